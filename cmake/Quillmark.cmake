@@ -1,0 +1,25 @@
+# quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest executable and registers its cases with CTest under the
+# area's label, so `ctest -L hands` runs one area. Tests run on the offscreen
+# Qt platform with a private QUILLMARK_HOME (set by the test main).
+function(quillmark_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "quillmark_test(${name}) needs a LABEL")
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quillmark_testmain GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${T_LABEL}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLMARK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLMARK_BUILD_BIN=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# quillmark_component(<target> SOURCES <files...> LIBS <targets...>)
+# A component is a shared library loaded at run time through the component registry.
+function(quillmark_component name)
+  cmake_parse_arguments(C "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${C_SOURCES})
+  target_link_libraries(${name} PRIVATE quillmark_platform ${C_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+endfunction()

@@ -1,0 +1,193 @@
+#include "platform/Files.h"
+
+#include "platform/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <cstring>
+
+namespace qm {
+
+namespace {
+const QString kWriter = QStringLiteral("AtomicWriter");
+}
+
+void WriteFileAtomically(const QString& path, const QByteArray& data)
+{
+    AtomicWriter w(path);
+    w.write(data);
+    w.commit();
+}
+
+AtomicWriter::AtomicWriter(const QString& path) : path_(path), file_(path)
+{
+    if (!file_.open(QIODevice::WriteOnly)) {
+        throw Error(err::PathFileAccessError, kWriter,
+                    QStringLiteral("Cannot write the file %1: %2").arg(path, file_.errorString()));
+    }
+}
+
+AtomicWriter::~AtomicWriter()
+{
+    if (!committed_)
+        file_.cancelWriting();
+}
+
+void AtomicWriter::write(const char* data, qsizetype size)
+{
+    if (file_.write(data, size) != size) {
+        const QString why = file_.errorString();
+        file_.cancelWriting();
+        throw Error(err::DeviceIOError, kWriter,
+                    QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
+    }
+}
+
+void AtomicWriter::write(const QByteArray& data)
+{
+    write(data.constData(), data.size());
+}
+
+void AtomicWriter::commit()
+{
+    if (!file_.commit()) {
+        throw Error(err::DeviceIOError, kWriter,
+                    QStringLiteral("Cannot write the file %1: %2").arg(path_, file_.errorString()));
+    }
+    committed_ = true;
+}
+
+QByteArray ReadWholeFile(const QString& path, qint64 maxBytes)
+{
+    QFile f(path);
+    if (!f.exists())
+        throw Error(err::FileNotFound, QStringLiteral("ReadWholeFile"),
+                    QStringLiteral("File not found: %1").arg(path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(err::PermissionDenied, QStringLiteral("ReadWholeFile"),
+                    QStringLiteral("Cannot read the file %1: %2").arg(path, f.errorString()));
+    if (f.size() > maxBytes)
+        throw Error(err::PathFileAccessError, QStringLiteral("ReadWholeFile"),
+                    QStringLiteral("The file %1 is too large to be read (%2 bytes)").arg(path).arg(f.size()));
+    QByteArray data = f.read(maxBytes + 1);
+    if (data.size() > maxBytes)
+        throw Error(err::PathFileAccessError, QStringLiteral("ReadWholeFile"),
+                    QStringLiteral("The file %1 is too large to be read").arg(path));
+    return data;
+}
+
+void BinaryReader::require(qint64 count) const
+{
+    if (count < 0 || count > remaining())
+        throw Error(err::InputPastEndOfFile, QStringLiteral("BinaryReader"),
+                    QStringLiteral("Input past end of file: %1 bytes wanted at offset %2, %3 left")
+                        .arg(count).arg(pos_).arg(remaining()));
+}
+
+void BinaryReader::seek(qint64 pos)
+{
+    if (pos < 0 || pos > data_.size())
+        throw Error(err::InputPastEndOfFile, QStringLiteral("BinaryReader"),
+                    QStringLiteral("Input past end of file: seek to %1 of %2").arg(pos).arg(data_.size()));
+    pos_ = pos;
+}
+
+quint8 BinaryReader::readU8()
+{
+    require(1);
+    return static_cast<quint8>(data_[pos_++]);
+}
+
+qint16 BinaryReader::readI16()
+{
+    return static_cast<qint16>(readU16());
+}
+
+quint16 BinaryReader::readU16()
+{
+    require(2);
+    const quint16 v = qFromLittleEndian<quint16>(data_.constData() + pos_);
+    pos_ += 2;
+    return v;
+}
+
+qint32 BinaryReader::readI32()
+{
+    return static_cast<qint32>(readU32());
+}
+
+quint32 BinaryReader::readU32()
+{
+    require(4);
+    const quint32 v = qFromLittleEndian<quint32>(data_.constData() + pos_);
+    pos_ += 4;
+    return v;
+}
+
+float BinaryReader::readFloat()
+{
+    const quint32 bits = readU32();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+double BinaryReader::readDouble()
+{
+    require(8);
+    const quint64 bits = qFromLittleEndian<quint64>(data_.constData() + pos_);
+    pos_ += 8;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+QByteArray BinaryReader::readBytes(qint64 count)
+{
+    require(count);
+    QByteArray out = data_.mid(pos_, count);
+    pos_ += count;
+    return out;
+}
+
+QByteArray BinaryReader::readUpTo(qint64 count)
+{
+    const qint64 n = qBound<qint64>(0, count, remaining());
+    QByteArray out = data_.mid(pos_, n);
+    pos_ += n;
+    return out;
+}
+
+void BinaryWriter::writeU8(quint8 v) { data_.append(static_cast<char>(v)); }
+void BinaryWriter::writeI16(qint16 v) { writeU16(static_cast<quint16>(v)); }
+void BinaryWriter::writeU16(quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    data_.append(b, 2);
+}
+void BinaryWriter::writeI32(qint32 v) { writeU32(static_cast<quint32>(v)); }
+void BinaryWriter::writeU32(quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    data_.append(b, 4);
+}
+void BinaryWriter::writeFloat(float v)
+{
+    quint32 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    writeU32(bits);
+}
+void BinaryWriter::writeDouble(double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    char b[8];
+    qToLittleEndian(bits, b);
+    data_.append(b, 8);
+}
+void BinaryWriter::writeBytes(const QByteArray& bytes) { data_.append(bytes); }
+
+}  // namespace qm

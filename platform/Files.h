@@ -1,0 +1,89 @@
+#pragma once
+// Whole-file writing that never leaves a half-written file behind, and bounded
+// little-endian binary reading and writing for the program's archives.
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <QtGlobal>
+
+namespace qm {
+
+// Writes a file atomically: the data goes to a temporary file beside the target,
+// which replaces the target only when everything was written. On any failure the
+// old file is left as it was and an Error (source "AtomicWriter") is raised.
+void WriteFileAtomically(const QString& path, const QByteArray& data);
+
+// The same, for writers that produce their output piece by piece.
+class AtomicWriter {
+public:
+    explicit AtomicWriter(const QString& path);  // opens; raises on failure
+    ~AtomicWriter();                             // discards unless committed
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+    void write(const QByteArray& data);
+    void write(const char* data, qsizetype size);
+    QIODevice& device() { return file_; }
+    void commit();  // replaces the target; raises on failure
+
+private:
+    QString path_;
+    QSaveFile file_;
+    bool committed_ = false;
+};
+
+// Reads a whole file, refusing one larger than maxBytes (Error: file too large),
+// or a missing one (File not found).
+QByteArray ReadWholeFile(const QString& path, qint64 maxBytes = 64 * 1024 * 1024);
+
+// Sequential little-endian reader over bytes in memory. Reading past the end raises
+// Error(InputPastEndOfFile, "BinaryReader", ...) instead of inventing zeros, and
+// leaves the position unchanged.
+class BinaryReader {
+public:
+    explicit BinaryReader(QByteArray data) : data_(std::move(data)) {}
+
+    qint64 position() const { return pos_; }
+    qint64 size() const { return data_.size(); }
+    qint64 remaining() const { return data_.size() - pos_; }
+    bool atEnd() const { return pos_ >= data_.size(); }
+    void seek(qint64 pos);
+
+    quint8 readU8();
+    qint16 readI16();
+    quint16 readU16();
+    qint32 readI32();
+    quint32 readU32();
+    float readFloat();
+    double readDouble();
+    QByteArray readBytes(qint64 count);
+    // Up to count bytes: fewer when the data ends first (never raises).
+    QByteArray readUpTo(qint64 count);
+    // Raises unless count bytes remain; for checking a stored count before reading it.
+    void require(qint64 count) const;
+
+private:
+    QByteArray data_;
+    qint64 pos_ = 0;
+};
+
+// Little-endian writer into memory.
+class BinaryWriter {
+public:
+    void writeU8(quint8 v);
+    void writeI16(qint16 v);
+    void writeU16(quint16 v);
+    void writeI32(qint32 v);
+    void writeU32(quint32 v);
+    void writeFloat(float v);
+    void writeDouble(double v);
+    void writeBytes(const QByteArray& bytes);
+    const QByteArray& data() const { return data_; }
+    QByteArray take() { return std::move(data_); }
+
+private:
+    QByteArray data_;
+};
+
+}  // namespace qm

@@ -1,0 +1,113 @@
+#pragma once
+// The seams through which the program talks to the person at the desk and to the
+// desktop: message boxes, file and folder choosers, the clock, the beep, outside
+// programs, opening documents, the clipboard. Windows use the Qt implementations
+// (platform/ui); tests use the scripted doubles (tests/support), which fail the
+// test on any prompt the test did not expect.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace qm {
+
+enum class MsgIcon { None, Information, Exclamation, Question, Critical };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgAnswer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message {
+    QString title;
+    QString text;  // paragraphs separated by a blank line
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::OK;
+    int defaultButton = 1;  // 1-based position of the default button
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual MsgAnswer ask(const Message& message) = 0;
+
+    MsgAnswer ask(const QString& title, const QString& text, MsgIcon icon = MsgIcon::None,
+                  MsgButtons buttons = MsgButtons::OK, int defaultButton = 1)
+    {
+        return ask(Message{title, text, icon, buttons, defaultButton});
+    }
+    // A refusal or warning: exclamation icon, OK button.
+    void warn(const QString& title, const QString& text)
+    {
+        ask(title, text, MsgIcon::Exclamation, MsgButtons::OK);
+    }
+};
+
+struct FileRequest {
+    enum class Mode { Open, Save };
+    Mode mode = Mode::Open;
+    QString title;
+    QString filter;            // "Results files (*.prs *.pairs)|All files (*)", "|" between entries
+    QString folder;            // the starting folder
+    QString fileName;          // the starting name
+    QString defaultExtension;  // without the dot; added when the typed name has none
+    bool mustExist = false;
+    bool confirmOverwrite = false;
+};
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // The chosen full path, or "" when the person cancelled.
+    virtual QString choose(const FileRequest& request) = 0;
+};
+
+class FolderChooser {
+public:
+    virtual ~FolderChooser() = default;
+    // The chosen folder, or "" when cancelled.
+    virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;       // local time
+    virtual qint64 ticksMs() const = 0;      // milliseconds since an arbitrary start
+};
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep(int frequencyHz, int durationMs) = 0;
+};
+
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    // Starts a program with an argument list (never through a shell). Returns false
+    // when it could not be started; pid receives its process id.
+    virtual bool start(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder, qint64* pid = nullptr) = 0;
+};
+
+class DesktopOpener {
+public:
+    virtual ~DesktopOpener() = default;
+    // Opens a file or URL with its default program; false on failure.
+    virtual bool open(const QString& fileOrUrl) = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const QString& text) = 0;
+    virtual QString text() const = 0;
+};
+
+// The system clock, usable by model code without a window system.
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override;
+    qint64 ticksMs() const override;
+};
+
+}  // namespace qm

@@ -1,0 +1,156 @@
+#include "platform/Numbers.h"
+
+#include "platform/Error.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace qm {
+
+qint16 ToInt16(qint64 value, const QString& source)
+{
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw Error::Overflow(source);
+    return static_cast<qint16>(value);
+}
+
+qint32 ToInt32(qint64 value, const QString& source)
+{
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        throw Error::Overflow(source);
+    return static_cast<qint32>(value);
+}
+
+qint16 Add16(qint16 a, qint16 b, const QString& source) { return ToInt16(qint64(a) + b, source); }
+qint16 Sub16(qint16 a, qint16 b, const QString& source) { return ToInt16(qint64(a) - b, source); }
+qint16 Mul16(qint16 a, qint16 b, const QString& source) { return ToInt16(qint64(a) * b, source); }
+
+namespace {
+
+double RoundWholeHalfEven(double v)
+{
+    if (!std::isfinite(v))
+        return v;
+    const double fl = std::floor(v);
+    const double diff = v - fl;
+    if (diff < 0.5)
+        return fl;
+    if (diff > 0.5)
+        return fl + 1.0;
+    return std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
+}
+
+}  // namespace
+
+double RoundHalfEven(double value, int decimals)
+{
+    if (decimals <= 0 || !std::isfinite(value))
+        return RoundWholeHalfEven(value);
+    // Work on the decimal digits the value shows to 15 significant figures, so a
+    // typed 2.675 rounds as the 2.675 the director sees, not as its binary neighbour.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
+    // buf: d.ddddddddddddddde[+-]xx
+    std::string digits;
+    digits += buf[0];
+    digits.append(buf + 2, buf + 17);
+    const int exponent = std::atoi(buf + 18);
+    // The value is 0.digits * 10^(exponent+1). Position of the rounding digit:
+    const int keep = exponent + 1 + decimals;  // digits kept before rounding
+    if (keep < 0)
+        return 0.0 * (value < 0 ? -1 : 1);
+    if (keep >= static_cast<int>(digits.size()))
+        return value;
+    std::string kept = digits.substr(0, static_cast<size_t>(keep));
+    const std::string rest = digits.substr(static_cast<size_t>(keep));
+    int cmp = 0;  // rest compared with one half
+    if (rest[0] > '5')
+        cmp = 1;
+    else if (rest[0] < '5')
+        cmp = -1;
+    else
+        cmp = rest.find_first_not_of('0', 1) == std::string::npos ? 0 : 1;
+    const bool lastOdd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
+    const bool up = cmp > 0 || (cmp == 0 && lastOdd);
+    // kept holds the integer of the rounded value scaled by 10^decimals
+    long double scaled = 0;
+    for (char c : kept)
+        scaled = scaled * 10 + (c - '0');
+    if (up)
+        scaled += 1;
+    long double result = scaled / std::pow(10.0L, decimals);
+    // Correct for kept digits fewer than the magnitude (exponent beyond the digits)
+    const double out = static_cast<double>(result);
+    // Re-read through text to land on the nearest double of the decimal result.
+    char out_buf[64];
+    std::snprintf(out_buf, sizeof out_buf, "%.*Lf", decimals, result);
+    const double exact = std::strtod(out_buf, nullptr);
+    (void)out;
+    return value < 0 ? -exact : exact;
+}
+
+qint16 RoundToInt16(double value, const QString& source)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw Error::Overflow(source);
+    return static_cast<qint16>(r);
+}
+
+qint32 RoundToInt32(double value, const QString& source)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw Error::Overflow(source);
+    return static_cast<qint32>(r);
+}
+
+qint16 TruncToInt16(double value, const QString& source)
+{
+    const double r = std::trunc(value);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw Error::Overflow(source);
+    return static_cast<qint16>(r);
+}
+
+QString NumberText(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString s = QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+    return s;
+}
+
+QString FixedText(double value, int decimals)
+{
+    return QLocale::c().toString(value, 'f', decimals < 0 ? 0 : decimals);
+}
+
+double ParseNumberC(const QString& text, bool* ok)
+{
+    bool good = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &good);
+    if (ok)
+        *ok = good;
+    return good ? v : 0.0;
+}
+
+QString DateText(const QDate& date, const QString& format)
+{
+    return QLocale::c().toString(date, format);
+}
+
+QString DateTimeText(const QDateTime& dateTime, const QString& format)
+{
+    return QLocale::c().toString(dateTime, format);
+}
+
+QDate ParseDateC(const QString& text, const QString& format)
+{
+    return QLocale::c().toDate(text, format);
+}
+
+}  // namespace qm

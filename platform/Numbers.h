@@ -1,0 +1,48 @@
+#pragma once
+// Checked 16- and 32-bit arithmetic, rounding half to even, and number and date
+// texts in the C locale (for files and internal lists, whatever the desktop's locale).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace qm {
+
+// Range checks that raise the overflow error (number 6) with the given source.
+qint16 ToInt16(qint64 value, const QString& source = QString());
+qint32 ToInt32(qint64 value, const QString& source = QString());
+
+// Checked 16-bit arithmetic.
+qint16 Add16(qint16 a, qint16 b, const QString& source = QString());
+qint16 Sub16(qint16 a, qint16 b, const QString& source = QString());
+qint16 Mul16(qint16 a, qint16 b, const QString& source = QString());
+
+// Rounds half to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
+// With decimals the value is rounded on its decimal digits as shown to 15
+// significant figures, so 2.675 to 2 places is 2.68 and 2.665 is 2.66.
+double RoundHalfEven(double value, int decimals = 0);
+
+// Rounds half to even and converts, raising overflow when out of range.
+qint16 RoundToInt16(double value, const QString& source = QString());
+qint32 RoundToInt32(double value, const QString& source = QString());
+
+// Towards zero, raising overflow when out of range.
+qint16 TruncToInt16(double value, const QString& source = QString());
+
+// Number texts in the C locale. NumberText gives the shortest text that reads back
+// as the same value, with no exponent for ordinary magnitudes ("7", "7.5", "-0.25").
+QString NumberText(double value);
+// Fixed decimals in the C locale: FixedText(7.5, 2) = "7.50".
+QString FixedText(double value, int decimals);
+// Reads a C-locale number; leading and trailing blanks allowed. ok is false when
+// the whole text is not a number.
+double ParseNumberC(const QString& text, bool* ok = nullptr);
+
+// Dates and times in the C locale with Qt format strings ("dd/MM/yyyy", "HH:mm:ss",
+// "MMM d, yyyy"); month names are English whatever the desktop's language.
+QString DateText(const QDate& date, const QString& format);
+QString DateTimeText(const QDateTime& dateTime, const QString& format);
+QDate ParseDateC(const QString& text, const QString& format);
+
+}  // namespace qm

@@ -1,0 +1,69 @@
+#pragma once
+// The registry of this program: typed values under key paths in three roots.
+// Key paths and value names match without regard to case but keep the case they
+// were created with. Strings and 32-bit numbers are kept distinct. The store is
+// cached in memory; a file-backed store saves every change atomically at once.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace qm {
+
+enum class Hive { CurrentUser, LocalMachine, ClassesRoot };
+
+struct RegValue {
+    enum class Type { String, Dword };
+    Type type = Type::String;
+    QString text;      // when String
+    quint32 number = 0;  // when Dword
+
+    static RegValue String(QString s) { return RegValue{Type::String, std::move(s), 0}; }
+    static RegValue Dword(quint32 n) { return RegValue{Type::Dword, QString(), n}; }
+    bool isString() const { return type == Type::String; }
+    bool isDword() const { return type == Type::Dword; }
+    bool operator==(const RegValue&) const = default;
+};
+
+class SettingsStore {
+public:
+    // In memory only (tests).
+    SettingsStore();
+    // Backed by files: one file per root inside these folders, loaded at once.
+    // HKEY_CURRENT_USER lives in userFolder; HKEY_LOCAL_MACHINE and HKEY_CLASSES_ROOT
+    // in machineFolder. A damaged file is set aside (renamed) and starts empty.
+    SettingsStore(const QString& userFolder, const QString& machineFolder);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Key paths use "\" between keys ("Software\Vantrow\Quillmark"); "/" is read as "\".
+    // The empty value name is the key's default value.
+    std::optional<RegValue> value(Hive hive, const QString& keyPath, const QString& name) const;
+    QString stringValue(Hive hive, const QString& keyPath, const QString& name,
+                        const QString& defaultValue = QString()) const;  // default when absent or not a string
+    quint32 dwordValue(Hive hive, const QString& keyPath, const QString& name,
+                       quint32 defaultValue = 0) const;  // default when absent or not a number
+
+    // Setting a value creates its key and every key above it. Raises an Error when
+    // a file-backed store cannot be saved (the change is then undone in memory).
+    void setValue(Hive hive, const QString& keyPath, const QString& name, const RegValue& value);
+    void setString(Hive hive, const QString& keyPath, const QString& name, const QString& text);
+    void setDword(Hive hive, const QString& keyPath, const QString& name, quint32 number);
+
+    bool keyExists(Hive hive, const QString& keyPath) const;
+    void createKey(Hive hive, const QString& keyPath);
+    QStringList subKeys(Hive hive, const QString& keyPath) const;   // names as created; empty when absent
+    QStringList valueNames(Hive hive, const QString& keyPath) const;
+    bool deleteValue(Hive hive, const QString& keyPath, const QString& name);  // false when absent
+    bool deleteKey(Hive hive, const QString& keyPath);                          // with everything below it
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace qm

@@ -1,0 +1,5 @@
+#include "platform/ui/QtServices.h"
+// Placeholder until the Qt seams land.
+namespace qm {
+Services MakeQtServices() { return Services{}; }
+}

@@ -1,0 +1,117 @@
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace qm {
+namespace {
+
+QByteArray Slurp(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+TEST(AtomicWriter, ReplacesTheFileOnlyWhenEverythingWasWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.pairs"));
+    WriteFileAtomically(path, "old contents");
+    {
+        AtomicWriter w(path);
+        w.write(QByteArray("new"));
+        // abandoned without commit: as if the program failed half way
+    }
+    EXPECT_EQ(Slurp(path), QByteArray("old contents"));
+    WriteFileAtomically(path, "new contents");
+    EXPECT_EQ(Slurp(path), QByteArray("new contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+}
+
+TEST(AtomicWriter, AFailedWriteRaisesAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    WriteFileAtomically(path, "precious");
+    // A file-size limit makes the write fail half way, like a full disk.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool raised = false;
+    try {
+        WriteFileAtomically(path, QByteArray(100000, 'x'));
+    } catch (const Error&) {
+        raised = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(Slurp(path), QByteArray("precious"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+}
+
+TEST(AtomicWriter, AWriteIntoAMissingFolderRaises)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(WriteFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x.txt")), "x"), Error);
+}
+
+TEST(BinaryReader, ReadsLittleEndianAndFlagsAReadPastTheEnd)
+{
+    BinaryWriter w;
+    w.writeI16(-2);
+    w.writeI16(1000);
+    w.writeI32(-70000);
+    w.writeDouble(61.25);
+    EXPECT_EQ(w.data().left(4), QByteArray("\xFE\xFF\xE8\x03", 4));
+
+    BinaryReader r(w.data());
+    EXPECT_EQ(r.readI16(), -2);
+    EXPECT_EQ(r.readI16(), 1000);
+    EXPECT_EQ(r.readI32(), -70000);
+    EXPECT_DOUBLE_EQ(r.readDouble(), 61.25);
+    EXPECT_TRUE(r.atEnd());
+    try {
+        r.readI16();
+        FAIL() << "read past the end was not flagged";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InputPastEndOfFile);
+    }
+
+    BinaryReader partial(QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(partial.readI16(), 0x0201);
+    EXPECT_THROW(partial.readI16(), Error);
+    EXPECT_EQ(partial.position(), 2) << "a failed read consumes nothing";
+    EXPECT_EQ(partial.readUpTo(156), QByteArray("\x03", 1));
+    EXPECT_THROW(partial.require(1), Error);
+}
+
+TEST(ReadWholeFile, RefusesMissingAndOversizedFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.bin"));
+    WriteFileAtomically(path, QByteArray(100, 'x'));
+    EXPECT_EQ(ReadWholeFile(path).size(), 100);
+    EXPECT_THROW(ReadWholeFile(path, 99), Error);
+    try {
+        ReadWholeFile(dir.filePath(QStringLiteral("absent")));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::FileNotFound);
+    }
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,102 @@
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace qm {
+namespace {
+
+struct RoundCase {
+    double value;
+    int decimals;
+    double expected;
+};
+
+void PrintTo(const RoundCase& c, std::ostream* os)
+{
+    *os << c.value << " to " << c.decimals << " places";
+}
+
+class RoundHalfEvenTest : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundHalfEvenTest, RoundsHalvesToTheEvenNeighbour)
+{
+    const RoundCase c = GetParam();
+    EXPECT_DOUBLE_EQ(RoundHalfEven(c.value, c.decimals), c.expected)
+        << c.value << " to " << c.decimals << " places";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RoundHalfEvenTest,
+                         ::testing::Values(RoundCase{2.5, 0, 2.0}, RoundCase{3.5, 0, 4.0},
+                                           RoundCase{-2.5, 0, -2.0}, RoundCase{-12.5, 0, -12.0},
+                                           RoundCase{0.5, 0, 0.0}, RoundCase{1.5, 0, 2.0},
+                                           RoundCase{2.4999, 0, 2.0}, RoundCase{2.5001, 0, 3.0},
+                                           RoundCase{2.675, 2, 2.68}, RoundCase{2.665, 2, 2.66},
+                                           RoundCase{-2.675, 2, -2.68}, RoundCase{1.005, 2, 1.0},
+                                           RoundCase{12.345, 1, 12.3}, RoundCase{0.125, 2, 0.12},
+                                           RoundCase{99.995, 2, 100.0}, RoundCase{0.0004, 2, 0.0},
+                                           RoundCase{1234.5, 1, 1234.5}));
+
+TEST(CheckedArithmetic, SixteenBitOverflowRaisesTheOverflowError)
+{
+    EXPECT_EQ(Add16(32766, 1), 32767);
+    try {
+        Add16(32767, 1, QStringLiteral("cBoard"));
+        FAIL() << "no overflow";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::Overflow);
+        EXPECT_EQ(e.description(), QStringLiteral("Overflow"));
+        EXPECT_EQ(e.source(), QStringLiteral("cBoard"));
+    }
+    EXPECT_THROW(Sub16(-32768, 1), Error);
+    EXPECT_THROW(Mul16(200, 200), Error);
+    EXPECT_THROW(ToInt16(32768), Error);
+    EXPECT_EQ(ToInt16(-32768), -32768);
+    EXPECT_THROW(ToInt32(qint64(1) << 31), Error);
+}
+
+TEST(CheckedArithmetic, ConversionsRoundOrTruncateThenCheckTheRange)
+{
+    EXPECT_EQ(RoundToInt16(32767.4), 32767);
+    EXPECT_THROW(RoundToInt16(32767.5), Error);  // 32768 after rounding
+    EXPECT_EQ(RoundToInt16(-32768.5), -32768);   // half to even stays in range
+    EXPECT_EQ(RoundToInt16(4.5), 4);
+    EXPECT_EQ(RoundToInt16(7.5), 8);
+    EXPECT_EQ(TruncToInt16(-7.9), -7);
+    EXPECT_THROW(TruncToInt16(40000.0), Error);
+    EXPECT_THROW(RoundToInt16(std::numeric_limits<double>::quiet_NaN()), Error);
+}
+
+TEST(CLocaleText, NumbersAndDatesIgnoreTheDesktopLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(NumberText(7.5), QStringLiteral("7.5"));
+    EXPECT_EQ(NumberText(7.0), QStringLiteral("7"));
+    EXPECT_EQ(NumberText(-0.25), QStringLiteral("-0.25"));
+    EXPECT_EQ(NumberText(1234567.0), QStringLiteral("1234567"));
+    EXPECT_EQ(FixedText(7.5, 2), QStringLiteral("7.50"));
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(ParseNumberC(QStringLiteral(" 12.25 "), &ok), 12.25);
+    EXPECT_TRUE(ok);
+    ParseNumberC(QStringLiteral("12,25"), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(DateText(QDate(2026, 3, 7), QStringLiteral("MMM d, yyyy")), QStringLiteral("Mar 7, 2026"));
+    EXPECT_EQ(ParseDateC(QStringLiteral("07/03/2026"), QStringLiteral("dd/MM/yyyy")), QDate(2026, 3, 7));
+    QLocale::setDefault(saved);
+}
+
+TEST(ErrorType, CarriesNumberSourceAndDescription)
+{
+    const Error user = Error::User(QStringLiteral("cMovement"), QStringLiteral("Too many rounds specified."));
+    EXPECT_EQ(static_cast<quint32>(user.number()), 0x80040000u);
+    EXPECT_TRUE(user.isUserError());
+    EXPECT_STREQ(user.what(), "cMovement: Too many rounds specified.");
+    EXPECT_EQ(Error::Runtime(err::SubscriptOutOfRange).description(), QStringLiteral("Subscript out of range"));
+    EXPECT_EQ(Error::Runtime(err::FileNotFound).description(), QStringLiteral("File not found"));
+}
+
+}  // namespace
+}  // namespace qm

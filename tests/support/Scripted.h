@@ -1,0 +1,2 @@
+#pragma once
+// Scripted doubles of the desktop seams (placeholder until they land).
