@@ -1,11 +1,13 @@
 #pragma once
 // The component registry: components are QObject classes in shared libraries.
 // Registration (tools/regcomp) loads a library, asks it for its classes and records
-// them under HKEY_CLASSES_ROOT in the settings store, as "CLSID\{id}" with
-// "InprocServer32" (the library path), "ProgID", "VersionIndependentProgID" and
-// "InterfaceVersion", and "<ProgID>\CLSID". The program then creates objects by
-// class id or ProgID, finds ProgIDs by prefix, and calls members by name through
-// Qt's meta-object system; events are signals.
+// them under HKEY_CLASSES_ROOT in the settings store, as "CLSID\{id}" with the
+// sub-keys "InprocServer32" (the library's canonical path), "ProgID",
+// "VersionIndependentProgID" (strings) and "InterfaceVersion" (a number), each in
+// its key's default value; "<ProgID>\CLSID" = "{id}" for both ProgIDs; and
+// "<version-independent ProgID>\CurVer" = the versioned ProgID. The program then
+// creates objects by class id or ProgID, finds ProgIDs by prefix, and calls members
+// by name through Qt's meta-object system; events are signals.
 //
 // A component library exports one C function, written by QM_DECLARE_COMPONENTS:
 //   const QmComponentClass* qm_component_classes(int* count);
@@ -48,9 +50,14 @@ public:
     ComponentRegistry(SettingsStore& store, QStringList allowedFolders);
     ~ComponentRegistry();
 
-    // Loads the library and records its classes; raises an Error on failure.
+    // Loads the library (it must lie inside an allowed folder) and records its
+    // classes, replacing earlier entries of the same class ids; raises Error 429
+    // when the library is refused or not a component library, and writes nothing
+    // then.
     std::vector<ComponentInfo> registerLibrary(const QString& libraryPath);
-    // Removes the library's classes from the store; raises on failure.
+    // Removes every class recorded for the library, with the ProgID keys that still
+    // name them. Nothing is loaded, so a library already deleted can be removed too;
+    // a library with nothing recorded is not an error.
     void unregisterLibrary(const QString& libraryPath);
 
     // Every registered class.
@@ -60,8 +67,10 @@ public:
     QStringList progIdsStartingWith(const QString& prefix) const;
 
     // Creates an object by class id ("{...}") or ProgID. The caller owns it.
-    // Raises Error 429 "ActiveX component can't create object" when not registered,
-    // not loadable or outside the allowed folders.
+    // Raises Error 429 (source: the given id) whose description begins "ActiveX
+    // component can't create object" and says why: not registered, not loadable,
+    // outside the allowed folders, or the factory failed. Libraries stay loaded for
+    // the registry's lifetime.
     std::unique_ptr<QObject> create(const QString& clsidOrProgId) const;
 
 private:
@@ -69,9 +78,16 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Late binding by member name. Raise Error 438 "Object doesn't support this
-// property or method" when no such member or property exists; an exception from
-// the member passes through.
+// Late binding by member name: the object's public Q_INVOKABLE methods and slots and
+// its Q_PROPERTYs (not those every QObject has), names compared without regard to
+// case with the exact spelling preferred. CallByName picks the method with as many
+// parameters as arguments (up to 10); without one, a property is read (no
+// argument) or written (one). Arguments convert to the parameter types: an invalid
+// QVariant is the type's zero, numbers become whole by rounding half to even (out
+// of range: Overflow), True is -1, an unconvertible text is a Type mismatch.
+// Raise Error 438 "Object doesn't support this property or method" when no such
+// member or property exists, 450 when it exists but not with that many arguments,
+// 91 for a null object; an exception from the member passes through.
 QVariant CallByName(QObject* object, const QString& member, const QVariantList& args = {});
 QVariant GetProperty(QObject* object, const QString& name);
 void SetProperty(QObject* object, const QString& name, const QVariant& value);

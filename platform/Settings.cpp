@@ -1,20 +1,449 @@
 #include "platform/Settings.h"
-// Placeholder until the settings store lands.
+// The settings store keeps each root as a tree of keys in memory. A file-backed store
+// keeps one JSON file per root and rewrites it whole, atomically, after every change:
+//
+//   { "format": "quillmark-registry", "version": 1, "root": "HKEY_CURRENT_USER",
+//     "values": { "<name>": { "type": "sz", "data": "text" },
+//                 "<name>": { "type": "dword", "data": 123 } },
+//     "keys":   { "<name>": { "values": { ... }, "keys": { ... } } } }
+//
+// Names are written with the case they were created with; "" is a key's default value.
+// A file that cannot be read back is renamed aside ("<file>.damaged-<UTC time>") and
+// its root starts empty, so the damaged data is kept for inspection and never
+// overwritten.
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <utility>
+
 namespace qm {
-struct SettingsStore::Impl {};
-SettingsStore::SettingsStore() : d(std::make_unique<Impl>()) {}
-SettingsStore::SettingsStore(const QString&, const QString&) : d(std::make_unique<Impl>()) {}
-SettingsStore::~SettingsStore() = default;
-std::optional<RegValue> SettingsStore::value(Hive, const QString&, const QString&) const { return std::nullopt; }
-QString SettingsStore::stringValue(Hive, const QString&, const QString&, const QString& def) const { return def; }
-quint32 SettingsStore::dwordValue(Hive, const QString&, const QString&, quint32 def) const { return def; }
-void SettingsStore::setValue(Hive, const QString&, const QString&, const RegValue&) {}
-void SettingsStore::setString(Hive, const QString&, const QString&, const QString&) {}
-void SettingsStore::setDword(Hive, const QString&, const QString&, quint32) {}
-bool SettingsStore::keyExists(Hive, const QString&) const { return false; }
-void SettingsStore::createKey(Hive, const QString&) {}
-QStringList SettingsStore::subKeys(Hive, const QString&) const { return {}; }
-QStringList SettingsStore::valueNames(Hive, const QString&) const { return {}; }
-bool SettingsStore::deleteValue(Hive, const QString&, const QString&) { return false; }
-bool SettingsStore::deleteKey(Hive, const QString&) { return false; }
+
+namespace {
+
+const QString kSource = QStringLiteral("SettingsStore");
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+constexpr int kFormatVersion = 1;
+const QString kFormatName = QStringLiteral("quillmark-registry");
+const QString kTypeString = QStringLiteral("sz");
+const QString kTypeDword = QStringLiteral("dword");
+
+struct HiveInfo {
+    Hive hive;
+    const char* rootName;
+    const char* fileName;
+    bool userFolder;
+    bool ownerOnly;
+};
+
+constexpr std::array<HiveInfo, 3> kHives{{
+    {Hive::CurrentUser, "HKEY_CURRENT_USER", "user.reg.json", true, true},
+    {Hive::LocalMachine, "HKEY_LOCAL_MACHINE", "machine.reg.json", false, false},
+    {Hive::ClassesRoot, "HKEY_CLASSES_ROOT", "classes.reg.json", false, false},
+}};
+
+std::size_t HiveIndex(Hive hive)
+{
+    const auto i = static_cast<std::size_t>(hive);
+    if (i >= kHives.size())
+        throw Error(err::InvalidProcedureCall, kSource, QStringLiteral("Unknown settings root"));
+    return i;
 }
+
+QString Fold(const QString& name) { return name.toCaseFolded(); }
+
+// "Software\Vantrow/Quillmark\" -> {Software, Vantrow, Quillmark}
+QStringList SplitKeyPath(const QString& keyPath)
+{
+    QString p = keyPath;
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+struct Node {
+    struct NamedValue {
+        QString name;
+        RegValue value;
+    };
+    QString name;
+    std::map<QString, NamedValue> values;            // by folded name
+    std::map<QString, std::unique_ptr<Node>> keys;   // by folded name
+};
+
+// --- reading and writing the file form -------------------------------------------------
+
+[[noreturn]] void Damaged(const QString& why)
+{
+    throw Error(err::PathFileAccessError, kSource, why);
+}
+
+RegValue ValueFromJson(const QString& name, const QJsonValue& json)
+{
+    const QJsonObject o = json.toObject();
+    const QString type = o.value(QStringLiteral("type")).toString();
+    const QJsonValue data = o.value(QStringLiteral("data"));
+    if (type == kTypeString && data.isString())
+        return RegValue::String(data.toString());
+    if (type == kTypeDword && data.isDouble()) {
+        const double d = data.toDouble();
+        if (d >= 0 && d <= 4294967295.0 && d == static_cast<double>(static_cast<quint32>(d)))
+            return RegValue::Dword(static_cast<quint32>(d));
+    }
+    Damaged(QStringLiteral("The value \"%1\" is not a string or a 32-bit number").arg(name));
+}
+
+void NodeFromJson(const QJsonObject& o, Node& node)
+{
+    const QJsonValue values = o.value(QStringLiteral("values"));
+    const QJsonValue keys = o.value(QStringLiteral("keys"));
+    if (!(values.isUndefined() || values.isObject()) || !(keys.isUndefined() || keys.isObject()))
+        Damaged(QStringLiteral("The key \"%1\" is not well formed").arg(node.name));
+    const QJsonObject vo = values.toObject();
+    for (auto it = vo.begin(); it != vo.end(); ++it) {
+        const auto [_, added] = node.values.emplace(Fold(it.key()), Node::NamedValue{it.key(), ValueFromJson(it.key(), it.value())});
+        if (!added)
+            Damaged(QStringLiteral("The value \"%1\" appears twice").arg(it.key()));
+    }
+    const QJsonObject ko = keys.toObject();
+    for (auto it = ko.begin(); it != ko.end(); ++it) {
+        if (it.key().isEmpty() || it.key().contains(QLatin1Char('\\')) || it.key().contains(QLatin1Char('/'))
+            || !it.value().isObject())
+            Damaged(QStringLiteral("The key \"%1\" is not well formed").arg(it.key()));
+        auto child = std::make_unique<Node>();
+        child->name = it.key();
+        NodeFromJson(it.value().toObject(), *child);
+        const auto [_, added] = node.keys.emplace(Fold(it.key()), std::move(child));
+        if (!added)
+            Damaged(QStringLiteral("The key \"%1\" appears twice").arg(it.key()));
+    }
+}
+
+void NodeToJson(const Node& node, QJsonObject& o)
+{
+    if (!node.values.empty()) {
+        QJsonObject values;
+        for (const auto& [_, v] : node.values) {
+            QJsonObject entry;
+            if (v.value.isDword()) {
+                entry.insert(QStringLiteral("type"), kTypeDword);
+                entry.insert(QStringLiteral("data"), static_cast<qint64>(v.value.number));
+            } else {
+                entry.insert(QStringLiteral("type"), kTypeString);
+                entry.insert(QStringLiteral("data"), v.value.text);
+            }
+            values.insert(v.name, entry);
+        }
+        o.insert(QStringLiteral("values"), values);
+    }
+    if (!node.keys.empty()) {
+        QJsonObject keys;
+        for (const auto& [_, child] : node.keys) {
+            QJsonObject c;
+            NodeToJson(*child, c);
+            keys.insert(child->name, c);
+        }
+        o.insert(QStringLiteral("keys"), keys);
+    }
+}
+
+Node ParseHiveFile(const QByteArray& data, const QString& rootName)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        Damaged(QStringLiteral("Not readable at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+    if (!doc.isObject())
+        Damaged(QStringLiteral("Not a settings file"));
+    const QJsonObject o = doc.object();
+    if (o.value(QStringLiteral("format")).toString() != kFormatName
+        || o.value(QStringLiteral("version")).toInt(-1) != kFormatVersion
+        || o.value(QStringLiteral("root")).toString() != rootName)
+        Damaged(QStringLiteral("Not a settings file of version %1 for %2").arg(kFormatVersion).arg(rootName));
+    Node root;
+    NodeFromJson(o, root);
+    return root;
+}
+
+QByteArray HiveFileBytes(const Node& root, const QString& rootName)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("format"), kFormatName);
+    o.insert(QStringLiteral("version"), kFormatVersion);
+    o.insert(QStringLiteral("root"), rootName);
+    NodeToJson(root, o);
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace
+
+// --- the store ---------------------------------------------------------------------------
+
+struct SettingsStore::Impl {
+    struct HiveData {
+        Node root;
+        QString file;     // "" in memory
+        QString blocked;  // why this root cannot be saved; "" when it can
+    };
+    std::array<HiveData, kHives.size()> hives;
+    QStringList problems;
+
+    HiveData& data(Hive hive) { return hives[HiveIndex(hive)]; }
+    const HiveData& data(Hive hive) const { return hives[HiveIndex(hive)]; }
+
+    const Node* find(Hive hive, const QString& keyPath) const
+    {
+        const Node* n = &data(hive).root;
+        for (const QString& part : SplitKeyPath(keyPath)) {
+            const auto it = n->keys.find(Fold(part));
+            if (it == n->keys.end())
+                return nullptr;
+            n = it->second.get();
+        }
+        return n;
+    }
+
+    Node* find(Hive hive, const QString& keyPath)
+    {
+        return const_cast<Node*>(std::as_const(*this).find(hive, keyPath));
+    }
+
+    // The key, with every missing key on its path created. undo, when keys were
+    // created, removes the topmost of them again.
+    Node* make(Hive hive, const QString& keyPath, std::function<void()>& undo)
+    {
+        Node* n = &data(hive).root;
+        for (const QString& part : SplitKeyPath(keyPath)) {
+            const QString folded = Fold(part);
+            auto it = n->keys.find(folded);
+            if (it == n->keys.end()) {
+                if (!undo)
+                    undo = [n, folded] { n->keys.erase(folded); };
+                auto child = std::make_unique<Node>();
+                child->name = part;
+                it = n->keys.emplace(folded, std::move(child)).first;
+            }
+            n = it->second.get();
+        }
+        return n;
+    }
+
+    void load(std::size_t i)
+    {
+        HiveData& h = hives[i];
+        if (!QFileInfo::exists(h.file))
+            return;
+        try {
+            h.root = ParseHiveFile(ReadWholeFile(h.file, kMaxFileBytes), QString::fromLatin1(kHives[i].rootName));
+        } catch (const Error& e) {
+            setAside(h, e.description());
+        }
+    }
+
+    void setAside(HiveData& h, const QString& why)
+    {
+        h.root = Node();
+        const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString aside = h.file + QStringLiteral(".damaged-") + stamp;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = h.file + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+        if (QFile::rename(h.file, aside)) {
+            problems << QStringLiteral("The settings file %1 was damaged (%2); it was renamed %3 and its settings start empty")
+                            .arg(h.file, why, aside);
+        } else {
+            h.blocked = QStringLiteral("The settings file %1 is damaged (%2) and could not be set aside; changes to it are not saved")
+                            .arg(h.file, why);
+            problems << h.blocked;
+        }
+    }
+
+    void save(Hive hive)
+    {
+        const std::size_t i = HiveIndex(hive);
+        const HiveData& h = hives[i];
+        if (h.file.isEmpty())
+            return;
+        if (!h.blocked.isEmpty())
+            throw Error(err::PermissionDenied, kSource, h.blocked);
+        const QByteArray bytes = HiveFileBytes(h.root, QString::fromLatin1(kHives[i].rootName));
+        if (bytes.size() > kMaxFileBytes)
+            throw Error(err::DiskFull, kSource,
+                        QStringLiteral("The settings in %1 have grown too large to be saved").arg(h.file));
+        const QString folder = QFileInfo(h.file).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw Error(err::PathNotFound, kSource, QStringLiteral("Cannot create the settings folder %1").arg(folder));
+        AtomicWriter w(h.file);
+        if (kHives[i].ownerOnly) {
+            // Set on the temporary file, so the settings are never readable by others.
+            auto* file = qobject_cast<QFileDevice*>(&w.device());
+            if (!file || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                throw Error(err::PermissionDenied, kSource,
+                            QStringLiteral("Cannot make the settings file %1 private").arg(h.file));
+        }
+        w.write(bytes);
+        w.commit();
+    }
+
+    // Saves the root after a change; when that fails the change is undone, so memory
+    // and file agree, and the error passes on.
+    void commit(Hive hive, const std::function<void()>& undo)
+    {
+        try {
+            save(hive);
+        } catch (...) {
+            if (undo)
+                undo();
+            throw;
+        }
+    }
+};
+
+SettingsStore::SettingsStore() : d(std::make_unique<Impl>()) {}
+
+SettingsStore::SettingsStore(const QString& userFolder, const QString& machineFolder)
+    : d(std::make_unique<Impl>())
+{
+    for (std::size_t i = 0; i < kHives.size(); ++i) {
+        const QString& folder = kHives[i].userFolder ? userFolder : machineFolder;
+        d->hives[i].file = QDir::cleanPath(folder + QLatin1Char('/') + QString::fromLatin1(kHives[i].fileName));
+        d->load(i);
+    }
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QStringList SettingsStore::loadProblems() const { return d->problems; }
+
+std::optional<RegValue> SettingsStore::value(Hive hive, const QString& keyPath, const QString& name) const
+{
+    const Node* n = d->find(hive, keyPath);
+    if (!n)
+        return std::nullopt;
+    const auto it = n->values.find(Fold(name));
+    if (it == n->values.end())
+        return std::nullopt;
+    return it->second.value;
+}
+
+QString SettingsStore::stringValue(Hive hive, const QString& keyPath, const QString& name,
+                                   const QString& defaultValue) const
+{
+    const auto v = value(hive, keyPath, name);
+    return v && v->isString() ? v->text : defaultValue;
+}
+
+quint32 SettingsStore::dwordValue(Hive hive, const QString& keyPath, const QString& name,
+                                  quint32 defaultValue) const
+{
+    const auto v = value(hive, keyPath, name);
+    return v && v->isDword() ? v->number : defaultValue;
+}
+
+void SettingsStore::setValue(Hive hive, const QString& keyPath, const QString& name, const RegValue& value)
+{
+    std::function<void()> undo;
+    Node* n = d->make(hive, keyPath, undo);
+    const QString folded = Fold(name);
+    auto it = n->values.find(folded);
+    if (it == n->values.end()) {
+        n->values.emplace(folded, Node::NamedValue{name, value});
+        if (!undo)
+            undo = [n, folded] { n->values.erase(folded); };
+    } else {
+        if (it->second.value == value && !undo)
+            return;
+        if (!undo)
+            undo = [n, folded, old = it->second.value] { n->values[folded].value = old; };
+        it->second.value = value;
+    }
+    d->commit(hive, undo);
+}
+
+void SettingsStore::setString(Hive hive, const QString& keyPath, const QString& name, const QString& text)
+{
+    setValue(hive, keyPath, name, RegValue::String(text));
+}
+
+void SettingsStore::setDword(Hive hive, const QString& keyPath, const QString& name, quint32 number)
+{
+    setValue(hive, keyPath, name, RegValue::Dword(number));
+}
+
+bool SettingsStore::keyExists(Hive hive, const QString& keyPath) const
+{
+    return d->find(hive, keyPath) != nullptr;
+}
+
+void SettingsStore::createKey(Hive hive, const QString& keyPath)
+{
+    std::function<void()> undo;
+    d->make(hive, keyPath, undo);
+    if (undo)
+        d->commit(hive, undo);
+}
+
+QStringList SettingsStore::subKeys(Hive hive, const QString& keyPath) const
+{
+    QStringList out;
+    if (const Node* n = d->find(hive, keyPath)) {
+        for (const auto& [_, child] : n->keys)
+            out << child->name;
+    }
+    return out;
+}
+
+QStringList SettingsStore::valueNames(Hive hive, const QString& keyPath) const
+{
+    QStringList out;
+    if (const Node* n = d->find(hive, keyPath)) {
+        for (const auto& [_, v] : n->values)
+            out << v.name;
+    }
+    return out;
+}
+
+bool SettingsStore::deleteValue(Hive hive, const QString& keyPath, const QString& name)
+{
+    Node* n = d->find(hive, keyPath);
+    if (!n)
+        return false;
+    const QString folded = Fold(name);
+    auto it = n->values.find(folded);
+    if (it == n->values.end())
+        return false;
+    Node::NamedValue old = std::move(it->second);
+    n->values.erase(it);
+    d->commit(hive, [n, folded, &old] { n->values.emplace(folded, std::move(old)); });
+    return true;
+}
+
+bool SettingsStore::deleteKey(Hive hive, const QString& keyPath)
+{
+    const QStringList parts = SplitKeyPath(keyPath);
+    if (parts.isEmpty())
+        return false;  // a root itself cannot be deleted
+    Node* parent = d->find(hive, QStringList(parts.mid(0, parts.size() - 1)).join(QLatin1Char('\\')));
+    if (!parent)
+        return false;
+    const QString folded = Fold(parts.last());
+    auto it = parent->keys.find(folded);
+    if (it == parent->keys.end())
+        return false;
+    std::unique_ptr<Node> old = std::move(it->second);
+    parent->keys.erase(it);
+    d->commit(hive, [parent, folded, &old] { parent->keys.emplace(folded, std::move(old)); });
+    return true;
+}
+
+}  // namespace qm

@@ -1,19 +1,49 @@
 #include "platform/AppContext.h"
+#include "platform/Guard.h"
 #include "platform/Settings.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/UiContext.h"
+#include "program/mainwindow/CommandLine.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include <QApplication>
 
-int main(int argc, char** argv)
+#include <exception>
+
+namespace {
+
+int Run(QApplication& application)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmark"));
     auto folders = qm::FolderMap::FromEnvironment();
     auto settings = std::make_unique<qm::SettingsStore>(folders.path(qm::Folder::UserConfig),
                                                         folders.path(qm::Folder::MachineConfig));
     qm::AppContext context(std::move(folders), std::move(settings), qm::MakeQtServices());
-    qm::MainWindow window(context);
+    qm::QtDialogRunner dialogs;
+    qm::UiContext ui{context, dialogs};
+
+    const QString initialFile = qm::ReadCommandLine(QApplication::arguments().mid(1), context);
+
+    qm::MainWindow window(ui, initialFile);
     window.show();
-    return app.exec();
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    // Windows guard their own commands; this catches what start-up itself raises.
+    QString failure;
+    try {
+        return Run(application);
+    } catch (const qm::Error& e) {
+        failure = qm::GuardedFailureText(e);
+    } catch (const std::exception& e) {
+        failure = qm::GuardedFailureText(e);
+    }
+    qm::QtPrompter().ask(QStringLiteral("Quillmark"), failure, qm::MsgIcon::Critical);
+    return 1;
 }

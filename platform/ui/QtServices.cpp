@@ -1,5 +1,250 @@
 #include "platform/ui/QtServices.h"
-// Placeholder until the Qt seams land.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
 namespace qm {
-Services MakeQtServices() { return Services{}; }
+
+std::vector<MsgAnswer> ButtonAnswers(MsgButtons buttons)
+{
+    using A = MsgAnswer;
+    switch (buttons) {
+    case MsgButtons::OK: return {A::OK};
+    case MsgButtons::OKCancel: return {A::OK, A::Cancel};
+    case MsgButtons::YesNo: return {A::Yes, A::No};
+    case MsgButtons::YesNoCancel: return {A::Yes, A::No, A::Cancel};
+    case MsgButtons::RetryCancel: return {A::Retry, A::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {A::Abort, A::Retry, A::Ignore};
+    }
+    return {A::OK};
 }
+
+MsgAnswer DismissAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::OK: return MsgAnswer::OK;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    default: return MsgAnswer::Cancel;
+    }
+}
+
+MsgAnswer DefaultAnswer(const Message& message)
+{
+    const auto answers = ButtonAnswers(message.buttons);
+    const int index = message.defaultButton - 1;
+    return index >= 0 && index < static_cast<int>(answers.size()) ? answers[index] : answers.front();
+}
+
+namespace {
+
+QMessageBox::Icon QtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton QtButton(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::OK: return QMessageBox::Ok;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    case MsgAnswer::Retry: return QMessageBox::Retry;
+    case MsgAnswer::Abort: return QMessageBox::Abort;
+    case MsgAnswer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QWidget* ParentOr(QWidget* parent)
+{
+    if (parent)
+        return parent;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// A pattern entry of a "description|pattern" filter list: "*.prs" or "*.prs;*.pairs".
+bool IsPatternEntry(const QString& entry)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^\\s()|]*[*.?][^\\s()|]*$"));
+    return pattern.match(entry).hasMatch();
+}
+
+// "*.prs;*.*" to "*.prs *": "*.*" means every file, with or without a dot.
+QString QtPatterns(const QString& patterns)
+{
+    QStringList list = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& p : list) {
+        p = p.trimmed();
+        if (p == QLatin1String("*.*"))
+            p = QStringLiteral("*");
+    }
+    return list.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+QString QtFilterList(const QString& filter)
+{
+    const QStringList entries = filter.split(QLatin1Char('|'));
+    if (filter.isEmpty())
+        return QString();
+    bool pairs = entries.size() % 2 == 0;
+    for (int i = 0; pairs && i < entries.size(); ++i)
+        pairs = IsPatternEntry(entries[i]) == (i % 2 == 1);
+    if (!pairs)
+        return entries.join(QStringLiteral(";;"));
+
+    // Windows pairs: the description is shown, the pattern entry is what filters.
+    static const QRegularExpression trailingGroup(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    QStringList result;
+    for (int i = 0; i < entries.size(); i += 2) {
+        QString description = entries[i];
+        description.remove(trailingGroup);
+        result << description.trimmed() + QStringLiteral(" (") + QtPatterns(entries[i + 1]) + QLatin1Char(')');
+    }
+    return result.join(QStringLiteral(";;"));
+}
+
+QString WithDefaultExtension(const QString& path, const QString& defaultExtension)
+{
+    QString extension = defaultExtension;
+    while (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    if (path.isEmpty() || extension.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return path;
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+MsgAnswer QtPrompter::ask(const Message& message)
+{
+    QMessageBox box(ParentOr(parent_));
+    // A box without a title carries the program's name, as a Windows one does.
+    box.setWindowTitle(message.title.isEmpty() ? QGuiApplication::applicationDisplayName() : message.title);
+    box.setTextFormat(Qt::PlainText);  // a message may quote names holding "<" or "&"
+    box.setText(message.text);
+    box.setIcon(QtIcon(message.icon));
+
+    const auto answers = ButtonAnswers(message.buttons);
+    const MsgAnswer byDefault = DefaultAnswer(message);
+    const MsgAnswer onEscape = DismissAnswer(message.buttons);
+    std::vector<QAbstractButton*> buttons;
+    for (MsgAnswer answer : answers) {
+        QPushButton* button = box.addButton(QtButton(answer));
+        buttons.push_back(button);
+        if (answer == byDefault)
+            box.setDefaultButton(button);
+        if (answer == onEscape)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+
+    QAbstractButton* clicked = box.clickedButton();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i] == clicked)
+            return answers[i];
+    }
+    return onEscape;
+}
+
+QString QtFileChooser::choose(const FileRequest& request)
+{
+    QFileDialog dialog(ParentOr(parent_), request.title, request.folder);
+    const bool save = request.mode == FileRequest::Mode::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && request.confirmOverwrite));
+    const QString filters = QtFilterList(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+    QString extension = request.defaultExtension;
+    while (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    if (!extension.isEmpty())
+        dialog.setDefaultSuffix(extension);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = WithDefaultExtension(chosen.front(), extension);
+    if (!save && request.mustExist && !QFileInfo(path).isFile())
+        return QString();
+    return path;
+}
+
+QString QtFolderChooser::chooseFolder(const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(ParentOr(parent_), title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+void QtBeeper::beep(int, int)
+{
+    QApplication::beep();
+}
+
+bool QtProcessLauncher::start(const QString& program, const QStringList& arguments,
+                              const QString& workingFolder, qint64* pid)
+{
+    return QProcess::startDetached(program, arguments, workingFolder, pid);
+}
+
+bool QtDesktopOpener::open(const QString& fileOrUrl)
+{
+    if (fileOrUrl.isEmpty())
+        return false;
+    // A scheme of one letter is a drive letter, not a URL.
+    const QUrl url(fileOrUrl, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1)
+        return QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath()));
+}
+
+void QtClipboard::setText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString QtClipboard::text() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+Services MakeQtServices()
+{
+    Services services;
+    services.prompter = std::make_unique<QtPrompter>();
+    services.fileChooser = std::make_unique<QtFileChooser>();
+    services.folderChooser = std::make_unique<QtFolderChooser>();
+    services.clock = std::make_unique<SystemClock>();
+    services.beeper = std::make_unique<QtBeeper>();
+    services.launcher = std::make_unique<QtProcessLauncher>();
+    services.opener = std::make_unique<QtDesktopOpener>();
+    services.clipboard = std::make_unique<QtClipboard>();
+    return services;
+}
+
+}  // namespace qm

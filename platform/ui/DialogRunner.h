@@ -1,0 +1,22 @@
+#pragma once
+// How windows show their modal dialogs: a dialog is prepared (its Initialise),
+// handed to the runner, and read back through its public fields afterwards.
+// The program runs it with exec(); tests answer it with a script.
+
+#include <QDialog>
+
+namespace qm {
+
+class DialogRunner {
+public:
+    virtual ~DialogRunner() = default;
+    // Shows the dialog modally; returns QDialog::Accepted or QDialog::Rejected.
+    virtual int run(QDialog& dialog) = 0;
+};
+
+class QtDialogRunner : public DialogRunner {
+public:
+    int run(QDialog& dialog) override { return dialog.exec(); }
+};
+
+}  // namespace qm

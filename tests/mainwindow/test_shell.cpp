@@ -1,0 +1,90 @@
+// The command line and the main window's shell.
+
+#include "program/mainwindow/CommandLine.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "tests/support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace qm {
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    QStringList arguments;
+    bool noDatabase;
+    QString file;
+    QStringList messages;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CommandLines : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLines, Parse)
+{
+    const CommandLine line = ParseCommandLine(GetParam().arguments);
+    EXPECT_EQ(line.noMembershipDatabase, GetParam().noDatabase);
+    EXPECT_EQ(line.resultsFile, GetParam().file);
+    EXPECT_EQ(line.messages, GetParam().messages);
+}
+
+const QString kUnknown = "Unrecognised command line setting: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLines,
+    testing::Values(
+        CommandLineCase{"Empty", {}, false, "", {}},
+        CommandLineCase{"DashUpper", {"-N"}, true, "", {}},
+        CommandLineCase{"DashLower", {"-n"}, true, "", {}},
+        CommandLineCase{"SlashTwoChars", {"/n"}, true, "", {}},
+        CommandLineCase{"SlashPathIsAFile", {"/home/td/Club Night.pairs"}, false, "/home/td/Club Night.pairs", {}},
+        CommandLineCase{"SwitchThenQuotedFileWithBlanks", {"-N", "\"/home/td/Club Night.pairs\""}, true,
+                        "/home/td/Club Night.pairs", {}},
+        CommandLineCase{"SwitchThenFileWithBlanksUnquoted", {"/N", "/home/td/Club", "Night.pairs"}, true,
+                        "/home/td/Club Night.pairs", {}},
+        CommandLineCase{"UnknownLetterAsTyped", {"-x", "club.pairs"}, false, "club.pairs", {kUnknown + "x"}},
+        CommandLineCase{"SeveralSwitches", {"-q", "/N", "-z"}, true, "", {kUnknown + "q", kUnknown + "z"}},
+        CommandLineCase{"LoneMarkHasNoLetter", {"-"}, false, "", {kUnknown}},
+        CommandLineCase{"SwitchesInOneArgument", {"-N-x"}, true, "", {kUnknown + "x"}},
+        CommandLineCase{"FileRightAfterLetter", {"-Nclub.pairs"}, true, "club.pairs", {}},
+        CommandLineCase{"SwitchAfterFileIsPartOfIt", {"club.pairs", "-N"}, false, "club.pairs -N", {}}),
+    [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, ReadShowsEachUnknownSwitchAndSetsTheContext)
+{
+    TestContext t;
+    t.prompter.expect("", kUnknown + "x", MsgAnswer::OK).expect("", kUnknown + "y", MsgAnswer::OK);
+    EXPECT_EQ(ReadCommandLine({"-x", "-n", "-y", "\"week 12.pairs\""}, *t.app), "week 12.pairs");
+    EXPECT_TRUE(t.app->noMembershipDatabase);
+    ASSERT_EQ(t.prompter.asked().size(), 2u);
+    EXPECT_EQ(t.prompter.asked()[0].title, "");
+    EXPECT_EQ(t.prompter.asked()[0].text, kUnknown + "x");
+    EXPECT_EQ(t.prompter.asked()[0].icon, MsgIcon::None);
+}
+
+TEST(MainWindow, ShellHasTitleFileExitAndKeepsTheFile)
+{
+    TestContext t;
+    MainWindow window(t.ui, "/home/td/club.pairs");
+    EXPECT_EQ(window.windowTitle(), "Quillmark");
+    EXPECT_EQ(window.initialFile(), "/home/td/club.pairs");
+    ASSERT_EQ(window.menuBar()->actions().size(), 1);
+    EXPECT_EQ(window.menuBar()->actions()[0]->text(), "&File");
+    EXPECT_EQ(window.exitAction()->text(), "E&xit");
+
+    window.show();
+    ASSERT_TRUE(window.isVisible());
+    window.exitAction()->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+}  // namespace
+}  // namespace qm

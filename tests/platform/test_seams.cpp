@@ -1,0 +1,395 @@
+// The desktop seams: the scripted doubles other suites rely on, the command guard,
+// the Qt message box, the file-dialog helpers and the process launcher.
+
+#include "platform/Error.h"
+#include "platform/Guard.h"
+#include "platform/ui/QtServices.h"
+#include "tests/support/Scripted.h"
+#include "tests/support/TestContext.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <optional>
+#include <stdexcept>
+
+namespace qm {
+namespace {
+
+// Every table row carries a name: it names the test case and prints the row.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+// ---- ScriptedPrompter ----
+
+TEST(ScriptedPrompter, AnswersExpectationsInOrderAndRecordsEveryBox)
+{
+    ScriptedPrompter prompter;
+    prompter.expect("Save Results", MsgAnswer::No)
+        .expect(PromptExpectation{QString(), "really", MsgAnswer::Cancel});
+
+    EXPECT_EQ(prompter.ask("Save Results", "Save first?", MsgIcon::Question, MsgButtons::YesNo, 2), MsgAnswer::No);
+    EXPECT_EQ(prompter.ask("Delete", "Are you really sure?", MsgIcon::Exclamation, MsgButtons::OKCancel),
+              MsgAnswer::Cancel);
+    prompter.verifyDone();
+
+    ASSERT_EQ(prompter.asked().size(), 2u);
+    const Message& first = prompter.asked()[0];
+    EXPECT_EQ(first.title, "Save Results");
+    EXPECT_EQ(first.icon, MsgIcon::Question);
+    EXPECT_EQ(first.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(first.defaultButton, 2);
+    EXPECT_EQ(prompter.last().title, "Delete");
+}
+
+TEST(ScriptedPrompter, UnexpectedBoxFailsTheTestAndIsDismissed)
+{
+    ScriptedPrompter prompter;
+    MsgAnswer answer = MsgAnswer::Yes;
+    EXPECT_NONFATAL_FAILURE(answer = prompter.ask("Surprise", "Nobody asked for this", MsgIcon::Question,
+                                                  MsgButtons::YesNoCancel),
+                            "Unexpected message box: title \"Surprise\", text \"Nobody asked for this\"");
+    EXPECT_EQ(answer, MsgAnswer::Cancel);
+    EXPECT_EQ(prompter.asked().size(), 1u);
+}
+
+TEST(ScriptedPrompter, MismatchedBoxFailsTheTest)
+{
+    ScriptedPrompter prompter;
+    prompter.expect("File Read Error", "could not", MsgAnswer::OK);
+    EXPECT_NONFATAL_FAILURE(prompter.ask("File Read Error", "The file is damaged"),
+                            "does not match the expected one");
+    prompter.expect("Question", MsgAnswer::Yes);
+    EXPECT_NONFATAL_FAILURE(prompter.ask("Question", "Go on?", MsgIcon::Question, MsgButtons::OKCancel),
+                            "Scripted answer Yes is not a button");
+}
+
+TEST(ScriptedPrompter, ExpectationNeverAskedFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompter prompter;
+            prompter.expect("Never Shown", MsgAnswer::OK);
+        },
+        "Expected message box never asked: title \"Never Shown\"");
+}
+
+struct DismissCase {
+    const char* name;
+    MsgButtons buttons;
+    MsgAnswer dismissed;
+};
+
+class DismissAnswers : public testing::TestWithParam<DismissCase> {};
+
+TEST_P(DismissAnswers, UnscriptedBoxGivesWhatEscapeWould)
+{
+    ScriptedPrompter prompter;
+    MsgAnswer answer = MsgAnswer::Retry;
+    EXPECT_NONFATAL_FAILURE(answer = prompter.ask("T", "x", MsgIcon::None, GetParam().buttons), "Unexpected");
+    EXPECT_EQ(answer, GetParam().dismissed);
+    EXPECT_EQ(DismissAnswer(GetParam().buttons), GetParam().dismissed);
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonSets, DismissAnswers,
+                         testing::Values(DismissCase{"OK", MsgButtons::OK, MsgAnswer::OK},
+                                         DismissCase{"OKCancel", MsgButtons::OKCancel, MsgAnswer::Cancel},
+                                         DismissCase{"YesNo", MsgButtons::YesNo, MsgAnswer::No},
+                                         DismissCase{"YesNoCancel", MsgButtons::YesNoCancel, MsgAnswer::Cancel},
+                                         DismissCase{"RetryCancel", MsgButtons::RetryCancel, MsgAnswer::Cancel},
+                                         DismissCase{"AbortRetryIgnore", MsgButtons::AbortRetryIgnore, MsgAnswer::Abort}),
+                         CaseName<DismissCase>);
+
+TEST(ScriptedChoosers, AnswerInOrderRecordRequestsAndFailWhenUnscripted)
+{
+    TestContext t;
+    t.files.answer("/results/club.pairs").answer("");
+    FileRequest request;
+    request.title = "Open Results";
+    EXPECT_EQ(t.app->services().fileChooser->choose(request), "/results/club.pairs");
+    EXPECT_EQ(t.app->services().fileChooser->choose(request), "");
+    EXPECT_NONFATAL_FAILURE(t.app->services().fileChooser->choose(request), "Unexpected file dialog");
+    EXPECT_EQ(t.files.requests().size(), 3u);
+
+    EXPECT_NONFATAL_FAILURE(t.folders.chooseFolder("Pick", "/start"), "Unexpected folder dialog");
+    ASSERT_EQ(t.folders.requests().size(), 1u);
+    EXPECT_EQ(t.folders.requests()[0].startFolder, "/start");
+}
+
+TEST(ScriptedDialogs, HandlerByNameSetsFieldsAndUnknownDialogFails)
+{
+    ScriptedDialogRunner runner;
+    QDialog dialog;
+    dialog.setObjectName("frmPickSession");
+    runner.on("frmPickSession", [](QDialog& d) {
+        d.setProperty("Cancelled", false);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(runner.run(dialog), QDialog::Accepted);
+    EXPECT_FALSE(dialog.property("Cancelled").toBool());
+
+    QDialog stranger;
+    stranger.setObjectName("frmStranger");
+    int result = QDialog::Accepted;
+    EXPECT_NONFATAL_FAILURE(result = runner.run(stranger), "Unexpected dialog: QDialog \"frmStranger\"");
+    EXPECT_EQ(result, QDialog::Rejected);
+    ASSERT_EQ(runner.runs().size(), 2u);
+    EXPECT_EQ(runner.runs()[0].objectName, "frmPickSession");
+}
+
+// ---- The command guard ----
+
+struct GuardCase {
+    const char* name;
+    void (*body)();
+    QString shown;
+};
+
+class GuardFailures : public testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardFailures, OneExclamationBoxTitledWithTheCommand)
+{
+    ScriptedPrompter prompter;
+    prompter.expect("Open Results", MsgAnswer::OK);
+    EXPECT_FALSE(RunGuarded(prompter, "Open Results", GetParam().body));
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    const Message& m = prompter.asked()[0];
+    EXPECT_EQ(m.text, GetParam().shown);
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m.buttons, MsgButtons::OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, GuardFailures,
+    testing::Values(
+        GuardCase{"UserError", [] { throw Error::User("cMovement", "The movement file is damaged."); },
+                  "The movement file is damaged."},
+        GuardCase{"RuntimeError", [] { throw Error::Runtime(err::Overflow, "cBoard"); }, "Overflow"},
+        GuardCase{"StdException", [] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
+        GuardCase{"Unknown", [] { throw 42; }, "Unexpected error"}),
+    CaseName<GuardCase>);
+
+TEST(Guard, SuccessShowsNothing)
+{
+    ScriptedPrompter prompter;
+    int ran = 0;
+    EXPECT_TRUE(RunGuarded(prompter, "Save", [&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST(Guard, ThrowingSlotLeavesTheProgramRunning)
+{
+    ScriptedPrompter prompter;
+    prompter.expect("Exit", "slot failed", MsgAnswer::OK);
+    QAction action;
+    int after = 0;
+    QObject::connect(&action, &QAction::triggered, [&] {
+        RunGuarded(prompter, "Exit", [] { throw Error::User("frmMain", "The slot failed."); });
+        ++after;
+    });
+    // Delivered through the event loop, as a menu click would be.
+    QTimer::singleShot(0, &action, &QAction::trigger);
+    QTRY_COMPARE_WITH_TIMEOUT(after, 1, 5000);
+    EXPECT_EQ(prompter.asked().size(), 1u);
+}
+
+// ---- QtPrompter on a real message box ----
+
+struct BoxCase {
+    const char* name;
+    Message message;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::Icon icon;
+    std::optional<QMessageBox::StandardButton> click;  // nothing: press Escape
+    MsgAnswer answer;
+};
+
+class QtMessageBoxes : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(QtMessageBoxes, ShowButtonsIconDefaultAndAnswer)
+{
+    const BoxCase& c = GetParam();
+    QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    bool seen = false;
+
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || seen)
+            return;
+        seen = true;
+        shown = box->standardButtons();
+        defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        icon = box->icon();
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+        if (c.click)
+            box->button(*c.click)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    driver.start();
+    QtPrompter prompter;
+    const MsgAnswer answer = prompter.ask(c.message);
+    driver.stop();
+
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(defaultButton, c.defaultButton);
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(title, c.message.title);
+    EXPECT_EQ(text, c.message.text);
+    EXPECT_EQ(format, Qt::PlainText);  // a name holding "<" is shown as typed
+    EXPECT_EQ(answer, c.answer);
+}
+
+using QMB = QMessageBox;
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, QtMessageBoxes,
+    testing::Values(
+        BoxCase{"WarningOK", {"Refused", "No <b>way</b>.\n\nSecond paragraph.", MsgIcon::Exclamation, MsgButtons::OK, 1},
+                QMB::Ok, QMB::Ok, QMB::Warning, QMB::Ok, MsgAnswer::OK},
+        BoxCase{"QuestionNoDefault", {"Close", "Sure?", MsgIcon::Question, MsgButtons::YesNo, 2},
+                QMB::Yes | QMB::No, QMB::No, QMB::Question, QMB::Yes, MsgAnswer::Yes},
+        BoxCase{"EscapeOnYesNoCancel", {"Save", "Save?", MsgIcon::None, MsgButtons::YesNoCancel, 1},
+                QMB::Yes | QMB::No | QMB::Cancel, QMB::Yes, QMB::NoIcon, std::nullopt, MsgAnswer::Cancel},
+        BoxCase{"EscapeOnYesNo", {"Mismatch", "Treat as same?", MsgIcon::Question, MsgButtons::YesNo, 1},
+                QMB::Yes | QMB::No, QMB::Yes, QMB::Question, std::nullopt, MsgAnswer::No},
+        BoxCase{"CriticalRetry", {"Disk", "Failed.", MsgIcon::Critical, MsgButtons::RetryCancel, 1},
+                QMB::Retry | QMB::Cancel, QMB::Retry, QMB::Critical, QMB::Retry, MsgAnswer::Retry},
+        BoxCase{"InfoAbortRetryIgnoreThird", {"Copy", "Copied.", MsgIcon::Information, MsgButtons::AbortRetryIgnore, 3},
+                QMB::Abort | QMB::Retry | QMB::Ignore, QMB::Ignore, QMB::Information, QMB::Ignore, MsgAnswer::Ignore},
+        BoxCase{"DefaultOutOfRangeIsFirst", {"Quit", "Go?", MsgIcon::Question, MsgButtons::OKCancel, 5},
+                QMB::Ok | QMB::Cancel, QMB::Ok, QMB::Question, QMB::Cancel, MsgAnswer::Cancel}),
+    CaseName<BoxCase>);
+
+// ---- File dialog helpers ----
+
+struct FilterCase {
+    const char* name;
+    QString filter;
+    QString qt;
+};
+
+class FilterLists : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterLists, ConvertToQtForm)
+{
+    EXPECT_EQ(QtFilterList(GetParam().filter), GetParam().qt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterLists,
+    testing::Values(
+        FilterCase{"QtEntries", "Results files (*.prs *.pairs)|All files (*)",
+                   "Results files (*.prs *.pairs);;All files (*)"},
+        FilterCase{"WindowsPairs", "Movement Files (*.movement)|*.movement|All Files (*.*)|*.*",
+                   "Movement Files (*.movement);;All Files (*)"},
+        FilterCase{"SeveralPatterns", "Results|*.prs;*.pairs", "Results (*.prs *.pairs)"},
+        FilterCase{"SingleEntry", "Single entry (*.txt)", "Single entry (*.txt)"},
+        FilterCase{"Empty", "", ""}),
+    CaseName<FilterCase>);
+
+struct ExtensionCase {
+    const char* name;
+    QString path;
+    QString extension;
+    QString result;
+};
+
+class DefaultExtensions : public testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(DefaultExtensions, AddedOnlyWhenTheNameHasNone)
+{
+    EXPECT_EQ(WithDefaultExtension(GetParam().path, GetParam().extension), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, DefaultExtensions,
+    testing::Values(ExtensionCase{"Added", "/home/td/club", "pairs", "/home/td/club.pairs"},
+                    ExtensionCase{"GivenWithDot", "/home/td/club", ".movement", "/home/td/club.movement"},
+                    ExtensionCase{"NameHasOne", "/home/td/club.prs", "pairs", "/home/td/club.prs"},
+                    ExtensionCase{"DotOnlyInFolder", "/home/td.v2/club", "pairs", "/home/td.v2/club.pairs"},
+                    ExtensionCase{"NoDefault", "/home/td/club", "", "/home/td/club"},
+                    ExtensionCase{"Cancelled", "", "pairs", ""}),
+    CaseName<ExtensionCase>);
+
+// ---- Process launcher ----
+
+TEST(QtProcessLauncher, PassesEachArgumentWholeWithoutAShell)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = "club results; touch injected.txt";
+    const QString target = "copy of $HOME; `id`.txt";
+    {
+        QFile f(dir.filePath(source));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("scores");
+    }
+    QtProcessLauncher launcher;
+    qint64 pid = 0;
+    // Relative names: the working folder is where they are found.
+    ASSERT_TRUE(launcher.start("/bin/cp", {source, target}, dir.path(), &pid));
+    EXPECT_GT(pid, 0);
+
+    const QString copied = dir.filePath(target);
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(copied) && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(copied));
+    QFile f(copied);
+    QDeadlineTimer full(10000);
+    while (f.size() < 6 && !full.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "scores");
+    EXPECT_FALSE(QFile::exists(dir.filePath("injected.txt")));
+}
+
+TEST(QtProcessLauncher, MissingProgramReportsFailure)
+{
+    QtProcessLauncher launcher;
+    EXPECT_FALSE(launcher.start("/nonexistent/quillmark-helper", {}, QDir::tempPath()));
+}
+
+TEST(QtClipboard, KeepsText)
+{
+    QtClipboard clipboard;
+    clipboard.setText("Board 3\tNS 420");
+    EXPECT_EQ(clipboard.text(), "Board 3\tNS 420");
+}
+
+}  // namespace
+}  // namespace qm
