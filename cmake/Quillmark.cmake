@@ -1,7 +1,7 @@
 # quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its cases with CTest under the
 # area's label, so `ctest -L hands` runs one area. Tests run on the offscreen
-# Qt platform with a private QUILLMARK_HOME (set by the test main).
+# Qt platform with a private QUILLMARK_HOME for every test (set by the test main).
 function(quillmark_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -9,10 +9,11 @@ function(quillmark_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillmark_testmain GTest::gtest GTest::gmock)
+  # The test main publishes QUILLMARK_SOURCE_DIR and QUILLMARK_BUILD_BIN (see
+  # tests/support/CMakeLists.txt); only one variable survives gtest_discover_tests' list.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLMARK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLMARK_BUILD_BIN=${CMAKE_BINARY_DIR}/bin")
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # quillmark_component(<target> SOURCES <files...> LIBS <targets...>)

@@ -37,6 +37,12 @@ int main(int argc, char** argv)
         return 2;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    // Where the sources (and the shared test data beside them) and the built
+    // programs and components are, for suites that read fixtures or run tools.
+    if (qEnvironmentVariableIsEmpty("QUILLMARK_SOURCE_DIR"))
+        qputenv("QUILLMARK_SOURCE_DIR", QM_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("QUILLMARK_BUILD_BIN"))
+        qputenv("QUILLMARK_BUILD_BIN", QM_BUILD_BIN);
     qunsetenv("QUILLMARK_SHARED");
     qunsetenv("QUILLMARK_MACHINE");
     qunsetenv("QUILLMARK_PREFIX");
