@@ -1,0 +1,53 @@
+#include "program/foundation/Archive.h"
+
+#include "platform/Codec1252.h"
+#include "platform/Error.h"
+
+namespace qm {
+
+void ArchiveString(BinaryWriter& file, const QString& text)
+{
+    if (text.size() > 32767)
+        throw Error::Overflow(QStringLiteral("ArchiveString"));
+    const auto length = static_cast<qint16>(text.size());
+    ArchiveInteger(file, length);
+    ArchiveChars(file, text, length);
+}
+
+void ArchiveChars(BinaryWriter& file, const QString& text, qint16 count)
+{
+    const qsizetype n = count < 0 ? text.size() : count;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i >= text.size())
+            throw Error::Runtime(err::InvalidProcedureCall, QStringLiteral("ArchiveChars"));
+        unsigned char byte = '?';
+        cp1252::ToByte(text.at(i), &byte);
+        file.writeU8(byte);
+    }
+}
+
+void ArchiveInteger(BinaryWriter& file, qint16 value)
+{
+    file.writeI16(value);
+}
+
+QString RestoreString(BinaryReader& file)
+{
+    const qint16 length = file.readI16();
+    return RestoreChars(file, length, true);
+}
+
+QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd)
+{
+    if (count <= 0)
+        return QString();
+    const QByteArray bytes = ignoreEnd ? file.readBytes(count) : file.readUpTo(count);
+    return cp1252::Decode(bytes);
+}
+
+qint16 RestoreInteger(BinaryReader& file)
+{
+    return file.readI16();
+}
+
+}  // namespace qm

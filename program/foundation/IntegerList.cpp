@@ -1,0 +1,175 @@
+#include "program/foundation/IntegerList.h"
+
+#include "program/foundation/Text.h"
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cIntegerList");
+
+// Reads the leading number of a piece ("", "x" and "-" give 0) and leaves in piece
+// what follows it, trimmed of blanks.
+qint16 TakeLeadingNumber(QString& piece)
+{
+    piece = TrimBlanks(piece);
+    bool negative = false;
+    if (piece.startsWith(u'-')) {
+        negative = true;
+        piece = TrimBlanks(piece.mid(1));
+    }
+    int value = 0;
+    while (StartsWithDigit(piece)) {
+        value = value * 10 + (piece[0].unicode() - u'0');
+        if (value > 32767)
+            throw Error::Overflow(kSource);
+        piece.remove(0, 1);
+    }
+    piece = TrimBlanks(piece);
+    return static_cast<qint16>(negative ? -value : value);
+}
+
+}  // namespace
+
+void cIntegerList::SetTo(const QString& text)
+{
+    Clear();
+    QString all = text;
+    all.replace(u'&', u',');
+    if (TrimBlanks(all).isEmpty())
+        return;
+    for (QString piece : all.split(u',')) {
+        const qint16 low = TakeLeadingNumber(piece);
+        qint16 high = low;
+        if (piece.startsWith(u'-')) {
+            piece.remove(0, 1);
+            high = TakeLeadingNumber(piece);
+        }
+        AddAllIntegersBetween(low, high);
+    }
+}
+
+void cIntegerList::MergeIn(const cIntegerList& other)
+{
+    for (qint16 value : other.items_)
+        Add(value);
+}
+
+qint16 cIntegerList::Count() const { return ToInt16(static_cast<qint64>(items_.size()), kSource); }
+
+qint16 cIntegerList::Item(int position) const
+{
+    if (position < 1 || static_cast<size_t>(position) > items_.size())
+        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+    return items_[static_cast<size_t>(position) - 1];
+}
+
+qint16 cIntegerList::NextAfter(qint16 value) const
+{
+    auto it = std::upper_bound(items_.begin(), items_.end(), value);
+    return it == items_.end() ? qint16(0) : *it;
+}
+
+void cIntegerList::Add(qint16 value)
+{
+    auto it = std::lower_bound(items_.begin(), items_.end(), value);
+    if (it == items_.end() || *it != value)
+        items_.insert(it, value);
+}
+
+void cIntegerList::Remove(qint16 value)
+{
+    auto it = std::lower_bound(items_.begin(), items_.end(), value);
+    if (it != items_.end() && *it == value)
+        items_.erase(it);
+}
+
+bool cIntegerList::Contains(qint16 value) const
+{
+    return std::binary_search(items_.begin(), items_.end(), value);
+}
+
+bool cIntegerList::Overlaps(const cIntegerList& other) const
+{
+    return std::any_of(other.items_.begin(), other.items_.end(), [this](qint16 v) { return Contains(v); });
+}
+
+QString cIntegerList::ToString() const { return JoinIntegers(items_, u'&'); }
+
+QString cIntegerList::ToPrettyString() const
+{
+    QString out;
+    if (items_.empty() || items_.front() < 0)
+        return out;
+    // Runs are closed in 32 bits, so a list holding 32767 is written like any other.
+    size_t i = 0;
+    while (i < items_.size()) {
+        const int start = items_[i];
+        int end = start;
+        while (i + 1 < items_.size() && items_[i + 1] == end + 1) {
+            ++end;
+            ++i;
+        }
+        ++i;
+        if (!out.isEmpty())
+            out += QLatin1String(", ");
+        out += QString::number(start);
+        if (end != start)
+            out += u'-' + QString::number(end);
+    }
+    return out;
+}
+
+cIntegerList cIntegerList::AllItemsUpTo(qint16 value) const
+{
+    cIntegerList list;
+    for (qint16 item : items_)
+        if (item <= value)
+            list.items_.push_back(item);
+    return list;
+}
+
+qint16 cIntegerList::NearestTo(qint16 value) const
+{
+    if (items_.empty())
+        return 0;
+    // Squares in 64 bits: items and value may lie 65535 apart.
+    qint16 best = items_.front();
+    std::int64_t bestDistance = std::int64_t(best - value) * (best - value);
+    for (qint16 item : items_) {
+        const std::int64_t d = std::int64_t(item - value) * (item - value);
+        if (d < bestDistance) {
+            best = item;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void cIntegerList::SetToAllIntegersUpTo(qint16 n)
+{
+    if (n >= 1)
+        AddAllIntegersBetween(1, n);
+}
+
+void cIntegerList::AddAllIntegersBetween(qint16 a, qint16 b)
+{
+    const int low = std::min(a, b);
+    const int high = std::max(a, b);
+    std::vector<qint16> range;
+    range.reserve(static_cast<size_t>(high - low + 1));
+    for (int v = low; v <= high; ++v)
+        range.push_back(static_cast<qint16>(v));
+    std::vector<qint16> merged;
+    merged.reserve(items_.size() + range.size());
+    std::set_union(items_.begin(), items_.end(), range.begin(), range.end(), std::back_inserter(merged));
+    items_ = std::move(merged);
+}
+
+}  // namespace qm

@@ -1,0 +1,159 @@
+#include "program/foundation/ScoreCodes.h"
+
+#include "program/foundation/CompetitionView.h"
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("Globals");
+
+QString AverageText(qint16 code)
+{
+    switch (code) {
+    case award::kAverageMinus: return QStringLiteral("A-");
+    case award::kAverage: return QStringLiteral("Av.");
+    case award::kAveragePlus: return QStringLiteral("A+");
+    default: return QString();
+    }
+}
+
+QString Bracketed(double score) { return u'(' + NumberText(score) + u')'; }
+
+}  // namespace
+
+int ScoreKind(qint16 code)
+{
+    if (code == award::kDidNotPlay)
+        return kKindDidNotPlay;
+    if (code >= award::kPercentZero && code <= award::kPercentHundred)
+        return kKindPercentage;
+    if (code >= award::kAverageMinus && code <= award::kAveragePlus)
+        return kKindAverage;
+    if (code >= award::kWeightedFirst && code <= award::kWeightedLast)
+        return kKindWeighted;
+    if (code >= award::kAssignedFirst && code <= award::kAssignedLast)
+        return kKindAssigned;
+    return kKindBridgeScore;
+}
+
+qint16 PercentToAverageCode(qint16 code)
+{
+    if (ScoreKind(code) != kKindPercentage)
+        return code;
+    const int percent = code - award::kPercentZero;
+    if (percent < 45)
+        return award::kAverageMinus;
+    if (percent < 55)
+        return award::kAverage;
+    return award::kAveragePlus;
+}
+
+qint16 AwardedScoreToCode(const CompetitionView& competition, int score)
+{
+    if (score >= 0)
+        return ToInt16(qint64(award::kAssignedFirst) + score, kSource);
+    switch (competition.Scoring()) {
+    case kMatchPoints:
+        throw Error::User(kSource, QStringLiteral("Negative awards not allowed at pairs"));
+    case kImps:
+        return ToInt16(qint64(25000) - score, kSource);
+    case kAggregate:
+        return ToInt16((qint64(award::kAssignedFirst) - score) | 1, kSource);
+    default:
+        return 0;
+    }
+}
+
+qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code)
+{
+    const int x = code - award::kAssignedFirst;
+    switch (competition.Scoring()) {
+    case kMatchPoints:
+        return static_cast<qint16>(x);
+    case kImps:
+        return static_cast<qint16>(code <= 25000 ? x : 25000 - code);
+    case kAggregate: {
+        if (x % 10 == 0)
+            return static_cast<qint16>(x);
+        const int tens = static_cast<int>(std::floor(x / 10.0));
+        return ToInt16(-qint64(tens) * 10, kSource);
+    }
+    default:
+        return 0;
+    }
+}
+
+bool IsMultipleOf10(int score) { return score % 10 == 0; }
+
+bool NearlyEqual(double a, double b) { return std::fabs(a - b) < 0.00001; }
+
+bool IsWholeNumber(double x)
+{
+    return NearlyEqual(RoundToInt16(x, kSource), x);
+}
+
+QString ScoreText(const CompetitionView& competition, double score, qint16 code, QString& sideText,
+                  bool bracketAggregate)
+{
+    const double rounded = RoundHalfEven(score, competition.RoundingDecimals());
+    sideText.clear();
+    const bool bracketed = bracketAggregate && competition.Scoring() == kAggregate;
+    switch (ScoreKind(code)) {
+    case kKindBridgeScore:
+        return NumberText(rounded);
+    case kKindAssigned:
+        return Bracketed(rounded);
+    case kKindPercentage:
+        if (bracketed)
+            return Bracketed(rounded);
+        if (competition.Scoring() == kImps)
+            return AverageText(PercentToAverageCode(code));
+        return QString::number(code - award::kPercentZero) + u'%';
+    case kKindAverage:
+        if (bracketed)
+            return Bracketed(rounded);
+        if (competition.Scoring() == kMatchPoints)
+            sideText = NumberText(rounded);
+        return AverageText(code);
+    case kKindWeighted:
+        return FixedText(RoundHalfEven(rounded, 1), 1) + u'w';
+    default:
+        return QString();
+    }
+}
+
+QString ScoreGridText(const CompetitionView& competition, double score, qint16 code, bool bracketAggregate)
+{
+    QString sideText;
+    return ScoreText(competition, score, code, sideText, bracketAggregate);
+}
+
+QString FormatScoreValue(const CompetitionView& competition, double value, bool blankZero, bool html,
+                         int decimals)
+{
+    if (decimals < 0)
+        decimals = competition.RoundingDecimals();
+    const double rounded = RoundHalfEven(value, decimals);
+    if (blankZero && std::fabs(rounded) < 0.00001)
+        return html ? QStringLiteral("&nbsp;") : QString();
+    if (decimals == 0)
+        return NumberText(rounded);
+    if (rounded == std::trunc(rounded)) {
+        const QString whole = NumberText(rounded);
+        return html ? whole : whole + QString(decimals + 1, u' ');
+    }
+    return FixedText(rounded, decimals);
+}
+
+QString ScoreFormatPattern(const CompetitionView& competition)
+{
+    const int decimals = competition.RoundingDecimals();
+    return QStringLiteral("0.") + QString(decimals > 0 ? decimals : 0, u'0');
+}
+
+}  // namespace qm

@@ -1,0 +1,44 @@
+#pragma once
+// The diagnostics trace: one line per noteworthy step, "HH:mm:ss: text", appended to
+// Quillmark.txt in the diagnostics folder. Each line opens, writes and closes the file,
+// so nothing is lost when the program ends abruptly and the wireless library can append
+// its own lines in between. Writing the trace never disturbs the caller: every failure
+// is swallowed.
+
+#include <QDateTime>
+#include <QString>
+
+namespace qm {
+
+class Clock;
+class FolderMap;
+
+class Trace {
+public:
+    Trace(QString folder, const Clock& clock);
+    Trace(const FolderMap& folders, const Clock& clock);  // the folder map's diagnostics folder
+
+    const QString& folder() const { return folder_; }
+    QString filePath() const;
+
+    // Appends one line.
+    void TraceLine(const QString& text) const;
+
+    // Once at start-up, before any other line of the run: the previous trace becomes
+    // "Quillmark Archive ddmmyyyy.txt" by its last-modified date, or is appended to that
+    // archive after an empty line and "Trace file restarted" when it already exists.
+    // Archives last modified more than 14 days ago are deleted first. The old trace is
+    // deleted only once it has been copied completely.
+    void RestartTraceFile() const;
+
+private:
+    QString folder_;
+    const Clock& clock_;
+};
+
+// Deletes the plain files of folder matching the wildcard pattern whose last-modified
+// time lies more than days x 24 hours before now. Failures to delete are ignored; a
+// file that cannot be examined raises (before anything is deleted).
+void DeleteOldFiles(const QString& folder, const QString& pattern, int days, const QDateTime& now);
+
+}  // namespace qm

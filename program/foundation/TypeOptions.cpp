@@ -1,0 +1,165 @@
+#include "program/foundation/TypeOptions.h"
+
+#include "program/foundation/Archive.h"
+#include "program/foundation/Registry.h"
+
+#include <QStringList>
+
+namespace qm {
+
+namespace {
+
+const QString kExtendedOptions = QStringLiteral("Extended Options");
+const QString kOptions = QStringLiteral("Options");
+constexpr qint32 kSharedOptionBits = 0x10003;
+constexpr qint32 kOwnDisplaySettings = 16;
+
+QStringList Codes(const QString& codes)
+{
+    return codes.split(u' ', Qt::SkipEmptyParts);
+}
+
+bool HasCode(const QString& list, const QString& code)
+{
+    return (u' ' + list + u' ').contains(u' ' + code.trimmed() + u' ', Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+cCompTypeRegSettings::cCompTypeRegSettings(Registry& registry, CompType type)
+    : ScoringMethod(type.scoringMethod), IsIndividual(type.individual), registry_(registry)
+{
+    RefreshExtendedOptions();
+    WriteThroughUpdates = true;
+}
+
+QString cCompTypeRegSettings::Suffix() const
+{
+    if (IsIndividual)
+        return QStringLiteral(" Individual");
+    switch (ScoringMethod) {
+    case 1:
+        return QStringLiteral(" Aggregate");
+    case 2:
+        return QStringLiteral(" Butler");
+    case 3:
+    case 4:
+        return QStringLiteral(" Teams");
+    default:
+        return QString();
+    }
+}
+
+QString cCompTypeRegSettings::GetString(const QString& name, const QString& defaultValue,
+                                        const QString& individualDefault, const QString& butlerDefault,
+                                        const QString& teamsDefault, const QString& aggregateDefault) const
+{
+    const QString suffix = Suffix();
+    const QString pairs = registry_.GetRegString(Hive::CurrentUser, kProgramKey, name, defaultValue);
+    if (suffix.isEmpty())
+        return pairs;
+    QString typeDefault;
+    if (IsIndividual)
+        typeDefault = individualDefault;
+    else if (ScoringMethod == 1)
+        typeDefault = aggregateDefault;
+    else if (ScoringMethod == 2)
+        typeDefault = butlerDefault;
+    else
+        typeDefault = teamsDefault;
+    if (typeDefault.isEmpty())
+        typeDefault = pairs;
+    return registry_.GetRegString(Hive::CurrentUser, kProgramKey, name + suffix, typeDefault);
+}
+
+void cCompTypeRegSettings::SetString(const QString& name, const QString& text) const
+{
+    registry_.SetRegString(Hive::CurrentUser, kProgramKey, name + Suffix(), text);
+}
+
+qint32 cCompTypeRegSettings::GetLong(const QString& name, qint32 defaultValue) const
+{
+    const qint32 pairs = registry_.GetRegLong(Hive::CurrentUser, kProgramKey, name, defaultValue);
+    const QString suffix = Suffix();
+    return suffix.isEmpty() ? pairs : registry_.GetRegLong(Hive::CurrentUser, kProgramKey, name + suffix, pairs);
+}
+
+void cCompTypeRegSettings::SetLong(const QString& name, qint32 value) const
+{
+    registry_.SetRegLong(Hive::CurrentUser, kProgramKey, name + Suffix(), value);
+}
+
+qint32 cCompTypeRegSettings::GetOptions() const
+{
+    return GetLong(kOptions, 0);
+}
+
+void cCompTypeRegSettings::SetOptions(qint32 mask, qint32 value) const
+{
+    const qint32 word = (GetOptions() & ~mask) | (value & mask);
+    SetLong(kOptions, word);
+    for (const char* suffix : {" Individual", " Aggregate", " Butler", " Teams", ""}) {
+        const QString name = kOptions + QLatin1String(suffix);
+        const qint32 old = registry_.GetRegLong(Hive::CurrentUser, kProgramKey, name, 0);
+        registry_.SetRegLong(Hive::CurrentUser, kProgramKey, name,
+                             (old & ~kSharedOptionBits) | (word & kSharedOptionBits));
+    }
+}
+
+bool cCompTypeRegSettings::ExtendedOption(const QString& code) const
+{
+    return HasCode(extended_, code);
+}
+
+void cCompTypeRegSettings::ExtendedOption(const QString& codes, bool on)
+{
+    QString work = u' ' + extended_ + u' ';
+    for (const QString& code : Codes(codes)) {
+        const QString word = u' ' + code + u' ';
+        while (work.contains(word, Qt::CaseInsensitive))
+            work.replace(word, QStringLiteral(" "), Qt::CaseInsensitive);
+    }
+    if (on)
+        work += u' ' + codes;
+    extended_ = Codes(work).join(u' ');
+    if (WriteThroughUpdates)
+        CommitExtendedOptions();
+}
+
+void cCompTypeRegSettings::RefreshExtendedOptions()
+{
+    extended_ = GetString(kExtendedOptions, QStringLiteral("BR BN B2 AU"), QString(), QString(), QString(), QString())
+                    .trimmed();
+}
+
+void cCompTypeRegSettings::CommitExtendedOptions() const
+{
+    SetString(kExtendedOptions, extended_);
+}
+
+void cCompTypeRegSettings::ImplementExtendedOptions(bool& recordInDatabase, bool& includeInHandicaps) const
+{
+    recordInDatabase = !ExtendedOption(QStringLiteral("XD"));
+    includeInHandicaps = !ExtendedOption(QStringLiteral("XH"));
+}
+
+void cCompTypeRegSettings::ArchiveExtendedOptions(BinaryWriter& file) const
+{
+    ArchiveString(file, extended_);
+}
+
+void cCompTypeRegSettings::RestoreExtendedOptions(BinaryReader& file)
+{
+    const QString fromFile = RestoreString(file);
+    const QString machine = extended_;
+    const bool ownDisplaySettings = (GetOptions() & kOwnDisplaySettings) != 0;
+    extended_ = fromFile;
+    if (ownDisplaySettings) {
+        for (const char* code : {"PI", "PN", "RI", "RN", "RL", "TL"})
+            ExtendedOption(QLatin1String(code), HasCode(machine, QLatin1String(code)));
+    }
+    for (const char* code : {"BX", "B2"})
+        ExtendedOption(QLatin1String(code), HasCode(machine, QLatin1String(code)));
+}
+
+}  // namespace qm

@@ -1,0 +1,148 @@
+#include "platform/Codec1252.h"
+#include "platform/Error.h"
+#include "program/foundation/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qm {
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+struct WriteCase {
+    const char* name;
+    std::function<void(BinaryWriter&)> write;
+    QByteArray bytes;
+};
+
+class ArchiveWrites : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(ArchiveWrites, GivesTheExactBytes)
+{
+    BinaryWriter w;
+    GetParam().write(w);
+    EXPECT_EQ(w.data().toHex(' '), GetParam().bytes.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, ArchiveWrites,
+    testing::Values(
+        WriteCase{"StringAB", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("AB")); }, Bytes({2, 0, 0x41, 0x42})},
+        WriteCase{"EmptyString", [](BinaryWriter& w) { ArchiveString(w, QString()); }, Bytes({0, 0})},
+        WriteCase{"MinusTwo", [](BinaryWriter& w) { ArchiveInteger(w, -2); }, Bytes({0xFE, 0xFF})},
+        WriteCase{"Thousand", [](BinaryWriter& w) { ArchiveInteger(w, 1000); }, Bytes({0xE8, 0x03})},
+        WriteCase{"TrueBoolean", [](BinaryWriter& w) { ArchiveInteger(w, -1); }, Bytes({0xFF, 0xFF})},
+        WriteCase{"CharsWithoutLength", [](BinaryWriter& w) { ArchiveChars(w, QStringLiteral("BridgeHands"), -1); },
+                  QByteArray("BridgeHands")},
+        WriteCase{"FirstCharsOnly", [](BinaryWriter& w) { ArchiveChars(w, QStringLiteral("Bridge"), 3); },
+                  QByteArray("Bri")},
+        WriteCase{"Windows1252", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("\u00E9\u20AC")); },
+                  Bytes({2, 0, 0xE9, 0x80})},
+        WriteCase{"NoByteForTheCharacter", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("a\u4E00")); },
+                  Bytes({2, 0, 'a', '?'})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ArchiveFailures, TooLongAStringWritesNothing)
+{
+    BinaryWriter w;
+    EXPECT_THROW(
+        {
+            try {
+                ArchiveString(w, QString(32768, u'x'));
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), err::Overflow);
+                throw;
+            }
+        },
+        Error);
+    EXPECT_TRUE(w.data().isEmpty());
+    ArchiveString(w, QString(32767, u'x'));
+    EXPECT_EQ(w.data().size(), 2 + 32767);
+}
+
+TEST(ArchiveFailures, CountBeyondTheTextFailsAfterItsBytes)
+{
+    BinaryWriter w;
+    try {
+        ArchiveChars(w, QStringLiteral("ab"), 4);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InvalidProcedureCall);
+    }
+    EXPECT_EQ(w.data(), QByteArray("ab"));
+}
+
+TEST(Restore, ReadsWhatWasWritten)
+{
+    BinaryWriter w;
+    ArchiveString(w, QStringLiteral("Spring Pairs"));
+    ArchiveInteger(w, -2);
+    ArchiveString(w, QString());
+    ArchiveChars(w, QStringLiteral("XYZ"), -1);
+    BinaryReader r(w.take());
+    EXPECT_EQ(RestoreString(r), QStringLiteral("Spring Pairs"));
+    EXPECT_EQ(RestoreInteger(r), -2);
+    EXPECT_EQ(RestoreString(r), QString());
+    EXPECT_EQ(RestoreChars(r, 3, true), QStringLiteral("XYZ"));
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(Restore, NegativeLengthGivesEmptyAndConsumesNothingMore)
+{
+    BinaryReader r(Bytes({0xFF, 0xFF, 'A'}));
+    EXPECT_EQ(RestoreString(r), QString());
+    EXPECT_EQ(r.position(), 2);
+    EXPECT_EQ(RestoreChars(r, 0, false), QString());
+    EXPECT_EQ(RestoreChars(r, -5, true), QString());
+    EXPECT_EQ(r.position(), 2);
+}
+
+TEST(Restore, ShortLastBlockIsAcceptedWhenTheEndIsNotIgnored)
+{
+    BinaryReader r(QByteArray(100, 'h'));
+    EXPECT_EQ(RestoreChars(r, 156, false), QString(100, u'h'));
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(Restore, ReadingPastTheEndIsReportedNotInvented)
+{
+    BinaryReader strings(Bytes({5, 0, 'a', 'b'}));
+    EXPECT_THROW(RestoreString(strings), Error);
+    BinaryReader chars(QByteArray("abc"));
+    try {
+        RestoreChars(chars, 4, true);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::InputPastEndOfFile);
+    }
+    EXPECT_EQ(chars.position(), 0) << "the failed read leaves the position";
+    BinaryReader integer(Bytes({1}));
+    EXPECT_THROW(RestoreInteger(integer), Error);
+}
+
+TEST(Restore, EveryByteValueSurvivesDecodeAndEncode)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    BinaryWriter w;
+    ArchiveInteger(w, 256);
+    w.writeBytes(all);
+    BinaryReader r(w.take());
+    const QString text = RestoreString(r);
+    ASSERT_EQ(text.size(), 256);
+    BinaryWriter again;
+    ArchiveChars(again, text, -1);
+    EXPECT_EQ(again.data(), all);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,121 @@
+#include "platform/Codec1252.h"
+#include "program/foundation/Trace.h"
+#include "tests/support/Scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace qm {
+namespace {
+
+class TraceTest : public testing::Test {
+protected:
+    TraceTest() { clock.setNow(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9))); }
+
+    QString at(const QString& name) const { return QDir(folder).filePath(name); }
+    QByteArray read(const QString& name) const
+    {
+        QFile f(at(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void write(const QString& name, const QByteArray& bytes, const QDateTime& modified) const
+    {
+        QFile f(at(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath("Diagnostics");
+    FakeClock clock;
+    Trace trace{folder, clock};
+};
+
+TEST_F(TraceTest, LineIsTimeColonBlankText)
+{
+    QDir().mkpath(folder);
+    trace.TraceLine("Reading file");
+    clock.setNow(QDateTime(QDate(2026, 12, 13), QTime(9, 0, 1)));
+    trace.TraceLine(QStringLiteral("Caf\u00E9"));
+    EXPECT_EQ(read("Quillmark.txt"), QByteArray("14:05:09: Reading file\r\n09:00:01: Caf\xE9\r\n"));
+}
+
+TEST_F(TraceTest, LineWithoutFolderIsSwallowed)
+{
+    EXPECT_NO_THROW(trace.TraceLine("lost"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    Trace nowhere(QString(), clock);
+    EXPECT_NO_THROW(nowhere.TraceLine("lost"));
+    EXPECT_NO_THROW(nowhere.RestartTraceFile());
+}
+
+TEST_F(TraceTest, RestartWithoutTraceCreatesTheFolderAndDeletesNothing)
+{
+    trace.RestartTraceFile();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    write("Quillmark Archive 01012020.txt", "ancient\r\n", clock.now().addYears(-6));
+    trace.RestartTraceFile();
+    EXPECT_EQ(files(), QStringList{"Quillmark Archive 01012020.txt"});
+}
+
+TEST_F(TraceTest, RestartArchivesByTheTracesOwnDate)
+{
+    QDir().mkpath(folder);
+    write("Quillmark.txt", "10:00:00: old run\r\n", QDateTime(QDate(2026, 12, 3), QTime(22, 30)));
+    trace.RestartTraceFile();
+    EXPECT_EQ(files(), QStringList{"Quillmark Archive 03122026.txt"});
+    EXPECT_EQ(read("Quillmark Archive 03122026.txt"), QByteArray("10:00:00: old run\r\n"));
+}
+
+TEST_F(TraceTest, SecondRestartTheSameDayAppendsToTheArchive)
+{
+    QDir().mkpath(folder);
+    const QDateTime morning(QDate(2026, 12, 13), QTime(9, 0));
+    write("Quillmark Archive 13122026.txt", "09:00:00: first\r\n", morning);
+    write("Quillmark.txt", "11:00:00: second\r\n11:00:01: last", morning.addSecs(7200));
+    trace.RestartTraceFile();
+    EXPECT_EQ(files(), QStringList{"Quillmark Archive 13122026.txt"});
+    EXPECT_EQ(read("Quillmark Archive 13122026.txt"),
+              QByteArray("09:00:00: first\r\n\r\nTrace file restarted\r\n11:00:00: second\r\n11:00:01: last\r\n"));
+    trace.TraceLine("new run");
+    EXPECT_EQ(read("Quillmark.txt"), QByteArray("14:05:09: new run\r\n"));
+}
+
+TEST_F(TraceTest, TraceIsKeptWhenItsArchiveCannotBeWritten)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no device that refuses writes";
+    QDir().mkpath(folder);
+    clock.setNow(QDateTime::currentDateTime());
+    const QString archive = "Quillmark Archive " + clock.now().toString("ddMMyyyy") + ".txt";
+    ASSERT_TRUE(QFile::link("/dev/full", at(archive)));  // every write to it fails
+    write("Quillmark.txt", "11:00:00: second\r\n", clock.now());
+    trace.RestartTraceFile();
+    EXPECT_EQ(read("Quillmark.txt"), QByteArray("11:00:00: second\r\n"));
+}
+
+TEST_F(TraceTest, RestartDeletesOnlyMatchingArchivesOlderThanFourteenDays)
+{
+    QDir().mkpath(folder);
+    const QDateTime now = clock.now();
+    write("Quillmark.txt", "line\r\n", now.addSecs(-3600));
+    write("Quillmark Archive 28112026.txt", "a\r\n", now.addDays(-14).addSecs(-60));
+    write("Quillmark Archive 29112026.txt", "b\r\n", now.addDays(-14).addSecs(3600));
+    write("Other Archive 01012020.txt", "c\r\n", now.addYears(-6));
+    write("Quillmark Archive notes.doc", "d\r\n", now.addYears(-6));
+    write("Quillmark.txt.bak", "e\r\n", now.addYears(-6));
+    trace.RestartTraceFile();
+    EXPECT_EQ(files(), (QStringList{"Other Archive 01012020.txt", "Quillmark Archive 13122026.txt",
+                                    "Quillmark Archive 29112026.txt", "Quillmark Archive notes.doc",
+                                    "Quillmark.txt.bak"}));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,229 @@
+#include "platform/Error.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "program/foundation/Archive.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/TypeOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace qm {
+namespace {
+
+const QString kKey = QStringLiteral("Software\\Vantrow\\Quillmark");
+
+constexpr CompType kPairs{0, false};
+constexpr CompType kAggregate{1, false};
+constexpr CompType kButler{2, false};
+constexpr CompType kTeams{3, false};
+constexpr CompType kIndividual{2, true};
+
+class TypeOptionsTest : public testing::Test {
+protected:
+    cCompTypeRegSettings make(CompType type) { return cCompTypeRegSettings(registry, type); }
+    QString stored(const QString& name) const { return store.stringValue(Hive::CurrentUser, kKey, name, "<none>"); }
+    qint32 storedLong(const QString& name) const
+    {
+        return static_cast<qint32>(store.dwordValue(Hive::CurrentUser, kKey, name, 0));
+    }
+
+    QTemporaryDir root;
+    FolderMap folders = FolderMap::UnderRoot(root.path());
+    SettingsStore store;
+    Registry registry{folders, store};
+};
+
+struct SuffixCase {
+    CompType type;
+    const char* suffix;
+};
+
+class TypeSuffix : public testing::TestWithParam<SuffixCase> {};
+
+TEST_P(TypeSuffix, ByCompetitionType)
+{
+    QTemporaryDir root;
+    SettingsStore store;
+    Registry registry(FolderMap::UnderRoot(root.path()), store);
+    EXPECT_EQ(cCompTypeRegSettings(registry, GetParam().type).Suffix(), QLatin1String(GetParam().suffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TypeSuffix,
+                         testing::Values(SuffixCase{kPairs, ""}, SuffixCase{CompType{7, false}, ""},
+                                         SuffixCase{kAggregate, " Aggregate"}, SuffixCase{kButler, " Butler"},
+                                         SuffixCase{kTeams, " Teams"}, SuffixCase{CompType{4, false}, " Teams"},
+                                         SuffixCase{kIndividual, " Individual"},
+                                         SuffixCase{CompType{1, true}, " Individual"}));
+
+TEST_F(TypeOptionsTest, NothingStoredGivesTheDefaultsAndTeamsFollowPairs)
+{
+    EXPECT_EQ(make(kPairs).ExtendedOptions(), "BR BN B2 AU");
+    EXPECT_EQ(make(kTeams).ExtendedOptions(), "BR BN B2 AU");
+    store.setString(Hive::CurrentUser, kKey, "Extended Options", " BR XD ");
+    EXPECT_EQ(make(kTeams).ExtendedOptions(), "BR XD") << "the pairs value, trimmed";
+    store.setString(Hive::CurrentUser, kKey, "Extended Options Teams", "AU");
+    EXPECT_EQ(make(kTeams).ExtendedOptions(), "AU");
+    EXPECT_EQ(make(kPairs).ExtendedOptions(), "BR XD");
+}
+
+TEST_F(TypeOptionsTest, StringsFallBackThroughTheTypeDefaultToPairs)
+{
+    const auto heading = [&](CompType type) {
+        return make(type).GetString("HTML Heading", "Pairs Result", "Individual Result", "", "Teams Result",
+                                    "Aggregate Result");
+    };
+    EXPECT_EQ(heading(kPairs), "Pairs Result");
+    EXPECT_EQ(heading(kIndividual), "Individual Result");
+    EXPECT_EQ(heading(kAggregate), "Aggregate Result");
+    EXPECT_EQ(heading(kButler), "Pairs Result") << "an empty type default follows pairs";
+    store.setString(Hive::CurrentUser, kKey, "HTML Heading", "Club Night");
+    EXPECT_EQ(heading(kButler), "Club Night");
+    EXPECT_EQ(heading(kTeams), "Teams Result");
+    make(kTeams).SetString("HTML Heading", "Knockout");
+    EXPECT_EQ(stored("HTML Heading Teams"), "Knockout");
+    EXPECT_EQ(heading(kTeams), "Knockout");
+    EXPECT_EQ(heading(kPairs), "Club Night");
+}
+
+TEST_F(TypeOptionsTest, LongsFollowThePairsValue)
+{
+    EXPECT_EQ(make(kButler).GetLong("Score Sort Order", 1), 1);
+    make(kPairs).SetLong("Score Sort Order", 5);
+    EXPECT_EQ(make(kButler).GetLong("Score Sort Order", 1), 5);
+    make(kButler).SetLong("Score Sort Order", 9);
+    EXPECT_EQ(storedLong("Score Sort Order Butler"), 9);
+    EXPECT_EQ(make(kButler).GetLong("Score Sort Order", 1), 9);
+    EXPECT_EQ(make(kPairs).GetLong("Score Sort Order", 1), 5);
+}
+
+TEST_F(TypeOptionsTest, SetOptionsCopiesTheSharedBitsIntoEveryType)
+{
+    store.setDword(Hive::CurrentUser, kKey, "Options Teams", 0x100);
+    store.setDword(Hive::CurrentUser, kKey, "Options", 0x10000 | 0x40);
+    make(kButler).SetOptions(4, 4);
+    // Butler had no word of its own: it starts from the pairs word.
+    EXPECT_EQ(storedLong("Options Butler"), 0x10000 | 0x40 | 4);
+    EXPECT_EQ(storedLong("Options"), 0x10000 | 0x40);
+    EXPECT_EQ(storedLong("Options Teams"), 0x100 | 0x10000);
+    EXPECT_EQ(storedLong("Options Individual"), 0x10000);
+    EXPECT_EQ(storedLong("Options Aggregate"), 0x10000);
+
+    make(kTeams).SetOptions(1, -1);
+    EXPECT_EQ(storedLong("Options Teams"), 0x100 | 0x10000 | 1);
+    EXPECT_EQ(storedLong("Options Butler"), 0x10000 | 0x40 | 4 | 1);
+    EXPECT_EQ(make(kIndividual).GetOptions(), 0x10000 | 1);
+}
+
+TEST_F(TypeOptionsTest, ReadingACodeIgnoresCaseAndMatchesWholeWords)
+{
+    store.setString(Hive::CurrentUser, kKey, "Extended Options", "BR XD AU");
+    const cCompTypeRegSettings s = make(kPairs);
+    EXPECT_TRUE(s.ExtendedOption("xd"));
+    EXPECT_TRUE(s.ExtendedOption("XD "));
+    EXPECT_FALSE(s.ExtendedOption("X"));
+    EXPECT_FALSE(s.ExtendedOption("R XD"));
+    bool record = true, handicaps = false;
+    s.ImplementExtendedOptions(record, handicaps);
+    EXPECT_FALSE(record);
+    EXPECT_TRUE(handicaps);
+}
+
+struct SwitchCase {
+    const char* before;
+    const char* codes;
+    bool on;
+    const char* after;
+};
+
+class SwitchingCodes : public TypeOptionsTest, public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchingCodes, RemovesThenAppendsAndStores)
+{
+    store.setString(Hive::CurrentUser, kKey, "Extended Options", GetParam().before);
+    cCompTypeRegSettings s = make(kPairs);
+    s.ExtendedOption(GetParam().codes, GetParam().on);
+    EXPECT_EQ(s.ExtendedOptions(), GetParam().after);
+    EXPECT_EQ(stored("Extended Options"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchingCodes,
+                         testing::Values(SwitchCase{"BR BN B2 AU", "BN", true, "BR B2 AU BN"},
+                                         SwitchCase{"BR B2 BX AU", "B2 BX", false, "BR AU"},
+                                         SwitchCase{"BR xd AU", "XD ", false, "BR AU"},
+                                         SwitchCase{"BR BN BN AU", "BN", false, "BR AU"},
+                                         SwitchCase{"", "XD ", true, "XD"},
+                                         SwitchCase{"BR AU", "XH", false, "BR AU"}));
+
+TEST_F(TypeOptionsTest, WithoutWriteThroughNothingIsStoredUntilCommitted)
+{
+    cCompTypeRegSettings s = make(kTeams);
+    s.WriteThroughUpdates = false;
+    s.ExtendedOption("XS", true);
+    EXPECT_EQ(stored("Extended Options Teams"), "<none>");
+    s.CommitExtendedOptions();
+    EXPECT_EQ(stored("Extended Options Teams"), "BR BN B2 AU XS");
+}
+
+TEST_F(TypeOptionsTest, ArchiveAndRestoreRoundTrip)
+{
+    store.setString(Hive::CurrentUser, kKey, "Extended Options", "BR B2 XD RN");
+    BinaryWriter w;
+    make(kPairs).ArchiveExtendedOptions(w);
+    EXPECT_EQ(w.data(), QByteArray("\x0B\x00" "BR B2 XD RN", 13));
+
+    BinaryReader r(w.take());
+    cCompTypeRegSettings other = make(kTeams);
+    other.RestoreExtendedOptions(r);
+    EXPECT_EQ(other.ExtendedOptions(), "BR XD RN B2");
+    EXPECT_EQ(stored("Extended Options Teams"), "BR XD RN B2") << "the restored list becomes the machine's";
+}
+
+TEST_F(TypeOptionsTest, RestoreKeepsTheMachinesWirelessChoice)
+{
+    store.setString(Hive::CurrentUser, kKey, "Extended Options", "BR B2 AU");
+    BinaryWriter w;
+    ArchiveString(w, "BR BX AU XD");
+    BinaryReader r(w.take());
+    cCompTypeRegSettings s = make(kPairs);
+    s.RestoreExtendedOptions(r);
+    EXPECT_TRUE(s.ExtendedOption("B2"));
+    EXPECT_FALSE(s.ExtendedOption("BX"));
+    EXPECT_TRUE(s.ExtendedOption("XD"));
+}
+
+TEST_F(TypeOptionsTest, OwnDisplaySettingsKeepTheMachinesDisplayCodes)
+{
+    store.setString(Hive::CurrentUser, kKey, "Extended Options", "PN RI TL");
+    BinaryWriter w;
+    ArchiveString(w, "PI RN RL AU");
+    const QByteArray piece = w.take();
+
+    BinaryReader fromFile(piece);
+    cCompTypeRegSettings followsFile = make(kPairs);
+    followsFile.RestoreExtendedOptions(fromFile);
+    EXPECT_EQ(followsFile.ExtendedOptions(), "PI RN RL AU");
+
+    store.setString(Hive::CurrentUser, kKey, "Extended Options", "PN RI TL");
+    store.setDword(Hive::CurrentUser, kKey, "Options", 16);
+    BinaryReader again(piece);
+    cCompTypeRegSettings own = make(kPairs);
+    own.RestoreExtendedOptions(again);
+    for (const char* code : {"PN", "RI", "TL", "AU"})
+        EXPECT_TRUE(own.ExtendedOption(code)) << code;
+    for (const char* code : {"PI", "RN", "RL"})
+        EXPECT_FALSE(own.ExtendedOption(code)) << code;
+}
+
+TEST_F(TypeOptionsTest, DamagedPieceRaisesAndChangesNothing)
+{
+    BinaryReader r(QByteArray("\x09\x00" "BR", 4));
+    cCompTypeRegSettings s = make(kPairs);
+    EXPECT_THROW(s.RestoreExtendedOptions(r), Error);
+    EXPECT_EQ(s.ExtendedOptions(), "BR BN B2 AU");
+    EXPECT_EQ(stored("Extended Options"), "<none>");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,11 @@
+# The shared vocabulary: text, keys, integer set, score codes, XML, URL, typed-entry filters.
+quillmark_test(test_foundation_vocabulary LABEL foundation
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/test_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_keys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_integerlist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_scorecodes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_xml.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_url.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_filters.cpp
+  LIBS quillmark_foundation quillmark_foundation_windows quillmark_testsupport)
