@@ -11,6 +11,7 @@ namespace qm {
 
 class SettingsStore;
 class ComponentRegistry;
+class cCompetition;
 
 // The desktop seams; the program fills them with the Qt implementations, tests
 // with scripted doubles. All are owned by the context.
@@ -42,8 +43,13 @@ public:
     // Start-up switch: run without the club membership database ("-N").
     bool noMembershipDatabase = false;
 
-    // The competition, results container, contract object, adjustments list,
-    // membership front end and plug-in host join here as their subsystems land.
+    // The competition: created once by start-up and reset in place, never replaced.
+    // (A shared pointer carries its own deleter, so this layer needs no part of the
+    // competition model.)
+    std::shared_ptr<cCompetition> competition;
+
+    // The results container, contract object, adjustments list, membership front end
+    // and plug-in host join here as their subsystems land.
 
 private:
     FolderMap folders_;

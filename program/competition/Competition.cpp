@@ -1,0 +1,267 @@
+#include "program/competition/Competition.h"
+
+#include "program/foundation/Text.h"
+#include "program/foundation/TypeOptions.h"
+#include "platform/Error.h"
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cCompetition");
+
+Error CompetitionError(const QString& description)
+{
+    return Error::User(kSource, description);
+}
+
+qint32 ReadLong(const Registry& settings, const QString& name)
+{
+    return settings.GetRegLong(Hive::CurrentUser, kProgramKey, name, 0);
+}
+
+}  // namespace
+
+cCompetition::cCompetition(CompetitionServices services) : services_(std::move(services))
+{
+    if (!services_.registry)
+        throw Error::Runtime(err::ObjectNotSet, kSource);
+    const Registry& settings = *services_.registry;
+
+    AllTeams.clear();
+    QualiFinal = false;
+    SwissLastRound = false;
+    AdditiveHandicaps = ReadLong(settings, QStringLiteral("Additive Handicapping")) != 0;
+
+    const QString governingBody = QStringLiteral("Governing Body");
+    const QString clubBody = settings.GetRegString(Hive::CurrentUser, kClubKey, governingBody, QStringLiteral("EBU"));
+    GoverningBodyAcronym = settings.GetRegString(Hive::CurrentUser, kProgramKey, governingBody, clubBody);
+
+    QObject* calculator = nullptr;
+    if (services_.calculators) {
+        try {
+            calculator = services_.calculators->Find(GoverningBodyAcronym, false);
+        } catch (const Error&) {
+            calculator = nullptr;
+        }
+    }
+    if (!calculator) {
+        GoverningBodyAcronym = QStringLiteral("EBU");
+        // The club database shares this value: correct it only when the host saw every
+        // installed calculator, so a plug-in that failed to load does not cost the
+        // director the setting for good.
+        if (services_.calculators && services_.calculators->LoadedCleanly()) {
+            settings.SetRegString(Hive::CurrentUser, kClubKey, governingBody, GoverningBodyAcronym);
+        }
+    }
+
+    name_.clear();
+    defaultBoardsPerSet_ = 0;
+    SetUpFormat(false, false, 0, 0);
+    AllTeams.clear();
+    ResetCompSpecificOptions();
+    ReadSettings();
+}
+
+cCompetition::~cCompetition() = default;
+
+void cCompetition::ReadSettings()
+{
+    const Registry& settings = *services_.registry;
+    teamMovementOptions_ = ReadLong(settings, QStringLiteral("Team Movement Options"));
+    SwissTeamsMaxRematches = std::clamp(ReadLong(settings, QStringLiteral("Swiss Teams Rematches")), 0, 99);
+    const qint32 nameFormat = ReadLong(settings, QStringLiteral("Name Format"));
+    NameFormat = (nameFormat == 9 || nameFormat == 10) ? nameFormat : 7;
+    const qint32 teamsScoring = ReadLong(settings, QStringLiteral("Teams Scoring"));
+    TeamsScoringMethod = (teamsScoring == 1 || teamsScoring == 2) ? teamsScoring : 0;
+    const qint32 initial = ReadLong(settings, QStringLiteral("Initial Options"));
+    TransferSurname = (initial & 4) != 0;
+    BarometerEntryOrder = (initial & 2) != 0;
+}
+
+cCompTypeRegSettings cCompetition::TypeSettings() const
+{
+    CompType type;
+    type.scoringMethod = static_cast<qint16>(results_ ? results_->BasicScoringMethod() : 0);
+    type.individual = individual_;
+    return cCompTypeRegSettings(*services_.registry, type);
+}
+
+bool cCompetition::ExtendedOption(const QString& code) const
+{
+    return TypeSettings().ExtendedOption(code);
+}
+
+bool cCompetition::Stratified() const
+{
+    return ExtendedOption(QStringLiteral("ST "));
+}
+
+void cCompetition::SetStratified(bool value)
+{
+    TypeSettings().ExtendedOption(QStringLiteral("ST "), value);
+}
+
+void cCompetition::SetTeamMovementOptions(int value)
+{
+    teamMovementOptions_ = value;
+    services_.registry->SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Team Movement Options"), value);
+}
+
+void cCompetition::SetUpFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams)
+{
+    if (pairsPerTeam >= 1) {
+        individual = false;
+        if (numberOfTeams < 2)
+            numberOfTeams = 2;
+        if (results_) {
+            results_->SetScoringForFormat(1);
+            results_->SetIMPCalculationMethodForFormat(5);
+        }
+    } else if (results_ && results_->Scoring() == 1 && results_->IMPCalculationMethod() == 5) {
+        results_->SetIMPCalculationMethodForFormat(1);
+    }
+    SetStratified(false);
+    pairsPerTeam_ = pairsPerTeam;
+    sessions_.clear();
+    sessions_.push_back(std::make_shared<cSessionInfo>());
+    P2POptionsViewed = false;
+    sessions_.front()->Section(1).MPsValid = false;
+    SetNumberOfTeams(1, 1, pairsPerTeam != 0 ? numberOfTeams : 0);
+    forcedMitchell_ = forcedMitchell;
+    individual_ = individual;
+    uniqueNumbers_ = true;
+    ACBLPairsScoring = ExtendedOption(QStringLiteral("HP "));
+    if (results_)
+        results_->SetMasterPointType();
+}
+
+void cCompetition::SetFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams)
+{
+    if (results_ && !results_->IsEmpty(false))
+        throw CompetitionError(QStringLiteral("Cannot change competition format after entering names or results"));
+    if (pairsPerTeam > 0 && numberOfTeams < 2)
+        numberOfTeams = 2;
+    SetUpFormat(individual, forcedMitchell, pairsPerTeam, numberOfTeams);
+    if (results_)
+        results_->CompetitionTypeChanged();
+    if (mainWindow_) {
+        mainWindow_->EntryCompetitionTypeChanged();
+        mainWindow_->CompetitionFormatChange();
+    }
+    // The main window's update resets these too; doing it here keeps the competition
+    // right when no main window is attached.
+    ResetCompSpecificOptions();
+}
+
+QString cCompetition::CompetitorTitle(bool longForm) const
+{
+    if (!individual_)
+        return QStringLiteral("Pair");
+    return longForm ? QStringLiteral("Player") : QStringLiteral("Plyr");
+}
+
+void cCompetition::SetForcedMitchell(bool value)
+{
+    forcedMitchell_ = value;
+    // Only teams still without members take the defaults; members the director
+    // chose are kept.
+    for (const TeamPtr& team : AllTeams)
+        if (!team->HasMembers())
+            team->GetDefaultMembers();
+}
+
+void cCompetition::ResetCompSpecificOptions()
+{
+    if (results_ && results_->BasicScoringMethod() != 0)
+        IsHandicapped = false;
+    if (!membership_) {
+        RecordInDatabase = false;
+        IncludeInHandicaps = false;
+    } else {
+        RecordInDatabase = !ExtendedOption(QStringLiteral("XD "));
+        IncludeInHandicaps = !ExtendedOption(QStringLiteral("XH "));
+    }
+}
+
+QObject* cCompetition::MPCalculator() const
+{
+    if (!services_.calculators)
+        throw Error::Runtime(err::ObjectNotSet, kSource);
+    return services_.calculators->Find(GoverningBodyAcronym, false);
+}
+
+void cCompetition::CheckFormat(bool individual, bool forcedMitchell, int numberOfSections, bool uniqueNumbers) const
+{
+    if (uniqueNumbers != uniqueNumbers_ && numberOfSections >= 2)
+        throw CompetitionError(
+            QStringLiteral("The current competition uses a different method for numbering competitors across sections."));
+    if (individual && !individual_)
+        throw CompetitionError(QStringLiteral("The current competition is a pairs competition, not an individual."));
+    if (!individual && individual_)
+        throw CompetitionError(QStringLiteral("The current competition is an individual competition."));
+    if (forcedMitchell && !forcedMitchell_)
+        throw CompetitionError(QStringLiteral(
+            "The current competition uses different competitor numbers for the North-South and East-West pairs."));
+    if (!forcedMitchell && forcedMitchell_)
+        throw CompetitionError(QStringLiteral(
+            "The current competition uses duplicate competitor numbers for the North-South and East-West pairs."));
+}
+
+QDate cCompetition::compDate() const
+{
+    return mainWindow_ ? mainWindow_->GetCompetitionDate() : QDate();
+}
+
+void cCompetition::SetCompDate(const QDateTime& date)
+{
+    if (mainWindow_)
+        mainWindow_->SetCompetitionDate(date.date());
+}
+
+QString cCompetition::GetDescriptiveName(bool html, bool includeDate) const
+{
+    auto text = [html](const QString& s) { return html ? s.toHtmlEscaped() : s; };
+    QString title;
+    if (!name_.isEmpty()) {
+        title = text(name_);
+    } else {
+        QString club = membership_ ? membership_->ClubName().trimmed() : QString();
+        if (!club.isEmpty())
+            club = text(club) + QLatin1Char(' ');
+        QString kind;
+        if (NumberOfTeams(1, 0) >= 1)
+            kind = QStringLiteral("Teams");
+        else if (IsSwissPairs())
+            kind = QStringLiteral("Swiss Pairs");
+        else if (individual_)
+            kind = QStringLiteral("Individual");
+        else
+            kind = QStringLiteral("Pairs");
+        if (results_ && results_->Scoring() == 2)
+            kind.prepend(QStringLiteral("Aggregate "));
+        title = club + kind;
+    }
+    if (!includeDate)
+        return title;
+    return title + QStringLiteral(", ") + OrdinalDate(compDate(), html);
+}
+
+TeamPtr cCompetition::NewTeam() const
+{
+    if (!services_.makeTeam)
+        throw Error::Runtime(err::ObjectNotSet, kSource);
+    return services_.makeTeam();
+}
+
+qint16 cCompetition::CurrentSession() const
+{
+    return static_cast<qint16>(results_ ? results_->CurrentSession() : 1);
+}
+
+int cCompetition::Scoring() const
+{
+    return results_ ? results_->Scoring() : 0;
+}
+
+}  // namespace qm

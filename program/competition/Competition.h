@@ -1,0 +1,221 @@
+#pragma once
+// The competition: the event's format (pairs, individual or teams; whether North-
+// South and East-West are numbered apart; how numbers run across sections), its
+// sessions and sections with their movements, its team list and the per-event
+// options that the rest of the program reads and writes. One instance lives for
+// the whole run and is reset in place by SetFormat.
+
+#include "program/competition/CompetitorID.h"
+#include "program/competition/KeyedList.h"
+#include "program/competition/Neighbours.h"
+#include "program/competition/Sections.h"
+#include "program/foundation/CompetitionView.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/Registry.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QObject;
+
+namespace qm {
+
+class cCompTypeRegSettings;
+class EditBox;
+class GridCells;
+
+// The club membership settings, shared with the club database.
+inline const QString kClubKey = QStringLiteral("Software\\Vantrow\\Bridge\\ClubDatabase");
+
+// What a competition is built with. The results container, the membership front
+// end and the main window come later in start-up and are attached when they exist.
+struct CompetitionServices {
+    Registry* registry = nullptr;            // required: the per-user settings
+    CalculatorHost* calculators = nullptr;   // the master-point calculator host, may be absent
+    TeamFactory makeTeam;                    // creates an empty team
+};
+
+class cCompetition : public CompetitionView {
+public:
+    explicit cCompetition(CompetitionServices services);
+    ~cCompetition() override;
+    cCompetition(const cCompetition&) = delete;
+    cCompetition& operator=(const cCompetition&) = delete;
+
+    void AttachResults(ResultsView* results) { results_ = results; }
+    void AttachMembership(MembershipView* membership) { membership_ = membership; }
+    void AttachMainWindow(MainWindowHooks* mainWindow) { mainWindow_ = mainWindow; }
+    ResultsView* Results() const { return results_; }
+
+    // ---- Public option fields ----
+    bool P2POptionsViewed = false;
+    bool IsRateable = false;
+    QString GoverningBodyAcronym;
+    bool SwissLastRound = false;
+    KeyedList<TeamPtr> AllTeams;
+    int NameFormat = 7;
+    bool TransferSurname = false;
+    bool IsHandicapped = false;
+    bool AdditiveHandicaps = false;
+    bool BarometerEntryOrder = false;
+    bool ACBLPairsScoring = false;
+    bool RecordInDatabase = false;
+    bool IncludeInHandicaps = false;
+    int TeamsScoringMethod = 0;
+    int SwissTeamsMaxRematches = 0;
+    bool QualiFinal = false;
+    bool EnoughBoardsForMasterPoints = false;
+
+    // ---- Format and options ----
+    bool Stratified() const;
+    void SetStratified(bool value);
+    int TeamMovementOptions() const { return teamMovementOptions_; }
+    void SetTeamMovementOptions(int value);
+    // Refused once results exist; otherwise rebuilds the format.
+    void SetFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams);
+    QString CompetitorTitle(bool longForm) const;
+    bool Individual() const override { return individual_; }
+    bool ForcedMitchell() const override { return forcedMitchell_; }
+    void SetForcedMitchell(bool value);
+    int PairsPerTeam() const { return pairsPerTeam_; }
+    bool IsTeams() const { return pairsPerTeam_ >= 1; }
+    void NoLongerTeams() { pairsPerTeam_ = 0; }
+    bool UseFullNames() const { return NameFormat != 1 && NameFormat != 9; }
+    void ResetCompSpecificOptions();
+    QObject* MPCalculator() const;
+    void CheckFormat(bool individual, bool forcedMitchell, int numberOfSections, bool uniqueNumbers) const;
+    QString Name() const { return name_; }
+    void SetName(const QString& text) { name_ = text.trimmed(); }
+    QDate compDate() const;
+    void SetCompDate(const QDateTime& date);
+    QString GetDescriptiveName(bool html, bool includeDate) const;
+    bool IsShortCompetition() const { return true; }
+
+    // ---- Sessions and sections ----
+    qint16 NumberOfSections(qint16 session) const override;
+    void SetNumberOfSections(int session, int n);
+    qint16 NumberOfSessions() const override { return static_cast<qint16>(sessions_.size()); }
+    cSessionInfo& GetSession(int n);
+    const cSessionInfo& GetSession(int n) const;
+    // Appends a session; a null one is created with as many sections as the last.
+    void AddSession(SessionPtr& session);
+    void DeleteLastSession();
+    void UndoAddSession() { DeleteLastSession(); }
+    void MakeSureSectionExists(int session, int section);
+    bool MultiSectionInAnySession() const;
+    int MaxSectionNo() const;
+    void AddNewSection(int session);
+    void DeleteSectionsAfter(int session, int n);
+    void SetMovement(int section, int session, const MovementPtr& movement);
+    MovementPtr GetMovement(int section, int session) const;
+    MovementPtr GetOldMovement(int session, int section) const;
+    void clearOldMovements();
+    int MovementType() const;
+    void EnsureValidMovementsAllSections();
+    bool ValidMasterPointsIn(int session, int section) const;
+    void SetValidMasterPointsIn(int session, int section, bool value);
+    std::vector<cCompetitorID> AllMissingCompetitors(int session) const;
+    void SetAllMissingCompetitors(int session, const std::vector<cCompetitorID>& competitors);
+
+    // ---- Numbering ----
+    int MakeSectionAndNumber(int section, int number) const;
+    void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const;
+    int GetPlayersSection(int number, int session) const;
+    int GetRawPairNumber(int number) const;
+    int CompetitorNumberFromSectionAndNumber(int number) const;
+    cCompetitorID MakeCompetitorID(int section, int number, bool ew) const;
+    bool UniqueNumbersAcrossSections() const override { return uniqueNumbers_; }
+    void SetUniqueNumbersAcrossSections(bool value);
+    int NextPairNo(int number, bool ew) const;
+    int PreviousPairNo(int number, bool ew) const;
+    bool IsValidCompetitorNo(int number, bool ew) const;
+    QString CompetitorIDString(int number, bool ew, int flags, const QString& noCompetitor) const;
+    int MaxCompetitorNo() const { return uniqueNumbers_ ? 9999 : 999; }
+    QString CompetitorNoFormatReminder() const;
+    // A typed competitor number, filtered key by key within the competition's limits
+    // (the box or cell may be rewritten); nullopt while nothing is typed. Side 0: the
+    // direction is typed as a suffix; 1 North-South; 2 East-West.
+    std::optional<cCompetitorID> ParseCompetitorInput(EditBox& box, bool& busy, int side) const;
+    std::optional<cCompetitorID> ParseCompetitorCell(GridCells& grid, int row, int column, int side) const;
+    // The identity for a value from the number-entry filter (negative when an
+    // East-West suffix was typed).
+    std::optional<cCompetitorID> CompetitorFromEnteredValue(int value, int side) const;
+    bool DistinctSections() const;
+    // The results container's current session, 1 without one.
+    qint16 CurrentSession() const override;
+    // The results container's scoring method, match points without one.
+    int Scoring() const override;
+    // The program-wide decimal places of scores, which the main window sets.
+    qint16 RoundingDecimals() const override { return roundingDecimals_; }
+    void SetRoundingDecimals(qint16 decimals) { roundingDecimals_ = decimals; }
+
+    // ---- Teams ----
+    void AddTeam(const TeamPtr& team);
+    int MaxTeamNo() const;
+    int NumberOfTeams(int session, int section) const;
+    void SetNumberOfTeams(int session, int section, int count);
+    std::vector<TeamPtr> TeamsInSection(int session, int section) const;
+    TeamPtr FindTeamContaining(int competitorNumber) const;
+    TeamPtr Team(int teamNumber) const;
+    void ArchiveTeamList(BinaryWriter& out, int fileVersion) const;
+    void RestoreTeamList(BinaryReader& in, int fileVersion, bool merge);
+    int DefaultRoundsPerMatch(int options) const;
+    bool IsSwiss() const { return IsTeams() ? IsSwissTeams() : IsSwissPairs(); }
+    bool IsSwissPairs() const;
+    bool IsVPdSwissPairs() const;
+    bool IsSwissTeams() const;
+
+    // ---- Movement queries ----
+    void SetDefaultBoardsPerSet(int n) { defaultBoardsPerSet_ = n; }
+    int DefaultBoardsPerSet() const { return defaultBoardsPerSet_; }
+    bool BoardsPerSetKnown() const;
+    cBoardRange BoardRangeInfo(int section, int session, int board, int box) const;
+    int MinBoardsPerOpponent(int session, int section) const;
+    int TablesInPlay(int session, int section, bool countPartTables) const;
+    int MaxTablesInSection(int section, int firstSession, int lastSession) const;
+    cIntegerList BoxNos(int session, bool withExtraBoxes) const;
+    int MaxMovementBox(int session) const;
+    int MaxRoundsInSectionInSession(int section, int session) const;
+    int BoxPlayedBy(int number, bool ew, int session) const;
+    bool SessionComplete(int session, bool& previousThreesomesIncomplete) const;
+    int FirstIncompleteSessionInSection(int section, bool& previousThreesomesIncomplete) const;
+    CompetitorIDCollection CompetitorsInMovement(int session, int section) const;
+    int MovementFormat(int section, int session) const;
+    QString GetMovementDescription(int session) const;
+
+    // Creates an empty team through the team factory.
+    TeamPtr NewTeam() const;
+
+private:
+    void SetUpFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams);
+    void ReadSettings();
+    int SideCode(bool ew) const;
+    int EntryFlags(int side) const;
+    qint16 EntrySections() const { return uniqueNumbers_ ? qint16(0) : static_cast<qint16>(MaxSectionNo()); }
+    int HighestNumberInSection(int session, int section, bool ew) const;
+    bool FullMovement() const { return MovementType() == 2; }
+    const cSectionInfo& SectionOf(int session, int section) const;
+    cMovement& MovementOf(int session, int section) const;
+    cCompTypeRegSettings TypeSettings() const;
+    bool ExtendedOption(const QString& code) const;
+
+    CompetitionServices services_;
+    ResultsView* results_ = nullptr;
+    MembershipView* membership_ = nullptr;
+    MainWindowHooks* mainWindow_ = nullptr;
+
+    bool individual_ = false;
+    bool forcedMitchell_ = false;
+    int pairsPerTeam_ = 0;
+    bool uniqueNumbers_ = true;
+    QString name_;
+    int defaultBoardsPerSet_ = 0;
+    int teamMovementOptions_ = 0;
+    qint16 roundingDecimals_ = 4;
+    std::vector<SessionPtr> sessions_;
+};
+
+}  // namespace qm

@@ -1,0 +1,284 @@
+// Sessions and sections of the competition, their movements and missing competitors.
+#include "program/competition/Competition.h"
+
+#include "program/foundation/Keys.h"
+#include "platform/Error.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cCompetition");
+
+bool IsFull(const MovementPtr& movement)
+{
+    return movement && movement->IsFullMovement();
+}
+
+}  // namespace
+
+cSessionInfo& cCompetition::GetSession(int n)
+{
+    if (n < 1 || n > NumberOfSessions())
+        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+    return *sessions_[static_cast<size_t>(n - 1)];
+}
+
+const cSessionInfo& cCompetition::GetSession(int n) const
+{
+    return const_cast<cCompetition*>(this)->GetSession(n);
+}
+
+const cSectionInfo& cCompetition::SectionOf(int session, int section) const
+{
+    return GetSession(session).Section(section);
+}
+
+cMovement& cCompetition::MovementOf(int session, int section) const
+{
+    const MovementPtr& movement = SectionOf(session, section).Movement();
+    if (!movement)
+        throw Error::Runtime(err::ObjectNotSet, kSource);
+    return *movement;
+}
+
+qint16 cCompetition::NumberOfSections(qint16 session) const
+{
+    return static_cast<qint16>(GetSession(session).NumberOfSections());
+}
+
+void cCompetition::SetNumberOfSections(int session, int n)
+{
+    GetSession(session).SetNumberOfSections(n);
+}
+
+void cCompetition::AddSession(SessionPtr& session)
+{
+    if (!session) {
+        session = std::make_shared<cSessionInfo>();
+        session->SetNumberOfSections(sessions_.back()->NumberOfSections());
+    }
+    sessions_.push_back(session);
+    session->SessionNo = NumberOfSessions();
+}
+
+void cCompetition::DeleteLastSession()
+{
+    if (NumberOfSessions() >= 2)
+        sessions_.pop_back();
+}
+
+void cCompetition::MakeSureSectionExists(int session, int section)
+{
+    CheckSectionCount(section, kSource);
+    while (NumberOfSessions() < session) {
+        auto added = std::make_shared<cSessionInfo>();
+        added->SessionNo = NumberOfSessions() + 1;
+        sessions_.push_back(std::move(added));
+    }
+    cSessionInfo& target = GetSession(session);
+    if (target.NumberOfSections() < section)
+        target.SetNumberOfSections(section);
+}
+
+bool cCompetition::MultiSectionInAnySession() const
+{
+    return std::any_of(sessions_.begin(), sessions_.end(),
+                       [](const SessionPtr& s) { return s->NumberOfSections() > 1; });
+}
+
+int cCompetition::MaxSectionNo() const
+{
+    int most = 1;
+    for (const SessionPtr& s : sessions_)
+        most = std::max(most, s->NumberOfSections());
+    return most;
+}
+
+void cCompetition::AddNewSection(int session)
+{
+    if (session == -1) {
+        // Every session must have room before any of them grows.
+        for (const SessionPtr& s : sessions_)
+            CheckSectionCount(s->NumberOfSections() + 1, kSource);
+        for (const SessionPtr& s : sessions_)
+            s->AddSection(*this);
+    } else {
+        GetSession(session).AddSection(*this);
+    }
+    if (mainWindow_)
+        mainWindow_->EntryCompetitionTypeChanged();
+}
+
+void cCompetition::DeleteSectionsAfter(int session, int n)
+{
+    cSessionInfo& target = GetSession(session);
+    target.DeleteSectionsAfter(n);
+    if (target.NumberOfSections() == 1)
+        uniqueNumbers_ = true;
+}
+
+void cCompetition::SetMovement(int section, int session, const MovementPtr& movement)
+{
+    cSectionInfo& target = GetSession(session).Section(section);
+    if (!IsFull(movement)) {
+        if (NumberOfSessions() == 1 && NumberOfSections(1) >= 2)
+            throw Error::User(kSource, QStringLiteral("Full movement cards are mandatory in multi-section events"));
+        if (NumberOfSessions() >= 2)
+            throw Error::User(kSource, QStringLiteral("Full movement cards are mandatory in multi-session events"));
+    }
+    if (movement) {
+        movement->SetSessionNo(session);
+        movement->SetSectionNo(section);
+    }
+    target.SetMovement(movement);
+}
+
+MovementPtr cCompetition::GetMovement(int section, int session) const
+{
+    return SectionOf(session, section).Movement();
+}
+
+MovementPtr cCompetition::GetOldMovement(int session, int section) const
+{
+    return SectionOf(session, section).OldMovement();
+}
+
+void cCompetition::clearOldMovements()
+{
+    for (const SessionPtr& s : sessions_)
+        for (int k = 1; k <= s->NumberOfSections(); ++k)
+            s->Section(k).ClearOldMovement();
+}
+
+int cCompetition::MovementType() const
+{
+    if (NumberOfSessions() >= 2)
+        return 2;
+    const MovementPtr& first = SectionOf(1, 1).Movement();
+    if (!first)
+        return 0;
+    return first->IsFullMovement() ? 2 : 1;
+}
+
+void cCompetition::EnsureValidMovementsAllSections()
+{
+    const QString noFullCard = QStringLiteral("No full movement card for multi-session or multi-section competition.");
+    if (MovementType() != 2) {
+        if (NumberOfSessions() == 1 && NumberOfSections(1) == 1)
+            return;
+        throw Error::User(kSource, noFullCard);
+    }
+    for (int s = 1; s <= NumberOfSessions(); ++s) {
+        cSessionInfo& session = GetSession(s);
+        for (int k = 1; k <= session.NumberOfSections(); ++k) {
+            cSectionInfo& section = session.Section(k);
+            const MovementPtr& current = section.Movement();
+            if (current && current->ValidMovement() && current->IsFullMovement())
+                continue;
+            MovementPtr source;
+            if (s > 1 && GetSession(s - 1).NumberOfSections() >= k)
+                source = GetSession(s - 1).Section(k).Movement();
+            else if (k > 1)
+                source = session.Section(k - 1).Movement();
+            // Section 1 of session 1 has nothing to copy from.
+            if (!source)
+                throw Error::User(kSource, noFullCard);
+            section.SetMovement(source->Clone());
+        }
+    }
+}
+
+bool cCompetition::ValidMasterPointsIn(int session, int section) const
+{
+    if (session == -1) {
+        // Sessions without that section have no master points in it.
+        for (int s = 1; s <= NumberOfSessions(); ++s)
+            if (section <= NumberOfSections(s) && ValidMasterPointsIn(s, section))
+                return true;
+        return false;
+    }
+    const cSessionInfo& target = GetSession(session);
+    if (section != 0)
+        return target.Section(section).MPsValid;
+    for (int k = 1; k <= target.NumberOfSections(); ++k)
+        if (target.Section(k).MPsValid)
+            return true;
+    return false;
+}
+
+void cCompetition::SetValidMasterPointsIn(int session, int section, bool value)
+{
+    cSessionInfo& target = GetSession(session);
+    if (section != 0) {
+        target.Section(section).MPsValid = value;
+        return;
+    }
+    for (int k = 1; k <= target.NumberOfSections(); ++k)
+        target.Section(k).MPsValid = value;
+}
+
+std::vector<cCompetitorID> cCompetition::AllMissingCompetitors(int session) const
+{
+    CompetitorIDCollection missing;
+    const cSessionInfo& target = GetSession(session);
+    for (int k = 1; k <= target.NumberOfSections(); ++k) {
+        const MovementPtr& movement = target.Section(k).Movement();
+        if (!movement)
+            continue;
+        for (const cCompetitorID& id : movement->GetMissingPlayers()) {
+            cCompetitorID copy = id.Clone();
+            if (!uniqueNumbers_)
+                copy.SetSection(*this, k);
+            missing.add(copy.CollectionKey(*this), copy);
+        }
+    }
+    return missing.items();
+}
+
+void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cCompetitorID>& competitors)
+{
+    cSessionInfo& target = GetSession(session);
+    // Every section and every competitor's section are checked before any mark is
+    // cleared, so these failures change nothing.
+    for (int k = 1; k <= target.NumberOfSections(); ++k)
+        if (!target.Section(k).Movement())
+            throw Error::User(kSource, QStringLiteral("Attempting to set missing players without movement information"));
+    struct Place {
+        int section = 0;
+        int number = 0;
+    };
+    std::vector<Place> places;
+    for (const cCompetitorID& id : competitors) {
+        Place place;
+        SplitOutSectionAndNumber(id.SectionAndNumber(), session, place.section, place.number);
+        target.Section(place.section);  // raises for a section the session does not have
+        places.push_back(place);
+    }
+    for (int k = 1; k <= target.NumberOfSections(); ++k)
+        target.Section(k).Movement()->ClearMissingPlayers();
+
+    QString refusals;
+    QSet<int> refusedSections;
+    for (size_t i = 0; i < competitors.size(); ++i) {
+        const cCompetitorID& id = competitors[i];
+        const int section = places[i].section;
+        if (refusedSections.contains(section))
+            continue;
+        try {
+            target.Section(section).Movement()->MissingPlayer(places[i].number, id.EW(), true);
+        } catch (const Error& e) {
+            if (!refusals.isEmpty())
+                refusals += QStringLiteral("\r\n");
+            refusals += e.description() + QLatin1Char(' ') + SectionLetter(section);
+            refusedSections.insert(section);
+        }
+    }
+    if (!refusals.isEmpty())
+        throw Error::User(kSource, refusals);
+}
+
+}  // namespace qm

@@ -1,0 +1,161 @@
+// The team list of a teams event, its piece of the results file and the Swiss questions.
+#include "program/competition/Competition.h"
+
+#include "program/foundation/Archive.h"
+#include "program/foundation/Keys.h"
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cCompetition");
+
+QString TeamKey(int teamNumber)
+{
+    return NumberKey(teamNumber, 0);
+}
+
+}  // namespace
+
+void cCompetition::AddTeam(const TeamPtr& team)
+{
+    AllTeams.add(TeamKey(team->TeamNo()), team);
+}
+
+int cCompetition::MaxTeamNo() const
+{
+    int most = 0;
+    for (const TeamPtr& team : AllTeams)
+        most = std::max(most, team->TeamNo());
+    return most;
+}
+
+int cCompetition::NumberOfTeams(int session, int section) const
+{
+    if (section == 0)
+        return AllTeams.size();
+    int count = 0;
+    for (const TeamPtr& team : AllTeams)
+        if (GetPlayersSection(team->TeamNo(), session) == section)
+            ++count;
+    return count;
+}
+
+void cCompetition::SetNumberOfTeams(int session, int section, int count)
+{
+    int n = NumberOfTeams(session, section);
+    if (count <= n) {
+        for (; n > count; --n) {
+            try {
+                AllTeams.remove(TeamKey(MakeSectionAndNumber(section, n)));
+            } catch (const Error&) {
+            }
+        }
+        return;
+    }
+    for (int k = n + 1; k <= count; ++k) {
+        TeamPtr team = NewTeam();
+        team->SetTeamNo(MakeSectionAndNumber(section, k));
+        team->GetDefaultMembers();
+        AddTeam(team);
+    }
+}
+
+std::vector<TeamPtr> cCompetition::TeamsInSection(int session, int section) const
+{
+    std::vector<TeamPtr> teams;
+    for (const TeamPtr& team : AllTeams)
+        if (GetPlayersSection(team->TeamNo(), session) == section)
+            teams.push_back(team);
+    return teams;
+}
+
+TeamPtr cCompetition::FindTeamContaining(int competitorNumber) const
+{
+    for (const TeamPtr& team : AllTeams)
+        if (team->Contains(competitorNumber))
+            return team;
+    return nullptr;
+}
+
+TeamPtr cCompetition::Team(int teamNumber) const
+{
+    const TeamPtr* team = AllTeams.find(TeamKey(teamNumber));
+    return team ? *team : nullptr;
+}
+
+void cCompetition::ArchiveTeamList(BinaryWriter& out, int fileVersion) const
+{
+    if (pairsPerTeam_ < 2)
+        return;
+    if (fileVersion < 15)
+        throw Error::User(kSource, QStringLiteral("You must use a later file format to save teams results."));
+    ArchiveInteger(out, ToInt16(AllTeams.size(), kSource));
+    for (const TeamPtr& team : AllTeams)
+        team->Archive(out, fileVersion);
+}
+
+void cCompetition::RestoreTeamList(BinaryReader& in, int fileVersion, bool merge)
+{
+    // A fresh list is filled and takes the place of the old one only when the whole
+    // piece has been read, so a damaged file leaves the teams as they were.
+    KeyedList<TeamPtr> fresh;
+    KeyedList<TeamPtr>& teams = merge ? AllTeams : fresh;
+    if (pairsPerTeam_ >= 2) {
+        if (fileVersion < 15)
+            throw Error::User(kSource, QStringLiteral("Teams results cannot be processed from old format files."));
+        const int count = RestoreInteger(in);
+        for (int i = 0; i < count; ++i) {
+            const int number = RestoreInteger(in);
+            TeamPtr team;
+            if (const TeamPtr* existing = teams.find(TeamKey(number))) {
+                team = *existing;
+            } else {
+                team = NewTeam();
+                team->SetTeamNo(number);
+                teams.add(TeamKey(number), team);
+            }
+            team->Restore(in, fileVersion, merge);
+        }
+    }
+    if (!merge)
+        AllTeams = std::move(fresh);
+}
+
+int cCompetition::DefaultRoundsPerMatch(int options) const
+{
+    if (options == -1)
+        options = teamMovementOptions_;
+    if (options & 2)
+        return 1;
+    if (options & 4)
+        return 2;
+    return pairsPerTeam_;
+}
+
+bool cCompetition::IsSwissPairs() const
+{
+    if (MovementType() == 0)
+        return false;
+    if (results_ && results_->BasicScoringMethod() != 0)
+        return false;
+    const MovementPtr& first = SectionOf(1, 1).Movement();
+    return first && first->IsSwissPairs();
+}
+
+bool cCompetition::IsVPdSwissPairs() const
+{
+    return IsSwissPairs() && ExtendedOption(QStringLiteral("SV "));
+}
+
+bool cCompetition::IsSwissTeams() const
+{
+    if (!IsTeams() || MovementType() != 2 || AllTeams.size() <= 2)
+        return false;
+    const MovementPtr& first = SectionOf(1, 1).Movement();
+    return first && first->MatchPlay();
+}
+
+}  // namespace qm

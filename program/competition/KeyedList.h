@@ -1,0 +1,81 @@
+#pragma once
+// An ordered collection keyed by text: items keep their insertion order, and a
+// key (compared without regard to case) names at most one item. Adding a key
+// that is already present raises the duplicate-key error (457).
+
+#include "platform/Error.h"
+
+#include <QHash>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+template <typename T>
+class KeyedList {
+public:
+    void add(const QString& key, T item)
+    {
+        const QString k = key.toUpper();
+        if (index_.contains(k))
+            throw Error::Runtime(err::KeyAlreadyExists, QStringLiteral("Collection"));
+        index_.insert(k, items_.size());
+        keys_.push_back(k);
+        items_.push_back(std::move(item));
+    }
+
+    bool contains(const QString& key) const { return index_.contains(key.toUpper()); }
+
+    // The item under key, or nullptr.
+    const T* find(const QString& key) const
+    {
+        auto it = index_.constFind(key.toUpper());
+        return it == index_.constEnd() ? nullptr : &items_[static_cast<size_t>(*it)];
+    }
+    T* find(const QString& key)
+    {
+        auto it = index_.constFind(key.toUpper());
+        return it == index_.constEnd() ? nullptr : &items_[static_cast<size_t>(*it)];
+    }
+
+    // False when the key is absent.
+    bool remove(const QString& key)
+    {
+        auto it = index_.constFind(key.toUpper());
+        if (it == index_.constEnd())
+            return false;
+        const qsizetype at = *it;
+        items_.erase(items_.begin() + at);
+        keys_.erase(keys_.begin() + at);
+        reindex();
+        return true;
+    }
+
+    void clear()
+    {
+        items_.clear();
+        keys_.clear();
+        index_.clear();
+    }
+
+    int size() const { return static_cast<int>(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+    const std::vector<T>& items() const { return items_; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    void reindex()
+    {
+        index_.clear();
+        for (size_t i = 0; i < keys_.size(); ++i)
+            index_.insert(keys_[i], static_cast<qsizetype>(i));
+    }
+
+    std::vector<T> items_;
+    std::vector<QString> keys_;
+    QHash<QString, qsizetype> index_;
+};
+
+}  // namespace qm

@@ -1,0 +1,151 @@
+#pragma once
+// What the competition asks of its neighbours: a section's movement, the results
+// container, a team, the master-point calculator host, the membership front end
+// and the main window. Each is a narrow interface here; the subsystems that own
+// them implement it.
+
+#include "program/competition/CompetitorID.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+
+namespace qm {
+
+class BinaryReader;
+class BinaryWriter;
+class cIntegerList;
+template <typename T> class KeyedList;
+
+// A board set: the boards LowBoardNo to HighBoardNo of one box.
+struct cBoardRange {
+    int SetNumber = 0;
+    int LowBoardNo = 0;
+    int HighBoardNo = 0;
+    int boxNo = 0;
+};
+
+// Competitor identities keyed by their collection keys, in insertion order.
+using CompetitorIDCollection = KeyedList<cCompetitorID>;
+
+// One section's movement: who sits where and plays which boards in each round.
+// Competitor numbers are combined numbers unless a member says "within the section".
+class cMovement {
+public:
+    virtual ~cMovement() = default;
+
+    virtual bool ForcedMitchell() const = 0;
+    virtual bool MatchPlay() const = 0;
+    virtual int PairsPerTeam() const = 0;
+    virtual int SessionNo() const = 0;
+    virtual void SetSessionNo(int session) = 0;
+    virtual int SectionNo() const = 0;
+    virtual void SetSectionNo(int section) = 0;
+
+    virtual std::shared_ptr<cMovement> Clone() const = 0;
+    virtual bool IsFullMovement() const = 0;
+    virtual bool ValidMovement() const = 0;
+    virtual bool IsSwissPairs() const = 0;
+    virtual QString MovementName() const = 0;
+    // 0 pairs, 1 individual, 2 teams played as matches, 3 other teams.
+    virtual int MovementFormat() const = 0;
+
+    // Highest number seated on a side (1 North-South, 2 East-West, 0 or 3 either); at least 1.
+    virtual int MaxPlayerNo(int direction, bool flag) const = 0;
+    virtual int MaxTableNo() const = 0;
+    virtual int MaxRoundsPerTable() const = 0;
+    virtual int MinBoardsPerOpponent() const = 0;
+    virtual int TablesInPlay(bool countPartTables) const = 0;
+    virtual bool InvolvesCompetitor(int number, bool ew) const = 0;
+    virtual int BoxPlayedBy(int numberWithinSection, bool ew) const = 0;
+    virtual cBoardRange FindBoardRange(int board, int box) const = 0;
+    virtual void AddBoxNos(cIntegerList& boxes) const = 0;
+    virtual void AddCompetitorsToCollection(CompetitorIDCollection& collection) const = 0;
+
+    virtual std::vector<cCompetitorID> GetMissingPlayers() const = 0;
+    virtual void ClearMissingPlayers() = 0;
+    // Marks a competitor missing; with limits it raises rather than allow too many.
+    virtual void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) = 0;
+    // Renumbers the competitors as one block starting at first.
+    virtual void SetContiguousBlock(int first) = 0;
+};
+
+using MovementPtr = std::shared_ptr<cMovement>;
+
+// The results container, as far as the competition needs it.
+class ResultsView {
+public:
+    virtual ~ResultsView() = default;
+
+    // True when it holds no score line and no adjustment (names count when asked).
+    virtual bool IsEmpty(bool namesCount) const = 0;
+    virtual int Scoring() const = 0;
+    virtual int IMPCalculationMethod() const = 0;
+    // The privileged setters that format setup uses.
+    virtual void SetScoringForFormat(int scoring) = 0;
+    virtual void SetIMPCalculationMethodForFormat(int method) = 0;
+    virtual int BasicScoringMethod() const = 0;
+    virtual int CurrentSession() const = 0;
+    virtual void SetMasterPointType() = 0;
+    virtual void CompetitionTypeChanged() = 0;
+    // How many competitors have played in the event (either direction, all sessions).
+    virtual int PlayedCompetitorCount() const = 0;
+    // Combined numbers of the North-South pool's competitors.
+    virtual std::vector<int> NorthSouthCompetitorNumbers() const = 0;
+    virtual void AddExtraBoxes(cIntegerList& boxes) const = 0;
+    // Whether the section has played every round of its movement in the session;
+    // may set previousThreesomesIncomplete.
+    virtual bool MovementCompleted(int section, int session, bool& previousThreesomesIncomplete) const = 0;
+};
+
+// A team of a teams event.
+class cTeam {
+public:
+    virtual ~cTeam() = default;
+    virtual int TeamNo() const = 0;
+    virtual void SetTeamNo(int number) = 0;
+    virtual bool HasMembers() const = 0;
+    virtual void GetDefaultMembers() = 0;
+    virtual bool Contains(int competitorNumber) const = 0;
+    // The team's record of the results file, beginning with its 16-bit team number.
+    virtual void Archive(BinaryWriter& out, int fileVersion) const = 0;
+    // Reads the rest of the record after the team number.
+    virtual void Restore(BinaryReader& in, int fileVersion, bool merge) = 0;
+};
+
+using TeamPtr = std::shared_ptr<cTeam>;
+using TeamFactory = std::function<TeamPtr()>;
+
+// The master-point calculator host.
+class CalculatorHost {
+public:
+    virtual ~CalculatorHost() = default;
+    // The installed calculator with that acronym (case ignored); when none has it,
+    // nullptr if quiet, else raises "Cannot find calculator for <acronym> Master Points".
+    virtual QObject* Find(const QString& acronym, bool quiet) = 0;
+    // True when every installed calculator was found and loaded without error.
+    virtual bool LoadedCleanly() const = 0;
+};
+
+// The membership front end.
+class MembershipView {
+public:
+    virtual ~MembershipView() = default;
+    virtual QString ClubName() const = 0;
+};
+
+// What the competition asks of the main window and the result-entry window.
+class MainWindowHooks {
+public:
+    virtual ~MainWindowHooks() = default;
+    virtual QDate GetCompetitionDate() const = 0;
+    virtual void SetCompetitionDate(const QDate& date) = 0;
+    virtual void CompetitionFormatChange() = 0;
+    virtual void EntryCompetitionTypeChanged() = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,63 @@
+#pragma once
+// The sessions of a competition and the sections of each session. Each section
+// holds its current movement and, while a movement change is being mapped, the
+// movement it had before.
+
+#include "program/competition/Neighbours.h"
+
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class cCompetition;
+
+// Competitor numbers carry one section letter, and the combined 16-bit number
+// leaves room for no more than 26 sections.
+inline constexpr int kMaxSections = 26;
+
+class cSectionInfo {
+public:
+    bool MPsValid = false;
+    int SectionNo = 0;
+
+    void ClearOldMovement() { old_.reset(); }
+    const MovementPtr& Movement() const { return movement_; }
+    // The current movement becomes the old one; the new one takes this section's number.
+    void SetMovement(MovementPtr movement);
+    const MovementPtr& OldMovement() const { return old_; }
+    // Whether the current movement seats the competitor (North-South numbering).
+    bool IncludesCompetitor(int number) const;
+
+private:
+    MovementPtr movement_;
+    MovementPtr old_;
+};
+
+class cSessionInfo {
+public:
+    cSessionInfo();
+
+    int SessionNo = 1;
+
+    int NumberOfSections() const { return static_cast<int>(sections_.size()); }
+    // Keeps the sections that remain; new ones are empty. At least 1, at most 26.
+    void SetNumberOfSections(int n);
+    // Appends a section modelled on the last one (every section needs a movement).
+    void AddSection(cCompetition& competition);
+    // Section n (1-based); outside 1..NumberOfSections raises the subscript error.
+    cSectionInfo& Section(int n);
+    const cSectionInfo& Section(int n) const;
+    // Keeps sections 1..max(n, 1).
+    void DeleteSectionsAfter(int n);
+
+private:
+    std::vector<std::unique_ptr<cSectionInfo>> sections_;
+};
+
+using SessionPtr = std::shared_ptr<cSessionInfo>;
+
+// Raises the error for a 27th section.
+void CheckSectionCount(int n, const QString& source);
+
+}  // namespace qm

@@ -1,0 +1,101 @@
+#pragma once
+// A competition over an in-memory settings store, with fakes for its neighbours.
+
+#include "program/competition/Competition.h"
+#include "program/foundation/Registry.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "tests/support/FakeCalculatorHost.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeMovement.h"
+#include "tests/support/FakeResults.h"
+#include "tests/support/FakeTeam.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace qm {
+
+class CompetitionTest : public ::testing::Test {
+protected:
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    FakeCalculatorHost host;
+    FakeResults results;
+    FakeMainWindow window;
+    FakeMainWindowMembership membership;
+    std::unique_ptr<cCompetition> competition;
+
+    // Creates the competition from the settings as they stand, with the results
+    // container and the main window attached (as start-up leaves them).
+    cCompetition& Make(CalculatorHost* calculators = nullptr)
+    {
+        competition = std::make_unique<cCompetition>(
+            CompetitionServices{&registry, calculators ? calculators : &host, FakeTeam::Factory()});
+        competition->AttachResults(&results);
+        competition->AttachMainWindow(&window);
+        return *competition;
+    }
+
+    void SetLong(const QString& name, qint32 value)
+    {
+        store.setDword(Hive::CurrentUser, kProgramKey, name, static_cast<quint32>(value));
+    }
+
+    // Numbers with section letters over the given number of sections in session 1.
+    cCompetition& Lettered(int sections)
+    {
+        cCompetition& c = competition ? *competition : Make();
+        c.SetUniqueNumbersAcrossSections(false);
+        c.MakeSureSectionExists(1, sections);
+        return c;
+    }
+
+    // A movement seating pairs first.. at tables tables of a section.
+    std::shared_ptr<FakeMovement> Seat(int session, int section, int firstPair, int tables,
+                                       QString name = QStringLiteral("Fake movement"))
+    {
+        auto movement = FakeMovement::Pairs(firstPair, tables, 1, 2, std::move(name));
+        movement->competition = competition.get();
+        competition->SetMovement(section, session, movement);
+        return movement;
+    }
+};
+
+// Runs f and returns the Error it raises, or none.
+template <typename F>
+std::optional<Error> RaisedBy(F&& f)
+{
+    try {
+        f();
+    } catch (const Error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// The description of the Error that f raises ("" when none).
+template <typename F>
+QString ErrorOf(F&& f)
+{
+    const auto e = RaisedBy(std::forward<F>(f));
+    return e ? e->description() : QString();
+}
+
+// The number of the Error that f raises (0 when none).
+template <typename F>
+qint32 ErrorNumberOf(F&& f)
+{
+    const auto e = RaisedBy(std::forward<F>(f));
+    return e ? e->number() : 0;
+}
+
+}  // namespace qm

@@ -1,0 +1,167 @@
+// The team list: counts per section, lookups, its results-file piece and the Swiss questions.
+#include "CompetitionFixture.h"
+
+#include "platform/Files.h"
+
+namespace qm {
+namespace {
+
+class TeamsTest : public CompetitionTest {
+protected:
+    std::vector<int> TeamNumbers() const
+    {
+        std::vector<int> numbers;
+        for (const TeamPtr& team : competition->AllTeams)
+            numbers.push_back(team->TeamNo());
+        return numbers;
+    }
+};
+
+TEST_F(TeamsTest, CountsPerSectionCreateAndRemoveFromTheTop)
+{
+    cCompetition& c = Lettered(2);
+    c.SetNumberOfTeams(1, 1, 4);
+    EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 3, 4}));
+    c.SetNumberOfTeams(1, 1, 2);
+    EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2}));
+    c.SetNumberOfTeams(1, 2, 2);
+    EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 1001, 1002}));
+    EXPECT_EQ(c.NumberOfTeams(1, 0), 4);
+    EXPECT_EQ(c.NumberOfTeams(1, 2), 2);
+    EXPECT_EQ(c.MaxTeamNo(), 1002);
+    EXPECT_EQ(c.TeamsInSection(1, 2).size(), 2u);
+    EXPECT_EQ(std::static_pointer_cast<FakeTeam>(c.Team(1001))->defaultCalls, 1);
+}
+
+TEST_F(TeamsTest, LookupsAndDuplicates)
+{
+    cCompetition& c = Make();
+    EXPECT_EQ(c.MaxTeamNo(), 0);
+    EXPECT_FALSE(c.Team(3));
+    c.SetFormat(false, false, 2, 3);
+    EXPECT_FALSE(c.Team(4));
+    ASSERT_TRUE(c.Team(2));
+    EXPECT_EQ(c.FindTeamContaining(22), c.Team(2));
+    EXPECT_FALSE(c.FindTeamContaining(99));
+
+    auto duplicate = std::make_shared<FakeTeam>();
+    duplicate->teamNo = 2;
+    EXPECT_EQ(ErrorNumberOf([&] { c.AddTeam(duplicate); }), err::KeyAlreadyExists);
+    EXPECT_EQ(c.AllTeams.size(), 3);
+}
+
+TEST_F(TeamsTest, PairsEventsWriteAndReadNoTeamList)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 1, 2);  // teams of one pair keep no list in the file
+    BinaryWriter out;
+    c.ArchiveTeamList(out, 38);
+    EXPECT_TRUE(out.data().isEmpty());
+    BinaryReader in(QByteArray::fromHex("0100"));
+    c.RestoreTeamList(in, 38, false);
+    EXPECT_TRUE(c.AllTeams.isEmpty());
+    EXPECT_EQ(in.position(), 0);
+}
+
+TEST_F(TeamsTest, OldFormatsCannotHoldTeams)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 2);
+    BinaryWriter out;
+    EXPECT_EQ(ErrorOf([&] { c.ArchiveTeamList(out, 14); }), "You must use a later file format to save teams results.");
+    EXPECT_TRUE(out.data().isEmpty());
+    BinaryReader in(QByteArray::fromHex("0000"));
+    EXPECT_EQ(ErrorOf([&] { c.RestoreTeamList(in, 14, false); }),
+              "Teams results cannot be processed from old format files.");
+    EXPECT_EQ(c.AllTeams.size(), 2);
+}
+
+TEST_F(TeamsTest, TeamListRoundTrips)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 3);
+    std::static_pointer_cast<FakeTeam>(c.Team(3))->members = {5, 6};
+    BinaryWriter out;
+    c.ArchiveTeamList(out, 38);
+    EXPECT_EQ(out.data().left(4), QByteArray::fromHex("0300" "0100"));
+
+    cCompetition& other = Make();
+    other.SetFormat(false, false, 2, 2);
+    BinaryReader in(out.data());
+    other.RestoreTeamList(in, 38, false);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(std::static_pointer_cast<FakeTeam>(other.Team(3))->members, (std::vector<int>{5, 6}));
+}
+
+TEST_F(TeamsTest, DamagedTeamListLeavesTheTeamsAsTheyWere)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 2);
+    const TeamPtr first = c.Team(1);
+    // Two teams announced, the second record cut short.
+    BinaryReader in(QByteArray::fromHex("0200" "0700" "0000" "0800" "0100"));
+    EXPECT_THROW(c.RestoreTeamList(in, 38, false), Error);
+    EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(c.Team(1), first);
+}
+
+TEST_F(TeamsTest, MergeRestoresIntoExistingTeams)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 2);
+    const TeamPtr second = c.Team(2);
+    BinaryReader in(QByteArray::fromHex("0200" "0200" "0100" "0900" "0500" "0000"));
+    c.RestoreTeamList(in, 38, true);
+    EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(c.Team(2), second);
+    EXPECT_EQ(std::static_pointer_cast<FakeTeam>(second)->members, (std::vector<int>{9}));
+}
+
+TEST_F(TeamsTest, RoundsPerMatch)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 2);
+    EXPECT_EQ(c.DefaultRoundsPerMatch(6), 1);
+    EXPECT_EQ(c.DefaultRoundsPerMatch(4), 2);
+    EXPECT_EQ(c.DefaultRoundsPerMatch(0), 2);
+    c.SetTeamMovementOptions(2);
+    EXPECT_EQ(c.DefaultRoundsPerMatch(-1), 1);
+    EXPECT_EQ(store.dwordValue(Hive::CurrentUser, kProgramKey, QStringLiteral("Team Movement Options")), 2u);
+}
+
+TEST_F(TeamsTest, SwissTeamsNeedMoreThanTwoTeamsPlayingMatches)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 2);
+    auto movement = FakeMovement::Pairs(1, 2);
+    movement->pairsPerTeam = 2;
+    movement->matchPlay = true;
+    c.SetMovement(1, 1, movement);
+    EXPECT_FALSE(c.IsSwissTeams());
+    c.SetNumberOfTeams(1, 1, 3);
+    EXPECT_TRUE(c.IsSwissTeams());
+    EXPECT_TRUE(c.IsSwiss());
+    movement->matchPlay = false;
+    EXPECT_FALSE(c.IsSwissTeams());
+}
+
+TEST_F(TeamsTest, SwissPairsNeedMatchPoints)
+{
+    cCompetition& c = Make();
+    EXPECT_FALSE(c.IsSwissPairs());
+    auto movement = FakeMovement::Pairs(1, 4);
+    movement->swissPairs = true;
+    c.SetMovement(1, 1, movement);
+    EXPECT_TRUE(c.IsSwissPairs());
+    EXPECT_TRUE(c.IsSwiss());
+    EXPECT_EQ(c.GetDescriptiveName(false, false), "Swiss Pairs");
+    EXPECT_FALSE(c.IsVPdSwissPairs());
+    store.setString(Hive::CurrentUser, kProgramKey, QStringLiteral("Extended Options"), QStringLiteral("SV"));
+    EXPECT_TRUE(c.IsVPdSwissPairs());
+    results.basicScoringMethod = 1;
+    EXPECT_FALSE(c.IsSwissPairs());
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,199 @@
+#include "tests/support/FakeMovement.h"
+
+#include "program/competition/Competition.h"
+#include "program/foundation/IntegerList.h"
+#include "platform/Error.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace qm {
+
+std::shared_ptr<FakeMovement> FakeMovement::Pairs(int firstPair, int tables, int rounds, int boardsPerRound, QString name)
+{
+    std::vector<FakeSeating> seating;
+    for (int r = 1; r <= rounds; ++r)
+        for (int t = 1; t <= tables; ++t) {
+            const int low = (r - 1) * boardsPerRound + 1;
+            seating.push_back({t, r, firstPair + 2 * (t - 1), firstPair + 2 * (t - 1) + 1, low, low + boardsPerRound - 1});
+        }
+    return std::make_shared<FakeMovement>(std::move(name), std::move(seating));
+}
+
+std::shared_ptr<FakeMovement> FakeMovement::ScoreSheet()
+{
+    auto movement = std::make_shared<FakeMovement>(QStringLiteral("Score sheet"), std::vector<FakeSeating>{});
+    movement->full = false;
+    return movement;
+}
+
+int FakeMovement::MovementFormat() const
+{
+    if (pairsPerTeam == 0)
+        return individual ? 1 : 0;
+    return matchPlay ? 2 : 3;
+}
+
+int FakeMovement::MaxPlayerNo(int direction, bool) const
+{
+    if (!forcedMitchell)
+        direction = 0;
+    int most = 1;
+    for (const FakeSeating& s : seating_) {
+        if (direction != 2)
+            most = std::max(most, s.ns);
+        if (direction != 1)
+            most = std::max(most, s.ew);
+    }
+    return most;
+}
+
+int FakeMovement::MaxTableNo() const
+{
+    int most = 0;
+    for (const FakeSeating& s : seating_)
+        most = std::max(most, s.table);
+    return most;
+}
+
+int FakeMovement::MaxRoundsPerTable() const
+{
+    if (!full)
+        return 0;
+    std::map<int, int> rounds;
+    for (const FakeSeating& s : seating_)
+        ++rounds[s.table];
+    int most = 0;
+    for (const auto& [table, count] : rounds)
+        most = std::max(most, count);
+    return most;
+}
+
+int FakeMovement::MinBoardsPerOpponent() const
+{
+    if (minBoardsPerOpponent > 0)
+        return minBoardsPerOpponent;
+    int fewest = 0;
+    for (const FakeSeating& s : seating_) {
+        const int boards = s.highBoard - s.lowBoard + 1;
+        fewest = fewest == 0 ? boards : std::min(fewest, boards);
+    }
+    return fewest;
+}
+
+int FakeMovement::TablesInPlay(bool countPartTables) const
+{
+    std::set<int> tables;
+    for (const FakeSeating& s : seating_)
+        tables.insert(s.table);
+    int count = static_cast<int>(tables.size());
+    if (!missing_.empty() && !countPartTables)
+        --count;
+    return count;
+}
+
+bool FakeMovement::Seats(int number, bool ew) const
+{
+    for (const FakeSeating& s : seating_) {
+        if (forcedMitchell) {
+            if ((ew ? s.ew : s.ns) == number)
+                return true;
+        } else if (s.ns == number || s.ew == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FakeMovement::InvolvesCompetitor(int number, bool ew) const
+{
+    for (const cCompetitorID& id : missing_)
+        if (id.SectionAndNumber() == number && (!forcedMitchell || id.EW() == ew))
+            return false;
+    return Seats(number, ew);
+}
+
+int FakeMovement::BoxPlayedBy(int numberWithinSection, bool ew) const
+{
+    for (const FakeSeating& s : seating_)
+        if ((forcedMitchell && ew) ? s.ew == numberWithinSection : s.ns == numberWithinSection)
+            return boxForTables;
+    return 0;
+}
+
+cBoardRange FakeMovement::FindBoardRange(int board, int box) const
+{
+    std::set<std::pair<int, int>> sets;
+    for (const FakeSeating& s : seating_)
+        sets.insert({s.lowBoard, s.highBoard});
+    int number = 0;
+    for (const auto& [low, high] : sets) {
+        ++number;
+        if (board >= low && board <= high)
+            return cBoardRange{number, low, high, box};
+    }
+    return cBoardRange{};
+}
+
+void FakeMovement::AddBoxNos(cIntegerList& boxes) const
+{
+    boxes.Add(0);
+    if (!seating_.empty())
+        boxes.Add(static_cast<qint16>(boxForTables));
+}
+
+void FakeMovement::AddCompetitorsToCollection(CompetitorIDCollection& collection) const
+{
+    if (!competition)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("FakeMovement"));
+    auto add = [&](int number, bool ew) {
+        const cCompetitorID id(number, ew, forcedMitchell);
+        const QString key = id.CollectionKey(*competition);
+        if (!collection.contains(key))
+            collection.add(key, id);
+    };
+    for (const FakeSeating& s : seating_) {
+        add(s.ns, false);
+        add(s.ew, true);
+    }
+}
+
+void FakeMovement::MissingPlayer(int numberWithinSection, bool ew, bool applyLimits)
+{
+    ++missingCalls;
+    if (!refusal.isEmpty())
+        throw Error::User(QStringLiteral("cMovement"), refusal);
+    if (applyLimits) {
+        QString problem;
+        if (individual && missing_.size() >= 3)
+            problem = QStringLiteral("You cannot have more than three missing players in an individual.");
+        else if (!individual && !missing_.empty())
+            problem = QStringLiteral("You cannot have more than one missing pair in pairs or teams.");
+        if (!problem.isEmpty()) {
+            if (competition && competition->NumberOfSections(std::max(sessionNo_, 1)) > 1)
+                problem = QStringLiteral("Error in section %1:\r\n\r\n").arg(QChar(u'A' + sectionNo_ - 1)) + problem;
+            throw Error::User(QStringLiteral("cMovement"), problem);
+        }
+    }
+    missing_.push_back(cCompetitorID(numberWithinSection, ew, forcedMitchell));
+}
+
+void FakeMovement::SetContiguousBlock(int first)
+{
+    std::set<int> numbers;
+    for (const FakeSeating& s : seating_) {
+        numbers.insert(s.ns);
+        numbers.insert(s.ew);
+    }
+    std::map<int, int> renumber;
+    int next = first;
+    for (int n : numbers)
+        renumber[n] = next++;
+    for (FakeSeating& s : seating_) {
+        s.ns = renumber[s.ns];
+        s.ew = renumber[s.ew];
+    }
+}
+
+}  // namespace qm

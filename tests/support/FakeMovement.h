@@ -1,0 +1,93 @@
+#pragma once
+// A movement for tests, built from a table of who sits where in each round.
+// It answers the competition's questions from that table and refuses missing
+// competitors with the real movement's messages.
+
+#include "program/competition/Neighbours.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class cCompetition;
+
+struct FakeSeating {
+    int table = 1;
+    int round = 1;
+    int ns = 0;   // number within the section
+    int ew = 0;
+    int lowBoard = 1;
+    int highBoard = 1;
+};
+
+class FakeMovement : public cMovement {
+public:
+    FakeMovement() = default;
+    FakeMovement(QString name, std::vector<FakeSeating> seating) : name_(std::move(name)), seating_(std::move(seating)) {}
+
+    // Pairs firstPair, firstPair + 1, ... seated two to a table at tables 1..tables,
+    // the same in each of rounds rounds, boardsPerRound boards a round.
+    static std::shared_ptr<FakeMovement> Pairs(int firstPair, int tables, int rounds = 1, int boardsPerRound = 2,
+                                               QString name = QStringLiteral("Fake movement"));
+    // A score-sheet-only card (no tables).
+    static std::shared_ptr<FakeMovement> ScoreSheet();
+
+    // Knobs the tests set.
+    const cCompetition* competition = nullptr;  // for collection keys and the section prefix of refusals
+    bool forcedMitchell = false;
+    bool matchPlay = false;
+    int pairsPerTeam = 0;
+    bool individual = false;
+    bool swissPairs = false;
+    bool full = true;
+    int minBoardsPerOpponent = 0;  // 0: the smallest round's boards
+    int boxForTables = 0;
+    QString refusal;        // when set, MissingPlayer raises it
+    int missingCalls = 0;   // calls of MissingPlayer
+
+    bool ForcedMitchell() const override { return forcedMitchell; }
+    bool MatchPlay() const override { return matchPlay; }
+    int PairsPerTeam() const override { return pairsPerTeam; }
+    int SessionNo() const override { return sessionNo_; }
+    void SetSessionNo(int session) override { sessionNo_ = session; }
+    int SectionNo() const override { return sectionNo_; }
+    void SetSectionNo(int section) override { sectionNo_ = section; }
+
+    std::shared_ptr<cMovement> Clone() const override { return std::make_shared<FakeMovement>(*this); }
+    bool IsFullMovement() const override { return full; }
+    bool ValidMovement() const override { return full || !seating_.empty(); }
+    bool IsSwissPairs() const override { return swissPairs; }
+    QString MovementName() const override { return name_; }
+    int MovementFormat() const override;
+
+    int MaxPlayerNo(int direction, bool flag) const override;
+    int MaxTableNo() const override;
+    int MaxRoundsPerTable() const override;
+    int MinBoardsPerOpponent() const override;
+    int TablesInPlay(bool countPartTables) const override;
+    bool InvolvesCompetitor(int number, bool ew) const override;
+    int BoxPlayedBy(int numberWithinSection, bool ew) const override;
+    cBoardRange FindBoardRange(int board, int box) const override;
+    void AddBoxNos(cIntegerList& boxes) const override;
+    void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
+
+    std::vector<cCompetitorID> GetMissingPlayers() const override { return missing_; }
+    void ClearMissingPlayers() override { missing_.clear(); }
+    void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
+    void SetContiguousBlock(int first) override;
+
+    const std::vector<FakeSeating>& seating() const { return seating_; }
+
+private:
+    bool Seats(int number, bool ew) const;
+
+    QString name_;
+    std::vector<FakeSeating> seating_;
+    std::vector<cCompetitorID> missing_;
+    int sessionNo_ = 0;
+    int sectionNo_ = 0;
+};
+
+}  // namespace qm

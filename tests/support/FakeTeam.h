@@ -1,0 +1,54 @@
+#pragma once
+// A team for tests: a number and a list of member pairs. Its results-file record
+// is the team number, a member count and the members, all 16-bit.
+
+#include "program/competition/Neighbours.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class FakeTeam : public cTeam {
+public:
+    int teamNo = 0;
+    std::vector<int> members;
+    int defaultCalls = 0;
+
+    int TeamNo() const override { return teamNo; }
+    void SetTeamNo(int number) override { teamNo = number; }
+    bool HasMembers() const override { return !members.empty(); }
+    void GetDefaultMembers() override
+    {
+        ++defaultCalls;
+        members = {teamNo * 10 + 1, teamNo * 10 + 2};
+    }
+    bool Contains(int competitorNumber) const override
+    {
+        return std::find(members.begin(), members.end(), competitorNumber) != members.end();
+    }
+    void Archive(BinaryWriter& out, int) const override
+    {
+        out.writeI16(static_cast<qint16>(teamNo));
+        out.writeI16(static_cast<qint16>(members.size()));
+        for (int m : members)
+            out.writeI16(static_cast<qint16>(m));
+    }
+    void Restore(BinaryReader& in, int, bool) override
+    {
+        const int count = in.readI16();
+        std::vector<int> read;
+        for (int i = 0; i < count; ++i)
+            read.push_back(in.readI16());
+        members = std::move(read);
+    }
+
+    static TeamFactory Factory()
+    {
+        return [] { return std::make_shared<FakeTeam>(); };
+    }
+};
+
+}  // namespace qm
