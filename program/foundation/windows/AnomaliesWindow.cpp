@@ -1,0 +1,100 @@
+#include "program/foundation/windows/AnomaliesWindow.h"
+
+#include "platform/ui/DialogRunner.h"
+#include "program/foundation/windows/ControlSizing.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace qm {
+
+namespace {
+
+// A Windows colour value (red in the low byte) as a Qt colour.
+QColor WindowsColour(quint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+}  // namespace
+
+TextListWindow::TextListWindow(const QString& title, const QString& listName, QWidget* parent)
+    : QDialog(parent), list_(new QPlainTextEdit(this)), ok_(new QPushButton(QStringLiteral("OK"), this))
+{
+    setWindowTitle(title);
+    setSizeGripEnabled(true);
+    resize(480, 300);
+    list_->setObjectName(listName);
+    list_->setReadOnly(true);
+    list_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list_->setGeometry(8, 8, 464, 246);
+    ok_->setObjectName(QStringLiteral("OK"));
+    ok_->setGeometry(392, 264, 80, 28);
+    ok_->setDefault(true);
+    MonitorWidget(monitors_, list_, this, kGrowBoth);
+    MonitorWidget(monitors_, ok_, this, kFollowCorner);
+}
+
+void TextListWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    monitors_.ResizeMonitoredControls();
+}
+
+AnomaliesWindow::AnomaliesWindow(Anomalies& anomalies, QWidget* parent)
+    : TextListWindow(QStringLiteral("Anomalies noted during scoring."), QStringLiteral("AnomalyList"), parent),
+      anomalies_(anomalies),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QStringLiteral("Anomalies"));
+    cancel_->setObjectName(QStringLiteral("Cancel"));
+    cancel_->setGeometry(304, 264, 80, 28);
+    cancel_->setVisible(anomalies_.CancelVisible);
+    // Cancel stays beside OK, clear of the growing list.
+    MonitorWidget(monitors_, cancel_, this, kFollowCorner);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        anomalies_.Cancelled = false;
+        accept();
+    });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        anomalies_.Cancelled = true;
+        reject();
+    });
+}
+
+void AnomaliesWindow::MakeDisplayList()
+{
+    list_->setPlainText(anomalies_.DisplayText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (anomalies_.ItemCount() == 0)
+        return;
+    const AnomalyListStyle style = anomalies_.DisplayStyle();
+    QPalette palette = list_->palette();
+    palette.setColor(QPalette::Text, WindowsColour(style.textColour));
+    palette.setColor(QPalette::Base, WindowsColour(style.backColour));
+    list_->setPalette(palette);
+    QFont font = list_->font();
+    font.setBold(style.bold);
+    list_->setFont(font);
+}
+
+int AnomaliesWindow::ShowModal(DialogRunner& runner)
+{
+    cancel_->setVisible(anomalies_.CancelVisible);
+    return runner.run(*this);
+}
+
+frmErrors::frmErrors(QWidget* parent)
+    : TextListWindow(QStringLiteral("Error list"), QStringLiteral("ErrorList"), parent)
+{
+    setObjectName(QStringLiteral("frmErrors"));
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmErrors::Initialise(const QString& text)
+{
+    list_->setPlainText(text);
+}
+
+}  // namespace qm

@@ -1,0 +1,47 @@
+#pragma once
+// "File Already Exists": whether to overwrite an output file, with a Yes-all answer
+// for a batch. A button stores its answer (1 yes, 2 no, 3 yes to all) in Answer and
+// closes the window. Answer keeps its value between showings: the code starting a
+// batch sets it to 0, and a Yes-all covers the rest of the batch.
+
+#include "program/foundation/SettingsWrappers.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace qm {
+
+class DialogRunner;
+
+class frmYesNoYesall : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmYesNoYesall(QWidget* parent = nullptr);
+
+    qint32 Answer = 0;
+    // The output file's path; "Output file:" until the caller fills it.
+    QLabel* OfName;
+
+    QPushButton* NoButton;
+    QPushButton* YesButton;
+    QPushButton* YesAll;
+
+private:
+    void answer(qint32 value);
+};
+
+// The batch overwrite question shown in that window.
+class OverwriteQuestion : public OverwriteBatchQuestion {
+public:
+    OverwriteQuestion(DialogRunner& runner, QWidget* parent = nullptr);
+    void ask(const QString& path) override;
+    frmYesNoYesall& window() { return window_; }
+
+private:
+    DialogRunner& runner_;
+    frmYesNoYesall window_;
+};
+
+}  // namespace qm

@@ -1,0 +1,683 @@
+#include "program/scoring/Board.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
+#include "program/foundation/Archive.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
+#include "program/scoring/BoardIndex.h"
+#include "program/scoring/ExpectedResult.h"
+#include "program/scoring/ScoringNeighbours.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <tuple>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cBoard");
+
+QString AwardsTrace(std::span<const qint16> awards)
+{
+    QStringList codes;
+    for (qint16 code : awards)
+        codes << QString::number(code);
+    return codes.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+cBoard::cBoard(const ScoringEnv& env, qint16 board, qint16 box, qint16 session)
+    : boardNo(board), SessionNo(session), boxNo(box), env_(&env)
+{
+}
+
+bool cBoard::Individual() const
+{
+    return env_->competition->Individual();
+}
+
+void cBoard::TraceLine(const QString& text) const
+{
+    env_->TraceLine(text);
+}
+
+void cBoard::Changed() const
+{
+    if (env_->desk)
+        env_->desk->SetFileChanged();
+}
+
+QString cBoard::ExpectedKey(const cScoreLine& line) const
+{
+    return cExpectedResult::MakeKey(boardNo, line.NS(), line.EW, env_->results->Mitchell(), Individual(),
+                                    line.SouthPlayer, line.WestPlayer);
+}
+
+// ---- Adding and changing results ---------------------------------------------
+
+qint32 cBoard::CheckCompetitorNumbers(int ns, int ew, int south, int west) const
+{
+    if (env_->competition->ForcedMitchell())
+        return boardcode::kStored;
+    if (Individual()) {
+        if (ns > 0 && (ns == south || ns == ew || ns == west))
+            return 10;
+        if (south > 0 && (south == ew || south == west))
+            return 11;
+        if (ew >= 1 && ew == west)
+            return 12;
+        return boardcode::kStored;
+    }
+    if (ns > 0 && ns == ew)
+        return boardcode::kSamePair;
+    return boardcode::kStored;
+}
+
+void cBoard::SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) const
+{
+    line.SetNS(static_cast<qint16>(ns));
+    line.EW = static_cast<qint16>(ew);
+    if (Individual()) {
+        line.SouthPlayer = static_cast<qint16>(south);
+        line.WestPlayer = static_cast<qint16>(west);
+    }
+    // A line may now name a competitor the pools have not seen: without one its
+    // result would not reach any score card.
+    MakeSureCompetitorsExist(line);
+}
+
+void cBoard::MakeSureCompetitorsExist(const cScoreLine& line) const
+{
+    ScoringResults& results = *env_->results;
+    results.MakeSureCompetitorExists(line.NS(), false);
+    results.MakeSureCompetitorExists(line.EW, true);
+    if (Individual()) {
+        results.MakeSureCompetitorExists(line.SouthPlayer, false);
+        results.MakeSureCompetitorExists(line.WestPlayer, true);
+    }
+}
+
+qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
+                        bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard)
+{
+    QString details = QStringLiteral("N=%1, E=%2, S=%3, W=%4, Contract: %5 (%6).")
+                          .arg(ns).arg(ew).arg(south).arg(west).arg(contractEtc).arg(nsScore);
+    if (awards.size() > 1)
+        details += QStringLiteral(" Awards [") + AwardsTrace(awards) + QLatin1Char(']');
+    details += QStringLiteral(", Lead=[") + leadCard + QLatin1Char(']');
+    TraceLine(QStringLiteral("cBoard::AddScore board %1 ").arg(boardNo) + details);
+
+    if (const qint32 code = CheckCompetitorNumbers(ns, ew, south, west))
+        return code;
+
+    qint32 highestOrder = 0;
+    int matched = -1;
+    int relationCode = relation::kNoneInCommon;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        relationCode = lines_[i]->ComparePlayers(ns, ew, south, west, true);
+        if (relationCode != relation::kNoneInCommon) {
+            matched = static_cast<int>(i);
+            break;
+        }
+        highestOrder = std::max(highestOrder, lines_[i]->OrderOfPlay);
+    }
+
+    if (matched < 0) {
+        if (nsScore == kDeleteRequest) {
+            TraceLine(QStringLiteral("cBoard::AddScore deleting non existent result"));
+            return replaceDuplicates ? boardcode::kStored : boardcode::kNoLine;
+        }
+        auto line = std::make_shared<cScoreLine>(*env_);
+        line->SessionNo = SessionNo;
+        line->IsNew = false;
+        line->OrderOfPlay = orderOfPlay >= 1 ? orderOfPlay : highestOrder + 1;
+        SetPlayers(*line, ns, ew, south, west);
+        lines_.push_back(line);
+        TraceLine(QStringLiteral("cBoard::AddScore Adding in the score. "));
+        ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
+        TraceLine(QStringLiteral("cBoard::AddScore Returned OK from ResetPlayersAndScore"));
+        TraceLine(QStringLiteral("cBoard::AddScore Removing from expected results"));
+        if (ExpectedResults* expected = env_->desk ? env_->desk->ExpectedResultList() : nullptr)
+            expected->MarkReceived(ExpectedKey(*line), true);
+        TraceLine(QStringLiteral("cBoard::AddScore returning ok"));
+        return boardcode::kStored;
+    }
+
+    const ScoreLinePtr line = lines_[static_cast<size_t>(matched)];
+    if (relationCode == relation::kSameTable || relationCode == relation::kSwapped) {
+        if (nsScore == kDeleteRequest) {
+            TraceLine(QStringLiteral("cBoard::AddScore Deleting score line"));
+            DeleteScore(matched + 1);
+            return boardcode::kStored;
+        }
+        if (!replaceDuplicates) {
+            TraceLine(QStringLiteral("cBoard::AddScore Ignoring duplicate result"));
+            return boardcode::kDuplicateIgnored;
+        }
+        TraceLine(QStringLiteral("cBoard::AddScore Replacing existing score line"));
+        SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
+        if (relationCode == relation::kSwapped)
+            SetPlayers(*line, ns, ew, south, west);
+        return boardcode::kStored;
+    }
+
+    TraceLine(QStringLiteral("cBoard::AddScore Result matched on some competitors only"));
+    if (nsScore == kDeleteRequest || !replaceDuplicates)
+        return relationCode;
+    const QString question =
+        Individual() ? QStringLiteral("Replace result of %1&%2 v. %3&%4?")
+                           .arg(line->NS()).arg(line->SouthPlayer).arg(line->EW).arg(line->WestPlayer)
+                     : QStringLiteral("Replace result of %1 v. %2?").arg(line->NS()).arg(line->EW);
+    const MsgAnswer answer =
+        env_->prompter ? env_->prompter->ask(QStringLiteral("Replace result?"), question, MsgIcon::Question,
+                                             MsgButtons::YesNo, 2)
+                       : MsgAnswer::No;
+    if (answer != MsgAnswer::Yes)
+        return boardcode::kReplaceDeclined;
+    SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
+    SetPlayers(*line, ns, ew, south, west);
+    return boardcode::kStored;
+}
+
+void cBoard::ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
+                                  const QString& contractEtc, std::span<const qint16> awards,
+                                  const QString& leadCard)
+{
+    SetPlayers(line, ns, ew, south, west);
+    SetLineScore(line, nsScore, contractEtc, awards, leadCard);
+    SortScores(env_->results->SortOrder());
+}
+
+void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc,
+                          std::span<const qint16> awards, const QString& leadCard)
+{
+    line.DeletedFromBridgemate = false;
+    bool changed = false;
+    if (leadCard != kLeadNoChange && leadCard != line.LeadCard) {
+        line.LeadCard = leadCard;
+        changed = true;
+    }
+    if (nsScore == nsscore::kAwarded) {
+        changed = changed || line.NSScore() != nsscore::kAwarded;
+        line.SetNSScore(nsscore::kAwarded);
+        for (int seat = 1; seat <= env_->MaxSeatNo(); ++seat) {
+            if (static_cast<size_t>(seat) > awards.size())
+                break;
+            const qint16 code = awards[static_cast<size_t>(seat - 1)];
+            changed = changed || line.Award(seat) != code;
+            line.SetAward(seat, code);
+        }
+        line.LeadCard.clear();
+    } else if (nsScore == nsscore::kNotPlayedToo) {
+        if (line.NSScore() != nsscore::kNotPlayed) {
+            line.SetNSScore(nsScore);
+            changed = true;
+            line.LeadCard.clear();
+        }
+    } else {
+        changed = changed || line.NSScore() != nsScore;
+        line.SetNSScore(nsScore);
+    }
+    if (line.ContractEtc != contractEtc) {
+        line.ContractEtc = contractEtc;
+        changed = true;
+    }
+    if (nsScore == nsscore::kNotPlayedToo)
+        MarkRoundUnplayed(line);
+
+    scored_ = false;
+    if (changed)
+        published_ = false;
+    if (env_->trickpost)
+        env_->trickpost->SetCompetitionStateChanged();
+    Changed();
+}
+
+void cBoard::MarkRoundUnplayed(const cScoreLine& line)
+{
+    const ScoringCompetition& competition = *env_->competition;
+    const int section = competition.GetPlayersSection(line.NS(), SessionNo);
+    const cBoardRange range = competition.BoardRangeInfo(section, SessionNo, boardNo, boxNo);
+    const std::array<qint16, 4> notPlayed{award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay,
+                                          award::kDidNotPlay};
+    const int ns = line.NS(), ew = line.EW, south = line.SouthPlayer, west = line.WestPlayer;
+    for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b) {
+        if (b == boardNo || b < 1)
+            continue;
+        cBoard* other = env_->results->Board(b, boxNo, SessionNo, false);
+        if (!other)
+            other = &env_->results->NewBoard(b, boxNo, SessionNo);
+        other->AddScore(ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"), notPlayed, true, south, west, 0,
+                        kLeadNoChange);
+    }
+}
+
+qint32 cBoard::ReplaceScoreLineNo(int scoreLineNo, int newNS, int newEW, qint16 nsScore, const QString& contractEtc,
+                                  std::span<const qint16> awards, int newSouth, int newWest, const QString& leadCard)
+{
+    if (scoreLineNo < 1 || scoreLineNo > ScoreLines())
+        return boardcode::kNoLine;
+    if (const qint32 code = CheckCompetitorNumbers(newNS, newEW, newSouth, newWest))
+        return code;
+    const ScoreLinePtr line = lines_[static_cast<size_t>(scoreLineNo - 1)];
+    for (const ScoreLinePtr& other : lines_) {
+        if (other == line)
+            continue;
+        const int code = other->ComparePlayers(newNS, newEW, newSouth, newWest, true);
+        if (code != relation::kNoneInCommon)
+            return code;
+    }
+    ResetPlayersAndScore(*line, newNS, newEW, newSouth, newWest, nsScore, contractEtc, awards, leadCard);
+    return boardcode::kStored;
+}
+
+bool cBoard::DeleteScore(int scoreLineNo)
+{
+    if (scoreLineNo < 1 || scoreLineNo > ScoreLines())
+        return false;
+    const auto it = lines_.begin() + (scoreLineNo - 1);
+    const QString key = ExpectedKey(**it);
+    lines_.erase(it);
+    if (env_->trickpost)
+        env_->trickpost->SetCompetitionStateChanged();
+    if (ExpectedResults* expected = env_->desk ? env_->desk->ExpectedResultList() : nullptr)
+        expected->MarkReceived(key, false);
+    published_ = false;
+    Changed();
+    return true;
+}
+
+bool cBoard::DeleteScoreFor(int number, bool isEW)
+{
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i]->Contains(number, isEW))
+            return DeleteScore(static_cast<int>(i) + 1);
+    return false;
+}
+
+void cBoard::MoveScoreLine(int scoreLineNo, bool moveUp)
+{
+    const int sortOrder = env_->results->SortOrder();
+    if (sortOrder != 1 || scoreLineNo < 1 || scoreLineNo > ScoreLines())
+        return;
+    const int other = moveUp ? scoreLineNo + 1 : scoreLineNo - 1;
+    if (other < 1 || other > ScoreLines())
+        return;
+    std::swap(lines_[static_cast<size_t>(scoreLineNo - 1)]->OrderOfPlay,
+              lines_[static_cast<size_t>(other - 1)]->OrderOfPlay);
+    Changed();
+    SortScores(sortOrder);
+}
+
+void cBoard::SortScores(int requiredOrder)
+{
+    if (lines_.size() < 2)
+        return;
+    if (requiredOrder == 1) {
+        std::stable_sort(lines_.begin(), lines_.end(), [](const ScoreLinePtr& a, const ScoreLinePtr& b) {
+            const int sa = a->Section(), sb = b->Section();
+            return sa != sb ? sa < sb : a->OrderOfPlay < b->OrderOfPlay;
+        });
+    } else {
+        std::stable_sort(lines_.begin(), lines_.end(),
+                         [](const ScoreLinePtr& a, const ScoreLinePtr& b) { return a->NS() < b->NS(); });
+    }
+}
+
+// ---- Lookups -------------------------------------------------------------------
+
+ScoreLinePtr cBoard::ScoreLine(int scoreLineNo) const
+{
+    if (scoreLineNo < 1 || scoreLineNo > ScoreLines())
+        return nullptr;
+    return lines_[static_cast<size_t>(scoreLineNo - 1)];
+}
+
+int cBoard::ScoreLines(int section) const
+{
+    if (section == 0)
+        return static_cast<int>(lines_.size());
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [section](const ScoreLinePtr& l) { return l->Section() == section; }));
+}
+
+int cBoard::TimesPlayed(int section) const
+{
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [section](const ScoreLinePtr& l) {
+        return l->ContainsResults() && l->IsInSection(section);
+    }));
+}
+
+ScoreLinePtr cBoard::FindScoreObject(int ns, int ew, int south, int west) const
+{
+    for (const ScoreLinePtr& line : lines_)
+        if (line->ComparePlayers(ns, ew, south, west, true) == relation::kSameTable)
+            return line;
+    auto line = std::make_shared<cScoreLine>(*env_);
+    line->SessionNo = SessionNo;
+    return line;
+}
+
+int cBoard::FindScoreObjectIndex(const cScoreLine* line) const
+{
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].get() == line)
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+QString cBoard::GetLastContractEtc() const
+{
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
+        if (!(*it)->ContractEtc.isEmpty())
+            return (*it)->ContractEtc;
+    return QString();
+}
+
+bool cBoard::AllScoresPresent(int expectedScores) const
+{
+    const ScoringCompetition& competition = *env_->competition;
+    const int filter = env_->results->SectionFilter();
+    if (competition.MovementType() == 0)
+        return ScoreLines(filter) >= expectedScores;
+    if (filter != 0)
+        return AllScoresPresentInSection(filter);
+    for (int section = 1; section <= competition.NumberOfSections(SessionNo); ++section)
+        if (!AllScoresPresentInSection(section))
+            return false;
+    return true;
+}
+
+bool cBoard::AllScoresPresentInSection(int section) const
+{
+    const ScoringCompetition& competition = *env_->competition;
+    const int session = competition.CurrentSession();
+    int have = ScoreLines(section);
+    const MovementQueries* movement = competition.GetMovement(section, session);
+    const int expected = movement ? movement->ExpectedScores(boardNo, boxNo) : 0;
+    if (have >= expected)
+        return true;
+    if (competition.MovementType() != 2)
+        return false;
+    const int maxBox = competition.MaxMovementBox(session);
+    if (boxNo > maxBox)
+        return false;
+    cBoardIndex index(*env_);
+    for (cBoard* board = index.BOF(session, false, 1, 0, boardNo, false); !index.AtEOF(); board = index.NextBoard()) {
+        if (!board || board->boxNo <= maxBox || !board->HasBeenPlayed())
+            continue;
+        if (competition.BoxPlayedBy(board->lines_.front()->NS(), false, session) == boxNo) {
+            have += board->ScoreLines();
+            break;
+        }
+    }
+    return have >= expected;
+}
+
+QString cBoard::Key() const
+{
+    return BoardKey(boardNo, boxNo, SessionNo);
+}
+
+QString cBoard::BoardDisplayString() const
+{
+    return SectionedNumber(boardNo, boxNo);
+}
+
+// ---- Results file ----------------------------------------------------------------
+
+void cBoard::Archive(BinaryWriter& out, int formatNumber) const
+{
+    ArchiveInteger(out, boardNo);
+    if (formatNumber >= 16)
+        ArchiveInteger(out, SessionNo);
+    if (formatNumber >= 20)
+        ArchiveInteger(out, boxNo);
+    ArchiveInteger(out, static_cast<qint16>(lines_.size()));
+    for (const ScoreLinePtr& line : lines_)
+        line->Archive(out, formatNumber);
+}
+
+BoardRecordKey cBoard::RecoverKey(BinaryReader& in, int formatNumber)
+{
+    BoardRecordKey key;
+    key.boardNo = RestoreInteger(in);
+    if (formatNumber >= 16)
+        key.sessionNo = RestoreInteger(in);
+    if (formatNumber >= 20)
+        key.boxNo = RestoreInteger(in);
+    return key;
+}
+
+namespace {
+
+// Reads the line count and the lines of a board record, all or nothing.
+std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int formatNumber, qint16 boardNo,
+                                    QStringList& warnings)
+{
+    const qint16 count = RestoreInteger(in);
+    if (count < 0)
+        throw Error::User(kSource, QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
+    in.require(qint64(count) * 6);  // a line takes at least six bytes
+    std::vector<ScoreLinePtr> lines;
+    lines.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto line = std::make_shared<cScoreLine>(env);
+        line->Recover(in, formatNumber, boardNo, warnings);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace
+
+void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings)
+{
+    QStringList newWarnings;
+    const std::vector<ScoreLinePtr> lines = ReadLines(*env_, in, formatNumber, boardNo, newWarnings);
+    if (!keepExistingScores) {
+        lines_.clear();
+        scored_ = false;
+        published_ = false;
+    }
+    for (const ScoreLinePtr& line : lines) {
+        line->SessionNo = SessionNo;
+        if (!AddScoreLine(line))
+            newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 clashes with an earlier result and has been dropped")
+                               .arg(env_->competition->CompetitorIDString(line->NS(), false, 0),
+                                    env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString());
+    }
+    warnings << newWarnings;
+}
+
+void cBoard::IgnoreResult(BinaryReader& in, int formatNumber) const
+{
+    QStringList scratch;
+    ReadLines(*env_, in, formatNumber, boardNo, scratch);
+}
+
+bool cBoard::AddScoreLine(const ScoreLinePtr& line)
+{
+    line->DeletedFromBridgemate = false;
+    if (CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer) != 0)
+        return false;
+    qint32 highestOrder = 0;
+    for (ScoreLinePtr& existing : lines_) {
+        const int code = existing->ComparePlayers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer, true);
+        if (code == relation::kSameTable) {
+            line->IsNew = false;
+            existing = line;
+            return true;
+        }
+        if (code != relation::kNoneInCommon)
+            return false;
+        highestOrder = std::max(highestOrder, existing->OrderOfPlay);
+    }
+    MakeSureCompetitorsExist(*line);
+    lines_.push_back(line);
+    line->IsNew = false;
+    if (line->OrderOfPlay < 1)
+        line->OrderOfPlay = highestOrder + 1;
+    return true;
+}
+
+// ---- Maintenance and summaries -------------------------------------------------------
+
+void cBoard::ProcessMapping(const CompetitorMapping& mapping)
+{
+    const bool directional = env_->competition->ForcedMitchell();
+    const bool individual = Individual();
+    size_t i = 0;
+    while (i < lines_.size()) {
+        cScoreLine& line = *lines_[i];
+        if (line.Section() != mapping.SectionNo()) {
+            ++i;
+            continue;
+        }
+        // Each number on its side; a competitor with no place in the new movement
+        // takes the line with it.
+        auto remap = [&](qint16& number, bool ew) {
+            const std::optional<int> mapped = mapping.MappingFor(number, ew, directional);
+            if (!mapped)
+                return false;
+            number = static_cast<qint16>(*mapped);
+            return true;
+        };
+        qint16 ns = line.NS();
+        bool kept = remap(ns, false);
+        if (kept)
+            line.SetNS(ns);
+        kept = kept && remap(line.EW, true);
+        if (individual) {
+            kept = kept && (line.SouthPlayer < 1 || remap(line.SouthPlayer, false));
+            kept = kept && (line.WestPlayer < 1 || remap(line.WestPlayer, true));
+        }
+        if (kept)
+            ++i;
+        else
+            DeleteScore(static_cast<int>(i) + 1);
+    }
+}
+
+int cBoard::RemoveBadResults()
+{
+    if (env_->competition->UniqueNumbersAcrossSections())
+        return 0;
+    int removed = 0;
+    for (size_t i = 0; i < lines_.size();) {
+        if (lines_[i]->AllSameSection()) {
+            ++i;
+        } else {
+            DeleteScore(static_cast<int>(i) + 1);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void cBoard::SetPlayerSeats(int section)
+{
+    ScoringResults& results = *env_->results;
+    for (const ScoreLinePtr& line : lines_) {
+        if (!line->IsInSection(section) || !line->ContainsResults())
+            continue;
+        results.SetCompetitorPole(line->NS(), false, SessionNo, 1);
+        results.SetCompetitorPole(line->EW, true, SessionNo, 2);
+        if (Individual()) {
+            results.SetCompetitorPole(line->SouthPlayer, false, SessionNo, 1);
+            results.SetCompetitorPole(line->WestPlayer, true, SessionNo, 2);
+        }
+    }
+}
+
+void cBoard::NoteExpectedResults()
+{
+    ExpectedResults* expected = env_->desk ? env_->desk->ExpectedResultList() : nullptr;
+    if (!expected)
+        return;
+    for (const ScoreLinePtr& line : lines_)
+        expected->MarkReceived(ExpectedKey(*line), true);
+}
+
+bool cBoard::SatNS(int competitorNo) const
+{
+    if (competitorNo < 1)
+        return false;
+    for (const ScoreLinePtr& line : lines_) {
+        if (line->NS() == competitorNo || line->SouthPlayer == competitorNo)
+            return true;
+        if (line->EW == competitorNo || line->WestPlayer == competitorNo)
+            return false;
+    }
+    return false;
+}
+
+bool cBoard::AnyAwards() const
+{
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [](const ScoreLinePtr& l) { return l->NSScore() == nsscore::kAwarded; });
+}
+
+bool cBoard::IncludesFractionalScores() const
+{
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [](const ScoreLinePtr& l) { return l->ContainsFractionalScores(); });
+}
+
+int cBoard::ExtraSpace() const
+{
+    switch (env_->competition->Scoring()) {
+    case kImps: return 0;
+    case kAggregate: return 2;
+    case kMatchPoints: return IncludesFractionalScores() ? 2 : 0;
+    default: return 0;
+    }
+}
+
+void cBoard::CheckValidFor(int exportType) const
+{
+    for (const ScoreLinePtr& line : lines_)
+        line->CheckValidFor(exportType);
+}
+
+QString cBoard::IDString() const
+{
+    QString text = QString::number(boardNo);
+    if (env_->competition->NumberOfSessions() > 1)
+        text += QStringLiteral("(s%1)").arg(SessionNo);
+    return text;
+}
+
+bool cBoard::CollateBefore(const cBoard& other) const
+{
+    return std::tuple(SessionNo, boxNo, boardNo) < std::tuple(other.SessionNo, other.boxNo, other.boardNo);
+}
+
+QString cBoard::Datum() const
+{
+    if (datum_ > 0)
+        return QString::number(datum_) + QStringLiteral("NS");
+    if (datum_ < 0)
+        return QString::number(-datum_) + QStringLiteral("EW");
+    return QStringLiteral("Zero");
+}
+
+double cBoard::ScoreForTeam(const cTeam& team) const
+{
+    double total = 0;
+    for (const ScoreLinePtr& line : lines_) {
+        if (team.Contains(line->NS()))
+            total += line->CompetitorScore(1);
+        else if (team.Contains(line->EW))
+            total += line->CompetitorScore(2);
+    }
+    return total / 2;
+}
+
+}  // namespace qm

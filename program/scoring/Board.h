@@ -1,0 +1,137 @@
+#pragma once
+// cBoard: one board of one session and one board box, with its traveller of score
+// lines. Every result enters the competition here: the board decides what happens
+// when a result arrives for competitors who already have a line (replace, ask,
+// refuse, delete), keeps the entry order of the lines, ticks off the wireless
+// session's expected results and writes and reads its results-file record.
+
+#include "program/scoring/ScoreLine.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <span>
+#include <vector>
+
+namespace qm {
+
+class BinaryReader;
+class BinaryWriter;
+class CompetitorMapping;
+class cTeam;
+struct ScoringEnv;
+
+// Result codes of AddScore and ReplaceScoreLineNo. Codes 2 and 3 (pairs) and 10
+// to 16 (individual) name the competitors that clash.
+namespace boardcode {
+inline constexpr qint32 kStored = 0;
+inline constexpr qint32 kNoLine = 1;
+inline constexpr qint32 kDuplicateIgnored = 4;
+inline constexpr qint32 kSamePair = 5;
+// The director answered No to replacing a line that shares some competitors:
+// nothing was stored.
+inline constexpr qint32 kReplaceDeclined = 17;
+}  // namespace boardcode
+
+// The NS score that asks AddScore to delete the competitors' result.
+inline constexpr qint16 kDeleteRequest = 2;
+// The lead that leaves a replaced line's lead as it is.
+inline const QString kLeadNoChange = QStringLiteral("NoChange");
+
+// The key fields at the head of a board record.
+struct BoardRecordKey {
+    qint16 boardNo = 0;
+    qint16 sessionNo = 1;
+    qint16 boxNo = 0;
+};
+
+class cBoard {
+public:
+    cBoard(const ScoringEnv& env, qint16 boardNo = 0, qint16 boxNo = 0, qint16 sessionNo = 1);
+
+    qint16 boardNo = 0;
+    qint16 SessionNo = 1;
+    qint16 boxNo = 0;
+    bool ContainsWeightedScores = false;
+
+    // ---- Adding and changing results ----
+    qint32 AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
+                    bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard);
+    qint32 ReplaceScoreLineNo(int scoreLineNo, int newNS, int newEW, qint16 nsScore, const QString& contractEtc,
+                              std::span<const qint16> awards, int newSouth, int newWest, const QString& leadCard);
+    bool DeleteScore(int scoreLineNo);
+    bool DeleteScoreFor(int number, bool isEW);
+    void MoveScoreLine(int scoreLineNo, bool moveUp);
+    void SortScores(int requiredOrder);
+
+    // ---- Lookups ----
+    // Lines 1..ScoreLines(); a position outside them gives null.
+    ScoreLinePtr ScoreLine(int scoreLineNo) const;
+    int ScoreLines(int section = 0) const;
+    int TimesPlayed(int section) const;
+    ScoreLinePtr FindScoreObject(int ns, int ew, int south, int west) const;
+    int FindScoreObjectIndex(const cScoreLine* line) const;
+    QString GetLastContractEtc() const;
+    bool AllScoresPresent(int expectedScores) const;
+    QString Key() const;
+    QString BoardDisplayString() const;
+    bool HasBeenPlayed() const { return !lines_.empty(); }
+
+    // ---- Results file ----
+    void Archive(BinaryWriter& out, int formatNumber) const;
+    // The board number, session and box at the head of a record (session 1 and box 0
+    // in files too old to hold them).
+    static BoardRecordKey RecoverKey(BinaryReader& in, int formatNumber);
+    // Reads the line count and the lines. A damaged record raises and leaves the board
+    // as it was; lines dropped because they clash with an earlier one are reported in
+    // warnings.
+    void Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings);
+    void IgnoreResult(BinaryReader& in, int formatNumber) const;
+    // Adds a line read from a file; false when it clashes and was dropped.
+    bool AddScoreLine(const ScoreLinePtr& line);
+
+    // ---- Maintenance and summaries ----
+    void ProcessMapping(const CompetitorMapping& mapping);
+    int RemoveBadResults();
+    void SetPlayerSeats(int section);
+    void NoteExpectedResults();
+    bool IsPublished() const { return published_; }
+    void MarkAsPublished(bool published) { published_ = published; }
+    bool IsScored() const { return scored_; }
+    void SetScored(bool scored) { scored_ = scored; }
+    bool SatNS(int competitorNo) const;
+    bool AnyAwards() const;
+    bool IncludesFractionalScores() const;
+    int ExtraSpace() const;
+    void CheckValidFor(int exportType) const;
+    QString IDString() const;
+    bool CollateBefore(const cBoard& other) const;
+    qint16 DatumValue() const { return datum_; }
+    void SetDatum(qint16 datum) { datum_ = datum; }
+    QString Datum() const;
+    double ScoreForTeam(const cTeam& team) const;
+
+private:
+    qint32 CheckCompetitorNumbers(int ns, int ew, int south, int west) const;
+    void ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
+                              const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard);
+    void SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
+                      const QString& leadCard);
+    void SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) const;
+    void MarkRoundUnplayed(const cScoreLine& line);
+    bool AllScoresPresentInSection(int section) const;
+    QString ExpectedKey(const cScoreLine& line) const;
+    void MakeSureCompetitorsExist(const cScoreLine& line) const;
+    void Changed() const;
+    void TraceLine(const QString& text) const;
+    bool Individual() const;
+
+    const ScoringEnv* env_;
+    std::vector<ScoreLinePtr> lines_;
+    qint16 datum_ = 0;
+    bool scored_ = false;
+    bool published_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,138 @@
+#include "program/scoring/BoardIndex.h"
+
+#include "program/foundation/Keys.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ScoringNeighbours.h"
+
+#include <algorithm>
+
+namespace qm {
+
+void cBoardIndex::CollectMovements(int session)
+{
+    const ScoringCompetition& competition = *env_->competition;
+    if (sectionFilter_ == 0) {
+        int first = 0;
+        for (int section = 1; section <= competition.NumberOfSections(static_cast<qint16>(session)); ++section) {
+            if (const MovementQueries* movement = competition.GetMovement(section, session)) {
+                movements_.push_back(movement);
+                first = first == 0 ? movement->FirstBoardNo() : std::min(first, movement->FirstBoardNo());
+            }
+        }
+        firstBoardNo_ = first;
+    } else if (const MovementQueries* movement = competition.GetMovement(sectionFilter_, session)) {
+        movements_.push_back(movement);
+        firstBoardNo_ = movement->FirstBoardNo();
+    }
+}
+
+cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays, int sectionFilter,
+                         int boardNoFilter, bool ignoreEmergencyBoxes)
+{
+    const ScoringCompetition& competition = *env_->competition;
+    includeMissing_ = includeMissingBoards && competition.MovementType() != 0;
+    minPlays_ = minPlays;
+    sectionFilter_ = sectionFilter;
+    boardNoFilter_ = boardNoFilter;
+    boardNo_ = boardNoFilter;
+    highestBoard_ = boardNoFilter;
+    boxPosition_ = 0;
+    boxNo_ = 0;
+    allSessions_ = sessionNo == -1;
+    sessionNo_ = allSessions_ ? 1 : sessionNo;
+
+    movements_.clear();
+    firstBoardNo_ = 1;
+    if (includeMissing_) {
+        if (allSessions_)
+            for (int s = 1; s <= competition.NumberOfSessions(); ++s)
+                CollectMovements(s);
+        else
+            CollectMovements(sessionNo);
+    }
+
+    if (allSessions_) {
+        boxes_.Clear();
+        for (int s = 1; s <= competition.NumberOfSessions(); ++s)
+            boxes_.MergeIn(competition.BoxNos(s, !ignoreEmergencyBoxes));
+    } else {
+        boxes_ = competition.BoxNos(sessionNo, !ignoreEmergencyBoxes);
+    }
+    return NextBoard();
+}
+
+bool cBoardIndex::AtEOF() const
+{
+    if (allSessions_)
+        return sessionNo_ > env_->competition->NumberOfSessions();
+    return boxPosition_ > boxes_.Count();
+}
+
+void cBoardIndex::Advance()
+{
+    ++boardNo_;
+    if (boardNo_ <= highestBoard_)
+        return;
+
+    ++boxPosition_;
+    if (boxPosition_ > boxes_.Count()) {
+        if (!allSessions_)
+            return;
+        ++sessionNo_;
+        if (sessionNo_ > env_->competition->NumberOfSessions())
+            return;
+        boxes_ = env_->competition->BoxNos(sessionNo_, true);
+        boxPosition_ = 1;
+        if (boxes_.IsEmpty()) {  // nothing to visit in this session: let the next advance move on
+            boxNo_ = 0;
+            boardNo_ = highestBoard_ = 0;
+            return;
+        }
+    }
+
+    boxNo_ = boxes_.Item(boxPosition_);
+    if (boardNoFilter_ != 0) {
+        boardNo_ = highestBoard_ = boardNoFilter_;
+    } else {
+        boardNo_ = 1;
+        if (!movements_.empty()) {
+            highestBoard_ = 0;
+            for (const MovementQueries* movement : movements_)
+                highestBoard_ = std::max(highestBoard_, movement->HighestKnownBoard(boxNo_));
+        } else {
+            highestBoard_ = env_->results->MaxBoardNo(boxNo_, sessionNo_, env_->competition->IsSwiss());
+        }
+    }
+}
+
+cBoard* cBoardIndex::NextBoard()
+{
+    for (;;) {
+        if (AtEOF())
+            return nullptr;
+        Advance();
+        if (AtEOF())
+            return nullptr;
+        if (boxPosition_ > boxes_.Count() || boardNo_ < 1 || boardNo_ > highestBoard_)
+            continue;
+        cBoard* board = CurrentBoard(false);
+        if (board) {
+            if (minPlays_ < 1 || board->ScoreLines(sectionFilter_) >= minPlays_)
+                return board;
+        } else if (includeMissing_ && boardNo_ >= firstBoardNo_) {
+            return nullptr;
+        }
+    }
+}
+
+cBoard* cBoardIndex::CurrentBoard(bool createIfNecessary) const
+{
+    return env_->results->Board(boardNo_, boxNo_, sessionNo_, createIfNecessary);
+}
+
+QString cBoardIndex::BoardIDString() const
+{
+    return SectionedNumber(boardNo_, boxNo_);
+}
+
+}  // namespace qm

@@ -1,0 +1,572 @@
+#include "program/scoring/ScoreLine.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Numbers.h"
+#include "program/foundation/Archive.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Xml.h"
+#include "program/scoring/Contract.h"
+#include "program/scoring/ScoringNeighbours.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cScoreLine");
+
+QString TwoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+cScoreLine::cScoreLine(const ScoringEnv& env) : env_(&env)
+{
+    awards_.fill(award::kPlayed);
+}
+
+size_t cScoreLine::SeatIndex(int seat)
+{
+    if (seat < 1 || seat > 4)
+        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+    return static_cast<size_t>(seat - 1);
+}
+
+int cScoreLine::MaxSeat() const
+{
+    return env_->MaxSeatNo();
+}
+
+bool cScoreLine::SplitNumbering() const
+{
+    return env_->competition->ForcedMitchell();
+}
+
+qint16 cScoreLine::PlayerInSeat(int seat) const
+{
+    switch (seat) {
+    case 1: return ns_;
+    case 2: return EW;
+    case 3: return SouthPlayer;
+    case 4: return WestPlayer;
+    default: throw Error::User(kSource, QStringLiteral("Invalid seat no."));
+    }
+}
+
+void cScoreLine::SetNSScore(qint16 value)
+{
+    nsScore_ = value;
+    const int maxSeat = MaxSeat();
+    if (IsNotPlayedScore(value)) {
+        for (int seat = 1; seat <= maxSeat; ++seat)
+            awards_[SeatIndex(seat)] = award::kDidNotPlay;
+        nsScore_ = nsscore::kNotPlayed;
+    } else if (value == nsscore::kAwarded) {
+        for (int seat = 1; seat <= maxSeat; ++seat)
+            if (awards_[SeatIndex(seat)] == award::kPlayed)
+                awards_[SeatIndex(seat)] = award::kDidNotPlay;
+    } else {
+        for (int seat = 1; seat <= maxSeat; ++seat)
+            awards_[SeatIndex(seat)] = award::kPlayed;
+    }
+    RefreshWeightedScoreSets();
+}
+
+qint16 cScoreLine::Award(int seat) const
+{
+    return awards_[SeatIndex(seat)];
+}
+
+void cScoreLine::SetAward(int seat, qint16 code)
+{
+    awards_[SeatIndex(seat)] = code;
+    RefreshWeightedScoreSets();
+}
+
+int cScoreLine::PlayerAwardType(int seat) const
+{
+    return ScoreKind(Award(seat));
+}
+
+double cScoreLine::CompetitorScore(int seat) const
+{
+    return competitorScores_[SeatIndex(seat)];
+}
+
+void cScoreLine::SetCompetitorScore(int seat, double score)
+{
+    competitorScores_[SeatIndex(seat)] = score;
+}
+
+qint16 cScoreLine::ResultType(int seat) const
+{
+    return resultTypes_[SeatIndex(seat)];
+}
+
+void cScoreLine::SetResultType(int seat, qint16 type)
+{
+    resultTypes_[SeatIndex(seat)] = type;
+}
+
+qint16 cScoreLine::PointsDifference(int seat) const
+{
+    return RoundToInt16(pointsDifference_[SeatIndex(seat)], kSource);
+}
+
+double cScoreLine::IMPScoreCount(int seat) const
+{
+    return comparisonCount_[SeatIndex(seat)];
+}
+
+void cScoreLine::ResetIMPTotals()
+{
+    for (int seat = 1; seat <= MaxSeat(); ++seat) {
+        const size_t i = SeatIndex(seat);
+        competitorScores_[i] = 0;
+        pointsDifference_[i] = 0;
+        comparisonCount_[i] = 0;
+    }
+}
+
+void cScoreLine::UpdateIMPScore(int seat, double imps, double difference, int compares)
+{
+    const size_t i = SeatIndex(seat);
+    competitorScores_[i] += imps;
+    pointsDifference_[i] += difference;
+    comparisonCount_[i] = ToInt16(qint64(comparisonCount_[i]) + compares, kSource);
+}
+
+void cScoreLine::DecrementComparisonCount(int seat)
+{
+    const size_t i = SeatIndex(seat);
+    comparisonCount_[i] = Sub16(comparisonCount_[i], 1, kSource);
+}
+
+bool cScoreLine::ContainsResults() const
+{
+    return !IsNotPlayedScore(nsScore_);
+}
+
+int cScoreLine::Section() const
+{
+    return env_->competition->GetPlayersSection(ns_, SessionNo);
+}
+
+bool cScoreLine::IsInSection(int section) const
+{
+    return section == 0 || Section() == section;
+}
+
+bool cScoreLine::AllSameSection() const
+{
+    const ScoringCompetition& competition = *env_->competition;
+    const int section = Section();
+    if (competition.GetPlayersSection(EW, SessionNo) != section)
+        return false;
+    if (competition.Individual())
+        return competition.GetPlayersSection(SouthPlayer, SessionNo) == section &&
+               competition.GetPlayersSection(WestPlayer, SessionNo) == section;
+    return true;
+}
+
+QString cScoreLine::ContractDetails() const
+{
+    if (nsScore_ != nsscore::kAwarded)
+        return ContractEtc;
+    return AwardsToString(*env_->competition, std::span<const qint16>(awards_.data(), awards_.size()),
+                          QStringLiteral("Awarded"));
+}
+
+void cScoreLine::CheckValidFor(int exportType) const
+{
+    if (exportType != kExportEcats || nsScore_ != nsscore::kAwarded)
+        return;
+    for (int seat = 1; seat <= MaxSeat(); ++seat)
+        if (ScoreKind(Award(seat)) == kKindWeighted)
+            throw Error::User(kSource, QStringLiteral("eCats interface does not support weighted scores."));
+}
+
+bool cScoreLine::ContainsFractionalScores() const
+{
+    for (int seat = 1; seat <= 4; ++seat) {
+        const size_t i = SeatIndex(seat);
+        if (awards_[i] != award::kDidNotPlay &&
+            std::abs(competitorScores_[i] - std::round(competitorScores_[i])) >= 0.00001)
+            return true;
+    }
+    return false;
+}
+
+// ---- Weighted scores -------------------------------------------------------
+
+qint16 cScoreLine::WeightedScoreIndexToPPV(int index)
+{
+    if (index < 1 || index > 4)
+        throw Error::User(kSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
+    return static_cast<qint16>(award::kWeightedFirst + index - 1);
+}
+
+int cScoreLine::WeightedScorePPVToIndex(qint16 code)
+{
+    if (code < award::kWeightedFirst || code > award::kWeightedLast)
+        return -1;
+    return code - award::kWeightedFirst + 1;
+}
+
+cWeightedScores* cScoreLine::GetWeightedScoresForSeat(int seat) const
+{
+    const int index = WeightedScorePPVToIndex(Award(seat));
+    return index < 0 ? nullptr : weighted_[static_cast<size_t>(index - 1)].get();
+}
+
+cWeightedScores& cScoreLine::GetOrCreateWeightedScoresForAward(qint16 award, qint16 boardNo)
+{
+    const int index = WeightedScorePPVToIndex(award);
+    if (index < 0)
+        throw Error::User(kSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
+    auto& set = weighted_[static_cast<size_t>(index - 1)];
+    if (!set)
+        set = std::make_shared<cWeightedScores>();
+    // Setting the award code makes the set before anyone knows the board.
+    if (set->boardNo < 1)
+        set->boardNo = boardNo;
+    return *set;
+}
+
+bool cScoreLine::IsNaturalOwnerOfWeightedScore(int seat) const
+{
+    return Award(seat) == WeightedScoreIndexToPPV(seat);
+}
+
+void cScoreLine::RefreshWeightedScoreSets()
+{
+    for (int index = 1; index <= 4; ++index) {
+        const qint16 code = WeightedScoreIndexToPPV(index);
+        bool used = false;
+        for (int seat = 1; seat <= MaxSeat(); ++seat)
+            used = used || awards_[SeatIndex(seat)] == code;
+        auto& set = weighted_[static_cast<size_t>(index - 1)];
+        if (!used)
+            set.reset();
+        else if (!set)
+            set = std::make_shared<cWeightedScores>();
+    }
+}
+
+// ---- Competitors -----------------------------------------------------------
+
+int cScoreLine::SeatOfCompetitor(int number, bool isEW) const
+{
+    if (number < 1)
+        return 0;
+    const bool split = SplitNumbering();
+    if (number == ns_ && !(split && isEW))
+        return 1;
+    if (number == EW && (!split || isEW))
+        return 2;
+    if (env_->competition->Individual()) {
+        if (number == SouthPlayer)
+            return 3;
+        if (number == WestPlayer)
+            return 4;
+    }
+    return 0;
+}
+
+int cScoreLine::ComparePlayers(int ns, int ew, int south, int west, bool allowAnyOrder) const
+{
+    if (env_->competition->Individual()) {
+        if (ns == ns_ && ew == EW && south == SouthPlayer && west == WestPlayer)
+            return relation::kSameTable;
+        if (allowAnyOrder) {
+            std::array<int, 4> given{ns, ew, south, west};
+            std::array<int, 4> mine{ns_, EW, SouthPlayer, WestPlayer};
+            std::sort(given.begin(), given.end());
+            std::sort(mine.begin(), mine.end());
+            if (std::adjacent_find(given.begin(), given.end()) == given.end() && given == mine)
+                return relation::kSwapped;
+        }
+        if (Contains(ns, false))
+            return 13;
+        if (Contains(ew, true))
+            return 15;
+        if (Contains(south, false))
+            return 14;
+        if (Contains(west, true))
+            return 16;
+        return relation::kNoneInCommon;
+    }
+    if (ns == ns_ && ew == EW)
+        return relation::kSameTable;
+    if (allowAnyOrder && !SplitNumbering() && ns == EW && ew == ns_)
+        return relation::kSwapped;
+    if (Contains(ns, false))
+        return 2;
+    if (Contains(ew, true))
+        return 3;
+    return relation::kNoneInCommon;
+}
+
+// ---- Results file ----------------------------------------------------------
+
+void cScoreLine::Archive(BinaryWriter& out, int formatNumber)
+{
+    RefreshWeightedScoreSets();
+    const bool anyWeighted = std::any_of(weighted_.begin(), weighted_.end(), [](const auto& s) { return s != nullptr; });
+    if (formatNumber < 8 && anyWeighted)
+        throw Error::User(kSource, QStringLiteral("Cannot save weighted scores in old format save file."));
+
+    const bool individual = env_->competition->Individual();
+    ArchiveInteger(out, ns_);
+    ArchiveInteger(out, EW);
+    if (individual) {
+        ArchiveInteger(out, SouthPlayer);
+        ArchiveInteger(out, WestPlayer);
+    }
+    ArchiveInteger(out, nsScore_);
+    if (formatNumber >= 1)
+        ArchiveString(out, ContractEtc);
+    if (formatNumber >= 16)
+        ArchiveString(out, LeadCard);
+    if (nsScore_ == nsscore::kAwarded)
+        for (int seat = 1; seat <= MaxSeat(); ++seat)
+            ArchiveInteger(out, awards_[SeatIndex(seat)]);
+    if (formatNumber >= 2)
+        out.writeI32(OrderOfPlay);
+    if (formatNumber >= 8)
+        for (const auto& set : weighted_)
+            if (set)
+                set->Save(out, formatNumber);
+}
+
+void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings)
+{
+    cScoreLine line(*env_);
+    const bool individual = env_->competition->Individual();
+    const bool split = SplitNumbering();
+    const int maxSeat = MaxSeat();
+
+    line.ns_ = RestoreInteger(in);
+    line.EW = RestoreInteger(in);
+    if (formatNumber < 12)
+        SplitThousandFlag(line.EW, split);
+    if (individual) {
+        line.SouthPlayer = RestoreInteger(in);
+        line.WestPlayer = RestoreInteger(in);
+        if (formatNumber < 12)
+            SplitThousandFlag(line.WestPlayer, split);
+    }
+    line.nsScore_ = RestoreInteger(in);
+    if (formatNumber >= 1)
+        line.ContractEtc = RestoreString(in);
+    if (formatNumber >= 16)
+        line.LeadCard = RestoreString(in);
+
+    bool codesStored = true;
+    if (formatNumber < 4) {
+        switch (line.nsScore_) {
+        case -9: line.nsScore_ = nsscore::kNotPlayedToo; break;
+        case -3: line.nsScore_ = nsscore::kNotPlayed; break;
+        case -2: line.nsScore_ = nsscore::kAwarded; break;
+        case -1:
+            line.awards_.fill(static_cast<qint16>(award::kPercentZero + 50));
+            line.nsScore_ = nsscore::kAwarded;
+            codesStored = false;
+            break;
+        default: break;
+        }
+    }
+    if (IsNotPlayedScore(line.nsScore_)) {
+        line.nsScore_ = nsscore::kNotPlayed;
+        line.awards_.fill(award::kDidNotPlay);
+    } else if (line.nsScore_ == nsscore::kAwarded && codesStored) {
+        for (int seat = 1; seat <= 4; ++seat) {
+            qint16& code = line.awards_[SeatIndex(seat)];
+            if (seat > maxSeat) {
+                code = award::kDidNotPlay;
+                continue;
+            }
+            code = RestoreInteger(in);
+            if (code == award::kPercentZero + 200)
+                code = award::kAverage;
+        }
+    }
+    if (formatNumber >= 2)
+        line.OrderOfPlay = in.readI32();
+
+    line.RefreshWeightedScoreSets();
+    QStringList newWarnings;
+    for (int index = 1; index <= 4; ++index) {
+        auto& set = line.weighted_[static_cast<size_t>(index - 1)];
+        if (!set)
+            continue;
+        if (formatNumber < 8)
+            throw Error::User(kSource, QStringLiteral("File format error - Board %1 weighted scores in old format file.")
+                                           .arg(boardNo));
+        set->Recover(in, formatNumber);
+        set->boardNo = boardNo;
+        if (!set->Complete()) {
+            newWarnings << QStringLiteral("Incomplete weighted scores on board %1 have been replaced with averages")
+                               .arg(boardNo);
+            const qint16 code = WeightedScoreIndexToPPV(index);
+            for (qint16& seatCode : line.awards_)
+                if (seatCode == code)
+                    seatCode = award::kAverage;
+        }
+    }
+    line.RefreshWeightedScoreSets();
+
+    *this = std::move(line);
+    warnings << newWarnings;
+}
+
+// ---- Results export --------------------------------------------------------
+
+void cScoreLine::AppendSeatAwardText(QString& text, int seat) const
+{
+    const qint16 code = Award(seat);
+    switch (ScoreKind(code)) {
+    case kKindDidNotPlay:
+        if (seat == 1)
+            text += QLatin1Char('X');
+        break;
+    case kKindBridgeScore: {
+        cContract contract;
+        contract.SetScoreAsString(ContractEtc);
+        if (!text.isEmpty())
+            text += QLatin1Char('/');
+        text += contract.ToString();
+        break;
+    }
+    case kKindAssigned:
+        text += QLatin1Char('=') + QString::number(CodeToAwardedScore(*env_->competition, code));
+        break;
+    case kKindPercentage:
+        if (seat == 1)
+            text += QLatin1Char('A');
+        text += TwoDigits(code - award::kPercentZero);
+        break;
+    case kKindAverage:
+        if (seat == 1)
+            text += QLatin1Char('A');
+        text += code == award::kAverageMinus ? QStringLiteral("40")
+                : code == award::kAverage    ? QStringLiteral("50")
+                                             : QStringLiteral("60");
+        break;
+    case kKindWeighted:
+        if (seat > 1 && Award(seat - 1) == code)
+            break;
+        if (const cWeightedScores* set = GetWeightedScoresForSeat(seat))
+            text += set->P2PString();
+        break;
+    default:
+        break;
+    }
+}
+
+int cScoreLine::NorthSouthPercentage() const
+{
+    const qint16 code = Award(1);
+    int p = 0;
+    if (ScoreKind(code) == kKindPercentage) {
+        p = code - award::kPercentZero;
+    } else if (ScoreKind(code) == kKindWeighted && env_->results->BasicScoringMethod() == 0) {
+        const double total = CompetitorScore(1) + CompetitorScore(2);
+        if (total > 0)
+            p = std::clamp(static_cast<int>(RoundHalfEven(100 * CompetitorScore(1) / total)), 1, 99);
+    }
+    if (p < 1) {
+        if (CompetitorScore(1) > CompetitorScore(2))
+            p = 60;
+        else if (CompetitorScore(1) < CompetitorScore(2))
+            p = 40;
+        else
+            p = 50;
+    }
+    return p;
+}
+
+void cScoreLine::OutputP2PTravellerInfo(QString& out, int section, int boxNo, int boardNo, const QString& indent,
+                                        const QString& teamDirection) const
+{
+    if (IsNotPlayedScore(nsScore_))
+        return;
+    if (section != 0 && section != Section())
+        return;
+
+    const QString crlf = QStringLiteral("\r\n");
+    auto element = [&](const char* tag, const QString& value) {
+        out += indent + QStringLiteral("  ") + XmlElement(QString::fromLatin1(tag), value) + crlf;
+    };
+    const ScoringCompetition& competition = *env_->competition;
+    auto id = [&](int number, bool ew) { return competition.CompetitorIDString(number, ew, 0); };
+
+    out += indent + QStringLiteral("<TRAVELLER_LINE>") + crlf;
+    if (!teamDirection.isEmpty())
+        element("DIRECTION", teamDirection);
+    if (competition.Individual()) {
+        element("N_PLAYER_NUMBER", id(ns_, false));
+        element("S_PLAYER_NUMBER", id(SouthPlayer, false));
+        element("E_PLAYER_NUMBER", id(EW, false));
+        element("W_PLAYER_NUMBER", id(WestPlayer, false));
+    } else {
+        element("NS_PAIR_NUMBER", id(ns_, false));
+        element("EW_PAIR_NUMBER", id(EW, true));
+    }
+
+    if (nsScore_ != nsscore::kAwarded) {
+        if (!ContractEtc.isEmpty()) {
+            cContract contract;
+            contract.SetScoreAsString(ContractEtc);
+            if (contract.PassedOut()) {
+                element("CONTRACT", QStringLiteral("PO"));
+            } else {
+                element("CONTRACT", contract.Contract());
+                element("PLAYED_BY", contract.Declarer());
+                if (!LeadCard.isEmpty())
+                    element("LEAD", LeadCard);
+                element("TRICKS", QString::number(contract.TricksMade()));
+            }
+        }
+        element("SCORE", QString::number(nsScore_));
+    } else {
+        QString awardText;
+        AppendSeatAwardText(awardText, 1);
+        AppendSeatAwardText(awardText, 2);
+        if (competition.Individual() && !(Award(4) == Award(2) && Award(3) == Award(1))) {
+            AppendSeatAwardText(awardText, 3);
+            AppendSeatAwardText(awardText, 4);
+        }
+        element("CONTRACT", awardText);
+        const int p = NorthSouthPercentage();
+        element("SCORE", QLatin1Char('A') + TwoDigits(p) + TwoDigits(100 - p));
+    }
+
+    const int method = env_->results->BasicScoringMethod();
+    const int decimals = competition.RoundingDecimals();
+    auto points = [&](int seat) { return NumberText(RoundHalfEven(CompetitorScore(seat), decimals)); };
+    if (method == 0) {
+        element("NS_MATCH_POINTS", points(1));
+        element("EW_MATCH_POINTS", points(2));
+    } else if (method == 3 || method == 4) {
+        element("NS_CROSS_IMP_POINTS", points(1));
+        element("EW_CROSS_IMP_POINTS", points(2));
+    }
+
+    if (env_->playRecords && env_->playRecords->IncludePlayData()) {
+        // The record is stored under the line's combined North-South number.
+        const QString lin = TrimBlanks(env_->playRecords->GetLinData(SessionNo, boxNo, boardNo, ns_));
+        if (!lin.isEmpty())
+            element("LIN_DATA", lin);
+    }
+    out += indent + QStringLiteral("</TRAVELLER_LINE>") + crlf;
+}
+
+}  // namespace qm

@@ -1,0 +1,126 @@
+#pragma once
+// cScoreLine: one line of a board's traveller: the competitors at one table (two
+// pairs, or four players in an individual event), the contract and lead as typed,
+// North-South's score or the director's award, and the per-seat results of the
+// board's scoring. Seat 1 is North-South (North), 2 East-West (East), 3 South and
+// 4 West. A line writes and reads its results-file record and writes itself as a
+// TRAVELLER_LINE of the results export.
+
+#include "program/scoring/WeightedScores.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+#include <memory>
+
+namespace qm {
+
+class BinaryReader;
+class BinaryWriter;
+struct ScoringEnv;
+
+// Relation codes of ComparePlayers.
+namespace relation {
+inline constexpr int kNoneInCommon = 1;
+inline constexpr int kSameTable = 4;
+inline constexpr int kSwapped = 6;
+}  // namespace relation
+
+// Export targets of CheckValidFor.
+inline constexpr int kExportEcats = 1;
+
+class cScoreLine {
+public:
+    explicit cScoreLine(const ScoringEnv& env);
+
+    bool DeletedFromBridgemate = false;
+    qint16 SessionNo = 0;
+    QString ContractEtc;
+    QString LeadCard;
+    qint32 OrderOfPlay = 0;
+    bool IsNew = true;
+    qint16 EW = 0;
+    qint16 SouthPlayer = 0;
+    qint16 WestPlayer = 0;
+
+    qint16 NS() const { return ns_; }
+    void SetNS(qint16 number) { ns_ = number; }
+    // The number in seat 1 to 4; any other seat raises "Invalid seat no.".
+    qint16 PlayerInSeat(int seat) const;
+
+    qint16 NSScore() const { return nsScore_; }
+    // Stores a score or score code and brings the seats' award codes into line.
+    void SetNSScore(qint16 value);
+
+    qint16 Award(int seat) const;
+    void SetAward(int seat, qint16 code);
+    std::array<qint16, 4> getAwardArray() const { return awards_; }
+    int PlayerAwardType(int seat) const;
+
+    double CompetitorScore(int seat) const;
+    void SetCompetitorScore(int seat, double score);
+    qint16 ResultType(int seat) const;
+    void SetResultType(int seat, qint16 type);
+
+    qint16 PointsDifference(int seat) const;
+    double IMPScoreCount(int seat) const;
+    void ResetIMPTotals();
+    void UpdateIMPScore(int seat, double imps, double difference, int compares);
+    void DecrementComparisonCount(int seat);
+
+    // False for the not-played scores -103 and -109.
+    bool ContainsResults() const;
+    int Section() const;
+    bool IsInSection(int section) const;
+    bool AllSameSection() const;
+    QString ContractDetails() const;
+    void CheckValidFor(int exportType) const;
+    bool ContainsFractionalScores() const;
+
+    // ---- Weighted scores ----
+    static qint16 WeightedScoreIndexToPPV(int index);
+    static int WeightedScorePPVToIndex(qint16 code);
+    // The set behind the seat's weighted code; nullptr when the code is not weighted.
+    cWeightedScores* GetWeightedScoresForSeat(int seat) const;
+    cWeightedScores& GetOrCreateWeightedScoresForAward(qint16 award, qint16 boardNo);
+    bool IsNaturalOwnerOfWeightedScore(int seat) const;
+    void RefreshWeightedScoreSets();
+
+    // ---- Competitors ----
+    int ComparePlayers(int ns, int ew, int south, int west, bool allowAnyOrder) const;
+    int SeatOfCompetitor(int number, bool isEW) const;
+    bool Contains(int number, bool isEW) const { return SeatOfCompetitor(number, isEW) >= 1; }
+
+    // ---- Files and export ----
+    void Archive(BinaryWriter& out, int formatNumber);
+    // Reads a record; on any failure the line is left as it was.
+    void Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings);
+    // Appends the TRAVELLER_LINE element (CR LF line ends) to out.
+    void OutputP2PTravellerInfo(QString& out, int section, int boxNo, int boardNo, const QString& indent,
+                                const QString& teamDirection) const;
+
+    const ScoringEnv& Env() const { return *env_; }
+
+private:
+    static size_t SeatIndex(int seat);
+    int MaxSeat() const;
+    bool SplitNumbering() const;
+    void AppendSeatAwardText(QString& text, int seat) const;
+    int NorthSouthPercentage() const;
+
+    const ScoringEnv* env_;
+    qint16 ns_ = 0;
+    qint16 nsScore_ = 0;
+    std::array<qint16, 4> awards_;
+    std::array<double, 4> competitorScores_{};
+    std::array<qint16, 4> resultTypes_{};
+    std::array<std::shared_ptr<cWeightedScores>, 4> weighted_{};
+    std::array<double, 4> pointsDifference_{};
+    std::array<qint16, 4> comparisonCount_{};
+};
+
+using ScoreLinePtr = std::shared_ptr<cScoreLine>;
+
+}  // namespace qm

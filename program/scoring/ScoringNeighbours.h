@@ -1,0 +1,132 @@
+#pragma once
+// What boards and score lines ask of the rest of the program: the competition
+// (numbering, sections and movement queries), the results container that owns the
+// boards and the competitors, the main window's changed flags and the wireless
+// session's expected results, the Trickpost state and the stored play records.
+// Each is a narrow interface; the owning subsystems implement it.
+
+#include "program/competition/Neighbours.h"
+#include "program/foundation/CompetitionView.h"
+#include "program/foundation/IntegerList.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace qm {
+
+class cBoard;
+class ExpectedResults;
+class Prompter;
+class Trace;
+
+// One section's movement, as far as boards ask it.
+class MovementQueries {
+public:
+    virtual ~MovementQueries() = default;
+    // How many results the board should receive (the times it is played).
+    virtual int ExpectedScores(int board, int box) const = 0;
+    virtual int FirstBoardNo() const = 0;
+    // The highest board number the movement uses in a box.
+    virtual int HighestKnownBoard(int box) const = 0;
+};
+
+// The competition, as far as boards and score lines ask it. The CompetitionView
+// part gives the format flags, sessions, sections, the scoring method and decimals.
+class ScoringCompetition : public CompetitionView {
+public:
+    // The section index of a competitor in a session.
+    virtual int GetPlayersSection(int number, int session) const = 0;
+    // The competitor's identity text (flags 0: plain); "" for number 0.
+    virtual QString CompetitorIDString(int number, bool ew, int flags) const = 0;
+    // 0 no movement loaded, 1 a movement that is not a full card, 2 full cards.
+    virtual int MovementType() const = 0;
+    // The section's movement in the session; nullptr when none is loaded.
+    virtual const MovementQueries* GetMovement(int section, int session) const = 0;
+    virtual cBoardRange BoardRangeInfo(int section, int session, int board, int box) const = 0;
+    virtual int MaxMovementBox(int session) const = 0;
+    virtual cIntegerList BoxNos(int session, bool includeEmergencyBoxes) const = 0;
+    virtual int BoxPlayedBy(int number, bool ew, int session) const = 0;
+    virtual bool IsSwiss() const = 0;
+};
+
+// The results container that keeps the boards and the competitor pools.
+class ScoringResults {
+public:
+    virtual ~ScoringResults() = default;
+    // 1 entry order (by section, then entry order); any other value by NS number.
+    virtual int SortOrder() const = 0;
+    // The section that displays and counts are limited to; 0 for all.
+    virtual int SectionFilter() const = 0;
+    // North-South and East-West ranked as separate fields.
+    virtual bool Mitchell() const = 0;
+    // 0 match points, 1 aggregate, 2 IMPs, 3 and 4 the teams settings.
+    virtual int BasicScoringMethod() const = 0;
+    // Creates the competitor of that number and side when missing; 0 creates nothing.
+    virtual void MakeSureCompetitorExists(int number, bool ew) = 0;
+    // Records the side a competitor sat in a session; a missing competitor is skipped.
+    virtual void SetCompetitorPole(int number, bool ew, int session, int pole) = 0;
+    // The board of that key (session 0: the current one), created when asked.
+    virtual cBoard* Board(int board, int box, int session, bool create) = 0;
+    // Creates the board (or returns the one already under its key).
+    virtual cBoard& NewBoard(int board, int box, int session) = 0;
+    // The highest board number among the session's boards (of one box); 0 when none.
+    virtual int MaxBoardNo(int box, int session, bool swiss) const = 0;
+};
+
+// The main window and the wireless scoring control, as far as boards ask them.
+class ScoringDesk {
+public:
+    virtual ~ScoringDesk() = default;
+    // Marks the results changed since the last save and since the last autosave.
+    virtual void SetFileChanged() = 0;
+    // The wireless session's expected results; nullptr outside a wireless session.
+    virtual ExpectedResults* ExpectedResultList() = 0;
+};
+
+// The Trickpost exchange, as far as boards ask it.
+class TrickpostState {
+public:
+    virtual ~TrickpostState() = default;
+    virtual void SetCompetitionStateChanged() = 0;
+};
+
+// The stored play records of the pay-to-play return.
+class PlayRecords {
+public:
+    virtual ~PlayRecords() = default;
+    // The "Include play data" choice of the return.
+    virtual bool IncludePlayData() const = 0;
+    // The play record (LIN text) of a result line; "" when none.
+    virtual QString GetLinData(int session, int box, int board, int northSouthNumber) const = 0;
+};
+
+// The map from old to new competitor identities built when a movement changes.
+class CompetitorMapping {
+public:
+    virtual ~CompetitorMapping() = default;
+    // The section the map was built for.
+    virtual int SectionNo() const = 0;
+    // The new combined number of a competitor on a side, or none when it has no
+    // place in the new movement. directional is the split-numbering flag.
+    virtual std::optional<int> MappingFor(int number, bool ew, bool directional) const = 0;
+};
+
+// Everything a board and its lines reach. The competition and the results are
+// required; the others may be null (no trace, no Trickpost, no play records).
+struct ScoringEnv {
+    const ScoringCompetition* competition = nullptr;
+    ScoringResults* results = nullptr;
+    ScoringDesk* desk = nullptr;
+    TrickpostState* trickpost = nullptr;
+    const PlayRecords* playRecords = nullptr;
+    Prompter* prompter = nullptr;
+    const Trace* trace = nullptr;
+
+    void TraceLine(const QString& text) const;
+    // 4 in an individual event, else 2.
+    int MaxSeatNo() const;
+};
+
+}  // namespace qm

@@ -1,0 +1,84 @@
+#pragma once
+// A board's world for tests: the competition, the results container holding the
+// boards, the desk, Trickpost and play records, and a scripted prompter.
+
+#include "platform/Files.h"
+#include "program/foundation/Archive.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ExpectedResult.h"
+#include "program/scoring/ScoringNeighbours.h"
+#include "tests/support/FakeMovementQueries.h"
+#include "tests/support/FakePlayRecords.h"
+#include "tests/support/FakeScoringCompetition.h"
+#include "tests/support/FakeScoringResults.h"
+#include "tests/support/FakeTrickpostState.h"
+#include "tests/support/Scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace qm {
+
+// Bytes of a results-file record, laid out by hand.
+struct RecordBytes {
+    BinaryWriter w;
+    RecordBytes& i16(qint16 v)
+    {
+        w.writeI16(v);
+        return *this;
+    }
+    RecordBytes& i32(qint32 v)
+    {
+        w.writeI32(v);
+        return *this;
+    }
+    RecordBytes& str(const char* text)
+    {
+        ArchiveString(w, QString::fromLatin1(text));
+        return *this;
+    }
+    // A pairs score line of a current file: numbers, score, contract, no lead, order.
+    RecordBytes& line(qint16 ns, qint16 ew, qint16 score, const char* contract, qint32 order)
+    {
+        return i16(ns).i16(ew).i16(score).str(contract).str("").i32(order);
+    }
+    const QByteArray& data() const { return w.data(); }
+};
+
+class ScoringFixture : public ::testing::Test {
+protected:
+    ScoringFixture()
+    {
+        env.competition = &competition;
+        env.results = &results;
+        env.desk = &desk;
+        env.trickpost = &trickpost;
+        env.playRecords = &playRecords;
+        env.prompter = &prompter;
+        results.env = &env;
+    }
+    ~ScoringFixture() override { prompter.verifyDone(); }
+
+    cBoard& MakeBoard(int number, int box = 0, int session = 1) { return results.NewBoard(number, box, session); }
+
+    // A bridge score for a pairs line.
+    static qint32 Add(cBoard& board, int ns, int ew, qint16 score, const QString& contract = QString(),
+                      bool replace = true)
+    {
+        return board.AddScore(ns, ew, score, contract, kNoAwards, replace, 0, 0, 0, QString());
+    }
+
+    static constexpr std::array<qint16, 4> kNoAwards{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+
+    FakeScoringCompetition competition;
+    FakeScoringResults results;
+    FakeScoringDesk desk;
+    FakeTrickpostState trickpost;
+    FakePlayRecords playRecords;
+    ScriptedPrompter prompter;
+    ScoringEnv env;
+};
+
+}  // namespace qm

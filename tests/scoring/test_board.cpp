@@ -1,0 +1,484 @@
+#include "program/scoring/Board.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "program/foundation/Archive.h"
+#include "program/foundation/ScoreCodes.h"
+#include "tests/scoring/ScoringFixture.h"
+#include "tests/support/FakeTeam.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <optional>
+
+namespace qm {
+namespace {
+
+using BoardTest = ScoringFixture;
+
+std::vector<std::pair<int, int>> Pairs(const cBoard& board)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 1; i <= board.ScoreLines(); ++i)
+        pairs.emplace_back(board.ScoreLine(i)->NS(), board.ScoreLine(i)->EW);
+    return pairs;
+}
+
+// ---- Adding results ----------------------------------------------------------------
+
+TEST_F(BoardTest, SameCompetitorsReplaceOrAreIgnored)
+{
+    cBoard& board = MakeBoard(1);
+    EXPECT_EQ(Add(board, 3, 5, 420, QStringLiteral("4SN=")), boardcode::kStored);
+    EXPECT_EQ(Add(board, 3, 5, 450, QStringLiteral("4SN+1")), boardcode::kStored);
+    ASSERT_EQ(board.ScoreLines(), 1);
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);
+    EXPECT_EQ(board.ScoreLine(1)->ContractEtc, QStringLiteral("4SN+1"));
+    EXPECT_FALSE(board.ScoreLine(1)->IsNew);
+    EXPECT_EQ(board.ScoreLine(1)->SessionNo, 1);
+
+    EXPECT_EQ(Add(board, 3, 5, 100, QString(), false), boardcode::kDuplicateIgnored);
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);
+    EXPECT_TRUE(results.competitors.count({3, false}));
+    EXPECT_TRUE(results.competitors.count({5, true}));
+}
+
+TEST_F(BoardTest, SwappedPairsTurnTheLineRoundUnlessNumberedApart)
+{
+    cBoard& joint = MakeBoard(1);
+    Add(joint, 3, 5, 420);
+    EXPECT_EQ(Add(joint, 5, 3, -420), boardcode::kStored);
+    EXPECT_EQ(Pairs(joint), (std::vector<std::pair<int, int>>{{5, 3}}));
+    EXPECT_EQ(joint.ScoreLine(1)->NSScore(), -420);
+
+    competition.view.forcedMitchell = true;
+    cBoard& split = MakeBoard(2);
+    Add(split, 3, 5, 420);
+    EXPECT_EQ(Add(split, 5, 3, 100), boardcode::kStored);
+    EXPECT_EQ(split.ScoreLines(), 2);
+}
+
+TEST_F(BoardTest, PartialMatchAsksBeforeReplacing)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 3, 5, 420);
+    prompter.expect(QStringLiteral("Replace result?"), QStringLiteral("Replace result of 3 v. 5?"), MsgAnswer::Yes);
+    EXPECT_EQ(Add(board, 3, 7, 170), boardcode::kStored);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{3, 7}}));
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), 170);
+    EXPECT_TRUE(results.competitors.count({7, true}));  // the new opponent is a competitor too
+    const Message& asked = prompter.last();
+    EXPECT_EQ(asked.icon, MsgIcon::Question);
+    EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(asked.defaultButton, 2);
+
+    // Declined: nothing is stored and the caller hears so.
+    prompter.expect(QStringLiteral("Replace result?"), QStringLiteral("Replace result of 3 v. 7?"), MsgAnswer::No);
+    EXPECT_EQ(Add(board, 9, 7, 50), boardcode::kReplaceDeclined);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{3, 7}}));
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), 170);
+
+    // Without replacing, or asking to delete, the clash code comes back unasked.
+    EXPECT_EQ(Add(board, 3, 9, 50, QString(), false), 2);
+    EXPECT_EQ(Add(board, 9, 7, kDeleteRequest), 3);
+}
+
+TEST_F(BoardTest, IndividualQuestionNamesAllFour)
+{
+    competition.view.individual = true;
+    cBoard& board = MakeBoard(1);
+    EXPECT_EQ(board.AddScore(1, 2, 420, QString(), kNoAwards, true, 3, 4, 0, QString()), boardcode::kStored);
+    prompter.expect(QStringLiteral("Replace result?"), QStringLiteral("Replace result of 1&3 v. 2&4?"), MsgAnswer::No);
+    EXPECT_EQ(board.AddScore(1, 6, 420, QString(), kNoAwards, true, 7, 8, 0, QString()), boardcode::kReplaceDeclined);
+}
+
+struct ClashCase {
+    bool individual;
+    std::array<int, 4> numbers;  // NS, EW, South, West
+    int code;
+};
+
+void PrintTo(const ClashCase& c, std::ostream* os)
+{
+    *os << (c.individual ? "individual " : "pairs ") << c.numbers[0] << "," << c.numbers[1] << "," << c.numbers[2]
+        << "," << c.numbers[3];
+}
+
+class CompetitorNumbers : public ScoringFixture, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(CompetitorNumbers, SameCompetitorTwiceIsRefused)
+{
+    const ClashCase& c = GetParam();
+    competition.view.individual = c.individual;
+    cBoard& board = MakeBoard(1);
+    EXPECT_EQ(board.AddScore(c.numbers[0], c.numbers[1], 420, QString(), kNoAwards, true, c.numbers[2], c.numbers[3],
+                             0, QString()),
+              c.code);
+    EXPECT_EQ(board.ScoreLines(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CompetitorNumbers,
+                         ::testing::Values(ClashCase{false, {4, 4, 0, 0}, 5}, ClashCase{true, {1, 2, 1, 4}, 10},
+                                           ClashCase{true, {1, 2, 3, 1}, 10}, ClashCase{true, {1, 2, 2, 4}, 11},
+                                           ClashCase{true, {1, 2, 3, 2}, 12}));
+
+TEST_F(BoardTest, DeleteRequests)
+{
+    cBoard& board = MakeBoard(1);
+    EXPECT_EQ(Add(board, 3, 5, kDeleteRequest), boardcode::kStored);
+    EXPECT_EQ(Add(board, 3, 5, kDeleteRequest, QString(), false), boardcode::kNoLine);
+    EXPECT_EQ(board.ScoreLines(), 0);
+    Add(board, 3, 5, 420);
+    EXPECT_EQ(Add(board, 5, 3, kDeleteRequest), boardcode::kStored);
+    EXPECT_FALSE(board.HasBeenPlayed());
+}
+
+TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
+{
+    competition.boardsPerSet = 3;
+    cBoard& board = MakeBoard(5, 1);
+    cBoard& existing = MakeBoard(4, 1);
+    Add(existing, 7, 8, 100);
+    EXPECT_EQ(Add(board, 3, 5, nsscore::kNotPlayedToo, QStringLiteral("x")), boardcode::kStored);
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), nsscore::kNotPlayed);
+
+    for (int b : {4, 6}) {
+        cBoard* other = results.Board(b, 1, 1, false);
+        ASSERT_NE(other, nullptr) << b;
+        const ScoreLinePtr line = other->FindScoreObject(3, 5, 0, 0);
+        ASSERT_EQ(other->FindScoreObjectIndex(line.get()), other->ScoreLines()) << b;
+        EXPECT_EQ(line->NSScore(), nsscore::kNotPlayed);
+        EXPECT_EQ(line->ContractEtc, QStringLiteral("Not Played"));
+        EXPECT_EQ(line->Award(1), award::kDidNotPlay);
+        EXPECT_EQ(other->TimesPlayed(0), b == 4 ? 1 : 0);
+    }
+    EXPECT_EQ(results.Board(7, 1, 1, false), nullptr);
+    EXPECT_EQ(results.BoardCount(), 3);
+}
+
+TEST_F(BoardTest, RoundNotPlayedStaysInTheBoardsOwnSession)
+{
+    competition.view.currentSession = 2;
+    results.currentSession = 2;
+    cBoard& board = MakeBoard(1, 0, 1);
+    cBoard& current = MakeBoard(2, 0, 2);
+    Add(board, 3, 5, nsscore::kNotPlayedToo);
+    ASSERT_NE(results.Board(2, 0, 1, false), nullptr);
+    EXPECT_EQ(results.Board(2, 0, 1, false)->ScoreLines(), 1);
+    EXPECT_FALSE(current.HasBeenPlayed());
+}
+
+TEST_F(BoardTest, AwardsAndLeadsAreStored)
+{
+    cBoard& board = MakeBoard(1);
+    const std::array<qint16, 4> awards{award::kAveragePlus, award::kAverageMinus, 0, 0};
+    board.AddScore(3, 5, 420, QStringLiteral("4SN="), kNoAwards, true, 0, 0, 0, QStringLiteral("HK"));
+    board.AddScore(3, 5, 420, QStringLiteral("4SN="), kNoAwards, true, 0, 0, 0, kLeadNoChange);
+    EXPECT_EQ(board.ScoreLine(1)->LeadCard, QStringLiteral("HK"));
+    board.MarkAsPublished(true);
+    board.AddScore(3, 5, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, kLeadNoChange);
+    const ScoreLinePtr line = board.ScoreLine(1);
+    EXPECT_EQ(line->NSScore(), nsscore::kAwarded);
+    EXPECT_EQ(line->Award(1), award::kAveragePlus);
+    EXPECT_EQ(line->Award(2), award::kAverageMinus);
+    EXPECT_TRUE(line->LeadCard.isEmpty());
+    EXPECT_FALSE(board.IsPublished());
+    EXPECT_TRUE(board.AnyAwards());
+
+    // The same score again changes nothing, so the board stays published.
+    board.MarkAsPublished(true);
+    board.AddScore(3, 5, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, kLeadNoChange);
+    EXPECT_TRUE(board.IsPublished());
+    EXPECT_GE(trickpost.changes, 4);
+    EXPECT_GE(desk.fileChanged, 4);
+}
+
+TEST_F(BoardTest, EntryOrderAndExpectedResults)
+{
+    ExpectedResults expected;
+    desk.expected = &expected;
+    for (auto [ns, ew] : {std::pair{3, 5}, std::pair{1, 2}}) {
+        cExpectedResult item;
+        item.Create(0, 1, ns, ew, false, false, 0, 0, 1);
+        expected.Add(item);
+    }
+    cBoard& board = MakeBoard(1);
+    board.AddScore(3, 5, 420, QString(), kNoAwards, true, 0, 0, 5, QString());
+    Add(board, 2, 1, 100);
+    Add(board, 7, 8, 100);  // not expected: no error
+    EXPECT_EQ(board.ScoreLine(2)->OrderOfPlay, 6);
+    EXPECT_EQ(board.ScoreLine(3)->OrderOfPlay, 7);
+    EXPECT_TRUE(expected.Find(QStringLiteral("K1/3,5"))->Received);
+    EXPECT_TRUE(expected.Find(QStringLiteral("K1/1,2"))->Received);
+
+    EXPECT_TRUE(board.DeleteScore(1));
+    EXPECT_FALSE(expected.Find(QStringLiteral("K1/3,5"))->Received);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{2, 1}, {7, 8}}));
+    EXPECT_FALSE(board.DeleteScore(3));
+    EXPECT_TRUE(board.DeleteScoreFor(8, true));
+    EXPECT_TRUE(board.DeleteScore(1));
+    EXPECT_FALSE(board.HasBeenPlayed());
+}
+
+TEST_F(BoardTest, MovingLinesSwapsTheirEntryOrder)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 3, 5, 420);
+    Add(board, 1, 2, 100);
+    Add(board, 7, 8, 100);
+    board.MoveScoreLine(1, false);  // nowhere above line 1
+    EXPECT_EQ(board.ScoreLine(1)->NS(), 3);
+    board.MoveScoreLine(1, true);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{1, 2}, {3, 5}, {7, 8}}));
+
+    results.sortOrder = 2;
+    board.SortScores(2);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{1, 2}, {3, 5}, {7, 8}}));
+    board.MoveScoreLine(1, true);  // sorted by number: nothing moves
+    EXPECT_EQ(board.ScoreLine(1)->NS(), 1);
+}
+
+TEST_F(BoardTest, ReplacingALineByPosition)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 3, 5, 420);
+    Add(board, 1, 2, 100);
+    EXPECT_EQ(board.ReplaceScoreLineNo(3, 4, 6, 50, QString(), kNoAwards, 0, 0, QString()), boardcode::kNoLine);
+    EXPECT_EQ(board.ReplaceScoreLineNo(1, 4, 4, 50, QString(), kNoAwards, 0, 0, QString()), boardcode::kSamePair);
+    EXPECT_EQ(board.ReplaceScoreLineNo(1, 4, 2, 50, QString(), kNoAwards, 0, 0, QString()), 3);
+    EXPECT_EQ(board.ReplaceScoreLineNo(1, 4, 6, 50, QStringLiteral("1CN+1"), kNoAwards, 0, 0, QString()),
+              boardcode::kStored);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{4, 6}, {1, 2}}));
+    EXPECT_TRUE(results.competitors.count({4, false}));
+    EXPECT_TRUE(results.competitors.count({6, true}));
+    EXPECT_EQ(board.GetLastContractEtc(), QStringLiteral("1CN+1"));
+}
+
+// ---- Board records -----------------------------------------------------------------
+
+using Record = RecordBytes;
+
+TEST_F(BoardTest, RecordRoundTripsAndOldFilesHaveSessionOneBoxZero)
+{
+    Record record;
+    record.i16(7).i16(2).i16(3).i16(2).line(3, 5, 420, "4SN=", 1).line(1, 2, -50, "3NTN-1", 2);
+    BinaryReader in(record.data());
+    const BoardRecordKey key = cBoard::RecoverKey(in, 38);
+    EXPECT_EQ(key.boardNo, 7);
+    EXPECT_EQ(key.sessionNo, 2);
+    EXPECT_EQ(key.boxNo, 3);
+    cBoard& board = MakeBoard(key.boardNo, key.boxNo, key.sessionNo);
+    QStringList warnings;
+    board.Recover(in, false, 38, warnings);
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(board.ScoreLine(2)->SessionNo, 2);
+    BinaryWriter out;
+    board.Archive(out, 38);
+    EXPECT_EQ(out.data(), record.data());
+
+    Record old;
+    old.i16(7).i16(0);
+    BinaryReader oldIn(old.data());
+    const BoardRecordKey oldKey = cBoard::RecoverKey(oldIn, 15);
+    EXPECT_EQ(oldKey.boardNo, 7);
+    EXPECT_EQ(oldKey.sessionNo, 1);
+    EXPECT_EQ(oldKey.boxNo, 0);
+    EXPECT_EQ(oldIn.position(), 2);
+}
+
+TEST_F(BoardTest, ClashingLinesReadFromAFileAreReported)
+{
+    Record record;
+    record.i16(4).line(3, 5, 420, "4SN=", 1).line(3, 5, 450, "4SN+1", 2).line(3, 9, 100, "", 3).line(4, 4, 0, "", 0);
+    BinaryReader in(record.data());
+    cBoard& board = MakeBoard(1);
+    QStringList warnings;
+    board.Recover(in, false, 38, warnings);
+    ASSERT_EQ(board.ScoreLines(), 1);
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);  // the same pairs replace the line
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(warnings[0], QStringLiteral("Result of A3 v. A9 on board 1 clashes with an earlier result and has been dropped"));
+}
+
+TEST_F(BoardTest, DamagedRecordLeavesTheBoardAsItWas)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 7, 8, 100);
+    Record record;
+    record.i16(2).line(3, 5, 420, "4SN=", 1).line(1, 2, -50, "3NTN-1", 2);
+    const QByteArray bytes = record.data();
+    Record negative;
+    negative.i16(-1);
+    for (const QByteArray& data : {bytes.left(bytes.size() - 1), bytes.left(1), negative.data()}) {
+        BinaryReader in(data);
+        QStringList warnings;
+        EXPECT_THROW(board.Recover(in, false, 38, warnings), Error);
+        EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{7, 8}}));
+    }
+    // Kept scores stay when asked; a skipped record is read past.
+    BinaryReader in(bytes);
+    QStringList warnings;
+    board.Recover(in, true, 38, warnings);
+    EXPECT_EQ(board.ScoreLines(), 3);
+    BinaryReader skip(bytes);
+    board.IgnoreResult(skip, 38);
+    EXPECT_TRUE(skip.atEnd());
+    EXPECT_EQ(board.ScoreLines(), 3);
+}
+
+// ---- Maintenance and summaries -------------------------------------------------------
+
+class Mapping : public CompetitorMapping {
+public:
+    int section = 1;
+    std::map<std::pair<int, bool>, int> map;
+    int SectionNo() const override { return section; }
+    std::optional<int> MappingFor(int number, bool ew, bool) const override
+    {
+        auto it = map.find({number, ew});
+        return it == map.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+};
+
+TEST_F(BoardTest, MappingRenumbersItsSectionAndDropsTheUnplaced)
+{
+    competition.view.sections = 2;
+    cBoard& board = MakeBoard(1);
+    Add(board, 1, 2, 100);
+    Add(board, 3, 4, 100);
+    Add(board, 5, 6, 100);
+    Add(board, 1001, 1002, 100);
+    Mapping mapping;
+    mapping.map = {{{1, false}, 11}, {{2, true}, 12}, {{3, false}, 13}, {{5, false}, 15}, {{6, true}, 16}};
+    board.ProcessMapping(mapping);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{11, 12}, {15, 16}, {1001, 1002}}));
+}
+
+TEST_F(BoardTest, MappingRenumbersIndividualSouthAndWest)
+{
+    competition.view.individual = true;
+    cBoard& board = MakeBoard(1);
+    board.AddScore(1, 2, 100, QString(), kNoAwards, true, 3, 4, 0, QString());
+    Mapping mapping;
+    mapping.map = {{{1, false}, 5}, {{2, true}, 6}, {{3, false}, 7}, {{4, true}, 8}};
+    board.ProcessMapping(mapping);
+    const ScoreLinePtr line = board.ScoreLine(1);
+    EXPECT_EQ((std::array<int, 4>{line->NS(), line->EW, line->SouthPlayer, line->WestPlayer}),
+              (std::array<int, 4>{5, 6, 7, 8}));
+}
+
+TEST_F(BoardTest, LinesMixingSectionsAreRemoved)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 1, 2, 100);
+    Add(board, 3, 1004, 100);
+    Add(board, 5, 6, 100);
+    competition.view.uniqueNumbers = true;
+    EXPECT_EQ(board.RemoveBadResults(), 0);
+    competition.view.uniqueNumbers = false;
+    EXPECT_EQ(board.RemoveBadResults(), 1);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{1, 2}, {5, 6}}));
+    EXPECT_EQ(board.RemoveBadResults(), 0);
+}
+
+TEST_F(BoardTest, Summaries)
+{
+    competition.view.sessions = 2;
+    cBoard& board = MakeBoard(7, 2, 2);
+    EXPECT_EQ(board.IDString(), QStringLiteral("7(s2)"));
+    EXPECT_EQ(board.BoardDisplayString(), QStringLiteral("B:7"));
+    EXPECT_EQ(board.Key(), QStringLiteral("B7S2B2"));
+    competition.view.sessions = 1;
+    EXPECT_EQ(board.IDString(), QStringLiteral("7"));
+
+    for (auto [datum, text] : {std::pair{qint16(120), "120NS"}, std::pair{qint16(-30), "30EW"}, std::pair{qint16(0), "Zero"}}) {
+        board.SetDatum(datum);
+        EXPECT_EQ(board.Datum(), QString::fromLatin1(text));
+    }
+
+    Add(board, 3, 5, 420);
+    Add(board, 6, 4, -100);
+    board.ScoreLine(1)->SetCompetitorScore(1, 3.5);
+    board.ScoreLine(2)->SetCompetitorScore(2, 1.5);
+    FakeTeam team;
+    team.members = {3, 4};
+    EXPECT_DOUBLE_EQ(board.ScoreForTeam(team), 2.5);
+    EXPECT_TRUE(board.SatNS(3));
+    EXPECT_FALSE(board.SatNS(4));
+    EXPECT_FALSE(board.SatNS(9));
+
+    EXPECT_EQ(board.ExtraSpace(), 2);  // fractional match points
+    competition.view.scoring = kImps;
+    EXPECT_EQ(board.ExtraSpace(), 0);
+
+    cBoard& earlier = MakeBoard(9, 1, 2);
+    EXPECT_TRUE(earlier.CollateBefore(board));
+    EXPECT_FALSE(board.CollateBefore(earlier));
+    EXPECT_FALSE(board.CollateBefore(board));
+
+    results.competitors.clear();
+    results.MakeSureCompetitorExists(3, false);
+    board.SetPlayerSeats(0);
+    EXPECT_EQ(results.poles, (std::vector<std::tuple<int, bool, int, int>>{{3, false, 2, 1}}));
+}
+
+TEST_F(BoardTest, NotingExpectedResultsTicksEveryLine)
+{
+    competition.view.individual = true;
+    cBoard& board = MakeBoard(4);
+    board.AddScore(9, 2, 100, QString(), kNoAwards, true, 7, 3, 0, QString());
+    ExpectedResults expected;
+    cExpectedResult item;
+    item.Create(0, 4, 9, 2, false, true, 7, 3, 2);
+    expected.Add(item);
+    desk.expected = &expected;
+    board.NoteExpectedResults();
+    EXPECT_TRUE(expected.Find(QStringLiteral("K4/2&3&7&9"))->Received);
+}
+
+TEST_F(BoardTest, WeightedAwardFailsTheEcatsCheck)
+{
+    cBoard& board = MakeBoard(1);
+    const std::array<qint16, 4> awards{award::kWeightedFirst, award::kWeightedFirst, 0, 0};
+    board.AddScore(3, 5, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString());
+    EXPECT_NO_THROW(board.CheckValidFor(2));
+    EXPECT_THROW(board.CheckValidFor(kExportEcats), Error);
+}
+
+// ---- Expected results -------------------------------------------------------------
+
+struct KeyCase {
+    int board;
+    std::array<int, 4> numbers;
+    bool mitchell;
+    bool individual;
+    const char* key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.key;
+}
+
+class ExpectedKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ExpectedKey, NamesTheCompetitorsOnTheBoard)
+{
+    const KeyCase& c = GetParam();
+    cExpectedResult item;
+    item.Create(3, c.board, c.numbers[0], c.numbers[1], c.mitchell, c.individual, c.numbers[2], c.numbers[3], 4);
+    EXPECT_EQ(item.getKey(), QString::fromLatin1(c.key));
+    EXPECT_FALSE(item.Received);
+    EXPECT_EQ(item.RoundNo(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExpectedKey,
+                         ::testing::Values(KeyCase{12, {5, 3, 0, 0}, false, false, "K12/3,5"},
+                                           KeyCase{12, {3, 5, 0, 0}, false, false, "K12/3,5"},
+                                           KeyCase{12, {5, 3, 0, 0}, true, false, "K12/5"},
+                                           KeyCase{4, {9, 2, 7, 2}, false, true, "K4/2&7&9"}));
+
+}  // namespace
+}  // namespace qm

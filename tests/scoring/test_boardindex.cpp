@@ -1,0 +1,137 @@
+#include "program/scoring/BoardIndex.h"
+
+#include "tests/scoring/ScoringFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qm {
+namespace {
+
+using Position = std::pair<int, int>;  // (board, box)
+
+class BoardIndexTest : public ScoringFixture {
+protected:
+    BoardIndexTest()
+    {
+        cIntegerList boxes;
+        boxes.SetTo(QStringLiteral("1&2"));
+        competition.boxes[1] = boxes;
+        for (int b = 1; b <= 8; ++b)
+            MakeBoard(b, 1);
+        for (int b = 1; b <= 4; ++b)
+            MakeBoard(b, 2);
+    }
+
+    // Every position the walk stops at, with whether it had a board.
+    std::vector<Position> Walk(int session, bool includeMissing, int minPlays, int boardFilter,
+                               std::vector<bool>* present = nullptr)
+    {
+        cBoardIndex index(env);
+        std::vector<Position> visited;
+        for (cBoard* board = index.BOF(session, includeMissing, minPlays, 0, boardFilter, false); !index.AtEOF();
+             board = index.NextBoard()) {
+            visited.emplace_back(index.boardNo(), index.boxNo());
+            if (present)
+                present->push_back(board != nullptr);
+            if (board) {
+                EXPECT_EQ(board->boardNo, index.boardNo());
+                EXPECT_EQ(board->boxNo, index.boxNo());
+            }
+        }
+        EXPECT_EQ(index.NextBoard(), nullptr);
+        return visited;
+    }
+};
+
+TEST_F(BoardIndexTest, WalksBoxByBoxThenBoardByBoard)
+{
+    std::vector<Position> expected;
+    for (int b = 1; b <= 8; ++b)
+        expected.emplace_back(b, 1);
+    for (int b = 1; b <= 4; ++b)
+        expected.emplace_back(b, 2);
+    EXPECT_EQ(Walk(1, false, 0, 0), expected);
+}
+
+TEST_F(BoardIndexTest, FiltersByBoardNumberAndPlays)
+{
+    EXPECT_EQ(Walk(1, false, 0, 5), (std::vector<Position>{{5, 1}}));
+    results.Board(4, 2, 1, false);  // exists
+    MakeBoard(5, 2);
+    EXPECT_EQ(Walk(1, false, 0, 5), (std::vector<Position>{{5, 1}, {5, 2}}));
+
+    Add(*results.Board(3, 1, 1, false), 1, 2, 100);
+    Add(*results.Board(2, 2, 1, false), 1, 2, 100);
+    EXPECT_EQ(Walk(1, false, 1, 0), (std::vector<Position>{{3, 1}, {2, 2}}));
+}
+
+TEST_F(BoardIndexTest, MissingBoardsOfTheMovementAreVisited)
+{
+    FakeMovementQueries movement;
+    movement.firstBoard = 9;
+    movement.highestBoard = 10;
+    competition.movements[{1, 1}] = &movement;
+    cIntegerList boxes;
+    boxes.SetTo(QStringLiteral("3"));
+    competition.boxes[1] = boxes;
+    MakeBoard(10, 3);
+
+    // Without a movement type the request is ignored: box 3 has board 10 only.
+    competition.movementType = 0;
+    EXPECT_EQ(Walk(1, true, 0, 0), (std::vector<Position>{{10, 3}}));
+
+    competition.movementType = 1;
+    std::vector<bool> present;
+    EXPECT_EQ(Walk(1, true, 0, 0, &present), (std::vector<Position>{{9, 3}, {10, 3}}));
+    EXPECT_EQ(present, (std::vector<bool>{false, true}));
+}
+
+TEST_F(BoardIndexTest, AllSessionsWalkEachSessionInTurn)
+{
+    competition.view.sessions = 2;
+    cIntegerList second;
+    second.SetTo(QStringLiteral("1"));
+    competition.boxes[2] = second;
+    for (int b = 1; b <= 10; ++b)  // more boards than the current session has
+        MakeBoard(b, 1, 2);
+    cBoardIndex index(env);
+    std::vector<std::tuple<int, int, int>> visited;
+    for (cBoard* board = index.BOF(-1, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard()) {
+        ASSERT_NE(board, nullptr);
+        visited.emplace_back(index.SessionNo(), index.boxNo(), index.boardNo());
+    }
+    ASSERT_EQ(visited.size(), 22u);
+    EXPECT_EQ(visited[11], std::make_tuple(1, 2, 4));
+    EXPECT_EQ(visited[12], std::make_tuple(2, 1, 1));
+    EXPECT_EQ(visited[21], std::make_tuple(2, 1, 10));
+}
+
+TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
+{
+    competition.movementType = 2;
+    competition.maxMovementBox = 2;
+    FakeMovementQueries movement;
+    movement.expectedScores = 2;
+    competition.movements[{1, 1}] = &movement;
+    cIntegerList emergency;
+    emergency.SetTo(QStringLiteral("3"));
+    competition.emergencyBoxes[1] = emergency;
+
+    cBoard& board = *results.Board(1, 2, 1, false);
+    Add(board, 1, 2, 100);
+    EXPECT_FALSE(board.AllScoresPresent(0));
+    cBoard& spare = MakeBoard(1, 3);
+    Add(spare, 3, 4, 100);
+    EXPECT_FALSE(board.AllScoresPresent(0));
+    competition.boxPlayedBy[{3, false}] = 2;
+    EXPECT_TRUE(board.AllScoresPresent(0));
+
+    competition.movementType = 0;
+    EXPECT_TRUE(board.AllScoresPresent(1));
+    EXPECT_FALSE(board.AllScoresPresent(2));
+}
+
+}  // namespace
+}  // namespace qm

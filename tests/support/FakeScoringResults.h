@@ -1,0 +1,86 @@
+#pragma once
+// A results container for board tests: it keeps real boards under their keys and
+// records the competitors and poles the boards report. Also the main window's
+// changed flags and the wireless session's expected results (FakeScoringDesk).
+
+#include "program/foundation/Keys.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ExpectedResult.h"
+#include "program/scoring/ScoringNeighbours.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+class FakeScoringResults : public ScoringResults {
+public:
+    const ScoringEnv* env = nullptr;  // the boards' environment; set before boards are made
+    int sortOrder = 1;
+    int sectionFilter = 0;
+    bool mitchell = false;
+    int basicScoringMethod = 0;
+    int currentSession = 1;
+    std::set<std::pair<int, bool>> competitors;        // (number, ew) made sure to exist
+    std::vector<std::tuple<int, bool, int, int>> poles;  // (number, ew, session, pole)
+
+    int SortOrder() const override { return sortOrder; }
+    int SectionFilter() const override { return sectionFilter; }
+    bool Mitchell() const override { return mitchell; }
+    int BasicScoringMethod() const override { return basicScoringMethod; }
+    void MakeSureCompetitorExists(int number, bool ew) override
+    {
+        if (number != 0)
+            competitors.insert({number, ew});
+    }
+    void SetCompetitorPole(int number, bool ew, int session, int pole) override
+    {
+        if (competitors.count({number, ew}))
+            poles.emplace_back(number, ew, session, pole);
+    }
+    cBoard* Board(int board, int box, int session, bool create) override
+    {
+        if (session == 0)
+            session = currentSession;
+        auto it = boards_.find(BoardKey(board, box, session));
+        if (it != boards_.end())
+            return it->second.get();
+        return create ? &NewBoard(board, box, session) : nullptr;
+    }
+    cBoard& NewBoard(int board, int box, int session) override
+    {
+        auto& slot = boards_[BoardKey(board, box, session)];
+        if (!slot)
+            slot = std::make_unique<cBoard>(*env, static_cast<qint16>(board), static_cast<qint16>(box),
+                                            static_cast<qint16>(session));
+        return *slot;
+    }
+    int MaxBoardNo(int box, int session, bool) const override
+    {
+        if (session == 0)
+            session = currentSession;
+        int highest = 0;
+        for (const auto& [key, board] : boards_)
+            if (board->SessionNo == session && board->boxNo == box)
+                highest = std::max<int>(highest, board->boardNo);
+        return highest;
+    }
+    int BoardCount() const { return static_cast<int>(boards_.size()); }
+
+private:
+    std::map<QString, std::unique_ptr<cBoard>> boards_;
+};
+
+struct FakeScoringDesk : ScoringDesk {
+    int fileChanged = 0;
+    ExpectedResults* expected = nullptr;  // set for a wireless session
+
+    void SetFileChanged() override { ++fileChanged; }
+    ExpectedResults* ExpectedResultList() override { return expected; }
+};
+
+}  // namespace qm
