@@ -1,0 +1,582 @@
+#include "program/hands/HandSet.h"
+
+#include "platform/Codec1252.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Paths.h"
+#include "program/foundation/Text.h"
+#include "program/hands/HandText.h"
+#include "program/hands/WirelessHands.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cHandSet");
+
+[[noreturn]] void Raise(const QString& description)
+{
+    throw Error::User(kSource, description);
+}
+
+auto OrderOf(qint16 board, qint16 box, qint16 session)
+{
+    return std::make_tuple(box, session, board);
+}
+
+auto OrderOf(const cHand& h)
+{
+    return OrderOf(h.boardNo, h.boxNo, h.SessionNo);
+}
+
+// The lines of an 8-bit text file, without their line ends.
+QStringList TextLines(const QByteArray& contents)
+{
+    QStringList lines = cp1252::Decode(contents).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and copies
+
+cHandSet::cHandSet()
+{
+    Clear();
+}
+
+cHandSet::Snapshot cHandSet::snapshot() const
+{
+    Snapshot saved{deals_, {}, current_, calculateWest_};
+    saved.values.reserve(deals_.size());
+    for (const HandPtr& deal : deals_)
+        saved.values.push_back(*deal);
+    return saved;
+}
+
+void cHandSet::restore(Snapshot saved)
+{
+    for (size_t i = 0; i < saved.deals.size(); ++i)
+        *saved.deals[i] = std::move(saved.values[i]);
+    deals_ = std::move(saved.deals);
+    current_ = std::move(saved.current);
+    calculateWest_ = saved.calculateWest;
+}
+
+// ---------------------------------------------------------------------------
+// Finding, creating and inserting deals
+
+std::vector<HandPtr>::const_iterator cHandSet::lowerBound(qint16 board, qint16 box, qint16 session) const
+{
+    const auto key = OrderOf(board, box, session);
+    return std::lower_bound(deals_.begin(), deals_.end(), key,
+                            [](const HandPtr& h, const auto& k) { return OrderOf(*h) < k; });
+}
+
+HandPtr cHandSet::GetHand(qint16 board, qint16 box, qint16 session) const
+{
+    const auto it = lowerBound(board, box, session);
+    if (it != deals_.end() && OrderOf(**it) == OrderOf(board, box, session))
+        return *it;
+    return nullptr;
+}
+
+HandPtr cHandSet::makeHand(qint16 board, qint16 box, qint16 session) const
+{
+    auto deal = std::make_shared<cHand>();
+    deal->boardNo = board;
+    deal->boxNo = box;
+    deal->SessionNo = session;
+    deal->SetCalculateWest(calculateWest_);
+    return deal;
+}
+
+void cHandSet::Insert(HandPtr deal)
+{
+    const auto it = lowerBound(deal->boardNo, deal->boxNo, deal->SessionNo);
+    const auto at = deals_.begin() + (it - deals_.cbegin());
+    if (at != deals_.end() && OrderOf(**at) == OrderOf(*deal)) {
+        // A replaced current deal hands its place to the new one.
+        if (*at == current_)
+            current_ = deal;
+        *at = std::move(deal);
+    } else {
+        deals_.insert(at, std::move(deal));
+    }
+}
+
+HandPtr cHandSet::getOrCreate(qint16 board, qint16 box, qint16 session, bool makeCurrent)
+{
+    if (board < 1)
+        Raise(QStringLiteral("Illegal board number %1").arg(board));
+    HandPtr deal = GetHand(board, box, session);
+    if (!deal) {
+        deal = makeHand(board, box, session);
+        Insert(deal);
+    }
+    if (makeCurrent)
+        current_ = deal;
+    return deal;
+}
+
+void cHandSet::Clear()
+{
+    deals_.clear();
+    current_.reset();
+    getOrCreate(1, 0, 1, true);
+}
+
+void cHandSet::SelectBoard(qint16 board, qint16 box, qint16 session)
+{
+    getOrCreate(board, box, session, true);
+}
+
+QString cHandSet::BoardID() const
+{
+    return SectionedNumber(current_->boardNo, current_->boxNo);
+}
+
+HandPtr cHandSet::NextBoard()
+{
+    return getOrCreate(Add16(current_->boardNo, 1, kSource), current_->boxNo, current_->SessionNo, false);
+}
+
+HandPtr cHandSet::PreviousBoard()
+{
+    const qint16 board = std::max<qint16>(1, static_cast<qint16>(current_->boardNo - 1));
+    return getOrCreate(board, current_->boxNo, current_->SessionNo, false);
+}
+
+HandPtr cHandSet::FirstBoardInSession(qint16 session)
+{
+    for (const HandPtr& deal : deals_) {
+        if (deal->SessionNo == session)
+            return deal;
+    }
+    return getOrCreate(1, 0, session, false);
+}
+
+HandPtr cHandSet::LastBoardInSession(qint16 session)
+{
+    for (auto it = deals_.rbegin(); it != deals_.rend(); ++it) {
+        if ((*it)->SessionNo == session)
+            return *it;
+    }
+    return getOrCreate(1, 0, session, false);
+}
+
+HandPtr cHandSet::LastBoardInBox(qint16 box, qint16 session)
+{
+    for (auto it = deals_.rbegin(); it != deals_.rend(); ++it) {
+        if ((*it)->SessionNo == session && (*it)->boxNo == box)
+            return *it;
+    }
+    return getOrCreate(1, box, session, false);
+}
+
+// ---------------------------------------------------------------------------
+// Questions about the set
+
+qint16 cHandSet::NumberOfSessions() const
+{
+    qint16 n = 1;
+    for (const HandPtr& deal : deals_)
+        n = std::max(n, deal->SessionNo);
+    return n;
+}
+
+qint16 cHandSet::LastBoxnoInSession(qint16 session) const
+{
+    qint16 n = 1;
+    for (const HandPtr& deal : deals_) {
+        if (deal->SessionNo == session)
+            n = std::max(n, deal->boxNo);
+    }
+    return n;
+}
+
+bool cHandSet::BoxNoExists(qint16 session, qint16 box) const
+{
+    return std::any_of(deals_.begin(), deals_.end(),
+                       [&](const HandPtr& d) { return d->SessionNo == session && d->boxNo == box; });
+}
+
+bool cHandSet::AnyBoardsSet() const
+{
+    return std::any_of(deals_.begin(), deals_.end(), [](const HandPtr& d) { return !d->IsEmpty(); });
+}
+
+bool cHandSet::AnyBoardsSetIn(qint16 box, qint16 session) const
+{
+    return std::any_of(deals_.begin(), deals_.end(), [&](const HandPtr& d) {
+        return d->boxNo == box && d->SessionNo == session && !d->IsEmpty();
+    });
+}
+
+bool cHandSet::AnyBoardsSetOtherThanIn(qint16 box, qint16 session) const
+{
+    return std::any_of(deals_.begin(), deals_.end(), [&](const HandPtr& d) {
+        return (d->boxNo != box || d->SessionNo != session) && !d->IsEmpty();
+    });
+}
+
+void cHandSet::ClearBoxAndSession(qint16 box, qint16 session)
+{
+    std::erase_if(deals_, [&](const HandPtr& d) { return d->boxNo == box && d->SessionNo == session; });
+    getOrCreate(1, 0, 1, true);
+}
+
+std::vector<HandPtr> cHandSet::ActiveBoards() const
+{
+    std::vector<HandPtr> active;
+    std::copy_if(deals_.begin(), deals_.end(), std::back_inserter(active),
+                 [](const HandPtr& d) { return !d->IsEmpty(); });
+    return active;
+}
+
+cIntegerList cHandSet::GetBoardNumbers(qint64 session, qint64 box) const
+{
+    cIntegerList numbers;
+    for (const HandPtr& d : deals_) {
+        if (d->SessionNo == session && d->boxNo == box && !d->IsEmpty())
+            numbers.Add(d->boardNo);
+    }
+    return numbers;
+}
+
+QString cHandSet::GetStats() const
+{
+    // session -> box -> (complete boards, incomplete boards)
+    std::map<int, std::map<int, std::pair<cIntegerList, cIntegerList>>> found;
+    for (const HandPtr& d : deals_) {
+        if (!d->SomeCardsSpecified())
+            continue;
+        auto& lists = found[d->SessionNo][d->boxNo];
+        (d->Complete() ? lists.first : lists.second).Add(d->boardNo);
+    }
+    QString out;
+    for (const auto& [session, boxes] : found) {
+        const QString sessionLabel = found.size() > 1 ? SessionTitle(session, false) + u' ' : QString();
+        for (const auto& [box, lists] : boxes) {
+            const QString boxLabel = box > 1 ? SectionPrefix(box) : QString();
+            if (!lists.first.IsEmpty())
+                out += sessionLabel + boxLabel + lists.first.ToPrettyString() + hands::kCrLf;
+            if (!lists.second.IsEmpty())
+                out += sessionLabel + QStringLiteral("Incomplete ") + boxLabel + lists.second.ToPrettyString() + hands::kCrLf;
+        }
+    }
+    if (out.isEmpty())
+        return QStringLiteral("None");
+    out.chop(2);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The calculated seat
+
+bool cHandSet::CanChangeCalculateWest() const
+{
+    return std::all_of(deals_.begin(), deals_.end(), [](const HandPtr& d) { return d->CanSwitchEW(); });
+}
+
+void cHandSet::SetCalculateWest(bool west)
+{
+    if (west == calculateWest_)
+        return;
+    if (!CanChangeCalculateWest()) {
+        throw Error::User(QStringLiteral("cHand"),
+                          QStringLiteral("Hand set contains one or more hands which cannot be set to the desired entry order."));
+    }
+    // All deals change or none: a deal that fails (a duplicated card) leaves the set as it was.
+    changeAtomically([this, west] {
+        calculateWest_ = west;
+        for (const HandPtr& deal : deals_)
+            deal->SetCalculateWest(west);
+    });
+}
+
+void cHandSet::SwapEW(qint16 session)
+{
+    changeAtomically([this, session] {
+        for (const HandPtr& deal : deals_) {
+            if (session == -1 || deal->SessionNo == session)
+                deal->SwapEW();
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// PBN
+
+QString cHandSet::RestoreFromPBN(const QByteArray& contents, qint16 box, qint16 session, bool /*merge*/,
+                                 ErrorListWindow* errorWindow)
+{
+    QStringList errors;
+    changeAtomically([&] {
+        const QStringList lines = TextLines(contents);
+        qint16 board = 0;
+        bool hadDeal = true;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype lineNo = i + 1;
+            QString text = lines.at(i).trimmed();
+            if (!text.startsWith(u'['))
+                continue;
+            text = text.mid(1).trimmed();
+            if (text.endsWith(u']')) {
+                text.chop(1);
+                text = text.trimmed();
+            }
+            qsizetype blank = 0;
+            while (blank < text.size() && text.at(blank) != u' ' && text.at(blank) != u'\t')
+                ++blank;
+            if (blank == 0 || blank == text.size())
+                continue;
+            const QString tag = text.left(blank).toLower();
+            QString value = text.mid(blank).trimmed();
+            if (value.startsWith(u'"')) {
+                value.remove(0, 1);
+                if (value.endsWith(u'"'))
+                    value.chop(1);
+            }
+
+            if (tag == u"board") {
+                if (!hadDeal)
+                    errors << QStringLiteral("Line %1: no hands for board %2").arg(lineNo).arg(board);
+                qint16 number = 0;
+                if (!hands::ParseInt16(value, &number)) {
+                    errors << QStringLiteral("Illegal board number in line %1").arg(lineNo);
+                    continue;
+                }
+                hadDeal = false;
+                board = number;
+                if (number < 1) {
+                    errors << QStringLiteral("Line %1: bad board no.").arg(lineNo);
+                    board = -1;
+                }
+            } else if (tag == u"deal") {
+                if (board == 0) {
+                    errors << QStringLiteral("Deal at line %1: no preceding board number.").arg(lineNo);
+                } else if (board == -1) {
+                    // the board number was bad: its deal is not taken
+                } else if (hadDeal) {
+                    errors << QStringLiteral("Duplicate deal information in line %1").arg(lineNo);
+                } else {
+                    SelectBoard(board, box, session);
+                    hadDeal = true;
+                    try {
+                        current_->ProcessPBNBoard(value);
+                    } catch (const Error& e) {
+                        errors << QStringLiteral("Line %1: ").arg(lineNo) + e.description();
+                    }
+                }
+            }
+        }
+        if (!hadDeal)
+            errors << QStringLiteral("No hands information for last board (%1)").arg(board);
+
+        HandPtr first;
+        for (const HandPtr& deal : deals_) {
+            if (deal->boxNo == box && deal->SessionNo == session) {
+                first = deal;
+                break;
+            }
+        }
+        if (first)
+            current_ = first;
+        else
+            SelectBoard(1, box, session);
+    });
+    const QString text = errors.join(hands::kCrLf);
+    if (!text.isEmpty() && errorWindow)
+        errorWindow->ShowErrorList(text);
+    return text;
+}
+
+void cHandSet::writePBNSession(const QString& fileName, qint16 session) const
+{
+    QString text;
+    for (const HandPtr& deal : deals_) {
+        if (deal->SessionNo == session && deal->Complete())
+            text += deal->WritePBN();
+    }
+    WriteFileAtomically(fileName, cp1252::Encode(text));
+}
+
+void cHandSet::WriteToPBN(QString& fileName, Prompter& prompter) const
+{
+    const qint16 sessions = NumberOfSessions();
+    if (sessions == 1) {
+        writePBNSession(fileName, 1);
+        return;
+    }
+    const QString folder = FolderOf(fileName);
+    const QString name = FileNameOf(fileName);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QStringLiteral(".pbn") : name.mid(dot);
+    const QString stem = (dot < 0 ? name : name.left(dot)) + QStringLiteral("_Session");
+    const QString text = QStringLiteral("Note: PBN format does not support multiple sessions so a ") +
+                         QStringLiteral(" separate file will be created for each of the ") +
+                         QString::number(sessions) +
+                         QStringLiteral(" sessions.  File names will be of the form ") + hands::kCrLf +
+                         hands::kCrLf + stem + u'1' + extension + QStringLiteral(", ") + stem + u'2' + extension +
+                         QStringLiteral(" etc.");
+    const MsgAnswer answer =
+        prompter.ask(QStringLiteral("Multiple PBN Files."), text, MsgIcon::Information, MsgButtons::OKCancel);
+    if (answer != MsgAnswer::OK)
+        Raise(QStringLiteral("Cancelled by user"));
+    for (qint16 s = 1; s <= sessions; ++s)
+        writePBNSession(JoinPath(folder, stem + QString::number(s) + extension), s);
+    fileName = stem + QStringLiteral("[n]") + extension;
+}
+
+// ---------------------------------------------------------------------------
+// DLM and DUP
+
+QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 session, bool /*merge*/,
+                                 Prompter* prompter)
+{
+    QStringList errors;
+    changeAtomically([&] {
+        qint64 from = 1;
+        qint64 to = 24;
+        for (const QString& line : TextLines(contents)) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0)
+                continue;
+            const QString key = line.left(eq).trimmed().toLower();
+            const QString value = line.mid(eq + 1).trimmed().toLower();
+            bool numeric = false;
+            const qint64 number = value.toLongLong(&numeric);
+            if (key == u"from board") {
+                if (numeric)
+                    from = number;
+            } else if (key == u"to board") {
+                if (numeric)
+                    to = number;
+            } else if (key == u"crypto key") {
+                if (!value.isEmpty() && (!numeric || number != 0))
+                    Raise(QStringLiteral("This DLM file is encrypted (Crypto Key %1) and cannot be read.").arg(value));
+            } else if (key.startsWith(u"board")) {
+                bool isNumber = false;
+                const qint64 boardNumber = key.mid(5).trimmed().toLongLong(&isNumber);
+                if (!isNumber)
+                    continue;
+                if (boardNumber < 1 || boardNumber > 32767)
+                    Raise(QStringLiteral("Illegal board number in DLM file"));
+                if (boardNumber < from || boardNumber > to)
+                    continue;
+                HandPtr deal = makeHand(static_cast<qint16>(boardNumber), box, session);
+                try {
+                    deal->RestoreFromDLM(value);
+                } catch (const Error& e) {
+                    errors << e.description();
+                }
+                Insert(deal);
+            }
+        }
+    });
+    const QString text = errors.join(hands::kCrLf);
+    if (!text.isEmpty() && prompter)
+        prompter->ask(QStringLiteral("Errors in DLM file"), text, MsgIcon::Exclamation, MsgButtons::OK);
+    return text;
+}
+
+void cHandSet::SaveAsDLM(const QString& fileName, Prompter* prompter) const
+{
+    qint16 from = deals_.front()->boardNo;
+    qint16 to = from;
+    for (const HandPtr& d : deals_) {
+        from = std::min(from, d->boardNo);
+        to = std::max(to, d->boardNo);
+    }
+    QStringList lines = {QStringLiteral("[DOCUMENT]"),
+                         QStringLiteral("Headline=Imported data"),
+                         QStringLiteral("Status=Show"),
+                         QStringLiteral("Duplicates=1"),
+                         QStringLiteral("Next board to duplimate=0"),
+                         QStringLiteral("PrintOuts=0"),
+                         QStringLiteral("Crypto Key=0"),
+                         QStringLiteral("From Board=%1").arg(from),
+                         QStringLiteral("To board=%1").arg(to),
+                         QStringLiteral("Checksum=%1").arg(from ^ to)};
+    QStringList errors;
+    for (const HandPtr& d : deals_) {
+        if (!d->SomeCardsSpecified())
+            continue;
+        QString code;
+        try {
+            code = d->ToDLMFileString();
+        } catch (const Error& e) {
+            errors << e.description();
+            continue;
+        }
+        const QString nn = QStringLiteral("%1").arg(d->boardNo, 2, 10, QChar(u'0'));
+        lines << QStringLiteral("Duplicates %1=1").arg(nn) << QStringLiteral("Property %1=1").arg(nn)
+              << QStringLiteral("Board %1=%2").arg(nn, code);
+    }
+    WriteFileAtomically(fileName, cp1252::Encode(lines.join(hands::kCrLf) + hands::kCrLf));
+    if (!errors.isEmpty() && prompter) {
+        prompter->ask(QStringLiteral("Errors writing DLM file\u00A3"), errors.join(hands::kCrLf),
+                      MsgIcon::Exclamation, MsgButtons::OK);
+    }
+}
+
+void cHandSet::RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 session, bool /*merge*/)
+{
+    constexpr qsizetype kRecord = 156;
+    changeAtomically([&] {
+        qint64 board = 0;
+        for (qsizetype at = 0; at + kRecord <= contents.size(); at += kRecord) {
+            if (++board > 32767)
+                Raise(QStringLiteral("Illegal board number %1").arg(board));
+            HandPtr deal = makeHand(static_cast<qint16>(board), box, session);
+            deal->RestoreFromBRI(cp1252::Decode(contents.constData() + at, 78));
+            Insert(deal);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Wireless records
+
+void cHandSet::convertToBmFormat(WirelessHandRecordSink& records) const
+{
+    // The wireless records know each board once: a board in several sessions or
+    // boxes is refused here, before anything is handed over.
+    std::map<qint16, const cHand*> seen;
+    for (const HandPtr& d : deals_) {
+        if (d->IsEmpty())
+            continue;
+        const auto [it, added] = seen.emplace(d->boardNo, d.get());
+        if (!added) {
+            Raise(QStringLiteral("Board %1 is held more than once (session %2 box %3 and session %4 box %5); "
+                                 "the wireless hand records can hold each board only once.")
+                      .arg(d->boardNo)
+                      .arg(it->second->SessionNo)
+                      .arg(it->second->boxNo)
+                      .arg(d->SessionNo)
+                      .arg(d->boxNo));
+        }
+    }
+    for (const HandPtr& d : deals_) {
+        if (!d->IsEmpty())
+            d->convertToBmFormat(records.newBoard(d->boardNo, 1));
+    }
+}
+
+}  // namespace qm
