@@ -1,0 +1,442 @@
+// The results container: boards, score-line order, competitor pools and options.
+#include "program/competition/Result.h"
+
+#include "program/competition/Competition.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptions.h"
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+const QString kSource = QStringLiteral("cResult");
+const QString kSortSetting = QStringLiteral("Score Sort Order");
+
+QString KeyOf(const ResultBoard& board)
+{
+    return BoardKey(board.boardNo(), board.boxNo(), board.SessionNo());
+}
+}  // namespace
+
+// ---- Construction and reset ----------------------------------------------------
+
+cResult::cResult(ResultServices services)
+    : AllBoards(std::make_shared<BoardCollection>()), services_(std::move(services))
+{
+    if (!services_.competition || !services_.registry)
+        throw Error::Runtime(err::ObjectNotSet, kSource);
+    SetMasterPointType();
+    swissAvoidRematches_ = cCompTypeRegSettings(*services_.registry, CurrentCompType()).ExtendedOption(QStringLiteral("SA"));
+}
+
+cResult::~cResult() = default;
+
+CompType cResult::CurrentCompType() const
+{
+    CompType type;
+    type.scoringMethod = static_cast<qint16>(basicScoringMethod_);
+    type.individual = competition().Individual();
+    return type;
+}
+
+void cResult::SetMasterPointType()
+{
+    if (!services_.calculators)
+        return;
+    qint32 level = 0;
+    qint32 colour = 0;
+    if (services_.calculators->LastSavedLevel(CurrentCompType(), level, colour)) {
+        MasterPointsLevel = level;
+        DefaultMasterPointsColour = colour;
+    }
+}
+
+void cResult::MarkChanged() const
+{
+    if (services_.window)
+        services_.window->MarkResultsChanged();
+}
+
+void cResult::Clear(bool resetPools)
+{
+    currentSession_ = 1;
+    const qint32 initialOptions =
+        services_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Initial Options"), 0);
+    scoring_ = 0;
+    impMethod_ = 0;
+    cCompetition& c = competition();
+    c.NoLongerTeams();
+    c.IsHandicapped = (initialOptions & 1) != 0;
+    CompetitionTypeChanged();
+    c.SetName(QString());
+    c.SetCompDate(services_.clock ? services_.clock->now() : QDateTime::currentDateTime());
+    AllBoards = std::make_shared<BoardCollection>();
+    if (resetPools) {
+        northSouth_.clear();
+        eastWest_.clear();
+    }
+    if (services_.adjustments)
+        services_.adjustments->Clear();
+    SetDefaultSortOrder();
+}
+
+void cResult::CompetitionTypeChanged()
+{
+    competition().RecordInDatabase = true;
+    competition().IncludeInHandicaps = true;
+}
+
+// ---- Boards ------------------------------------------------------------------------
+
+BoardCollectionPtr cResult::BoardsInSession(bool sorted, bool allSessions, int box, int section) const
+{
+    if (currentSession_ == -1)
+        allSessions = true;
+    if (allSessions && box == -1 && !sorted) {
+        if (section == 0)
+            return AllBoards;
+        auto played = std::make_shared<BoardCollection>();
+        for (const BoardPtr& b : *AllBoards)
+            if (b->WasPlayedInSection(section))
+                played->add(KeyOf(*b), b);
+        return played;
+    }
+    auto result = std::make_shared<BoardCollection>();
+    for (const BoardPtr& b : *AllBoards) {
+        if (!b->WasPlayedInSection(section))
+            continue;
+        if (box != -1 && b->boxNo() != box)
+            continue;
+        if (!allSessions && b->SessionNo() != currentSession_)
+            continue;
+        int position = result->size();
+        if (sorted) {
+            for (int i = 0; i < result->size(); ++i) {
+                if (b->CollateBefore(*result->items()[static_cast<size_t>(i)])) {
+                    position = i;
+                    break;
+                }
+            }
+        }
+        result->insert(position, KeyOf(*b), b);
+    }
+    return result;
+}
+
+int cResult::MaxBoardNo(int box, int section, bool allSessions) const
+{
+    const BoardCollectionPtr boards = BoardsInSession(true, allSessions, box, section);
+    return boards->isEmpty() ? 0 : boards->items().back()->boardNo();
+}
+
+BoardPtr cResult::Board(int board, int box, int session, bool create)
+{
+    if (session == 0)
+        session = currentSession_;
+    if (BoardPtr found = AllBoards->find(BoardKey(board, box, session)))
+        return found;
+    return create ? NewBoard(board, box, session, true) : nullptr;
+}
+
+BoardPtr cResult::NewBoard(int board, int box, int session, bool force)
+{
+    if (board < 1)
+        return nullptr;
+    if (!force && AllBoards->find(BoardKey(board, box, session)))
+        return nullptr;
+    if (!services_.makeBoard)
+        throw Error::Runtime(err::ObjectNotSet, kSource);
+    BoardPtr made = services_.makeBoard();
+    made->setBoardNo(board);
+    made->setBoxNo(box);
+    made->setSessionNo(session);
+    AllBoards->add(KeyOf(*made), made);
+    MarkChanged();
+    return made;
+}
+
+bool cResult::BoardExists(int board, int box, int session)
+{
+    return Board(board, box, session, false) != nullptr;
+}
+
+bool cResult::BoardHasScoreLines(int board, int box)
+{
+    const BoardPtr b = Board(board, box, 0, false);
+    return b && b->ScoreLines(0) > 0;
+}
+
+BoardPtr cResult::FindBoard(int board, int competitorNumber, bool ew, int session)
+{
+    if (session == 0)
+        session = currentSession_;
+    const cCompetition& c = competition();
+    if (c.MovementType() == 0)
+        return Board(board, 0, session, false);
+    int section = 0;
+    int within = 0;
+    c.SplitOutSectionAndNumber(competitorNumber, currentSession_, section, within);
+    const MovementPtr movement = c.GetMovement(section, session);
+    if (!movement)
+        return nullptr;
+    return Board(board, movement->BoxPlayedBy(within, ew), session, false);
+}
+
+void cResult::DeleteBoard(int board, int box, bool allSessions)
+{
+    if (allSessions) {
+        for (int s = 1; s <= competition().NumberOfSessions(); ++s)
+            AllBoards->remove(BoardKey(board, box, s));
+    } else {
+        AllBoards->remove(BoardKey(board, box, currentSession_));
+    }
+    MarkChanged();
+}
+
+void cResult::DeleteAllResultsFor(int competitorNumber, bool ew, int session)
+{
+    for (const BoardPtr& b : *AllBoards)
+        if (session == -1 || b->SessionNo() == session)
+            b->DeleteScoreFor(competitorNumber, ew);
+}
+
+bool cResult::GotSomeScores() const
+{
+    const BoardCollectionPtr boards = BoardsInSession(false, false, -1, 0);
+    return std::any_of(boards->begin(), boards->end(), [](const BoardPtr& b) { return b->ScoreLines(0) > 0; });
+}
+
+bool cResult::IsEmpty(bool checkNames) const
+{
+    for (const BoardPtr& b : *AllBoards)
+        if (b->ScoreLines(0) > 0)
+            return false;
+    if (services_.adjustments && services_.adjustments->Count() > 0)
+        return false;
+    return !(checkNames && AnyNamedCompetitors());
+}
+
+bool cResult::IncludesWeightedScores(int session) const
+{
+    return std::any_of(AllBoards->begin(), AllBoards->end(), [session](const BoardPtr& b) {
+        return (session == -1 || b->SessionNo() == session) && b->ContainsWeightedScores();
+    });
+}
+
+void cResult::CheckValidFor(int exportTarget) const
+{
+    for (const BoardPtr& b : *AllBoards)
+        b->CheckValidFor(exportTarget);
+}
+
+std::unique_ptr<cIntegerList> cResult::GetExtraBoxes() const
+{
+    auto boxes = std::make_unique<cIntegerList>();
+    AddExtraBoxes(*boxes);
+    return boxes;
+}
+
+void cResult::AddExtraBoxes(cIntegerList& boxes) const
+{
+    for (const BoardPtr& b : *AllBoards)
+        if (b->boxNo() != 0)
+            boxes.Add(static_cast<qint16>(b->boxNo()));
+}
+
+bool cResult::CheckAwardBoards(std::vector<BoardPtr>& boards, cIntegerList& sessions) const
+{
+    for (const BoardPtr& b : *AllBoards) {
+        if (b->AnyAwards()) {
+            boards.push_back(b);
+            sessions.Add(static_cast<qint16>(b->SessionNo()));
+        }
+    }
+    return !sessions.IsEmpty();
+}
+
+// ---- Score-line order ------------------------------------------------------------
+
+void cResult::SetSortOrder(int order)
+{
+    if (order == sortOrder_)
+        return;
+    sortOrder_ = order;
+    if (services_.window)
+        services_.window->ShowScoreSortByPair(order == 0);
+    for (const BoardPtr& b : *AllBoards)
+        b->SortScores(order);
+    if (GotSomeScores())
+        MarkChanged();
+}
+
+void cResult::SetDefaultSortOrder()
+{
+    const QString stored =
+        GetTypeSettingString(*services_.registry, CurrentCompType(), kSortSetting, QStringLiteral("North"), QString(),
+                             QString(), QString(), QString());
+    SetSortOrder(stored == QStringLiteral("Entry") ? 1 : 0);
+}
+
+void cResult::ToggleSortOrder(bool save)
+{
+    SetSortOrder(sortOrder_ == 1 ? 0 : 1);
+    if (save)
+        SaveSortOrderAsDefaultInRegistry();
+}
+
+void cResult::SaveSortOrderAsDefaultInRegistry()
+{
+    SetTypeSettingString(*services_.registry, CurrentCompType(), kSortSetting,
+                         sortOrder_ == 1 ? QStringLiteral("Entry") : QStringLiteral("North"));
+}
+
+// ---- Options ---------------------------------------------------------------------
+
+void cResult::SetIMPCalculationMethod(int method)
+{
+    const int current = IMPCalculationMethod();
+    if (method != current && !IsEmpty(true)) {
+        if (method == 5)
+            throw Error::User(kSource, QStringLiteral("Cannot switch to teams scoring"));
+        if (current == 5)
+            throw Error::User(kSource, QStringLiteral("Cannot change IMP scoring method for a teams competition"));
+    }
+    PrivilegedSetImpCalculationMethod(method);
+}
+
+void cResult::PrivilegedSetImpCalculationMethod(int method)
+{
+    scoring_ = method != 0 ? 1 : 0;
+    impMethod_ = method;
+}
+
+void cResult::SetScoring(int scoring)
+{
+    scoring_ = scoring;
+    if (services_.window)
+        services_.window->NoteScoringMethod(scoring);
+    MarkChanged();
+}
+
+void cResult::SetSwissAvoidRematches(bool value)
+{
+    if (value == swissAvoidRematches_)
+        return;
+    swissAvoidRematches_ = value;
+    cCompTypeRegSettings settings(*services_.registry, CurrentCompType());
+    settings.WriteThroughUpdates = true;
+    settings.ExtendedOption(QStringLiteral("SA"), value);
+}
+
+// ---- Competitor pools ------------------------------------------------------------
+
+CompetitorPool& cResult::GetPool(bool ew)
+{
+    return ew && competition().ForcedMitchell() ? eastWest_ : northSouth_;
+}
+
+const CompetitorPool& cResult::GetPool(bool ew) const
+{
+    return ew && competition().ForcedMitchell() ? eastWest_ : northSouth_;
+}
+
+CompetitorPtr cResult::GetCompetitor(int sectionAndNumber, bool ew) const
+{
+    return GetPool(ew).find(PoolKey(sectionAndNumber));
+}
+
+CompetitorPtr cResult::MakeSureCompetitorExists(int sectionAndNumber, bool ew)
+{
+    if (sectionAndNumber == 0)
+        return nullptr;
+    CompetitorPool& pool = GetPool(ew);
+    if (CompetitorPtr found = pool.find(PoolKey(sectionAndNumber)))
+        return found;
+    auto made = std::make_shared<cCompetitor>(*this);
+    made->SectionAndNumber = ToInt16(sectionAndNumber, kSource);
+    made->IsEW = ew;
+    made->AddToPool(pool);
+    return made;
+}
+
+cCompetitorID cResult::NextAvailableCompId(int section, bool ew) const
+{
+    const cCompetition& c = competition();
+    int candidate = c.MakeSectionAndNumber(section, 1);
+    for (const CompetitorPtr& comp : GetPool(ew)) {
+        const bool sameSide = comp->GetID().EW() == ew || !c.ForcedMitchell();
+        const bool sameSection = c.UniqueNumbersAcrossSections() || comp->SectionNo(currentSession_) == section;
+        if (sameSide && sameSection && comp->SectionAndNumber >= candidate)
+            candidate = comp->SectionAndNumber + 1;
+    }
+    return cCompetitorID(candidate, ew, c.ForcedMitchell());
+}
+
+bool cResult::IsInvolved(int sectionAndNumber, bool ew) const
+{
+    const cCompetition& c = competition();
+    if (!c.ForcedMitchell())
+        ew = false;
+    const int section = c.GetPlayersSection(sectionAndNumber, currentSession_);
+    for (int s = 1; s <= c.NumberOfSessions(); ++s) {
+        if (section < 1 || section > c.NumberOfSections(static_cast<qint16>(s)))
+            continue;
+        const MovementPtr movement = c.GetMovement(section, s);
+        if (movement && movement->InvolvesCompetitor(sectionAndNumber, ew))
+            return true;
+    }
+    const CompetitorPtr comp = GetCompetitor(sectionAndNumber, ew);
+    return comp && (comp->HasID() || comp->HasPlayed(currentSession_, true));
+}
+
+void cResult::DeleteNonExistentCompetitors()
+{
+    for (CompetitorPool* pool : {&northSouth_, &eastWest_}) {
+        const std::vector<CompetitorPtr> members = pool->items();
+        for (const CompetitorPtr& comp : members)
+            if (!IsInvolved(comp->SectionAndNumber, comp->IsEW))
+                comp->RemoveFromPool(*pool);
+    }
+}
+
+bool cResult::AnyNamedCompetitors() const
+{
+    for (const CompetitorPool* pool : {&northSouth_, &eastWest_})
+        for (const CompetitorPtr& comp : *pool)
+            if (!comp->Name(false, false, false).isEmpty())
+                return true;
+    return false;
+}
+
+int cResult::PlayedCompetitorCount() const
+{
+    int count = 0;
+    for (const CompetitorPool* pool : {&northSouth_, &eastWest_})
+        for (const CompetitorPtr& comp : *pool)
+            if (comp->HasPlayed(-1, true))
+                ++count;
+    return count;
+}
+
+std::vector<int> cResult::NorthSouthCompetitorNumbers() const
+{
+    std::vector<int> numbers;
+    for (const CompetitorPtr& comp : northSouth_)
+        numbers.push_back(comp->SectionAndNumber);
+    return numbers;
+}
+
+bool cResult::MovementCompleted(int, int, bool&) const
+{
+    throw Error::Runtime(err::MemberNotSupported, kSource);
+}
+
+}  // namespace qm

@@ -1,0 +1,163 @@
+#pragma once
+// The results of the whole event: every board of every session, the pools of
+// competitors (North-South and, when North-South and East-West are numbered apart,
+// East-West), the session in view, the scoring options and the values scoring
+// leaves behind. One instance lives for the whole run and is reset in place.
+
+#include "program/competition/Competitor.h"
+#include "program/competition/CompetitorID.h"
+#include "program/competition/Neighbours.h"
+#include "program/competition/ResultNeighbours.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class BinaryReader;
+class BinaryWriter;
+class Anomalies;
+class Clock;
+class Registry;
+class cCompetition;
+class cIntegerList;
+
+// What the results container is built with. The competition and the settings are
+// required; the rest may be attached later, as start-up creates them.
+struct ResultServices {
+    cCompetition* competition = nullptr;
+    Registry* registry = nullptr;
+    BoardFactory makeBoard;
+    const Clock* clock = nullptr;  // "now" for a cleared competition's date; the system clock without one
+    MembershipFrontEnd* membership = nullptr;
+    DirectorAdjustments* adjustments = nullptr;
+    MasterPointCalculators* calculators = nullptr;
+    Anomalies* anomalies = nullptr;  // where an import reports players it cannot match
+    ResultWindowHooks* window = nullptr;
+};
+
+// Boards in a fixed order, each under its board key.
+using BoardCollection = ResultCollection<ResultBoard>;
+using BoardCollectionPtr = std::shared_ptr<BoardCollection>;
+
+class cResult : public ResultsView {
+public:
+    explicit cResult(ResultServices services);
+    ~cResult() override;
+    cResult(const cResult&) = delete;
+    cResult& operator=(const cResult&) = delete;
+
+    ResultServices& services() { return services_; }
+    cCompetition& competition() const { return *services_.competition; }
+
+    // ---- Public fields ----
+    int SectionFilter = 0;
+    bool Passes70PercentRule = false;
+    int R70Session = 0;
+    int R70TotalBoards = 0;
+    CompetitorPtr R70Comp;
+    int R70CompPlayed = 0;
+    BoardCollectionPtr AllBoards;
+    qint32 MasterPointsLevel = 0;
+    qint32 DefaultMasterPointsColour = 0;
+    QString MPCalcOptionString;
+    bool SomeRankedOnHeadToHead = false;
+
+    // ---- Boards ----
+    // section selects boards played in the filter's section; box -1 means any.
+    BoardCollectionPtr BoardsInSession(bool sorted, bool allSessions, int box, int section) const;
+    int MaxBoardNo(int box, int section, bool allSessions) const;
+    BoardPtr Board(int board, int box, int session, bool create);
+    BoardPtr NewBoard(int board, int box, int session, bool force);
+    bool BoardExists(int board, int box, int session);
+    bool BoardHasScoreLines(int board, int box);
+    BoardPtr FindBoard(int board, int competitorNumber, bool ew, int session);
+    void DeleteBoard(int board, int box, bool allSessions);
+    void DeleteAllResultsFor(int competitorNumber, bool ew, int session);
+    bool GotSomeScores() const;
+    bool IncludesWeightedScores(int session) const;
+    void CheckValidFor(int exportTarget) const;
+    std::unique_ptr<cIntegerList> GetExtraBoxes() const;
+    bool CheckAwardBoards(std::vector<BoardPtr>& boards, cIntegerList& sessions) const;
+
+    // ---- Score-line order ----
+    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order);
+    void SetDefaultSortOrder();
+    void ToggleSortOrder(bool save);
+    void SaveSortOrderAsDefaultInRegistry();
+
+    // ---- Competitor pools ----
+    CompetitorPool& GetPool(bool ew);
+    const CompetitorPool& GetPool(bool ew) const;
+    cCompetitorID NextAvailableCompId(int section, bool ew) const;
+    void DeleteNonExistentCompetitors();
+    CompetitorPtr MakeSureCompetitorExists(int sectionAndNumber, bool ew);
+    CompetitorPtr GetCompetitor(int sectionAndNumber, bool ew) const;
+    bool IsInvolved(int sectionAndNumber, bool ew) const;
+    bool AnyNamedCompetitors() const;
+
+    // ---- Options and state ----
+    void Clear(bool resetPools);
+    void CompetitionTypeChanged() override;
+    int ExtremesToIgnore() const { return extremesToIgnore_; }
+    void SetExtremesToIgnore(int value) { extremesToIgnore_ = value < 1 ? 1 : value; }
+    int IMPCalculationMethod() const override { return scoring_ == 1 ? impMethod_ : 0; }
+    // Refused while results exist when it would switch teams scoring on or off.
+    void SetIMPCalculationMethod(int method);
+    void PrivilegedSetImpCalculationMethod(int method);
+    bool Mitchell() const { return mitchell_; }
+    void SetMitchell(bool value) { mitchell_ = value; }
+    int Scoring() const override { return scoring_; }
+    void SetScoring(int scoring);
+    bool SwissAvoidRematches() const { return swissAvoidRematches_; }
+    void SetSwissAvoidRematches(bool value);
+    bool IsEmpty(bool checkNames) const override;
+    // The level and colour last saved for the competition type.
+    void SetMasterPointType() override;
+    // The competition type the per-type settings are read under.
+    CompType CurrentCompType() const;
+
+    // ---- Results file ----
+    void ArchiveCompetitorInfo(BinaryWriter& file, int fileVersion) const;
+    // Fills the pools from the block; a damaged or short block raises and leaves
+    // the pools as they were.
+    void RestoreCompetitorInfo(BinaryReader& file, int fileVersion, bool ewInThousands);
+
+    // ---- What the competition asks ----
+    void SetScoringForFormat(int scoring) override { SetScoring(scoring); }
+    void SetIMPCalculationMethodForFormat(int method) override { PrivilegedSetImpCalculationMethod(method); }
+    int BasicScoringMethod() const override { return basicScoringMethod_; }
+    void SetBasicScoringMethod(int method) { basicScoringMethod_ = method; }
+    // The session in view; 1 after Clear.
+    int CurrentSession() const override { return currentSession_; }
+    void SetCurrentSession(int session) { currentSession_ = session; }
+    int PlayedCompetitorCount() const override;
+    std::vector<int> NorthSouthCompetitorNumbers() const override;
+    void AddExtraBoxes(cIntegerList& boxes) const override;
+    // The completion check walks table cards of the movement; it lands with the
+    // container's movement queries and raises until then.
+    bool MovementCompleted(int section, int session, bool& previousThreesomesIncomplete) const override;
+
+private:
+    void MarkChanged() const;
+    void ArchiveOldLayout(BinaryWriter& file, int fileVersion) const;
+    void RestoreOldLayout(BinaryReader& file, int fileVersion, bool ewInThousands);
+    void RestorePoolBlock(BinaryReader& file, int fileVersion, bool ew);
+
+    ResultServices services_;
+    CompetitorPool northSouth_;
+    CompetitorPool eastWest_;
+    bool mitchell_ = false;
+    int currentSession_ = 1;
+    int basicScoringMethod_ = 0;
+    int scoring_ = 0;
+    int impMethod_ = 0;
+    int extremesToIgnore_ = 1;
+    int sortOrder_ = 0;
+    bool swissAvoidRematches_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,107 @@
+#pragma once
+// What the results container and its competitors ask of their neighbours: the
+// boards of the scoring subsystem, the director's adjustments, the membership
+// front end with its handicap options, the master-point calculators and the main
+// window. Each is a narrow interface that the owning subsystem implements.
+
+#include "program/foundation/TypeOptions.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace qm {
+
+// One board of one session and box with its score lines.
+class ResultBoard {
+public:
+    virtual ~ResultBoard() = default;
+
+    virtual int boardNo() const = 0;
+    virtual void setBoardNo(int board) = 0;
+    virtual int boxNo() const = 0;
+    virtual void setBoxNo(int box) = 0;
+    virtual int SessionNo() const = 0;
+    virtual void setSessionNo(int session) = 0;
+    virtual bool ContainsWeightedScores() const = 0;
+
+    // Score lines in the section (0 = all).
+    virtual int ScoreLines(int section) const = 0;
+    // Some score line lies in the section of the results container's filter.
+    virtual bool WasPlayedInSection(int section) const = 0;
+    // By session, box and board number.
+    virtual bool CollateBefore(const ResultBoard& other) const = 0;
+    // 0 by North-South pair, 1 by entry.
+    virtual void SortScores(int order) = 0;
+    virtual bool AnyAwards() const = 0;
+    virtual void CheckValidFor(int exportTarget) const = 0;
+    virtual void DeleteScoreFor(int competitorNumber, bool ew) = 0;
+};
+
+using BoardPtr = std::shared_ptr<ResultBoard>;
+// Makes an empty board; the container sets its number, box and session.
+using BoardFactory = std::function<BoardPtr()>;
+
+// The director's adjustments list.
+class DirectorAdjustments {
+public:
+    virtual ~DirectorAdjustments() = default;
+    virtual int Count() const = 0;
+    virtual void Clear() = 0;
+    virtual bool AwardsExistFor(int board, int session, int northSouth, int eastWest) const = 0;
+};
+
+// The membership store's handicap-calculation options.
+class HandicapOptions {
+public:
+    virtual ~HandicapOptions() = default;
+    // 50 to 100: how far a regular partnership's own handicap counts.
+    virtual int PartnershipWeighting() const = 0;
+    virtual bool AdjustmentSwitch() const = 0;
+    virtual double Adjustment(double handicap) const = 0;
+};
+
+// The membership front end. Member ids are 32-bit; -1 means no member.
+class MembershipFrontEnd {
+public:
+    virtual ~MembershipFrontEnd() = default;
+    virtual double CalculateHandicap(qint32 id1, qint32 id2) = 0;
+    virtual qint32 EnteredNumberToClubNumber(qint32 nationalNumber) = 0;
+    virtual HandicapOptions* EvenwrightOptions() = 0;
+    virtual qint32 FindMember(const QString& name, int flag) = 0;
+    virtual QString GetEBUNumber(qint32 id) = 0;
+    virtual double GetHandicap(qint32 id) = 0;
+    virtual QString GetMemberName(qint32 id, qint32 format, const QString& defaultText) = 0;
+    virtual QString GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format,
+                                bool transferSurname, bool flag) = 0;
+    virtual qint16 GetStratum(qint32 id) = 0;
+    // True for a partnership known to the store; pairName and pairHandicap then hold its own.
+    virtual bool IsRegularPair(qint32 id1, qint32 id2, QString& pairName, double& pairHandicap) = 0;
+    virtual void SetStratum(qint32 id, qint16 stratum) = 0;
+};
+
+// The master-point calculators as the results container uses them.
+class MasterPointCalculators {
+public:
+    virtual ~MasterPointCalculators() = default;
+    // The loaded calculator serving the level, or nullptr. Its members are called by name.
+    virtual QObject* FindCalculatorFor(qint32 level) = 0;
+    // The level and colour last saved for the competition type; false when none is.
+    virtual bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) = 0;
+};
+
+// What the results container tells the main window and the result-entry window.
+class ResultWindowHooks {
+public:
+    virtual ~ResultWindowHooks() = default;
+    // Changed since the last save and since the last autosave.
+    virtual void MarkResultsChanged() = 0;
+    // The score-sort menu command's check mark (on while sorted by North-South pair).
+    virtual void ShowScoreSortByPair(bool checked) = 0;
+    virtual void NoteScoringMethod(int scoring) = 0;
+};
+
+}  // namespace qm

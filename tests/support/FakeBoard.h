@@ -1,0 +1,90 @@
+#pragma once
+// A board for tests of the results container: its score lines are plain
+// (North-South, East-West, section) triples, and the calls it receives are counted.
+
+#include "program/competition/ResultNeighbours.h"
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace qm {
+
+struct FakeLine {
+    int ns = 0;
+    int ew = 0;
+    int section = 1;
+    bool award = false;
+};
+
+class FakeBoard : public ResultBoard {
+public:
+    // The section that WasPlayedInSection looks for (0 = any), as the container's filter.
+    const int* sectionFilter = nullptr;
+    std::vector<FakeLine> lines;
+    bool weighted = false;
+    int lastSortOrder = -1;
+    int sortCalls = 0;
+    std::vector<int> checkedTargets;
+
+    static BoardFactory Factory(const int* sectionFilter = nullptr, std::vector<std::shared_ptr<FakeBoard>>* made = nullptr)
+    {
+        return [sectionFilter, made]() {
+            auto board = std::make_shared<FakeBoard>();
+            board->sectionFilter = sectionFilter;
+            if (made)
+                made->push_back(board);
+            return board;
+        };
+    }
+
+    int boardNo() const override { return board_; }
+    void setBoardNo(int board) override { board_ = board; }
+    int boxNo() const override { return box_; }
+    void setBoxNo(int box) override { box_ = box; }
+    int SessionNo() const override { return session_; }
+    void setSessionNo(int session) override { session_ = session; }
+    bool ContainsWeightedScores() const override { return weighted; }
+
+    int ScoreLines(int section) const override
+    {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [section](const FakeLine& l) {
+            return section == 0 || l.section == section;
+        }));
+    }
+    bool WasPlayedInSection(int) const override
+    {
+        const int filter = sectionFilter ? *sectionFilter : 0;
+        return ScoreLines(filter) > 0;
+    }
+    bool CollateBefore(const ResultBoard& other) const override
+    {
+        return std::make_tuple(session_, box_, board_) <
+               std::make_tuple(other.SessionNo(), other.boxNo(), other.boardNo());
+    }
+    void SortScores(int order) override
+    {
+        lastSortOrder = order;
+        ++sortCalls;
+    }
+    bool AnyAwards() const override
+    {
+        return std::any_of(lines.begin(), lines.end(), [](const FakeLine& l) { return l.award; });
+    }
+    void CheckValidFor(int exportTarget) const override
+    {
+        const_cast<FakeBoard*>(this)->checkedTargets.push_back(exportTarget);
+    }
+    void DeleteScoreFor(int competitorNumber, bool ew) override
+    {
+        std::erase_if(lines, [&](const FakeLine& l) { return (ew ? l.ew : l.ns) == competitorNumber; });
+    }
+
+private:
+    int board_ = 0;
+    int box_ = 0;
+    int session_ = 0;
+};
+
+}  // namespace qm
