@@ -37,16 +37,24 @@ auto OrderOf(const cHand& h)
     return OrderOf(h.boardNo, h.boxNo, h.SessionNo);
 }
 
-// The lines of an 8-bit text file, without their line ends.
+// The lines of an 8-bit text file, without their line ends. A line ends with CR LF,
+// LF or a lone CR (files saved by older Mac programs).
 QStringList TextLines(const QByteArray& contents)
 {
-    QStringList lines = cp1252::Decode(contents).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    const QString text = cp1252::Decode(contents);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < text.size())
+        lines << text.mid(start);
     return lines;
 }
 

@@ -115,6 +115,22 @@ TEST(PbnReader, CollectsEveryProblemIntoOneList)
     EXPECT_EQ(set.GetHand(3, 0, 1)->GetHand(QStringLiteral("N"), true), QStringLiteral("65;A53;J;AK762"));
 }
 
+class PbnLineEndTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PbnLineEndTest, EveryLineEndCountsOnce)
+{
+    const QStringList lines = {QStringLiteral("[Board \"1\"]"), DealTag(kBoard1Pbn), QString(),
+                               QStringLiteral("[Board \"2\"]"), QStringLiteral("[Board \"3\"]"), DealTag(kBoard1Pbn)};
+    const QString end = QString::fromLatin1(GetParam());
+    cHandSet set;
+    EXPECT_EQ(set.RestoreFromPBN((lines.join(end) + end).toLatin1(), 0, 1, false, nullptr),
+              QStringLiteral("Line 5: no hands for board 2"));
+    EXPECT_TRUE(set.GetHand(1, 0, 1)->IsValid(false));
+    EXPECT_TRUE(set.GetHand(3, 0, 1)->IsValid(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PbnLineEndTest, ::testing::Values("\r\n", "\n", "\r"));
+
 TEST(PbnReader, FileWithoutDealsLeavesBoardOneCurrent)
 {
     cHandSet set;
