@@ -12,6 +12,7 @@ namespace qm {
 class SettingsStore;
 class ComponentRegistry;
 class cCompetition;
+class Anomalies;
 
 // The desktop seams; the program fills them with the Qt implementations, tests
 // with scripted doubles. All are owned by the context.
@@ -47,6 +48,9 @@ public:
     // (A shared pointer carries its own deleter, so this layer needs no part of the
     // competition model.)
     std::shared_ptr<cCompetition> competition;
+    // The one anomalies list of the program: emptied by each scoring run, added to by
+    // scoring and imports, shown in its window. Created once by start-up.
+    std::shared_ptr<Anomalies> anomalies;
 
     // The results container, contract object, adjustments list, membership front end
     // and plug-in host join here as their subsystems land.

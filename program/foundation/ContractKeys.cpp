@@ -114,7 +114,13 @@ bool CtrlKeyAction(int keyCode, CtrlAction& action)
 
 ContractKey ContractKeyFor(int qtKey, Qt::KeyboardModifiers modifiers)
 {
-    return ContractKey{KeyCode(qtKey, modifiers.testFlag(Qt::KeypadModifier)), ModifierMask(modifiers)};
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    ContractKey key{KeyCode(qtKey, keypad), ModifierMask(modifiers)};
+    // A "+" typed on the main keyboard counts as Shift with "=" whichever key gives
+    // it on this layout (a key of its own on many European keyboards).
+    if (qtKey == Qt::Key_Plus && !keypad)
+        key.shift |= kShiftMask;
+    return key;
 }
 
 bool ContractArrowKey(EditBox& box, int keyCode, int shift, ContractEditing& contract)

@@ -234,7 +234,8 @@ std::map<QString, QString> ParseCredentialFile(const QString& path)
             valid = valid && kAlphabet.contains(c);
         if (!valid)
             throw Error::User(QStringLiteral("CredentialStore"),
-                              QStringLiteral("The credentials file %1 is damaged at line %2").arg(path).arg(i + 1));
+                              QStringLiteral("The credentials file %1 is damaged at line %2")
+                                  .arg(path, QString::number(i + 1)));
         entries[lines[i].left(tab)] = scrambled;
     }
     return entries;

@@ -68,9 +68,10 @@ QString BridgepadServerPath(const FolderMap& folders)
 
 QString TeamPageFileName(qint16 team, const QString& prefix)
 {
+    const QString number = QString::number(team);
     if (prefix.isEmpty())
-        return QStringLiteral("Team%1.htm").arg(team);
-    return QStringLiteral("%1_team_%2.htm").arg(prefix).arg(team);
+        return QStringLiteral("Team") + number + QStringLiteral(".htm");
+    return prefix + QStringLiteral("_team_") + number + QStringLiteral(".htm");
 }
 
 QString PersonalPageFileName(const QString& competitorId, bool individual, const QString& prefix)

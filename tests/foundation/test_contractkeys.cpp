@@ -130,6 +130,7 @@ TEST(ContractKeys, QtKeysMapToKeyCodes)
         {Qt::Key_Minus, Qt::ControlModifier, {189, 2}},
         {Qt::Key_Equal, Qt::ControlModifier, {187, 2}},
         {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, {187, 3}},
+        {Qt::Key_Plus, Qt::ControlModifier, {187, 3}},  // "+" with a key of its own
         {Qt::Key_Asterisk, Qt::ControlModifier | Qt::ShiftModifier, {56, 3}},
         {Qt::Key_Home, Qt::NoModifier, {0, 0}},
     };

@@ -19,6 +19,7 @@ TEST(PageFileNames, TeamAndPersonalPages)
 {
     EXPECT_EQ(TeamPageFileName(3, ""), "Team3.htm");
     EXPECT_EQ(TeamPageFileName(3, "Spring"), "Spring_team_3.htm");
+    EXPECT_EQ(TeamPageFileName(3, "50%2"), "50%2_team_3.htm") << "a prefix is taken as it stands";
     EXPECT_EQ(PersonalPageFileName("12", false, ""), "Pair_12.htm");
     EXPECT_EQ(PersonalPageFileName("12", false, "Spring"), "Spring_pr_12.htm");
     EXPECT_EQ(PersonalPageFileName("7", true, ""), "Player_7.htm");
