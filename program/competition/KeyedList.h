@@ -1,7 +1,8 @@
 #pragma once
-// An ordered collection keyed by text: items keep their insertion order, and a
-// key (compared without regard to case) names at most one item. Adding a key
-// that is already present raises the duplicate-key error (457).
+// An ordered collection keyed by text: items keep the order they were placed in
+// (appended, or inserted at a position), and a key (compared without regard to
+// case) names at most one item. Adding a key that is already present raises the
+// duplicate-key error (457) and adds nothing.
 
 #include "platform/Error.h"
 
@@ -15,14 +16,23 @@ namespace qm {
 template <typename T>
 class KeyedList {
 public:
-    void add(const QString& key, T item)
+    void add(const QString& key, T item) { insert(size(), key, std::move(item)); }
+
+    // Inserts before position (size() appends); a position outside 0..size()
+    // raises the bad-index error (5).
+    void insert(int position, const QString& key, T item)
     {
         const QString k = key.toUpper();
         if (index_.contains(k))
             throw Error::Runtime(err::KeyAlreadyExists, QStringLiteral("Collection"));
-        index_.insert(k, items_.size());
-        keys_.push_back(k);
-        items_.push_back(std::move(item));
+        if (position < 0 || position > size())
+            throw Error::Runtime(err::InvalidProcedureCall, QStringLiteral("Collection"));
+        items_.insert(items_.begin() + position, std::move(item));
+        keys_.insert(keys_.begin() + position, k);
+        if (position == size() - 1)
+            index_.insert(k, position);
+        else
+            reindex();
     }
 
     bool contains(const QString& key) const { return index_.contains(key.toUpper()); }

@@ -32,12 +32,21 @@ struct cBoardRange {
 // Competitor identities keyed by their collection keys, in insertion order.
 using CompetitorIDCollection = KeyedList<cCompetitorID>;
 
+// What boards ask of one section's movement.
+class MovementQueries {
+public:
+    virtual ~MovementQueries() = default;
+    // How many results the board should receive (the times it is played).
+    virtual int ExpectedScores(int board, int box) const = 0;
+    virtual int FirstBoardNo() const = 0;
+    // The highest board number the movement uses in a box.
+    virtual int HighestKnownBoard(int box) const = 0;
+};
+
 // One section's movement: who sits where and plays which boards in each round.
 // Competitor numbers are combined numbers unless a member says "within the section".
-class cMovement {
+class cMovement : public MovementQueries {
 public:
-    virtual ~cMovement() = default;
-
     virtual bool ForcedMitchell() const = 0;
     virtual bool MatchPlay() const = 0;
     virtual int PairsPerTeam() const = 0;

@@ -3,7 +3,8 @@
 // (numbering, sections and movement queries), the results container that owns the
 // boards and the competitors, the main window's changed flags and the wireless
 // session's expected results, the Trickpost state and the stored play records.
-// Each is a narrow interface; the owning subsystems implement it.
+// Each is a narrow interface; the owning subsystems implement it. A section's
+// movement answers boards through MovementQueries (program/competition/Neighbours.h).
 
 #include "program/competition/Neighbours.h"
 #include "program/foundation/CompetitionView.h"
@@ -20,17 +21,6 @@ class cBoard;
 class ExpectedResults;
 class Prompter;
 class Trace;
-
-// One section's movement, as far as boards ask it.
-class MovementQueries {
-public:
-    virtual ~MovementQueries() = default;
-    // How many results the board should receive (the times it is played).
-    virtual int ExpectedScores(int board, int box) const = 0;
-    virtual int FirstBoardNo() const = 0;
-    // The highest board number the movement uses in a box.
-    virtual int HighestKnownBoard(int box) const = 0;
-};
 
 // The competition, as far as boards and score lines ask it. The CompetitionView
 // part gives the format flags, sessions, sections, the scoring method and decimals.

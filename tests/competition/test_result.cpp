@@ -2,6 +2,7 @@
 #include "tests/competition/test_result_fixture.h"
 
 #include "program/foundation/IntegerList.h"
+#include "program/foundation/Keys.h"
 #include "program/foundation/SettingsWrappers.h"
 
 namespace qm {
@@ -102,6 +103,9 @@ TEST_F(ResultTest, AllBoardsComeBackAsTheSameCollectionOnlyOnTheQuickPath)
     ASSERT_EQ(sorted->size(), 2);
     EXPECT_EQ(sorted->items()[0]->boardNo(), 1);
     EXPECT_EQ(sorted->items()[1]->boardNo(), 3);
+    // Keys still find their boards after one was placed ahead of another.
+    EXPECT_EQ(sorted->find(BoardKey(1, 0, 1)), sorted->items()[0]);
+    EXPECT_EQ(sorted->find(BoardKey(3, 0, 1)), sorted->items()[1]);
     EXPECT_EQ(result->MaxBoardNo(-1, 0, false), 3);
 }
 

@@ -159,6 +159,32 @@ void FakeMovement::AddCompetitorsToCollection(CompetitorIDCollection& collection
     }
 }
 
+int FakeMovement::ExpectedScores(int board, int box) const
+{
+    if (box != boxForTables)
+        return 0;
+    return static_cast<int>(std::count_if(seating_.begin(), seating_.end(), [board](const FakeSeating& s) {
+        return board >= s.lowBoard && board <= s.highBoard;
+    }));
+}
+
+int FakeMovement::FirstBoardNo() const
+{
+    int first = 0;
+    for (const FakeSeating& s : seating_)
+        first = first == 0 ? s.lowBoard : std::min(first, s.lowBoard);
+    return first;
+}
+
+int FakeMovement::HighestKnownBoard(int box) const
+{
+    int highest = 0;
+    if (box == boxForTables)
+        for (const FakeSeating& s : seating_)
+            highest = std::max(highest, s.highBoard);
+    return highest;
+}
+
 void FakeMovement::MissingPlayer(int numberWithinSection, bool ew, bool applyLimits)
 {
     ++missingCalls;

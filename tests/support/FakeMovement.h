@@ -73,6 +73,11 @@ public:
     void AddBoxNos(cIntegerList& boxes) const override;
     void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
 
+    // Boards are played in box boxForTables: once per seating whose range holds them.
+    int ExpectedScores(int board, int box) const override;
+    int FirstBoardNo() const override;
+    int HighestKnownBoard(int box) const override;
+
     std::vector<cCompetitorID> GetMissingPlayers() const override { return missing_; }
     void ClearMissingPlayers() override { missing_.clear(); }
     void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;

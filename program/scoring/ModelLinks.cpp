@@ -1,0 +1,139 @@
+#include "program/scoring/ModelLinks.h"
+
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace qm {
+
+namespace {
+const QString kBoardSource = QStringLiteral("cBoard");
+const QString kResultSource = QStringLiteral("cResult");
+}  // namespace
+
+// ---- The competition ---------------------------------------------------------------
+
+qint16 CompetitionForScoring::NumberOfSections(qint16 session) const { return c_.NumberOfSections(session); }
+qint16 CompetitionForScoring::NumberOfSessions() const { return c_.NumberOfSessions(); }
+qint16 CompetitionForScoring::CurrentSession() const { return c_.CurrentSession(); }
+bool CompetitionForScoring::Individual() const { return c_.Individual(); }
+bool CompetitionForScoring::ForcedMitchell() const { return c_.ForcedMitchell(); }
+bool CompetitionForScoring::UniqueNumbersAcrossSections() const { return c_.UniqueNumbersAcrossSections(); }
+int CompetitionForScoring::Scoring() const { return c_.Scoring(); }
+qint16 CompetitionForScoring::RoundingDecimals() const { return c_.RoundingDecimals(); }
+
+int CompetitionForScoring::GetPlayersSection(int number, int session) const
+{
+    return c_.GetPlayersSection(number, session);
+}
+
+QString CompetitionForScoring::CompetitorIDString(int number, bool ew, int flags) const
+{
+    return c_.CompetitorIDString(number, ew, flags, QString());
+}
+
+int CompetitionForScoring::MovementType() const { return c_.MovementType(); }
+
+const MovementQueries* CompetitionForScoring::GetMovement(int section, int session) const
+{
+    return c_.GetMovement(section, session).get();
+}
+
+cBoardRange CompetitionForScoring::BoardRangeInfo(int section, int session, int board, int box) const
+{
+    return c_.BoardRangeInfo(section, session, board, box);
+}
+
+int CompetitionForScoring::MaxMovementBox(int session) const { return c_.MaxMovementBox(session); }
+
+cIntegerList CompetitionForScoring::BoxNos(int session, bool includeEmergencyBoxes) const
+{
+    return c_.BoxNos(session, includeEmergencyBoxes);
+}
+
+int CompetitionForScoring::BoxPlayedBy(int number, bool ew, int session) const
+{
+    return c_.BoxPlayedBy(number, ew, session);
+}
+
+bool CompetitionForScoring::IsSwiss() const { return c_.IsSwiss(); }
+
+// ---- The container's boards -----------------------------------------------------------
+
+void ContainerBoard::setBoardNo(int board) { board_.boardNo = ToInt16(board, kBoardSource); }
+void ContainerBoard::setBoxNo(int box) { board_.boxNo = ToInt16(box, kBoardSource); }
+void ContainerBoard::setSessionNo(int session) { board_.SessionNo = ToInt16(session, kBoardSource); }
+
+bool ContainerBoard::WasPlayedInSection(int) const
+{
+    return board_.ScoreLines(env_.results->SectionFilter()) > 0;
+}
+
+bool ContainerBoard::CollateBefore(const ResultBoard& other) const
+{
+    return std::tuple(SessionNo(), boxNo(), boardNo()) < std::tuple(other.SessionNo(), other.boxNo(), other.boardNo());
+}
+
+BoardFactory ContainerBoardFactory(const ScoringEnv& env)
+{
+    return [&env]() { return std::make_shared<ContainerBoard>(env); };
+}
+
+cBoard& BoardOf(ResultBoard& entry)
+{
+    auto* board = dynamic_cast<ContainerBoard*>(&entry);
+    if (!board)
+        throw Error::Runtime(err::TypeMismatch, kResultSource);
+    return board->board();
+}
+
+// ---- The results container --------------------------------------------------------------
+
+int ResultsForScoring::SortOrder() const { return r_.SortOrder(); }
+int ResultsForScoring::SectionFilter() const { return r_.SectionFilter; }
+bool ResultsForScoring::Mitchell() const { return r_.Mitchell(); }
+int ResultsForScoring::BasicScoringMethod() const { return r_.BasicScoringMethod(); }
+
+void ResultsForScoring::MakeSureCompetitorExists(int number, bool ew)
+{
+    r_.MakeSureCompetitorExists(number, ew);
+}
+
+void ResultsForScoring::SetCompetitorPole(int number, bool ew, int session, int pole)
+{
+    if (const CompetitorPtr competitor = r_.GetCompetitor(number, ew))
+        competitor->SetPole(session, pole);
+}
+
+cBoard* ResultsForScoring::Board(int board, int box, int session, bool create)
+{
+    const BoardPtr entry = r_.Board(board, box, session, create);
+    return entry ? &BoardOf(*entry) : nullptr;
+}
+
+cBoard& ResultsForScoring::NewBoard(int board, int box, int session)
+{
+    // The container's own NewBoard refuses a key already taken; boards want the
+    // board under the key either way, and only a board number below 1 has none.
+    const BoardPtr entry = r_.Board(board, box, session, true);
+    if (!entry)
+        throw Error::Runtime(err::InvalidProcedureCall, kResultSource);
+    return BoardOf(*entry);
+}
+
+int ResultsForScoring::MaxBoardNo(int box, int session, bool) const
+{
+    if (session == 0)
+        session = r_.CurrentSession();
+    int highest = 0;
+    for (const BoardPtr& entry : *r_.AllBoards)
+        if (entry->SessionNo() == session && entry->boxNo() == box && entry->WasPlayedInSection(0))
+            highest = std::max(highest, entry->boardNo());
+    return highest;
+}
+
+}  // namespace qm
