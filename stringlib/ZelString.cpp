@@ -392,7 +392,10 @@ void ZelString::AssignSystemError(int code)
     text[0] = '\0';
     // The GNU form returns the text, which may or may not be in the array given.
     const char* message = strerror_r(code, text, sizeof text);
-    Assign(message ? message : "");
+    // The C library names a code it does not know "Unknown error <n>": it has no text.
+    if (!message || std::strncmp(message, "Unknown error", 13) == 0)
+        message = "";
+    Assign(message);
 }
 
 void ZelString::AssignLastError()
@@ -781,11 +784,16 @@ double ZelString::ParseNumber(unsigned options, double defaultValue, double maxi
         }
         bool illegal = false;
         if (c == '+' || c == '-') {
-            // The value is never negative, so a minus sign is refused rather than dropped.
-            if (c == '+' && (options & kAllowSign) && !taken) {
-                taken = true;
-                ++used;
-                continue;
+            if ((options & kAllowSign) && !taken) {
+                // The value is never negative, so a leading minus sign is refused
+                // outright rather than dropped (a lenient reading ends there).
+                if (c == '-' && !(options & kLenient))
+                    ThrowText("Illegal character in numeric value");
+                if (c == '+') {
+                    taken = true;
+                    ++used;
+                    continue;
+                }
             }
             illegal = true;
         } else if (c == '.') {

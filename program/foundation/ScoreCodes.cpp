@@ -71,15 +71,16 @@ qint16 AwardedScoreToCode(const CompetitionView& competition, int score)
 
 qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code)
 {
+    // In 16 bits, as everywhere: a code far from the assigned range overflows.
     const int x = code - award::kAssignedFirst;
     switch (competition.Scoring()) {
     case kMatchPoints:
-        return static_cast<qint16>(x);
+        return ToInt16(x, kSource);
     case kImps:
-        return static_cast<qint16>(code <= 25000 ? x : 25000 - code);
+        return ToInt16(code <= 25000 ? x : 25000 - code, kSource);
     case kAggregate: {
         if (x % 10 == 0)
-            return static_cast<qint16>(x);
+            return ToInt16(x, kSource);
         const int tens = static_cast<int>(std::floor(x / 10.0));
         return ToInt16(-qint64(tens) * 10, kSource);
     }

@@ -72,6 +72,16 @@ TEST(AssignedScoreTest, RefusalsAndOverflow)
     EXPECT_EQ(CodeToAwardedScore(Scored(7), 20050), 0);
     EXPECT_THROW(AwardedScoreToCode(Scored(kMatchPoints), 12768), Error);
     EXPECT_THROW(AwardedScoreToCode(Scored(kImps), -7768), Error);
+    // Decoding stays in 16 bits: a code far below the assigned range overflows
+    // instead of wrapping round to a plausible score.
+    for (int method : {kMatchPoints, kImps, kAggregate}) {
+        try {
+            CodeToAwardedScore(Scored(method), -32768);
+            ADD_FAILURE() << "method " << method;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::Overflow) << method;
+        }
+    }
 }
 
 TEST(ScoreNumbersTest, MultiplesAndWholeNumbers)

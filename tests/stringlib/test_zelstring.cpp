@@ -137,6 +137,8 @@ TEST(ZelStringBuilding, SystemErrorTexts)
     errno = EACCES;
     s.AssignLastError();
     EXPECT_STREQ(s.Text(), "Permission denied");
+    s.AssignSystemError(123456);  // no such code: no text
+    EXPECT_STREQ(s.Text(), "");
 }
 
 TEST(ZelStringCompare, FollowsTheCaseFlag)

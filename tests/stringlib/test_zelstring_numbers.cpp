@@ -70,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"+5", Z::kStrict, 0, 0, 0, 0, kIllegal},
         // A minus sign is refused: the value read is never negative.
         NumberCase{"-5", Z::kAllowSign | Z::kStrict, 0, 0, 0, 0, kIllegal},
-        NumberCase{"-5", Z::kAllowSign, 0, 0, 0, 0, kNone},
+        NumberCase{"-5", Z::kAllowSign, 0, 0, 0, 0, kIllegal},
+        NumberCase{" -5", Z::kAllowSign | Z::kReportUsed, 0, 0, 0, 0, kIllegal},
+        NumberCase{"-5", Z::kAllowSign | Z::kLenient, 0, 0, 3, 0, nullptr},
+        NumberCase{"-5", 0, 0, 0, 0, 0, kNone},
+        NumberCase{"5-", Z::kAllowSign | Z::kReportUsed, 0, 0, 5, 1, nullptr},
         NumberCase{"150", Z::kCheckMaximum, 0, 100, 0, 0, kMaximum},
         NumberCase{"100", Z::kCheckMaximum, 0, 100, 100, 0, nullptr}));
 
