@@ -14,9 +14,7 @@ const QString kSource = QStringLiteral("cCompetition");
 
 int cCompetition::MakeSectionAndNumber(int section, int number) const
 {
-    if (uniqueNumbers_)
-        return number;
-    return ToInt16(qint64(section - 1) * 1000 + number, kSource);
+    return ToInt16(uniqueNumbers_ ? qint64(number) : qint64(section - 1) * 1000 + number, kSource);
 }
 
 void cCompetition::SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const

@@ -247,29 +247,31 @@ void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cComp
     for (int k = 1; k <= target.NumberOfSections(); ++k)
         if (!target.Section(k).Movement())
             throw Error::User(kSource, QStringLiteral("Attempting to set missing players without movement information"));
-    struct Place {
-        int section = 0;
-        int number = 0;
-    };
-    std::vector<Place> places;
-    for (const cCompetitorID& id : competitors) {
-        Place place;
-        SplitOutSectionAndNumber(id.SectionAndNumber(), session, place.section, place.number);
-        target.Section(place.section);  // raises for a section the session does not have
-        places.push_back(place);
+    // With section letters a competitor's section is plain arithmetic and is checked
+    // here; with numbers unique across sections it is found from the movements, and
+    // only once the old marks are cleared, since a competitor marked missing is in no
+    // movement.
+    if (!uniqueNumbers_) {
+        for (const cCompetitorID& id : competitors) {
+            int section = 0;
+            int number = 0;
+            SplitOutSectionAndNumber(id.SectionAndNumber(), session, section, number);
+            target.Section(section);  // raises for a section the session does not have
+        }
     }
     for (int k = 1; k <= target.NumberOfSections(); ++k)
         target.Section(k).Movement()->ClearMissingPlayers();
 
     QString refusals;
     QSet<int> refusedSections;
-    for (size_t i = 0; i < competitors.size(); ++i) {
-        const cCompetitorID& id = competitors[i];
-        const int section = places[i].section;
+    for (const cCompetitorID& id : competitors) {
+        int section = 0;
+        int number = 0;
+        SplitOutSectionAndNumber(id.SectionAndNumber(), session, section, number);
         if (refusedSections.contains(section))
             continue;
         try {
-            target.Section(section).Movement()->MissingPlayer(places[i].number, id.EW(), true);
+            target.Section(section).Movement()->MissingPlayer(number, id.EW(), true);
         } catch (const Error& e) {
             if (!refusals.isEmpty())
                 refusals += QStringLiteral("\r\n");

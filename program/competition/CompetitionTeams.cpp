@@ -99,29 +99,43 @@ void cCompetition::ArchiveTeamList(BinaryWriter& out, int fileVersion) const
 
 void cCompetition::RestoreTeamList(BinaryReader& in, int fileVersion, bool merge)
 {
-    // A fresh list is filled and takes the place of the old one only when the whole
-    // piece has been read, so a damaged file leaves the teams as they were.
+    // Teams new to the list are gathered apart and join it only when the whole piece
+    // has been read, so a damaged file adds no team and, unless merging, leaves the
+    // list as it was. A stored count that the bytes left cannot hold is refused
+    // before anything is made of it.
     KeyedList<TeamPtr> fresh;
-    KeyedList<TeamPtr>& teams = merge ? AllTeams : fresh;
     if (pairsPerTeam_ >= 2) {
         if (fileVersion < 15)
             throw Error::User(kSource, QStringLiteral("Teams results cannot be processed from old format files."));
-        const int count = RestoreInteger(in);
-        for (int i = 0; i < count; ++i) {
-            const int number = RestoreInteger(in);
-            TeamPtr team;
-            if (const TeamPtr* existing = teams.find(TeamKey(number))) {
-                team = *existing;
-            } else {
-                team = NewTeam();
-                team->SetTeamNo(number);
-                teams.add(TeamKey(number), team);
+        const qint64 start = in.position();
+        try {
+            const int count = RestoreInteger(in);
+            in.require(qint64(count) * 2);  // every record begins with its team number
+            for (int i = 0; i < count; ++i) {
+                const int number = RestoreInteger(in);
+                TeamPtr team;
+                if (const TeamPtr* existing = merge ? AllTeams.find(TeamKey(number)) : nullptr) {
+                    team = *existing;
+                } else if (const TeamPtr* read = fresh.find(TeamKey(number))) {
+                    team = *read;
+                } else {
+                    team = NewTeam();
+                    team->SetTeamNo(number);
+                    fresh.add(TeamKey(number), team);
+                }
+                team->Restore(in, fileVersion, merge);
             }
-            team->Restore(in, fileVersion, merge);
+        } catch (...) {
+            in.seek(start);
+            throw;
         }
     }
-    if (!merge)
+    if (!merge) {
         AllTeams = std::move(fresh);
+        return;
+    }
+    for (const TeamPtr& team : fresh)
+        AllTeams.add(TeamKey(team->TeamNo()), team);
 }
 
 int cCompetition::DefaultRoundsPerMatch(int options) const

@@ -12,6 +12,7 @@ TEST_F(NumberingTest, CombinedNumbers)
 {
     cCompetition& c = Make();
     EXPECT_EQ(c.MakeSectionAndNumber(3, 12), 12);
+    EXPECT_EQ(ErrorNumberOf([&] { c.MakeSectionAndNumber(2, 32768); }), err::Overflow);
     EXPECT_EQ(c.MaxCompetitorNo(), 9999);
     c.SetUniqueNumbersAcrossSections(false);
     EXPECT_EQ(c.MakeSectionAndNumber(3, 12), 2012);

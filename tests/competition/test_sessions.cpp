@@ -281,6 +281,21 @@ TEST_F(SessionsTest, MissingCompetitorsAreSetPerSectionAndReadBackWithLetters)
     EXPECT_EQ(all.front().ToString(c), "B3");
 }
 
+TEST_F(SessionsTest, MissingCompetitorsNumberedAcrossSectionsAreFoundAfterTheOldMarksAreCleared)
+{
+    cCompetition& c = Make();
+    c.SetNumberOfSections(1, 2);
+    auto first = Seat(1, 1, 1, 4);
+    auto second = Seat(1, 2, 9, 4);
+    second->MissingPlayer(12, false, false);
+    // Pair 12 is in no movement while it is marked missing; setting it again must
+    // still mark it in its own section.
+    c.SetAllMissingCompetitors(1, {cCompetitorID(12, false, false)});
+    EXPECT_TRUE(first->GetMissingPlayers().empty());
+    ASSERT_EQ(second->GetMissingPlayers().size(), 1u);
+    EXPECT_EQ(second->GetMissingPlayers().front().SectionAndNumber(), 12);
+}
+
 TEST_F(SessionsTest, RefusalsAreCollectedOncePerSection)
 {
     cCompetition& c = Lettered(3);

@@ -106,6 +106,41 @@ TEST_F(TeamsTest, DamagedTeamListLeavesTheTeamsAsTheyWere)
     EXPECT_EQ(c.Team(1), first);
 }
 
+struct DamagedListCase {
+    const char* label;
+    const char* hex;
+    bool merge;
+};
+
+void PrintTo(const DamagedListCase& c, std::ostream* os)
+{
+    *os << c.label << (c.merge ? " merged" : "");
+}
+
+class DamagedTeamList : public TeamsTest, public ::testing::WithParamInterface<DamagedListCase> {};
+
+// A count the bytes cannot hold, or a record cut short, raises before any team joins
+// the list, and the file is left where the piece began.
+TEST_P(DamagedTeamList, AddsNoTeamAndRewinds)
+{
+    const DamagedListCase& t = GetParam();
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 2);
+    const std::vector<int> before = TeamNumbers();
+    BinaryReader in(QByteArray::fromHex(t.hex));
+    EXPECT_EQ(ErrorNumberOf([&] { c.RestoreTeamList(in, 38, t.merge); }), err::InputPastEndOfFile);
+    EXPECT_EQ(TeamNumbers(), before);
+    EXPECT_EQ(in.position(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teams, DamagedTeamList,
+    ::testing::Values(DamagedListCase{"negative count", "FFFF" "0700" "0000", false},
+                      DamagedListCase{"negative count", "FFFF" "0700" "0000", true},
+                      DamagedListCase{"count beyond the bytes", "2800" "0700" "0000", false},
+                      DamagedListCase{"count beyond the bytes", "2800" "0700" "0000", true},
+                      DamagedListCase{"last record cut short", "0200" "0700" "0000" "0800" "0100", true}));
+
 TEST_F(TeamsTest, MergeRestoresIntoExistingTeams)
 {
     cCompetition& c = Make();
