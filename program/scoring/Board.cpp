@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/Numbers.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <tuple>
 
@@ -21,6 +23,14 @@ namespace qm {
 namespace {
 
 const QString kSource = QStringLiteral("cBoard");
+
+// Competitor numbers are 16-bit on a line: one beyond that range is refused before
+// anything is stored rather than cut down to some other competitor's number.
+void RequireCompetitorNumbers(std::initializer_list<int> numbers)
+{
+    for (int number : numbers)
+        ToInt16(number, kSource);
+}
 
 QString AwardsTrace(std::span<const qint16> awards)
 {
@@ -112,6 +122,7 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
         details += QStringLiteral(" Awards [") + AwardsTrace(awards) + QLatin1Char(']');
     details += QStringLiteral(", Lead=[") + leadCard + QLatin1Char(']');
     TraceLine(QStringLiteral("cBoard::AddScore board %1 ").arg(boardNo) + details);
+    RequireCompetitorNumbers({ns, ew, south, west});
 
     if (const qint32 code = CheckCompetitorNumbers(ns, ew, south, west))
         return code;
@@ -263,6 +274,7 @@ qint32 cBoard::ReplaceScoreLineNo(int scoreLineNo, int newNS, int newEW, qint16 
 {
     if (scoreLineNo < 1 || scoreLineNo > ScoreLines())
         return boardcode::kNoLine;
+    RequireCompetitorNumbers({newNS, newEW, newSouth, newWest});
     if (const qint32 code = CheckCompetitorNumbers(newNS, newEW, newSouth, newWest))
         return code;
     const ScoreLinePtr line = lines_[static_cast<size_t>(scoreLineNo - 1)];
@@ -439,7 +451,7 @@ void cBoard::Archive(BinaryWriter& out, int formatNumber) const
         ArchiveInteger(out, SessionNo);
     if (formatNumber >= 20)
         ArchiveInteger(out, boxNo);
-    ArchiveInteger(out, static_cast<qint16>(lines_.size()));
+    ArchiveInteger(out, ToInt16(static_cast<qint64>(lines_.size()), kSource));
     for (const ScoreLinePtr& line : lines_)
         line->Archive(out, formatNumber);
 }
@@ -546,7 +558,7 @@ void cBoard::ProcessMapping(const CompetitorMapping& mapping)
             const std::optional<int> mapped = mapping.MappingFor(number, ew, directional);
             if (!mapped)
                 return false;
-            number = static_cast<qint16>(*mapped);
+            number = ToInt16(*mapped, kSource);
             return true;
         };
         qint16 ns = line.NS();

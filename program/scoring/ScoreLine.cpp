@@ -429,8 +429,11 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
 
 // ---- Results export --------------------------------------------------------
 
-void cScoreLine::AppendSeatAwardText(QString& text, int seat) const
+void cScoreLine::AppendAwardText(int seat, QString& text) const
 {
+    // An individual's South and West add nothing when they only repeat North and East.
+    if (seat >= 3 && Award(4) == Award(2) && Award(3) == Award(1))
+        return;
     const qint16 code = Award(seat);
     switch (ScoreKind(code)) {
     case kKindDidNotPlay:
@@ -538,11 +541,11 @@ void cScoreLine::OutputP2PTravellerInfo(QString& out, int section, int boxNo, in
         element("SCORE", QString::number(nsScore_));
     } else {
         QString awardText;
-        AppendSeatAwardText(awardText, 1);
-        AppendSeatAwardText(awardText, 2);
-        if (competition.Individual() && !(Award(4) == Award(2) && Award(3) == Award(1))) {
-            AppendSeatAwardText(awardText, 3);
-            AppendSeatAwardText(awardText, 4);
+        AppendAwardText(1, awardText);
+        AppendAwardText(2, awardText);
+        if (competition.Individual()) {
+            AppendAwardText(3, awardText);
+            AppendAwardText(4, awardText);
         }
         element("CONTRACT", awardText);
         const int p = NorthSouthPercentage();
@@ -555,6 +558,9 @@ void cScoreLine::OutputP2PTravellerInfo(QString& out, int section, int boxNo, in
     if (method == 0) {
         element("NS_MATCH_POINTS", points(1));
         element("EW_MATCH_POINTS", points(2));
+    } else if (method == 2) {
+        element("NS_BUTLER_POINTS", points(1));
+        element("EW_BUTLER_POINTS", points(2));
     } else if (method == 3 || method == 4) {
         element("NS_CROSS_IMP_POINTS", points(1));
         element("EW_CROSS_IMP_POINTS", points(2));

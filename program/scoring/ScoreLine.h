@@ -100,6 +100,9 @@ public:
     // Appends the TRAVELLER_LINE element (CR LF line ends) to out.
     void OutputP2PTravellerInfo(QString& out, int section, int boxNo, int boardNo, const QString& indent,
                                 const QString& teamDirection) const;
+    // Appends the seat's part of an award line's CONTRACT text ("A60", "X", "/4S= N",
+    // "=420", a weighted split); the exports call it seat by seat.
+    void AppendAwardText(int seat, QString& text) const;
 
     const ScoringEnv& Env() const { return *env_; }
 
@@ -107,7 +110,6 @@ private:
     static size_t SeatIndex(int seat);
     int MaxSeat() const;
     bool SplitNumbering() const;
-    void AppendSeatAwardText(QString& text, int seat) const;
     int NorthSouthPercentage() const;
 
     const ScoringEnv* env_;

@@ -124,6 +124,24 @@ INSTANTIATE_TEST_SUITE_P(Codes, CompetitorNumbers,
                                            ClashCase{true, {1, 2, 3, 1}, 10}, ClashCase{true, {1, 2, 2, 4}, 11},
                                            ClashCase{true, {1, 2, 3, 2}, 12}));
 
+TEST_F(BoardTest, NumbersBeyondSixteenBitsAreRefusedUntouched)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 3, 5, 420);
+    // 65539 would otherwise be stored as 3, a second line for pair 3.
+    for (auto [ns, ew] : {std::pair{65539, 7}, std::pair{7, 65541}}) {
+        try {
+            Add(board, ns, ew, 100);
+            ADD_FAILURE() << "no error for " << ns << " v " << ew;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::Overflow);
+        }
+        EXPECT_THROW(board.ReplaceScoreLineNo(1, ns, ew, 100, QString(), kNoAwards, 0, 0, QString()), Error);
+    }
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{3, 5}}));
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), 420);
+}
+
 TEST_F(BoardTest, DeleteRequests)
 {
     cBoard& board = MakeBoard(1);

@@ -362,7 +362,7 @@ class TravellerAward : public ScoringFixture, public ::testing::WithParamInterfa
 TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
 {
     const AwardCase& c = GetParam();
-    results.basicScoringMethod = 2;  // no points elements
+    results.basicScoringMethod = 1;  // aggregate: no points elements
     competition.view.uniqueNumbers = true;
     cScoreLine line(env);
     line.SetNS(3);
@@ -395,6 +395,78 @@ INSTANTIATE_TEST_SUITE_P(
                       AwardCase{award::kDidNotPlay, 10050, 0, 4, "X50", "A4060"},
                       AwardCase{award::kWeightedFirst, award::kWeightedFirst, 6.8, 3.2, "4S=(60%) 3NT+1(40%)",
                                 "A6832"}));
+
+// The points elements follow the basic scoring method: match points, none for
+// aggregate, Butler points for IMPs against a datum or the field, cross-IMPs for teams.
+struct PointsCase {
+    int method;
+    const char* ns;  // "" when no points are written
+    const char* ew;
+};
+
+void PrintTo(const PointsCase& c, std::ostream* os)
+{
+    *os << "method " << c.method;
+}
+
+class TravellerPoints : public ScoringFixture, public ::testing::WithParamInterface<PointsCase> {};
+
+TEST_P(TravellerPoints, FollowTheScoringMethod)
+{
+    const PointsCase& c = GetParam();
+    results.basicScoringMethod = c.method;
+    competition.view.uniqueNumbers = true;
+    competition.view.decimals = 1;
+    cScoreLine line(env);
+    line.SetNS(3);
+    line.EW = 5;
+    line.SetNSScore(-620);
+    line.SetCompetitorScore(1, -5.25);
+    line.SetCompetitorScore(2, 5.25);
+    QString out;
+    line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
+    const QString points = out.section(QStringLiteral("<SCORE>-620</SCORE>\r\n"), 1).section(QStringLiteral("</TRAVELLER_LINE>"), 0, 0);
+    QString expected;
+    if (*c.ns)
+        expected = QStringLiteral("  <%1>-5.2</%1>\r\n  <%2>5.2</%2>\r\n").arg(QString::fromLatin1(c.ns), QString::fromLatin1(c.ew));
+    EXPECT_EQ(points, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, TravellerPoints,
+                         ::testing::Values(PointsCase{0, "NS_MATCH_POINTS", "EW_MATCH_POINTS"}, PointsCase{1, "", ""},
+                                           PointsCase{2, "NS_BUTLER_POINTS", "EW_BUTLER_POINTS"},
+                                           PointsCase{3, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"},
+                                           PointsCase{4, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"}));
+
+TEST_F(ScoreLineTest, IndividualAwardTextLeavesOutSeatsThatRepeat)
+{
+    competition.view.individual = true;
+    competition.view.uniqueNumbers = true;
+    results.basicScoringMethod = 1;
+    cScoreLine line(env);
+    line.SetNS(1);
+    line.EW = 2;
+    line.SouthPlayer = 3;
+    line.WestPlayer = 4;
+    for (int seat = 1; seat <= 4; ++seat)
+        line.SetAward(seat, seat % 2 == 1 ? 10060 : 10040);
+    line.SetNSScore(nsscore::kAwarded);
+
+    QString repeated;
+    line.AppendAwardText(3, repeated);
+    line.AppendAwardText(4, repeated);
+    EXPECT_TRUE(repeated.isEmpty());
+    QString out;
+    line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
+    EXPECT_TRUE(out.contains(QStringLiteral("<CONTRACT>A6040</CONTRACT>"))) << out.toStdString();
+
+    line.SetAward(3, 10055);
+    line.SetAward(4, 10045);
+    out.clear();
+    line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
+    EXPECT_TRUE(out.contains(QStringLiteral("<CONTRACT>A60405545</CONTRACT>"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("<SCORE>A6040</SCORE>"))) << out.toStdString();
+}
 
 }  // namespace
 }  // namespace qm
