@@ -24,3 +24,20 @@ function(quillmark_component name)
   target_link_libraries(${name} PRIVATE quillmark_platform ${C_LIBS})
   set_target_properties(${name} PROPERTIES PREFIX "")
 endfunction()
+
+# quillmark_model_library(<target> LIBS <targets...>)
+# A subsystem's model library: every .cpp/.h of the calling folder (model code,
+# never QtWidgets), plus its windows/ folder when it has one.
+function(quillmark_model_library name)
+  cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_LIBS} quillmark_platform Qt6::Core)
+endfunction()
+
+macro(quillmark_windows_folder)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/windows/CMakeLists.txt)
+    add_subdirectory(windows)
+  endif()
+endmacro()
