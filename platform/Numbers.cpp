@@ -75,20 +75,16 @@ double RoundHalfEven(double value, int decimals)
         cmp = rest.find_first_not_of('0', 1) == std::string::npos ? 0 : 1;
     const bool lastOdd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
     const bool up = cmp > 0 || (cmp == 0 && lastOdd);
-    // kept holds the integer of the rounded value scaled by 10^decimals
+    // kept holds the rounded value scaled by 10^decimals; read the decimal result
+    // back through text to land on the nearest double.
     long double scaled = 0;
     for (char c : kept)
         scaled = scaled * 10 + (c - '0');
     if (up)
         scaled += 1;
-    long double result = scaled / std::pow(10.0L, decimals);
-    // Correct for kept digits fewer than the magnitude (exponent beyond the digits)
-    const double out = static_cast<double>(result);
-    // Re-read through text to land on the nearest double of the decimal result.
     char out_buf[64];
-    std::snprintf(out_buf, sizeof out_buf, "%.*Lf", decimals, result);
+    std::snprintf(out_buf, sizeof out_buf, "%.*Lf", decimals, scaled / std::pow(10.0L, decimals));
     const double exact = std::strtod(out_buf, nullptr);
-    (void)out;
     return value < 0 ? -exact : exact;
 }
 
