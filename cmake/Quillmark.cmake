@@ -1,7 +1,9 @@
 # quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...>)
-# Builds one GoogleTest executable and registers its cases with CTest under the
-# area's label, so `ctest -L hands` runs one area. Tests run on the offscreen
-# Qt platform with a private QUILLMARK_HOME for every test (set by the test main).
+# Builds one GoogleTest executable and registers it with CTest as one test under the
+# area's label, so `ctest -L hands` runs one area. All of a program's cases run in one
+# process; the test main gives every case its own QUILLMARK_HOME, runtime folder and
+# environment, so nothing carries over from one case to the next. To run one case:
+#   build/test/bin/test_hands --gtest_filter='PbnFiles.*'
 function(quillmark_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -9,11 +11,11 @@ function(quillmark_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillmark_testmain GTest::gtest GTest::gmock)
-  # The test main publishes QUILLMARK_SOURCE_DIR and QUILLMARK_BUILD_BIN (see
-  # tests/support/CMakeLists.txt); only one variable survives gtest_discover_tests' list.
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  if(QUILLMARK_PCH)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledTest.h)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # quillmark_component(<target> SOURCES <files...> LIBS <targets...>)
@@ -34,6 +36,9 @@ function(quillmark_model_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_LIBS} quillmark_platform Qt6::Core)
+  if(QUILLMARK_PCH)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/PrecompiledCore.h)
+  endif()
 endfunction()
 
 macro(quillmark_windows_folder)

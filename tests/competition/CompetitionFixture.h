@@ -5,6 +5,7 @@
 #include "program/foundation/Registry.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/FakeCalculatorHost.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMovement.h"
@@ -69,18 +70,6 @@ protected:
         return movement;
     }
 };
-
-// Runs f and returns the Error it raises, or none.
-template <typename F>
-std::optional<Error> RaisedBy(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 // The description of the Error that f raises ("" when none).
 template <typename F>

@@ -1,30 +1,67 @@
-// The main of every test executable: an offscreen QApplication and a private
-// QUILLMARK_HOME for every test, so no test reads or writes the real user's files
-// or another test's.
+// The main of every test program. All of a program's cases run in one process, so
+// each case gets a clean start: a private QUILLMARK_HOME and runtime folder, the
+// environment and working folder as they were before it, and no window left over
+// from the case before. No test reads or writes the real user's files or another
+// test's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 
 namespace {
 
-class FreshHome : public ::testing::EmptyTestEventListener {
+class FreshStart : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        environment_ = QProcessEnvironment::systemEnvironment();
+        workingFolder_ = QDir::currentPath();
         home_ = std::make_unique<QTemporaryDir>();
+        runtime_ = std::make_unique<QTemporaryDir>();
+        QFile::setPermissions(runtime_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("QUILLMARK_HOME", home_->path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime_->path().toUtf8());
     }
+
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        // Windows a case left open (or leaked) go before the next case starts.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+
+        QDir::setCurrent(workingFolder_);
+        restoreEnvironment();
         home_.reset();
+        runtime_.reset();
     }
 
 private:
+    void restoreEnvironment()
+    {
+        const QProcessEnvironment now = QProcessEnvironment::systemEnvironment();
+        for (const QString& key : now.keys()) {
+            if (!environment_.contains(key))
+                qunsetenv(key.toLocal8Bit().constData());
+        }
+        for (const QString& key : environment_.keys()) {
+            const QString value = environment_.value(key);
+            if (!now.contains(key) || now.value(key) != value)
+                qputenv(key.toLocal8Bit().constData(), value.toLocal8Bit());
+        }
+    }
+
+    QProcessEnvironment environment_;
+    QString workingFolder_;
     std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QTemporaryDir> runtime_;
 };
 
 }  // namespace
@@ -32,11 +69,6 @@ private:
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir runtime;
-    if (!runtime.isValid())
-        return 2;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     // Where the sources (and the shared test data beside them) and the built
     // programs and components are, for suites that read fixtures or run tools.
     if (qEnvironmentVariableIsEmpty("QUILLMARK_SOURCE_DIR"))
@@ -46,8 +78,14 @@ int main(int argc, char** argv)
     qunsetenv("QUILLMARK_SHARED");
     qunsetenv("QUILLMARK_MACHINE");
     qunsetenv("QUILLMARK_PREFIX");
+    // The application object needs a runtime folder before the first case starts.
+    QTemporaryDir runtime;
+    if (!runtime.isValid())
+        return 2;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();
 }
