@@ -90,14 +90,8 @@ TEST_F(CriteriaTest, SectionNeedsASession)
     EXPECT_TRUE(c->MatchesCriteria(0, 0, 2, 1));
     EXPECT_FALSE(c->MatchesCriteria(0, 0, 1, 1));
     EXPECT_EQ(c->SectionNo(1), 2);
-    try {
-        c->MatchesCriteria(0, 0, 2, -1);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.description(), QStringLiteral("Cannot check section without specifying session"));
-        EXPECT_EQ(e.source(), QStringLiteral("cCompetitor"));
-        EXPECT_TRUE(e.isUserError());
-    }
+    EXPECT_TRUE(ExpectError([&] { c->MatchesCriteria(0, 0, 2, -1); }, kUserError,
+                            "Cannot check section without specifying session", QStringLiteral("cCompetitor")));
     EXPECT_FALSE(c->MatchesCriteria(0, 2, 2, -1)) << "a direction mismatch answers before the session check";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+#include "tests/support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundHalfEvenTest,
 TEST(CheckedArithmetic, SixteenBitOverflowRaisesTheOverflowError)
 {
     EXPECT_EQ(Add16(32766, 1), 32767);
-    try {
-        Add16(32767, 1, QStringLiteral("cBoard"));
-        FAIL() << "no overflow";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), err::Overflow);
-        EXPECT_EQ(e.description(), QStringLiteral("Overflow"));
-        EXPECT_EQ(e.source(), QStringLiteral("cBoard"));
-    }
+    EXPECT_TRUE(ExpectError([] { Add16(32767, 1, QStringLiteral("cBoard")); }, err::Overflow, "Overflow",
+                            QStringLiteral("cBoard")));
     EXPECT_THROW(Sub16(-32768, 1), Error);
     EXPECT_THROW(Mul16(200, 200), Error);
     EXPECT_THROW(ToInt16(32768), Error);
