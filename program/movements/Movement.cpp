@@ -192,6 +192,30 @@ int cMovement::RoundRobinTeamCount() const
     return 1;
 }
 
+int cMovement::TeamBlockNeighbour(int n, int step) const
+{
+    const int p = pairsPerTeam_;
+    if (p < 1)
+        throw Error::Runtime(err::DivisionByZero, kMovementSource);
+    // The remainder keeps the sign of n - 1, as the block arithmetic expects.
+    const int q = (n - 1) / p;
+    int r = (n - 1) % p + step;
+    if (r < 0)
+        r = p - 1;
+    else if (r >= p)
+        r = 0;
+    return p * q + r + 1;
+}
+
+int cMovement::SlotOfPairs(const TableRecord& table, int ns, int ew)
+{
+    const int slotCount = std::min(table.NS.size(), table.EW.size());
+    for (int s = 1; s <= slotCount; ++s)
+        if (table.NS.at(s) == ns && table.EW.at(s) == ew)
+            return s;
+    return 0;
+}
+
 int cMovement::TablesInPlay(bool ignoreMissing) const
 {
     int count = 0;

@@ -155,6 +155,11 @@ public:
     bool IsTeamsThreesome(int table, bool longOnly) const;
     int NumberOfWinners() const;
     int RoundRobinTeamCount() const;
+    // The number step places on from n within n's block of PairsPerTeam numbers,
+    // wrapping round inside the block.
+    int TeamBlockNeighbour(int n, int step) const;
+    // The first slot of the table seating that NS and EW; 0 when none does.
+    static int SlotOfPairs(const TableRecord& table, int ns, int ew);
     bool IsSwissPairs() const override { return swissFlags_ != 0; }
     bool usesSwissTriples() const { return (swissFlags_ & 4) != 0; }
     bool isSwissPairsTripleTable(int table) const { return usesSwissTriples() && table == MaxTableNo(); }

@@ -263,6 +263,26 @@ TEST_F(ModelTest, FormatAndRoundRobinTeamCount)
     }
 }
 
+TEST_F(ModelTest, TeamBlockNeighbourWrapsInsideTheBlock)
+{
+    cMovement& m = Teams(4, 2, true);
+    struct Case {
+        int n;
+        int step;
+        int expected;
+    };
+    for (const Case c : {Case{1, 1, 2}, Case{4, 1, 1}, Case{5, 1, 6}, Case{8, 1, 5}, Case{5, -1, 8}, Case{7, -1, 6}})
+        EXPECT_EQ(m.TeamBlockNeighbour(c.n, c.step), c.expected) << c.n << " " << c.step;
+    const auto e = RaisedBy([&] { Make().TeamBlockNeighbour(1, 1); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), err::DivisionByZero);
+
+    cMovement& pairs = Make();
+    MovementBuilder(pairs).Slot(1, {.set = 1, .ns = 1, .ew = 2}).Slot(1, {.set = 2, .ns = 3, .ew = 4}).Slot(1, {.set = 3, .ns = 3, .ew = 4});
+    EXPECT_EQ(cMovement::SlotOfPairs(pairs.Table(1), 3, 4), 2);
+    EXPECT_EQ(cMovement::SlotOfPairs(pairs.Table(1), 4, 3), 0);
+}
+
 TEST_F(ModelTest, SetRoundsAtTableSizesOnlyTheArraysThatApply)
 {
     struct Case {
