@@ -198,7 +198,7 @@ private:
     int HighestNumberInSection(int session, int section, bool ew) const;
     bool FullMovement() const { return MovementType() == 2; }
     const cSectionInfo& SectionOf(int session, int section) const;
-    cMovement& MovementOf(int session, int section) const;
+    MovementView& MovementOf(int session, int section) const;
     cCompTypeRegSettings TypeSettings() const;
     bool ExtendedOption(const QString& code) const;
 

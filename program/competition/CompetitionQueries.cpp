@@ -162,7 +162,7 @@ QString cCompetition::GetMovementDescription(int session) const
     if (sections >= 2)
         return heading + QStringLiteral("%1 tables in %2 sections").arg(TablesInPlay(session, 0, true)).arg(sections);
 
-    const cMovement& movement = MovementOf(session, 1);
+    const MovementView& movement = MovementOf(session, 1);
     QString text = movement.MovementName().trimmed();
     if (text.isEmpty())
         return QString();

@@ -37,7 +37,7 @@ const cSectionInfo& cCompetition::SectionOf(int session, int section) const
     return GetSession(session).Section(section);
 }
 
-cMovement& cCompetition::MovementOf(int session, int section) const
+MovementView& cCompetition::MovementOf(int session, int section) const
 {
     const MovementPtr& movement = SectionOf(session, section).Movement();
     if (!movement)

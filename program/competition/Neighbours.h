@@ -5,6 +5,7 @@
 // them implement it.
 
 #include "program/competition/CompetitorID.h"
+#include "program/foundation/Keys.h"
 
 #include <QDate>
 #include <QString>
@@ -27,6 +28,10 @@ struct cBoardRange {
     int LowBoardNo = 0;
     int HighBoardNo = 0;
     int boxNo = 0;
+
+    int BoardsInSet() const { return HighBoardNo - LowBoardNo + 1; }
+    // The range's key in a movement's board-range table: "N3S0" for set 3 of box 0.
+    QString Key() const { return NumberKey(SetNumber, boxNo); }
 };
 
 // Competitor identities keyed by their collection keys, in insertion order.
@@ -45,7 +50,7 @@ public:
 
 // One section's movement: who sits where and plays which boards in each round.
 // Competitor numbers are combined numbers unless a member says "within the section".
-class cMovement : public MovementQueries {
+class MovementView : public MovementQueries {
 public:
     virtual bool ForcedMitchell() const = 0;
     virtual bool MatchPlay() const = 0;
@@ -55,7 +60,7 @@ public:
     virtual int SectionNo() const = 0;
     virtual void SetSectionNo(int section) = 0;
 
-    virtual std::shared_ptr<cMovement> Clone() const = 0;
+    virtual std::shared_ptr<MovementView> Clone() const = 0;
     virtual bool IsFullMovement() const = 0;
     virtual bool ValidMovement() const = 0;
     virtual bool IsSwissPairs() const = 0;
@@ -83,7 +88,7 @@ public:
     virtual void SetContiguousBlock(int first) = 0;
 };
 
-using MovementPtr = std::shared_ptr<cMovement>;
+using MovementPtr = std::shared_ptr<MovementView>;
 
 // The results container, as far as the competition needs it.
 class ResultsView {
@@ -120,6 +125,11 @@ public:
     virtual bool HasMembers() const = 0;
     virtual void GetDefaultMembers() = 0;
     virtual bool Contains(int competitorNumber) const = 0;
+    // The position (1-based) of a competitor in the team's selection for a session;
+    // 0 when the selection does not hold it.
+    virtual int PlayerOffset(int session, int competitorNumber) const = 0;
+    // The competitor held at a position of the session's selection; 0 when none.
+    virtual int PlayerSelected(int session, int position) const = 0;
     // The team's record of the results file, beginning with its 16-bit team number.
     virtual void Archive(BinaryWriter& out, int fileVersion) const = 0;
     // Reads the rest of the record after the team number.

@@ -22,7 +22,7 @@ struct FakeSeating {
     int highBoard = 1;
 };
 
-class FakeMovement : public cMovement {
+class FakeMovement : public MovementView {
 public:
     FakeMovement() = default;
     FakeMovement(QString name, std::vector<FakeSeating> seating) : name_(std::move(name)), seating_(std::move(seating)) {}
@@ -55,7 +55,7 @@ public:
     int SectionNo() const override { return sectionNo_; }
     void SetSectionNo(int section) override { sectionNo_ = section; }
 
-    std::shared_ptr<cMovement> Clone() const override { return std::make_shared<FakeMovement>(*this); }
+    std::shared_ptr<MovementView> Clone() const override { return std::make_shared<FakeMovement>(*this); }
     bool IsFullMovement() const override { return full; }
     bool ValidMovement() const override { return full || !seating_.empty(); }
     bool IsSwissPairs() const override { return swissPairs; }

@@ -29,6 +29,16 @@ public:
     {
         return std::find(members.begin(), members.end(), competitorNumber) != members.end();
     }
+    // Every session selects the members in their listed order.
+    int PlayerOffset(int, int competitorNumber) const override
+    {
+        const auto at = std::find(members.begin(), members.end(), competitorNumber);
+        return at == members.end() ? 0 : static_cast<int>(at - members.begin()) + 1;
+    }
+    int PlayerSelected(int, int position) const override
+    {
+        return position >= 1 && position <= static_cast<int>(members.size()) ? members[static_cast<size_t>(position) - 1] : 0;
+    }
     void Archive(BinaryWriter& out, int) const override
     {
         out.writeI16(static_cast<qint16>(teamNo));

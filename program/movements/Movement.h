@@ -1,0 +1,291 @@
+#pragma once
+// The movement of one section in one session: which competitor sits at which table
+// and seat in each round and which board set each table plays, or, for a
+// score-sheet-only card, who plays each board set. Board sets are gathered into
+// board-set groups that share one size; the board-range table turns them into
+// board numbers.
+//
+// Tables, slots and board sets are numbered from 1. A table keeps one entry per
+// slot in each of its round arrays: slot (round - 1) x board sets per round + k.
+// Reading a table or a slot outside the arrays raises "Subscript out of range".
+
+#include "program/competition/KeyedList.h"
+#include "program/competition/Neighbours.h"
+#include "program/foundation/IntegerList.h"
+#include "program/movements/BoardSetGroup.h"
+#include "program/movements/MovementHost.h"
+#include "platform/Error.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+inline const QString kMovementSource = QStringLiteral("cMovement");
+
+// A 1-based array whose reads and writes are checked.
+template <typename T>
+class OneBased {
+public:
+    int size() const { return static_cast<int>(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+    bool has(int index) const { return index >= 1 && index <= size(); }
+    const T& at(int index) const { return items_[checked(index)]; }
+    T& at(int index) { return items_[checked(index)]; }
+    // n default entries (none for n below 1).
+    void assign(int n) { items_.assign(static_cast<size_t>(n > 0 ? n : 0), T{}); }
+    // Keeps the entries that remain; new ones are default.
+    void resize(int n) { items_.resize(static_cast<size_t>(n > 0 ? n : 0)); }
+    void clear() { items_.clear(); }
+    void append(T item) { items_.push_back(std::move(item)); }
+    const std::vector<T>& items() const { return items_; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    bool operator==(const OneBased&) const = default;
+
+private:
+    size_t checked(int index) const
+    {
+        if (!has(index))
+            throw Error::Runtime(err::SubscriptOutOfRange, kMovementSource);
+        return static_cast<size_t>(index) - 1;
+    }
+    std::vector<T> items_;
+};
+
+// A team and the pair's place in it.
+struct TeamPair {
+    qint16 Team = 0;
+    qint16 Pair = 0;
+    bool operator==(const TeamPair&) const = default;
+};
+
+struct TableRecord {
+    QString BoardInstructions;
+    QString NSInstructions;         // North in individuals
+    QString EWInstructions;         // East in individuals
+    OneBased<qint16> RoundStatus;   // wireless scoring
+    OneBased<qint16> NS;            // movement numbers; North in individuals
+    OneBased<qint16> EW;            // East in individuals
+    OneBased<qint16> BoardSet;      // 0: none
+    OneBased<bool> SharedBoards;
+    OneBased<qint16> South;         // individuals only
+    OneBased<qint16> West;
+    QString SInstructions;
+    QString WInstructions;
+    OneBased<TeamPair> NSTeamPair;  // teams only
+    OneBased<TeamPair> EWTeamPair;
+    cIntegerList TeamsAtTable;      // match play: the teams seated at the table
+    int MatchList = 0;              // match play: which of the movement's match lists holds the table; 0 none
+    qint16 BoxNo = 0;
+};
+
+// One traveller line of a board: competitor numbers and the table (0 on a
+// score-sheet-only card).
+struct BoardPlay {
+    qint16 NS = 0;
+    qint16 EW = 0;
+    qint16 South = 0;
+    qint16 West = 0;
+    qint16 TableNo = 0;
+    bool operator==(const BoardPlay&) const = default;
+};
+
+struct BoardSetPlays {
+    OneBased<BoardPlay> Plays;
+    bool operator==(const BoardSetPlays&) const = default;
+};
+
+// One entry of the main window's board-count list.
+struct BoardCountItem {
+    QString text;
+    int data = 0;
+    bool operator==(const BoardCountItem&) const = default;
+};
+
+struct BoardCountList {
+    std::vector<BoardCountItem> items;
+    int selected = -1;  // index into items; -1 when there are none
+};
+
+class cMovement : public MovementView {
+public:
+    explicit cMovement(MovementContext context);
+
+    const MovementContext& Context() const { return context_; }
+
+    // ---- Fields other code reads and writes directly ----
+    qint16 RevisionNo = 1;
+    bool SeatingSetByUser = false;
+    qint16 MissingRounds = 0;               // rounds at the end of the card not played
+    bool BridgemateSaysTwoWinner = false;   // set when read back from the wireless database
+    bool LongThreesomes = false;
+    cIntegerList m_ArrowList;               // arrow-switched rounds
+    qint16 m_SkipRound = 0;
+    bool Barometer = false;
+
+    bool ForcedMitchell() const override { return forcedMitchell_; }
+    void SetForcedMitchell(bool value) { forcedMitchell_ = value; }
+    bool MatchPlay() const override { return matchPlay_; }
+    void SetMatchPlay(bool value) { matchPlay_ = value; }
+    int PairsPerTeam() const override { return pairsPerTeam_; }
+    void SetPairsPerTeam(int value);
+    int SessionNo() const override { return sessionNo_; }
+    void SetSessionNo(int session) override;
+    int SectionNo() const override { return sectionNo_; }
+    void SetSectionNo(int section) override;
+    QString MovementName() const override { return name_; }
+    void SetMovementName(const QString& name) { name_ = name; }
+
+    // ---- The movement as a whole ----
+    MovementPtr Clone() const override { return CloneMovement(); }
+    std::shared_ptr<cMovement> CloneMovement() const;
+    // Empties the tables, plays, groups (back to board set 1 of box 0), missing
+    // competitors and switches; the flags say what else is cleared.
+    void Reset(bool clearName, bool clearForcedMitchell, bool setMatchPlay);
+    bool IsFullMovement() const override { return maxRoundsPerTable_ >= 1; }
+    bool ValidMovement() const override { return IsFullMovement() || !boardSetPlays_.isEmpty(); }
+    // 0 pairs, 1 individual, 2 teams played as matches, 3 other teams.
+    int MovementFormat() const override;
+    int MaxRoundsPerTable() const override;
+    int RoundsAtTable(int table) const;
+    bool IsTeamsThreesome(int table, bool longOnly) const;
+    int NumberOfWinners() const;
+    int RoundRobinTeamCount() const;
+    // The number step places on from n within n's block of PairsPerTeam numbers,
+    // wrapping round inside the block.
+    int TeamBlockNeighbour(int n, int step) const;
+    // The first slot of the table seating that NS and EW; 0 when none does.
+    static int SlotOfPairs(const TableRecord& table, int ns, int ew);
+    bool IsSwissPairs() const override { return swissFlags_ != 0; }
+    bool usesSwissTriples() const { return (swissFlags_ & 4) != 0; }
+    bool isSwissPairsTripleTable(int table) const { return usesSwissTriples() && table == MaxTableNo(); }
+    int TablesInPlay(bool ignoreMissing) const override;
+
+    // ---- Tables ----
+    int MaxTableNo() const override { return static_cast<int>(tables_.size()); }
+    const TableRecord& Table(int table) const;
+    int BoardSetsPerRound() const { return boardSetsPerRound_; }
+    // The rounds of the card as stored (0 for a score-sheet-only card).
+    int RoundsOnCard() const { return maxRoundsPerTable_; }
+    int SwissFlags() const { return swissFlags_; }
+    int TableGroupSize() const { return tableGroupSize_; }
+    int BoardsPerBox() const { return boardsPerBox_; }
+    const OneBased<BoardSetPlays>& BoardSetPlayList() const { return boardSetPlays_; }
+    // Sizes the table's round arrays afresh to max(slotCount, 1) zero entries; South
+    // and West only in an individual, the team pairs only in teams.
+    void SetRoundsAtTable(int table, int slotCount);
+    // Changes the length of those arrays, keeping what they hold.
+    void ResizeRoundsAtTable(int table, int slotCount);
+    // The tables of the table's match, or nullptr outside match play.
+    const cIntegerList* MatchTables(int table) const;
+
+    // ---- Missing competitors ----
+    std::vector<cCompetitorID> GetMissingPlayers() const override;
+    void ClearMissingPlayers() override { missingPlayers_.clear(); }
+
+    // ---- Board-set groups ----
+    const std::vector<cBoardSetGroup>& BoardSetGroups() const { return groups_; }
+    // Builds the groups from the tables (or the plays of a score-sheet card) and
+    // spreads the total over them.
+    void BuildBoardSetGroups(int totalBoards);
+    // Teams match play: fills each table's teams and match list and returns the
+    // tables of each match; nothing outside match play of two or more pairs a team.
+    std::optional<std::vector<cIntegerList>> MatchTableLists();
+    void RebuildRoundsPlayed();
+    // The first group holding the board set, or nullptr.
+    const cBoardSetGroup* GroupContaining(int setNo, int box) const;
+    QString BoardSetGroupsText() const;
+    void SetBoardSetGroupsFromText(const QString& text);
+    // group is 1-based; the board-range table is not rebuilt.
+    void SetGroupBps(int group, int boardsPerSet);
+    int ConstantSetSize() const;
+    int NumberOfBoardSetGroups() const { return static_cast<int>(groups_.size()); }
+    int MinBoardsPerOpponent() const override;
+    int ArchivedGroupCount() const;
+    int RoundsFromSlots(int table) const;
+    // Sets every slot's NS and EW from its team pairs (current session's selections).
+    void PairNosFromTeamPairs();
+    int TeamPairToPairNo(const TeamPair& teamPair) const;
+    TeamPair PairNoToTeamPair(int pairNo) const;
+
+    // ---- Boards ----
+    int TotalBoards() const;
+    // Spreads n over the groups; a negative n opens the board-set size dialog.
+    void SetTotalBoards(int n);
+    int FirstBoardNo() const override { return firstBoardNo_; }
+    void SetFirstBoardNo(int n);
+    int FirstBoxNo() const;
+    void SetFirstBoxNo(int n);
+    void MakeBoardRangeTable();
+    const KeyedList<cBoardRange>& BoardRanges() const { return boardRanges_; }
+    // The range holding the board; with extend, past the last range, a range that
+    // continues the numbering (not added to the table).
+    std::optional<cBoardRange> FindBoardRange(int board, int box, bool extend) const;
+    cBoardRange FindBoardRange(int board, int box) const override;
+    int HighestKnownBoard(int box) const override;
+    // Raises when the set has no range.
+    int FirstBoardOfSet(int setNo, int box) const;
+    cIntegerList GetPossibleBoardCounts() const;
+    BoardCountList PopulateTotalBoardsList() const;
+    QString BoardSetToBoardString(int setNo, int box, bool withWord) const;
+    QString BoardSetString(int table, int round) const;
+    QString BoardsUsed() const;
+    bool ValidBoardNumberFor(int table, int round, int board) const;
+
+    // ---- Built with the seat queries and card readers; not available yet ----
+    int MaxPlayerNo(int direction, bool flag) const override;
+    bool InvolvesCompetitor(int number, bool ew) const override;
+    int BoxPlayedBy(int numberWithinSection, bool ew) const override;
+    void AddBoxNos(cIntegerList& boxes) const override;
+    void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
+    void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
+    void SetContiguousBlock(int first) override;
+    int ExpectedScores(int board, int box) const override;
+
+private:
+    friend class MovementBuilder;
+
+    cCompetition& Competition() const;
+    TableRecord& TableAt(int table);
+    bool IsTeamsMatchPlay() const { return pairsPerTeam_ >= 1 && matchPlay_; }
+    bool IsTeamsWithoutMatchPlay() const { return pairsPerTeam_ >= 1 && !matchPlay_; }
+    void CopyInternalsFrom(const cMovement& source);
+    void AddGroupsForTables(const cIntegerList& tables);
+    void MergeOverlappingGroups();
+    void SortGroupsByIntroducedRound();
+    void BuildMatchGroups(int totalBoards);
+    int GroupIndexContaining(int setNo, int box) const;
+    const cBoardRange& RangeOf(int setNo, int box) const;
+    int DurationInBoards() const;
+    int SwissSetCount() const;
+
+    MovementContext context_;
+    bool forcedMitchell_ = false;
+    bool matchPlay_ = true;
+    qint16 pairsPerTeam_ = 0;
+    qint16 sessionNo_ = 1;
+    qint16 sectionNo_ = 1;
+    QString name_;
+    OneBased<BoardSetPlays> boardSetPlays_;
+    CompetitorIDCollection missingPlayers_;
+    std::optional<CompetitorIDCollection> nsCompetitors_;  // competitor mapping
+    std::optional<CompetitorIDCollection> ewCompetitors_;  // forced Mitchell only
+    qint16 maxRoundsPerTable_ = 0;
+    std::vector<TableRecord> tables_;
+    std::vector<cIntegerList> matchLists_;  // the lists the tables' MatchList points at
+    qint16 boardSetsPerRound_ = 1;
+    bool sharedBoardsKnown_ = false;
+    std::vector<cBoardSetGroup> groups_;
+    KeyedList<cBoardRange> boardRanges_;
+    qint16 firstBoardNo_ = 1;
+    qint16 boardsPerBox_ = 24;
+    qint16 swissFlags_ = 0;
+    qint16 tableGroupSize_ = 0;
+    qint16 triplesPairNo_ = 0;
+};
+
+}  // namespace qm

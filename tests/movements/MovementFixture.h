@@ -1,0 +1,103 @@
+#pragma once
+// A movement of a real competition over an in-memory settings store, with a fake
+// main window; teams come from FakeTeam (team t holds pairs 10t + 1 and 10t + 2).
+
+#include "program/competition/Competition.h"
+#include "program/foundation/Registry.h"
+#include "program/movements/Movement.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "tests/support/FakeMovementHost.h"
+#include "tests/support/FakeTeam.h"
+#include "tests/support/MovementBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace qm {
+
+class MovementTest : public ::testing::Test {
+protected:
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    FakeMovementHost host;
+    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    std::vector<std::unique_ptr<cMovement>> made;  // every movement made stays alive
+    cMovement* movement = nullptr;                  // the last one
+
+    MovementContext Context() { return MovementContext{&competition, &registry, &host}; }
+
+    // A new movement of this competition.
+    cMovement& Make()
+    {
+        made.push_back(std::make_unique<cMovement>(Context()));
+        movement = made.back().get();
+        return *movement;
+    }
+
+    MovementBuilder Build() { return MovementBuilder(movement ? *movement : Make()); }
+
+    // A teams movement of pairsPerTeam pairs a team, in a competition of that many teams.
+    cMovement& Teams(int pairsPerTeam, int teams, bool matchPlay)
+    {
+        competition.SetFormat(false, false, pairsPerTeam, teams);
+        cMovement& m = Make();
+        m.SetPairsPerTeam(pairsPerTeam);
+        m.SetMatchPlay(matchPlay);
+        return m;
+    }
+
+    // A Mitchell of n tables over the given rounds: NS pair t stays at table t,
+    // the EW pairs n + 1 .. 2n move up a table and the board sets down a table
+    // each round.
+    static void Mitchell(MovementBuilder& b, int n, int rounds, int firstSet = 1, int roundOffset = 0)
+    {
+        for (int r = 1; r <= rounds; ++r)
+            for (int t = 1; t <= n; ++t)
+                b.Slot(t, {.set = firstSet + (t + r + roundOffset - 2) % n,
+                           .ns = t,
+                           .ew = n + 1 + ((t - r - roundOffset) % n + n) % n});
+    }
+};
+
+template <typename F>
+std::optional<Error> RaisedBy(F&& f)
+{
+    try {
+        f();
+    } catch (const Error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+inline std::vector<int> Ints(const cIntegerList& list)
+{
+    return std::vector<int>(list.items().begin(), list.items().end());
+}
+
+template <typename T>
+std::vector<int> Ints(const OneBased<T>& array)
+{
+    return std::vector<int>(array.items().begin(), array.items().end());
+}
+
+// "N1S0 1-3, N2S0 4-6, ..." of a movement's board-range table.
+inline QString RangeText(const cMovement& m)
+{
+    QStringList parts;
+    for (const cBoardRange& r : m.BoardRanges())
+        parts << QStringLiteral("%1 %2-%3").arg(r.Key()).arg(r.LowBoardNo).arg(r.HighBoardNo);
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace qm
