@@ -132,6 +132,16 @@ TEST_F(TabulinkTest, PrimeReplacesTheFileAndLeavesNothingElse)
               QStringList{QStringLiteral("Event.bws")});
 }
 
+TEST_F(TabulinkTest, PathWithCharactersThatMeanSomethingElsewhere)
+{
+    const QString odd = at(QStringLiteral("Heat #1 ?50% O'Neill&co.bws"));
+    auto object = primed(odd);
+    object->CreateSection(1, 2);
+    EXPECT_EQ(object->NumberOfSections(), 1);
+    EXPECT_EQ(Scalar(odd, QStringLiteral("SELECT Tables FROM Section WHERE ID = 1")).toInt(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{PathFileName(odd)});
+}
+
 TEST_F(TabulinkTest, PrimeIntoAMissingFolderRaisesAndLeavesNothing)
 {
     const QString target = at(QStringLiteral("absent/Event.bws"));
