@@ -70,6 +70,13 @@ void Trace::TraceLine(const QString& text) const
     AppendBytes(filePath(), cp1252::Encode(line) + "\r\n");
 }
 
+void Trace::TraceBareLine(const QString& text) const
+{
+    if (folder_.isEmpty())
+        return;
+    AppendBytes(filePath(), cp1252::Encode(text) + "\r\n");
+}
+
 void Trace::RestartTraceFile() const
 {
     if (folder_.isEmpty())

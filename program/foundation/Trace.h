@@ -23,6 +23,8 @@ public:
 
     // Appends one line.
     void TraceLine(const QString& text) const;
+    // Appends the text as one line with no time in front (the wireless library's lines).
+    void TraceBareLine(const QString& text) const;
 
     // Once at start-up, before any other line of the run: the previous trace becomes
     // "Quillmark Archive ddmmyyyy.txt" by its last-modified date, or is appended to that

@@ -47,6 +47,17 @@ TEST_F(TraceTest, LineIsTimeColonBlankText)
     EXPECT_EQ(read("Quillmark.txt"), QByteArray("14:05:09: Reading file\r\n09:00:01: Caf\xE9\r\n"));
 }
 
+TEST_F(TraceTest, BareLineHasNoTimeAndSharesTheFile)
+{
+    QDir().mkpath(folder);
+    trace.TraceLine("Opening wireless database");
+    trace.TraceBareLine(QStringLiteral("Checking database tables \u00E9"));
+    EXPECT_EQ(read("Quillmark.txt"),
+              QByteArray("14:05:09: Opening wireless database\r\nChecking database tables \xE9\r\n"));
+    Trace nowhere(QString(), clock);
+    EXPECT_NO_THROW(nowhere.TraceBareLine("lost"));
+}
+
 TEST_F(TraceTest, LineWithoutFolderIsSwallowed)
 {
     EXPECT_NO_THROW(trace.TraceLine("lost"));

@@ -1,0 +1,133 @@
+#include "tests/wirelessdb/WirelessFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qm {
+
+namespace {
+
+// Runs fn on a connection of its own to an existing file, then closes it.
+template <typename Fn>
+void WithConnection(const QString& path, Fn fn)
+{
+    if (!QFileInfo::exists(path)) {
+        ADD_FAILURE() << "no database file " << path.toStdString();
+        return;
+    }
+    const QString name = QStringLiteral("test-peek");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open())
+            fn(db);
+        else
+            ADD_FAILURE() << db.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+}  // namespace
+
+QList<QVariantList> Rows(const QString& path, const QString& sql, const QVariantList& values)
+{
+    QList<QVariantList> rows;
+    WithConnection(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            return;
+        }
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i);
+            rows << row;
+        }
+    });
+    return rows;
+}
+
+QVariant Scalar(const QString& path, const QString& sql, const QVariantList& values)
+{
+    const QList<QVariantList> rows = Rows(path, sql, values);
+    return rows.isEmpty() || rows.front().isEmpty() ? QVariant() : rows.front().front();
+}
+
+void Exec(const QString& path, const QStringList& statements)
+{
+    WithConnection(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        for (const QString& s : statements) {
+            if (!q.exec(s))
+                ADD_FAILURE() << s.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+    });
+}
+
+QStringList Columns(const QString& path, const QString& table)
+{
+    QStringList names;
+    for (const QVariantList& row : Rows(path, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        names << row.front().toString();
+    return names;
+}
+
+QString Schema(const QString& path)
+{
+    QStringList parts;
+    for (const QVariantList& row : Rows(path, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")))
+        parts << row.front().toString();
+    return parts.join(u'\n');
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+WirelessTest::WirelessTest() : trace(dir.filePath(QStringLiteral("trace")), clock)
+{
+    QDir().mkpath(trace.folder());
+    clock.setNow(QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)));
+}
+
+TabulinkEnvironment WirelessTest::environment()
+{
+    return TabulinkEnvironment{settings, clock, &trace, computerName, busyTimeoutMs};
+}
+
+std::unique_ptr<Tabulink> WirelessTest::objectOn(const QString& path)
+{
+    settings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, PathFolder(path));
+    settings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue, PathFileName(path));
+    return std::make_unique<Tabulink>(environment());
+}
+
+std::unique_ptr<Tabulink> WirelessTest::primed(const QString& path)
+{
+    auto object = objectOn(path);
+    object->PrimeDatabase();
+    return object;
+}
+
+QStringList WirelessTest::traceLines() const
+{
+    QString text = QString::fromLatin1(FileBytes(trace.filePath()));
+    text.remove(u'\r');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+}  // namespace qm

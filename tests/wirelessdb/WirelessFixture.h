@@ -1,0 +1,55 @@
+#pragma once
+// What the wireless database tests share: a folder of their own for the database files
+// and the trace, settings in memory, a fixed clock, and a look at a file through a
+// connection of the test's own that is closed after every call.
+
+#include "platform/Settings.h"
+#include "program/foundation/Trace.h"
+#include "tests/support/Scripted.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+namespace qm {
+
+// The rows of a query on the file (which must exist), every value as read.
+QList<QVariantList> Rows(const QString& path, const QString& sql, const QVariantList& values = {});
+// The first value of the first row; null without one.
+QVariant Scalar(const QString& path, const QString& sql, const QVariantList& values = {});
+// Runs statements on the file; fails the test when one fails.
+void Exec(const QString& path, const QStringList& statements);
+// The column names of a table (or view).
+QStringList Columns(const QString& path, const QString& table);
+// The schema as text, to show that nothing changed.
+QString Schema(const QString& path);
+QByteArray FileBytes(const QString& path);
+
+class WirelessTest : public testing::Test {
+protected:
+    WirelessTest();
+
+    QString at(const QString& name) const { return dir.filePath(name); }
+    QString eventPath() const { return at(QStringLiteral("Event.bws")); }
+    TabulinkEnvironment environment();
+    // A Tabulink whose remembered location is path (its structure check runs on it).
+    std::unique_ptr<Tabulink> objectOn(const QString& path);
+    // A new, empty database at path, made by PrimeDatabase; the object stays on it.
+    std::unique_ptr<Tabulink> primed(const QString& path);
+    // The trace file's lines so far.
+    QStringList traceLines() const;
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    SettingsStore settings;
+    Trace trace;
+    QString computerName = QStringLiteral("SCORING-PC");
+    int busyTimeoutMs = 500;
+};
+
+}  // namespace qm

@@ -1,0 +1,41 @@
+// Holds a database file locked for the lock tests: opens it, takes the exclusive
+// lock, prints "locked" and keeps the lock until its input closes or 20 seconds pass.
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    int result = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        db.setDatabaseName(QString::fromLocal8Bit(argv[1]));
+        if (!db.open())
+            return 3;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+            return 4;
+        std::fputs("locked\n", stdout);
+        std::fflush(stdout);
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        char buffer[64];
+        for (int waited = 0; waited < 20000; waited += 100) {
+            if (::poll(&input, 1, 100) > 0 && ::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+                break;
+        }
+        if (!q.exec(QStringLiteral("ROLLBACK")))
+            result = 5;
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    return result;
+}

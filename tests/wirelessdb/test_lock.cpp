@@ -1,0 +1,142 @@
+// A file that another program holds locked, and files that are damaged or no database:
+// a clear error, and the file untouched.
+#include "platform/Error.h"
+#include "tests/wirelessdb/WirelessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace qm {
+namespace {
+
+// A second process holding the file's exclusive lock until it is released.
+class Locker {
+public:
+    explicit Locker(const QString& path)
+    {
+        process_.start(QStringLiteral(QM_LOCKER), {path});
+        if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(10000))
+            return;
+        locked_ = process_.readLine().trimmed() == "locked";
+    }
+    ~Locker() { release(); }
+    bool locked() const { return locked_; }
+    void release()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    int exitCode() const { return process_.exitCode(); }
+
+private:
+    QProcess process_;
+    bool locked_ = false;
+};
+
+// The error is the open failure naming the path, ending in the given paragraph.
+void ExpectOpenFailure(const Error& e, const QString& path, const QString& lastParagraph)
+{
+    EXPECT_EQ(e.number(), -2147221504);
+    EXPECT_EQ(e.source(), QStringLiteral("cDatabase"));
+    EXPECT_TRUE(e.description().startsWith(QStringLiteral("Failed to open BridgeMate database ") + path + u':'))
+        << e.description().toStdString();
+    EXPECT_TRUE(e.description().endsWith(QStringLiteral("\n\n") + lastParagraph)) << e.description().toStdString();
+}
+
+class LockTest : public WirelessTest {};
+
+TEST_F(LockTest, LockedFileGivesTheInUseErrorAndIsNotWritten)
+{
+    auto object = primed(eventPath());
+    {
+        Locker locker(eventPath());
+        ASSERT_TRUE(locker.locked());
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            object->CreateSection(1, 4);
+            ADD_FAILURE() << "the file is locked";
+        } catch (const Error& e) {
+            ExpectOpenFailure(e, eventPath(), QStringLiteral("The file is in use by another program."));
+        }
+        EXPECT_GE(waited.elapsed(), 400);  // it waited for the other program first
+        EXPECT_EQ(object->Database().OpenCount(), 0);
+        locker.release();
+        EXPECT_EQ(locker.exitCode(), 0);
+    }
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Section")).toInt(), 0);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Tables")).toInt(), 0);
+    // Once the other program lets go, the same object works.
+    object->CreateSection(1, 4);
+    EXPECT_EQ(object->NumberOfTables(1), 4);
+}
+
+TEST_F(LockTest, LockedOutCheckAddsNothing)
+{
+    primed(eventPath());
+    Exec(eventPath(), {QStringLiteral("ALTER TABLE RoundData DROP COLUMN RealW"),
+                       QStringLiteral("UPDATE Settings SET QZdbDesignVn = 2")});
+    const QString schema = Schema(eventPath());
+    {
+        Locker locker(eventPath());
+        ASSERT_TRUE(locker.locked());
+        std::unique_ptr<Tabulink> object;
+        EXPECT_NO_THROW(object = objectOn(eventPath()));
+        EXPECT_EQ(object->Database().OpenCount(), 0);
+        EXPECT_FALSE(object->Database().IsOpen());
+    }
+    EXPECT_EQ(Schema(eventPath()), schema);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT QZdbDesignVn FROM Settings")).toInt(), 2);
+}
+
+TEST_F(LockTest, DamagedFilesGiveTheDamagedErrorAndStayAsTheyWere)
+{
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(20141105);
+    for (char& c : random)
+        c = static_cast<char>(generator.bounded(256));
+    QByteArray headed = random;
+    headed.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"random bytes", random},
+        {"a database header over random bytes", headed},
+        {"an empty file", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = at(QStringLiteral("Damaged.bws"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        std::unique_ptr<Tabulink> object;
+        EXPECT_NO_THROW(object = objectOn(path));
+        try {
+            object->NumberOfSections();
+            ADD_FAILURE() << "the file is damaged";
+        } catch (const Error& e) {
+            ExpectOpenFailure(e, path, QStringLiteral("The file is damaged or is not a wireless scoring database."));
+        }
+        EXPECT_FALSE(object->isDatabasePrimed());
+        EXPECT_EQ(FileBytes(path), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    }
+}
+
+}  // namespace
+}  // namespace qm

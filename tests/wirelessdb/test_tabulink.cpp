@@ -1,0 +1,218 @@
+// The main object: creation, where the database is, this computer's registration, a
+// new database, the readiness test, and objects side by side.
+#include "platform/Error.h"
+#include "tests/wirelessdb/WirelessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qm {
+namespace {
+
+class TabulinkTest : public WirelessTest {
+protected:
+    QString rememberedFolder() const
+    {
+        return settings.stringValue(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue,
+                                    QStringLiteral("<none>"));
+    }
+    int checks() const { return traceLines().count(QStringLiteral("Checking database tables")); }
+};
+
+TEST_F(TabulinkTest, CreationReadsTheRememberedLocation)
+{
+    auto fresh = std::make_unique<Tabulink>(environment());
+    EXPECT_EQ(fresh->DatabaseFolder(), QString());
+    EXPECT_EQ(fresh->DatabaseName(), QStringLiteral("BridgeMate.bws"));
+    EXPECT_EQ(fresh->ComputerName(), QStringLiteral("SCORING-PC"));
+    EXPECT_EQ(fresh->BridgemateVersion(), 2);
+    EXPECT_FALSE(fresh->BridgepadCompatibilityMode());
+    EXPECT_EQ(traceLines().front(), QStringLiteral("Tabulink vn ") + Tabulink::VersionText());
+    EXPECT_TRUE(Tabulink::VersionText().contains(u'.'));
+
+    auto located = objectOn(eventPath());
+    EXPECT_EQ(located->DatabaseFolder(), dir.path() + u'/');
+    EXPECT_EQ(located->DatabaseFullPath(), eventPath());
+
+    computerName.clear();
+    try {
+        Tabulink nameless(environment());
+        ADD_FAILURE() << "no computer name";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), -2147221504);
+        EXPECT_EQ(e.source(), QStringLiteral("BridgeMate Interface"));
+        EXPECT_EQ(e.description(), QStringLiteral("Error getting computer name"));
+    }
+}
+
+TEST_F(TabulinkTest, PathFolderAndName)
+{
+    primed(at(QStringLiteral("Other.bws")));
+    auto object = primed(eventPath());
+    const QString path = dir.path() + QStringLiteral("/Event.bws");
+    object->SetDatabaseFullPath(at(QStringLiteral("Other.bws")));
+    object->SetDatabaseFullPath(path);
+    EXPECT_EQ(object->DatabaseFolder(), dir.path() + u'/');
+    EXPECT_EQ(object->DatabaseName(), QStringLiteral("Event.bws"));
+    EXPECT_EQ(rememberedFolder(), dir.path() + u'/');
+
+    // The same path in other letter case: nothing happens, not even a check.
+    const int before = checks();
+    const QStringList lines = traceLines();
+    object->SetDatabaseFullPath(path.toUpper());
+    EXPECT_EQ(object->DatabaseFullPath(), path);
+    EXPECT_EQ(traceLines(), lines);
+    object->SetDatabaseFolder(object->DatabaseFolder().toLower());
+    object->SetDatabaseName(QStringLiteral("EVENT.BWS"));
+    EXPECT_EQ(traceLines(), lines);
+    EXPECT_EQ(checks(), before);
+
+    // A name keeps its file part only; the folder stays and is not rewritten.
+    object->SetDatabaseName(QStringLiteral("/x/Other.bws"));
+    EXPECT_EQ(object->DatabaseName(), QStringLiteral("Other.bws"));
+    EXPECT_EQ(object->DatabaseFolder(), dir.path() + u'/');
+    EXPECT_EQ(object->DatabaseFullPath(), at(QStringLiteral("Other.bws")));
+    EXPECT_EQ(traceLines().mid(lines.size()), QStringList{QStringLiteral("Database tables already up to date")});
+
+    // A folder is kept exactly as given, and remembered.
+    object->SetDatabaseFolder(QStringLiteral("/srv/wireless"));
+    EXPECT_EQ(object->DatabaseFolder(), QStringLiteral("/srv/wireless"));
+    EXPECT_EQ(rememberedFolder(), QStringLiteral("/srv/wireless"));
+    EXPECT_EQ(object->DatabaseFullPath(), QStringLiteral("/srv/wireless/Other.bws"));
+}
+
+TEST_F(TabulinkTest, ComputerRegistration)
+{
+    auto object = primed(eventPath());
+    for (qint16 id : {qint16(0), qint16(2), qint16(-1)}) {
+        try {
+            object->SetComputerID(id);
+            ADD_FAILURE() << id;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.source(), QStringLiteral("BridgeMate Interface"));
+            EXPECT_EQ(e.description(), QStringLiteral("Illegal computer ID"));
+        }
+    }
+    Exec(eventPath(), {QStringLiteral("DELETE FROM Clients"), QStringLiteral("DELETE FROM sqlite_sequence")});
+    object->SetComputerID(1);
+    EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT ID, Computer FROM Clients")),
+              (QList<QVariantList>{{1, QStringLiteral("SCORING-PC")}}));
+    object->SetComputerID(1);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Clients")).toInt(), 1);
+
+    // Another computer's row 1 takes this computer's name; no row is added.
+    Exec(eventPath(), {QStringLiteral("UPDATE Clients SET Computer = 'OTHER'"),
+                       QStringLiteral("INSERT INTO Clients (Computer) VALUES ('THIRD')")});
+    object->SetComputerID(1);
+    EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT ID, Computer FROM Clients ORDER BY ID")),
+              (QList<QVariantList>{{1, QStringLiteral("SCORING-PC")}, {2, QStringLiteral("THIRD")}}));
+    EXPECT_EQ(object->ComputerID(), 1);
+}
+
+TEST_F(TabulinkTest, PrimeReplacesTheFileAndLeavesNothingElse)
+{
+    {
+        QFile old(eventPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an old file that is no database at all");
+    }
+    auto object = primed(eventPath());
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT QZdbDesignVn FROM Settings")).toInt(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Event.bws")});
+
+    // A file made earlier and filled is replaced by an empty one.
+    object->CreateSection(1, 3);
+    object->PrimeDatabase();
+    EXPECT_EQ(object->NumberOfSections(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Event.bws")});
+}
+
+TEST_F(TabulinkTest, PathWithCharactersThatMeanSomethingElsewhere)
+{
+    const QString odd = at(QStringLiteral("Heat #1 ?50% O'Neill&co.bws"));
+    auto object = primed(odd);
+    object->CreateSection(1, 2);
+    EXPECT_EQ(object->NumberOfSections(), 1);
+    EXPECT_EQ(Scalar(odd, QStringLiteral("SELECT Tables FROM Section WHERE ID = 1")).toInt(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{PathFileName(odd)});
+}
+
+TEST_F(TabulinkTest, PrimeIntoAMissingFolderRaisesAndLeavesNothing)
+{
+    const QString target = at(QStringLiteral("absent/Event.bws"));
+    auto object = objectOn(target);
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    try {
+        object->PrimeDatabase();
+        ADD_FAILURE() << "no folder";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), -2147221504);
+        EXPECT_EQ(e.source(), QStringLiteral("Tabulink"));
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Failed to copy empty database from "
+                                                              "Empty Bridgemate Database.sql to ")
+                                               + target + QStringLiteral("\n\nError ")))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(
+            QStringLiteral("\n\nPlease ensure that this file is installed on your computer.")));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(TabulinkTest, ReadyForPlay)
+{
+    auto object = primed(eventPath());
+    EXPECT_FALSE(object->isDatabasePrimed());  // no section
+    struct Case {
+        int tables;
+        int rounds;
+        bool ready;
+    };
+    const Case cases[] = {{1, 1, false}, {3, 2, false}, {3, 3, true}, {2, 5, true}};
+    for (const Case& c : cases) {
+        Exec(eventPath(), {QStringLiteral("DELETE FROM Section"), QStringLiteral("DELETE FROM RoundData")});
+        Exec(eventPath(), {QStringLiteral("INSERT INTO Section (ID, Tables) VALUES (1, %1)").arg(c.tables)});
+        for (int r = 0; r < c.rounds; ++r)
+            Exec(eventPath(), {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round) VALUES (1, 1, %1)")
+                                   .arg(r + 1)});
+        EXPECT_EQ(object->isDatabasePrimed(), c.ready) << c.tables << " tables, " << c.rounds << " rows";
+        EXPECT_EQ(object->Database().OpenCount(), 0);
+    }
+    // A second section that is not ready spoils it; so does a missing file.
+    Exec(eventPath(), {QStringLiteral("INSERT INTO Section (ID, Tables) VALUES (2, 2)")});
+    EXPECT_FALSE(object->isDatabasePrimed());
+    object->SetDatabaseFullPath(at(QStringLiteral("Gone.bws")));
+    EXPECT_FALSE(object->isDatabasePrimed());
+}
+
+TEST_F(TabulinkTest, EachObjectKeepsItsOwnFile)
+{
+    const QString first = at(QStringLiteral("First.bws"));
+    const QString second = at(QStringLiteral("Second.bws"));
+    auto a = primed(first);
+    a->CreateSection(1, 3);
+    a->Database().OpenDB();  // A is in the middle of its work
+    auto b = primed(second);
+    EXPECT_TRUE(a->Database().IsOpen());
+    EXPECT_EQ(a->NumberOfSections(), 1);
+    EXPECT_EQ(a->NumberOfTables(1), 3);
+    EXPECT_EQ(b->NumberOfSections(), 0);
+    a->CreateSection(2, 4);
+    a->Database().CloseDB();
+    EXPECT_EQ(Scalar(first, QStringLiteral("SELECT count(*) FROM Section")).toInt(), 2);
+    EXPECT_EQ(Scalar(second, QStringLiteral("SELECT count(*) FROM Section")).toInt(), 0);
+
+    // Two objects on one file see each other's sections.
+    auto c = objectOn(first);
+    c->CreateSection(3, 2);
+    EXPECT_EQ(a->NumberOfSections(), 3);
+    a->DeleteSectionsFrom(2);
+    EXPECT_EQ(c->NumberOfSections(), 1);
+}
+
+}  // namespace
+}  // namespace qm

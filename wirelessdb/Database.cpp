@@ -1,0 +1,467 @@
+#include "wirelessdb/Database.h"
+
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+#include "program/foundation/Trace.h"
+#include "wirelessdb/Structure.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cDatabase");
+const QString kEngineSource = QStringLiteral("SQLite");
+
+// The engine's primary result code of an error (busy, locked, not a database, ...).
+enum EngineCode { kBusy = 5, kLocked = 6, kCorrupt = 11, kNotADatabase = 26 };
+
+int PrimaryCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
+// An engine error as the callers see it: the engine's own number and text.
+Error EngineError(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return Error(ok ? code : 1, kEngineSource, text);
+}
+
+// A value read from a row as a number; type mismatch when it is none.
+double NumberOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return value.toDouble();
+    case QMetaType::QString: {
+        bool ok = false;
+        const double d = ParseNumberC(value.toString().trimmed(), &ok);
+        if (ok && std::isfinite(d))
+            return d;
+        break;
+    }
+    default:
+        break;
+    }
+    throw Error::Runtime(err::TypeMismatch, kSource);
+}
+
+QString Quoted(const QString& name)
+{
+    if (!wdb::IsPlainName(name))
+        throw Error(kUserError, kSource, QStringLiteral("Illegal table or column name: ") + name);
+    return u'"' + name + u'"';
+}
+
+bool IsTextType(const QString& type)
+{
+    return type.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0
+        || type.compare(QLatin1String("Memo"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(QSqlQuery query, const QString& sql) : query_(std::move(query)), sql_(sql)
+{
+    record_ = query_.record();
+    atEnd_ = !query_.next();
+}
+
+void Recordset::MoveNext()
+{
+    if (!atEnd_)
+        atEnd_ = !query_.next();
+}
+
+QVariant Recordset::Value(const QString& fieldName) const
+{
+    const int index = record_.indexOf(fieldName);
+    if (index < 0)
+        throw Error(kUserError, kSource, QStringLiteral("No column %1 in the query %2").arg(fieldName, sql_));
+    return ValueAt(index);
+}
+
+QVariant Recordset::ValueAt(int index) const
+{
+    if (atEnd_ || index < 0 || index >= record_.count())
+        return QVariant();
+    return query_.value(index);
+}
+
+// ---------------------------------------------------------------- cDatabase
+
+cDatabase::cDatabase(const Trace* trace, int busyTimeoutMs)
+    : trace_(trace),
+      busyTimeoutMs_(busyTimeoutMs),
+      connection_(QStringLiteral("wirelessdb-%1").arg(reinterpret_cast<quintptr>(this)))
+{
+}
+
+cDatabase::~cDatabase()
+{
+    if (open_)
+        closeFile();
+}
+
+void cDatabase::SetDatabaseFilePath(const QString& path)
+{
+    if (path == path_)
+        return;
+    if (open_)
+        CloseDB(true);
+    path_ = path;
+}
+
+void cDatabase::OpenDB()
+{
+    if (!open_)
+        openFile();
+    count_ = Add16(count_, 1, kSource);
+}
+
+void cDatabase::CloseDB(bool ForceClose)
+{
+    if (ForceClose || count_ < 1)
+        count_ = 0;
+    else
+        --count_;
+    if (open_ && count_ == 0)
+        closeFile();
+}
+
+void cDatabase::openFile()
+{
+    if (path_.isEmpty())
+        throw Error(kUserError, QStringLiteral("cDatabase.Open"), QStringLiteral("BridgeMate database file name not set."));
+
+    const auto failure = [this](const QString& engineText, const QString& lastParagraph) {
+        QString text = QStringLiteral("Failed to open BridgeMate database ") + path_ + QStringLiteral(":\n\n") + engineText;
+        if (!lastParagraph.isEmpty())
+            text += QStringLiteral("\n\n") + lastParagraph;
+        return Error(kUserError, kSource, text);
+    };
+    const auto paragraphFor = [](int code) {
+        if (code == kBusy || code == kLocked)
+            return wdb::kInUseText;
+        if (code == kCorrupt || code == kNotADatabase)
+            return wdb::kDamagedText;
+        return QString();
+    };
+
+    // Never create a file, and look at its first bytes before the engine does.
+    const QFileInfo info(path_);
+    if (!info.exists())
+        throw failure(StandardDescription(err::FileNotFound), QString());
+    if (!info.isFile())
+        throw failure(QStringLiteral("The path names a folder or device, not a file."), wdb::kDamagedText);
+    {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly))
+            throw failure(file.errorString(), QString());
+        const QByteArray head = file.read(100);
+        if (head.size() < 100 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+            throw failure(QStringLiteral("The file does not hold a database."), wdb::kDamagedText);
+    }
+
+    QString engineText;
+    int code = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(0, busyTimeoutMs_)));
+        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=rw"));
+        if (!db.open()) {
+            engineText = EngineError(db.lastError()).description();
+            code = PrimaryCode(db.lastError());
+        } else {
+            // Reading the schema takes a read lock and reads the first page, so a
+            // locked or damaged file shows itself here.
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")) || !q.next()) {
+                engineText = EngineError(q.lastError()).description();
+                code = PrimaryCode(q.lastError());
+            } else if (q.value(0).toLongLong() == 0) {
+                engineText = QStringLiteral("The database holds no tables.");
+                code = kNotADatabase;
+            }
+        }
+        if (!engineText.isEmpty())
+            db.close();
+    }
+    if (!engineText.isEmpty()) {
+        QSqlDatabase::removeDatabase(connection_);
+        throw failure(engineText, paragraphFor(code));
+    }
+    open_ = true;
+    ++session_;
+}
+
+void cDatabase::closeFile()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+    open_ = false;
+}
+
+cDatabase::Hold::Hold(cDatabase& db) : db_(db)
+{
+    db_.OpenDB();
+    session_ = db_.session_;
+}
+
+cDatabase::Hold::~Hold()
+{
+    if (db_.open_ && db_.session_ == session_)
+        db_.CloseDB();
+}
+
+QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values)
+{
+    if (!open_)
+        throw Error(kUserError, kSource, QStringLiteral("BridgeMate database is not open."));
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw EngineError(q.lastError());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw EngineError(q.lastError());
+    return q;
+}
+
+void cDatabase::Execute(const QString& sql, const QVariantList& values)
+{
+    Hold hold(*this);
+    run(sql, values);
+}
+
+Recordset cDatabase::OpenRecordset(const QString& sql, const QVariantList& values)
+{
+    return Recordset(run(sql, values), sql);
+}
+
+cDatabase::Transaction::Transaction(cDatabase& db) : db_(db)
+{
+    db_.OpenDB();
+    session_ = db_.session_;
+    try {
+        db_.run(QStringLiteral("BEGIN IMMEDIATE"), {});
+    } catch (...) {
+        db_.CloseDB();
+        throw;
+    }
+}
+
+cDatabase::Transaction::~Transaction()
+{
+    if (!db_.open_ || db_.session_ != session_)
+        return;
+    if (!done_) {
+        try {
+            db_.run(QStringLiteral("ROLLBACK"), {});
+        } catch (const Error&) {
+        }
+    }
+    db_.CloseDB();
+}
+
+void cDatabase::Transaction::Commit()
+{
+    db_.run(QStringLiteral("COMMIT"), {});
+    done_ = true;
+}
+
+QString cDatabase::SQLString(const QString& StringValue, bool EnsureNotEmpty)
+{
+    QString text = StringValue.isEmpty() && EnsureNotEmpty ? QStringLiteral(" ") : StringValue;
+    text.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + text + u'\'';
+}
+
+QString cDatabase::DateTimeValue(const QDateTime& dtValue)
+{
+    return DateTimeText(dtValue, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString cDatabase::SQLDateTime(const QDateTime& dtValue)
+{
+    return u'\'' + DateTimeValue(dtValue) + u'\'';
+}
+
+QString cDatabase::GetTextField(const Recordset& rs, const QString& FieldName)
+{
+    const QVariant v = rs.Value(FieldName);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint32 cDatabase::GetNumericField(const Recordset& rs, const QString& FieldName, qint32 DefaultValue)
+{
+    const QVariant v = rs.Value(FieldName);
+    if (v.isNull())
+        return DefaultValue;
+    if (v.typeId() == QMetaType::LongLong)
+        return ToInt32(v.toLongLong(), kSource);
+    return RoundToInt32(NumberOf(v), kSource);
+}
+
+bool cDatabase::GetBooleanField(const Recordset& rs, const QString& FieldName, bool DefaultValue)
+{
+    const QVariant v = rs.Value(FieldName);
+    if (v.isNull())
+        return DefaultValue;
+    return NumberOf(v) != 0;
+}
+
+QStringList cDatabase::ColumnNames(const QString& tableName)
+{
+    Hold hold(*this);
+    Recordset rs = OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableName});
+    QStringList names;
+    for (; !rs.AtEnd(); rs.MoveNext())
+        names << rs.ValueAt(0).toString();
+    return names;
+}
+
+void cDatabase::MakeSureTableExists(const QString& tableName, const QString& FirstFieldName,
+                                    const QString& FirstFieldType, qint16 FirstFieldLength)
+{
+    Hold hold(*this);
+    const QString definition = Quoted(FirstFieldName) + u' ' + wdb::ColumnDefinition(FirstFieldType);
+    try {
+        run(QStringLiteral("CREATE TABLE ") + Quoted(tableName) + QStringLiteral(" (") + definition + u')', {});
+    } catch (const Error&) {
+        MakeSureFieldExists(tableName, FirstFieldName, FirstFieldType, FirstFieldLength, false, QString());
+    }
+}
+
+void cDatabase::MakeSureFieldExists(const QString& tableName, const QString& FieldName, const QString& FieldType,
+                                    int TextFieldLength, bool SetDefault, const QString& DefaultValue)
+{
+    Q_UNUSED(TextFieldLength);  // text columns hold any length here
+    Hold hold(*this);
+    const QString table = Quoted(tableName);
+    const QString column = Quoted(FieldName);
+    const QString definition = wdb::ColumnDefinition(FieldType);
+    if (ColumnNames(tableName).contains(FieldName, Qt::CaseInsensitive))
+        return;
+    try {
+        run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + column + u' ' + definition, {});
+    } catch (const Error& e) {
+        trace(QStringLiteral("Failed to create field ") + FieldName + QStringLiteral(" in table ") + tableName
+              + QStringLiteral(": ") + e.description());
+        FieldCreateFailure = true;
+        return;
+    }
+    if (!SetDefault)
+        return;
+    QVariant value = DefaultValue;
+    if (!IsTextType(FieldType) && !DefaultValue.isEmpty()) {
+        bool ok = false;
+        const qlonglong number = DefaultValue.toLongLong(&ok);
+        if (ok)
+            value = number;
+    }
+    run(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = ?"), {value});
+}
+
+bool cDatabase::isIndividual()
+{
+    Hold hold(*this);
+    Recordset rs = OpenRecordset(QStringLiteral("SELECT Individual FROM ZelCompetitionDetails"));
+    return GetBooleanField(rs, QStringLiteral("Individual"), false);
+}
+
+qint16 cDatabase::ReadExtraInfoFromMovement(qint16 TableNo, qint16 SectionNo, qint16 BMRoundNo, qint32& SPlayer,
+                                            qint32& WPlayer)
+{
+    Recordset rs = OpenRecordset(
+        QStringLiteral("SELECT BoxNo, South, West FROM RoundData WHERE \"Table\" = ? AND Section = ? AND Round = ?"),
+        {TableNo, SectionNo, BMRoundNo});
+    const qint16 box = ToInt16(GetNumericField(rs, QStringLiteral("BoxNo"), 0), kSource);
+    if (rs.AtEnd()) {
+        SPlayer = 0;
+        WPlayer = 0;
+    } else {
+        SPlayer = GetNumericField(rs, QStringLiteral("South"), 0);
+        WPlayer = GetNumericField(rs, QStringLiteral("West"), 0);
+    }
+    return box;
+}
+
+void cDatabase::trace(const QString& text) const
+{
+    if (trace_)
+        trace_->TraceBareLine(text);
+}
+
+// ---------------------------------------------------------------- procedures
+
+namespace {
+
+qsizetype LastPathBreak(const QString& path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path.at(i);
+        if (c == u':' || c == u'\\' || c == u'/')
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString PathFolder(const QString& path)
+{
+    return path.left(LastPathBreak(path) + 1);
+}
+
+QString PathFileName(const QString& path)
+{
+    return path.mid(LastPathBreak(path) + 1);
+}
+
+bool FileCanBeOpened(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+qint16 HighestRoundInSection(cDatabase& db, qint16 section)
+{
+    cDatabase::Hold hold(db);
+    try {
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Max(Round) FROM RoundData WHERE Section = ?"), {section});
+        const QVariant v = rs.ValueAt(0);
+        return v.isNull() ? qint16(0) : ToInt16(v.toLongLong());
+    } catch (const Error&) {
+        return 0;
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,184 @@
+#pragma once
+// The access layer of the wireless scoring database: one cDatabase per Tabulink object
+// opens the ".bws" file (an SQLite database) with a nesting count, runs statements,
+// reads rows and adds missing tables and columns. Every value goes into a statement as
+// a bound parameter; table and column names come only from this library's constants.
+//
+// Opening never creates a file. The file is checked as it is opened: a file that
+// another program holds locked beyond the busy timeout, or one that is damaged or no
+// database at all, gives the open failure (source "cDatabase") naming the path.
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtGlobal>
+
+namespace qm {
+
+class Trace;
+
+namespace wdb {
+
+// The number every error raised by this library carries.
+inline constexpr qint32 kErrorNumber = static_cast<qint32>(0x80040000u);
+
+inline constexpr int kDefaultBusyTimeoutMs = 5000;
+
+// Last paragraphs of the open failure.
+inline const QString kInUseText = QStringLiteral("The file is in use by another program.");
+inline const QString kDamagedText = QStringLiteral("The file is damaged or is not a wireless scoring database.");
+
+}  // namespace wdb
+
+// The rows of one query, read forward. Positioned on the first row when there is one.
+class Recordset {
+public:
+    Recordset(QSqlQuery query, const QString& sql);
+    Recordset(Recordset&&) = default;
+    Recordset& operator=(Recordset&&) = default;
+
+    bool AtEnd() const { return atEnd_; }
+    void MoveNext();
+    // The column's position in the row, or -1 when the query has no such column
+    // (names compare without regard to case).
+    int IndexOf(const QString& fieldName) const { return record_.indexOf(fieldName); }
+    // The value of the current row's column: a null value at the end. A name the query
+    // does not hold raises.
+    QVariant Value(const QString& fieldName) const;
+    // The value of the column at a position of the current row (null at the end).
+    QVariant ValueAt(int index) const;
+    void Close() { query_.finish(); atEnd_ = true; }
+
+private:
+    QSqlQuery query_;
+    QSqlRecord record_;
+    QString sql_;
+    bool atEnd_ = true;
+};
+
+class cDatabase {
+public:
+    // trace receives the lines of failed column additions; it may be null.
+    explicit cDatabase(const Trace* trace = nullptr, int busyTimeoutMs = wdb::kDefaultBusyTimeoutMs);
+    ~cDatabase();  // closes an open file whatever the count
+    cDatabase(const cDatabase&) = delete;
+    cDatabase& operator=(const cDatabase&) = delete;
+
+    // Set once MakeSureFieldExists failed for another reason than a column already
+    // there; nothing here clears it.
+    bool FieldCreateFailure = false;
+
+    const QString& DatabaseFilePath() const { return path_; }
+    // A different path closes the open file, whatever the count.
+    void SetDatabaseFilePath(const QString& path);
+
+    int BusyTimeoutMs() const { return busyTimeoutMs_; }
+    // Takes effect at the next opening.
+    void SetBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }
+
+    // Opens the file unless it is open, then counts one more holder. A failed open
+    // leaves the count as it was.
+    void OpenDB();
+    // One holder fewer (ForceClose: none); the file closes when none is left.
+    void CloseDB(bool ForceClose = false);
+    bool IsOpen() const { return open_; }
+    qint16 OpenCount() const { return count_; }
+
+    // Keeps the file open for a scope: OpenDB now, CloseDB when the scope ends, also
+    // when an error leaves it. A forced close inside the scope ends the hold.
+    class Hold {
+    public:
+        explicit Hold(cDatabase& db);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        cDatabase& db_;
+        quint64 session_;
+    };
+
+    // Runs one statement inside its own hold; the engine's error is raised unchanged.
+    void Execute(const QString& sql, const QVariantList& values = {});
+    // The rows of a query on the open file.
+    Recordset OpenRecordset(const QString& sql, const QVariantList& values = {});
+
+    // One write transaction that takes the write lock at once (waiting up to the
+    // busy timeout); ended by Commit or, on the way out of the scope, rolled back.
+    class Transaction {
+    public:
+        explicit Transaction(cDatabase& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void Commit();
+
+    private:
+        cDatabase& db_;
+        quint64 session_;
+        bool done_ = false;
+    };
+
+    // Literal texts as other programs' statements write them. No statement of this
+    // library is built from them; every value is bound.
+    static QString SQLString(const QString& StringValue, bool EnsureNotEmpty = false);
+    static qint16 SQLBool(bool BoolValue) { return BoolValue ? 1 : 0; }
+    static QString SQLDateTime(const QDateTime& dtValue);
+    // The date and time as stored in date columns: "yyyy-MM-dd hh:mm:ss".
+    static QString DateTimeValue(const QDateTime& dtValue);
+
+    // Field readers: the default for a Null value or when the recordset is past its
+    // last row. A column the query does not hold raises; so does a value that is no
+    // number (type mismatch) or does not fit (overflow).
+    static QString GetTextField(const Recordset& rs, const QString& FieldName);
+    static qint32 GetNumericField(const Recordset& rs, const QString& FieldName, qint32 DefaultValue = 0);
+    static bool GetBooleanField(const Recordset& rs, const QString& FieldName, bool DefaultValue);
+
+    // Creates the table with one column, or makes sure that column exists.
+    void MakeSureTableExists(const QString& tableName, const QString& FirstFieldName, const QString& FirstFieldType,
+                             qint16 FirstFieldLength = 0);
+    // Adds the column when the table lacks it; with SetDefault the existing rows get
+    // DefaultValue. A column already there is left as it is. A column that cannot be
+    // added is traced ("Failed to create field ...") and sets FieldCreateFailure.
+    void MakeSureFieldExists(const QString& tableName, const QString& FieldName, const QString& FieldType,
+                             int TextFieldLength = 10, bool SetDefault = false, const QString& DefaultValue = QString());
+    // The table's column names; empty when there is no such table or view.
+    QStringList ColumnNames(const QString& tableName);
+
+    // The Individual flag of the competition details (false when there is no row).
+    bool isIndividual();
+    // Box number, South and West of one RoundData row (0 each when there is none).
+    // The file must be open.
+    qint16 ReadExtraInfoFromMovement(qint16 TableNo, qint16 SectionNo, qint16 BMRoundNo, qint32& SPlayer,
+                                     qint32& WPlayer);
+
+private:
+    friend class Hold;
+    friend class Transaction;
+    void openFile();
+    void closeFile();
+    void trace(const QString& text) const;
+    QSqlQuery run(const QString& sql, const QVariantList& values);
+
+    const Trace* trace_;
+    int busyTimeoutMs_;
+    QString path_;
+    QString connection_;  // the name of this object's Qt Sql connection
+    bool open_ = false;
+    qint16 count_ = 0;
+    quint64 session_ = 0;  // counts openings, so a hold knows its file was closed under it
+};
+
+// The path up to and including its last ":", "\" or "/"; "" without one.
+QString PathFolder(const QString& path);
+// The part after the last ":", "\" or "/"; the whole path without one.
+QString PathFileName(const QString& path);
+// True when the file opens for reading.
+bool FileCanBeOpened(const QString& path);
+// The highest RoundData round of the section; 0 when it has none or on any error.
+qint16 HighestRoundInSection(cDatabase& db, qint16 section);
+
+}  // namespace qm
