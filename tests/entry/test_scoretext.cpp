@@ -223,3 +223,43 @@ TEST(ValidateScore, PureNumericCodesAreReadAsContracts)
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Whatever arrives from a terminal or an import: no raise, and the answer is a code,
+// the illegal-score 1 with no description, or a real score with its sign.
+TEST(ValidateScore, AnyTextGivesACodeOrARealScore)
+{
+    const QString alphabet = QStringLiteral("0123456789+-=*.NSEWCDHTRPXA n\t%/e,");
+    quint32 seed = 2024;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    qint32 options = kPureNumericResults;
+    ScoreTextParser parser(nullptr, [&options]() { return options; });
+    for (int n = 0; n < 20000; ++n) {
+        QString text;
+        const int length = static_cast<int>(next() % 10);
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(static_cast<int>(next() % alphabet.size()));
+        options = n % 2 ? kPureNumericResults : 0;
+        QString description = QStringLiteral("stale");
+        qint16 score = 0;
+        ASSERT_NO_THROW(score = parser.ValidateScore(text, description, static_cast<qint16>(n % 40 - 4)))
+            << text.toStdString();
+        if (score == -102 || score == -103 || score == -109)
+            continue;
+        if (score == 1) {
+            EXPECT_EQ(description, QString()) << text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(score % 10, 0) << text.toStdString();
+        EXPECT_LE(std::abs(score), 7600) << text.toStdString();
+        EXPECT_NE(description, QStringLiteral("stale")) << text.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace qm

@@ -206,3 +206,53 @@ TEST(AwardText, LowerCaseIsReadAfterTheFilter)
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Every short text over the characters of results: the filter never leaves the
+// caret outside the text, and its write-back, which runs the box's change handler
+// once more, settles at once (a pasted text may take one more pass) instead of
+// calling the handler without end.
+TEST(ResultFilter, WriteBackSettlesWithTheCaretInside)
+{
+    const QString alphabet = QStringLiteral("0123456789+-=*ANPXSCDHTEWRa. /%q");
+    quint32 seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    FakeCompetitionView pairs;
+    FakeCompetitionView individual;
+    individual.individual = true;
+    for (int n = 0; n < 20000; ++n) {
+        QString typed;
+        const int length = static_cast<int>(next() % 9);
+        for (int i = 0; i < length; ++i)
+            typed += alphabet.at(static_cast<int>(next() % alphabet.size()));
+        const int caret = length == 0 ? 0 : static_cast<int>(next() % (length + 1));
+        const CompetitionView& competition = n % 2 ? individual : pairs;
+
+        PlainEditBox box(typed, caret, static_cast<int>(next() % (length - caret + 1)));
+        cTextBoxContents contents;
+        contents.control(box);
+        contents.ApplyResultFilter(competition);
+        contents.Reset(true);
+        ASSERT_GE(box.selStart, 0) << typed.toStdString();
+        ASSERT_GE(box.selLength, 0) << typed.toStdString();
+        ASSERT_LE(box.selStart + box.selLength, box.text.size()) << typed.toStdString();
+
+        int passes = 0;
+        for (;;) {
+            contents.control(box);
+            contents.ApplyResultFilter(competition);
+            if (!contents.Changed() || ++passes == 3)
+                break;
+            contents.Reset();
+        }
+        ASSERT_LT(passes, 2) << typed.toStdString() << " -> " << box.text.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace qm

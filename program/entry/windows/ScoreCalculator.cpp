@@ -353,6 +353,11 @@ void ScoreCalculator::KeyReleased(int key, const QString& text, Qt::KeyboardModi
         SelectInGroup(levels_, key - Qt::Key_0);
         return;
     }
+    // Shift with the "=" key is "+", and with 8 is "*", whatever the layout prints.
+    if (shift && key == Qt::Key_Equal)
+        key = Qt::Key_Plus;
+    else if (shift && key == Qt::Key_8)
+        key = Qt::Key_Asterisk;
 
     if (key == Qt::Key_Plus || text == QLatin1String("+")) {
         StartOutcome(QStringLiteral("+"));
