@@ -58,9 +58,7 @@ protected:
 TEST_F(CalculatorDialog, PresetFromACellAndClosedWithoutAScore)
 {
     PlainEditBox cell(QStringLiteral("2D*W+1"));
-    ScoreCalculator* shown = nullptr;
     EXPECT_FALSE(OpenOn(cell, 1, [&](ScoreCalculator& calc) {
-        shown = &calc;
         EXPECT_EQ(calc.windowTitle(), QStringLiteral("Score Calculator"));
         EXPECT_EQ(Selected(calc.Level, 1), QStringLiteral("2"));
         EXPECT_EQ(Selected(calc.Suit), QStringLiteral("1"));
@@ -74,7 +72,6 @@ TEST_F(CalculatorDialog, PresetFromACellAndClosedWithoutAScore)
     }));
     EXPECT_EQ(cell.text, QStringLiteral("2D*W+1"));
     EXPECT_EQ(host.Window(), nullptr);  // closing unloads it
-    (void)shown;
 
     // The next use starts from scratch: no button selected.
     PlainEditBox empty;

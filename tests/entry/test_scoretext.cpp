@@ -165,8 +165,9 @@ TEST(ReadScoreNumber, BlanksSignDigitsAndFractionOnly)
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(ReadScoreNumber(QString::fromLatin1(c.text), value), c.number) << c.text;
-        if (c.number)
+        if (c.number) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
 }
 
