@@ -255,6 +255,14 @@ TEST_F(CalculatorKeys, BoardNumberSteersTheVulnerability)
     QTest::keyClick(calc.BoardNoDisplay, Qt::Key_N);
     EXPECT_FALSE(calc.EditingBoardNumber());
     EXPECT_EQ(Selected(calc.By), QStringLiteral("0"));
+
+    // So does leaving the box.
+    QTest::keyClick(&calc, Qt::Key_B);
+    ASSERT_TRUE(calc.EditingBoardNumber());
+    calc.Outcome->setFocus();
+    EXPECT_FALSE(calc.EditingBoardNumber());
+    EXPECT_FALSE(calc.BoardNoDisplay->isEnabled());
+    EXPECT_EQ(calc.BoardNoPrompt->text(), QStringLiteral("Press b to change board number:"));
 }
 
 }  // namespace
