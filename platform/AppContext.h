@@ -13,6 +13,7 @@ class SettingsStore;
 class ComponentRegistry;
 class cCompetition;
 class Anomalies;
+class ScoreTextParser;
 
 // The desktop seams; the program fills them with the Qt implementations, tests
 // with scripted doubles. All are owned by the context.
@@ -51,6 +52,10 @@ public:
     // The one anomalies list of the program: emptied by each scoring run, added to by
     // scoring and imports, shown in its window. Created once by start-up.
     std::shared_ptr<Anomalies> anomalies;
+
+    // The one reader of score texts, with the reason for the last refusal and the
+    // board the Score Calculator shows next. Created once by start-up.
+    std::shared_ptr<ScoreTextParser> scoreText;
 
     // The results container, contract object, adjustments list, membership front end
     // and plug-in host join here as their subsystems land.

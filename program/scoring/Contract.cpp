@@ -393,8 +393,16 @@ qint16 cContract::ScoreToNS(int board) const
         return 0;
     if (!lastError_.isEmpty())
         return 101;
+    return ScoreForVulnerability(GetVulnerability(board));
+}
 
-    const QString letter = GetVulnerability(board);
+qint16 cContract::ScoreForVulnerability(const QString& letter) const
+{
+    if (passedOut_)
+        return 0;
+    if (!lastError_.isEmpty())
+        return 101;
+
     bool vulnerable = false;
     if (letter == QLatin1String("N"))
         vulnerable = DeclarerSitsNS();

@@ -70,6 +70,9 @@ public:
 
     // The duplicate score to North-South on a board: 0 passed out, 101 not valid.
     qint16 ScoreToNS(int board) const;
+    // The same with the vulnerability given as a letter: "L" neither side, "N"
+    // North-South, "E" East-West, "G" both; any other text counts as neither.
+    qint16 ScoreForVulnerability(const QString& vulnerability) const;
 
 private:
     struct Part {
