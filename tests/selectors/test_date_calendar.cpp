@@ -136,8 +136,10 @@ TEST_F(CalendarTest, MonthsFillTheGrid)
     }
 }
 
-TEST_F(CalendarTest, EveryCellsDateAgreesWithTheWeekdays)
+TEST(CalendarDates, EveryCellsDateAgreesWithTheWeekdays)
 {
+    DateSelector sel;
+    const QTableWidget* grid = sel.grid();
     for (qint16 weekStart = 1; weekStart <= 7; ++weekStart) {
         sel.setWeekStartDay(weekStart);
         // Qt counts Monday 1 to Sunday 7; the control Sunday 1 to Saturday 7.
@@ -150,7 +152,7 @@ TEST_F(CalendarTest, EveryCellsDateAgreesWithTheWeekdays)
                 for (int r = 1; r <= 6; ++r) {
                     for (int c = 0; c < 7; ++c) {
                         const QDate want = gridStart.addDays((r - 1) * 7 + c);
-                        if (sel.DateOfCell(r, c) != DayNumberOf(want) || grid()->item(r, c)->text().toInt() != want.day()) {
+                        if (sel.DateOfCell(r, c) != DayNumberOf(want) || grid->item(r, c)->text().toInt() != want.day()) {
                             ADD_FAILURE() << year << "-" << month << " week start " << weekStart << " row " << r
                                           << " column " << c;
                             return;
