@@ -565,7 +565,7 @@ bool DateSelector::dateKey(QKeyEvent* event)
     if (deletingKey_) {
         if (!edit_->text().isEmpty())
             return false;
-        MoveFocus(this, false);
+        focusPreviousChild();
         return true;
     }
     int days = 0, months = 0, years = 0;

@@ -4,7 +4,6 @@
 #include "platform/Numbers.h"
 
 #include <QKeyEvent>
-#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -119,22 +118,6 @@ double LeadingNumber(const QString& text)
 Qt::KeyboardModifiers HeldModifiers(const QKeyEvent* event)
 {
     return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-}
-
-void MoveFocus(QWidget* from, bool forward)
-{
-    QWidget* window = from->window();
-    QWidget* current = window->focusWidget() ? window->focusWidget() : from;
-    QWidget* next = forward ? current->nextInFocusChain() : current->previousInFocusChain();
-    // Walk the chain to the next widget that takes the focus from the keyboard.
-    while (next && next != current) {
-        if (next->isVisibleTo(window) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)
-            && next->window() == window && !next->focusProxy())
-            break;
-        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-    }
-    if (next && next != current)
-        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 // ---- BagReader ----

@@ -1,6 +1,6 @@
 #pragma once
 // What the three selector controls share: day numbers, twips, reading typed
-// numbers, the keystrokes that move the focus, and the host's property bag.
+// numbers, the keys, and the host's property bag.
 
 #include "platform/Error.h"
 
@@ -13,7 +13,6 @@
 #include <utility>
 
 class QKeyEvent;
-class QWidget;
 
 namespace qm {
 
@@ -40,9 +39,6 @@ double LeadingNumber(const QString& text);
 
 // The keyboard modifiers that count for the selectors' keys (not the keypad flag).
 Qt::KeyboardModifiers HeldModifiers(const QKeyEvent* event);
-// Moves the focus to the previous or the next widget of the window, as Shift+Tab
-// and Tab do.
-void MoveFocus(QWidget* from, bool forward);
 
 // Runs what a key or a click asked for. A step the control cannot take (a date
 // beyond the range) is dropped: what a user does never becomes an error.

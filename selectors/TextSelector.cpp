@@ -388,20 +388,20 @@ bool TextSelector::editKey(QKeyEvent* event)
         return true;
     case Qt::Key_Right:
         if (edit_->cursorPosition() >= edit_->text().size()) {
-            MoveFocus(this, true);
+            focusNextChild();
             return true;
         }
         return false;
     case Qt::Key_Left:
         if (!edit_->hasSelectedText() && edit_->cursorPosition() == 0) {
-            MoveFocus(this, false);
+            focusPreviousChild();
             return true;
         }
         return false;
     case Qt::Key_Backspace:
         trimBox();
         if (edit_->text().isEmpty()) {
-            MoveFocus(this, false);
+            focusPreviousChild();
             return true;
         }
         return false;

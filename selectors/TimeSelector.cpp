@@ -192,7 +192,7 @@ bool TimeSelector::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Backspace:
             if (edit_->text().isEmpty()) {
-                MoveFocus(this, false);
+                focusPreviousChild();
                 return true;
             }
             used = false;
