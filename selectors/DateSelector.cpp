@@ -220,12 +220,11 @@ void DateSelector::setClock(const Clock* clock)
 
 QDate DateSelector::today() const
 {
-    if (!clock_) {
-        if (!systemClock_)
-            const_cast<DateSelector*>(this)->systemClock_ = std::make_unique<SystemClock>();
-        return systemClock_->now().date();
-    }
-    return clock_->now().date();
+    if (clock_)
+        return clock_->now().date();
+    if (!systemClock_)
+        systemClock_ = std::make_unique<SystemClock>();
+    return systemClock_->now().date();
 }
 
 // ---- Value and text ----

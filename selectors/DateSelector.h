@@ -149,7 +149,7 @@ private:
     QTableWidget* grid_ = nullptr;
 
     const Clock* clock_ = nullptr;
-    std::unique_ptr<SystemClock> systemClock_;
+    mutable std::unique_ptr<SystemClock> systemClock_;
 
     double value_ = 0;
     bool longMonths_ = false;

@@ -59,9 +59,9 @@ TimeSelector::TimeSelector(QWidget* parent, const Clock* clock) : QWidget(parent
 
 TimeSelector::~TimeSelector() = default;
 
-void TimeSelector::setClock(const Clock& clock)
+void TimeSelector::setClock(const Clock* clock)
 {
-    const QTime now = clock.now().time();
+    const QTime now = clock ? clock->now().time() : SystemClock().now().time();
     face_->setTime(now.hour(), now.minute());
 }
 

@@ -34,8 +34,8 @@ public:
     explicit TimeSelector(QWidget* parent = nullptr, const Clock* clock = nullptr);
     ~TimeSelector() override;
 
-    // Sets the clock face to the clock's time now.
-    void setClock(const Clock& clock);
+    // Sets the clock face to the clock's time now (the system's without one).
+    void setClock(const Clock* clock);
 
     bool TwelveHourClock() const { return twelveHour_; }
     void setTwelveHourClock(bool on) { twelveHour_ = on; }

@@ -54,6 +54,11 @@ TEST_F(TimeSelectorTest, TheClockStartsAtTheClocksTimeAndTheBoxStaysEmpty)
     EXPECT_EQ(sel.clockFace()->Minute(), 20);
     EXPECT_EQ(boxText(), QString());
     EXPECT_EQ(sel.Value(), TimeOf(8, 20));
+
+    FakeClock later;
+    later.setNow(QDateTime(QDate(2014, 3, 12), QTime(17, 3)));
+    sel.setClock(&later);
+    EXPECT_EQ(boxText(), QStringLiteral("17:03"));
 }
 
 TEST_F(TimeSelectorTest, TypedTimesAreTakenOrRefused)
