@@ -257,6 +257,8 @@ TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
         bool AnyAwards() const override { return false; }
         void CheckValidFor(int) const override {}
         void DeleteScoreFor(int, bool) override {}
+        bool HoldsLineFor(int, int) const override { return false; }
+        cWeightedScores* GetWeightedScoreByIndex(int, int) const override { return nullptr; }
     };
     Stranger stranger;
     try {
