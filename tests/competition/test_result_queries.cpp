@@ -85,6 +85,36 @@ TEST_F(QueriesTest, MaxBoardsPlayedLooksAtBothPools)
     EXPECT_FALSE(result->RealResultsFor(2, true));
 }
 
+TEST_F(QueriesTest, ACompetitorsResultsGoFromEverySession)
+{
+    Sessions(2);
+    AddBoard(1, 0, 1, {{1, 2}, {3, 4}});
+    AddBoard(1, 0, 2, {{1, 2}});
+    Pair(1)->DeleteAllResults();
+    EXPECT_EQ(boards[0]->ScoreLines(0), 1);
+    EXPECT_EQ(boards[1]->ScoreLines(0), 0);
+}
+
+TEST_F(QueriesTest, NamesAndHandicapsForEveryCompetitorOfBothPools)
+{
+    ForcedMitchell();
+    members.Add(1, QStringLiteral("Ann Lee"), QString(), 40.0);
+    members.Add(2, QStringLiteral("Bob Ray"), QString(), 60.0);
+    members.Add(3, QStringLiteral("Cy Fox"), QString(), 70.0);
+    CompetitorPtr ns = Pair(1);
+    ns->SetPlayer1ID(1);
+    ns->SetPlayer2ID(2);
+    CompetitorPtr ew = Pair(1, true);
+    ew->SetPlayer1ID(3);
+    ew->SetPlayer2ID(3);
+    result->SetDefaultNames();
+    EXPECT_EQ(ns->PairName, QStringLiteral("Ann Lee & Bob Ray"));
+    EXPECT_EQ(ew->PairName, QStringLiteral("Cy Fox & Cy Fox"));
+    result->DefaultHandicapsForAll();
+    EXPECT_DOUBLE_EQ(ns->ParScore, 50);
+    EXPECT_DOUBLE_EQ(ew->ParScore, 70);
+}
+
 // ---- Sets ---------------------------------------------------------------------------------------
 
 TEST_F(QueriesTest, ASortedSetRunsByNumberNorthSouthFirst)
