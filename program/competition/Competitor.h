@@ -239,6 +239,9 @@ private:
     void ReadXmlPlayer(const cXMLTag& player, int k);
     SessionData& Current();
     const SessionData& Current() const;
+    // The record RankingScore answers, without handing out a reference count.
+    cRankingData& RankingRecord(int session);
+    void ComputeRanking(SessionData& d, int s);
     double OwnBoardAverage(int top) const;
     double HandicappedPercentage(double percentage) const;
     qint32 MaximumToCurrentSession() const;

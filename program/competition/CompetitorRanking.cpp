@@ -22,72 +22,85 @@ RankingDataPtr cCompetitor::RankingScore(int session)
 {
     const int s = session == -1 ? results_->CurrentSession() : session;
     SessionData& d = Session(s);
-    if (!d.CumulativeRanking) {
-        const cCompetition& c = competition();
-        auto cumulative = std::make_shared<cRankingData>();
-        auto own = std::make_shared<cRankingData>();
-        if (c.IsTeams()) {
-            cumulative->MatchResults = std::make_shared<MatchResultCollection>();
-            own->MatchResults = std::make_shared<MatchResultCollection>();
-        }
-        // Each record counts the boards of its own scope.
-        own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
-        cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayed(true));
-        bool scored = true;
-        switch (results_->BasicScoringMethod()) {
-        case 1:
-        case 2:
-            if (cumulative->ScoresRecorded == 0) {
-                scored = false;
-                break;
-            }
-            cumulative->ExcludingHandicap = MainScore(-1) / cumulative->ScoresRecorded;
-            if (own->ScoresRecorded > 0)
-                own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
-            break;
-        case 3:
-        case 4:
-            // The teams scoring fills these from the matches.
-            break;
-        default: {
-            if (cumulative->ScoresRecorded == 0) {
-                scored = false;
-                break;
-            }
-            const qint32 maximum = MaximumToCurrentSession();
-            cumulative->ExcludingHandicap = maximum == 0 ? 0 : MainScore(-1) * 100 / maximum;
-            own->ExcludingHandicap = d.SessionMaximum != 0 ? MainScore(s) * 100 / d.SessionMaximum : 0;
-            break;
-        }
-        }
-        if (scored) {
-            if (c.IsHandicapped) {
-                if (!c.AdditiveHandicaps && ParScore <= 0) {
-                    if (Anomalies* anomalies = results_->services().anomalies)
-                        anomalies->AddItem(QStringLiteral("Handicap of %1 ignored: par score %2")
-                                               .arg(IDString(0), NumberText(ParScore)),
-                                           20);
-                }
-                cumulative->SetRankingScore(HandicappedPercentage(cumulative->ExcludingHandicap));
-                own->SetRankingScore(HandicappedPercentage(own->ExcludingHandicap));
-            } else {
-                cumulative->SetRankingScore(cumulative->ExcludingHandicap);
-                own->SetRankingScore(own->ExcludingHandicap);
-            }
-            if (c.IsVPdSwissPairs()) {
-                VictoryPointSource* vps = results_->services().victoryPoints;
-                if (!vps)
-                    throw Error::Runtime(err::ObjectNotSet, kSource);
-                cumulative->TieBreakerScore = cumulative->RankingScore();
-                own->TieBreakerScore = own->RankingScore();
-                cumulative->SetRankingScore(vps->VictoryPts(*this, -1));
-                own->SetRankingScore(vps->VictoryPts(*this, s));
-            }
-        }
-        d.CumulativeRanking = cumulative;
-        d.SessionRanking = own;
-    }
+    if (!d.CumulativeRanking)
+        ComputeRanking(d, s);
     return session == -1 ? d.CumulativeRanking : d.SessionRanking;
+}
+
+cRankingData& cCompetitor::RankingRecord(int session)
+{
+    const int s = session == -1 ? results_->CurrentSession() : session;
+    SessionData& d = Session(s);
+    if (!d.CumulativeRanking)
+        ComputeRanking(d, s);
+    return session == -1 ? *d.CumulativeRanking : *d.SessionRanking;
+}
+
+void cCompetitor::ComputeRanking(SessionData& d, int s)
+{
+    const cCompetition& c = competition();
+    auto cumulative = std::make_shared<cRankingData>();
+    auto own = std::make_shared<cRankingData>();
+    if (c.IsTeams()) {
+        cumulative->MatchResults = std::make_shared<MatchResultCollection>();
+        own->MatchResults = std::make_shared<MatchResultCollection>();
+    }
+    // Each record counts the boards of its own scope.
+    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
+    cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayed(true));
+    bool scored = true;
+    switch (results_->BasicScoringMethod()) {
+    case 1:
+    case 2:
+        if (cumulative->ScoresRecorded == 0) {
+            scored = false;
+            break;
+        }
+        cumulative->ExcludingHandicap = MainScore(-1) / cumulative->ScoresRecorded;
+        if (own->ScoresRecorded > 0)
+            own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
+        break;
+    case 3:
+    case 4:
+        // The teams scoring fills these from the matches.
+        break;
+    default: {
+        if (cumulative->ScoresRecorded == 0) {
+            scored = false;
+            break;
+        }
+        const qint32 maximum = MaximumToCurrentSession();
+        cumulative->ExcludingHandicap = maximum == 0 ? 0 : MainScore(-1) * 100 / maximum;
+        own->ExcludingHandicap = d.SessionMaximum != 0 ? MainScore(s) * 100 / d.SessionMaximum : 0;
+        break;
+    }
+    }
+    if (scored) {
+        if (c.IsHandicapped) {
+            if (!c.AdditiveHandicaps && ParScore <= 0) {
+                if (Anomalies* anomalies = results_->services().anomalies)
+                    anomalies->AddItem(QStringLiteral("Handicap of %1 ignored: par score %2")
+                                           .arg(IDString(0), NumberText(ParScore)),
+                                       20);
+            }
+            cumulative->SetRankingScore(HandicappedPercentage(cumulative->ExcludingHandicap));
+            own->SetRankingScore(HandicappedPercentage(own->ExcludingHandicap));
+        } else {
+            cumulative->SetRankingScore(cumulative->ExcludingHandicap);
+            own->SetRankingScore(own->ExcludingHandicap);
+        }
+        if (c.IsVPdSwissPairs()) {
+            VictoryPointSource* vps = results_->services().victoryPoints;
+            if (!vps)
+                throw Error::Runtime(err::ObjectNotSet, kSource);
+            cumulative->TieBreakerScore = cumulative->RankingScore();
+            own->TieBreakerScore = own->RankingScore();
+            cumulative->SetRankingScore(vps->VictoryPts(*this, -1));
+            own->SetRankingScore(vps->VictoryPts(*this, s));
+        }
+    }
+    d.CumulativeRanking = cumulative;
+    d.SessionRanking = own;
 }
 
 void cCompetitor::ClearRankingScore()
@@ -112,17 +125,17 @@ RankingDataPtr cCompetitor::GetSessionScore(int session, bool cumulative)
 void cCompetitor::SetRankInPool(RankingPool& pool, bool sessionOnly, bool useTieBreaks)
 {
     const int s = sessionOnly ? results_->CurrentSession() : -1;
-    const RankingDataPtr me = RankingScore(s);
-    me->SetPosition(useTieBreaks, 1);
-    me->SetNumberOnThisScore(useTieBreaks, 1);
+    cRankingData& me = RankingRecord(s);
+    me.SetPosition(useTieBreaks, 1);
+    me.SetNumberOnThisScore(useTieBreaks, 1);
     const HeadToHead headToHead{results_->BasicScoringMethod(), &results_->SomeRankedOnHeadToHead};
     const size_t members = pool.size();
     for (size_t i = 0; i < members; ++i) {
-        const CompetitorPtr& other = pool[i];
-        switch (me->CompareScore(other->RankingScore(s).get(), useTieBreaks, headToHead)) {
+        cCompetitor& other = *pool[i];
+        switch (me.CompareScore(&other.RankingRecord(s), useTieBreaks, headToHead)) {
         case 0:
             IncrementTieCount(s, useTieBreaks);
-            other->IncrementTieCount(s, useTieBreaks);
+            other.IncrementTieCount(s, useTieBreaks);
             break;
         case 1:
             pool.insert(pool.begin() + static_cast<std::ptrdiff_t>(i), shared_from_this());
@@ -139,14 +152,14 @@ void cCompetitor::SetRankInPool(RankingPool& pool, bool sessionOnly, bool useTie
 
 void cCompetitor::DemotePosition(int session, bool useTieBreaks)
 {
-    const RankingDataPtr r = RankingScore(session);
-    r->SetPosition(useTieBreaks, Add16(r->Position(useTieBreaks), 1, kSource));
+    cRankingData& r = RankingRecord(session);
+    r.SetPosition(useTieBreaks, Add16(r.Position(useTieBreaks), 1, kSource));
 }
 
 void cCompetitor::IncrementTieCount(int session, bool useTieBreaks)
 {
-    const RankingDataPtr r = RankingScore(session);
-    r->SetNumberOnThisScore(useTieBreaks, Add16(r->NumberOnThisScore(useTieBreaks), 1, kSource));
+    cRankingData& r = RankingRecord(session);
+    r.SetNumberOnThisScore(useTieBreaks, Add16(r.NumberOnThisScore(useTieBreaks), 1, kSource));
 }
 
 void cCompetitor::CountMatchesWon(int session)

@@ -167,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(Awards, CreditedPercent,
                                            CreditCase{"Ordinary", 80, 10171, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ScoresTest, ATopOfZeroGivesNoOwnAverage)
+{
+    CompetitorPtr c = Boards(1, {{10171, 3, 0}, {10152, 0, 0}});
+    EXPECT_EQ(c->ActualPercentAward(2, 0), 60);
+    c->CalculateSpecialPercentagesAndScore(0);
+    EXPECT_DOUBLE_EQ(c->Points(2, 1), 0);
+    EXPECT_DOUBLE_EQ(c->SessionScores[1].SessionTotal, 3);
+}
+
 TEST_F(ScoresTest, PercentageAwardIsOnlyForPercentageCodes)
 {
     CompetitorPtr c = Boards(1, {{10042, 0, 0}, {10171, 3, 0}, {10151, 0, 0}, {11000, 0, 0}});
