@@ -259,7 +259,7 @@ bool cResult::CompletionCheck(int section, int session, bool threesomeTables) co
 {
     const MovementPtr movement = competition().GetMovement(section, session);
     if (!movement)
-        return true;
+        throw Error::Runtime(err::ObjectNotSet, kSource);
     const bool teams = competition().IsTeams();
     for (int table = 1; table <= movement->MaxTableNo(); ++table) {
         if (teams && movement->IsTeamsThreesome(table) != threesomeTables)

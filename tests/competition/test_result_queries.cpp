@@ -202,6 +202,13 @@ TEST_F(CompletionTest, RoundsOutOfPlayAreSkipped)
     EXPECT_TRUE(result->MovementCompleted(1, 1, previous));
 }
 
+TEST_F(CompletionTest, ASessionWithoutAMovementCannotBeChecked)
+{
+    Sessions(2);
+    bool previous = false;
+    EXPECT_EQ(ErrorNumberOf([&] { result->MovementCompleted(1, 2, previous); }), err::ObjectNotSet);
+}
+
 TEST_F(CompletionTest, TeamsCheckTheThreeTeamTablesOfThePreviousSession)
 {
     competition->SetFormat(false, false, 2, 0);
