@@ -5,6 +5,7 @@
 // the results container on demand and owned by its pools.
 
 #include "program/competition/CompetitorID.h"
+#include "program/competition/RankingData.h"
 #include "program/competition/ResultCollection.h"
 
 #include <QString>
@@ -18,11 +19,11 @@ namespace qm {
 class BinaryReader;
 class BinaryWriter;
 class cCompetition;
+class cIntegerList;
 class cResult;
 class cXMLTag;
 class HandicapOptions;
 class MembershipFrontEnd;
-struct cMasterPointAward;
 
 // The naming part of a competitor, carried across a movement change.
 struct cIdentity {
@@ -33,12 +34,32 @@ struct cIdentity {
     QString PartnershipName;
 };
 
-// The score state of one session; the scoring members fill it.
+// The score record of one session; the scoring members fill it. The five board
+// arrays are indexed by board number and share their bounds; a record never reset
+// holds only the unused element 0, so it has no boards.
 struct SessionData {
-    // Award code of each board (index 0 unused); 10171 is an ordinary result.
+    // Award code of each board; 10171 is an ordinary result, 11000 not played.
     std::vector<qint16> BoardCodes = std::vector<qint16>(1, 0);
+    // Score on each board in the unit of the scoring method.
+    std::vector<double> BoardScores = std::vector<double>(1, 0.0);
     // Directions sat in this session: 1 North-South, 2 East-West.
     qint16 Poles = 0;
+    double AdjustmentTotal = 0;
+    double SessionTotal = 0;
+    // Boards counted x top: the divisor of the percentage.
+    qint32 SessionMaximum = 0;
+    std::vector<qint32> BoardScoreDifferences = std::vector<qint32>(1, 0);
+    qint32 ScoreDifferenceTotal = 0;
+    // The event up to and including this session, and this session alone.
+    RankingDataPtr CumulativeRanking;
+    RankingDataPtr SessionRanking;
+    std::vector<qint16> BoardIMPCounts = std::vector<qint16>(1, 0);
+    std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
+    // Teams matches of the session, keyed by the opposing team's number key.
+    MatchResultCollection MatchResults;
+
+    // The highest board number of the record (0 when it has none).
+    int BoardCount() const { return static_cast<int>(BoardCodes.size()) - 1; }
 };
 
 class cCompetitor;
@@ -49,6 +70,9 @@ using CompetitorPool = ResultCollection<cCompetitor>;
 
 // The key of a combined number in a pool: the number key with section 0.
 QString PoolKey(int sectionAndNumber);
+
+// A ranking pool, best first.
+using RankingPool = std::vector<CompetitorPtr>;
 
 class cCompetitor : public std::enable_shared_from_this<cCompetitor> {
 public:
@@ -67,7 +91,8 @@ public:
     bool RatePlayer2 = true;
     double ParScore = 50.0;  // the handicap in use; 50 means none
     QString Initials;
-    std::vector<std::shared_ptr<cMasterPointAward>> MasterPointAwards;
+    // One award per session and colour, keyed by NumberKey(SessionNo, Colour).
+    MasterPointAwardCollection MasterPointAwards;
     // The competitor's own name format when the competition's is 9; bit 0x1000
     // forbids moving a surname between the players.
     qint16 ForcedNameFormat = 0;
@@ -137,6 +162,74 @@ public:
     // session -1: any session. Without anyResult only an ordinary result counts.
     bool HasPlayed(int session, bool anyResult) const;
 
+    // ---- Scores and awards of single boards ----
+    // Sizes the current session's boards 1..boards, every one not played, and
+    // clears the adjustment total and the poles.
+    void Reset(int boards);
+    // The first opponent given for a board is kept (teams set theirs apart).
+    void SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
+                       qint32 pointsDifference);
+    double Points(int board, int session) const;
+    int ResultType(int board, int session) const;
+    // A board outside the record shows as an ordinary score of 0.
+    QString ScoreForGrid(int board, int session, bool bracketAggregate) const;
+    // The kind of the board's code in the current session; -1 outside the record.
+    int GetAwardType(int board) const;
+    int PercentageAward(int board) const;
+    // The percentage an artificial award earns; -1 when the board holds none.
+    int ActualPercentAward(int board, int top) const;
+    int PolesPlayedUpToSession(int session) const;
+    int BoardsPlayed(bool allSessions) const;
+    int BoardsPlayedInSession(int session) const;
+    int BoardsRecorded(int unused = 0) const;
+    void AddBoardsPlayedToList(cIntegerList& list, int session) const;
+    // Only under IMP scoring.
+    int ScoreDifference(int board) const;
+    qint32 TotalScoreDifference() const;
+    int Opponents(int board, int session) const;
+    void SetOpponents(int board, int session, int opponent);
+    void AddOpponentsTo(cIntegerList& list) const;
+    bool PlayedInSection(int section, int session) const;
+    // The single-number form: East-West numbers of a forced Mitchell plus 1000.
+    int OldStyleCompetitorNo() const;
+    QString IDString(int flags) const;
+    QString IDAndName() const;
+    void DeleteAllResults();
+
+    // ---- Session totals, adjustments and percentages ----
+    void CalculateSpecialPercentagesAndScore(int top);
+    void AdjustTotal(double amount);
+    void DiscountBoard(int board);
+    void Overrule(int board, double points);
+    double MainScore(int session) const;
+    double ScoreBeforeSession(int session) const;
+    double Percentage(int session, bool handicapped);
+    // The current session's score, scaled to 24 of that session's boards under the
+    // Butler methods; allSessions is kept for callers and does not change the scope.
+    double IMPEquivalentOver24Boards(bool allSessions) const;
+    // The session's score (0 the current one, -1 the event) scaled to 24 of its boards.
+    int EquivalentMatchScore(int session) const;
+
+    // ---- Ranking ----
+    // Computed once, kept until ClearRankingScore. -1: the event to the current session.
+    RankingDataPtr RankingScore(int session);
+    void ClearRankingScore();
+    RankingDataPtr CumulativeScoreTo(int session) const;
+    RankingDataPtr GetSessionScore(int session, bool cumulative);
+    // Places the competitor in a pool kept best first, setting positions and tie counts.
+    void SetRankInPool(RankingPool& pool, bool sessionOnly, bool useTieBreaks);
+    void DemotePosition(int session, bool useTieBreaks);
+    void IncrementTieCount(int session, bool useTieBreaks);
+    void CountMatchesWon(int session);
+
+    // ---- Master points ----
+    void ClearMasterPoints(int session);
+    void AwardMasterPoints(const std::vector<MasterPointAwardPtr>& awards, bool add);
+    // session -1 every award, 0 the event awards only, s one session's.
+    QString MasterPointString(int session, bool html) const;
+    // Appends the award lines of the pay-to-play report, each ending CR LF.
+    void OutputMasterPointsP2PInfo(QString& out, int session, const QString& indent) const;
+
 private:
     const cCompetition& competition() const;
     // The membership front end; raises when there is none.
@@ -144,6 +237,16 @@ private:
     const SessionData& Session(int session) const;
     SessionData& Session(int session);
     void ReadXmlPlayer(const cXMLTag& player, int k);
+    SessionData& Current();
+    const SessionData& Current() const;
+    // The record RankingScore answers, without handing out a reference count.
+    cRankingData& RankingRecord(int session);
+    void ComputeRanking(SessionData& d, int s);
+    double OwnBoardAverage(int top) const;
+    double HandicappedPercentage(double percentage) const;
+    qint32 MaximumToCurrentSession() const;
+    QString MatchWonText(int opponent) const;
+    void StoreAward(const cMasterPointAward& award, bool add);
 
     cResult* results_;
     qint32 player1ID_ = -1;

@@ -86,6 +86,17 @@ public:
     virtual void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) = 0;
     // Renumbers the competitors as one block starting at first.
     virtual void SetContiguousBlock(int first) = 0;
+
+    // ---- Table cards ----
+    virtual int RoundsAtTable(int table) const = 0;
+    // The combined numbers of the pairs at the table in the round, and whether the
+    // round is in play there.
+    virtual void GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const = 0;
+    // The board numbers played at the table in the round.
+    virtual std::vector<int> BoardsAtTable(int table, int round) const = 0;
+    virtual int BoxNoAtTable(int table) const = 0;
+    // The table seats one team of a three-team round.
+    virtual bool IsTeamsThreesome(int table) const = 0;
 };
 
 using MovementPtr = std::shared_ptr<MovementView>;

@@ -434,9 +434,4 @@ std::vector<int> cResult::NorthSouthCompetitorNumbers() const
     return numbers;
 }
 
-bool cResult::MovementCompleted(int, int, bool&) const
-{
-    throw Error::Runtime(err::MemberNotSupported, kSource);
-}
-
 }  // namespace qm

@@ -10,7 +10,9 @@
 #include "program/competition/ResultNeighbours.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@ class BinaryWriter;
 class Anomalies;
 class Clock;
 class Registry;
+class Trace;
 class cCompetition;
 class cIntegerList;
 
@@ -34,8 +37,49 @@ struct ResultServices {
     MembershipFrontEnd* membership = nullptr;
     DirectorAdjustments* adjustments = nullptr;
     MasterPointCalculators* calculators = nullptr;
-    Anomalies* anomalies = nullptr;  // where an import reports players it cannot match
+    Anomalies* anomalies = nullptr;  // where imports and scoring report problems
     ResultWindowHooks* window = nullptr;
+    const Trace* trace = nullptr;
+    VictoryPointSource* victoryPoints = nullptr;  // Swiss and teams victory points
+};
+
+// What scoring records of each session.
+struct SessionScoringInfo {
+    bool Scored = false;
+    bool IncludesFractionalScores = false;
+    bool AllPlayedTheSame = false;
+    // Best first; null until scoring stores them.
+    std::shared_ptr<RankingPool> OverallRanking;
+    std::shared_ptr<RankingPool> OverallRankingNoTieBreak;
+    std::shared_ptr<RankingPool> OverallRankingEW;
+    std::shared_ptr<RankingPool> OverallRankingNoTieBreakEW;
+    std::shared_ptr<RankingPool> SessionRanking;
+    std::shared_ptr<RankingPool> SessionRankingEW;
+};
+
+// One line of the ranking that the scoring app shows.
+struct cRankingListStrings {
+    QString Rank;
+    QString CompetitorNo;
+    QString Score;
+    QString Names;
+};
+
+// Competitors of the pools, owned by the pools. A sorted set keeps ascending
+// combined numbers, North-South before East-West.
+class CompetitorSet {
+public:
+    void append(const CompetitorPtr& competitor) { items_.push_back(competitor); }
+    // Raises the duplicate-key error when the competitor is already in the set.
+    void insertSorted(const CompetitorPtr& competitor);
+    int size() const { return static_cast<int>(items_.size()); }
+    const std::vector<CompetitorPtr>& items() const { return items_; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::vector<CompetitorPtr> items_;
+    QStringList keys_;
 };
 
 // Boards in a fixed order, each under its board key.
@@ -137,15 +181,56 @@ public:
     int PlayedCompetitorCount() const override;
     std::vector<int> NorthSouthCompetitorNumbers() const override;
     void AddExtraBoxes(cIntegerList& boxes) const override;
-    // The completion check walks table cards of the movement; it lands with the
-    // container's movement queries and raises until then.
+    // Every round in play of the section's movement has a line or an award on each
+    // of its boards; in teams events a failed check of the previous session's
+    // three-team tables sets previousThreesomesIncomplete.
     bool MovementCompleted(int section, int session, bool& previousThreesomesIncomplete) const override;
+
+    // ---- Seats and the weighted-score walk ----
+    int MaxSeatNo() const;
+    QString SeatName(int seat) const;
+    void ResetWsIndex();
+    bool NextWs();
+    cWeightedScores* GetWs() const;
+
+    // ---- Competitor queries ----
+    // Nothing for number 0; a competitor missing from its pool is noted in the
+    // anomalies list; other errors are ignored.
+    void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
+                         int impCount, qint32 pointsDifference);
+    bool CheckAllPlayedTheSame(bool allSessions) const;
+    int MaxBoardsPlayed(bool allSessions) const;
+    bool HaveSessionMPs(int session, bool& anySessionAwards, bool& anyOverallAwards) const;
+    CompetitorSet GetCompetitorSet(quint8 flags, int pole, int section, int session, bool sorted) const;
+    CompetitorSet CompSetFromIDSet(const CompetitorIDCollection& ids);
+    int HighestKnownCompetitorNo(int section) const;
+    bool RealResultsFor(int competitorNumber, bool ew) const;
+    void SetDefaultNames();
+    void DefaultHandicapsForAll();
+    // The event ranking after the last session; empty when scoring stored none.
+    std::optional<std::vector<cRankingListStrings>> GetRankingListStrings(bool ew);
+
+    // ---- What scoring records per session ----
+    // Rebuilds the records of sessions 1..sessions, all false and without lists.
+    void ResetSessionScoringInfo(int sessions);
+    // Sessions outside the records raise the subscript error.
+    SessionScoringInfo& SessionInfo(int session);
+    const SessionScoringInfo& SessionInfo(int session) const;
+    // -1: any session has fractional scores.
+    bool IncludesFractionalScores(int session) const;
+    // -1: every session had everyone play the same boards.
+    bool AllPlayedTheSame(int session) const;
+    // 0 beyond the tops kept; a session below 1 raises the subscript error.
+    int TopForSession(int session) const;
+    void SetTopForSession(int session, int top);
+    std::shared_ptr<RankingPool> RankingList(int session, bool overall, bool isEW, bool withTieBreak) const;
 
 private:
     void MarkChanged() const;
     void ArchiveOldLayout(BinaryWriter& file, int fileVersion) const;
     void RestoreOldLayout(BinaryReader& file, int fileVersion, bool ewInThousands);
     void RestorePoolBlock(BinaryReader& file, int fileVersion, bool ew);
+    bool CompletionCheck(int section, int session, bool threesomeTables) const;
 
     ResultServices services_;
     CompetitorPool northSouth_;
@@ -158,6 +243,13 @@ private:
     int extremesToIgnore_ = 1;
     int sortOrder_ = 0;
     bool swissAvoidRematches_ = false;
+    std::vector<SessionScoringInfo> sessionInfo_ = std::vector<SessionScoringInfo>(2);  // index 0 unused
+    std::vector<qint16> tops_ = std::vector<qint16>(2, 0);                              // index 0 unused
+    // The weighted-score walk: the session's boards by box and board, and where it stands.
+    std::vector<BoardPtr> wsBoards_;
+    size_t wsBoard_ = 0;
+    int wsLine_ = 0;
+    int wsSeat_ = 0;
 };
 
 }  // namespace qm

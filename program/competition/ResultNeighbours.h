@@ -15,6 +15,9 @@ class QObject;
 
 namespace qm {
 
+class cCompetitor;
+class cWeightedScores;
+
 // One board of one session and box with its score lines.
 class ResultBoard {
 public:
@@ -39,6 +42,10 @@ public:
     virtual bool AnyAwards() const = 0;
     virtual void CheckValidFor(int exportTarget) const = 0;
     virtual void DeleteScoreFor(int competitorNumber, bool ew) = 0;
+    // Some score line holds this North-South and East-West pair.
+    virtual bool HoldsLineFor(int northSouth, int eastWest) const = 0;
+    // The weighted-score set of a line (1..ScoreLines) and seat, or nullptr.
+    virtual cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const = 0;
 };
 
 using BoardPtr = std::shared_ptr<ResultBoard>;
@@ -91,6 +98,14 @@ public:
     virtual QObject* FindCalculatorFor(qint32 level) = 0;
     // The level and colour last saved for the competition type; false when none is.
     virtual bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) = 0;
+};
+
+// Victory points of a competitor, from the teams and Swiss scoring.
+class VictoryPointSource {
+public:
+    virtual ~VictoryPointSource() = default;
+    // session -1: the whole event.
+    virtual double VictoryPts(const cCompetitor& competitor, int session) = 0;
 };
 
 // What the results container tells the main window and the result-entry window.

@@ -78,6 +78,21 @@ bool ContainerBoard::CollateBefore(const ResultBoard& other) const
     return std::tuple(SessionNo(), boxNo(), boardNo()) < std::tuple(other.SessionNo(), other.boxNo(), other.boardNo());
 }
 
+bool ContainerBoard::HoldsLineFor(int northSouth, int eastWest) const
+{
+    const ScoreLinePtr line = board_.FindScoreObject(northSouth, eastWest, 0, 0);
+    return board_.FindScoreObjectIndex(line.get()) >= 1;
+}
+
+cWeightedScores* ContainerBoard::GetWeightedScoreByIndex(int line, int seat) const
+{
+    const int seats = env_.competition->Individual() ? 4 : 2;
+    if (seat < 1 || seat > seats)
+        return nullptr;
+    const ScoreLinePtr held = board_.ScoreLine(line);
+    return held ? held->GetWeightedScoresForSeat(seat) : nullptr;
+}
+
 BoardFactory ContainerBoardFactory(const ScoringEnv& env)
 {
     return [&env]() { return std::make_shared<ContainerBoard>(env); };

@@ -67,6 +67,9 @@ public:
     bool AnyAwards() const override { return board_.AnyAwards(); }
     void CheckValidFor(int exportTarget) const override { board_.CheckValidFor(exportTarget); }
     void DeleteScoreFor(int competitorNumber, bool ew) override { board_.DeleteScoreFor(competitorNumber, ew); }
+    bool HoldsLineFor(int northSouth, int eastWest) const override;
+    // The set of the line's seat (seats beyond 2 only in an individual event).
+    cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const override;
 
 private:
     cBoard board_;

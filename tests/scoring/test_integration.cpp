@@ -239,6 +239,31 @@ TEST_F(IntegrationTest, BoardRecordsAndTheCompetitorBlockReadBackIntoAFreshEvent
     EXPECT_EQ(fresh.result.GetCompetitor(3, false)->PairName, QStringLiteral("Ash & Birch"));
 }
 
+TEST_F(IntegrationTest, TheContainerFindsPairsLinesAndWalksWeightedScoresOnRealBoards)
+{
+    cBoard& board = event.Board(1);
+    AddTyped(board, 1, 2, QStringLiteral("4SN="));
+    const std::array<qint16, 4> split{award::kWeightedFirst, award::kWeightedFirst, 0, 0};
+    board.AddScore(3, 4, nsscore::kAwarded, QString(), split, true, 0, 0, 0, QString());
+    const ResultBoard& entry = *event.result.Board(1, 0, 1, false);
+    EXPECT_TRUE(entry.HoldsLineFor(1, 2));
+    EXPECT_TRUE(entry.HoldsLineFor(3, 4));
+    EXPECT_FALSE(entry.HoldsLineFor(1, 4));
+    EXPECT_EQ(board.ScoreLines(), 2) << "looking for a line adds none";
+    cWeightedScores* set = board.ScoreLine(2)->GetWeightedScoresForSeat(1);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(entry.GetWeightedScoreByIndex(2, 1), set);
+    EXPECT_EQ(entry.GetWeightedScoreByIndex(1, 1), nullptr);
+    EXPECT_EQ(entry.GetWeightedScoreByIndex(2, 3), nullptr) << "pairs have two seats";
+    EXPECT_EQ(entry.GetWeightedScoreByIndex(3, 1), nullptr);
+
+    std::vector<cWeightedScores*> seen;
+    event.result.ResetWsIndex();
+    while (event.result.NextWs())
+        seen.push_back(event.result.GetWs());
+    EXPECT_EQ(seen, (std::vector<cWeightedScores*>{set, set})) << "both seats of the line hold the set";
+}
+
 TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
 {
     class Stranger : public ResultBoard {
@@ -257,6 +282,8 @@ TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
         bool AnyAwards() const override { return false; }
         void CheckValidFor(int) const override {}
         void DeleteScoreFor(int, bool) override {}
+        bool HoldsLineFor(int, int) const override { return false; }
+        cWeightedScores* GetWeightedScoreByIndex(int, int) const override { return nullptr; }
     };
     Stranger stranger;
     try {

@@ -5,7 +5,9 @@
 #include "program/competition/ResultNeighbours.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
     const int* sectionFilter = nullptr;
     std::vector<FakeLine> lines;
     bool weighted = false;
+    // Weighted-score sets by (line, seat); the board does not own them.
+    std::map<std::pair<int, int>, cWeightedScores*> weightedSets;
     int lastSortOrder = -1;
     int sortCalls = 0;
     std::vector<int> checkedTargets;
@@ -79,6 +83,17 @@ public:
     void DeleteScoreFor(int competitorNumber, bool ew) override
     {
         std::erase_if(lines, [&](const FakeLine& l) { return (ew ? l.ew : l.ns) == competitorNumber; });
+    }
+
+    bool HoldsLineFor(int northSouth, int eastWest) const override
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const FakeLine& l) { return l.ns == northSouth && l.ew == eastWest; });
+    }
+    cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const override
+    {
+        auto it = weightedSets.find({line, seat});
+        return it == weightedSets.end() ? nullptr : it->second;
     }
 
 private:

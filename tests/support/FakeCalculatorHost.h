@@ -24,8 +24,13 @@ public:
         }
     }
 
+    // Answers the acronym with a calculator the test owns, ahead of the plain ones.
+    void Put(const QString& acronym, QObject* calculator) { external_[acronym.toUpper()] = calculator; }
+
     QObject* Find(const QString& acronym, bool quiet) override
     {
+        if (auto own = external_.find(acronym.toUpper()); own != external_.end())
+            return own->second;
         auto it = calculators_.find(acronym.toUpper());
         if (it != calculators_.end())
             return it->second.get();
@@ -38,6 +43,7 @@ public:
 
 private:
     std::map<QString, std::unique_ptr<QObject>> calculators_;
+    std::map<QString, QObject*> external_;
     bool loadedCleanly_;
 };
 

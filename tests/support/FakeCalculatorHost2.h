@@ -5,6 +5,7 @@
 #include "program/competition/ResultNeighbours.h"
 #include "platform/Error.h"
 
+#include <QMap>
 #include <QObject>
 #include <algorithm>
 
@@ -26,15 +27,31 @@ public:
     }
 };
 
+// A calculator that names its colours from tables the test fills.
+class FakeColourCalculator : public QObject {
+    Q_OBJECT
+public:
+    QMap<int, QString> abbreviations;
+    QMap<int, QString> descriptions;
+    Q_INVOKABLE QString ColourAbbreviation(int colour) const { return abbreviations.value(colour); }
+    Q_INVOKABLE QString ColourDescription(int colour) const { return descriptions.value(colour); }
+};
+
 class FakeCalculatorHost2 : public MasterPointCalculators {
 public:
     FakePairStratumCalculator calculator;
+    QObject* levelCalculator = nullptr;  // when set, it serves servedLevel instead
     qint32 servedLevel = 1;    // the level the calculator serves
     bool hasSavedLevel = false;
     qint32 savedLevel = 0;
     qint32 savedColour = 0;
 
-    QObject* FindCalculatorFor(qint32 level) override { return level == servedLevel ? &calculator : nullptr; }
+    QObject* FindCalculatorFor(qint32 level) override
+    {
+        if (level != servedLevel)
+            return nullptr;
+        return levelCalculator ? levelCalculator : &calculator;
+    }
     bool LastSavedLevel(const CompType&, qint32& level, qint32& colour) override
     {
         if (!hasSavedLevel)

@@ -222,4 +222,51 @@ void FakeMovement::SetContiguousBlock(int first)
     }
 }
 
+const FakeSeating* FakeMovement::At(int table, int round) const
+{
+    for (const FakeSeating& s : seating_)
+        if (s.table == table && s.round == round)
+            return &s;
+    return nullptr;
+}
+
+int FakeMovement::Combined(int number) const
+{
+    if (!competition || sectionNo_ < 1)
+        return number;
+    return competition->MakeSectionAndNumber(sectionNo_, number);
+}
+
+int FakeMovement::RoundsAtTable(int table) const
+{
+    int most = 0;
+    for (const FakeSeating& s : seating_)
+        if (s.table == table)
+            most = std::max(most, s.round);
+    return most;
+}
+
+void FakeMovement::GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const
+{
+    const FakeSeating* s = At(table, round);
+    inPlay = s && std::find(roundsOutOfPlay.begin(), roundsOutOfPlay.end(), std::make_pair(table, round)) ==
+                      roundsOutOfPlay.end();
+    northSouth = s ? Combined(s->ns) : 0;
+    eastWest = s ? Combined(s->ew) : 0;
+}
+
+std::vector<int> FakeMovement::BoardsAtTable(int table, int round) const
+{
+    std::vector<int> boards;
+    if (const FakeSeating* s = At(table, round))
+        for (int b = s->lowBoard; b <= s->highBoard; ++b)
+            boards.push_back(b);
+    return boards;
+}
+
+bool FakeMovement::IsTeamsThreesome(int table) const
+{
+    return std::find(threesomeTables.begin(), threesomeTables.end(), table) != threesomeTables.end();
+}
+
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -44,6 +45,8 @@ public:
     bool full = true;
     int minBoardsPerOpponent = 0;  // 0: the smallest round's boards
     int boxForTables = 0;
+    std::vector<int> threesomeTables;  // tables that answer IsTeamsThreesome
+    std::vector<std::pair<int, int>> roundsOutOfPlay;  // (table, round)
     QString refusal;        // when set, MissingPlayer raises it
     int missingCalls = 0;   // calls of MissingPlayer
 
@@ -83,10 +86,19 @@ public:
     void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
     void SetContiguousBlock(int first) override;
 
+    // Table cards from the seating table; numbers are combined with the section.
+    int RoundsAtTable(int table) const override;
+    void GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const override;
+    std::vector<int> BoardsAtTable(int table, int round) const override;
+    int BoxNoAtTable(int) const override { return boxForTables; }
+    bool IsTeamsThreesome(int table) const override;
+
     const std::vector<FakeSeating>& seating() const { return seating_; }
 
 private:
     bool Seats(int number, bool ew) const;
+    const FakeSeating* At(int table, int round) const;
+    int Combined(int number) const;
 
     QString name_;
     std::vector<FakeSeating> seating_;

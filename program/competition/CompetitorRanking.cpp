@@ -1,0 +1,236 @@
+// A competitor's ranking records, its place in a ranking pool, and the texts of
+// the matches it won.
+#include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Trace.h"
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+
+namespace qm {
+
+namespace {
+const QString kSource = QStringLiteral("cCompetitor");
+}  // namespace
+
+RankingDataPtr cCompetitor::RankingScore(int session)
+{
+    const int s = session == -1 ? results_->CurrentSession() : session;
+    SessionData& d = Session(s);
+    if (!d.CumulativeRanking)
+        ComputeRanking(d, s);
+    return session == -1 ? d.CumulativeRanking : d.SessionRanking;
+}
+
+cRankingData& cCompetitor::RankingRecord(int session)
+{
+    const int s = session == -1 ? results_->CurrentSession() : session;
+    SessionData& d = Session(s);
+    if (!d.CumulativeRanking)
+        ComputeRanking(d, s);
+    return session == -1 ? *d.CumulativeRanking : *d.SessionRanking;
+}
+
+void cCompetitor::ComputeRanking(SessionData& d, int s)
+{
+    const cCompetition& c = competition();
+    auto cumulative = std::make_shared<cRankingData>();
+    auto own = std::make_shared<cRankingData>();
+    if (c.IsTeams()) {
+        cumulative->MatchResults = std::make_shared<MatchResultCollection>();
+        own->MatchResults = std::make_shared<MatchResultCollection>();
+    }
+    // Each record counts the boards of its own scope.
+    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
+    cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayed(true));
+    bool scored = true;
+    switch (results_->BasicScoringMethod()) {
+    case 1:
+    case 2:
+        if (cumulative->ScoresRecorded == 0) {
+            scored = false;
+            break;
+        }
+        cumulative->ExcludingHandicap = MainScore(-1) / cumulative->ScoresRecorded;
+        if (own->ScoresRecorded > 0)
+            own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
+        break;
+    case 3:
+    case 4:
+        // The teams scoring fills these from the matches.
+        break;
+    default: {
+        if (cumulative->ScoresRecorded == 0) {
+            scored = false;
+            break;
+        }
+        const qint32 maximum = MaximumToCurrentSession();
+        cumulative->ExcludingHandicap = maximum == 0 ? 0 : MainScore(-1) * 100 / maximum;
+        own->ExcludingHandicap = d.SessionMaximum != 0 ? MainScore(s) * 100 / d.SessionMaximum : 0;
+        break;
+    }
+    }
+    if (scored) {
+        if (c.IsHandicapped) {
+            if (!c.AdditiveHandicaps && ParScore <= 0) {
+                if (Anomalies* anomalies = results_->services().anomalies)
+                    anomalies->AddItem(QStringLiteral("Handicap of %1 ignored: par score %2")
+                                           .arg(IDString(0), NumberText(ParScore)),
+                                       20);
+            }
+            cumulative->SetRankingScore(HandicappedPercentage(cumulative->ExcludingHandicap));
+            own->SetRankingScore(HandicappedPercentage(own->ExcludingHandicap));
+        } else {
+            cumulative->SetRankingScore(cumulative->ExcludingHandicap);
+            own->SetRankingScore(own->ExcludingHandicap);
+        }
+        if (c.IsVPdSwissPairs()) {
+            VictoryPointSource* vps = results_->services().victoryPoints;
+            if (!vps)
+                throw Error::Runtime(err::ObjectNotSet, kSource);
+            cumulative->TieBreakerScore = cumulative->RankingScore();
+            own->TieBreakerScore = own->RankingScore();
+            cumulative->SetRankingScore(vps->VictoryPts(*this, -1));
+            own->SetRankingScore(vps->VictoryPts(*this, s));
+        }
+    }
+    d.CumulativeRanking = cumulative;
+    d.SessionRanking = own;
+}
+
+void cCompetitor::ClearRankingScore()
+{
+    SessionData& d = Current();
+    d.CumulativeRanking.reset();
+    d.SessionRanking.reset();
+}
+
+RankingDataPtr cCompetitor::CumulativeScoreTo(int session) const
+{
+    return Session(session).CumulativeRanking;
+}
+
+RankingDataPtr cCompetitor::GetSessionScore(int session, bool cumulative)
+{
+    RankingScore(session);
+    const SessionData& d = Session(session);
+    return cumulative ? d.CumulativeRanking : d.SessionRanking;
+}
+
+void cCompetitor::SetRankInPool(RankingPool& pool, bool sessionOnly, bool useTieBreaks)
+{
+    const int s = sessionOnly ? results_->CurrentSession() : -1;
+    cRankingData& me = RankingRecord(s);
+    me.SetPosition(useTieBreaks, 1);
+    me.SetNumberOnThisScore(useTieBreaks, 1);
+    const HeadToHead headToHead{results_->BasicScoringMethod(), &results_->SomeRankedOnHeadToHead};
+    const size_t members = pool.size();
+    for (size_t i = 0; i < members; ++i) {
+        cCompetitor& other = *pool[i];
+        switch (me.CompareScore(&other.RankingRecord(s), useTieBreaks, headToHead)) {
+        case 0:
+            IncrementTieCount(s, useTieBreaks);
+            other.IncrementTieCount(s, useTieBreaks);
+            break;
+        case 1:
+            pool.insert(pool.begin() + static_cast<std::ptrdiff_t>(i), shared_from_this());
+            for (size_t j = i + 1; j < pool.size(); ++j)
+                pool[j]->DemotePosition(s, useTieBreaks);
+            return;
+        default:
+            DemotePosition(s, useTieBreaks);
+            break;
+        }
+    }
+    pool.push_back(shared_from_this());
+}
+
+void cCompetitor::DemotePosition(int session, bool useTieBreaks)
+{
+    cRankingData& r = RankingRecord(session);
+    r.SetPosition(useTieBreaks, Add16(r.Position(useTieBreaks), 1, kSource));
+}
+
+void cCompetitor::IncrementTieCount(int session, bool useTieBreaks)
+{
+    cRankingData& r = RankingRecord(session);
+    r.SetNumberOnThisScore(useTieBreaks, Add16(r.NumberOnThisScore(useTieBreaks), 1, kSource));
+}
+
+void cCompetitor::CountMatchesWon(int session)
+{
+    SessionData& d = Session(session);
+    if (!d.SessionRanking)
+        return;
+    cIntegerList opponents;
+    for (int b = 1; b <= d.BoardCount(); ++b)
+        if (d.BoardOpponents[static_cast<size_t>(b)] > 0)
+            opponents.Add(d.BoardOpponents[static_cast<size_t>(b)]);
+    cRankingData& own = *d.SessionRanking;
+    if (competition().IsSwiss()) {
+        if (opponents.IsEmpty())
+            return;
+        if (opponents.Count() == 3) {
+            own.ThreesomesWon = MatchWonText(opponents.Item(1)) + u',' + MatchWonText(opponents.Item(2));
+        } else {
+            if (opponents.Count() != 1) {
+                if (const Trace* trace = results_->services().trace)
+                    trace->TraceLine(QStringLiteral("Illegal oppo count"));
+            }
+            own.MatchesWon = MatchWonText(opponents.Item(1));
+        }
+    } else {
+        QString text;
+        for (qint16 opponent : opponents.items())
+            text = JoinWithSeparator(text, MatchWonText(opponent), QStringLiteral(","));
+        own.MatchesWon = text;
+    }
+    if (!d.CumulativeRanking)
+        return;
+    cRankingData& event = *d.CumulativeRanking;
+    if (session <= 1) {
+        event.MatchesWon = own.MatchesWon;
+        event.ThreesomesWon = own.ThreesomesWon;
+        return;
+    }
+    const RankingDataPtr before = Session(session - 1).CumulativeRanking;
+    const QString comma = QStringLiteral(",");
+    event.MatchesWon = JoinWithSeparator(before ? before->MatchesWon : QString(), own.MatchesWon, comma);
+    event.ThreesomesWon = JoinWithSeparator(before ? before->ThreesomesWon : QString(), own.ThreesomesWon, comma);
+}
+
+QString cCompetitor::MatchWonText(int opponent) const
+{
+    const cCompetition& c = competition();
+    const int current = results_->CurrentSession();
+    const SessionData& d = Session(current);
+    if (c.IsTeams()) {
+        const MatchResultPtr* match = d.MatchResults.find(NumberKey(opponent, 0));
+        if (!match || (*match)->TotalIMP() < 0)
+            return QString();
+        return QString::number((*match)->TotalIMP()) + u'/' + QString::number((*match)->MatchLength);
+    }
+    const CompetitorPtr other = results_->GetCompetitor(opponent, !IsEW);
+    if (!other)
+        return QString();
+    cCompetitor& self = const_cast<cCompetitor&>(*this);
+    const RankingDataPtr mine = self.RankingScore(current);
+    const RankingDataPtr theirs = other->RankingScore(current);
+    const HeadToHead headToHead{results_->BasicScoringMethod(), &results_->SomeRankedOnHeadToHead};
+    if (mine->CompareScore(theirs.get(), true, headToHead) == 2)
+        return QString();
+    const double score = c.IsVPdSwissPairs() ? theirs->TieBreakerScore : theirs->RankingScore();
+    int boards = 0;
+    for (int b = 1; b <= d.BoardCount(); ++b)
+        if (d.BoardOpponents[static_cast<size_t>(b)] == opponent &&
+            ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+            ++boards;
+    return GeneralNumberText(score) + u'/' + QString::number(boards);
+}
+
+}  // namespace qm

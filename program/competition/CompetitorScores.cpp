@@ -1,0 +1,433 @@
+// A competitor's score record: single boards and their awards, the session total
+// with the director's adjustments, and the percentages and equivalents made from it.
+#include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/ScoreCodes.h"
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+const QString kSource = QStringLiteral("cCompetitor");
+
+bool InRecord(const SessionData& d, int board)
+{
+    return board >= 1 && board <= d.BoardCount();
+}
+
+void CheckBoard(const SessionData& d, int board)
+{
+    if (!InRecord(d, board))
+        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+}
+
+template <typename T>
+void Refill(std::vector<T>& values, int boards, T value)
+{
+    values.assign(static_cast<size_t>(boards) + 1, value);
+    values[0] = T{};
+}
+}  // namespace
+
+SessionData& cCompetitor::Current()
+{
+    return Session(results_->CurrentSession());
+}
+
+const SessionData& cCompetitor::Current() const
+{
+    return Session(results_->CurrentSession());
+}
+
+// ---- Single boards ---------------------------------------------------------------------
+
+void cCompetitor::Reset(int boards)
+{
+    SetNumberOfSessions(competition().NumberOfSessions());
+    SessionData& d = Current();
+    boards = std::max(boards, 0);
+    Refill<qint16>(d.BoardCodes, boards, award::kDidNotPlay);
+    Refill<double>(d.BoardScores, boards, 0.0);
+    Refill<qint32>(d.BoardScoreDifferences, boards, 0);
+    Refill<qint16>(d.BoardIMPCounts, boards, 0);
+    Refill<qint16>(d.BoardOpponents, boards, 0);
+    d.AdjustmentTotal = 0.0;
+    d.Poles = 0;
+}
+
+void cCompetitor::SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
+                                qint32 pointsDifference)
+{
+    SessionData& d = Session(session);
+    CheckBoard(d, board);
+    const qint16 opponentNo = ToInt16(opponent, kSource);
+    const qint16 imps = ToInt16(impCount, kSource);
+    const size_t b = static_cast<size_t>(board);
+    d.BoardCodes[b] = code;
+    d.BoardScores[b] = code == award::kDidNotPlay ? 0.0 : points;
+    if (d.BoardOpponents[b] == 0 && !competition().IsTeams())
+        d.BoardOpponents[b] = opponentNo;
+    d.BoardIMPCounts[b] = imps;
+    d.BoardScoreDifferences[b] = pointsDifference;
+}
+
+double cCompetitor::Points(int board, int session) const
+{
+    const SessionData& d = Session(session);
+    CheckBoard(d, board);
+    return d.BoardScores[static_cast<size_t>(board)];
+}
+
+int cCompetitor::ResultType(int board, int session) const
+{
+    const SessionData& d = Session(session);
+    CheckBoard(d, board);
+    return d.BoardCodes[static_cast<size_t>(board)];
+}
+
+QString cCompetitor::ScoreForGrid(int board, int session, bool bracketAggregate) const
+{
+    double points = 0;
+    qint16 code = award::kPlayed;
+    try {
+        points = Points(board, session);
+        code = static_cast<qint16>(ResultType(board, session));
+    } catch (const Error&) {
+        points = 0;
+        code = award::kPlayed;
+    }
+    return ScoreGridText(competition(), points, code, bracketAggregate);
+}
+
+int cCompetitor::GetAwardType(int board) const
+{
+    const SessionData& d = Current();
+    if (!InRecord(d, board))
+        return kKindDidNotPlay;
+    return ScoreKind(d.BoardCodes[static_cast<size_t>(board)]);
+}
+
+int cCompetitor::PercentageAward(int board) const
+{
+    if (GetAwardType(board) != kKindPercentage)
+        return -1;
+    return Current().BoardCodes[static_cast<size_t>(board)] - award::kPercentZero;
+}
+
+int cCompetitor::ActualPercentAward(int board, int top) const
+{
+    const int kind = GetAwardType(board);
+    if (kind == kKindPercentage)
+        return PercentageAward(board);
+    if (kind != kKindAverage)
+        return -1;
+    const double own = 100 * OwnBoardAverage(top);
+    double credited = 50;
+    switch (Current().BoardCodes[static_cast<size_t>(board)]) {
+    case award::kAverageMinus:
+        credited = own > 40 ? 40 : own;
+        break;
+    case award::kAveragePlus:
+        credited = own < 60 ? 60 : own;
+        break;
+    default:
+        break;
+    }
+    return RoundToInt16(credited, kSource);
+}
+
+double cCompetitor::OwnBoardAverage(int top) const
+{
+    const SessionData& d = Current();
+    // A top of 0 gives no fraction: treated as having no ordinary board.
+    if (top <= 0)
+        return 0.5;
+    double sum = 0;
+    int count = 0;
+    for (int b = 1; b <= d.BoardCount(); ++b) {
+        if (ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) == kKindBridgeScore) {
+            sum += d.BoardScores[static_cast<size_t>(b)] / top;
+            ++count;
+        }
+    }
+    return count == 0 ? 0.5 : sum / count;
+}
+
+int cCompetitor::PolesPlayedUpToSession(int session) const
+{
+    int poles = 0;
+    for (int s = 1; s <= session; ++s)
+        poles |= Session(s).Poles;
+    return poles;
+}
+
+int cCompetitor::BoardsPlayedInSession(int session) const
+{
+    if (session == -1)
+        return BoardsPlayed(true);
+    const SessionData& d = Session(session);
+    qint64 count = 0;
+    for (int b = 1; b <= d.BoardCount(); ++b)
+        if (ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+            ++count;
+    return ToInt16(count, kSource);
+}
+
+int cCompetitor::BoardsPlayed(bool allSessions) const
+{
+    if (!allSessions)
+        return BoardsPlayedInSession(results_->CurrentSession());
+    qint64 count = 0;
+    const int last = std::min<int>(competition().NumberOfSessions(), static_cast<int>(SessionScores.size()) - 1);
+    for (int s = 1; s <= last; ++s)
+        count += BoardsPlayedInSession(s);
+    return ToInt16(count, kSource);
+}
+
+int cCompetitor::BoardsRecorded(int) const
+{
+    return std::max(Current().BoardCount(), 0);
+}
+
+void cCompetitor::AddBoardsPlayedToList(cIntegerList& list, int session) const
+{
+    const SessionData& d = Session(session);
+    for (int b = 1; b <= d.BoardCount(); ++b)
+        if (ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+            list.Add(static_cast<qint16>(b));
+}
+
+int cCompetitor::ScoreDifference(int board) const
+{
+    if (results_->Scoring() != 1)
+        throw Error::User(kSource, QStringLiteral("ScoreDifference only relevant in IMP competitions."));
+    const SessionData& d = Current();
+    CheckBoard(d, board);
+    return ToInt16(d.BoardScoreDifferences[static_cast<size_t>(board)], kSource);
+}
+
+qint32 cCompetitor::TotalScoreDifference() const
+{
+    return results_->Scoring() == 1 ? Current().ScoreDifferenceTotal : 0;
+}
+
+int cCompetitor::Opponents(int board, int session) const
+{
+    const SessionData& d = Session(session);
+    CheckBoard(d, board);
+    return d.BoardOpponents[static_cast<size_t>(board)];
+}
+
+void cCompetitor::SetOpponents(int board, int session, int opponent)
+{
+    SessionData& d = Session(session);
+    CheckBoard(d, board);
+    d.BoardOpponents[static_cast<size_t>(board)] = ToInt16(opponent, kSource);
+}
+
+void cCompetitor::AddOpponentsTo(cIntegerList& list) const
+{
+    for (const MatchResultPtr& match : Current().MatchResults)
+        list.Add(match->OpposingTeam);
+}
+
+bool cCompetitor::PlayedInSection(int section, int session) const
+{
+    const cCompetition& c = competition();
+    if (session != -1)
+        return c.GetPlayersSection(SectionAndNumber, session) == section;
+    for (int s = 1; s <= c.NumberOfSessions(); ++s)
+        if (c.GetPlayersSection(SectionAndNumber, s) == section)
+            return true;
+    return false;
+}
+
+int cCompetitor::OldStyleCompetitorNo() const
+{
+    if (competition().ForcedMitchell() && IsEW)
+        return ToInt16(qint64(SectionAndNumber) + 1000, kSource);
+    return SectionAndNumber;
+}
+
+QString cCompetitor::IDString(int flags) const
+{
+    const cCompetition& c = competition();
+    if (c.IsTeams() && (flags & 8)) {
+        const TeamPtr team = c.FindTeamContaining(SectionAndNumber);
+        if (!team)
+            return QStringLiteral("No Team!");
+        return c.CompetitorIDString(team->TeamNo(), false, 0, QString());
+    }
+    return c.CompetitorIDString(SectionAndNumber, IsEW, flags, QString());
+}
+
+QString cCompetitor::IDAndName() const
+{
+    const QString name = Name(false, false, true);
+    return name.isEmpty() ? IDString(0) : IDString(0) + QStringLiteral(": ") + name;
+}
+
+void cCompetitor::DeleteAllResults()
+{
+    results_->DeleteAllResultsFor(SectionAndNumber, IsEW, -1);
+}
+
+// ---- Session totals and adjustments -------------------------------------------------------
+
+void cCompetitor::CalculateSpecialPercentagesAndScore(int top)
+{
+    SessionData& d = Current();
+    const bool matchPoints = results_->Scoring() == 0;
+    double plusShare = 0;
+    double minusShare = 0;
+    if (matchPoints) {
+        const double own = OwnBoardAverage(top);
+        plusShare = std::max(own, 0.6);
+        minusShare = std::min(own, 0.4);
+    }
+    double total = d.AdjustmentTotal;
+    qint64 difference = 0;
+    qint64 count = 0;
+    d.ScoreDifferenceTotal = 0;
+    for (int b = 1; b <= d.BoardCount(); ++b) {
+        const size_t i = static_cast<size_t>(b);
+        if (matchPoints) {
+            switch (d.BoardCodes[i]) {
+            case award::kAverageMinus:
+                d.BoardScores[i] = top * minusShare;
+                break;
+            case award::kAverage:
+                d.BoardScores[i] = top / 2.0;
+                break;
+            case award::kAveragePlus:
+                d.BoardScores[i] = top * plusShare;
+                break;
+            default:
+                break;
+            }
+        }
+        if (ScoreKind(d.BoardCodes[i]) != kKindDidNotPlay) {
+            total += d.BoardScores[i];
+            ++count;
+            difference += d.BoardScoreDifferences[i];
+        }
+    }
+    if (count == 0) {
+        d.SessionTotal = 0;
+        return;
+    }
+    const qint32 maximum = ToInt32(count * top, kSource);
+    const double half = maximum / 2.0;
+    // Rounded about the average, so a score exactly on average stays there.
+    d.SessionTotal = half + RoundHalfEven(total - half, competition().RoundingDecimals());
+    d.SessionMaximum = maximum;
+    d.ScoreDifferenceTotal = ToInt32(difference, kSource);
+}
+
+void cCompetitor::AdjustTotal(double amount)
+{
+    Current().AdjustmentTotal += amount;
+}
+
+void cCompetitor::DiscountBoard(int board)
+{
+    SessionData& d = Current();
+    if (!InRecord(d, board))
+        return;
+    const size_t b = static_cast<size_t>(board);
+    d.BoardCodes[b] = award::kDidNotPlay;
+    d.BoardScores[b] = 0;
+    d.BoardScoreDifferences[b] = 0;
+    d.BoardIMPCounts[b] = 0;
+}
+
+void cCompetitor::Overrule(int board, double points)
+{
+    SessionData& d = Current();
+    if (!InRecord(d, board))
+        return;
+    const size_t b = static_cast<size_t>(board);
+    d.BoardCodes[b] = award::kAssignedFirst;
+    d.BoardScores[b] = points;
+    d.BoardScoreDifferences[b] = 0;
+    d.BoardIMPCounts[b] = 1;
+}
+
+double cCompetitor::MainScore(int session) const
+{
+    if (session != -1)
+        return Session(session).SessionTotal;
+    double sum = 0;
+    const int last = std::min<int>(competition().NumberOfSessions(), static_cast<int>(SessionScores.size()) - 1);
+    for (int s = 1; s <= last; ++s)
+        sum += SessionScores[static_cast<size_t>(s)].SessionTotal;
+    return sum;
+}
+
+double cCompetitor::ScoreBeforeSession(int session) const
+{
+    double sum = 0;
+    for (int s = 1; s < session; ++s)
+        sum += Session(s).SessionTotal;
+    return sum;
+}
+
+double cCompetitor::Percentage(int session, bool handicapped)
+{
+    if (session == -1) {
+        const RankingDataPtr event = RankingScore(-1);
+        return handicapped ? event->RankingScore() : event->ExcludingHandicap;
+    }
+    const SessionData& d = Session(session);
+    if (d.SessionMaximum == 0)
+        return 0;
+    const double p = d.SessionTotal * 100 / d.SessionMaximum;
+    return handicapped ? HandicappedPercentage(p) : p;
+}
+
+double cCompetitor::HandicappedPercentage(double percentage) const
+{
+    if (competition().AdditiveHandicaps)
+        return std::clamp(percentage + 50 - ParScore, 0.0, 100.0);
+    // A par of 0 or less is no handicap; RankingScore notes it.
+    if (ParScore <= 0)
+        return percentage;
+    return percentage * 50 / ParScore;
+}
+
+qint32 cCompetitor::MaximumToCurrentSession() const
+{
+    qint64 sum = 0;
+    for (int s = 1; s <= results_->CurrentSession(); ++s)
+        sum += Session(s).SessionMaximum;
+    return ToInt32(sum, kSource);
+}
+
+double cCompetitor::IMPEquivalentOver24Boards(bool) const
+{
+    const int method = results_->IMPCalculationMethod();
+    const double score = MainScore(results_->CurrentSession());
+    if (method < 1 || method > 4)
+        return score;
+    const int boards = BoardsPlayed(false);
+    if (boards == 0)
+        return 0;
+    return RoundHalfEven(score * 24 / boards, 0);
+}
+
+int cCompetitor::EquivalentMatchScore(int session) const
+{
+    if (session == 0)
+        session = results_->CurrentSession();
+    const int boards = BoardsPlayedInSession(session);
+    if (boards == 0)
+        return 0;
+    return RoundToInt16(MainScore(session) * 24 / boards, kSource);
+}
+
+}  // namespace qm

@@ -1,0 +1,106 @@
+#pragma once
+// The small value classes that scoring and the competitors share: a competitor's
+// ranking record for a session or for the event to date, the result of one teams
+// match, and one master-point award.
+
+#include "program/competition/KeyedList.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+// A number as plain text in the C locale to 15 significant figures, as scores and
+// points are shown in texts built from them ("43.5", "75").
+QString GeneralNumberText(double value);
+
+// One teams match of one session against one opposing team.
+struct cMatchResult {
+    qint16 IMPPlus = 0;
+    qint16 IMPMinus = 0;
+    qint16 MatchLength = 0;
+    qint16 LastBoardInMatch = 0;
+    qint32 VPScore = 0;
+    qint16 OpposingTeam = 0;
+    bool ShortThreesome = false;
+    bool Threesome = false;
+    bool IsDraw = false;
+
+    // IMPPlus - IMPMinus, doubled for the short match of a three-team round;
+    // a result beyond 16 bits raises overflow.
+    qint16 TotalIMP() const;
+};
+
+using MatchResultPtr = std::shared_ptr<cMatchResult>;
+// Match results keyed by the opposing team's number key with section 0.
+using MatchResultCollection = KeyedList<MatchResultPtr>;
+
+// What CompareScore consults once the ranking scores and tie-break scores are
+// level: the container's basic scoring method, and where to note that a
+// head-to-head comparison decided.
+struct HeadToHead {
+    int basicScoringMethod = 0;
+    bool* someRankedOnHeadToHead = nullptr;
+};
+
+// A competitor's ranking record. Positions start at 0 and tie counts at 1; each is
+// kept twice, for the ranking with tie-breaks and for the one without.
+class cRankingData {
+public:
+    double TieBreakerScore = 0;
+    qint16 IMPWithTiers = 0;
+    qint16 VPWithTiers = 0;
+    double ExcludingHandicap = 0;
+    qint16 ScoresRecorded = 0;
+    // A collection in a teams competition, null otherwise.
+    std::shared_ptr<MatchResultCollection> MatchResults;
+    QString MatchesWon;
+    QString ThreesomesWon;
+
+    double RankingScore() const { return rankingScore_; }
+    void SetRankingScore(double score) { rankingScore_ = score; }
+    qint16 Position(bool withTieBreak) const { return position_[withTieBreak ? 1 : 0]; }
+    void SetPosition(bool withTieBreak, qint16 position) { position_[withTieBreak ? 1 : 0] = position; }
+    qint16 NumberOnThisScore(bool withTieBreak) const { return ties_[withTieBreak ? 1 : 0]; }
+    void SetNumberOnThisScore(bool withTieBreak, qint16 count) { ties_[withTieBreak ? 1 : 0] = count; }
+    // Strata are numbered from 1; a stratum never written reads 0.
+    qint16 PositionInStratum(int stratum) const;
+    void SetPositionInStratum(int stratum, qint16 position);
+    qint16 TiesInStratum(int stratum) const;
+    void SetTiesInStratum(int stratum, qint16 ties);
+    int uboundPositionInStratum() const { return static_cast<int>(positionInStratum_.size()); }
+    int uboundTiesInStratum() const { return static_cast<int>(tiesInStratum_.size()); }
+
+    // 1 when this record ranks above other (or other is null), 2 below, 0 level.
+    // Ranking scores within 1e-5 are level; with tie-breaks the tie-break scores
+    // then decide, and in teams events the head-to-head totals.
+    int CompareScore(const cRankingData* other, bool useTieBreak, const HeadToHead& headToHead = {}) const;
+
+private:
+    double rankingScore_ = 0;
+    qint16 position_[2] = {0, 0};
+    qint16 ties_[2] = {1, 1};
+    std::vector<qint16> positionInStratum_;
+    std::vector<qint16> tiesInStratum_;
+};
+
+using RankingDataPtr = std::shared_ptr<cRankingData>;
+
+// One master-point award: points of one colour for one session, or for the
+// event's overall ranking when SessionNo is below 1.
+struct cMasterPointAward {
+    double Points = 0;
+    qint32 Colour = 0;
+    qint16 SessionNo = 0;
+
+    std::shared_ptr<cMasterPointAward> Clone() const { return std::make_shared<cMasterPointAward>(*this); }
+    bool RankingAward() const { return SessionNo < 1; }
+};
+
+using MasterPointAwardPtr = std::shared_ptr<cMasterPointAward>;
+// Awards keyed by NumberKey(SessionNo, Colour).
+using MasterPointAwardCollection = KeyedList<MasterPointAwardPtr>;
+
+}  // namespace qm
