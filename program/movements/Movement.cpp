@@ -329,5 +329,8 @@ void cMovement::AddCompetitorsToCollection(CompetitorIDCollection&) const { NotY
 void cMovement::MissingPlayer(int, bool, bool) { NotYetAvailable(); }
 void cMovement::SetContiguousBlock(int) { NotYetAvailable(); }
 int cMovement::ExpectedScores(int, int) const { NotYetAvailable(); }
+void cMovement::GetTableCardInfo(int, int, int&, int&, bool&) const { NotYetAvailable(); }
+std::vector<int> cMovement::BoardsAtTable(int, int) const { NotYetAvailable(); }
+int cMovement::BoxNoAtTable(int) const { NotYetAvailable(); }
 
 }  // namespace qm

@@ -151,8 +151,12 @@ public:
     // 0 pairs, 1 individual, 2 teams played as matches, 3 other teams.
     int MovementFormat() const override;
     int MaxRoundsPerTable() const override;
-    int RoundsAtTable(int table) const;
+    int RoundsAtTable(int table) const override;
     bool IsTeamsThreesome(int table, bool longOnly) const;
+    bool IsTeamsThreesome(int table) const override { return IsTeamsThreesome(table, false); }
+    void GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const override;
+    std::vector<int> BoardsAtTable(int table, int round) const override;
+    int BoxNoAtTable(int table) const override;
     int NumberOfWinners() const;
     int RoundRobinTeamCount() const;
     // The number step places on from n within n's block of PairsPerTeam numbers,
