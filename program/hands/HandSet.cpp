@@ -459,45 +459,54 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
                                  Prompter* prompter)
 {
     QStringList errors;
-    changeAtomically([&] {
-        qint64 from = 1;
-        qint64 to = 24;
-        for (const QString& line : TextLines(contents)) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0)
+    const QStringList lines = TextLines(contents);
+    // An encrypted file would give wrong deals if read as plain text: it is refused
+    // before anything is read.
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || line.left(eq).trimmed().toLower() != u"crypto key")
+            continue;
+        const QString value = line.mid(eq + 1).trimmed().toLower();
+        bool numeric = false;
+        const qint64 number = value.toLongLong(&numeric);
+        if (!value.isEmpty() && (!numeric || number != 0))
+            Raise(QStringLiteral("This DLM file is encrypted (Crypto Key %1) and cannot be read.").arg(value));
+    }
+    // A bad board number ends the reading; the deals read before it stay.
+    qint64 from = 1;
+    qint64 to = 24;
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed().toLower();
+        bool numeric = false;
+        const qint64 number = value.toLongLong(&numeric);
+        if (key == u"from board") {
+            if (numeric)
+                from = number;
+        } else if (key == u"to board") {
+            if (numeric)
+                to = number;
+        } else if (key.startsWith(u"board")) {
+            bool isNumber = false;
+            const qint64 boardNumber = key.mid(5).trimmed().toLongLong(&isNumber);
+            if (!isNumber)
                 continue;
-            const QString key = line.left(eq).trimmed().toLower();
-            const QString value = line.mid(eq + 1).trimmed().toLower();
-            bool numeric = false;
-            const qint64 number = value.toLongLong(&numeric);
-            if (key == u"from board") {
-                if (numeric)
-                    from = number;
-            } else if (key == u"to board") {
-                if (numeric)
-                    to = number;
-            } else if (key == u"crypto key") {
-                if (!value.isEmpty() && (!numeric || number != 0))
-                    Raise(QStringLiteral("This DLM file is encrypted (Crypto Key %1) and cannot be read.").arg(value));
-            } else if (key.startsWith(u"board")) {
-                bool isNumber = false;
-                const qint64 boardNumber = key.mid(5).trimmed().toLongLong(&isNumber);
-                if (!isNumber)
-                    continue;
-                if (boardNumber < 1 || boardNumber > 32767)
-                    Raise(QStringLiteral("Illegal board number in DLM file"));
-                if (boardNumber < from || boardNumber > to)
-                    continue;
-                HandPtr deal = makeHand(static_cast<qint16>(boardNumber), box, session);
-                try {
-                    deal->RestoreFromDLM(value);
-                } catch (const Error& e) {
-                    errors << e.description();
-                }
-                Insert(deal);
+            if (boardNumber < 1 || boardNumber > 32767)
+                Raise(QStringLiteral("Illegal board number in DLM file"));
+            if (boardNumber < from || boardNumber > to)
+                continue;
+            HandPtr deal = makeHand(static_cast<qint16>(boardNumber), box, session);
+            try {
+                deal->RestoreFromDLM(value);
+            } catch (const Error& e) {
+                errors << e.description();
             }
+            Insert(deal);
         }
-    });
+    }
     const QString text = errors.join(hands::kCrLf);
     if (!text.isEmpty() && prompter)
         prompter->ask(QStringLiteral("Errors in DLM file"), text, MsgIcon::Exclamation, MsgButtons::OK);
@@ -546,17 +555,16 @@ void cHandSet::SaveAsDLM(const QString& fileName, Prompter* prompter) const
 
 void cHandSet::RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 session, bool /*merge*/)
 {
+    // A bad record ends the reading; the boards read before it stay.
     constexpr qsizetype kRecord = 156;
-    changeAtomically([&] {
-        qint64 board = 0;
-        for (qsizetype at = 0; at + kRecord <= contents.size(); at += kRecord) {
-            if (++board > 32767)
-                Raise(QStringLiteral("Illegal board number %1").arg(board));
-            HandPtr deal = makeHand(static_cast<qint16>(board), box, session);
-            deal->RestoreFromBRI(cp1252::Decode(contents.constData() + at, 78));
-            Insert(deal);
-        }
-    });
+    qint64 board = 0;
+    for (qsizetype at = 0; at + kRecord <= contents.size(); at += kRecord) {
+        if (++board > 32767)
+            Raise(QStringLiteral("Illegal board number %1").arg(board));
+        HandPtr deal = makeHand(static_cast<qint16>(board), box, session);
+        deal->RestoreFromBRI(cp1252::Decode(contents.constData() + at, 78));
+        Insert(deal);
+    }
 }
 
 // ---------------------------------------------------------------------------
