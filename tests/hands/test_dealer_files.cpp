@@ -175,8 +175,9 @@ TEST_P(DlmRefusedTest, EndsTheReading)
               QString::fromLatin1(GetParam().message));
     EXPECT_EQ(set.Deals().size(), GetParam().earlierDealsKept ? 2u : 1u);
     EXPECT_EQ(set.GetHand(2, 0, 1) != nullptr, GetParam().earlierDealsKept);
-    if (GetParam().earlierDealsKept)
+    if (GetParam().earlierDealsKept) {
         EXPECT_TRUE(set.GetHand(2, 0, 1)->IsValid(false));
+    }
     EXPECT_EQ(set.GetHand(3, 0, 1), nullptr);
     EXPECT_TRUE(set.CurrentBoard()->IsValid(false));
 }
