@@ -344,19 +344,57 @@ int ZelString::Format(const char* format, ...)
     return n;
 }
 
+namespace {
+
+// The format with each "I64" size prefix written as the C library's "ll". Everything
+// else is passed on as it stands.
+std::string WithLibrarySizePrefixes(const char* format)
+{
+    std::string out;
+    const char* p = format;
+    while (*p) {
+        if (*p != '%') {
+            out += *p++;
+            continue;
+        }
+        out += *p++;
+        if (*p == '%') {
+            out += *p++;
+            continue;
+        }
+        while (*p && std::strchr("#*+- 0", *p))
+            out += *p++;
+        while (*p && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '*'))
+            out += *p++;
+        if (*p == '.') {
+            out += *p++;
+            while (*p && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '*'))
+                out += *p++;
+        }
+        if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
+            out += "ll";
+            p += 3;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 int ZelString::FormatArgs(const char* format, va_list args)
 {
     if (!format)
         return -1;
+    const std::string libraryFormat = WithLibrarySizePrefixes(format);
     va_list measure;
     va_copy(measure, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, measure);
+    const int needed = std::vsnprintf(nullptr, 0, libraryFormat.c_str(), measure);
     va_end(measure);
     if (needed < 0)
         return -1;
     // Printed apart first: an argument may be this string's own text.
     std::string out(static_cast<std::size_t>(needed) + 1, '\0');
-    const int written = std::vsnprintf(out.data(), out.size(), format, args);
+    const int written = std::vsnprintf(out.data(), out.size(), libraryFormat.c_str(), args);
     if (written < 0 || !Reserve(static_cast<std::size_t>(needed) + 1))
         return -1;
     std::memcpy(buffer_, out.data(), static_cast<std::size_t>(needed) + 1);
@@ -785,15 +823,11 @@ double ZelString::ParseNumber(unsigned options, double defaultValue, double maxi
         bool illegal = false;
         if (c == '+' || c == '-') {
             if ((options & kAllowSign) && !taken) {
-                // The value is never negative, so a leading minus sign is refused
-                // outright rather than dropped (a lenient reading ends there).
-                if (c == '-' && !(options & kLenient))
-                    ThrowText("Illegal character in numeric value");
-                if (c == '+') {
-                    taken = true;
-                    ++used;
-                    continue;
-                }
+                // Either sign is taken and counted; the value is that of the digits
+                // alone, so "-5" reads as 5.
+                taken = true;
+                ++used;
+                continue;
             }
             illegal = true;
         } else if (c == '.') {

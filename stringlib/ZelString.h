@@ -90,7 +90,8 @@ public:
     void PrependChar(char c);
 
     // Replaces the text by the formatted output; returns the characters written,
-    // or -1 (text unchanged) when the format fails or no memory is left.
+    // or -1 (text unchanged) when the format fails or no memory is left. The size
+    // prefix "I64" ("%I64d", "%I64u", "%I64x") takes a 64-bit integer.
     int Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int FormatArgs(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 

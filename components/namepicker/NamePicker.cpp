@@ -6,6 +6,7 @@
 #include "platform/ui/OleColour.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -379,7 +380,6 @@ void NamePicker::paintEvent(QPaintEvent*)
     if (items_.count() == 0 || rows_ == 0) {
         trace(QStringLiteral("Count zero or no rows"));
         p.fillRect(Span(area.left, area.top, area.right, area.bottom), back);
-        flushTrace();
         return;
     }
 
@@ -422,30 +422,17 @@ void NamePicker::paintEvent(QPaintEvent*)
         stop = x + w;
     }
     p.fillRect(Span(std::max(stop, area.left), area.top, area.right, area.bottom), back);
-    flushTrace();
 }
 
 void NamePicker::trace(const QString& line)
 {
-    if (tracing_)
-        pendingTrace_ << line;
-}
-
-void NamePicker::flushTrace()
-{
-    // Each line goes to the end of the trace file with CR LF. The lines of one paint
-    // are written together; a failure is ignored.
-    if (pendingTrace_.isEmpty())
+    // One line at a time at the end of the trace file, with CR LF, as the program's
+    // trace does: the file is never read back or rewritten. A failure is ignored.
+    if (!tracing_)
         return;
-    const QStringList lines = std::exchange(pendingTrace_, QStringList());
-    const QString path = QDir(diagnosticsFolder_).filePath(QString::fromLatin1(kTraceFile));
-    try {
-        QByteArray data = QFileInfo::exists(path) ? ReadWholeFile(path) : QByteArray();
-        for (const QString& line : lines)
-            data += line.toLatin1() + "\r\n";
-        WriteFileAtomically(path, data);
-    } catch (const Error&) {
-    }
+    QFile file(QDir(diagnosticsFolder_).filePath(QString::fromLatin1(kTraceFile)));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line.toLatin1() + "\r\n");
 }
 
 // ---- Selection and scrolling ----
@@ -660,8 +647,12 @@ void NamePicker::mouseDoubleClickEvent(QMouseEvent* event)
 
 void NamePicker::keyPressEvent(QKeyEvent* event)
 {
-    // The arrow keys move the selection; every other key goes on to the container
-    // (its default button, Escape, accelerators).
+    // The arrow keys move the selection; every other key, and an arrow key with Ctrl
+    // held, goes on to the container (its default button, Escape, accelerators).
+    if (event->modifiers() & Qt::ControlModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left:
         MoveLeft();

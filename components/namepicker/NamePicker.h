@@ -137,7 +137,6 @@ private:
     void raiseItemEvent(int index, bool chosen);  // the clicked or the chosen event
     void repaintIfChanged();
     void trace(const QString& line);
-    void flushTrace();
     const QFont& currentFont() const;
 
     quint32 backColor_ = 0xFFFFFF;
@@ -164,7 +163,6 @@ private:
 
     QString diagnosticsFolder_;
     bool tracing_ = false;  // the diagnostics folder exists (checked at each paint)
-    QStringList pendingTrace_;
 };
 
 }  // namespace qm

@@ -163,12 +163,12 @@ QString cCompetition::CompetitorTitle(bool longForm) const
 
 void cCompetition::SetForcedMitchell(bool value)
 {
+    if (value == forcedMitchell_)
+        return;
     forcedMitchell_ = value;
-    // Only teams still without members take the defaults; members the director
-    // chose are kept.
+    // Members are numbers of the old scheme: every team takes its defaults for the new one.
     for (const TeamPtr& team : AllTeams)
-        if (!team->HasMembers())
-            team->GetDefaultMembers();
+        team->GetDefaultMembers();
 }
 
 void cCompetition::ResetCompSpecificOptions()

@@ -79,6 +79,7 @@ public:
     QString CompetitorTitle(bool longForm) const;
     bool Individual() const override { return individual_; }
     bool ForcedMitchell() const override { return forcedMitchell_; }
+    // A change of scheme gives every team its default members for the new scheme.
     void SetForcedMitchell(bool value);
     int PairsPerTeam() const { return pairsPerTeam_; }
     bool IsTeams() const { return pairsPerTeam_ >= 1; }

@@ -101,9 +101,9 @@ int cCompetition::MaxSectionNo() const
 void cCompetition::AddNewSection(int session)
 {
     if (session == -1) {
-        // Every session must have room before any of them grows.
+        // Every session must be able to grow before any of them does.
         for (const SessionPtr& s : sessions_)
-            CheckSectionCount(s->NumberOfSections() + 1, kSource);
+            s->CheckCanAddSection();
         for (const SessionPtr& s : sessions_)
             s->AddSection(*this);
     } else {

@@ -104,6 +104,7 @@ public:
     CompetitorPtr R70Comp;
     int R70CompPlayed = 0;
     BoardCollectionPtr AllBoards;
+    std::shared_ptr<StrataDefinitions> StrataInfo;  // none until strata are defined; Clear keeps it
     qint32 MasterPointsLevel = 0;
     qint32 DefaultMasterPointsColour = 0;
     QString MPCalcOptionString;

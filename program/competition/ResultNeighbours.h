@@ -52,6 +52,13 @@ using BoardPtr = std::shared_ptr<ResultBoard>;
 // Makes an empty board; the container sets its number, box and session.
 using BoardFactory = std::function<BoardPtr()>;
 
+// The event's strata definitions, owned by the strata and handicap side; the results
+// container only carries them.
+class StrataDefinitions {
+public:
+    virtual ~StrataDefinitions() = default;
+};
+
 // The director's adjustments list.
 class DirectorAdjustments {
 public:

@@ -72,18 +72,24 @@ void cSessionInfo::DeleteSectionsAfter(int n)
         sections_.resize(static_cast<size_t>(keep));
 }
 
-void cSessionInfo::AddSection(cCompetition& competition)
+void cSessionInfo::CheckCanAddSection() const
 {
-    const int last = NumberOfSections();
-    CheckSectionCount(last + 1, QStringLiteral("cCompetition"));
-
-    int highest = 1;
+    CheckSectionCount(NumberOfSections() + 1, QStringLiteral("cCompetition"));
     for (const auto& section : sections_) {
         if (!section->Movement())
             throw Error::User(QStringLiteral("cCompetition"),
                               QStringLiteral("Every section of the session needs a movement before another section can be added."));
-        highest = std::max(highest, section->Movement()->MaxPlayerNo(3, true));
     }
+}
+
+void cSessionInfo::AddSection(cCompetition& competition)
+{
+    CheckCanAddSection();
+    const int last = NumberOfSections();
+
+    int highest = 1;
+    for (const auto& section : sections_)
+        highest = std::max(highest, section->Movement()->MaxPlayerNo(3, true));
     const MovementPtr& model = sections_.back()->Movement();
     const bool teams = model->PairsPerTeam() != 0;
     // Counted before the new section exists: with numbers unique across sections the

@@ -45,6 +45,9 @@ public:
     void SetNumberOfSections(int n);
     // Appends a section modelled on the last one (every section needs a movement).
     void AddSection(cCompetition& competition);
+    // Raises what AddSection would raise before it changes anything: a 27th section,
+    // or a section without a movement.
+    void CheckCanAddSection() const;
     // Section n (1-based); outside 1..NumberOfSections raises the subscript error.
     cSectionInfo& Section(int n);
     const cSectionInfo& Section(int n) const;

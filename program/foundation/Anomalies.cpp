@@ -31,6 +31,8 @@ void Anomalies::Clear()
     items_.clear();
     Cancelled = false;
     CancelVisible = true;
+    if (clearedHandler_)
+        clearedHandler_();
 }
 
 void Anomalies::AddItem(const QString& text, qint16 seriousness)

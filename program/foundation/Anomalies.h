@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 namespace qm {
@@ -36,8 +37,11 @@ AnomalyListStyle AnomalyStyle(qint16 seriousness);
 
 class Anomalies {
 public:
-    // Forgets every item, clears Cancelled and makes the Cancel button visible again.
+    // Forgets every item, clears Cancelled and makes the Cancel button visible again;
+    // the window showing the list is told, and empties its list box.
     void Clear();
+    // The window showing the list (one at a time); an empty function when none does.
+    void SetClearedHandler(std::function<void()> handler) { clearedHandler_ = std::move(handler); }
     // Inserts the item after every item at least as grave.
     void AddItem(const QString& text, qint16 seriousness);
     // The seriousness of the gravest item; 0 when there is none.
@@ -58,6 +62,7 @@ public:
 
 private:
     std::vector<AnomalyItem> items_;
+    std::function<void()> clearedHandler_;
 };
 
 }  // namespace qm

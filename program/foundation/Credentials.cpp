@@ -74,16 +74,13 @@ const QString& CredentialAlphabet()
     return kAlphabet;
 }
 
-QString ScrambleCredential(const QString& text)
-{
-    return ScrambleCredential(text, *QRandomGenerator::global());
-}
+namespace {
 
-QString ScrambleCredential(const QString& text, QRandomGenerator& random)
+// The scrambled form of bytes; at most 65535 of them (the count is one 16-bit triple).
+QString ScrambleBytes(const QByteArray& bytes, QRandomGenerator& random)
 {
-    if (text.size() > 32767)
+    if (bytes.size() > 65535)
         throw Error::Overflow(QStringLiteral("ScrambleCredential"));
-    const QByteArray bytes = cp1252::Encode(text);
     const auto n = static_cast<int>(bytes.size());
     const int length = ((3 * ((n + 1) / 2) + 20) / 16) * 16;
     const int k = static_cast<int>(random.bounded(64));
@@ -109,10 +106,10 @@ QString ScrambleCredential(const QString& text, QRandomGenerator& random)
     return out.text;
 }
 
-QString UnscrambleCredential(const QString& scrambled)
+QByteArray UnscrambleBytes(const QString& scrambled)
 {
     if (scrambled.isEmpty())
-        return QString();
+        return QByteArray();
     const qsizetype p = kAlphabet.indexOf(scrambled.front()) + 1;
     if (p == 0)
         throw Error::Runtime(err::InvalidProcedureCall, QStringLiteral("Decryption"));
@@ -134,7 +131,26 @@ QString UnscrambleCredential(const QString& scrambled)
         if (result.size() < n)
             result += static_cast<char>(v & 0xFF);
     }
-    return cp1252::Decode(result);
+    return result;
+}
+
+}  // namespace
+
+QString ScrambleCredential(const QString& text)
+{
+    return ScrambleCredential(text, *QRandomGenerator::global());
+}
+
+QString ScrambleCredential(const QString& text, QRandomGenerator& random)
+{
+    if (text.size() > 32767)
+        throw Error::Overflow(QStringLiteral("ScrambleCredential"));
+    return ScrambleBytes(cp1252::Encode(text), random);
+}
+
+QString UnscrambleCredential(const QString& scrambled)
+{
+    return cp1252::Decode(UnscrambleBytes(scrambled));
 }
 
 // ---- The desktop keyring ----------------------------------------------------------
@@ -208,9 +224,18 @@ private:
     }
 };
 
-// ---- The fall-back file: one line per credential, id TAB scrambled text -------------
+// ---- The fall-back file: one line per credential ------------------------------------
+// "id TAB utf-8 TAB scrambled": the scrambled UTF-8 bytes of the secret, so that every
+// character survives. Lines "id TAB scrambled" of earlier versions hold the secret's
+// Windows-1252 bytes; they are still read, and kept as they are until replaced.
 
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
+const QString kUtf8Marker = QStringLiteral("utf-8");
+
+struct FileEntry {
+    QString scrambled;
+    bool utf8 = true;
+};
 
 QString CredentialId(const QString& key, const QString& name)
 {
@@ -220,23 +245,24 @@ QString CredentialId(const QString& key, const QString& name)
     return QString(key).replace(u'/', u'\\') + u'\\' + name;
 }
 
-std::map<QString, QString> ParseCredentialFile(const QString& path)
+std::map<QString, FileEntry> ParseCredentialFile(const QString& path)
 {
-    std::map<QString, QString> entries;
+    std::map<QString, FileEntry> entries;
     if (!QFileInfo::exists(path))
         return entries;
     const QStringList lines = cp1252::Decode(ReadWholeFile(path, kMaxFileBytes)).split(u'\n', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qsizetype tab = lines[i].indexOf(u'\t');
-        const QString scrambled = tab < 0 ? QString() : lines[i].mid(tab + 1);
-        bool valid = tab > 0 && !scrambled.isEmpty();
+        const QStringList fields = lines[i].split(u'\t');
+        const bool utf8 = fields.size() == 3 && fields[1] == kUtf8Marker;
+        const QString scrambled = fields.size() == 2 || utf8 ? fields.back() : QString();
+        bool valid = !fields[0].isEmpty() && !scrambled.isEmpty();
         for (QChar c : scrambled)
             valid = valid && kAlphabet.contains(c);
         if (!valid)
             throw Error::User(QStringLiteral("CredentialStore"),
                               QStringLiteral("The credentials file %1 is damaged at line %2")
                                   .arg(path, QString::number(i + 1)));
-        entries[lines[i].left(tab)] = scrambled;
+        entries[fields[0]] = FileEntry{scrambled, utf8};
     }
     return entries;
 }
@@ -264,7 +290,8 @@ std::optional<QString> CredentialStore::readFile(const QString& id) const
     const auto it = entries.find(id);
     if (it == entries.end())
         return std::nullopt;
-    return UnscrambleCredential(it->second);
+    const QByteArray bytes = UnscrambleBytes(it->second.scrambled);
+    return it->second.utf8 ? QString::fromUtf8(bytes) : cp1252::Decode(bytes);
 }
 
 void CredentialStore::writeFile(const QString& id, const std::optional<QString>& secret) const
@@ -273,12 +300,16 @@ void CredentialStore::writeFile(const QString& id, const std::optional<QString>&
     if (!secret && entries.find(id) == entries.end())
         return;
     if (secret)
-        entries[id] = ScrambleCredential(*secret);
+        entries[id] = FileEntry{ScrambleBytes(secret->toUtf8(), *QRandomGenerator::global()), true};
     else
         entries.erase(id);
     QByteArray bytes;
-    for (const auto& [entryId, scrambled] : entries)
-        bytes += cp1252::Encode(entryId) + '\t' + scrambled.toLatin1() + '\n';
+    for (const auto& [entryId, entry] : entries) {
+        bytes += cp1252::Encode(entryId) + '\t';
+        if (entry.utf8)
+            bytes += kUtf8Marker.toLatin1() + '\t';
+        bytes += entry.scrambled.toLatin1() + '\n';
+    }
     QDir().mkpath(FolderOf(filePath_));
     AtomicWriter writer(filePath_);
     // Only the owner may read it, from before the first byte is written.

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
 namespace qm {
 
 namespace {
@@ -49,6 +53,16 @@ void CopyOneFile(const QString& source, const QString& target)
     if (in.error() != QFileDevice::NoError)
         throw Error(err::DeviceIOError, kSource, in.errorString());
     out.commit();
+}
+
+// Makes target a link with the same (possibly relative) target as the link source.
+void CopyLink(const QString& source, const QString& target)
+{
+    std::error_code error;
+    std::filesystem::copy_symlink(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(),
+                                  error);
+    if (error)
+        throw Error(err::PathFileAccessError, kSource, QString::fromStdString(error.message()));
 }
 
 // Shows the hourglass for as long as it lives.
@@ -98,7 +112,7 @@ QString ProgramFilesWarning::GetQuillmarkDefaultDataDirectory(bool personal) con
     }
     const QString documents = GetSpecialFolderPath(folders_, kPersonalDocuments, true);
     if (documents.isEmpty())
-        return QStringLiteral("C:\\My Documents\\Bridge");
+        return folders_.path(Folder::BridgeDocuments);
     return JoinPath(documents, QStringLiteral("Bridge"));
 }
 
@@ -242,13 +256,21 @@ void ProgramFilesWarning::CopyTree(const QString& source, const QString& target)
         if (entry.fileName().startsWith(QLatin1Char('.')) || entry.absoluteFilePath() == alreadyCopied_)
             continue;
         const QString destination = JoinPath(target, entry.fileName());
-        if (entry.isDir()) {
+        // A link is copied as the link itself, never followed: a folder link may lead
+        // back into the tree. Pipes, sockets and devices are not data files.
+        const bool link = entry.isSymLink();
+        if (!link && !entry.isDir() && !entry.isFile())
+            continue;
+        if (!link && entry.isDir()) {
             CopyTree(entry.filePath(), destination);
-        } else if (QFileInfo::exists(destination)) {
+        } else if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
             Count(AlreadyExisted);
         } else {
             try {
-                CopyOneFile(entry.filePath(), destination);
+                if (link)
+                    CopyLink(entry.filePath(), destination);
+                else
+                    CopyOneFile(entry.filePath(), destination);
                 Count(TotalFilesCopied);
             } catch (const Error&) {
                 Count(CopyFailures);
@@ -259,7 +281,9 @@ void ProgramFilesWarning::CopyTree(const QString& source, const QString& target)
 
 void ProgramFilesWarning::Count(qint16& counter)
 {
-    counter = Add16(counter, 1, kSource);
+    // A count that would pass 16 bits stays at its largest value: the copy goes on.
+    if (counter < std::numeric_limits<qint16>::max())
+        ++counter;
 }
 
 }  // namespace qm

@@ -24,10 +24,12 @@ qint16 TakeLeadingNumber(QString& piece)
         negative = true;
         piece = TrimBlanks(piece.mid(1));
     }
+    // -32768 is a 16-bit value too, and ToString writes it so.
+    const int limit = negative ? 32768 : 32767;
     int value = 0;
     while (StartsWithDigit(piece)) {
         value = value * 10 + (piece[0].unicode() - u'0');
-        if (value > 32767)
+        if (value > limit)
             throw Error::Overflow(kSource);
         piece.remove(0, 1);
     }

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace qm {
 
 namespace {
@@ -133,9 +136,15 @@ QString OutputFolderOf(const QString& path)
     return folder.isEmpty() && StartsWithSlash(path) ? QStringLiteral("/") : folder;
 }
 
+// Read-only: its owner may not write it, or the file system says this process may
+// not (a file of another user, a read-only mount).
 bool IsReadOnlyFile(const QString& path)
 {
-    return FileExists(path) && !(QFile::permissions(path) & QFileDevice::WriteOwner);
+    if (!FileExists(path))
+        return false;
+    if (!(QFile::permissions(path) & QFileDevice::WriteOwner))
+        return true;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0;
 }
 
 // A Yes / No / Cancel question whose No leads to choosing another output file.

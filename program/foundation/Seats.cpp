@@ -50,7 +50,7 @@ NameParts GetMemberNameParts(const MemberNameSource& membership, qint32 member)
     return name;
 }
 
-int CountOutstandingResults(const ExpectedResults* expected)
+int CountOutstandingResults(const ExpectedResultsView* expected)
 {
     if (!expected)
         return 0;

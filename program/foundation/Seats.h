@@ -44,15 +44,15 @@ public:
 NameParts GetMemberNameParts(const MemberNameSource& membership, qint32 member);
 
 // The results a wireless session still expects from the tables.
-class ExpectedResults {
+class ExpectedResultsView {
 public:
-    virtual ~ExpectedResults() = default;
+    virtual ~ExpectedResultsView() = default;
     virtual int Count() const = 0;
     // Whether the result at a 0-based position has arrived.
     virtual bool Received(int index) const = 0;
 };
 // The expected results not yet received; 0 when no session has built the list.
-int CountOutstandingResults(const ExpectedResults* expected);
+int CountOutstandingResults(const ExpectedResultsView* expected);
 
 // The main window's side of a wireless session.
 class WirelessSessionHolder {

@@ -93,12 +93,31 @@ bool IsFixedDrive(const QString& path)
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return false;
-    const QByteArray type = storage.fileSystemType();
+    return IsFixedDevice(storage.fileSystemType(), storage.device(), QStringLiteral("/sys"));
+}
+
+bool IsFixedDevice(const QByteArray& fileSystemType, const QByteArray& device, const QString& sysRoot)
+{
     for (const char* network : {"nfs", "nfs4", "cifs", "smbfs", "smb3", "fuse.sshfs", "9p", "afs"}) {
-        if (type == network)
+        if (fileSystemType == network)
             return false;
     }
-    return storage.device().startsWith("/dev/");
+    if (!device.startsWith("/dev/"))
+        return false;
+    // /dev/mapper/name and the like are links to the kernel's own name (dm-0).
+    const QString devicePath = QFile::decodeName(device);
+    const QString canonical = QFileInfo(devicePath).canonicalFilePath();
+    const QString name = QFileInfo(canonical.isEmpty() ? devicePath : canonical).fileName();
+    // The kernel's entry of the block device; a partition's disk is the folder above it.
+    QString entry = QFileInfo(JoinPath(sysRoot, QStringLiteral("class/block/") + name)).canonicalFilePath();
+    if (entry.isEmpty())
+        return true;  // nothing known of it: a local disk
+    if (QFileInfo::exists(JoinPath(entry, QStringLiteral("partition"))))
+        entry = FolderOf(entry);
+    QFile removable(JoinPath(entry, QStringLiteral("removable")));
+    if (!removable.open(QIODevice::ReadOnly))
+        return true;  // a device the kernel does not call removable (device mapper, md)
+    return removable.read(16).trimmed() != "1";
 }
 
 QString ShortPath(const QString& path)

@@ -6,6 +6,7 @@
 
 #include "program/foundation/TypeOptions.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -46,6 +47,10 @@ QString PersonalPageFileName(const QString& competitorId, bool individual, const
 bool IsAbsolutePath(const QString& path);
 // An absolute path on a local, fixed disk (not a network or removable file system).
 bool IsFixedDrive(const QString& path);
+// The decision for a mounted file system: its type, its device ("/dev/sda1") and the
+// kernel's device folders under sysRoot ("/sys"): a block device the kernel does not
+// mark removable (<sysRoot>/class/block/<name>, or its disk for a partition).
+bool IsFixedDevice(const QByteArray& fileSystemType, const QByteArray& device, const QString& sysRoot);
 // This system has no short path forms: the path itself.
 QString ShortPath(const QString& path);
 // Both name the same file or folder: canonical paths compared with case (two different

@@ -447,7 +447,8 @@ QString HtmlAlignAttribute(int alignment)
 
 bool StartsWithText(const QString& text, const QString& prefix)
 {
-    return text.startsWith(prefix, Qt::CaseInsensitive);
+    // Every text starts with the empty prefix, a null text too (Qt says false there).
+    return prefix.isEmpty() || text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
 QString TakeFirstChar(QString& text)

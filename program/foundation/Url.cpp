@@ -32,8 +32,7 @@ int HexValue(QChar ch)
 
 void cURL::FromString(const QString& address)
 {
-    Scheme.clear();
-    Query.clear();
+    // Scheme and Query keep their values when the address has none.
     Port = 80;
     QString rest = address;
     const qsizetype schemeEnd = rest.indexOf(QLatin1String("://"));

@@ -235,7 +235,7 @@ bool HandsFileBrowser::Browse(FileChooser& chooser)
     FileRequest request;
     request.mode = FileRequest::Mode::Open;
     request.title = QStringLiteral("Select hand record file");
-    request.filter = QStringLiteral("Hands Files (*.dlm *.dup *.pbn)|All Files (*)");
+    request.filter = QStringLiteral("Hands Files (*.dlm;*.dup;*.pbn)|*.dlm;*.dup;*.pbn|All Files (*.*)|*.*");
     request.folder = DefaultFolder;
     request.mustExist = true;
     const QString chosen = chooser.choose(request);

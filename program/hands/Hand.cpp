@@ -8,6 +8,8 @@
 #include "program/hands/HandText.h"
 #include "program/hands/WirelessHands.h"
 
+#include <QVarLengthArray>
+
 #include <bit>
 
 namespace qm {
@@ -24,18 +26,78 @@ const QString kDlmAlphabet = QStringLiteral("abcdefghijklmnop");
     throw Error::User(kSource, description);
 }
 
+// The rank bit of each ASCII character by its position in "AKQJT98765432", either
+// case, "1" read as the ten; 0 for every other character. No character outside ASCII
+// has an upper case among the rank letters.
+struct RankBits {
+    int bit[128] = {};
+    constexpr RankBits()
+    {
+        const char ranks[] = "AKQJT98765432";
+        for (int rank = 0; rank < 13; ++rank) {
+            bit[static_cast<unsigned char>(ranks[rank])] = 1 << rank;
+            if (ranks[rank] >= 'A' && ranks[rank] <= 'Z')
+                bit[static_cast<unsigned char>(ranks[rank] - 'A' + 'a')] = 1 << rank;
+        }
+        bit[static_cast<unsigned char>('1')] = 1 << 4;
+    }
+};
+constexpr RankBits kRankBits;
+
 // The ranks a suit's text names, as bits by position in "AKQJT98765432": any case,
 // "1" read as the ten, other characters ignored.
 int SuitMask(QStringView cards)
 {
     int mask = 0;
     for (QChar c : cards) {
-        const char16_t u = c.toUpper().unicode();
-        const qsizetype rank = u == u'1' ? 4 : (u < 128 ? kRanks.indexOf(QChar(u)) : -1);
-        if (rank >= 0)
-            mask |= 1 << rank;
+        const char16_t u = c.unicode();
+        if (u < 128)
+            mask |= kRankBits.bit[u];
     }
     return mask;
+}
+
+// The rank bits of the first four ";"-separated suits of a holding.
+std::array<int, 4> HoldingMasks(QStringView holding)
+{
+    std::array<int, 4> masks{};
+    int part = 0;
+    for (QChar c : holding) {
+        const char16_t u = c.unicode();
+        if (u == u';') {
+            if (++part == 4)
+                break;
+        } else if (u < 128) {
+            masks[part] |= kRankBits.bit[u];
+        }
+    }
+    return masks;
+}
+
+// A suit's cards in rank order ("T" for the ten) from its rank bits.
+QString SuitText(int mask)
+{
+    static const char16_t ranks[] = u"AKQJT98765432";
+    QString out;
+    out.reserve(13);
+    for (int rank = 0; rank < 13; ++rank) {
+        if (mask & (1 << rank))
+            out += QChar(ranks[rank]);
+    }
+    return out;
+}
+
+// The stored form of a hand from the rank bits of its four suits.
+QString HoldingText(const std::array<int, 4>& masks)
+{
+    QString out;
+    out.reserve(16);
+    for (int suit = 0; suit < 4; ++suit) {
+        if (suit > 0)
+            out += u';';
+        out += SuitText(masks[suit]);
+    }
+    return out;
 }
 
 // Splits a holding into exactly four parts: missing parts empty, the fourth keeping
@@ -121,13 +183,7 @@ namespace hands {
 
 QString NormaliseSuit(const QString& cards)
 {
-    const int mask = SuitMask(cards);
-    QString out;
-    for (int rank = 0; rank < 13; ++rank) {
-        if (mask & (1 << rank))
-            out += kRanks.at(rank);
-    }
-    return out;
+    return SuitText(SuitMask(cards));
 }
 
 QString NormaliseHolding(const QString& holding)
@@ -206,12 +262,8 @@ bool cHand::SetHand(const QString& seat, const QString& spades, const QString& h
 qint16 cHand::CardCount(const QString& holding)
 {
     int count = 0;
-    int part = 0;
-    for (QStringView suit : QStringView(holding).split(u';')) {
-        if (part++ == 4)
-            break;
-        count += std::popcount(static_cast<unsigned>(SuitMask(suit)));
-    }
+    for (int mask : HoldingMasks(holding))
+        count += std::popcount(static_cast<unsigned>(mask));
     return static_cast<qint16>(count);
 }
 
@@ -236,19 +288,53 @@ bool cHand::CanSwitchEW() const
     return holding_[2].isEmpty() || Complete();
 }
 
+std::array<int, 4> cHand::calculatedMasks() const
+{
+    // Stored holdings are always in stored form (rank letters only), so their rank
+    // bits say all that their text does.
+    std::array<std::array<int, 4>, 3> masks;
+    for (int position = 0; position < 3; ++position)
+        masks[position] = HoldingMasks(holding_[position]);
+    const auto count = [](const std::array<int, 4>& m) {
+        int n = 0;
+        for (int suit : m)
+            n += std::popcount(static_cast<unsigned>(suit));
+        return n;
+    };
+    if (count(masks[0]) != 13)
+        Raise(QStringLiteral("North hand doesn't contain 13 cards"));
+    if (count(masks[1]) != 13)
+        Raise(QStringLiteral("South hand doesn't contain 13 cards"));
+    if (count(masks[2]) != 13)
+        Raise(enteredSeatName() + QStringLiteral(" hand doesn't contain 13 cards"));
+    // The first card named twice, in holding, suit and rank order, is the one reported.
+    std::array<int, 4> used{};
+    for (const std::array<int, 4>& holding : masks) {
+        for (int suit = 0; suit < 4; ++suit) {
+            if (const int twice = holding[suit] & used[suit]) {
+                const int rank = std::countr_zero(static_cast<unsigned>(twice));
+                Raise(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit) +
+                      (rank == 4 ? QStringLiteral("10") : QString(kRanks.at(rank))));
+            }
+            used[suit] |= holding[suit];
+        }
+    }
+    std::array<int, 4> remaining;
+    for (int suit = 0; suit < 4; ++suit)
+        remaining[suit] = ~used[suit] & 0x1FFF;
+    return remaining;
+}
+
 QString cHand::CalculatedHand() const
 {
-    if (CardCount(holding_[0]) != 13)
-        Raise(QStringLiteral("North hand doesn't contain 13 cards"));
-    if (CardCount(holding_[1]) != 13)
-        Raise(QStringLiteral("South hand doesn't contain 13 cards"));
-    if (CardCount(holding_[2]) != 13)
-        Raise(enteredSeatName() + QStringLiteral(" hand doesn't contain 13 cards"));
-    const std::array<QString, 4> remaining = RemainingCards(holding_);
-    QStringList suits;
-    for (const QString& s : remaining)
-        suits << DisplaySuit(s, false);
-    return suits.join(u';');
+    const std::array<int, 4> remaining = calculatedMasks();
+    QString out;
+    for (int suit = 0; suit < 4; ++suit) {
+        if (suit > 0)
+            out += u';';
+        out += DisplaySuit(SuitText(remaining[suit]), false);
+    }
+    return out;
 }
 
 QString cHand::GetHand(const QString& seat, bool blankVoids) const
@@ -424,42 +510,59 @@ bool cHand::ComesBefore(const cHand& other) const
 // ---------------------------------------------------------------------------
 // PBN
 
-void cHand::ProcessPBNBoard(const QString& deal)
+void cHand::ProcessPBNBoard(QStringView deal)
 {
-    const QStringList parts = deal.split(u':');
-    if (parts.size() != 2)
+    const qsizetype colon = deal.indexOf(u':');
+    if (colon < 0 || deal.indexOf(u':', colon + 1) >= 0)
         Raise(QStringLiteral("Illegal deal format.  Deal must contain exactly one : character."));
-    const QString seat = parts.at(0).trimmed().toUpper();
+    const QStringView seatPart = deal.left(colon);
+    const QStringView seat = seatPart.trimmed();
     static const QString compass = QStringLiteral("NESW");
-    const qsizetype first = seat.size() == 1 ? compass.indexOf(seat.at(0)) : -1;
+    const qsizetype first = seat.size() == 1 ? compass.indexOf(seat.at(0).toUpper()) : -1;
     if (first < 0)
-        Raise(QStringLiteral("Unrecognised compass point ") + parts.at(0));
+        Raise(QStringLiteral("Unrecognised compass point ") + seatPart.toString());
 
-    QString rest = parts.at(1).trimmed();
-    rest.replace(u'\t', u' ');
-    while (rest.contains(QStringLiteral("  ")))
-        rest.replace(QStringLiteral("  "), QStringLiteral(" "));
-    const QStringList handTexts = rest.isEmpty() ? QStringList() : rest.split(u' ');
+    // The hands are separated by runs of blanks and tabs.
+    const QStringView rest = deal.mid(colon + 1).trimmed();
+    QVarLengthArray<QStringView, 8> handTexts;
+    for (qsizetype i = 0; i < rest.size();) {
+        while (i < rest.size() && (rest.at(i) == u' ' || rest.at(i) == u'\t'))
+            ++i;
+        const qsizetype start = i;
+        while (i < rest.size() && rest.at(i) != u' ' && rest.at(i) != u'\t')
+            ++i;
+        if (i > start)
+            handTexts.append(rest.mid(start, i - start));
+    }
     if (handTexts.size() != 4) {
         Raise(QStringLiteral("Deal contains %1 %2").arg(handTexts.size())
                   .arg(handTexts.size() == 1 ? QStringLiteral("hand.") : QStringLiteral("hands.")));
     }
 
+    // Each hand is set as it is read, so the hands before a fault stay set.
     const QChar calculatedLetter = calculateWest_ ? u'W' : u'E';
-    cHand fileCalculated;
+    std::array<int, 4> fileCalculated{};
     for (int i = 0; i < 4; ++i) {
         const QChar letter = compass.at((first + i) % 4);
-        const QStringList suits = handTexts.at(i).split(u'.');
-        if (suits.size() != 4) {
-            Raise(QStringLiteral("%1 hand has %2 %3").arg(letter).arg(suits.size())
-                      .arg(suits.size() == 1 ? QStringLiteral("suit.") : QStringLiteral("suits.")));
+        const QStringView hand = handTexts[i];
+        const qsizetype suitCount = hand.count(u'.') + 1;
+        if (suitCount != 4) {
+            Raise(QStringLiteral("%1 hand has %2 %3").arg(letter).arg(suitCount)
+                      .arg(suitCount == 1 ? QStringLiteral("suit.") : QStringLiteral("suits.")));
         }
-        bool changed = false;
-        cHand& target = letter == calculatedLetter ? fileCalculated : *this;
-        target.SetHand(letter == calculatedLetter ? QStringLiteral("N") : QString(letter),
-                       suits[0], suits[1], suits[2], suits[3], changed);
+        std::array<int, 4> masks{};
+        qsizetype start = 0;
+        for (int suit = 0; suit < 4; ++suit) {
+            const qsizetype dot = suit < 3 ? hand.indexOf(u'.', start) : hand.size();
+            masks[suit] = SuitMask(hand.mid(start, dot - start));
+            start = dot + 1;
+        }
+        if (letter == calculatedLetter)
+            fileCalculated = masks;
+        else
+            holding_[letter == u'N' ? 0 : letter == u'S' ? 1 : 2] = HoldingText(masks);
     }
-    if (fileCalculated.GetHand(QStringLiteral("N"), false) != CalculatedHand())
+    if (fileCalculated != calculatedMasks())
         Raise(QStringLiteral("Inconsistent card holdings - some cards missing or duplicated."));
 }
 

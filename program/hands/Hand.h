@@ -89,7 +89,7 @@ public:
     void HoldingFromXMLTag(qint16 position, const cXMLTag& tag);
 
     // PBN: sets the deal from a "Deal" tag value; appends one game's lines (CR LF).
-    void ProcessPBNBoard(const QString& deal);
+    void ProcessPBNBoard(QStringView deal);
     QString WritePBN() const;
 
     // Dealing-machine files: a DUP record's first 78 characters, a DLM board code.
@@ -106,6 +106,8 @@ public:
 private:
     int seatIndex(const QString& seat) const;  // N 0, S 1, W 2, E 3
     int calculatedSeat() const { return calculateWest_ ? 2 : 3; }
+    // The calculated seat's rank bits per suit; raises as CalculatedHand does.
+    std::array<int, 4> calculatedMasks() const;
     int positionOfSeat(int seat) const { return seat < 2 ? seat : 2; }
     QString enteredSeatName() const { return calculateWest_ ? QStringLiteral("East") : QStringLiteral("West"); }
     QString calculatedSeatName() const { return calculateWest_ ? QStringLiteral("West") : QStringLiteral("East"); }

@@ -185,23 +185,23 @@ void cHand::HoldingFromXMLTag(qint16 position, const cXMLTag& tag)
 
 void cHandSet::RestoreFromXML(const QByteArray& contents, bool /*merge*/)
 {
-    changeAtomically([&] {
-        QByteArray data = contents;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        cXMLStream stream;
-        stream.OpenStream(&buffer);
-        cXMLTag root;
-        root.Parse(stream);
-        const QString name = root.TagName.toLower();
-        if (name != u"boardset" && name != u"boards" && name != u"hands")
-            throw Error::User(kSetSource, QStringLiteral("Wrong top level XML tag for hands information"));
-        for (const cXMLTag* child : root.ChildTags()) {
-            HandPtr deal = makeHand(1, 0, 1);
-            deal->FromXMLTag(*child, true);
-            Insert(deal);
-        }
-    });
+    // The whole file is parsed before any deal is taken. A bad deal element ends the
+    // reading; the deals taken before it stay.
+    QByteArray data = contents;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    cXMLStream stream;
+    stream.OpenStream(&buffer);
+    cXMLTag root;
+    root.Parse(stream);
+    const QString name = root.TagName.toLower();
+    if (name != u"boardset" && name != u"boards" && name != u"hands")
+        throw Error::User(kSetSource, QStringLiteral("Wrong top level XML tag for hands information"));
+    for (const cXMLTag* child : root.ChildTags()) {
+        HandPtr deal = makeHand(1, 0, 1);
+        deal->FromXMLTag(*child, true);
+        Insert(deal);
+    }
 }
 
 void cHandSet::SaveAsXML(const QString& fileName) const
@@ -249,44 +249,52 @@ void cHandSet::Archive(const QString& fileName) const
 
 void cHandSet::Restore(const QByteArray& contents, const QString& fileName, bool /*merge*/)
 {
-    changeAtomically([&] {
-        BinaryReader file(contents);
-        if (RestoreChars(file, static_cast<qint16>(kSignature.size()), false) != kSignature)
-            throw Error::User(kSetSource, QStringLiteral("File %1 is not a valid hands file.").arg(fileName));
-        const qint16 version = RestoreInteger(file);
-        if (version > kArchiveVersion) {
-            throw Error::User(kSetSource,
-                              QStringLiteral("The file \"%1\" uses a later version of the hands format than the one "
-                                             "understood by this application.  Please contact your supplier for a "
-                                             "copy of the latest version of this application.")
-                                  .arg(fileName));
-        }
-        calculateWest_ = version < 2 ? false : RestoreInteger(file) != 0;
+    // A fault ends the reading; the deals read before it stay, and the deal being read
+    // is neither added nor changed.
+    BinaryReader file(contents);
+    if (RestoreChars(file, static_cast<qint16>(kSignature.size()), false) != kSignature)
+        throw Error::User(kSetSource, QStringLiteral("File %1 is not a valid hands file.").arg(fileName));
+    const qint16 version = RestoreInteger(file);
+    if (version > kArchiveVersion) {
+        throw Error::User(kSetSource,
+                          QStringLiteral("The file \"%1\" uses a later version of the hands format than the one "
+                                         "understood by this application.  Please contact your supplier for a "
+                                         "copy of the latest version of this application.")
+                              .arg(fileName));
+    }
+    // Through the set's own setter, so that its deals always agree with it.
+    SetCalculateWest(version < 2 ? false : RestoreInteger(file) != 0);
 
-        const auto readDeal = [&](qint16 board, qint16 box, qint16 session) {
-            HandPtr deal = getOrCreate(board, box, session, false);
-            deal->SetCalculateWest(calculateWest_);
-            deal->Restore(file);
-        };
-        if (version < 3) {
-            const qint16 count = RestoreInteger(file);
-            if (count < 1) {
-                Clear();
-                return;
-            }
-            for (qint16 board = 1; board <= count && board > 0; ++board)
-                readDeal(board, 0, 1);
+    const auto readDeal = [&](qint16 board, qint16 box, qint16 session) {
+        if (board < 1)
+            throw Error::User(kSetSource, QStringLiteral("Illegal board number %1").arg(board));
+        const HandPtr existing = GetHand(board, box, session);
+        cHand read = existing ? *existing : *makeHand(board, box, session);
+        read.SetCalculateWest(calculateWest_);
+        read.Restore(file);
+        if (existing)
+            *existing = std::move(read);
+        else
+            Insert(std::make_shared<cHand>(std::move(read)));
+    };
+    if (version < 3) {
+        const qint16 count = RestoreInteger(file);
+        if (count < 1) {
+            Clear();
             return;
         }
-        for (;;) {
-            const qint16 board = RestoreInteger(file);
-            if (board == 0)
-                break;
-            const qint16 session = RestoreInteger(file);
-            const qint16 box = version >= 4 ? RestoreInteger(file) : qint16(0);
-            readDeal(board, box, session);
-        }
-    });
+        for (qint16 board = 1; board <= count && board > 0; ++board)
+            readDeal(board, 0, 1);
+        return;
+    }
+    for (;;) {
+        const qint16 board = RestoreInteger(file);
+        if (board == 0)
+            break;
+        const qint16 session = RestoreInteger(file);
+        const qint16 box = version >= 4 ? RestoreInteger(file) : qint16(0);
+        readDeal(board, box, session);
+    }
 }
 
 }  // namespace qm

@@ -37,25 +37,46 @@ auto OrderOf(const cHand& h)
     return OrderOf(h.boardNo, h.boxNo, h.SessionNo);
 }
 
-// The lines of an 8-bit text file, without their line ends. A line ends with CR LF,
-// LF or a lone CR (files saved by older Mac programs).
-QStringList TextLines(const QByteArray& contents)
+// Calls take(line) for each line of a text, without its line end. A line ends with
+// CR LF, LF or a lone CR (files saved by older Mac programs).
+template <class Take>
+void ForEachLine(QStringView text, Take&& take)
 {
-    const QString text = cp1252::Decode(contents);
-    QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        lines << text.mid(start, i - start);
+        take(text.mid(start, i - start));
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines << text.mid(start);
+        take(text.mid(start));
+}
+
+// The lines of an 8-bit text file, without their line ends.
+QStringList TextLines(const QByteArray& contents)
+{
+    QStringList lines;
+    ForEachLine(cp1252::Decode(contents), [&](QStringView line) { lines << line.toString(); });
     return lines;
+}
+
+// A tag name equal to a lower-case ASCII name, whatever the case of its letters.
+bool IsTag(QStringView tag, QLatin1StringView name)
+{
+    if (tag.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        char16_t c = tag.at(i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != static_cast<unsigned char>(name.at(i).toLatin1()))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -336,39 +357,40 @@ QString cHandSet::RestoreFromPBN(const QByteArray& contents, qint16 box, qint16 
 {
     QStringList errors;
     changeAtomically([&] {
-        const QStringList lines = TextLines(contents);
+        const QString text = cp1252::Decode(contents);
         qint16 board = 0;
         bool hadDeal = true;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const qsizetype lineNo = i + 1;
-            QString text = lines.at(i).trimmed();
-            if (!text.startsWith(u'['))
-                continue;
-            text = text.mid(1).trimmed();
-            if (text.endsWith(u']')) {
-                text.chop(1);
-                text = text.trimmed();
+        qsizetype lineNo = 0;
+        ForEachLine(text, [&](QStringView line) {
+            ++lineNo;
+            QStringView tagLine = line.trimmed();
+            if (!tagLine.startsWith(u'['))
+                return;
+            tagLine = tagLine.mid(1).trimmed();
+            if (tagLine.endsWith(u']')) {
+                tagLine.chop(1);
+                tagLine = tagLine.trimmed();
             }
             qsizetype blank = 0;
-            while (blank < text.size() && text.at(blank) != u' ' && text.at(blank) != u'\t')
+            while (blank < tagLine.size() && tagLine.at(blank) != u' ' && tagLine.at(blank) != u'\t')
                 ++blank;
-            if (blank == 0 || blank == text.size())
-                continue;
-            const QString tag = text.left(blank).toLower();
-            QString value = text.mid(blank).trimmed();
+            if (blank == 0 || blank == tagLine.size())
+                return;
+            const QStringView tag = tagLine.left(blank);
+            QStringView value = tagLine.mid(blank).trimmed();
             if (value.startsWith(u'"')) {
-                value.remove(0, 1);
+                value = value.mid(1);
                 if (value.endsWith(u'"'))
                     value.chop(1);
             }
 
-            if (tag == u"board") {
+            if (IsTag(tag, QLatin1StringView("board"))) {
                 if (!hadDeal)
                     errors << QStringLiteral("Line %1: no hands for board %2").arg(lineNo).arg(board);
                 qint16 number = 0;
                 if (!hands::ParseInt16(value, &number)) {
                     errors << QStringLiteral("Illegal board number in line %1").arg(lineNo);
-                    continue;
+                    return;
                 }
                 hadDeal = false;
                 board = number;
@@ -376,7 +398,7 @@ QString cHandSet::RestoreFromPBN(const QByteArray& contents, qint16 box, qint16 
                     errors << QStringLiteral("Line %1: bad board no.").arg(lineNo);
                     board = -1;
                 }
-            } else if (tag == u"deal") {
+            } else if (IsTag(tag, QLatin1StringView("deal"))) {
                 if (board == 0) {
                     errors << QStringLiteral("Deal at line %1: no preceding board number.").arg(lineNo);
                 } else if (board == -1) {
@@ -393,7 +415,7 @@ QString cHandSet::RestoreFromPBN(const QByteArray& contents, qint16 box, qint16 
                     }
                 }
             }
-        }
+        });
         if (!hadDeal)
             errors << QStringLiteral("No hands information for last board (%1)").arg(board);
 
@@ -459,45 +481,54 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
                                  Prompter* prompter)
 {
     QStringList errors;
-    changeAtomically([&] {
-        qint64 from = 1;
-        qint64 to = 24;
-        for (const QString& line : TextLines(contents)) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0)
+    const QStringList lines = TextLines(contents);
+    // An encrypted file would give wrong deals if read as plain text: it is refused
+    // before anything is read.
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || line.left(eq).trimmed().toLower() != u"crypto key")
+            continue;
+        const QString value = line.mid(eq + 1).trimmed().toLower();
+        bool numeric = false;
+        const qint64 number = value.toLongLong(&numeric);
+        if (!value.isEmpty() && (!numeric || number != 0))
+            Raise(QStringLiteral("This DLM file is encrypted (Crypto Key %1) and cannot be read.").arg(value));
+    }
+    // A bad board number ends the reading; the deals read before it stay.
+    qint64 from = 1;
+    qint64 to = 24;
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed().toLower();
+        bool numeric = false;
+        const qint64 number = value.toLongLong(&numeric);
+        if (key == u"from board") {
+            if (numeric)
+                from = number;
+        } else if (key == u"to board") {
+            if (numeric)
+                to = number;
+        } else if (key.startsWith(u"board")) {
+            bool isNumber = false;
+            const qint64 boardNumber = key.mid(5).trimmed().toLongLong(&isNumber);
+            if (!isNumber)
                 continue;
-            const QString key = line.left(eq).trimmed().toLower();
-            const QString value = line.mid(eq + 1).trimmed().toLower();
-            bool numeric = false;
-            const qint64 number = value.toLongLong(&numeric);
-            if (key == u"from board") {
-                if (numeric)
-                    from = number;
-            } else if (key == u"to board") {
-                if (numeric)
-                    to = number;
-            } else if (key == u"crypto key") {
-                if (!value.isEmpty() && (!numeric || number != 0))
-                    Raise(QStringLiteral("This DLM file is encrypted (Crypto Key %1) and cannot be read.").arg(value));
-            } else if (key.startsWith(u"board")) {
-                bool isNumber = false;
-                const qint64 boardNumber = key.mid(5).trimmed().toLongLong(&isNumber);
-                if (!isNumber)
-                    continue;
-                if (boardNumber < 1 || boardNumber > 32767)
-                    Raise(QStringLiteral("Illegal board number in DLM file"));
-                if (boardNumber < from || boardNumber > to)
-                    continue;
-                HandPtr deal = makeHand(static_cast<qint16>(boardNumber), box, session);
-                try {
-                    deal->RestoreFromDLM(value);
-                } catch (const Error& e) {
-                    errors << e.description();
-                }
-                Insert(deal);
+            if (boardNumber < 1 || boardNumber > 32767)
+                Raise(QStringLiteral("Illegal board number in DLM file"));
+            if (boardNumber < from || boardNumber > to)
+                continue;
+            HandPtr deal = makeHand(static_cast<qint16>(boardNumber), box, session);
+            try {
+                deal->RestoreFromDLM(value);
+            } catch (const Error& e) {
+                errors << e.description();
             }
+            Insert(deal);
         }
-    });
+    }
     const QString text = errors.join(hands::kCrLf);
     if (!text.isEmpty() && prompter)
         prompter->ask(QStringLiteral("Errors in DLM file"), text, MsgIcon::Exclamation, MsgButtons::OK);
@@ -546,17 +577,16 @@ void cHandSet::SaveAsDLM(const QString& fileName, Prompter* prompter) const
 
 void cHandSet::RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 session, bool /*merge*/)
 {
+    // A bad record ends the reading; the boards read before it stay.
     constexpr qsizetype kRecord = 156;
-    changeAtomically([&] {
-        qint64 board = 0;
-        for (qsizetype at = 0; at + kRecord <= contents.size(); at += kRecord) {
-            if (++board > 32767)
-                Raise(QStringLiteral("Illegal board number %1").arg(board));
-            HandPtr deal = makeHand(static_cast<qint16>(board), box, session);
-            deal->RestoreFromBRI(cp1252::Decode(contents.constData() + at, 78));
-            Insert(deal);
-        }
-    });
+    qint64 board = 0;
+    for (qsizetype at = 0; at + kRecord <= contents.size(); at += kRecord) {
+        if (++board > 32767)
+            Raise(QStringLiteral("Illegal board number %1").arg(board));
+        HandPtr deal = makeHand(static_cast<qint16>(board), box, session);
+        deal->RestoreFromBRI(cp1252::Decode(contents.constData() + at, 78));
+        Insert(deal);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 // for board-by-board navigation and one calculated seat for all its deals, and reads
 // and writes the hand-record files.
 //
-// A reader that fails part way leaves the set as it was: the deals it added are
-// dropped and the ones it changed get their cards back.
+// A reader that meets a fault which ends the reading keeps the deals it read before
+// it; the deal it was reading is neither added nor changed. Problems that do not end
+// the reading are listed (PBN and DLM). An encrypted DLM file is refused before
+// anything is read.
 
 #include "program/foundation/IntegerList.h"
 #include "program/hands/Hand.h"

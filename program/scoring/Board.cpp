@@ -500,10 +500,16 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
     }
     for (const ScoreLinePtr& line : lines) {
         line->SessionNo = SessionNo;
-        if (!AddScoreLine(line))
-            newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 clashes with an earlier result and has been dropped")
-                               .arg(env_->competition->CompetitorIDString(line->NS(), false, 0),
-                                    env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString());
+        if (AddScoreLine(line))
+            continue;
+        // A line naming one competitor twice clashes with no other line: it says so.
+        const qint32 numbers = CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer);
+        const QString problem = numbers == boardcode::kSamePair ? QStringLiteral("has the same pair number for NS and EW")
+                                : numbers != 0 ? QStringLiteral("names the same player in two seats")
+                                               : QStringLiteral("clashes with an earlier result");
+        newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 %4 and has been dropped")
+                           .arg(env_->competition->CompetitorIDString(line->NS(), false, 0),
+                                env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString(), problem);
     }
     warnings << newWarnings;
 }

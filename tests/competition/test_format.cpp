@@ -273,7 +273,10 @@ TEST_F(FormatTest, TeamsTitleCountsTeams)
     EXPECT_EQ(c.GetDescriptiveName(false, false), "Teams");
 }
 
-TEST_F(FormatTest, ForcedMitchellKeepsMembersTheDirectorChose)
+// Members are numbers of one numbering scheme: when the scheme changes every team
+// takes its default members for the new one; setting the scheme it already has
+// keeps the members the director chose.
+TEST_F(FormatTest, ForcedMitchellChangeGivesEveryTeamItsDefaultMembers)
 {
     cCompetition& c = Make();
     c.SetFormat(false, false, 2, 2);
@@ -281,10 +284,19 @@ TEST_F(FormatTest, ForcedMitchellKeepsMembersTheDirectorChose)
     auto cleared = std::static_pointer_cast<FakeTeam>(c.Team(2));
     chosen->members = {7, 9};
     cleared->members.clear();
+    c.SetForcedMitchell(false);
+    EXPECT_EQ(chosen->members, (std::vector<int>{7, 9}));
+    EXPECT_TRUE(cleared->members.empty());
+
     c.SetForcedMitchell(true);
     EXPECT_TRUE(c.ForcedMitchell());
-    EXPECT_EQ(chosen->members, (std::vector<int>{7, 9}));
+    EXPECT_EQ(chosen->members, (std::vector<int>{11, 12}));
     EXPECT_EQ(cleared->members, (std::vector<int>{21, 22}));
+
+    chosen->members = {7, 9};
+    c.SetForcedMitchell(false);
+    EXPECT_FALSE(c.ForcedMitchell());
+    EXPECT_EQ(chosen->members, (std::vector<int>{11, 12}));
 }
 
 TEST_F(FormatTest, OptionsFollowTheCompetitionTypesExtendedOptions)

@@ -314,6 +314,8 @@ TEST_F(ResultTest, ClearResetsScoringAndBoardsAndKeepsPoolsWhenAsked)
     Pair(1);
     adjustments.count = 2;
     competition->RecordInDatabase = false;
+    const auto strata = std::make_shared<StrataDefinitions>();
+    result->StrataInfo = strata;
 
     result->Clear(false);
     EXPECT_EQ(result->Scoring(), 0);
@@ -325,9 +327,11 @@ TEST_F(ResultTest, ClearResetsScoringAndBoardsAndKeepsPoolsWhenAsked)
     EXPECT_EQ(result->SectionFilter, 3);
     EXPECT_EQ(result->ExtremesToIgnore(), 2);
     EXPECT_EQ(Numbers(false), std::vector<int>{1});
+    EXPECT_EQ(result->StrataInfo, strata);
 
     result->Clear(true);
     EXPECT_TRUE(result->GetPool(false).isEmpty());
+    EXPECT_EQ(result->StrataInfo, strata);
 }
 
 TEST_F(ResultTest, ScoringAndSwissOptionAreStored)

@@ -193,6 +193,33 @@ TEST_F(SessionsTest, AddingNeedsEverySectionToHaveAMovement)
     EXPECT_EQ(c.NumberOfSections(1), 1);
 }
 
+// Adding a section to every session changes all of them or none: a later session
+// without a movement, or already at 26 sections, leaves the earlier ones as they were.
+TEST_F(SessionsTest, AddingToEverySessionChangesAllOrNone)
+{
+    for (bool full : {false, true}) {
+        cCompetition& c = Make();
+        c.MakeSureSectionExists(2, 1);
+        Seat(1, 1, 1, 4);
+        if (full) {
+            Seat(2, 1, 1, 4);
+            c.MakeSureSectionExists(2, 26);
+        }
+        EXPECT_FALSE(ErrorOf([&] { c.AddNewSection(-1); }).isEmpty()) << full;
+        EXPECT_EQ(c.NumberOfSections(1), 1) << full;
+        EXPECT_EQ(c.NumberOfSections(2), full ? 26 : 1) << full;
+        EXPECT_EQ(window.entryTypeChanges, 0) << full;
+    }
+
+    cCompetition& c = Make();
+    c.MakeSureSectionExists(2, 1);
+    Seat(1, 1, 1, 4);
+    Seat(2, 1, 1, 4);
+    c.AddNewSection(-1);
+    EXPECT_EQ(c.NumberOfSections(1), 2);
+    EXPECT_EQ(c.NumberOfSections(2), 2);
+}
+
 TEST_F(SessionsTest, DeletingDownToOneSectionRestoresUniqueNumbers)
 {
     cCompetition& c = Lettered(3);

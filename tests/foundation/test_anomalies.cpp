@@ -101,6 +101,23 @@ TEST_F(AnomaliesWindowTest, GravestItemColoursTheList)
     EXPECT_EQ(list.Seriousness(), 30);
 }
 
+// Clearing the list empties the window's list box and takes back its colours.
+TEST_F(AnomaliesWindowTest, ClearEmptiesTheWindowsList)
+{
+    list.AddItem(QStringLiteral("Team 4 played twice"), 40);
+    window.MakeDisplayList();
+    list.CancelVisible = false;
+    runner.on(QStringLiteral("AnomaliesWindow"), [](QDialog&) { return int(QDialog::Accepted); });
+    window.ShowModal(runner);
+    ASSERT_TRUE(button("Cancel")->isHidden());
+    list.Clear();
+    EXPECT_EQ(box()->toPlainText(), QString());
+    EXPECT_EQ(box()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(box()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(box()->font().bold());
+    EXPECT_FALSE(button("Cancel")->isHidden());
+}
+
 TEST_F(AnomaliesWindowTest, ButtonsSetCancelledAndClearResetsIt)
 {
     runner.on(QStringLiteral("AnomaliesWindow"), [this](QDialog&) {

@@ -49,6 +49,19 @@ TEST(Scrambler, LengthsFollowTheLayout)
     EXPECT_EQ(UnscrambleCredential(""), "");
 }
 
+// Stored credentials depend on the alphabet and the layout: a fixed generator gives
+// fixed output, and a stored value reads back, in every build.
+TEST(Scrambler, GoldenAlphabetAndOutput)
+{
+    EXPECT_EQ(CredentialAlphabet(), QStringLiteral("F2YP7fL9TmwjnoOKJMzbQcvZpqXi5urV_asIERCgy3GtAD01UN-BH6dxle8h4SWk"));
+    QRandomGenerator random(20261213);
+    const QString scrambled = ScrambleCredential(QStringLiteral("pa55word"), random);
+    EXPECT_EQ(scrambled, QStringLiteral("fuu0eII_GU98b4e7CWN4YL6dDGYHzV9L"));
+    EXPECT_EQ(ScrambleCredential(QString(), random), QStringLiteral("L33GP3ZTHhOizTrj0"));
+    EXPECT_EQ(UnscrambleCredential(QStringLiteral("fuu0eII_GU98b4e7CWN4YL6dDGYHzV9L")), QStringLiteral("pa55word"));
+    EXPECT_EQ(UnscrambleCredential(QStringLiteral("L33GP3ZTHhOizTrj0")), QString());
+}
+
 TEST(Scrambler, EveryCodePageCharacterRoundTrips)
 {
     QByteArray bytes;
@@ -204,6 +217,28 @@ TEST_F(CredentialStoreTest, WithoutKeyringTheSecretGoesScrambledIntoAnOwnerOnlyF
         EXPECT_EQ(credentials.GetCredential(kKey + "\\P2P", "Director PIN"), "1234");
         credentials.DeleteCredential(kKey + "\\P2P", "Director PIN");
     }
+}
+
+// The owner-only file keeps every character of a secret, and still reads the lines
+// that earlier versions wrote in the code page.
+TEST_F(CredentialStoreTest, FileKeepsCharactersOutsideTheCodePage)
+{
+    CredentialStore credentials = make(false);
+    for (const QString& secret : {QStringLiteral("pa\u0142ka\u20ac"), QStringLiteral("\u65e5\u672c\U0001F0A1"),
+                                  QStringLiteral("caf\u00e9")}) {
+        credentials.SetCredential(kKey, "FTP Password", secret);
+        EXPECT_EQ(credentials.GetCredential(kKey, "FTP Password"), secret);
+        EXPECT_EQ(make(false).GetCredential(kKey, "FTP Password"), secret);
+    }
+
+    QFile f(credentials.fallbackFilePath());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("Software\\Old\\PIN\t" + ScrambleCredential(QStringLiteral("caf\u00e9\u20ac")).toLatin1() + "\n");
+    f.close();
+    EXPECT_EQ(credentials.GetCredential("Software\\Old", "PIN"), QStringLiteral("caf\u00e9\u20ac"));
+    credentials.SetCredential(kKey, "SMTP Password", "x");  // rewrites the file
+    EXPECT_EQ(credentials.GetCredential("Software\\Old", "PIN"), QStringLiteral("caf\u00e9\u20ac"));
+    EXPECT_EQ(credentials.GetCredential(kKey, "FTP Password"), QStringLiteral("caf\u00e9"));
 }
 
 TEST_F(CredentialStoreTest, KeyringEntryMovesTheFileEntryOut)

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace qm {
 namespace {
 
@@ -138,6 +140,33 @@ TEST_F(DataFolders, CopyToSharedCopiesEveryFolderOfTheRun)
     EXPECT_EQ(view.pointer, (std::vector<bool>{true, false, true, false}));
 }
 
+// Links are copied as links and never followed, so a link back up the tree cannot
+// make the copy go round; pipes are left behind; a full count stops counting, not copying.
+TEST_F(DataFolders, TreeCopyTakesLinksAsTheyAreAndSkipsPipes)
+{
+    const QString source = prefix() + QStringLiteral("/Results");
+    WriteFile(source + QStringLiteral("/a.prs"), "a");
+    WriteFile(source + QStringLiteral("/old/b.prs"), "b");
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), source + QStringLiteral("/old/up")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.prs"), source + QStringLiteral("/latest.prs")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source + QStringLiteral("/pipe")).constData(), 0600), 0);
+    view.press = [](ProgramFilesWarning& w) { EXPECT_TRUE(w.CopyToShared()); };
+
+    ProgramFilesWarning w = warning();
+    w.TotalFilesCopied = 32766;
+    QString path = source;
+    ASSERT_TRUE(w.CheckCopy(view, path, QStringLiteral("Bridge/Results")));
+    const QString target = shared() + QStringLiteral("/Bridge/Results");
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/old/b.prs")), "b");
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/old/up")).isSymLink());
+    EXPECT_EQ(QFileInfo(target + QStringLiteral("/old/up")).symLinkTarget(), target);
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/latest.prs")).isSymLink());
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/latest.prs")), "a");
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/pipe")));
+    EXPECT_EQ(w.TotalFilesCopied, 32767);
+    EXPECT_EQ(w.CopyFailures, 0);
+}
+
 TEST_F(DataFolders, SingleFileAskedBeforeOverwriting)
 {
     WriteFile(prefix() + QStringLiteral("/Data/club.txt"), "new");
@@ -202,7 +231,7 @@ TEST_F(DataFolders, NoDocumentsFolderKeepsTheWindowOpen)
     t.prompter.expect(QStringLiteral("Cannot locate folder"), QStringLiteral("shared documents"), MsgAnswer::Cancel);
     EXPECT_FALSE(w.CopyToShared());
     EXPECT_FALSE(w.copyChosen());
-    EXPECT_EQ(w.GetQuillmarkDefaultDataDirectory(true), QStringLiteral("C:\\My Documents\\Bridge"));
+    EXPECT_EQ(w.GetQuillmarkDefaultDataDirectory(true), folders.path(Folder::BridgeDocuments));
 }
 
 TEST_F(DataFolders, DefaultDataFolders)
@@ -219,6 +248,8 @@ TEST_F(DataFolders, WarningWindowButtons)
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Windows Vista Compatibility Warning."));
         EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("DontAsk"))->text(),
                   QStringLiteral("Don't copy and don't ask me again"));
+        // The program has no help to show: a Help button would do nothing.
+        EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("Help"))->isHidden());
         d.findChild<QPushButton*>(QStringLiteral("DontAsk"))->click();
         return d.result();
     });

@@ -88,14 +88,47 @@ TEST(OverwriteQuestion, YesAllStaysForTheBatch)
     EXPECT_EQ(question.window().windowTitle(), QStringLiteral("File Already Exists"));
 }
 
-TEST(OverwriteQuestion, ClosedWithoutAButtonKeepsTheAnswer)
+// Closing the window with Esc or its title bar is no consent: the answer is No,
+// even after a Yes for an earlier file of the batch.
+TEST(OverwriteQuestion, ClosedWithoutAButtonAnswersNo)
 {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"a.htm", "b.htm"}) {
+        paths << dir.filePath(QString::fromLatin1(name));
+        QFile f(paths.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     ScriptedDialogRunner runner;
-    runner.on(QStringLiteral("frmYesNoYesall"), [](QDialog&) { return int(QDialog::Rejected); });
+    int shown = 0;
+    runner.on(QStringLiteral("frmYesNoYesall"), [&](QDialog& d) {
+        if (shown++ == 0) {
+            d.findChild<QPushButton*>(QStringLiteral("YesButton"))->click();
+            return d.result();
+        }
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    ScriptedPrompter prompter;
     OverwriteQuestion question(runner);
-    question.answer = OverwriteBatchQuestion::No;
-    question.ask(QStringLiteral("/tmp/x.htm"));
+    question.answer = OverwriteBatchQuestion::None;
+    EXPECT_TRUE(ConfirmOverwrite(paths[0], true, prompter, &question));
+    EXPECT_FALSE(ConfirmOverwrite(paths[1], true, prompter, &question));
     EXPECT_EQ(question.answer, OverwriteBatchQuestion::No);
+    EXPECT_EQ(question.window().Answer, OverwriteBatchQuestion::No);
+
+    // A runner that only reports the window closed, without the window's own reject.
+    ScriptedDialogRunner closing;
+    closing.on(QStringLiteral("frmYesNoYesall"), [](QDialog&) { return int(QDialog::Rejected); });
+    OverwriteQuestion closed(closing);
+    closed.answer = OverwriteBatchQuestion::Yes;
+    closed.ask(paths[0]);
+    EXPECT_EQ(closed.answer, OverwriteBatchQuestion::No);
+
+    frmYesNoYesall window;
+    window.Answer = OverwriteBatchQuestion::YesAll;
+    window.reject();
+    EXPECT_EQ(window.Answer, OverwriteBatchQuestion::No);
 }
 
 TEST(VersionDialog, ShowsTheVersion)

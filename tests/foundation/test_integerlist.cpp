@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace qm {
@@ -40,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, IntegerListSetToTest,
                                            SetToCase{"3x", {3}}, SetToCase{"3-5-7", {3, 4, 5}},
                                            SetToCase{"5-", {0, 1, 2, 3, 4, 5}}, SetToCase{"-3", {-3}},
                                            SetToCase{"-5--3", {-5, -4, -3}}, SetToCase{"1-3, 5, 7-8", {1, 2, 3, 5, 7, 8}},
-                                           SetToCase{"32760-32767", {32760, 32761, 32762, 32763, 32764, 32765, 32766, 32767}}));
+                                           SetToCase{"32760-32767", {32760, 32761, 32762, 32763, 32764, 32765, 32766, 32767}},
+                                           SetToCase{"-32768", {-32768}},
+                                           SetToCase{"-32768--32766&32767", {-32768, -32767, -32766, 32767}}));
 
 TEST(IntegerListTest, OverflowKeepsTheItemsReadBefore)
 {
@@ -52,6 +56,16 @@ TEST(IntegerListTest, OverflowKeepsTheItemsReadBefore)
         EXPECT_EQ(e.number(), err::Overflow);
     }
     EXPECT_EQ(list.items(), std::vector<qint16>{4});
+
+    // Only a minus sign makes room for 32768.
+    for (const char* text : {"32768", "-32769", "1-32768"}) {
+        try {
+            list.SetTo(QLatin1String(text));
+            ADD_FAILURE() << "no overflow for " << text;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::Overflow) << text;
+        }
+    }
 }
 
 TEST(IntegerListTest, TextFormsRoundTrip)
@@ -72,6 +86,37 @@ TEST(IntegerListTest, TextFormsRoundTrip)
     EXPECT_EQ(ListOf({-1, 2}).ToPrettyString(), QString());
     EXPECT_EQ(ListOf({32765, 32766, 32767}).ToPrettyString(), QStringLiteral("32765-32767"));
     EXPECT_EQ(ListOf({1, 32767}).ToPrettyString(), QStringLiteral("1, 32767"));
+}
+
+// Random sets, with some of the extremes, read back from both text forms (the
+// readable form only for sets without negative items, which it cannot write).
+TEST(IntegerListTest, RandomSetsRoundTripThroughBothTextForms)
+{
+    std::mt19937 random(20261213);
+    const qint16 extremes[] = {-32768, -32767, -1, 0, 1, 32766, 32767};
+    for (int round = 0; round < 300; ++round) {
+        const bool nonNegative = round % 2 == 0;
+        std::uniform_int_distribution<int> value(nonNegative ? 0 : -32768, 32767);
+        cIntegerList list;
+        for (qint16 extreme : extremes)
+            if (random() % 2 && (!nonNegative || extreme >= 0))
+                list.Add(extreme);
+        const int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            const int start = value(random);
+            const int run = static_cast<int>(random() % 4);  // runs give the readable form its ranges
+            for (int v = start; v <= std::min(start + run, 32767); ++v)
+                list.Add(static_cast<qint16>(v));
+        }
+        cIntegerList back;
+        back.SetTo(list.ToString());
+        ASSERT_EQ(back, list) << list.ToString().toStdString();
+        if (nonNegative) {
+            cIntegerList pretty;
+            pretty.SetTo(list.ToPrettyString());
+            ASSERT_EQ(pretty, list) << list.ToPrettyString().toStdString();
+        }
+    }
 }
 
 TEST(IntegerListTest, AddRemoveAndQueries)

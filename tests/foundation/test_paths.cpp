@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace qm {
 namespace {
 
@@ -218,6 +220,62 @@ TEST_F(CheckOutputFileTest, ReadOnlyFileNoThenChooserCancelled)
     QString path = file;
     EXPECT_FALSE(CheckOutputFile(path, prompter, chooser));
     EXPECT_FALSE(QFile::permissions(file) & QFileDevice::WriteOwner);
+}
+
+// A file this process may not write counts as read only even when its owner may
+// write it: the file of another user. Run as root, the check runs as "nobody"
+// over a file of root's.
+TEST_F(CheckOutputFileTest, FileOfAnotherUserIsReadOnly)
+{
+    QString theirs = QStringLiteral("/etc/passwd");
+    QString shared;
+    if (::geteuid() == 0) {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+        theirs = at("theirs.htm");
+        makeFile(theirs);
+        QFile::setPermissions(theirs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        shared = at("shared.htm");
+        makeFile(shared);
+        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther);
+    } else if (::access("/etc/passwd", W_OK) == 0) {
+        GTEST_SKIP() << "no file of another user that this process cannot write";
+    }
+    ASSERT_TRUE(QFile::permissions(theirs) & QFileDevice::WriteOwner);
+
+    // User and group "nobody": with root's group the group's bits would decide.
+    struct RunAsNobody {
+        bool switched = ::geteuid() == 0;
+        RunAsNobody()
+        {
+            if (switched && ::setegid(65534) != 0)
+                switched = false;
+            if (switched && ::seteuid(65534) != 0) {
+                switched = false;
+                EXPECT_EQ(::setegid(0), 0);
+            }
+        }
+        ~RunAsNobody()
+        {
+            if (switched) {
+                EXPECT_EQ(::seteuid(0), 0);
+                EXPECT_EQ(::setegid(0), 0);
+            }
+        }
+    };
+    {
+        RunAsNobody nobody;
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "cannot run as another user";
+        prompter.expect("", "is read only.  Would you like to overwrite it?", MsgAnswer::Cancel);
+        QString path = theirs;
+        EXPECT_FALSE(CheckOutputFile(path, prompter, chooser));
+        if (!shared.isEmpty()) {
+            path = shared;
+            EXPECT_TRUE(CheckOutputFile(path, prompter, chooser));  // anyone may write it: no question
+        }
+    }
 }
 
 TEST_F(CheckOutputFileTest, MissingFolderIsCreatedOnYes)

@@ -1,6 +1,9 @@
 // Seats, the contrasting text colour, the shared accessors and the control procedures.
 #include "program/foundation/Seats.h"
 #include "program/foundation/windows/ControlProcedures.h"
+// The scoring list of expected results lives beside the view of it: both headers
+// go into one file.
+#include "program/scoring/ExpectedResult.h"
 #include "tests/support/FakeCompetitionView.h"
 #include "tests/support/FakeExpectedResults.h"
 #include "tests/support/FakeMembership.h"
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <type_traits>
 
 namespace qm {
 namespace {
@@ -84,6 +89,8 @@ TEST(SharedAccessors, MemberNamePartsAskForEachPart)
     const std::vector<FakeMembership::Lookup> expected{{42, 1}, {42, 2}, {42, 3}};
     EXPECT_EQ(membership.lookups, expected);
 }
+
+static_assert(!std::is_same_v<ExpectedResultsView, ExpectedResults>);
 
 TEST(SharedAccessors, OutstandingResultsAndWirelessObject)
 {

@@ -239,6 +239,10 @@ TEST(SmallTextTest, PrefixesFirstCharsAndNationalNumbers)
 {
     EXPECT_TRUE(StartsWithText(QStringLiteral("Board 12"), QStringLiteral("board")));
     EXPECT_TRUE(StartsWithText(QStringLiteral("x"), QString()));
+    EXPECT_TRUE(StartsWithText(QString(), QString()));
+    EXPECT_TRUE(StartsWithText(QString(), QStringLiteral("")));
+    EXPECT_TRUE(StartsWithText(QStringLiteral(""), QString()));
+    EXPECT_FALSE(StartsWithText(QString(), QStringLiteral("b")));
     EXPECT_FALSE(StartsWithText(QStringLiteral("Bo"), QStringLiteral("board")));
     QString text = QStringLiteral("ab");
     EXPECT_EQ(TakeFirstChar(text), QStringLiteral("a"));

@@ -22,9 +22,10 @@ class UrlFromStringTest : public ::testing::TestWithParam<UrlCase> {};
 TEST_P(UrlFromStringTest, SplitsTheAddress)
 {
     const UrlCase& c = GetParam();
+    // An address without a scheme or a query leaves the field as it was.
     cURL url;
-    url.Scheme = QStringLiteral("stale");
-    url.Query = QStringLiteral("stale");
+    url.Scheme = QStringLiteral("kept");
+    url.Query = QStringLiteral("kept");
     url.FromString(QLatin1String(c.address));
     EXPECT_EQ(url.Scheme, QLatin1String(c.scheme));
     EXPECT_EQ(url.Host, QLatin1String(c.host));
@@ -38,14 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UrlCase{"http://www.example.org/cgi-bin/api.cgi?a=1&b=2", "http", "www.example.org", 80,
                               "/cgi-bin/api.cgi", "a=1&b=2"},
                       UrlCase{"http://h:8080/a?q=1", "http", "h", 8080, "/a", "q=1"},
-                      UrlCase{"http://h:abc/a", "http", "h", 80, "/a", ""},
-                      UrlCase{"host:8080", "", "host:8080", 80, "/", ""},
-                      UrlCase{"host/a:b", "", "host", 80, "/a:b", ""},
-                      UrlCase{"h:40000/x", "", "h", 40000, "/x", ""},
-                      UrlCase{"h:65535/", "", "h", 65535, "/", ""},
-                      UrlCase{"https://secure.example.org/up", "https", "secure.example.org", 443, "/up", ""},
+                      UrlCase{"http://h:abc/a", "http", "h", 80, "/a", "kept"},
+                      UrlCase{"http://h: 8080/a", "http", "h", 80, "/a", "kept"},
+                      UrlCase{"http://h:8080 /a", "http", "h", 80, "/a", "kept"},
+                      UrlCase{"host:8080", "kept", "host:8080", 80, "/", "kept"},
+                      UrlCase{"host/a:b", "kept", "host", 80, "/a:b", "kept"},
+                      UrlCase{"h:40000/x", "kept", "h", 40000, "/x", "kept"},
+                      UrlCase{"h:65535/", "kept", "h", 65535, "/", "kept"},
+                      UrlCase{"https://secure.example.org/up", "https", "secure.example.org", 443, "/up", "kept"},
                       UrlCase{"HTTPS://s:8443/up?x", "HTTPS", "s", 8443, "/up", "x"},
-                      UrlCase{"host", "", "host", 80, "/", ""}));
+                      UrlCase{"h/a?", "kept", "h", 80, "/a", ""},
+                      UrlCase{"host", "kept", "host", 80, "/", "kept"}));
 
 TEST(UrlFromStringTest, PortBeyondSixteenBitsIsRefused)
 {

@@ -42,6 +42,42 @@ TEST(PathTests, FixedDrive)
     EXPECT_FALSE(IsFixedDrive("/proc/self")) << "a virtual file system is no disk";
 }
 
+// The kernel's device folders, as a small tree: a fixed disk sda with partition
+// sda1, a removable stick sdb with partition sdb1, and dm-0 on top of sda.
+TEST(PathTests, FixedDeviceFollowsTheKernelsRemovableFlag)
+{
+    QTemporaryDir sys;
+    const auto make = [&](const QString& folder, const QString& file, const QByteArray& contents) {
+        ASSERT_TRUE(QDir().mkpath(sys.filePath(folder)));
+        QFile f(sys.filePath(folder + u'/' + file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    };
+    make("devices/pci0/block/sda", "removable", "0\n");
+    make("devices/pci0/block/sda/sda1", "partition", "1\n");
+    make("devices/usb1/block/sdb", "removable", "1\n");
+    make("devices/usb1/block/sdb/sdb1", "partition", "1\n");
+    make("devices/virtual/block/dm-0", "removable", "0\n");
+    ASSERT_TRUE(QDir().mkpath(sys.filePath("class/block")));
+    for (const char* link : {"pci0/block/sda", "pci0/block/sda/sda1", "usb1/block/sdb", "usb1/block/sdb/sdb1",
+                             "virtual/block/dm-0"}) {
+        const QString target = QStringLiteral("../../devices/") + QLatin1String(link);
+        ASSERT_TRUE(QFile::link(target, sys.filePath("class/block/" + QFileInfo(target).fileName())));
+    }
+
+    struct Case {
+        const char* type;
+        const char* device;
+        bool fixed;
+    };
+    for (const Case& c : {Case{"ext4", "/dev/sda1", true}, Case{"ext4", "/dev/sda", true},
+                          Case{"xfs", "/dev/dm-0", true}, Case{"vfat", "/dev/sdb1", false},
+                          Case{"vfat", "/dev/sdb", false}, Case{"nfs4", "/dev/sda1", false},
+                          Case{"overlay", "overlay", false}, Case{"ext4", "/dev/unknown9", true}}) {
+        EXPECT_EQ(IsFixedDevice(c.type, c.device, sys.path()), c.fixed) << c.type << ' ' << c.device;
+    }
+}
+
 TEST(PathTests, SamePathComparesCanonicalPathsWithCase)
 {
     QTemporaryDir dir;

@@ -177,6 +177,8 @@ TEST_F(DuplimateFolders, HandsFileQuestion)
     EXPECT_EQ(browser.HandsFilePath, file);
     ASSERT_EQ(t.files.requests().size(), 2u);
     EXPECT_EQ(t.files.requests().at(0).title, QStringLiteral("Select hand record file"));
+    EXPECT_EQ(t.files.requests().at(0).filter,
+              QStringLiteral("Hands Files (*.dlm;*.dup;*.pbn)|*.dlm;*.dup;*.pbn|All Files (*.*)|*.*"));
     EXPECT_EQ(t.files.requests().at(0).folder, root);
     EXPECT_TRUE(t.files.requests().at(0).mustExist);
 }

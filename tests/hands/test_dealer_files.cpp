@@ -158,11 +158,14 @@ TEST_F(DlmFile, BadBoardCodesAreListedAndTheDealsKept)
 struct RefusedDlm {
     const char* line;
     const char* message;
+    bool earlierDealsKept;  // false: the whole file is refused before anything is read
 };
 
 class DlmRefusedTest : public ::testing::TestWithParam<RefusedDlm> {};
 
-TEST_P(DlmRefusedTest, LeavesTheSetAsItWas)
+// A bad board number ends the reading and keeps the boards read before it; an
+// encrypted file, wherever its key line stands, is refused as a whole.
+TEST_P(DlmRefusedTest, EndsTheReading)
 {
     cHandSet set;
     *set.CurrentBoard() = MakeDeal();
@@ -170,15 +173,21 @@ TEST_P(DlmRefusedTest, LeavesTheSetAsItWas)
                                  QStringLiteral("Board 03=") + kSuitPerSeatCode});
     EXPECT_EQ(ErrorText([&] { set.RestoreFromDLM(file, 0, 1, false, nullptr); }),
               QString::fromLatin1(GetParam().message));
-    EXPECT_EQ(set.Deals().size(), 1u);
+    EXPECT_EQ(set.Deals().size(), GetParam().earlierDealsKept ? 2u : 1u);
+    EXPECT_EQ(set.GetHand(2, 0, 1) != nullptr, GetParam().earlierDealsKept);
+    if (GetParam().earlierDealsKept) {
+        EXPECT_TRUE(set.GetHand(2, 0, 1)->IsValid(false));
+    }
+    EXPECT_EQ(set.GetHand(3, 0, 1), nullptr);
     EXPECT_TRUE(set.CurrentBoard()->IsValid(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, DlmRefusedTest,
-    ::testing::Values(RefusedDlm{"Board 00=abc", "Illegal board number in DLM file"},
-                      RefusedDlm{"Board 65537=abc", "Illegal board number in DLM file"},
-                      RefusedDlm{"Crypto Key=4711", "This DLM file is encrypted (Crypto Key 4711) and cannot be read."}));
+    ::testing::Values(RefusedDlm{"Board 00=abc", "Illegal board number in DLM file", true},
+                      RefusedDlm{"Board 65537=abc", "Illegal board number in DLM file", true},
+                      RefusedDlm{"Crypto Key=4711", "This DLM file is encrypted (Crypto Key 4711) and cannot be read.",
+                                 false}));
 
 // ---------------------------------------------------------------------------
 // DUP
@@ -223,7 +232,8 @@ TEST(DupFile, DuplicateCardStopsTheReading)
     const QByteArray file = Record(kNorth, kEast, kSouth) + Record(kNorth, kEast, kNorth);
     cHandSet set;
     EXPECT_EQ(ErrorText([&] { set.RestoreFromDUP(file, 0, 1, false); }), QStringLiteral("Duplicate card: S6"));
-    EXPECT_FALSE(set.AnyBoardsSet());
+    EXPECT_EQ(set.GetStats(), QStringLiteral("1"));  // the record before the bad one stays
+    EXPECT_EQ(set.GetHand(2, 0, 1), nullptr);
 
     cHandSet west;
     west.SetCalculateWest(true);

@@ -106,24 +106,27 @@ TEST_F(OwnHandFiles, XmlBareBoardIsBoardOneBoxZeroSessionOne)
 struct XmlFault {
     const char* xml;
     const char* message;
+    size_t dealsAfter = 1;
 };
 
 class XmlFaultTest : public ::testing::TestWithParam<XmlFault> {};
 
-TEST_P(XmlFaultTest, RefusesTheFileAndKeepsTheSet)
+// A fault ends the reading: the deals before it stay, the faulty one is not taken.
+TEST_P(XmlFaultTest, EndsTheReadingAndKeepsTheDealsBefore)
 {
     cHandSet set;
     *set.CurrentBoard() = MakeDeal();
     EXPECT_EQ(ErrorText([&] { set.RestoreFromXML(QByteArray(GetParam().xml), false); }),
               QString::fromLatin1(GetParam().message));
-    EXPECT_EQ(set.Deals().size(), 1u);
+    EXPECT_EQ(set.Deals().size(), GetParam().dealsAfter);
     EXPECT_TRUE(set.CurrentBoard()->Complete());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, XmlFaultTest,
     ::testing::Values(XmlFault{"<deals><board/></deals>", "Wrong top level XML tag for hands information"},
-                      XmlFault{"<boards><board no=\"2\"/><Board/></boards>", "Missing <board> tag"},
+                      XmlFault{"<boards><board no=\"2\"/><Board/></boards>", "Missing <board> tag", 2},
+                      XmlFault{"<boards><board no=\"2\"/><board no=\"0\"/></boards>", "Invalid board number: 0", 2},
                       XmlFault{"<boards><board no=\"0\"/></boards>", "Invalid board number: 0"},
                       XmlFault{"<boards><board no=\"40000\"/></boards>", "Invalid board number: 40000"},
                       XmlFault{"<boards><board box=\"-1\"/></boards>", "Invalid box number: -1"},
@@ -202,6 +205,53 @@ QByteArray OldArchive(qint16 version, bool displayForm)
     if (version >= 3)
         ArchiveInteger(w, 0);
     return w.take();
+}
+
+// A file that ends inside its third deal: the first two are read, the third is
+// neither added nor, when the set holds it, changed.
+TEST_F(OwnHandFiles, ArchiveCutShortKeepsTheDealsReadBeforeTheFault)
+{
+    ThreeDeals(false).Archive(path(QStringLiteral("set.hands")));
+    const QByteArray cut = ReadWholeFile(path(QStringLiteral("set.hands"))).chopped(12);
+    for (bool holdsThird : {false, true}) {
+        cHandSet set;
+        if (holdsThird) {
+            set.SelectBoard(5, 3, 1);
+            SetSeat(*set.CurrentBoard(), QStringLiteral("N"), QStringLiteral("A;;;"));
+        }
+        EXPECT_TRUE(ErrorText([&] { set.Restore(cut, QStringLiteral("x.hands"), false); })
+                        .startsWith(QStringLiteral("Input past end of file")));
+        EXPECT_TRUE(set.GetHand(1, 0, 1)->Complete());
+        EXPECT_TRUE(set.GetHand(2, 0, 2)->Complete());
+        const HandPtr third = set.GetHand(5, 3, 1);
+        if (holdsThird) {
+            ASSERT_NE(third, nullptr);
+            EXPECT_EQ(third->GetHand(QStringLiteral("N"), true), QStringLiteral("A;;;"));
+        } else {
+            EXPECT_EQ(third, nullptr);
+        }
+    }
+}
+
+// A file of version 1 has East calculated: the set changes its seat as its setter
+// does, so every deal it holds agrees with it.
+TEST_F(OwnHandFiles, OldArchiveSetsTheCalculatedSeatThroughTheSet)
+{
+    cHandSet set = ThreeDeals(true);
+    set.Restore(OldArchive(1, false), QStringLiteral("old.hands"), false);
+    EXPECT_FALSE(set.CalculateWest());
+    for (const HandPtr& deal : set.Deals())
+        EXPECT_FALSE(deal->CalculateWest()) << deal->Key().toStdString();
+    EXPECT_EQ(set.GetHand(5, 3, 1)->GetHand(QStringLiteral("E"), false), kEast);
+
+    // A set holding a deal that cannot change its seat refuses the file as it stands.
+    cHandSet stuck;
+    stuck.SetCalculateWest(true);
+    SetSeat(*stuck.CurrentBoard(), QStringLiteral("E"), QStringLiteral("A;;;"));
+    EXPECT_EQ(ErrorText([&] { stuck.Restore(OldArchive(1, false), QStringLiteral("old.hands"), false); }),
+              QStringLiteral("Hand set contains one or more hands which cannot be set to the desired entry order."));
+    EXPECT_TRUE(stuck.CalculateWest());
+    EXPECT_EQ(stuck.CurrentBoard()->GetHand(QStringLiteral("E"), true), QStringLiteral("A;;;"));
 }
 
 TEST_F(OwnHandFiles, OlderVersionsAndDisplayFormRead)

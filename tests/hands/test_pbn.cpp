@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.9 JT9.982.Q532.Q83 Q432.KJ76.64.JT4",
                   "Inconsistent card holdings - some cards missing or duplicated."},
         DealFault{"N:65.A53.Jxx.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 Q432.KJ76.64.JT4",
-                  "North hand doesn't contain 13 cards"}));
+                  "North hand doesn't contain 13 cards"},
+        DealFault{"N:65.A53.JT7.AK762:AK87.QT4.AK98.95", "Illegal deal format.  Deal must contain exactly one : character."},
+        DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 Q432", "W hand has 1 suit."},
+        DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 J106.982.Q532.Q83 Q432.KJ76.64.JT4", "Duplicate card: S6"},
+        DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 QT32.KJ76.64.JT4", "Duplicate card: S10"}));
 
 TEST(PbnReader, ReadsDealsIntoTheGivenBoxAndSession)
 {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -291,6 +292,14 @@ TEST_F(PickerTest, ArrowKeysMoveAndOtherKeysGoToTheContainer)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&picker, &key);
     EXPECT_FALSE(key.isAccepted());
+
+    // With Ctrl held an arrow key is the container's.
+    for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+        QKeyEvent ctrlArrow(QEvent::KeyPress, arrow, Qt::ControlModifier);
+        QApplication::sendEvent(&picker, &ctrlArrow);
+        EXPECT_FALSE(ctrlArrow.isAccepted()) << arrow;
+        EXPECT_EQ(picker.SelectedItem(), picker.rowsPerColumn()) << arrow;
+    }
 }
 
 TEST_F(PickerTest, FindingATextScrollsOnlyWhenTheColumnsDoNotFit)
@@ -358,6 +367,28 @@ TEST_F(PickerTest, PaintingTracesOnlyWhenTheDiagnosticsFolderExists)
     picker.setDiagnosticsFolder(diagnostics.path() + QStringLiteral("/missing"));
     paint();
     EXPECT_FALSE(QFile::exists(diagnostics.path() + QStringLiteral("/missing/NamePicker.txt")));
+}
+
+// Each paint appends its lines to the end of the trace file, however long the file
+// has grown, and leaves what is there alone.
+TEST_F(PickerTest, PaintingAppendsToAnyTraceFile)
+{
+    picker.resize(200, 100);
+    const QString trace = QDir(diagnostics.path()).filePath(QStringLiteral("NamePicker.txt"));
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const qint64 large = 65LL * 1024 * 1024;  // sparse: no disk is spent on it
+    ASSERT_TRUE(file.resize(large));
+    file.close();
+
+    paint();
+    paint();
+    const QByteArray line("Count zero or no rows\r\n");
+    EXPECT_EQ(QFileInfo(trace).size(), large + 2 * line.size());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.seek(large));
+    EXPECT_EQ(file.readAll(), line + line);
+    file.close();
 }
 
 TEST_F(PickerTest, TheDefaultFontComesFromTheContainer)

@@ -318,6 +318,9 @@ TEST_F(BoardTest, ClashingLinesReadFromAFileAreReported)
     EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);  // the same pairs replace the line
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_EQ(warnings[0], QStringLiteral("Result of A3 v. A9 on board 1 clashes with an earlier result and has been dropped"));
+    // A line of a pair against itself clashes with nothing: it says what is wrong.
+    EXPECT_EQ(warnings[1], QStringLiteral("Result of A4 v. A4 on board 1 has the same pair number for NS and EW and "
+                                          "has been dropped"));
 }
 
 TEST_F(BoardTest, DamagedRecordLeavesTheBoardAsItWas)

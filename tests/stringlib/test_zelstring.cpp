@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace qm {
@@ -106,6 +107,31 @@ TEST(ZelStringBuilding, FormatMeasuresEveryConversion)
     s.Assign("ab");
     s.Format("%s-%s-%s", s.Text(), s.Text(), s.Text());
     EXPECT_STREQ(s.Text(), "ab-ab-ab");
+}
+
+// The "I64" size prefix takes a 64-bit argument, whatever flags, width and precision
+// come before it; the arguments after it stay in step.
+TEST(ZelStringBuilding, FormatReadsTheI64SizePrefix)
+{
+    struct Case {
+        const char* format;  // through a variable: the compiler's own check knows no I64
+        const char* expected;
+    };
+    const long long big = 1234567890123LL;
+    const Case cases[] = {{"%I64d|%d", "1234567890123|7"},
+                          {"%-16I64d|%d", "1234567890123   |7"},
+                          {"%+.15I64d|%d", "+001234567890123|7"},
+                          {"%%I64d %I64x|%d", "%I64d 11f71fb04cb|7"}};
+    for (const Case& c : cases) {
+        ZelString s;
+        const char* format = c.format;
+        EXPECT_EQ(s.Format(format, big, 7), static_cast<int>(std::strlen(c.expected))) << c.format;
+        EXPECT_STREQ(s.Text(), c.expected) << c.format;
+    }
+    ZelString u;
+    const char* unsignedFormat = "%I64u";
+    u.Format(unsignedFormat, 18446744073709551615ull);
+    EXPECT_STREQ(u.Text(), "18446744073709551615");
 }
 
 TEST(ZelStringBuilding, HexadecimalTexts)

@@ -68,11 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{".5", Z::kLenient, -1, 0, 3, 0, nullptr},
         NumberCase{"+5", Z::kAllowSign | Z::kReportUsed, 0, 0, 5, 2, nullptr},
         NumberCase{"+5", Z::kStrict, 0, 0, 0, 0, kIllegal},
-        // A minus sign is refused: the value read is never negative.
-        NumberCase{"-5", Z::kAllowSign | Z::kStrict, 0, 0, 0, 0, kIllegal},
-        NumberCase{"-5", Z::kAllowSign, 0, 0, 0, 0, kIllegal},
-        NumberCase{" -5", Z::kAllowSign | Z::kReportUsed, 0, 0, 0, 0, kIllegal},
-        NumberCase{"-5", Z::kAllowSign | Z::kLenient, 0, 0, 3, 0, nullptr},
+        // A sign is taken like "+": it counts as used and the value is that of the
+        // digits, never negative.
+        NumberCase{"-5", Z::kAllowSign, 0, 0, 5, 0, nullptr},
+        NumberCase{"-5", Z::kAllowSign | Z::kStrict, 0, 0, 5, 0, nullptr},
+        NumberCase{" -5", Z::kAllowSign | Z::kReportUsed, 0, 0, 5, 3, nullptr},
+        NumberCase{"-5", Z::kAllowSign | Z::kLenient, 0, 0, 5, 0, nullptr},
+        NumberCase{"--5", Z::kAllowSign | Z::kStrict, 0, 0, 0, 0, kIllegal},
+        NumberCase{"-5", Z::kStrict, 0, 0, 0, 0, kIllegal},
         NumberCase{"-5", 0, 0, 0, 0, 0, kNone},
         NumberCase{"5-", Z::kAllowSign | Z::kReportUsed, 0, 0, 5, 1, nullptr},
         NumberCase{"150", Z::kCheckMaximum, 0, 100, 0, 0, kMaximum},

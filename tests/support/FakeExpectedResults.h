@@ -9,7 +9,7 @@
 
 namespace qm {
 
-class FakeExpectedResults : public ExpectedResults {
+class FakeExpectedResults : public ExpectedResultsView {
 public:
     FakeExpectedResults() = default;
     explicit FakeExpectedResults(std::vector<bool> flags) : received(std::move(flags)) {}

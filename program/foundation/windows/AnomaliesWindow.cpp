@@ -62,13 +62,21 @@ AnomaliesWindow::AnomaliesWindow(Anomalies& anomalies, QWidget* parent)
         anomalies_.Cancelled = true;
         reject();
     });
+    anomalies_.SetClearedHandler([this] {
+        MakeDisplayList();
+        cancel_->setVisible(anomalies_.CancelVisible);
+    });
+}
+
+AnomaliesWindow::~AnomaliesWindow()
+{
+    anomalies_.SetClearedHandler({});
 }
 
 void AnomaliesWindow::MakeDisplayList()
 {
+    // An empty list takes the plain colours again (white, black, not bold).
     list_->setPlainText(anomalies_.DisplayText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    if (anomalies_.ItemCount() == 0)
-        return;
     const AnomalyListStyle style = anomalies_.DisplayStyle();
     QPalette palette = list_->palette();
     palette.setColor(QPalette::Text, WindowsColour(style.textColour));

@@ -37,7 +37,9 @@ protected:
 class AnomaliesWindow : public TextListWindow {
     Q_OBJECT
 public:
+    // Empties its list box whenever the list is cleared, for as long as it lives.
     explicit AnomaliesWindow(Anomalies& anomalies, QWidget* parent = nullptr);
+    ~AnomaliesWindow() override;
 
     // Writes the items into the list and colours it by the gravest item.
     void MakeDisplayList();

@@ -47,13 +47,22 @@ void frmYesNoYesall::answer(qint32 value)
     accept();
 }
 
+void frmYesNoYesall::reject()
+{
+    // Closed without a button (Esc, the title bar): the file is not overwritten,
+    // whatever an earlier file of the batch was given.
+    Answer = OverwriteBatchQuestion::No;
+    QDialog::reject();
+}
+
 OverwriteQuestion::OverwriteQuestion(DialogRunner& runner, QWidget* parent) : runner_(runner), window_(parent) {}
 
 void OverwriteQuestion::ask(const QString& path)
 {
     window_.Answer = answer;
     window_.OfName->setText(path);
-    runner_.run(window_);
+    if (runner_.run(window_) != QDialog::Accepted)
+        window_.Answer = OverwriteBatchQuestion::No;
     answer = window_.Answer;
 }
 

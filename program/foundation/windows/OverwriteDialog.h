@@ -2,7 +2,8 @@
 // "File Already Exists": whether to overwrite an output file, with a Yes-all answer
 // for a batch. A button stores its answer (1 yes, 2 no, 3 yes to all) in Answer and
 // closes the window. Answer keeps its value between showings: the code starting a
-// batch sets it to 0, and a Yes-all covers the rest of the batch.
+// batch sets it to 0, and a Yes-all covers the rest of the batch. Closing the window
+// without a button (Esc, the title bar) answers No.
 
 #include "program/foundation/SettingsWrappers.h"
 
@@ -27,6 +28,8 @@ public:
     QPushButton* NoButton;
     QPushButton* YesButton;
     QPushButton* YesAll;
+
+    void reject() override;
 
 private:
     void answer(qint32 value);

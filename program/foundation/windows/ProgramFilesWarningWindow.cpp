@@ -46,6 +46,8 @@ frmProgramFilesWarning::frmProgramFilesWarning(ProgramFilesWarning& warning, QWi
     DontCopy = NamedButton(this, QStringLiteral("DontCopy"), QStringLiteral("Do not copy any files"));
     DontAsk = NamedButton(this, QStringLiteral("DontAsk"), QStringLiteral("Don't copy and don't ask me again"));
     Help = NamedButton(this, QStringLiteral("Help"), QStringLiteral("Help"));
+    // The program has no help topic to open yet: the button stays hidden until it does.
+    Help->setVisible(false);
     auto* buttons = new QGridLayout;
     buttons->addWidget(CopyToMy, 0, 0);
     buttons->addWidget(CopyToShared, 0, 1);
@@ -71,7 +73,6 @@ frmProgramFilesWarning::frmProgramFilesWarning(ProgramFilesWarning& warning, QWi
         warning_.DontAsk();
         accept();
     });
-    connect(Help, &QPushButton::clicked, this, &frmProgramFilesWarning::helpRequested);
 }
 
 ProgramFilesWarningPrompt::~ProgramFilesWarningPrompt()

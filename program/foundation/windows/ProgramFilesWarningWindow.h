@@ -22,11 +22,7 @@ public:
     QPushButton* CopyToShared;
     QPushButton* DontCopy;
     QPushButton* DontAsk;
-    QPushButton* Help;
-
-signals:
-    // The Help button: the owner shows the window's help topic.
-    void helpRequested();
+    QPushButton* Help;  // hidden: there is no help topic to open
 
 private:
     ProgramFilesWarning& warning_;
