@@ -10,7 +10,7 @@ CompetitionServices CompetitionWith(const EventServices& s)
 {
     if (!s.registry || !s.prompter)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("EventModel"));
-    return CompetitionServices{s.registry, nullptr, TeamFactory()};
+    return CompetitionServices{s.registry, nullptr, s.makeTeam};
 }
 
 }  // namespace

@@ -406,11 +406,17 @@ void MainState::SetClubDatabaseMenus()
 
 void MainState::UpdateRecentFilesMenu()
 {
+    const RecentFileList& list = program.recentFiles;
+    UpdateRecentFilesMenu([&list](int slot) { return list.RecentFile(static_cast<qint16>(slot)); });
+}
+
+void MainState::UpdateRecentFilesMenu(const std::function<QString(int)>& slot)
+{
     MenuItem& recent = Menus.Item(QStringLiteral("mnuFileRecent"));
     bool found = false;
     for (int i = 1; i <= RecentFileList::kSlots; ++i) {
         MenuItem& item = recent.items[static_cast<size_t>(i - 1)];
-        const QString file = program.recentFiles.RecentFile(static_cast<qint16>(i));
+        const QString file = slot(i);
         if (!file.isEmpty()) {
             found = true;
             item.visible = true;

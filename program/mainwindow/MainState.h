@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -99,6 +100,8 @@ public:
     void ResetFormCaption();
     void SetClubDatabaseMenus();
     void UpdateRecentFilesMenu();
+    // The same from any source of the ten slots (slot 1 to 10 -> name, "" for empty).
+    void UpdateRecentFilesMenu(const std::function<QString(int)>& slot);
     void SetSessionMenuItems();
     // After any change of format, sessions or sections. For now the caption and the
     // session menu follow; the format-dependent menus join with their commands.

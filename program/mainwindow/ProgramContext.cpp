@@ -31,6 +31,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.anomalies = &anomalies;
     s.mainWindow = mainWindowHooks;
     s.desk = desk;
+    s.makeTeam = makeTeam;
     return s;
 }
 

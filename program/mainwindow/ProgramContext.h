@@ -37,6 +37,8 @@ public:
     std::unique_ptr<MembershipFront> membership = std::make_unique<TextModeMembership>();
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
+    // Makes an empty team for a new event's competition; none until teams land.
+    TeamFactory makeTeam;
 
     // Where a new event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;
