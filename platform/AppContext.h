@@ -11,9 +11,6 @@ namespace qm {
 
 class SettingsStore;
 class ComponentRegistry;
-class cCompetition;
-class Anomalies;
-class ScoreTextParser;
 
 // The desktop seams; the program fills them with the Qt implementations, tests
 // with scripted doubles. All are owned by the context.
@@ -45,20 +42,9 @@ public:
     // Start-up switch: run without the club membership database ("-N").
     bool noMembershipDatabase = false;
 
-    // The competition: created once by start-up and reset in place, never replaced.
-    // (A shared pointer carries its own deleter, so this layer needs no part of the
-    // competition model.)
-    std::shared_ptr<cCompetition> competition;
-    // The one anomalies list of the program: emptied by each scoring run, added to by
-    // scoring and imports, shown in its window. Created once by start-up.
-    std::shared_ptr<Anomalies> anomalies;
-
-    // The one reader of score texts, with the reason for the last refusal and the
-    // board the Score Calculator shows next. Created once by start-up.
-    std::shared_ptr<ScoreTextParser> scoreText;
-
-    // The results container, contract object, adjustments list, membership front end
-    // and plug-in host join here as their subsystems land.
+    // The scoring program's own long-lived objects (the event, the trace, the
+    // anomalies list, ...) live in its ProgramContext (program/mainwindow), not here:
+    // this layer knows nothing of bridge.
 
 private:
     FolderMap folders_;

@@ -4,7 +4,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/UiContext.h"
-#include "program/mainwindow/CommandLine.h"
+#include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include <QApplication>
@@ -19,13 +19,14 @@ int Run(QApplication& application)
     auto settings = std::make_unique<qm::SettingsStore>(folders.path(qm::Folder::UserConfig),
                                                         folders.path(qm::Folder::MachineConfig));
     qm::AppContext context(std::move(folders), std::move(settings), qm::MakeQtServices());
+    qm::ProgramContext program(context);
     qm::QtDialogRunner dialogs;
     qm::UiContext ui{context, dialogs};
 
-    const QString initialFile = qm::ReadCommandLine(QApplication::arguments().mid(1), context);
-
-    qm::MainWindow window(ui, initialFile);
-    window.show();
+    qm::MainWindow window(ui, program);
+    if (!window.StartUp(QApplication::arguments().mid(1)))
+        return 0;
+    window.showMaximized();
     return application.exec();
 }
 

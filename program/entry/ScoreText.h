@@ -7,7 +7,7 @@
 // anything: a text that cannot be read gives the score code 1 and, for contract
 // texts, the reason in ParsingError.
 //
-// The program holds one parser (AppContext::scoreText), as it holds one Score
+// The program holds one parser (EventModel::scoreText), as it holds one Score
 // Calculator; the calculator shows the vulnerability of the last board parsed.
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // The anomalies a run of scoring (or an import) notices, each with a seriousness,
 // kept gravest first; items of equal seriousness keep the order they were added in.
-// The program keeps one list for the whole run, held by the application context
-// (AppContext::anomalies); the scoring driver, the code that adds items and its
+// The program keeps one list for the whole run, held by the program's context
+// (ProgramContext::anomalies); the scoring driver, the code that adds items and its
 // window (windows/AnomaliesWindow.h) are handed it.
 //
 // Seriousness is a plain number chosen by the caller (10, 20, 30 and 40 are in use;

@@ -1,8 +1,6 @@
 // The competition's creation from the settings, its format and its option queries.
 #include "CompetitionFixture.h"
 
-#include "platform/AppContext.h"
-
 #include <QDateTime>
 
 namespace qm {
@@ -332,22 +330,6 @@ TEST_F(FormatTest, CalculatorForTheGoverningBody)
     EXPECT_EQ(c.MPCalculator()->objectName(), "EBU");
     c.GoverningBodyAcronym = QStringLiteral("NZB");
     EXPECT_EQ(ErrorOf([&] { c.MPCalculator(); }), "Cannot find calculator for NZB Master Points");
-}
-
-}  // namespace
-}  // namespace qm
-
-namespace qm {
-namespace {
-
-TEST(CompetitionOwnership, TheApplicationContextHoldsTheCompetition)
-{
-    AppContext context(FolderMap::FromEnvironment(), std::make_unique<SettingsStore>(), Services{});
-    Registry registry(context.folders(), context.settings());
-    FakeCalculatorHost calculators;
-    context.competition = std::make_shared<cCompetition>(CompetitionServices{&registry, &calculators, FakeTeam::Factory()});
-    context.competition->SetName(QStringLiteral("Club night"));
-    EXPECT_EQ(context.competition->GetDescriptiveName(false, false), "Club night");
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
-// The command line and the main window's shell.
+// The command line.
 
 #include "program/mainwindow/CommandLine.h"
-#include "program/mainwindow/windows/MainWindow.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QMenuBar>
 
 namespace qm {
 namespace {
@@ -67,23 +64,6 @@ TEST(CommandLine, ReadShowsEachUnknownSwitchAndSetsTheContext)
     EXPECT_EQ(t.prompter.asked()[0].title, "");
     EXPECT_EQ(t.prompter.asked()[0].text, kUnknown + "x");
     EXPECT_EQ(t.prompter.asked()[0].icon, MsgIcon::None);
-}
-
-TEST(MainWindow, ShellHasTitleFileExitAndKeepsTheFile)
-{
-    TestContext t;
-    MainWindow window(t.ui, "/home/td/club.pairs");
-    EXPECT_EQ(window.windowTitle(), "Quillmark");
-    EXPECT_EQ(window.initialFile(), "/home/td/club.pairs");
-    ASSERT_EQ(window.menuBar()->actions().size(), 1);
-    EXPECT_EQ(window.menuBar()->actions()[0]->text(), "&File");
-    EXPECT_EQ(window.exitAction()->text(), "E&xit");
-
-    window.show();
-    ASSERT_TRUE(window.isVisible());
-    window.exitAction()->trigger();
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(t.prompter.asked().empty());
 }
 
 }  // namespace

@@ -1,25 +1,69 @@
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include "platform/Guard.h"
+#include "program/foundation/windows/ProgramFilesWarningWindow.h"
+#include "program/mainwindow/ProgramContext.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace qm {
 
-MainWindow::MainWindow(UiContext& ui, const QString& initialFile, QWidget* parent)
-    : QMainWindow(parent), ui_(ui), initialFile_(initialFile)
+MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
+    : QMainWindow(parent), ui_(ui), state_(program)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quillmark"));
     resize(900, 600);
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    exit_ = file->addAction(QStringLiteral("E&xit"));
-    exit_->setObjectName(QStringLiteral("mnuExit"));
-    connect(exit_, &QAction::triggered, this, &MainWindow::mnuExit_Click);
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    databaseActive_ = new QLabel(QStringLiteral("Club Membership Database Active!"), header);
+    databaseActive_->setObjectName(QStringLiteral("lDatabaseActive"));
+    databaseActive_->setVisible(false);
+    handicaps_ = new QPushButton(QStringLiteral("Handicaps"), header);
+    handicaps_->setObjectName(QStringLiteral("Handicaps"));
+    doDataEntry_ = new QPushButton(QStringLiteral("More &Scores"), header);
+    doDataEntry_->setObjectName(QStringLiteral("DoDataEntry"));
+    scoreUp_ = new QPushButton(QStringLiteral("&Result"), header);
+    scoreUp_->setObjectName(QStringLiteral("ScoreUp"));
+    // Their commands have not landed yet.
+    for (QPushButton* b : {handicaps_, doDataEntry_, scoreUp_})
+        b->setEnabled(false);
+    row->addWidget(databaseActive_);
+    row->addStretch(1);
+    row->addWidget(handicaps_);
+    row->addWidget(doDataEntry_);
+    row->addWidget(scoreUp_);
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->addWidget(header);
+    column->addStretch(1);
+    setCentralWidget(centre);
+
+    for (const MenuItem& m : state_.Menus.menus) {
+        QMenu* shown = menuBar()->addMenu(m.caption);
+        shown->setObjectName(m.name);
+        menus_[m.name] = shown;
+        actions_[m.name] = shown->menuAction();
+    }
+    Refresh();
+    connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, &MainWindow::mnuExit_Click);
+
+    // Key preview: the window sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
 }
 
 template <class F>
@@ -28,9 +72,119 @@ bool MainWindow::command(const QString& title, F&& body)
     return RunGuarded(ui_.prompter(), title, std::forward<F>(body));
 }
 
+bool MainWindow::StartUp(const QStringList& arguments)
+{
+    MainState::Outcome outcome = MainState::Outcome::Close;
+    ProgramFilesWarningPrompt warning(ui_.dialogs, this);
+    const bool ran = command(QStringLiteral("Quillmark"), [&] { outcome = state_.StartUp(arguments, warning); });
+    Refresh();
+    if (!ran || outcome == MainState::Outcome::Close) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+QAction* MainWindow::action(const QString& name) const
+{
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainWindow::menu(const QString& name) const
+{
+    auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* MainWindow::Create(QMenu* parentMenu, const MenuItem& model)
+{
+    QAction* created = nullptr;
+    if (model.separator) {
+        created = parentMenu->addSeparator();
+    } else if (model.submenu) {
+        QMenu* sub = parentMenu->addMenu(model.caption);
+        sub->setObjectName(model.name);
+        menus_[model.name] = sub;
+        created = sub->menuAction();
+    } else {
+        created = parentMenu->addAction(model.caption);
+    }
+    created->setObjectName(model.name);
+    actions_[model.name] = created;
+    return created;
+}
+
+void MainWindow::SyncItem(QAction* shown, const MenuItem& model, const QStringList& path)
+{
+    if (!model.separator)
+        shown->setText(model.caption);
+    shown->setVisible(model.visible);
+    // A menu is enabled by its own state; an item also needs its command.
+    shown->setEnabled(model.enabled && (model.submenu || MenuBarModel::CommandLanded(path)));
+    shown->setCheckable(model.checkable);
+    if (model.checkable)
+        shown->setChecked(model.checked);
+}
+
+void MainWindow::SyncMenu(QMenu* shown, const MenuItem& model, QStringList path)
+{
+    path << model.name;
+    SyncItem(shown->menuAction(), model, path);
+    for (const MenuItem& child : model.items) {
+        QAction* a = action(child.name);
+        if (!a)
+            a = Create(shown, child);
+        const QStringList childPath = path + QStringList{child.name};
+        if (child.submenu)
+            SyncMenu(menu(child.name), child, path);
+        else
+            SyncItem(a, child, childPath);
+    }
+}
+
+void MainWindow::Refresh()
+{
+    setWindowTitle(state_.Caption.isEmpty() ? QStringLiteral("Quillmark") : state_.Caption);
+    for (const MenuItem& m : state_.Menus.menus)
+        SyncMenu(menu(m.name), m, {});
+    databaseActive_->setVisible(state_.DatabaseActiveLabelVisible);
+    // Without the Handicaps button the other two close up to the left.
+    handicaps_->setVisible(state_.HandicapsButtonVisible);
+}
+
 void MainWindow::mnuExit_Click()
 {
     command(QStringLiteral("Exit"), [this] { close(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    command(QStringLiteral("Quillmark Closing Down"), [&] { mayClose = state_.QueryClose(); });
+    Refresh();
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+        event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!MainState::IsDiagnosticsKey(key->key(), key->modifiers()))
+        return false;
+    if (event->type() == QEvent::KeyRelease) {
+        state_.KeyReleased(key->key(), key->modifiers());
+        Refresh();
+    }
+    return true;
 }
 
 }  // namespace qm

@@ -1,0 +1,37 @@
+#include "program/mainwindow/EventModel.h"
+
+#include "platform/Error.h"
+
+namespace qm {
+
+namespace {
+
+CompetitionServices CompetitionWith(const EventServices& s)
+{
+    if (!s.registry || !s.prompter)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("EventModel"));
+    return CompetitionServices{s.registry, nullptr, s.makeTeam};
+}
+
+}  // namespace
+
+EventModel::EventModel(const EventServices& services)
+    : competition(CompetitionWith(services)),
+      result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock, nullptr,
+                            &adjustments, nullptr, services.anomalies, nullptr})
+{
+    env.competition = &competitionView;
+    env.results = &resultsView;
+    env.desk = services.desk;
+    env.prompter = services.prompter;
+    env.trace = services.trace;
+    competition.AttachResults(&result);
+    competition.AttachMainWindow(services.mainWindow);
+    competition.AttachMembership(services.membership);
+    result.Clear(true);
+    // The parser shares the contract object the event owns (it never outlives it).
+    scoreText = std::make_shared<ScoreTextParser>(std::shared_ptr<cContract>(std::shared_ptr<void>(), &contract),
+                                                  ScoreTextParser::TypeOptionsOf(*services.registry, result));
+}
+
+}  // namespace qm

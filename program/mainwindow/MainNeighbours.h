@@ -1,0 +1,95 @@
+#pragma once
+// What the main window's start-up and shutdown ask of neighbours that have not
+// landed yet: the membership front end's mode, the wireless scoring control, the
+// pay-to-play information and the results-file commands. Each is a narrow
+// interface with a stand-in here that behaves as the program does without that
+// neighbour; tests use their own fakes.
+
+#include <QString>
+
+namespace qm {
+
+// The club membership front end, as far as the main window asks it.
+class MembershipFront {
+public:
+    virtual ~MembershipFront() = default;
+    // A club database is open.
+    virtual bool DatabaseMode() const = 0;
+    // The membership library is installed (with or without a database open).
+    virtual bool MembershipLibraryPresent() const = 0;
+    // The open database's file; "" outside database mode.
+    virtual QString DatabaseFileName() const = 0;
+    // Opens the database in its new place; true when that worked.
+    virtual bool SwitchDatabase(const QString& folder) = 0;
+};
+
+// Text mode: no membership library, no database.
+class TextModeMembership : public MembershipFront {
+public:
+    bool DatabaseMode() const override { return false; }
+    bool MembershipLibraryPresent() const override { return false; }
+    QString DatabaseFileName() const override { return QString(); }
+    bool SwitchDatabase(const QString&) override { return false; }
+};
+
+// The wireless scoring control and its database folder.
+class WirelessControl {
+public:
+    virtual ~WirelessControl() = default;
+    // Prepares the Trickpost exchange with the program's version.
+    virtual void Initialise(const QString& version) = 0;
+    // A wireless session is connected.
+    virtual bool Connected() const = 0;
+    // Stops the Trickpost exchange.
+    virtual void StopInterface() = 0;
+    // The folder of the wireless database files; "" when not set.
+    virtual QString DatabaseFolder() const = 0;
+    virtual void SetDatabaseFolder(const QString& folder) = 0;
+};
+
+// No wireless system: never connected, no folder of its own.
+class NoWireless : public WirelessControl {
+public:
+    void Initialise(const QString&) override {}
+    bool Connected() const override { return false; }
+    void StopInterface() override {}
+    QString DatabaseFolder() const override { return QString(); }
+    void SetDatabaseFolder(const QString&) override {}
+};
+
+// The pay-to-play information of the competition.
+class P2PInformation {
+public:
+    virtual ~P2PInformation() = default;
+    // Resets the information for a new competition.
+    virtual void NewCompetition() = 0;
+};
+
+class NoP2PInformation : public P2PInformation {
+public:
+    void NewCompetition() override {}
+};
+
+// The results-file commands of the main window.
+class ResultsFileCommands {
+public:
+    virtual ~ResultsFileCommands() = default;
+    // Reads the file into a new event that replaces the current one; raises with
+    // the reason when the file cannot be read, leaving the current event as it was.
+    virtual void ReadResultsFromFile(const QString& fileName) = 0;
+    // Save to the current file, and Save As; each clears the changed-since-save
+    // flag only when the results were written.
+    virtual void Save() = 0;
+    virtual void SaveAs() = 0;
+};
+
+// Until the results-file reader and writer land: a file cannot be read, and
+// saving writes nothing (so closing with unsaved results keeps the window).
+class ResultsFilesNotBuilt : public ResultsFileCommands {
+public:
+    void ReadResultsFromFile(const QString& fileName) override;
+    void Save() override {}
+    void SaveAs() override {}
+};
+
+}  // namespace qm

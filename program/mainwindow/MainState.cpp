@@ -1,0 +1,488 @@
+#include "program/mainwindow/MainState.h"
+
+#include "platform/AppContext.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "program/foundation/DataFolders.h"
+#include "program/foundation/Paths.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/Text.h"
+#include "program/mainwindow/CommandLine.h"
+#include "program/mainwindow/ProgramContext.h"
+
+#include <algorithm>
+
+#ifndef QUILLMARK_VERSION
+#error "QUILLMARK_VERSION must be defined by the build"
+#endif
+
+namespace qm {
+
+namespace {
+
+const QString kFileFolder = QStringLiteral("File Folder");
+const QString kMovementFolder = QStringLiteral("Movement Folder");
+const QString kHtmlFolder = QStringLiteral("HTML Folder");
+const QString kAutosaveFolder = QStringLiteral("Autosave Folder");
+
+}  // namespace
+
+MainState::MainState(ProgramContext& context) : program(context)
+{
+    program.mainWindowHooks = this;
+    program.desk = this;
+}
+
+MainState::~MainState()
+{
+    if (program.mainWindowHooks == this)
+        program.mainWindowHooks = nullptr;
+    if (program.desk == this)
+        program.desk = nullptr;
+}
+
+QString MainState::VersionText()
+{
+    return QStringLiteral(QUILLMARK_VERSION);
+}
+
+void MainState::TraceLine(const QString& text) const
+{
+    program.trace.TraceLine(text);
+}
+
+MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFilesWarningView& owner)
+{
+    AppContext& app = program.app;
+    Registry& registry = program.registry;
+
+    NoClubDatabase = false;
+    const QString version = VersionText();
+    program.wireless->Initialise(version);
+    const QString initialFile = ReadCommandLine(arguments, app);
+    NoClubDatabase = app.noMembershipDatabase;
+    FirstTimerTick = true;
+
+    program.trace.RestartTraceFile();
+    TraceLine(QStringLiteral("Starting Quillmark Vn ") + version);
+    // A damaged settings file was set aside and started afresh; say so and go on.
+    for (const QString& problem : app.settings().loadProblems())
+        TraceLine(problem);
+
+    Menus.Item(QStringLiteral("mnuDiag")).visible = false;
+    SessionMenuItemsLoaded = 1;
+
+    EventModel& event = program.NewEvent();
+
+    TraceLine(QStringLiteral("Setting menus"));
+    SetClubDatabaseMenus();
+
+    BridgemateProProgramPath =
+        registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgemate Pro"), QString());
+    BridgepadProgramPath = registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgepad"), QString());
+    PrintFontName = registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Print Font"),
+                                          QStringLiteral("Arial"));
+
+    TraceLine(QStringLiteral("Clearing result object"));
+    event.result.Clear(true);
+
+    bool individual = false;
+    bool mitchell = false;
+    GetStartupCompetition(app.settings(), individual, mitchell);
+    TraceLine(QStringLiteral("Setting competition format"));
+    event.competition.SetFormat(individual, mitchell, 0, 0);
+
+    TraceLine(QStringLiteral("Setting competition date"));
+    Date.Set(app.clock().now());
+    TraceLine(QStringLiteral("Date set OK"));
+
+    SetTypeOptions(registry, event.result.CurrentCompType(), 0, 0);
+
+    ReadSettings();
+    event.competition.SetRoundingDecimals(RoundingDecimals);
+    ResultsChangedSinceSave = false;
+    ResultsChangedSinceAutosave = false;
+
+    SettleFolders(owner);
+    CreateAutosaveFolder();
+
+    HasResultsFileName = false;
+    SetDefaultSaveFileName();
+
+    program.recentFiles.LoadRecentFiles(kProgramKey);
+    UpdateRecentFilesMenu();
+
+    program.Event().result.SetCurrentSession(1);
+
+    if (initialFile.isEmpty()) {
+        TraceLine(QStringLiteral("No initial file to open"));
+        TraceLine(QStringLiteral("P2PInfo loaded"));
+        program.p2p->NewCompetition();
+        TraceLine(QStringLiteral("Set new P2P competition"));
+        program.Event().competition.IsRateable = true;
+        if (!registry.IsFileTypeRegistered(QStringLiteral(".pairs")) ||
+            !registry.IsFileTypeRegistered(QStringLiteral(".prs")))
+            TraceLine(QStringLiteral("Checking for file type registration"));
+    } else {
+        TraceLine(QStringLiteral("Opening file ") + initialFile);
+        try {
+            files->ReadResultsFromFile(initialFile);
+        } catch (const Error& e) {
+            TraceLine(QStringLiteral("FileReadError"));
+            app.prompter().ask(QStringLiteral("File Read Error"),
+                               QStringLiteral("Failed to read results from file ") + initialFile +
+                                   QStringLiteral("\n\n") + e.description(),
+                               MsgIcon::Exclamation);
+            return Outcome::Close;
+        }
+    }
+
+    TraceLine(QStringLiteral("Resetting competition format"));
+    CompetitionFormatChange();
+    ResultsChangedSinceSave = false;
+    ResultsChangedSinceAutosave = false;
+    TraceLine(QStringLiteral("End of initialisation"));
+    return Outcome::Run;
+}
+
+void MainState::ReadSettings()
+{
+    Registry& registry = program.registry;
+
+    qint32 rounding = registry.GetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Rounding"), 4);
+    if (rounding > 6) {
+        rounding = 6;
+        registry.SetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Rounding"), rounding);
+    }
+    RoundingDecimals = static_cast<qint16>(std::max(rounding, -32768));
+
+    qint32 impRounding = registry.GetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("IMP rounding"), 0);
+    if (impRounding > 4) {
+        impRounding = 4;
+        registry.SetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("IMP rounding"), impRounding);
+    }
+    IMPRoundingDecimals = static_cast<qint16>(std::max(impRounding, -32768));
+
+    qint32 poll = registry.GetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgemate Poll"), 3);
+    if (poll < 1)
+        poll = 3;
+    else if (poll > 10)
+        poll = 10;
+    TimerIntervalMs = poll * 1000;
+}
+
+void MainState::SettleFolders(ProgramFilesWarningView& owner)
+{
+    AppContext& app = program.app;
+    Registry& registry = program.registry;
+
+    ProgramFilesWarning warning(app.folders(), app.settings(), app.prompter());
+    const QString personal = warning.GetQuillmarkDefaultDataDirectory(true);
+    const QString shared = warning.GetQuillmarkDefaultDataDirectory(false);
+    QuillmarkDefaultDataDirectory = shared;
+
+    auto user = [&](const QString& name, const QString& defaultValue) {
+        return registry.GetRegString(Hive::CurrentUser, kProgramKey, name, defaultValue);
+    };
+    DefaultDirectory = user(kFileFolder, JoinPath(shared, QStringLiteral("Results")));
+    DefaultMovementDirectory = user(kMovementFolder, JoinPath(shared, QStringLiteral("Movements")));
+    DefaultHTMLDirectory = user(kHtmlFolder, JoinPath(shared, QStringLiteral("HTML")));
+    DefaultP2PDirectory = GetUserOrMachineString(registry, kProgramKey, QStringLiteral("P2P Folder"), DefaultDirectory);
+    DefaultBridgeWebsDirectory =
+        GetUserOrMachineString(registry, kProgramKey, QStringLiteral("BridgeWebs Folder"), DefaultDirectory);
+
+    TraceLine(QStringLiteral("Loading bmpro interface"));
+    DefaultBridgemateDirectory = program.wireless->DatabaseFolder();
+    TraceLine(QStringLiteral("BmPro folder ") + DefaultBridgemateDirectory);
+    if (DefaultBridgemateDirectory.isEmpty()) {
+        DefaultBridgemateDirectory = JoinPath(shared, QStringLiteral("Bridgemate"));
+        TraceLine(QStringLiteral("BmPro folder not set, defaulting to ") + DefaultBridgemateDirectory);
+    }
+
+    AutosavePath = user(kAutosaveFolder, personal);
+    TraceLine(QStringLiteral("Autosave path: ") + AutosavePath);
+    if (warning.PathIsWithinProgramFiles(AutosavePath)) {
+        AutosavePath = personal;
+        TraceLine(QStringLiteral("Autosave path is under Program Files. Restting to ") + AutosavePath);
+        registry.SetRegString(Hive::CurrentUser, kProgramKey, kAutosaveFolder, AutosavePath);
+    }
+
+    int reset = 0;
+    struct Moved {
+        QString* folder;
+        const char* name;
+        QString setting;
+    };
+    const Moved folders[] = {
+        {&DefaultDirectory, "Bridge\\Results", kFileFolder},
+        {&DefaultMovementDirectory, "Bridge\\Movements", kMovementFolder},
+        {&DefaultHTMLDirectory, "Bridge\\HTML", kHtmlFolder},
+        {&DefaultBridgemateDirectory, "Bridge\\Bridgemate", QString()},
+    };
+    for (const Moved& m : folders) {
+        if (!warning.CheckCopy(owner, *m.folder, QString::fromLatin1(m.name)))
+            continue;
+        if (m.setting.isEmpty())
+            program.wireless->SetDatabaseFolder(*m.folder);
+        else
+            registry.SetRegString(Hive::CurrentUser, kProgramKey, m.setting, *m.folder);
+        ++reset;
+    }
+
+    MembershipFront& membership = *program.membership;
+    if (membership.DatabaseMode()) {
+        QString database = membership.DatabaseFileName();
+        if (warning.CheckCopy(owner, database, QStringLiteral("Bridge\\Database")) &&
+            membership.SwitchDatabase(warning.FinalPath))
+            SetClubDatabaseMenus();
+    }
+
+    if (reset > 0) {
+        // The install prefix as the director knows it, not in the comparison's form.
+        const QString programFiles = app.folders().path(Folder::ProgramFiles);
+        const int notCopied = warning.AlreadyExisted + warning.CopyFailures;
+        QString text = QStringLiteral("Files copied: %1\nFiles not copied because already in output folder: %2\n"
+                                      "Copy failures: %3\n\nYour default save locations have been reset to "
+                                      "folders within ")
+                           .arg(warning.TotalFilesCopied)
+                           .arg(warning.AlreadyExisted)
+                           .arg(warning.CopyFailures) +
+                       warning.Destination;
+        if (notCopied > 0) {
+            text += QStringLiteral("\n\nYou should check the original location to ascertain which ") +
+                    (notCopied == 1 ? QStringLiteral("file was") : QStringLiteral("files were")) +
+                    QStringLiteral(" not copied.  You may have to copy ") +
+                    (notCopied == 1 ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" manually.");
+        }
+        if (warning.TotalFilesCopied > 0) {
+            text += QStringLiteral("\n\nNote that no files have been deleted from their original location under ") +
+                    programFiles +
+                    QStringLiteral(".  When you are satisfied that all files have been copied successfully you are "
+                                   "advised to delete the originals to free up disc space.");
+        }
+        app.prompter().ask(QStringLiteral("Default Folders Reset"), text, MsgIcon::Information);
+    }
+}
+
+void MainState::CreateAutosaveFolder()
+{
+    AutosaveEnabled = true;
+    try {
+        CreateHierarchy(AutosavePath);
+        // Folders that cannot be made are passed over; what matters is whether it is there.
+        if (!FolderExists(AutosavePath))
+            throw Error::Runtime(err::PathNotFound, QStringLiteral("CreateHierarchy"));
+    } catch (const Error& e) {
+        TraceLine(QStringLiteral("Failed to create auto-save folder"));
+        program.app.prompter().ask(QStringLiteral("Auto-save error"),
+                                   QStringLiteral("Warning: Unable to create auto-save folder: \n") + AutosavePath +
+                                       QStringLiteral("\n\n") + e.description() +
+                                       QStringLiteral("\n\nAutosave feature will be disabled"),
+                                   MsgIcon::Exclamation);
+        AutosaveEnabled = false;
+    }
+}
+
+bool MainState::QueryClose()
+{
+    Prompter& prompter = program.app.prompter();
+    if (program.HasEvent() && program.Event().result.IsEmpty(true))
+        ResultsChangedSinceSave = false;
+
+    if (program.wireless->Connected()) {
+        const MsgAnswer answer = prompter.ask(
+            QStringLiteral("Wireless Connection Active"),
+            QStringLiteral("You have an active wireless scoring connection.  Are you sure you want to close Quillmark?"),
+            MsgIcon::Question, MsgButtons::YesNo, 2);
+        if (answer != MsgAnswer::Yes)
+            return false;
+        program.wireless->StopInterface();
+    }
+
+    if (!ResultsChangedSinceSave)
+        return true;
+
+    const MsgAnswer answer = prompter.ask(
+        QStringLiteral("Quillmark Closing Down"),
+        QStringLiteral("Results have been entered since last save.\nDo you want to save them before closing?"),
+        MsgIcon::None, MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::No)
+        return true;
+    if (answer != MsgAnswer::Yes)
+        return false;
+    if (HasResultsFileName)
+        files->Save();
+    else
+        files->SaveAs();
+    return !ResultsChangedSinceSave;
+}
+
+void MainState::SetFileChanged()
+{
+    ResultsChangedSinceSave = true;
+    ResultsChangedSinceAutosave = true;
+}
+
+void MainState::SetDefaultSaveFileName()
+{
+    if (!program.HasEvent() || HasResultsFileName)
+        return;
+    ResultsFileVersion = kLatestResultsFileVersion;
+    const QString name = program.Event().competition.Name().trimmed();
+    const QString file = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + Date.Text() + QStringLiteral(".prs");
+    ResultsFileName = JoinPath(DefaultDirectory, file);
+    ResetFormCaption();
+}
+
+void MainState::ResetFormCaption()
+{
+    const EventModel& event = program.Event();
+    const cCompetition& competition = event.competition;
+    const cResult& result = event.result;
+
+    QString caption = QStringLiteral("Quillmark vn ") + VersionText() + QStringLiteral(".  ");
+    HandicapsButtonVisible = competition.IsHandicapped;
+    if (competition.IsHandicapped)
+        caption += QStringLiteral("Handicapped ");
+
+    if (result.Scoring() == 1) {
+        switch (result.IMPCalculationMethod()) {
+        case 2:
+            caption += QStringLiteral("Average Butler ");
+            break;
+        case 3:
+            caption += result.ExtremesToIgnore() == 1
+                           ? QStringLiteral("Average Butler (-extremes) ")
+                           : QStringLiteral("Average Butler (-%1 extremes) ").arg(result.ExtremesToIgnore());
+            break;
+        case 4:
+            caption += QStringLiteral("Halfway Butler ");
+            break;
+        case 5:
+            caption += QStringLiteral("Teams of %1 ").arg(2 * competition.PairsPerTeam());
+            break;
+        default:
+            caption += QStringLiteral("Field Butler ");
+            break;
+        }
+    } else if (result.Scoring() == 2) {
+        caption += QStringLiteral("Aggregate scored ");
+    }
+
+    if (ResultsFileName.isEmpty()) {
+        if (competition.Individual())
+            caption += QStringLiteral("Individual Competition.");
+    } else {
+        if (competition.Individual())
+            caption += QStringLiteral("Individual Results: ");
+        else if (competition.IsTeams())
+            caption += QStringLiteral("Results: ");
+        else if (competition.ForcedMitchell())
+            caption += QStringLiteral("(Mitchell) Pairs Results: ");
+        else
+            caption += QStringLiteral("Pairs Results: ");
+        caption += FileNameOf(ResultsFileName);
+        const QString movement = competition.GetMovementDescription(result.CurrentSession());
+        if (!movement.isEmpty())
+            caption += QStringLiteral(".  ") + movement;
+    }
+
+    if (competition.NumberOfSessions() > 1)
+        caption += QStringLiteral("  %1 sessions.").arg(competition.NumberOfSessions());
+    Caption = caption;
+}
+
+void MainState::SetClubDatabaseMenus()
+{
+    const MembershipFront& membership = *program.membership;
+    const bool database = membership.DatabaseMode();
+    const bool library = database || membership.MembershipLibraryPresent();
+    DatabaseActiveLabelVisible = database;
+    Menus.Item(QStringLiteral("mnuToolsClub")).visible = database;
+    Menus.Item(QStringLiteral("mnuToolsSwitch")).visible = library;
+    Menus.Item(QStringLiteral("mnuToolsClubSep")).visible = library;
+    Menus.Item(QStringLiteral("mnuCheckMembers")).visible = database;
+}
+
+void MainState::UpdateRecentFilesMenu()
+{
+    const RecentFileList& list = program.recentFiles;
+    UpdateRecentFilesMenu([&list](int slot) { return list.RecentFile(static_cast<qint16>(slot)); });
+}
+
+void MainState::UpdateRecentFilesMenu(const std::function<QString(int)>& slot)
+{
+    MenuItem& recent = Menus.Item(QStringLiteral("mnuFileRecent"));
+    bool found = false;
+    for (int i = 1; i <= RecentFileList::kSlots; ++i) {
+        MenuItem& item = recent.items[static_cast<size_t>(i - 1)];
+        const QString file = slot(i);
+        if (!file.isEmpty()) {
+            found = true;
+            item.visible = true;
+            item.caption = (i < 10 ? QStringLiteral("&%1 ").arg(i) : QStringLiteral("1&0 ")) + file;
+        } else if (i == RecentFileList::kSlots && !found) {
+            recent.enabled = false;
+        } else {
+            item.visible = false;
+        }
+    }
+    if (found)
+        recent.enabled = true;
+}
+
+void MainState::SetSessionMenuItems()
+{
+    MenuItem& menu = Menus.Item(QStringLiteral("mnuSession"));
+    auto sessionItem = [&menu](int i) -> MenuItem* {
+        const QString name = QStringLiteral("mnuSessionSelect%1").arg(i);
+        for (MenuItem& item : menu.items)
+            if (item.name == name)
+                return &item;
+        return nullptr;
+    };
+
+    const int sessions = program.Event().competition.NumberOfSessions();
+    if (sessions > 1) {
+        Menus.Item(QStringLiteral("mnuSessionSep2")).visible = true;
+        for (int i = 1; i <= sessions; ++i) {
+            if (i > SessionMenuItemsLoaded) {
+                MenuItem added;
+                added.name = QStringLiteral("mnuSessionSelect%1").arg(i);
+                menu.items.push_back(added);
+                SessionMenuItemsLoaded = static_cast<qint16>(i);
+            }
+            MenuItem* item = sessionItem(i);
+            item->caption = (i < 10 ? QStringLiteral("&") : QString()) + SessionTitle(i, false);
+            item->visible = true;
+        }
+    } else {
+        Menus.Item(QStringLiteral("mnuSessionSep2")).visible = false;
+        sessionItem(1)->visible = false;
+    }
+    for (int i = std::max(sessions, 1) + 1; i <= SessionMenuItemsLoaded; ++i)
+        sessionItem(i)->visible = false;
+}
+
+void MainState::CompetitionFormatChange()
+{
+    ResultsChangedSinceSave = true;
+    ResultsChangedSinceAutosave = true;
+    ResetFormCaption();
+    SetSessionMenuItems();
+}
+
+bool MainState::IsDiagnosticsKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return key == Qt::Key_D && modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier);
+}
+
+bool MainState::KeyReleased(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!IsDiagnosticsKey(key, modifiers))
+        return false;
+    Menus.Item(QStringLiteral("mnuDiag")).visible = true;
+    return true;
+}
+
+}  // namespace qm

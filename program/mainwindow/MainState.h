@@ -1,0 +1,133 @@
+#pragma once
+// The main window's state and logic, without widgets: the program's start-up and
+// the closing questions, the public folder and option fields other commands read,
+// the changed flags, the current file's identity, the competition date, the
+// caption and the menu bar's model. windows/MainWindow shows it.
+
+#include "program/competition/Neighbours.h"
+#include "program/mainwindow/CompetitionDate.h"
+#include "program/mainwindow/MainNeighbours.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/scoring/ScoringNeighbours.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace qm {
+
+class ProgramContext;
+class ProgramFilesWarningView;
+
+// The four signatures a results file may begin with; a reader tells them apart
+// only because they have the same length.
+inline constexpr std::string_view kResultsFileSignatures[] = {"PairsResult", "VurodEduris", "IndivScores",
+                                                              "IndivResult"};
+static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size() &&
+                  kResultsFileSignatures[0].size() == kResultsFileSignatures[2].size() &&
+                  kResultsFileSignatures[0].size() == kResultsFileSignatures[3].size(),
+              "results-file signatures must have the same length");
+
+// The format version written for a new competition.
+inline constexpr qint16 kLatestResultsFileVersion = 38;
+
+class MainState : public MainWindowHooks, public ScoringDesk {
+public:
+    explicit MainState(ProgramContext& program);
+    ~MainState() override;
+    MainState(const MainState&) = delete;
+    MainState& operator=(const MainState&) = delete;
+
+    ProgramContext& program;
+    // Read, Save and Save As; a stand-in until the results-file commands land.
+    std::unique_ptr<ResultsFileCommands> files = std::make_unique<ResultsFilesNotBuilt>();
+
+    // ---- Public fields ----
+    QString DefaultDirectory;
+    QString DefaultBridgeWebsDirectory;
+    QString DefaultHTMLDirectory;
+    QString DefaultMovementDirectory;
+    QString DefaultBridgemateDirectory;
+    QString DefaultP2PDirectory;
+    QString QuillmarkDefaultDataDirectory;
+    bool AutosaveEnabled = false;
+    QString AutosavePath;
+
+    // ---- Program-wide values ----
+    bool NoClubDatabase = false;
+    bool ResultsChangedSinceSave = false;
+    bool ResultsChangedSinceAutosave = false;
+    qint16 RoundingDecimals = 4;
+    qint16 IMPRoundingDecimals = 0;
+    QString BridgemateProProgramPath;
+    QString BridgepadProgramPath;
+    QString PrintFontName;
+    // The poll timer's interval.
+    int TimerIntervalMs = 3000;
+
+    // ---- The current file ----
+    QString ResultsFileName;
+    bool HasResultsFileName = false;
+    qint16 ResultsFileVersion = kLatestResultsFileVersion;
+
+    bool FirstTimerTick = false;
+    qint16 SessionMenuItemsLoaded = 1;
+    CompetitionDate Date;
+
+    // ---- What the window shows ----
+    QString Caption;
+    bool HandicapsButtonVisible = false;
+    bool DatabaseActiveLabelVisible = false;
+    MenuBarModel Menus;
+
+    // The program's version: major, minor and revision joined by ".".
+    static QString VersionText();
+
+    enum class Outcome { Run, Close };
+    // The whole start-up: arguments are the command line after the program's name;
+    // owner shows the Program Files warning. Close means the program ends (the file
+    // named on the command line could not be read).
+    Outcome StartUp(const QStringList& arguments, ProgramFilesWarningView& owner);
+
+    // The window is about to close: true when it may.
+    bool QueryClose();
+
+    // ---- Caption and menus ----
+    void ResetFormCaption();
+    void SetClubDatabaseMenus();
+    void UpdateRecentFilesMenu();
+    // The same from any source of the ten slots (slot 1 to 10 -> name, "" for empty).
+    void UpdateRecentFilesMenu(const std::function<QString(int)>& slot);
+    void SetSessionMenuItems();
+    // After any change of format, sessions or sections. For now the caption and the
+    // session menu follow; the format-dependent menus join with their commands.
+    void CompetitionFormatChange() override;
+    // A key released anywhere in the window, before the focused control sees it:
+    // true when it was the diagnostics key (Ctrl+Alt+D, Shift or not), which shows the
+    // diagnostics menu and goes no further.
+    bool KeyReleased(int key, Qt::KeyboardModifiers modifiers);
+    // Ctrl+Alt+D, with or without Shift: the window keeps its press from the control too.
+    static bool IsDiagnosticsKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // A new competition's file name: the competition's name and date in the results folder.
+    void SetDefaultSaveFileName();
+
+    // ---- What the competition and boards ask ----
+    QDate GetCompetitionDate() const override { return Date.Get(); }
+    void SetCompetitionDate(const QDate& date) override { Date.Set(date); }
+    void EntryCompetitionTypeChanged() override {}
+    void SetFileChanged() override;
+    ExpectedResults* ExpectedResultList() override { return nullptr; }
+
+private:
+    void ReadSettings();
+    void SettleFolders(ProgramFilesWarningView& owner);
+    void CreateAutosaveFolder();
+    void TraceLine(const QString& text) const;
+};
+
+}  // namespace qm

@@ -1,0 +1,205 @@
+#include "program/mainwindow/MenuModel.h"
+
+#include "platform/Error.h"
+
+namespace qm {
+
+namespace {
+
+MenuItem Entry(const char* name, const char* caption)
+{
+    MenuItem item;
+    item.name = QString::fromLatin1(name);
+    item.caption = QString::fromLatin1(caption);
+    return item;
+}
+
+MenuItem Disabled(const char* name, const char* caption)
+{
+    MenuItem item = Entry(name, caption);
+    item.enabled = false;
+    return item;
+}
+
+MenuItem Checked(const char* name, const char* caption)
+{
+    MenuItem item = Entry(name, caption);
+    item.checkable = true;
+    item.checked = true;
+    return item;
+}
+
+MenuItem Separator(const char* name)
+{
+    MenuItem item;
+    item.name = QString::fromLatin1(name);
+    item.separator = true;
+    return item;
+}
+
+MenuItem Menu(const char* name, const char* caption, std::vector<MenuItem> items)
+{
+    MenuItem menu = Entry(name, caption);
+    menu.submenu = true;
+    menu.items = std::move(items);
+    return menu;
+}
+
+std::vector<MenuItem> RecentFileItems()
+{
+    std::vector<MenuItem> items;
+    for (int i = 1; i <= 10; ++i) {
+        MenuItem item;
+        item.name = QStringLiteral("mnuRecentFile%1").arg(i);
+        item.caption = QStringLiteral("&%1").arg(i);
+        items.push_back(item);
+    }
+    return items;
+}
+
+MenuItem* FindIn(std::vector<MenuItem>& items, const QString& name)
+{
+    for (MenuItem& item : items) {
+        if (item.name == name)
+            return &item;
+        if (MenuItem* found = FindIn(item.items, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MenuBarModel::MenuBarModel()
+{
+    MenuItem diag = Menu("mnuDiag", "Diagnostics", {Entry("mnuGenerateScript", "Generate Test Script")});
+    diag.visible = false;
+    MenuItem teamMembers = Entry("mnuMoveTeamMembers", "S&elect Team Members");
+    teamMembers.visible = false;
+
+    menus = {
+        Menu("mnuFile", "&File",
+             {Menu("mnuFileNew", "&New",
+                   {Entry("mnuNewPairs", "&Pairs Competition"),
+                    Entry("mnuNewMitchell", "2-winner &Mitchell (NS and EW pair numbers can be the same)"),
+                    Entry("mnuNewSwiss", "&Swiss Pairs"), Entry("mnuNewIndividual", "&Individual Competition"),
+                    Entry("mnuNewTeams", "&Teams Competition (including Swiss Teams)")}),
+              Entry("mnuOpen", "&Open"), Entry("mnuMerge", "&Merge"),
+              Menu("mnuFileRecent", "&Recent results", RecentFileItems()),
+              Entry("mnuAutoRecover", "Recover &Last Auto-save"), Entry("mnuSave", "&Save"),
+              Entry("mnuSaveAs", "Save &As"), Entry("mnuSetAutosave", "Set A&uto-save Path"),
+              Separator("mnuFileSep1"), Entry("mnuImportP2P", "&Import P2P (USEBIO)"), Separator("mnuFileSep2"),
+              Entry("mnuPrint", "&Print"), Separator("mnuFileSep3"), Entry("mnuExit", "E&xit")}),
+        Menu("mnuExport", "&Export",
+             {Entry("mnuExportHTML", "Result to &HTML and, optionally, to Web "),
+              Entry("mnuExportBridgeWebs", "Result to &BridgeWebs"),
+              Entry("mnuExportClipboard", "Summary to &Clipboard"), Entry("mnuExportEmail", "Summary to &Email"),
+              Entry("mnuExportText", "&Report to Text file"), Entry("mnuExportFullText", "&Full Details to Text file"),
+              Entry("mnuExportP2P", "P&2P Report"), Entry("mnuExportEcats", "&ECats Sims Files"),
+              Separator("mnuExportSep1"), Entry("mnuExportPersonalCards", "&Personal Result Cards"),
+              Entry("mnuTeamResult", "&Team Result Reports"),
+              Disabled("mnuExportPersonalMovement", "Personal &Movement cards")}),
+        Menu("mnuMovement", "&Movement",
+             {Entry("mnuMoveLoad", "&Load"), Entry("mnuMoveCancel", "&Cancel"),
+              Disabled("mnuMoveMissing", "&Missing Pair"), Disabled("mnuMoveIncomplete", "Missing &Rounds"),
+              Entry("mnuMoveMake", "Ma&ke"), Entry("mnuMoveWizard", "&Wizard"), teamMembers,
+              Separator("mnuMoveSep1"), Disabled("mnuMovePrint", "Print Tra&vellers"),
+              Disabled("mnuMovePrintTableCards", "Print &Table Cards"),
+              Disabled("mnuMoveMakePersonal", "Generate &Personal Movement Cards"),
+              Disabled("mnuMoveDisplay", "&Display Details"), Disabled("mnuMoveWho", "&Who can stack boards")}),
+        Menu("mnuSession", "&Session/Sections",
+             {Entry("mnuNewSession", "&New Session"),
+              Disabled("mnuNewSessionLength", "New Session Different &Match length"),
+              Entry("mnuAddSessionBridgemate", "Add Session to &Bridgemate"),
+              Disabled("mnuDeleteSession", "&Delete last created session"), Separator("mnuSessionSep1"),
+              Entry("mnuGoMultiSection", "&Split into sections"), Entry("mnuViewSections", "&View sections"),
+              Separator("mnuSessionSep2"), Entry("mnuSessionSelect1", "&1st Session")}),
+        Menu("mnuBoard", "&Board",
+             {Entry("mnuBoardDelete", "&Delete"), Entry("mnuBoardInput", "Input &Results"), Separator("mnuBoardSep1"),
+              Checked("mnuBoardSortByPair", "Results &Sorted by NS pair (N player) no.")}),
+        Menu("mnuView", "&View",
+             {Checked("mnuViewBoards", "&Boards Scored"), Checked("mnuViewGrid", "Results &Grid"),
+              Checked("mnuViewPositions", "&Positions"), Entry("mnuViewProgress", "P&rogress Window"),
+              Entry("mnuViewBySection", "Results by &Section"),
+              Entry("mnuViewCombined", "&Combined results all sections")}),
+        Menu("mnuTools", "&Tools",
+             {Entry("mnuCheckMembers", "Check names against current &Membership list"),
+              Entry("mnuCheckEBU", "Check all &EBU Numbers"),
+              Entry("mnuToolsSwitch", "Select Club &Database Location "),
+              Entry("mnuToolsClub", "&Club Administrator's Application"), Entry("mnuToolsTimer", "Competition &Timer"),
+              Entry("mnuToolsSeatmock", "&Seatmock"), Separator("mnuToolsClubSep"), Entry("mnuToolsOptions", "&Options"),
+              Entry("mnuToolsEvenwright", "&Evenwright settings"), Entry("mnuReviewHandicaps", "&Review  handicaps"),
+              Entry("mnuToolsAdjustments", "Director's &Adjustments"), Entry("mnuToolsCalculator", "&Score Calculator"),
+              Separator("mnuToolsSep2"), Entry("mnuRegister", "&Register Application"),
+              Menu("mnuTest", "Test",
+                   {Entry("mnuCreateTestResults", "Create Test Results"), Entry("mnuTestDiagnostics", "Diagnostics")})}),
+        Menu("mnuComp", "&Competition",
+             {Entry("mnuCompName", "Competition &Name"), Entry("mnuCompOptions", "&Options"),
+              Entry("mnuCompP2P", "&P2P Settings"), Entry("mnuCompSections", "&Sections"),
+              Entry("mnuCompResults", "&Results"), Entry("mnuCompResultsBySection", "Results &by Section"),
+              Entry("mnuCompTeamNames", "&Team names"), Entry("mnuCompTimer", "Ti&mer"),
+              Entry("mnuCompStrata", "Str&ata")}),
+        Menu("mnuScoring", "Sc&oring",
+             {Entry("mnuScoringAdjustments", "&Director's Adjustments"), Entry("mnuScoringOptions", "&Options"),
+              Menu("mnuWireless", "&Wireless scoring",
+                   {Entry("mnuWirelessStart", "&Start Wireless System"),
+                    Disabled("mnuWirelessDisconnect", "&Disconnect from Wireless System"),
+                    Disabled("mnuWirelessReconnect", "&Reconnect to Wireless System"),
+                    Entry("mnuWirelessConnect", "&Connect to Wireless System"),
+                    Entry("mnuWirelessSeatmock", "Run &Seatmock"), Entry("mnuWirelessUnlock", "&Unlock Table"),
+                    Disabled("mnuWirelessCheck", "Check DB and  Comms &Folder"), Separator("mnuWirelessSep1"),
+                    Entry("mnuWirelessSetup", "Set &Up"), Entry("mnuWirelessTidy", "&Tidy unwanted files")})}),
+        Menu("mnuHelp", "&Help", {Entry("mnuHelpContents", "&Quillmark Help"), Entry("mnuHelpAbout", "&About")}),
+        diag,
+    };
+}
+
+MenuItem* MenuBarModel::Find(const QString& name)
+{
+    return FindIn(menus, name);
+}
+
+const MenuItem* MenuBarModel::Find(const QString& name) const
+{
+    return FindIn(const_cast<std::vector<MenuItem>&>(menus), name);
+}
+
+MenuItem& MenuBarModel::Item(const QString& name)
+{
+    if (MenuItem* item = Find(name))
+        return *item;
+    throw Error::Runtime(err::SubscriptOutOfRange, QStringLiteral("MenuBarModel"));
+}
+
+const MenuItem& MenuBarModel::Item(const QString& name) const
+{
+    if (const MenuItem* item = Find(name))
+        return *item;
+    throw Error::Runtime(err::SubscriptOutOfRange, QStringLiteral("MenuBarModel"));
+}
+
+const QStringList& MenuBarModel::CommandsNotLanded()
+{
+    // Each entry is an item, or a menu whose every item waits for its command.
+    // Shorten this list as the commands land.
+    static const QStringList names{
+        QStringLiteral("mnuFileNew"),     QStringLiteral("mnuOpen"),        QStringLiteral("mnuMerge"),
+        QStringLiteral("mnuFileRecent"),  QStringLiteral("mnuAutoRecover"), QStringLiteral("mnuSave"),
+        QStringLiteral("mnuSaveAs"),      QStringLiteral("mnuSetAutosave"), QStringLiteral("mnuImportP2P"),
+        QStringLiteral("mnuPrint"),       QStringLiteral("mnuExport"),      QStringLiteral("mnuMovement"),
+        QStringLiteral("mnuSession"),     QStringLiteral("mnuBoard"),       QStringLiteral("mnuView"),
+        QStringLiteral("mnuTools"),       QStringLiteral("mnuComp"),        QStringLiteral("mnuScoring"),
+        QStringLiteral("mnuHelp"),        QStringLiteral("mnuDiag"),
+    };
+    return names;
+}
+
+bool MenuBarModel::CommandLanded(const QStringList& path)
+{
+    for (const QString& name : path)
+        if (CommandsNotLanded().contains(name))
+            return false;
+    return true;
+}
+
+}  // namespace qm

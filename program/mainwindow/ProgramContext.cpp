@@ -1,0 +1,51 @@
+#include "program/mainwindow/ProgramContext.h"
+
+#include "platform/AppContext.h"
+#include "platform/Error.h"
+
+namespace qm {
+
+ProgramContext::ProgramContext(AppContext& application)
+    : app(application),
+      trace(application.folders(), application.clock()),
+      registry(application.folders(), application.settings(), &trace)
+{
+}
+
+ProgramContext::~ProgramContext() = default;
+
+EventModel& ProgramContext::Event() const
+{
+    if (!event_)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
+    return *event_;
+}
+
+EventServices ProgramContext::ServicesForEvent()
+{
+    EventServices s;
+    s.registry = &registry;
+    s.prompter = &app.prompter();
+    s.trace = &trace;
+    s.clock = &app.clock();
+    s.anomalies = &anomalies;
+    s.mainWindow = mainWindowHooks;
+    s.desk = desk;
+    s.makeTeam = makeTeam;
+    return s;
+}
+
+EventModel& ProgramContext::NewEvent()
+{
+    ReplaceEvent(std::make_unique<EventModel>(ServicesForEvent()));
+    return *event_;
+}
+
+void ProgramContext::ReplaceEvent(std::unique_ptr<EventModel> event)
+{
+    if (!event)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
+    event_ = std::move(event);
+}
+
+}  // namespace qm

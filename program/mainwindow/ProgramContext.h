@@ -1,0 +1,61 @@
+#pragma once
+// The scoring program's long-lived objects, beside the platform's (AppContext):
+// the diagnostics trace, the settings as the program reads them, the recent-files
+// list, the anomalies list, the neighbours the main window talks to, and the
+// current event. Windows and commands receive this; tests build their own over a
+// TestContext.
+
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/RecentFiles.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/Trace.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MainNeighbours.h"
+
+#include <memory>
+
+namespace qm {
+
+class AppContext;
+
+class ProgramContext {
+public:
+    explicit ProgramContext(AppContext& app);
+    ~ProgramContext();
+    ProgramContext(const ProgramContext&) = delete;
+    ProgramContext& operator=(const ProgramContext&) = delete;
+
+    AppContext& app;
+    Trace trace;
+    Registry registry;
+    RecentFileList recentFiles{registry};
+    // The one anomalies list of the program: emptied by each scoring run, added to by
+    // scoring and imports, shown in its window.
+    Anomalies anomalies;
+
+    // Program-wide neighbours; stand-ins until their subsystems land.
+    std::unique_ptr<MembershipFront> membership = std::make_unique<TextModeMembership>();
+    std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
+    std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
+    // Makes an empty team for a new event's competition; none until teams land.
+    TeamFactory makeTeam;
+
+    // Where a new event's competition and boards reach the main window.
+    MainWindowHooks* mainWindowHooks = nullptr;
+    ScoringDesk* desk = nullptr;
+
+    bool HasEvent() const { return event_ != nullptr; }
+    // The current event; raises when start-up has not made one yet.
+    EventModel& Event() const;
+    // Builds a new, cleared event wired to this context and makes it current.
+    EventModel& NewEvent();
+    // Makes a fully read event current; the old one is destroyed.
+    void ReplaceEvent(std::unique_ptr<EventModel> event);
+    // The services a new event is built with (for readers that build their own).
+    EventServices ServicesForEvent();
+
+private:
+    std::unique_ptr<EventModel> event_;
+};
+
+}  // namespace qm

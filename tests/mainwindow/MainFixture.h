@@ -1,0 +1,126 @@
+#pragma once
+// A main window's state over a test context: the clock on 5 March 2012, fakes of
+// the neighbours that have not landed, and helpers for settings and the trace.
+
+#include "platform/Files.h"
+#include "platform/Settings.h"
+#include "program/foundation/DataFolders.h"
+#include "program/foundation/Registry.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "tests/support/FakeMainNeighbours.h"
+#include "tests/support/FakeTeam.h"
+#include "tests/support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+
+namespace qm {
+
+class FakeWarningView : public ProgramFilesWarningView {
+public:
+    int shown = 0;
+    std::function<void(ProgramFilesWarning&)> press;  // the button pressed; none closes the window
+    void ShowWarning(ProgramFilesWarning& warning) override
+    {
+        ++shown;
+        if (press)
+            press(warning);
+    }
+    void SetBusy(bool) override {}
+};
+
+// Installs the neighbour fakes into a program context and keeps handles on them.
+struct MainFakes {
+    explicit MainFakes(ProgramContext& program)
+    {
+        auto m = std::make_unique<FakeMembershipFront>();
+        membership = m.get();
+        program.membership = std::move(m);
+        auto w = std::make_unique<FakeWireless>();
+        wireless = w.get();
+        program.wireless = std::move(w);
+        auto p = std::make_unique<FakeP2PInformation>();
+        p2p = p.get();
+        program.p2p = std::move(p);
+        program.makeTeam = FakeTeam::Factory();
+    }
+    FakeMembershipFront* membership;
+    FakeWireless* wireless;
+    FakeP2PInformation* p2p;
+};
+
+inline void WriteTextFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class MainStateTest : public ::testing::Test {
+protected:
+    MainStateTest()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(14, 30)));
+        auto f = std::make_unique<FakeResultsFiles>();
+        files = f.get();
+        state.files = std::move(f);
+    }
+    ~MainStateTest() override { t.prompter.verifyDone(); }
+
+    MainState::Outcome Start(const QStringList& arguments = {}) { return state.StartUp(arguments, view); }
+
+    EventModel& Event() { return program.Event(); }
+    QString Path(qm::Folder f) const { return t.app->folders().path(f); }
+    QString Prefix() const { return Path(qm::Folder::ProgramFiles); }
+    QString SharedData() const { return Path(qm::Folder::CommonDocuments) + QStringLiteral("/Bridge"); }
+    QString PersonalData() const { return Path(qm::Folder::Documents) + QStringLiteral("/Bridge"); }
+
+    void SetUser(const QString& name, const QString& text)
+    {
+        program.registry.SetRegString(Hive::CurrentUser, kProgramKey, name, text);
+    }
+    QString User(const QString& name) const
+    {
+        return program.registry.GetRegString(Hive::CurrentUser, kProgramKey, name, QStringLiteral("<absent>"));
+    }
+    void SetMachine(const QString& name, qint32 value)
+    {
+        program.registry.SetRegLong(Hive::LocalMachine, kProgramKey, name, value);
+    }
+    qint32 Machine(const QString& name) const
+    {
+        return program.registry.GetRegLong(Hive::LocalMachine, kProgramKey, name, -999);
+    }
+
+    // The trace of the run, without the time of day.
+    QStringList TraceLines() const
+    {
+        QFile f(program.trace.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QString text = QString::fromLatin1(line).trimmed();
+            if (!text.isEmpty())
+                lines << text.mid(10);  // "HH:mm:ss: "
+        }
+        return lines;
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainState state{program};
+    FakeResultsFiles* files = nullptr;
+    FakeWarningView view;
+};
+
+}  // namespace qm

@@ -1,0 +1,168 @@
+// The main window showing its state: caption, menus and header after start-up,
+// closing through Exit, the diagnostics key, and the end of the program when the
+// command-line file cannot be read.
+
+#include "MainFixture.h"
+
+#include "program/mainwindow/windows/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace qm {
+namespace {
+
+// Counts the key events that reach a widget.
+class KeyCounter : public QObject {
+public:
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            ++keys;
+        return false;
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
+        auto f = std::make_unique<FakeResultsFiles>();
+        files = f.get();
+        window.state().files = std::move(f);
+    }
+    ~WindowTest() override { t.prompter.verifyDone(); }
+
+    void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(target, &release);
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+    FakeResultsFiles* files = nullptr;
+};
+
+TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(window.windowTitle(), "Quillmark vn " + MainState::VersionText() + ".  Pairs Results: Mar 5, 2012.prs");
+
+    QStringList shown;
+    for (QAction* a : window.menuBar()->actions())
+        if (a->isVisible())
+            shown << a->text();
+    EXPECT_EQ(shown, (QStringList{"&File", "&Export", "&Movement", "&Session/Sections", "&Board", "&View", "&Tools",
+                                  "&Competition", "Sc&oring", "&Help"}));
+
+    ASSERT_NE(window.action("mnuExit"), nullptr);
+    EXPECT_TRUE(window.action("mnuExit")->isEnabled());
+    EXPECT_EQ(window.action("mnuExit")->text(), "E&xit");
+    EXPECT_FALSE(window.action("mnuOpen")->isEnabled());  // its command is still to come
+    EXPECT_TRUE(window.action("mnuViewGrid")->isChecked());
+    EXPECT_FALSE(window.action("mnuDeleteSession")->isEnabled());
+    EXPECT_FALSE(window.action("mnuMoveTeamMembers")->isVisible());
+    EXPECT_FALSE(window.menu("mnuFileRecent")->menuAction()->isEnabled());
+    EXPECT_TRUE(window.menu("mnuFile")->menuAction()->isEnabled());
+    for (QAction* a : window.menuBar()->actions())
+        EXPECT_TRUE(a->shortcut().isEmpty());
+    EXPECT_TRUE(window.handicapsButton()->isHidden());
+    EXPECT_TRUE(window.databaseActiveLabel()->isHidden());
+}
+
+TEST_F(WindowTest, ExitClosesAnEmptyCompetitionWithoutAQuestion)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    window.show();
+    window.action("mnuExit")->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(WindowTest, CancellingTheClosingQuestionKeepsTheWindow)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    window.show();
+    program.Event().result.MakeSureCompetitorExists(1, false)->CompetitorName("Ann Smith & Bob Jones");
+    window.state().SetFileChanged();
+
+    t.prompter.expect("Quillmark Closing Down", "", MsgAnswer::Cancel);
+    window.action("mnuExit")->trigger();
+    EXPECT_TRUE(window.isVisible());
+
+    t.prompter.expect("Quillmark Closing Down", "", MsgAnswer::No);
+    window.action("mnuExit")->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowTest, AnUnreadableCommandLineFileEndsTheProgram)
+{
+    files->onRead = [](const QString&) { throw Error::User("ReadResultsFromFile", "File is damaged"); };
+    t.prompter.expect("File Read Error", "Failed to read results from file /r/club.prs\n\nFile is damaged",
+                      MsgAnswer::OK);
+    EXPECT_FALSE(window.StartUp({"/r/club.prs"}));
+    EXPECT_EQ(t.prompter.asked().size(), 1u);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowTest, CtrlAltDShowsDiagnosticsAndNeverReachesTheFocusedControl)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    auto* edit = new QLineEdit(window.centralWidget());
+    KeyCounter counter;
+    edit->installEventFilter(&counter);
+    window.show();
+    edit->setFocus();
+    ASSERT_FALSE(window.menu("mnuDiag")->menuAction()->isVisible());
+
+    Key(edit, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier, "d");
+    EXPECT_TRUE(window.menu("mnuDiag")->menuAction()->isVisible());
+    EXPECT_EQ(window.menu("mnuDiag")->title(), "Diagnostics");
+    Key(edit, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, "D");
+    EXPECT_EQ(counter.keys, 0);
+    EXPECT_EQ(edit->text(), "");
+
+    Key(edit, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(counter.keys, 2);
+    Key(edit, Qt::Key_D, Qt::NoModifier, "d");
+    EXPECT_EQ(edit->text(), "d");
+}
+
+TEST_F(WindowTest, NewSessionItemsAndTheHandicapsButtonAppearOnRefresh)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    cCompetition& c = program.Event().competition;
+    for (int i = 0; i < 2; ++i) {
+        SessionPtr none;
+        c.AddSession(none);
+    }
+    c.IsHandicapped = true;
+    window.state().CompetitionFormatChange();
+    window.Refresh();
+
+    QAction* third = window.action("mnuSessionSelect3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->text(), "&3rd Session");
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_TRUE(window.menu("mnuSession")->actions().contains(third));
+    EXPECT_FALSE(window.handicapsButton()->isHidden());
+    EXPECT_TRUE(window.windowTitle().contains("Handicapped Pairs Results: Mar 5, 2012.prs  3 sessions."));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,86 @@
+#pragma once
+// Fakes of what the main window asks of neighbours that have not landed: the
+// membership front end's mode, the wireless control, the pay-to-play information
+// and the results-file commands. Each records its calls; the test sets its answers.
+
+#include "program/mainwindow/MainNeighbours.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace qm {
+
+class FakeMembershipFront : public MembershipFront {
+public:
+    bool database = false;
+    bool library = false;
+    QString databaseFile;
+    bool switchWorks = true;
+    QStringList switchedTo;
+
+    bool DatabaseMode() const override { return database; }
+    bool MembershipLibraryPresent() const override { return library; }
+    QString DatabaseFileName() const override { return databaseFile; }
+    bool SwitchDatabase(const QString& folder) override
+    {
+        switchedTo << folder;
+        return switchWorks;
+    }
+};
+
+class FakeWireless : public WirelessControl {
+public:
+    bool connected = false;
+    QString folder;
+    QString version;
+    int stops = 0;
+    QStringList foldersSet;
+
+    void Initialise(const QString& v) override { version = v; }
+    bool Connected() const override { return connected; }
+    void StopInterface() override
+    {
+        ++stops;
+        connected = false;
+    }
+    QString DatabaseFolder() const override { return folder; }
+    void SetDatabaseFolder(const QString& f) override { foldersSet << f; }
+};
+
+class FakeP2PInformation : public P2PInformation {
+public:
+    int newCompetitions = 0;
+    void NewCompetition() override { ++newCompetitions; }
+};
+
+class FakeResultsFiles : public ResultsFileCommands {
+public:
+    // What each command does besides being counted; unset does nothing.
+    std::function<void(const QString&)> onRead;
+    std::function<void()> onSave;
+    std::function<void()> onSaveAs;
+    QStringList read;
+    int saves = 0;
+    int saveAses = 0;
+
+    void ReadResultsFromFile(const QString& fileName) override
+    {
+        read << fileName;
+        if (onRead)
+            onRead(fileName);
+    }
+    void Save() override
+    {
+        ++saves;
+        if (onSave)
+            onSave();
+    }
+    void SaveAs() override
+    {
+        ++saveAses;
+        if (onSaveAs)
+            onSaveAs();
+    }
+};
+
+}  // namespace qm
