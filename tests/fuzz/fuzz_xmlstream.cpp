@@ -19,27 +19,34 @@ struct Kind {
     bool lowerCase = false;
 };
 
-void ParseFrom(cXMLTag& tag, const QByteArray& bytes, Kind kind)
+// A document as a stream kind reads it: bytes for a file, text for memory.
+struct Document {
+    QByteArray bytes;
+    QString text;
+    bool operator==(const Document&) const = default;
+};
+
+void ParseFrom(cXMLTag& tag, const Document& document, Kind kind)
 {
     cXMLStream stream;
     stream.ForceLcaseWhenParsing = kind.lowerCase;
     if (kind.file) {
-        QByteArray copy = bytes;
+        QByteArray copy = document.bytes;
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
         stream.OpenStream(&buffer);
         tag.Parse(stream);
     } else {
-        stream.OpenStream(nullptr, Text1252(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()));
+        stream.OpenStream(nullptr, document.text);
         tag.Parse(stream);
     }
 }
 
-// The element written through the stream kind, as bytes.
-QByteArray Written(const cXMLTag& tag, Kind kind)
+// The element written through the stream kind.
+Document Written(const cXMLTag& tag, Kind kind)
 {
     if (!kind.file)
-        return tag.ToString().toUtf8();
+        return Document{QByteArray(), tag.ToString()};
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
@@ -47,7 +54,7 @@ QByteArray Written(const cXMLTag& tag, Kind kind)
     stream.OpenStream(&buffer);
     tag.OutputToStream(stream);
     buffer.close();
-    return out;
+    return Document{out, QString()};
 }
 
 }  // namespace
@@ -58,9 +65,10 @@ int FuzzXmlStream(const uint8_t* data, size_t size)
         return 0;
     const Kind kind{(data[0] & 1) != 0, (data[0] & 2) != 0};
     return Guarded([&] {
+        const QByteArray input = Bytes(data + 1, size - 1);
         cXMLTag tag;
-        ParseFrom(tag, Bytes(data + 1, size - 1), kind);
-        const QByteArray first = Written(tag, kind);
+        ParseFrom(tag, Document{input, cp1252::Decode(input)}, kind);
+        const Document first = Written(tag, kind);
         cXMLTag again;
         try {
             ParseFrom(again, first, kind);

@@ -352,19 +352,21 @@ TEST_F(BoardTest, ReadWriteReadLeavesARecordWithAReplacedLineAsItWas)
 {
     // The second line replaces the first (same table) and carries no order of play.
     Record record;
-    record.i16(2).line(3, 5, 420, "4SN=", 1).line(3, 5, 450, "4SN+1", 0).line(1, 2, -50, "3NTN-1", 2);
-    const auto readAndWrite = [this](const QByteArray& bytes, int board) {
+    record.i16(1).i16(1).i16(0).i16(3).line(3, 5, 420, "4SN=", 1).line(3, 5, 450, "4SN+1", 0).line(1, 2, -50, "3NTN-1", 2);
+    const auto readAndWrite = [this](const QByteArray& bytes) {
         BinaryReader in(bytes);
+        const BoardRecordKey key = cBoard::RecoverKey(in, 38);
+        cBoard& board = MakeBoard(key.boardNo, key.boxNo, key.sessionNo);
         QStringList warnings;
-        MakeBoard(board).Recover(in, false, 38, warnings);
+        board.Recover(in, false, 38, warnings);
         BinaryWriter out;
-        MakeBoard(board).Archive(out, 38);
+        board.Archive(out, 38);
         return out.take();
     };
-    const QByteArray first = readAndWrite(record.data(), 1);
+    const QByteArray first = readAndWrite(record.data());
     EXPECT_EQ(MakeBoard(1).ScoreLine(1)->OrderOfPlay, 1);
     EXPECT_EQ(MakeBoard(1).ScoreLine(1)->NSScore(), 450);
-    EXPECT_EQ(readAndWrite(first, 2), first);
+    EXPECT_EQ(readAndWrite(first), first);
 }
 
 TEST_F(BoardTest, AnOrderOfPlayWithNoneAfterItIsRefused)
