@@ -8,13 +8,18 @@
 
 namespace qm::fuzz {
 
-// One line per deal: its key and the four hands (only deals with cards, or only
-// complete deals when asked).
-inline QStringList DealsOf(const cHandSet& set, bool completeOnly)
+enum class Which { WithCards, Complete, Valid };
+
+// One line per deal: its key and the four hands, for the deals with cards, the
+// complete ones or the valid ones (thirteen proper cards in each hand).
+inline QStringList DealsOf(const cHandSet& set, Which which)
 {
     QStringList out;
     for (const HandPtr& deal : set.Deals()) {
-        if (completeOnly ? !deal->Complete() : !deal->SomeCardsSpecified())
+        const bool taken = which == Which::WithCards ? deal->SomeCardsSpecified()
+                           : which == Which::Complete ? deal->Complete()
+                                                      : deal->IsValid(false);
+        if (!taken)
             continue;
         QString line = QStringLiteral("%1/%2/%3:").arg(deal->SessionNo).arg(deal->boxNo).arg(deal->boardNo);
         for (const char* seat : {"N", "E", "S", "W"}) {

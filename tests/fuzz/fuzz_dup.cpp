@@ -9,7 +9,7 @@ int FuzzDup(const uint8_t* data, size_t size)
     return Guarded([&] {
         cHandSet set;
         set.RestoreFromDUP(Bytes(data, size), 0, 1, false);
-        DealsOf(set, false);
+        DealsOf(set, Which::WithCards);
     });
 }
 
