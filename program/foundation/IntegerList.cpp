@@ -47,8 +47,9 @@ void cIntegerList::SetTo(const QString& text)
     all.replace(u'&', u',');
     if (TrimBlanks(all).isEmpty())
         return;
-    // The ranges are gathered first and merged once, so a long stored list reads in
-    // linear time; those read before a bad number still go in.
+    // The ranges are gathered first and merged once (not the whole list for every
+    // piece), so a long stored list reads quickly; those read before a bad number
+    // still go in.
     std::vector<std::pair<int, int>> ranges;
     const auto addRanges = [&] {
         std::sort(ranges.begin(), ranges.end());
