@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace qm {
@@ -70,10 +72,24 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes)
     if (f.size() > maxBytes)
         throw Error(err::PathFileAccessError, QStringLiteral("ReadWholeFile"),
                     QStringLiteral("The file %1 is too large to be read (%2 bytes)").arg(path).arg(f.size()));
-    QByteArray data = f.read(maxBytes + 1);
-    if (data.size() > maxBytes)
-        throw Error(err::PathFileAccessError, QStringLiteral("ReadWholeFile"),
-                    QStringLiteral("The file %1 is too large to be read").arg(path));
+    // Read in pieces into a buffer sized from the file, so that what is returned
+    // holds the file and no more, whatever the limit.
+    QByteArray data;
+    data.reserve(std::clamp<qint64>(f.size(), 0, maxBytes));
+    std::array<char, 64 * 1024> piece;
+    for (;;) {
+        const qint64 n = f.read(piece.data(), static_cast<qint64>(piece.size()));
+        if (n < 0)
+            throw Error(err::DeviceIOError, QStringLiteral("ReadWholeFile"),
+                        QStringLiteral("Cannot read the file %1: %2").arg(path, f.errorString()));
+        if (n == 0)
+            break;
+        if (data.size() + n > maxBytes)
+            throw Error(err::PathFileAccessError, QStringLiteral("ReadWholeFile"),
+                        QStringLiteral("The file %1 is too large to be read").arg(path));
+        data.append(piece.data(), n);
+    }
+    data.squeeze();
     return data;
 }
 

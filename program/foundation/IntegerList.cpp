@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -27,13 +30,13 @@ qint16 TakeLeadingNumber(QString& piece)
     // -32768 is a 16-bit value too, and ToString writes it so.
     const int limit = negative ? 32768 : 32767;
     int value = 0;
-    while (StartsWithDigit(piece)) {
-        value = value * 10 + (piece[0].unicode() - u'0');
+    qsizetype digits = 0;
+    for (; digits < piece.size() && piece[digits] >= u'0' && piece[digits] <= u'9'; ++digits) {
+        value = value * 10 + (piece[digits].unicode() - u'0');
         if (value > limit)
             throw Error::Overflow(kSource);
-        piece.remove(0, 1);
     }
-    piece = TrimBlanks(piece);
+    piece = TrimBlanks(piece.mid(digits));
     return static_cast<qint16>(negative ? -value : value);
 }
 
@@ -46,15 +49,36 @@ void cIntegerList::SetTo(const QString& text)
     all.replace(u'&', u',');
     if (TrimBlanks(all).isEmpty())
         return;
-    for (QString piece : all.split(u',')) {
-        const qint16 low = TakeLeadingNumber(piece);
-        qint16 high = low;
-        if (piece.startsWith(u'-')) {
-            piece.remove(0, 1);
-            high = TakeLeadingNumber(piece);
+    // The ranges are gathered first and merged once (not the whole list for every
+    // piece), so a long stored list reads quickly; those read before a bad number
+    // still go in.
+    std::vector<std::pair<int, int>> ranges;
+    const auto addRanges = [&] {
+        std::sort(ranges.begin(), ranges.end());
+        std::vector<qint16> values;
+        int next = std::numeric_limits<int>::min();  // the lowest value not yet added
+        for (const auto& [low, high] : ranges) {
+            for (int v = std::max(low, next); v <= high; ++v)
+                values.push_back(static_cast<qint16>(v));
+            next = std::max(next, high + 1);
         }
-        AddAllIntegersBetween(low, high);
+        items_ = std::move(values);
+    };
+    try {
+        for (QString piece : all.split(u',')) {
+            const qint16 low = TakeLeadingNumber(piece);
+            qint16 high = low;
+            if (piece.startsWith(u'-')) {
+                piece.remove(0, 1);
+                high = TakeLeadingNumber(piece);
+            }
+            ranges.emplace_back(std::min(low, high), std::max(low, high));
+        }
+    } catch (...) {
+        addRanges();
+        throw;
     }
+    addRanges();
 }
 
 void cIntegerList::MergeIn(const cIntegerList& other)

@@ -11,7 +11,11 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <limits>
 
 namespace qm {
@@ -69,12 +73,12 @@ void WriteSettingsFile(const QString& path, const QByteArray& bytes)
     writer.commit();
 }
 
-// The value text as a 32-bit integer; nullopt when it is not a number.
+// The value text as a 32-bit integer; nullopt when it is not a finite number that fits.
 std::optional<qint32> ToLong(const QString& text)
 {
     bool ok = false;
     const double v = ParseNumberC(text, &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
     const double r = RoundHalfEven(v);
     if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
@@ -87,13 +91,98 @@ bool StartsWithNoCase(const QString& name, const QString& prefix)
     return prefix.isEmpty() || name.startsWith(prefix, Qt::CaseInsensitive);
 }
 
+// Undoes the program's own escaping of a value's text: "&lt;", then "&gt;", then
+// "&amp;". The DOM has already decoded the file's markup once; nothing else is decoded,
+// so a value that holds "&#1;" as text stays text.
+QString UnescapeValue(QString text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
+// A character an XML 1.0 document cannot carry, in any form: most control
+// characters, U+FFFE, U+FFFF and a surrogate without its partner. A carriage return
+// is allowed but a reader turns it into a line feed, so it cannot be kept either.
+bool HoldsUnstorableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF)
+            return true;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return true;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Deeper than any key path the program uses: a file nested deeper is damaged. Checked
+// before the DOM is built, so a hostile file costs one linear pass.
+constexpr int kMaxDepth = 64;
+
+bool NestedTooDeeply(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxDepth)
+                return true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// What identifies one version of the file on disk: an atomic save replaces the file,
+// another program's edit changes its time or size.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, static_cast<qint64>(st.st_mtim.tv_sec),
+                     static_cast<qint64>(st.st_mtim.tv_nsec)};
+}
+
 }  // namespace
 
+// The parsed Settings.xml of the last operation, kept while the file stays the same.
+struct Registry::ParsedFile {
+    QString path;
+    FileStamp stamp;
+    QDomDocument doc;
+};
+
 // Settings.xml for the span of one operation: located (created when missing) and
-// loaded at construction, saved by save() when a value was written.
+// loaded at construction (parsed again only when the file changed since the last
+// operation), saved by save() when a value was written.
 class Registry::XmlFile {
 public:
-    explicit XmlFile(const Registry& registry) : path_(registry.settingsXmlPath())
+    XmlFile(const Registry& registry, bool forWriting) : registry_(registry), path_(registry.settingsXmlPath())
     {
         if (path_.isEmpty())
             throw Error::User(kSource, QStringLiteral("There is no common application data folder"));
@@ -106,6 +195,14 @@ public:
             } catch (const Error&) {
             }
         }
+        const std::optional<FileStamp> stamp = StampOf(path_);
+        std::shared_ptr<ParsedFile>& cache = registry.parsed_;
+        if (stamp && cache && cache->path == path_ && cache->stamp == *stamp) {
+            // A write works on a copy, so a failed save leaves the kept document as the file is.
+            doc_ = forWriting ? cache->doc.cloneNode(true).toDocument() : cache->doc;
+            return;
+        }
+        cache.reset();
         QByteArray bytes;
         try {
             bytes = ReadWholeFile(path_, 16 * 1024 * 1024);
@@ -114,16 +211,29 @@ public:
         }
         QString why;
         int line = 0;
-        if (doc_.setContent(bytes, &why, &line))
+        if (NestedTooDeeply(bytes)) {
+            setAside(QStringLiteral("elements nested more than %1 deep").arg(kMaxDepth));
+        } else if (doc_.setContent(bytes, &why, &line)) {
+            if (stamp)
+                cache = std::make_shared<ParsedFile>(ParsedFile{path_, *stamp, doc_});
+            if (forWriting)
+                doc_ = doc_.cloneNode(true).toDocument();
             return;
-        setAside(registry, QStringLiteral("%1 (line %2)").arg(why).arg(line));
+        } else {
+            setAside(QStringLiteral("%1 (line %2)").arg(why).arg(line));
+        }
     }
 
-    // The key's element, every missing element below "hkey_local_machine" created.
-    QDomElement findKey(const QString& key)
+    // The key's element; with create, every missing element below "hkey_local_machine"
+    // is created, otherwise a missing one gives a null element. A level that cannot be
+    // an element name (an empty one from "\\" or a trailing "\") raises: it must never
+    // match some other element.
+    QDomElement findKey(const QString& key, bool create)
     {
         QDomElement node = doc_.documentElement();
         if (node.isNull()) {
+            if (!create)
+                return QDomElement();
             node = doc_.createElement(QStringLiteral("settings"));
             doc_.appendChild(node);
         }
@@ -131,34 +241,60 @@ public:
         if (node.isNull())
             throw Error::User(kSource, QStringLiteral("The settings file %1 has no machine settings").arg(path_));
         const QStringList levels = key.toLower().replace(u'/', u'\\').replace(u' ', u'_').split(u'\\');
-        for (const QString& level : levels)
-            node = childOrNew(node, level, key);
+        for (const QString& level : levels) {
+            node = create ? childOrNew(node, level, key) : child(node, level, key);
+            if (node.isNull())
+                return node;
+        }
         return node;
     }
 
     QString getString(const QString& key, const QString& name)
     {
-        const QDomElement value = findKey(key).firstChildElement(ValueElementName(name));
+        const QDomElement keyElement = findKey(key, false);
+        const QDomElement value = keyElement.isNull() ? QDomElement() : child(keyElement, ValueElementName(name), name);
         if (value.isNull())
             throw Error::User(kSource, QStringLiteral("No setting %1 in %2").arg(name, key));
-        return XmlUnescape(value.text());
+        return UnescapeValue(value.text());
     }
 
-    void setString(const QString& key, const QString& name, const QString& text)
+    // Sets the value's text; false when the file cannot hold it, and the value's
+    // element, when there was one, is then removed so that the store's value serves.
+    bool setString(const QString& key, const QString& name, const QString& text)
     {
-        QDomElement value = childOrNew(findKey(key), ValueElementName(name), name);
+        if (HoldsUnstorableCharacter(text)) {
+            const QDomElement keyElement = findKey(key, false);
+            QDomElement value = keyElement.isNull() ? QDomElement() : child(keyElement, ValueElementName(name), name);
+            if (!value.isNull()) {
+                value.parentNode().removeChild(value);
+                changed_ = true;
+            }
+            return false;
+        }
+        QDomElement value = childOrNew(findKey(key, true), ValueElementName(name), name);
         while (!value.firstChild().isNull())
             value.removeChild(value.firstChild());
-        value.appendChild(doc_.createTextNode(XmlEscape(text)));
+        const QString escaped = XmlEscape(text);
+        // A text of blanks alone would be dropped by the reader; kept as character data it stays.
+        if (!escaped.isEmpty() && escaped.trimmed().isEmpty())
+            value.appendChild(doc_.createCDATASection(escaped));
+        else
+            value.appendChild(doc_.createTextNode(escaped));
         changed_ = true;
+        return true;
     }
 
-    // Child elements of the key that are keys themselves (hold elements of their own).
+    // Child elements of the key that are keys themselves: those holding elements of
+    // their own, and empty ones.
     QStringList subKeys(const QString& key, const QString& prefix)
     {
         QStringList names;
-        for (QDomElement e = findKey(key).firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (!e.firstChildElement().isNull() && StartsWithNoCase(e.tagName(), prefix))
+        const QDomElement keyElement = findKey(key, false);
+        if (keyElement.isNull())
+            return names;
+        for (QDomElement e = keyElement.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            const bool isKey = !e.firstChildElement().isNull() || !e.hasChildNodes();
+            if (isKey && StartsWithNoCase(e.tagName(), prefix))
                 names << e.tagName();
         }
         return names;
@@ -166,45 +302,56 @@ public:
 
     void save()
     {
-        if (changed_)
+        if (changed_) {
+            registry_.parsed_.reset();
             WriteSettingsFile(path_, doc_.toByteArray(2));
+            if (const std::optional<FileStamp> stamp = StampOf(path_))
+                registry_.parsed_ = std::make_shared<ParsedFile>(ParsedFile{path_, *stamp, doc_});
+        }
         changed_ = false;
     }
 
 private:
-    // The child element of that name, created and appended when missing; a name that
-    // cannot be an element raises (what names it in the error).
+    // The child element of that name; null when there is none. A name that cannot
+    // be an element raises (what names it in the error).
+    static QDomElement child(const QDomElement& parent, const QString& name, const QString& what)
+    {
+        if (!IsElementName(name))
+            throw Error::User(kSource, QStringLiteral("Invalid settings name %1").arg(what));
+        return parent.firstChildElement(name);
+    }
+
+    // The child element of that name, created and appended when missing.
     QDomElement childOrNew(QDomElement parent, const QString& name, const QString& what)
     {
-        QDomElement child = parent.firstChildElement(name);
-        if (child.isNull()) {
-            if (!IsElementName(name))
-                throw Error::User(kSource, QStringLiteral("Invalid settings name %1").arg(what));
-            child = doc_.createElement(name);
-            parent.appendChild(child);
+        QDomElement found = child(parent, name, what);
+        if (found.isNull()) {
+            found = doc_.createElement(name);
+            parent.appendChild(found);
         }
-        return child;
+        return found;
     }
 
     // A file that cannot be parsed is kept under another name and a new one started,
     // so machine-wide settings are never silently lost.
-    void setAside(const Registry& registry, const QString& why)
+    void setAside(const QString& why)
     {
         QString aside = path_ + QStringLiteral(".damaged");
         for (int i = 2; QFileInfo::exists(aside); ++i)
             aside = path_ + QStringLiteral(".damaged-%1").arg(i);
+        const Trace* trace = registry_.trace_;
         if (!QFile::rename(path_, aside)) {
-            if (registry.trace_)
-                registry.trace_->TraceLine(QStringLiteral("Settings file %1 cannot be read: %2").arg(path_, why));
+            if (trace)
+                trace->TraceLine(QStringLiteral("Settings file %1 cannot be read: %2").arg(path_, why));
             throw Error::User(kSource, QStringLiteral("The settings file %1 cannot be read").arg(path_));
         }
-        if (registry.trace_)
-            registry.trace_->TraceLine(QStringLiteral("Settings file %1 cannot be read: %2; renamed to %3")
-                                           .arg(path_, why, aside));
+        if (trace)
+            trace->TraceLine(QStringLiteral("Settings file %1 cannot be read: %2; renamed to %3").arg(path_, why, aside));
         WriteSettingsFile(path_, QByteArray(kSkeleton));
         doc_.setContent(QByteArray(kSkeleton));
     }
 
+    const Registry& registry_;
     QString path_;
     QDomDocument doc_;
     bool changed_ = false;
@@ -243,7 +390,7 @@ std::optional<qint32> Registry::storeLong(Hive root, const QString& key, const Q
 std::optional<QString> Registry::machineFileText(const QString& key, const QString& name) const
 {
     try {
-        return XmlFile(*this).getString(key, name);
+        return XmlFile(*this, false).getString(key, name);
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -252,7 +399,7 @@ std::optional<QString> Registry::machineFileText(const QString& key, const QStri
 void Registry::copyIntoMachineFile(const QString& key, const QString& name, const QString& text) const
 {
     try {
-        XmlFile file(*this);
+        XmlFile file(*this, true);
         file.setString(key, name, text);
         file.save();
     } catch (const Error&) {
@@ -266,10 +413,10 @@ bool Registry::writeValue(Hive root, const QString& key, const QString& name, co
     bool stored = false;
     if (root == Hive::LocalMachine) {
         try {
-            XmlFile file(*this);
-            file.setString(key, name, fileText);
+            XmlFile file(*this, true);
+            const bool inFile = file.setString(key, name, fileText);
             file.save();
-            stored = true;
+            stored = inFile;
         } catch (const Error&) {
         }
     }
@@ -329,7 +476,7 @@ QStringList Registry::GetRegSubKeys(Hive root, const QString& key, const QString
     }
     if (root == Hive::LocalMachine) {
         try {
-            for (const QString& name : XmlFile(*this).subKeys(key, prefix)) {
+            for (const QString& name : XmlFile(*this, false).subKeys(key, prefix)) {
                 if (!names.contains(name, Qt::CaseInsensitive))
                     names << name;
             }

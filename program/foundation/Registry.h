@@ -10,10 +10,14 @@
 // "hkey_local_machine" (lower-cased, "/" read as "\", blanks as "_"), and a value is a
 // child element named by the value name (blanks as "_", case kept). Its text is escaped
 // for "&", "<" and ">" here and once more by the XML writer, so 'a&b' is stored as
-// 'a&amp;amp;b'. Every operation loads the whole file and, after a write, saves it
-// atomically; nothing holds it open in between, so another program's change is seen at
-// the next read. A file that cannot be parsed is renamed aside (with a trace line) and a
-// new one started.
+// 'a&amp;amp;b'; reading undoes exactly that and nothing more. A value holding a
+// character XML cannot carry (control characters but tab and line feed, U+FFFE,
+// U+FFFF) is refused by the file and kept in the store alone. The parsed file is kept
+// between operations and parsed again only when the file on disk changed (another
+// program's change is seen at the next read); a write saves it atomically. A file that
+// cannot be parsed, or is nested deeper than any key path, is renamed aside (with a
+// trace line) and a new one started. Key levels and value names that cannot be element
+// names use the store alone.
 //
 // Failures of the stores are never reported: reads give the default, writes false.
 
@@ -23,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 
 namespace qm {
@@ -61,6 +66,7 @@ public:
 
 private:
     class XmlFile;
+    struct ParsedFile;
     std::optional<QString> storeString(Hive root, const QString& key, const QString& name) const;
     std::optional<qint32> storeLong(Hive root, const QString& key, const QString& name) const;
     // The value's text in Settings.xml; nullopt when the file cannot serve it.
@@ -73,6 +79,7 @@ private:
     FolderMap folders_;
     SettingsStore& store_;
     const Trace* trace_;
+    mutable std::shared_ptr<ParsedFile> parsed_;
 };
 
 }  // namespace qm

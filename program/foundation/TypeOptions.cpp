@@ -1,5 +1,7 @@
 #include "program/foundation/TypeOptions.h"
 
+#include "platform/Error.h"
+
 #include "program/foundation/Archive.h"
 #include "program/foundation/Registry.h"
 
@@ -151,6 +153,11 @@ void cCompTypeRegSettings::ArchiveExtendedOptions(BinaryWriter& file) const
 void cCompTypeRegSettings::RestoreExtendedOptions(BinaryReader& file)
 {
     const QString fromFile = RestoreString(file);
+    // The codes go on into the machine's settings, which end a text at a NUL: such a
+    // list could not be kept as read, so the piece counts as damaged.
+    if (fromFile.contains(QChar(0)))
+        throw Error::User(QStringLiteral("cCompTypeRegSettings"),
+                          QStringLiteral("File format error - the extended options hold a NUL character"));
     const QString machine = extended_;
     const bool ownDisplaySettings = (GetOptions() & kOwnDisplaySettings) != 0;
     extended_ = fromFile;

@@ -67,7 +67,7 @@ public:
     void ArchiveExtendedOptions(BinaryWriter& file) const;
     // Reads the file's list. The wireless choice (BX, B2) stays the machine's; with the
     // own-settings option bit (16) so do the display codes PI, PN, RI, RN, RL and TL.
-    // A damaged piece raises and changes nothing.
+    // A damaged piece (cut short, or codes holding a NUL) raises and changes nothing.
     void RestoreExtendedOptions(BinaryReader& file);
 
 private:

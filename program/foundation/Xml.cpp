@@ -5,6 +5,9 @@
 #include "platform/Error.h"
 
 #include <QIODevice>
+#include <QSet>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -22,11 +25,67 @@ Error TagError(const QString& description) { return Error::User(kTagSource, desc
 Error AttrError(const QString& description) { return Error::User(kAttrSource, description); }
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// A name the reader takes back as one token: a letter, "_" or ":" first, then
+// letters, digits, ".", "-", "_" and ":".
+bool IsXmlName(const QString& name)
+{
+    if (name.isEmpty() || !(name.front().isLetter() || name.front() == u'_' || name.front() == u':'))
+        return false;
+    for (QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' || c == u':'))
+            return false;
+    }
+    return true;
+}
+
+// A name to write; in a file it must also be Windows-1252 text.
+void RequireXmlName(const QString& name, bool file)
+{
+    bool ok = IsXmlName(name);
+    for (qsizetype i = 0; ok && file && i < name.size(); ++i) {
+        unsigned char byte = 0;
+        ok = cp1252::ToByte(name[i], &byte);
+    }
+    if (!ok)
+        throw TagError(QStringLiteral("Invalid XML name \"%1\"").arg(name));
+}
+
+// In a file, whose characters are Windows-1252 bytes, every other character goes
+// as a character reference, which the reader turns back into that character.
+QString ForFile(const QString& escaped)
+{
+    QString out;
+    out.reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QChar c = escaped[i];
+        unsigned char byte = 0;
+        if (cp1252::ToByte(c, &byte)) {
+            out += c;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < escaped.size() && escaped[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, escaped[++i]);
+        out += QStringLiteral("&#%1;").arg(static_cast<uint>(code));
+    }
+    return out;
+}
 
 QString EscapeAttributeValue(const QString& value)
 {
-    QString out = XmlEscape(value);
-    out.replace(u'"', QLatin1String("&quot;"));
+    const QString escaped = XmlEscape(value);
+    if (!escaped.contains(u'"'))
+        return escaped;
+    QString out;
+    out.reserve(escaped.size() + 16);
+    for (QChar c : escaped) {
+        if (c == u'"')
+            out += QLatin1String("&quot;");
+        else
+            out += c;
+    }
     return out;
 }
 
@@ -88,8 +147,12 @@ void cXMLStream::PushBackRead() { PushBack(lastRead_); }
 QString cXMLStream::ReadStream(bool skipWhitespace)
 {
     QString result;
-    if (skipWhitespace)
-        pushBack_ = LTrimBlanks(pushBack_);
+    if (skipWhitespace) {
+        qsizetype blanks = 0;
+        while (blanks < pushBack_.size() && IsBlank(pushBack_[blanks]))
+            ++blanks;
+        pushBack_.remove(0, blanks);
+    }
     if (!pushBack_.isEmpty()) {
         result = pushBack_.left(1);
         pushBack_.remove(0, 1);
@@ -161,7 +224,8 @@ void cXMLStream::SkipPast(const QString& target, bool overQuotes)
 
 QString cXMLStream::GetToken()
 {
-    static const QString kDelimiters = QStringLiteral(" /><\"'=");
+    // Every XML blank ends a token, in a file (where tabs and line ends stay) as in memory.
+    static const QString kDelimiters = QStringLiteral(" \t\r\n/><\"'=");
     QString token;
     for (;;) {
         const QString c = ReadStream(false);
@@ -193,8 +257,6 @@ void cXMLAttr::Parse(cXMLStream& stream)
     if (quote.isEmpty() || quote == u'"' || quote == u'\'') {
         QString raw;
         for (;;) {
-            if (stream.AtEOF())
-                throw AttrError(QStringLiteral("Missing close quote"));
             const QString c = stream.ReadStream(false);
             if (c.isEmpty())
                 throw AttrError(QStringLiteral("Missing close quote"));
@@ -210,11 +272,14 @@ void cXMLAttr::Parse(cXMLStream& stream)
 
 // ---- cXMLTag: output -------------------------------------------------------
 
-QString cXMLTag::AttributesText() const
+QString cXMLTag::AttributesText(bool file) const
 {
     QString text;
-    for (const cXMLAttr& attribute : attributes_)
-        text += u' ' + attribute.ToString();
+    for (const cXMLAttr& attribute : attributes_) {
+        RequireXmlName(attribute.Name, file);
+        const QString value = EscapeAttributeValue(attribute.Value);
+        text += u' ' + attribute.Name + QStringLiteral("=\"") + (file ? ForFile(value) : value) + u'"';
+    }
     return text;
 }
 
@@ -224,8 +289,10 @@ void cXMLTag::OutputToStream(cXMLStream& stream) const
     for (const ContentItem& item : content_)
         if (item.tag || !item.text.Value.isEmpty())
             empty = false;
+    const bool file = stream.IsFileStream();
+    RequireXmlName(TagName, file);
     const QString pad = SpacePadding(2 * indent, false);
-    const QString startTag = pad + u'<' + TagName + AttributesText();
+    const QString startTag = pad + u'<' + TagName + AttributesText(file);
     if (empty) {
         stream.WriteStream(startTag + QStringLiteral("/>"));
         if (BlockFormat || NewlineAfter)
@@ -239,7 +306,7 @@ void cXMLTag::OutputToStream(cXMLStream& stream) const
         if (item.tag)
             item.tag->OutputToStream(stream);
         else
-            stream.WriteStream(XmlEscape(item.text.Value));
+            stream.WriteStream(file ? ForFile(XmlEscape(item.text.Value)) : XmlEscape(item.text.Value));
     }
     if (BlockFormat) {
         if (!stream.LastWritten().endsWith(kCrLf))
@@ -385,12 +452,15 @@ void cXMLTag::ParseElement(cXMLStream& stream, int depth)
         throw TagError(QStringLiteral("Too many nested elements in tag ") + TagName);
 
     QString c = stream.ReadStream(true);
+    QSet<QString> names;  // attribute names seen, folded to one case
     while (!c.isEmpty() && c != u'/' && c != u'>') {
         stream.PushBack(c);
         cXMLAttr attribute;
         attribute.Parse(stream);
-        if (FindAttribute(attribute.Name))
+        const QString folded = attribute.Name.toCaseFolded();
+        if (names.contains(folded))
             throw Error::Runtime(err::KeyAlreadyExists, kTagSource);
+        names.insert(folded);
         attributes_.push_back(std::move(attribute));
         c = stream.ReadStream(true);
     }
@@ -410,7 +480,7 @@ void cXMLTag::ParseElement(cXMLStream& stream, int depth)
         if (c != u'<') {
             stream.PushBack(c);
             QString text;
-            while (!stream.AtEOF()) {
+            for (;;) {
                 const QString t = stream.ReadStream(false);
                 if (t.isEmpty())
                     break;
@@ -474,10 +544,18 @@ qint32 ReadWholeNumber(const QString& text, qint32 defaultValue)
 
 QString XmlEscape(const QString& text)
 {
-    QString out = text;
-    out.replace(u'&', QLatin1String("&amp;"));
-    out.replace(u'<', QLatin1String("&lt;"));
-    out.replace(u'>', QLatin1String("&gt;"));
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (QChar c : text) {
+        if (c == u'&')
+            out += QLatin1String("&amp;");
+        else if (c == u'<')
+            out += QLatin1String("&lt;");
+        else if (c == u'>')
+            out += QLatin1String("&gt;");
+        else
+            out += c;
+    }
     return out;
 }
 
@@ -493,7 +571,9 @@ QString XmlUnescape(const QString& text)
             out += text[i++];
             continue;
         }
-        const qsizetype semicolon = text.indexOf(u';', i + 1);
+        // The longest reference is "&#" and ten characters: the ";" is looked for no
+        // further, so a text full of "&" stays linear.
+        const qsizetype semicolon = QStringView(text).mid(0, std::min(text.size(), i + 14)).indexOf(u';', i + 1);
         const QStringView name = semicolon > i ? QStringView(text).mid(i + 1, semicolon - i - 1) : QStringView();
         QString replacement;
         if (name == u"amp")

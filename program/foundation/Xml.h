@@ -4,7 +4,9 @@
 // and text pieces) and a character stream (cXMLStream) over an open file or a text
 // in memory. Names are compared without regard to case.
 //
-// The writer escapes "&", "<" and ">" in text, and also '"' in attribute values;
+// The writer escapes "&", "<" and ">" in text, and also '"' in attribute values; in
+// a file it writes a character that Windows-1252 lacks as a character reference. It
+// refuses to write a tag or attribute name that is not an XML name (raising).
 // the reader decodes the five predefined entities and numeric character references
 // and leaves any other "&" as it is. Comments ("<!-- ... -->"), processing
 // instructions and declarations are skipped. Input that is not well formed, or that
@@ -48,13 +50,15 @@ public:
     // What a memory stream holds: everything written, or the text still to be read.
     QString OutputString() const;
     QString LastWritten() const { return lastWritten_; }
+    bool IsFileStream() const { return file_ != nullptr; }
     QString LastRead() const { return lastRead_; }
 
     // Reads until target has been read or the input ends.
     void SkipPastNext(const QString& target);
     // The same, passing over quoted text: a target inside quotes does not count.
     void SkipPastNextUnquoted(const QString& target);
-    // Reads up to the next blank, "/", ">", "<", quote or "=", which is pushed back.
+    // Reads up to the next blank (tab, CR and LF too), "/", ">", "<", quote or "=",
+    // which is pushed back.
     QString GetToken();
 
 private:
@@ -139,7 +143,7 @@ private:
 
     void ParseElement(cXMLStream& stream, int depth);
     const cXMLAttr* FindAttribute(const QString& name) const;
-    QString AttributesText() const;
+    QString AttributesText(bool file) const;
 
     std::vector<cXMLAttr> attributes_;  // in insertion order; names distinct ignoring case
     std::vector<ContentItem> content_;

@@ -293,6 +293,9 @@ void cHandSet::Restore(const QByteArray& contents, const QString& fileName, bool
             break;
         const qint16 session = RestoreInteger(file);
         const qint16 box = version >= 4 ? RestoreInteger(file) : qint16(0);
+        // Sessions and boxes are never negative; the set's own XML file could not hold them.
+        if (session < 0 || box < 0)
+            throw Error::User(kSetSource, QStringLiteral("File %1 is not a valid hands file.").arg(fileName));
         readDeal(board, box, session);
     }
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -30,6 +31,15 @@ void RequireCompetitorNumbers(std::initializer_list<int> numbers)
 {
     for (int number : numbers)
         ToInt16(number, kSource);
+}
+
+// The order of play after the highest one on the board; a damaged file can hold the
+// largest order there is, and there is none after it.
+qint32 NextOrderOfPlay(qint32 highestOrder)
+{
+    if (highestOrder >= std::numeric_limits<qint32>::max())
+        throw Error::Overflow(kSource);
+    return highestOrder + 1;
 }
 
 QString AwardsTrace(std::span<const qint16> awards)
@@ -147,7 +157,7 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
         auto line = std::make_shared<cScoreLine>(*env_);
         line->SessionNo = SessionNo;
         line->IsNew = false;
-        line->OrderOfPlay = orderOfPlay >= 1 ? orderOfPlay : highestOrder + 1;
+        line->OrderOfPlay = orderOfPlay >= 1 ? orderOfPlay : NextOrderOfPlay(highestOrder);
         SetPlayers(*line, ns, ew, south, west);
         lines_.push_back(line);
         TraceLine(QStringLiteral("cBoard::AddScore Adding in the score. "));
@@ -493,23 +503,35 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
 {
     QStringList newWarnings;
     const std::vector<ScoreLinePtr> lines = ReadLines(*env_, in, formatNumber, boardNo, newWarnings);
-    if (!keepExistingScores) {
-        lines_.clear();
-        scored_ = false;
-        published_ = false;
-    }
-    for (const ScoreLinePtr& line : lines) {
-        line->SessionNo = SessionNo;
-        if (AddScoreLine(line))
-            continue;
-        // A line naming one competitor twice clashes with no other line: it says so.
-        const qint32 numbers = CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer);
-        const QString problem = numbers == boardcode::kSamePair ? QStringLiteral("has the same pair number for NS and EW")
-                                : numbers != 0 ? QStringLiteral("names the same player in two seats")
-                                               : QStringLiteral("clashes with an earlier result");
-        newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 %4 and has been dropped")
-                           .arg(env_->competition->CompetitorIDString(line->NS(), false, 0),
-                                env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString(), problem);
+    // Adding a line can still fail (an order of play with none after it): the board
+    // then gets its old lines back.
+    std::vector<ScoreLinePtr> oldLines = lines_;
+    const bool oldScored = scored_;
+    const bool oldPublished = published_;
+    try {
+        if (!keepExistingScores) {
+            lines_.clear();
+            scored_ = false;
+            published_ = false;
+        }
+        for (const ScoreLinePtr& line : lines) {
+            line->SessionNo = SessionNo;
+            if (AddScoreLine(line))
+                continue;
+            // A line naming one competitor twice clashes with no other line: it says so.
+            const qint32 numbers = CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer);
+            const QString problem = numbers == boardcode::kSamePair ? QStringLiteral("has the same pair number for NS and EW")
+                                    : numbers != 0 ? QStringLiteral("names the same player in two seats")
+                                                   : QStringLiteral("clashes with an earlier result");
+            newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 %4 and has been dropped")
+                               .arg(env_->competition->CompetitorIDString(line->NS(), false, 0),
+                                    env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString(), problem);
+        }
+    } catch (...) {
+        lines_ = std::move(oldLines);
+        scored_ = oldScored;
+        published_ = oldPublished;
+        throw;
     }
     warnings << newWarnings;
 }
@@ -529,6 +551,10 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
     for (ScoreLinePtr& existing : lines_) {
         const int code = existing->ComparePlayers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer, true);
         if (code == relation::kSameTable) {
+            // The new line takes the old one's place in the order of play too, so
+            // that writing the board and reading it again numbers nothing afresh.
+            if (line->OrderOfPlay < 1)
+                line->OrderOfPlay = existing->OrderOfPlay;
             line->IsNew = false;
             existing = line;
             return true;
@@ -537,11 +563,11 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
             return false;
         highestOrder = std::max(highestOrder, existing->OrderOfPlay);
     }
+    const qint32 order = line->OrderOfPlay >= 1 ? line->OrderOfPlay : NextOrderOfPlay(highestOrder);
     MakeSureCompetitorsExist(*line);
     lines_.push_back(line);
     line->IsNew = false;
-    if (line->OrderOfPlay < 1)
-        line->OrderOfPlay = highestOrder + 1;
+    line->OrderOfPlay = order;
     return true;
 }
 

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace qm {
@@ -153,6 +155,111 @@ TEST_F(RegistryTest, ValueNamesThatCannotBeElementsUseTheStoreAlone)
     EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey + "\\\\Odd", "1st", "x"));
     EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "", ""), "default value");
     EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey + "\\\\Odd", "1st", ""), "x");
+}
+
+TEST_F(RegistryTest, EmptyNamesAndLevelsNeverMatchAnotherElement)
+{
+    ASSERT_TRUE(registry.SetRegLong(Hive::LocalMachine, kKey, "Rounding", 2));
+    ASSERT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey + "\\Empty Key", "x", "1"));
+    EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey, "", "x"));
+    EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey + "\\", "Folder", "/data"));
+    EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey + "\\\\Deeper", "Folder", "/other"));
+    EXPECT_EQ(registry.GetRegLong(Hive::LocalMachine, kKey, "Rounding", 0), 2);
+    EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "", ""), "x");
+    EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey + "\\", "Folder", ""), "/data");
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(xml()));
+    const QDomElement quillmark = doc.documentElement()
+                                      .firstChildElement("hkey_local_machine")
+                                      .firstChildElement("software")
+                                      .firstChildElement("vantrow")
+                                      .firstChildElement("quillmark");
+    EXPECT_EQ(quillmark.firstChildElement("Rounding").text(), "2") << xml().constData();
+    EXPECT_TRUE(quillmark.firstChildElement("Folder").isNull()) << xml().constData();
+
+    // A key element with nothing in it is still a key.
+    writeXml("<settings><hkey_local_machine><software><vantrow><quillmark><mp_plugins><ebu/>"
+             "<Value>3</Value></mp_plugins></quillmark></vantrow></software></hkey_local_machine></settings>");
+    EXPECT_EQ(registry.GetRegSubKeys(Hive::LocalMachine, kKey + "\\MP Plugins", ""), QStringList{"ebu"});
+}
+
+TEST_F(RegistryTest, EveryValueReadsBackAndLeavesTheFileReadable)
+{
+    const QString lone = QString(QChar(0xD800)) + u'x';
+    const QString values[] = {
+        "a<b>c", "&amp;", "&lt;&gt;", "&#1;", "a&amp;#1;b", "]]>", "<![CDATA[x", "<!-- x -->", "--",
+        "tab\tand\nline", "   ", "\n", " lead and trail ", QString("a") + QChar(1) + "b",
+        "cr\r\nlf", QString(QChar(0x1F)), QString(QChar(0xFFFF)), QString(QChar(0xFFFE)), lone,
+        QString::fromUtf8("pa\xC5\x82ka \xE2\x82\xAC \xF0\x9F\x82\xA1"), "\"quoted\" 'single'",
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey, "Hostile", value));
+        EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Hostile", "?"), value);
+        SettingsStore otherStore;
+        otherStore.setString(Hive::LocalMachine, kKey, "Hostile", value);
+        Registry other(folders, otherStore, &trace);
+        EXPECT_EQ(other.GetRegString(Hive::LocalMachine, kKey, "Hostile", "?"), value);
+        QDomDocument doc;
+        EXPECT_TRUE(doc.setContent(xml())) << xml().constData();
+        EXPECT_FALSE(QFileInfo::exists(xmlPath() + ".damaged"));
+    }
+    // What the file already holds is unescaped once, not twice.
+    writeXml("<settings><hkey_local_machine><software><vantrow><quillmark><Odd>a&amp;#1;b</Odd>"
+             "</quillmark></vantrow></software></hkey_local_machine></settings>");
+    EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Odd", ""), "a&#1;b");
+    EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey, "Odd", "a&#1;b"));
+    EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Odd", ""), "a&#1;b");
+}
+
+TEST_F(RegistryTest, NumbersThatAreNotFiniteReadAsTheDefault)
+{
+    for (const char* text : {"nan", "NaN", "inf", "-inf", "1e400"}) {
+        writeXml(QByteArray("<settings><hkey_local_machine><software><vantrow><quillmark><Rounding>") + text +
+                 "</Rounding></quillmark></vantrow></software></hkey_local_machine></settings>");
+        EXPECT_EQ(registry.GetRegLong(Hive::LocalMachine, kKey, "Rounding", 7), 7) << text;
+    }
+}
+
+TEST_F(RegistryTest, AFileNestedDeeperThanAnyKeyIsDamaged)
+{
+    QByteArray deep = "<settings><hkey_local_machine>";
+    for (int i = 0; i < 100; ++i)
+        deep += "<k>";
+    for (int i = 0; i < 100; ++i)
+        deep += "</k>";
+    deep += "</hkey_local_machine></settings>";
+    for (const QByteArray& bytes : {deep, QByteArray("<settings><hkey_local_machine>") + QByteArray(100000, 'x').replace("x", "<k>")}) {
+        writeXml(bytes);
+        QFile::remove(xmlPath() + ".damaged");
+        EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Folder", "none"), "none");
+        EXPECT_TRUE(QFileInfo::exists(xmlPath() + ".damaged"));
+        EXPECT_EQ(xml(), kSkeleton);
+    }
+}
+
+TEST_F(RegistryTest, TheFileIsParsedAgainOnlyWhenItChanges)
+{
+    // Another program's edit that keeps the file's identity, size and time is not
+    // looked at again; one that changes any of them is.
+    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(1700000000);
+    const auto editInPlace = [this, &stamp](const QByteArray& from, const QByteArray& to) {
+        QFile f(xmlPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes.replace(from, to);
+        f.seek(0);
+        f.write(bytes);
+        f.resize(bytes.size());
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    };
+    ASSERT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey, "Folder", "/one"));
+    editInPlace("/one", "/one");
+    EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Folder", ""), "/one");
+    editInPlace("/one", "/two");
+    EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Folder", ""), "/one") << "the kept document serves";
+    editInPlace("/two", "/three");
+    EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Folder", ""), "/three");
 }
 
 TEST_F(RegistryTest, PerUserValuesOfTheWrongTypeReadAsTheDefault)

@@ -218,11 +218,16 @@ TEST_F(TypeOptionsTest, OwnDisplaySettingsKeepTheMachinesDisplayCodes)
 
 TEST_F(TypeOptionsTest, DamagedPieceRaisesAndChangesNothing)
 {
-    BinaryReader r(QByteArray("\x09\x00" "BR", 4));
-    cCompTypeRegSettings s = make(kPairs);
-    EXPECT_THROW(s.RestoreExtendedOptions(r), Error);
-    EXPECT_EQ(s.ExtendedOptions(), "BR BN B2 AU");
-    EXPECT_EQ(stored("Extended Options"), "<none>");
+    // Cut short, and codes with a NUL that the machine's settings would cut off
+    // (with the wireless choice after it).
+    const QByteArray pieces[] = {QByteArray("\x09\x00" "BR", 4), QByteArray("\x07\x00" "XD \0 BX", 9)};
+    for (const QByteArray& piece : pieces) {
+        BinaryReader r(piece);
+        cCompTypeRegSettings s = make(kPairs);
+        EXPECT_THROW(s.RestoreExtendedOptions(r), Error);
+        EXPECT_EQ(s.ExtendedOptions(), "BR BN B2 AU");
+        EXPECT_EQ(stored("Extended Options"), "<none>");
+    }
 }
 
 }  // namespace

@@ -218,6 +218,82 @@ TEST(XmlStreamTest, FileStreamWritesAndReadsCodePageBytes)
     EXPECT_EQ(back.GetChildValue(QStringLiteral("name")), QStringLiteral("Ren\u00e9e \u20ac"));
 }
 
+// Parses bytes from a file stream.
+std::unique_ptr<cXMLTag> ParseFile(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    cXMLStream in;
+    in.OpenStream(&buffer);
+    auto tag = std::make_unique<cXMLTag>();
+    tag->Parse(in);
+    return tag;
+}
+
+QByteArray WrittenToFile(const cXMLTag& tag)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    cXMLStream stream;
+    stream.OpenStream(&buffer);
+    tag.OutputToStream(stream);
+    return out;
+}
+
+TEST(XmlStreamTest, EveryXmlBlankSeparatesNamesInBothStreamKinds)
+{
+    const QByteArray inputs[] = {
+        "<hand\tno=\"1\"><n>AK</n></hand>",
+        "<hand\r\nno=\"1\"\r\n><n\n>AK</n\n></hand\r\n>",
+        "<hand\nno\n=\n\"1\"\t/>",
+        "<hand no=1\r\n/>",
+    };
+    for (const QByteArray& bytes : inputs) {
+        SCOPED_TRACE(bytes.constData());
+        for (const std::unique_ptr<cXMLTag>& tag : {ParseFile(bytes), ParseText(QString::fromLatin1(bytes))}) {
+            EXPECT_EQ(tag->TagName, QStringLiteral("hand"));
+            EXPECT_EQ(tag->GetAttribute(QStringLiteral("no")), QStringLiteral("1"));
+        }
+    }
+    EXPECT_EQ(ParseFile("<hand\r\nno=\"1\"><n>AK</n></hand>")->GetChildValue(QStringLiteral("n")),
+              QStringLiteral("AK"));
+}
+
+TEST(XmlWriteTest, NamesThatCannotBeReadBackAreRefused)
+{
+    for (const QString& bad : {QString(), QStringLiteral("1a"), QStringLiteral("a b"), QStringLiteral("a=b"),
+                               QStringLiteral("a/b"), QStringLiteral("a\"")}) {
+        SCOPED_TRACE(bad.toStdString());
+        cXMLTag tag(bad);
+        EXPECT_THROW(tag.ToString(), Error);
+        cXMLTag attributes(QStringLiteral("a"));
+        attributes.SetAttribute(bad, QStringLiteral("2"));
+        EXPECT_THROW(attributes.ToString(), Error);
+    }
+    cXMLTag good(QStringLiteral("_x:y.z-1"));
+    good.SetAttribute(QStringLiteral("\u00e9t\u00e9"), QStringLiteral("2"));
+    const QString text = good.ToString();
+    EXPECT_EQ(text, QStringLiteral("<_x:y.z-1 \u00e9t\u00e9=\"2\"/>"));
+    EXPECT_EQ(ParseText(text)->GetAttribute(QStringLiteral("\u00e9t\u00e9")), QStringLiteral("2"));
+    cXMLTag notInCodePage(QStringLiteral("\u0142a"));
+    EXPECT_NO_THROW(notInCodePage.ToString());
+    EXPECT_THROW(WrittenToFile(notInCodePage), Error) << "a file name must be Windows-1252";
+}
+
+TEST(XmlStreamTest, CharactersBeyondTheCodePageGoToAFileAsReferences)
+{
+    cXMLTag tag(QStringLiteral("name"));
+    tag.SetAttribute(QStringLiteral("alias"), QStringLiteral("pa\u0142ka \"x\""));
+    tag.AppendString(QStringLiteral("\u0141\u00f3d\u017a \u20ac \U0001F0A1 &"));
+    const QByteArray bytes = WrittenToFile(tag);
+    EXPECT_EQ(bytes, QByteArray("<name alias=\"pa&#322;ka &quot;x&quot;\">&#321;\xF3" "d&#378; \x80 &#127137; &amp;</name>"));
+    const std::unique_ptr<cXMLTag> back = ParseFile(bytes);
+    EXPECT_EQ(back->GetAttribute(QStringLiteral("alias")), QStringLiteral("pa\u0142ka \"x\""));
+    EXPECT_EQ(back->GetStringValue(), QStringLiteral("\u0141\u00f3d\u017a \u20ac \U0001F0A1 &"));
+}
+
 TEST(XmlStreamTest, PushBackTokensAndSkipping)
 {
     cXMLStream stream;

@@ -265,6 +265,19 @@ TEST_F(OwnHandFiles, OlderVersionsAndDisplayFormRead)
     }
 }
 
+// A version 4 archive of one deal of board 1 under that session and box.
+QByteArray ArchiveOfOneDeal(qint16 session, qint16 box)
+{
+    BinaryWriter w;
+    ArchiveChars(w, QStringLiteral("BridgeHands"), -1);
+    for (qint16 v : {qint16(4), qint16(0), qint16(1), session, box})
+        ArchiveInteger(w, v);
+    for (const char* holding : {"65;A53;JT7;AK762", "J109;982;Q532;Q83", "Q432;KJ76;64;J104"})
+        ArchiveString(w, QString::fromLatin1(holding));
+    ArchiveInteger(w, 0);
+    return w.take();
+}
+
 struct ArchiveFault {
     const char* name;
     QByteArray bytes;
@@ -292,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "The file \"x.hands\" uses a later version of the hands format than the one understood by this "
                      "application.  Please contact your supplier for a copy of the latest version of this application."},
         ArchiveFault{"truncated", OldArchive(3, false).left(40), "Input past end of file"},
-        ArchiveFault{"noEndMarker", OldArchive(4, false).chopped(2), "Input past end of file"}),
+        ArchiveFault{"noEndMarker", OldArchive(4, false).chopped(2), "Input past end of file"},
+        ArchiveFault{"negativeSession", ArchiveOfOneDeal(-1, 0), "File x.hands is not a valid hands file."},
+        ArchiveFault{"negativeBox", ArchiveOfOneDeal(1, -2), "File x.hands is not a valid hands file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -113,5 +113,19 @@ TEST(ReadWholeFile, RefusesMissingAndOversizedFiles)
     }
 }
 
+TEST(ReadWholeFile, HoldsNoMoreThanTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hands.pbn"));
+    for (qsizetype size : {qsizetype(0), qsizetype(100), qsizetype(200 * 1024), qsizetype(64 * 1024)}) {
+        const QByteArray bytes(size, 'h');
+        WriteFileAtomically(path, bytes);
+        const QByteArray read = ReadWholeFile(path, 128 * 1024 * 1024);
+        EXPECT_EQ(read, bytes);
+        EXPECT_LE(read.capacity(), size + 64) << "the limit is no allocation";
+        EXPECT_EQ(ReadWholeFile(path, size).size(), size) << "a file of exactly the limit is read";
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <optional>
 
@@ -347,6 +349,55 @@ TEST_F(BoardTest, DamagedRecordLeavesTheBoardAsItWas)
     board.IgnoreResult(skip, 38);
     EXPECT_TRUE(skip.atEnd());
     EXPECT_EQ(board.ScoreLines(), 3);
+}
+
+TEST_F(BoardTest, ReadWriteReadLeavesARecordWithAReplacedLineAsItWas)
+{
+    // The second line replaces the first (same table) and carries no order of play.
+    Record record;
+    record.i16(1).i16(1).i16(0).i16(3).line(3, 5, 420, "4SN=", 1).line(3, 5, 450, "4SN+1", 0).line(1, 2, -50, "3NTN-1", 2);
+    const auto readAndWrite = [this](const QByteArray& bytes) {
+        BinaryReader in(bytes);
+        const BoardRecordKey key = cBoard::RecoverKey(in, 38);
+        cBoard& board = MakeBoard(key.boardNo, key.boxNo, key.sessionNo);
+        QStringList warnings;
+        board.Recover(in, false, 38, warnings);
+        BinaryWriter out;
+        board.Archive(out, 38);
+        return out.take();
+    };
+    const QByteArray first = readAndWrite(record.data());
+    EXPECT_EQ(MakeBoard(1).ScoreLine(1)->OrderOfPlay, 1);
+    EXPECT_EQ(MakeBoard(1).ScoreLine(1)->NSScore(), 450);
+    EXPECT_EQ(readAndWrite(first), first);
+}
+
+TEST_F(BoardTest, AnOrderOfPlayWithNoneAfterItIsRefused)
+{
+    constexpr qint32 kLast = std::numeric_limits<qint32>::max();
+    cBoard& board = MakeBoard(1);
+    Add(board, 7, 8, 100);
+    Record record;
+    record.i16(2).line(3, 5, 420, "4SN=", kLast).line(1, 2, 100, "", 0);
+    BinaryReader in(record.data());
+    QStringList warnings;
+    const std::optional<Error> e = [&]() -> std::optional<Error> {
+        try {
+            board.Recover(in, false, 38, warnings);
+        } catch (const Error& error) {
+            return error;
+        }
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->number(), err::Overflow);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{7, 8}}));
+
+    // A result entered after a line with that order cannot be numbered either.
+    cBoard& entered = MakeBoard(2);
+    ASSERT_EQ(entered.AddScore(3, 5, 420, QString(), kNoAwards, true, 0, 0, kLast, QString()), boardcode::kStored);
+    EXPECT_THROW(Add(entered, 1, 2, 100), Error);
+    EXPECT_EQ(entered.ScoreLines(), 1);
 }
 
 // ---- Maintenance and summaries -------------------------------------------------------

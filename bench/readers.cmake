@@ -1,0 +1,2 @@
+# Text readers of outside input on large hostile inputs: each must stay linear.
+quillmark_bench(bench_readers SOURCES ${CMAKE_CURRENT_LIST_DIR}/readers_text.cpp LIBS quillmark_foundation)

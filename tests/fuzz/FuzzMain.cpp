@@ -1,0 +1,21 @@
+// The libFuzzer side of one target: QM_FUZZ_ENTRY names its entry function.
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Every folder of the program under one private root for the whole run.
+    qputenv("QUILLMARK_HOME", qm::fuzz::ScratchPath(QStringLiteral("home")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static std::unique_ptr<QCoreApplication> app = std::make_unique<QCoreApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return qm::fuzz::QM_FUZZ_ENTRY(data, size);
+}

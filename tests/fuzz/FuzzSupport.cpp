@@ -1,0 +1,38 @@
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "platform/Codec1252.h"
+
+namespace qm::fuzz {
+
+QString Text1252(const uint8_t* data, size_t size)
+{
+    return cp1252::Decode(Bytes(data, size));
+}
+
+const QTemporaryDir& ScratchFolder()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
+
+QString ScratchPath(const QString& name)
+{
+    return ScratchFolder().filePath(name);
+}
+
+MsgAnswer QuietPrompter::ask(const Message& message)
+{
+    // The answer that stops or declines, so no question leads to another.
+    switch (message.buttons) {
+    case MsgButtons::OK:
+        return MsgAnswer::OK;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    default:
+        return MsgAnswer::Cancel;
+    }
+}
+
+}  // namespace qm::fuzz

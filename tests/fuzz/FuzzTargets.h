@@ -1,0 +1,54 @@
+#pragma once
+// The entry of every fuzz target: the bytes go to one reader of outside input.
+// The libFuzzer programs (QUILLMARK_FUZZ) and the corpus replay test call the same
+// functions; kTargets names each after its corpus folder, tests/fuzz/corpus/<name>/.
+// A new reader of outside input brings its entry here, its source file and a seed
+// corpus.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qm::fuzz {
+
+int FuzzPbn(const uint8_t* data, size_t size);
+int FuzzDlm(const uint8_t* data, size_t size);
+int FuzzDup(const uint8_t* data, size_t size);
+int FuzzHandXml(const uint8_t* data, size_t size);
+int FuzzHandArchive(const uint8_t* data, size_t size);
+int FuzzXmlStream(const uint8_t* data, size_t size);
+int FuzzIntegerList(const uint8_t* data, size_t size);
+int FuzzContract(const uint8_t* data, size_t size);
+int FuzzUrl(const uint8_t* data, size_t size);
+int FuzzCompetitorBlock(const uint8_t* data, size_t size);
+int FuzzBoardRecord(const uint8_t* data, size_t size);
+int FuzzScoreLine(const uint8_t* data, size_t size);
+int FuzzSettingsStore(const uint8_t* data, size_t size);
+int FuzzSettingsXml(const uint8_t* data, size_t size);
+int FuzzZelNumber(const uint8_t* data, size_t size);
+
+using FuzzEntry = int (*)(const uint8_t*, size_t);
+
+struct FuzzTarget {
+    const char* name;
+    FuzzEntry entry;
+};
+
+inline constexpr FuzzTarget kTargets[] = {
+    {"pbn", FuzzPbn},
+    {"dlm", FuzzDlm},
+    {"dup", FuzzDup},
+    {"handxml", FuzzHandXml},
+    {"handarchive", FuzzHandArchive},
+    {"xmlstream", FuzzXmlStream},
+    {"integerlist", FuzzIntegerList},
+    {"contract", FuzzContract},
+    {"url", FuzzUrl},
+    {"competitorblock", FuzzCompetitorBlock},
+    {"boardrecord", FuzzBoardRecord},
+    {"scoreline", FuzzScoreLine},
+    {"settingsstore", FuzzSettingsStore},
+    {"settingsxml", FuzzSettingsXml},
+    {"zelnumber", FuzzZelNumber},
+};
+
+}  // namespace qm::fuzz

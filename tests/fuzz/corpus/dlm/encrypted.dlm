@@ -1,0 +1,3 @@
+[Document]
+Crypto key=7
+Board 01=fokfapmnnkpbcfibeooicpgahi022
