@@ -11,6 +11,7 @@ namespace qm {
 
 class SettingsStore;
 class ComponentRegistry;
+class ComponentSite;
 class cCompetition;
 class Anomalies;
 
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<ComponentRegistry> components_;
     Services services_;
+    std::unique_ptr<ComponentSite> site_;  // what the registry offers the objects it creates
 };
 
 }  // namespace qm
