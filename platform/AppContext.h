@@ -11,6 +11,7 @@ namespace qm {
 
 class SettingsStore;
 class ComponentRegistry;
+class ComponentSite;
 
 // The desktop seams; the program fills them with the Qt implementations, tests
 // with scripted doubles. All are owned by the context.
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<ComponentRegistry> components_;
     Services services_;
+    std::unique_ptr<ComponentSite> site_;  // what the registry offers the objects it creates
 };
 
 }  // namespace qm

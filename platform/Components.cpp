@@ -110,6 +110,7 @@ struct ComponentRegistry::Impl {
     // Libraries stay loaded for the registry's lifetime (objects made from them may
     // outlive any one call); QLibrary never unloads on destruction.
     mutable std::map<QString, std::unique_ptr<QLibrary>> loaded;
+    ComponentSite* site = nullptr;
 
     Impl(SettingsStore& s, const QStringList& folders) : store(s)
     {
@@ -309,10 +310,19 @@ std::unique_ptr<QObject> ComponentRegistry::create(const QString& clsidOrProgId)
         }
         if (!object)
             throw CannotCreate(source, QStringLiteral("the class factory of ") + clsid + QStringLiteral(" made nothing"));
-        return std::unique_ptr<QObject>(object);
+        std::unique_ptr<QObject> owned(object);
+        if (d->site) {
+            if (auto* user = qobject_cast<ComponentSiteUser*>(owned.get()))
+                user->setComponentSite(d->site);
+        }
+        return owned;
     }
     throw CannotCreate(source, QStringLiteral("the library \"") + path + QStringLiteral("\" no longer holds class ") + clsid);
 }
+
+void ComponentRegistry::setSite(ComponentSite* site) { d->site = site; }
+
+ComponentSite* ComponentRegistry::site() const { return d->site; }
 
 // ---------------------------------------------------------------------------
 // Late binding

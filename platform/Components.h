@@ -34,6 +34,35 @@ struct QmComponentClass {
 namespace qm {
 
 class SettingsStore;
+class FolderMap;
+class Clock;
+
+// What the program offers the objects it creates: its settings store, folders and
+// clock. A component that wants them implements ComponentSiteUser (a Qt interface,
+// so it is found across library boundaries); the registry hands the site over as it
+// creates the object. The site outlives the registry; objects the caller keeps
+// longer must not use it after the program's context is gone. A component created
+// without a site (a test, another host) falls back on its own defaults.
+class ComponentSite {
+public:
+    virtual ~ComponentSite() = default;
+    virtual SettingsStore& settings() = 0;
+    virtual const FolderMap& folders() const = 0;
+    virtual Clock& clock() = 0;
+};
+
+class ComponentSiteUser {
+public:
+    virtual ~ComponentSiteUser() = default;
+    virtual void setComponentSite(ComponentSite* site) = 0;
+};
+
+}  // namespace qm
+
+#define QM_COMPONENT_SITE_USER_IID "org.quillmark.ComponentSiteUser/1.0"
+Q_DECLARE_INTERFACE(qm::ComponentSiteUser, QM_COMPONENT_SITE_USER_IID)
+
+namespace qm {
 
 struct ComponentInfo {
     QString clsid;
@@ -72,6 +101,11 @@ public:
     // outside the allowed folders, or the factory failed. Libraries stay loaded for
     // the registry's lifetime.
     std::unique_ptr<QObject> create(const QString& clsidOrProgId) const;
+
+    // The site handed to every object created from now on that asks for one;
+    // nullptr (the default) hands nothing over. The registry does not own it.
+    void setSite(ComponentSite* site);
+    ComponentSite* site() const;
 
 private:
     struct Impl;
