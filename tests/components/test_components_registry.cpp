@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 
 namespace qm {
 namespace {
@@ -59,6 +60,28 @@ TEST(ComponentRegistration, FolderChooserAnswersByName)
     SetProperty(browse.get(), QStringLiteral("InitialFolder"), QStringLiteral("/tmp"));
     EXPECT_EQ(GetProperty(browse.get(), QStringLiteral("InitialFolder")).toString(), QStringLiteral("/tmp"));
     EXPECT_EQ(GetProperty(browse.get(), QStringLiteral("Cancelled")).toInt(), 0);
+}
+
+TEST(ComponentRegistration, FtpClientAnswersByName)
+{
+    std::unique_ptr<QObject> ftp = RegisterAndCreate(QStringLiteral("Portwain.so"), QStringLiteral("Portwain.FTPSocket"));
+    ASSERT_NE(ftp, nullptr);
+    SetProperty(ftp.get(), QStringLiteral("Timeout"), 100);
+    EXPECT_EQ(GetProperty(ftp.get(), QStringLiteral("Timeout")).toInt(), 500);
+    SetProperty(ftp.get(), QStringLiteral("PassiveMode"), true);
+    EXPECT_TRUE(GetProperty(ftp.get(), QStringLiteral("PassiveMode")).toBool());
+    EXPECT_FALSE(GetProperty(ftp.get(), QStringLiteral("Connected")).toBool());
+    // A failure comes back as the component's error, its source the ProgID.
+    try {
+        CallByName(ftp.get(), QStringLiteral("Dir"));
+        ADD_FAILURE() << "Dir without a connection succeeded";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kUserError);
+        EXPECT_EQ(e.source(), QStringLiteral("Portwain.FTPSocket.1"));
+        EXPECT_EQ(e.description(), QStringLiteral("Not connected."));
+    }
+    QSignalSpy sent(ftp.get(), SIGNAL(Sent(QString)));
+    EXPECT_TRUE(sent.isValid());
 }
 
 }  // namespace
