@@ -80,17 +80,24 @@ QString NamePart(const QString& path)
 int AddressInfoErrorCode(int error)
 {
     switch (error) {
-    case EAI_NONAME: return 11001;
-    case EAI_AGAIN: return 11002;
-    case EAI_FAIL: return 11003;
+    case EAI_NONAME:
+        return 11001;
+    case EAI_AGAIN:
+        return 11002;
+    case EAI_FAIL:
+        return 11003;
 #ifdef EAI_NODATA
-    case EAI_NODATA: return 11004;
+    case EAI_NODATA:
+        return 11004;
 #endif
 #ifdef EAI_ADDRFAMILY
-    case EAI_ADDRFAMILY: return 11004;
+    case EAI_ADDRFAMILY:
+        return 11004;
 #endif
-    case EAI_SYSTEM: return FTPSocket::SocketErrorCode(errno);
-    default: return 11003;
+    case EAI_SYSTEM:
+        return FTPSocket::SocketErrorCode(errno);
+    default:
+        return 11003;
     }
 }
 
@@ -168,70 +175,126 @@ void FTPSocket::refuseLineBreaks(std::initializer_list<const QString*> arguments
 int FTPSocket::SocketErrorCode(int systemError)
 {
     switch (systemError) {
-    case EINTR: return 10004;
-    case EACCES: return 10013;
-    case EFAULT: return 10014;
-    case EINVAL: return 10022;
-    case EAGAIN: return 10035;
-    case EINPROGRESS: return 10036;
-    case EALREADY: return 10037;
+    case EINTR:
+        return 10004;
+    case EACCES:
+        return 10013;
+    case EFAULT:
+        return 10014;
+    case EINVAL:
+        return 10022;
+    case EAGAIN:
+        return 10035;
+    case EINPROGRESS:
+        return 10036;
+    case EALREADY:
+        return 10037;
     case EBADF:
-    case ENOTSOCK: return 10038;
-    case EMSGSIZE: return 10040;
-    case EOPNOTSUPP: return 10045;
-    case EAFNOSUPPORT: return 10047;
-    case EADDRINUSE: return 10048;
-    case EADDRNOTAVAIL: return 10049;
-    case ENETDOWN: return 10050;
-    case ENETUNREACH: return 10051;
-    case ENETRESET: return 10052;
-    case ECONNABORTED: return 10053;
-    case ECONNRESET: return 10054;
-    case ENOBUFS: return 10055;
-    case EISCONN: return 10056;
-    case ENOTCONN: return 10057;
+    case ENOTSOCK:
+        return 10038;
+    case EMSGSIZE:
+        return 10040;
+    case EOPNOTSUPP:
+        return 10045;
+    case EAFNOSUPPORT:
+        return 10047;
+    case EADDRINUSE:
+        return 10048;
+    case EADDRNOTAVAIL:
+        return 10049;
+    case ENETDOWN:
+        return 10050;
+    case ENETUNREACH:
+        return 10051;
+    case ENETRESET:
+        return 10052;
+    case ECONNABORTED:
+        return 10053;
+    case ECONNRESET:
+        return 10054;
+    case ENOBUFS:
+        return 10055;
+    case EISCONN:
+        return 10056;
+    case ENOTCONN:
+        return 10057;
     case EPIPE:
-    case ESHUTDOWN: return 10058;
-    case ETIMEDOUT: return 10060;
-    case ECONNREFUSED: return 10061;
-    case EHOSTUNREACH: return 10065;
-    default: return systemError;
+    case ESHUTDOWN:
+        return 10058;
+    case ETIMEDOUT:
+        return 10060;
+    case ECONNREFUSED:
+        return 10061;
+    case EHOSTUNREACH:
+        return 10065;
+    default:
+        return systemError;
     }
 }
 
 QString FTPSocket::SocketErrorText(int code)
 {
     switch (code) {
-    case 10004: return QStringLiteral("Cancelled by WSACancelBlockingCall().");
-    case 10013: return QStringLiteral("SO_BROADCAST not enabled.");
-    case 10014: return QStringLiteral("Name or NameLen error.");
-    case 10022: return QStringLiteral("Invalid socket.");
-    case 10035: return QStringLiteral("Non blocking socket and connection cannot be completed immediately.");
-    case 10036: return QStringLiteral("Blocking sockets call in progress.");
-    case 10037: return QStringLiteral("Non blocking connect call in progress.");
-    case 10038: return QStringLiteral("Descriptor is not a socket.");
-    case 10040: return QStringLiteral("Message too long.");
-    case 10045: return QStringLiteral("Operation not supported.");
-    case 10047: return QStringLiteral("Specified family not supported on this socket.");
-    case 10048: return QStringLiteral("Local socket address in use.");
-    case 10049: return QStringLiteral("Invalid remote address.");
-    case 10050: return QStringLiteral("Network subsystem failure.");
-    case 10051: return QStringLiteral("Network unreachable.");
-    case 10052: return QStringLiteral("Connection broken (keepalive detected failure).");
-    case 10053: return QStringLiteral("Connection aborted.");
-    case 10054: return QStringLiteral("Connection reset.");
-    case 10055: return QStringLiteral("No buffer space.");
-    case 10056: return QStringLiteral("Socket already connected.");
-    case 10057: return QStringLiteral("Not connected.");
-    case 10058: return QStringLiteral("Connection shut down.");
-    case 10060: return QStringLiteral("Timed out.");
-    case 10061: return QStringLiteral("Connection refused.");
-    case 10065: return QStringLiteral("Host unreachable.");
-    case 10093: return QStringLiteral("WSA not initialised.");
-    case 11001: return QStringLiteral("Host not found.");
-    case 11002: return QStringLiteral("Non authoritative host or server failure.");
-    case 11003: return QStringLiteral("Non recoverable error.");
-    case 11004: return QStringLiteral("Valid name but no record of requested type.");
+    case 10004:
+        return QStringLiteral("Cancelled by WSACancelBlockingCall().");
+    case 10013:
+        return QStringLiteral("SO_BROADCAST not enabled.");
+    case 10014:
+        return QStringLiteral("Name or NameLen error.");
+    case 10022:
+        return QStringLiteral("Invalid socket.");
+    case 10035:
+        return QStringLiteral("Non blocking socket and connection cannot be completed immediately.");
+    case 10036:
+        return QStringLiteral("Blocking sockets call in progress.");
+    case 10037:
+        return QStringLiteral("Non blocking connect call in progress.");
+    case 10038:
+        return QStringLiteral("Descriptor is not a socket.");
+    case 10040:
+        return QStringLiteral("Message too long.");
+    case 10045:
+        return QStringLiteral("Operation not supported.");
+    case 10047:
+        return QStringLiteral("Specified family not supported on this socket.");
+    case 10048:
+        return QStringLiteral("Local socket address in use.");
+    case 10049:
+        return QStringLiteral("Invalid remote address.");
+    case 10050:
+        return QStringLiteral("Network subsystem failure.");
+    case 10051:
+        return QStringLiteral("Network unreachable.");
+    case 10052:
+        return QStringLiteral("Connection broken (keepalive detected failure).");
+    case 10053:
+        return QStringLiteral("Connection aborted.");
+    case 10054:
+        return QStringLiteral("Connection reset.");
+    case 10055:
+        return QStringLiteral("No buffer space.");
+    case 10056:
+        return QStringLiteral("Socket already connected.");
+    case 10057:
+        return QStringLiteral("Not connected.");
+    case 10058:
+        return QStringLiteral("Connection shut down.");
+    case 10060:
+        return QStringLiteral("Timed out.");
+    case 10061:
+        return QStringLiteral("Connection refused.");
+    case 10065:
+        return QStringLiteral("Host unreachable.");
+    case 10093:
+        return QStringLiteral("WSA not initialised.");
+    case 11001:
+        return QStringLiteral("Host not found.");
+    case 11002:
+        return QStringLiteral("Non authoritative host or server failure.");
+    case 11003:
+        return QStringLiteral("Non recoverable error.");
+    case 11004:
+        return QStringLiteral("Valid name but no record of requested type.");
     default:
         break;
     }
@@ -407,8 +470,8 @@ bool FTPSocket::controlInputReady(int waitMs)
 {
     if (pending_.contains('\n'))
         return true;
-    if (serialised_ && frameBuffer_.size() >= kFrameHeader &&
-        frameBuffer_.size() >= kFrameHeader + static_cast<unsigned char>(frameBuffer_[kFrameHeader - 1]))
+    if (serialised_ && frameBuffer_.size() >= kFrameHeader
+        && frameBuffer_.size() >= kFrameHeader + static_cast<unsigned char>(frameBuffer_[kFrameHeader - 1]))
         return true;
     return inputWaiting(control_, waitMs);
 }
@@ -444,8 +507,8 @@ FTPSocket::LineResult FTPSocket::readLine(Clock::time_point deadline, QByteArray
             return LineResult::Failed;
         }
         if (n < 0) {
-            lastError_ = QStringLiteral("Error response 0x") + Hex8(static_cast<quint32>(error)) +
-                         QStringLiteral(" from recv call on socket.");
+            lastError_ = QStringLiteral("Error response 0x") + Hex8(static_cast<quint32>(error))
+                         + QStringLiteral(" from recv call on socket.");
             if (++errors > 3)
                 return LineResult::Failed;
             lastError_ += QStringLiteral("  Retrying...");
@@ -484,8 +547,8 @@ bool FTPSocket::awaitReply(int timeoutMs, bool logging, QByteArray* reply)
         QByteArray line;
         switch (readLine(deadline, &line)) {
         case LineResult::TimedOut:
-            lastError_ = QStringLiteral("Timed out awaiting server response to command: ") +
-                         QString::fromUtf8(lastCommand_);
+            lastError_ =
+                QStringLiteral("Timed out awaiting server response to command: ") + QString::fromUtf8(lastCommand_);
             return false;
         case LineResult::Failed:
             return false;
@@ -541,8 +604,8 @@ void FTPSocket::Open(const QString& Host, const QString& Username, const QString
     addrinfo* found = nullptr;
     const int lookup = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
     if (lookup != 0 || !found) {
-        fail(QStringLiteral("gethostbyname(") + host + QStringLiteral(") failed.  ") +
-             SocketErrorText(AddressInfoErrorCode(lookup)));
+        fail(QStringLiteral("gethostbyname(") + host + QStringLiteral(") failed.  ")
+             + SocketErrorText(AddressInfoErrorCode(lookup)));
     }
     const std::uint32_t address = ntohl(reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
     freeaddrinfo(found);
@@ -550,8 +613,8 @@ void FTPSocket::Open(const QString& Host, const QString& Username, const QString
     int error = 0;
     const int fd = connectTo(address, port_, &error);
     if (fd < 0) {
-        fail((error < 0 ? QStringLiteral("Unable to obtain socket.  ") : QStringLiteral("Error connecting.  ")) +
-             SocketErrorText(std::abs(error)));
+        fail((error < 0 ? QStringLiteral("Unable to obtain socket.  ") : QStringLiteral("Error connecting.  "))
+             + SocketErrorText(std::abs(error)));
     }
     control_ = fd;
     pending_.clear();
@@ -669,8 +732,8 @@ void FTPSocket::openDataConnection(const QByteArray& command)
             std::uint32_t named = 0;
             std::uint16_t port = 0;
             if (!ParsePassiveReply(lastReply_, &named, &port)) {
-                fail(QStringLiteral("Server returned illegal response \"") + WithoutLineEnd(lastReply_) +
-                     QStringLiteral("\" to PASV mode request."));
+                fail(QStringLiteral("Server returned illegal response \"") + WithoutLineEnd(lastReply_)
+                     + QStringLiteral("\" to PASV mode request."));
             }
             // The data connection goes to the server already talked to, whatever
             // address the reply names.
@@ -678,8 +741,8 @@ void FTPSocket::openDataConnection(const QByteArray& command)
             data_ = connectTo(ntohl(peer.sin_addr.s_addr), port, &error);
             if (data_ < 0) {
                 fail((error < 0 ? QStringLiteral("Unable to obtain data socket. ")
-                                : QStringLiteral("Unable to bind data socket. ")) +
-                     SocketErrorText(std::abs(error)));
+                                : QStringLiteral("Unable to bind data socket. "))
+                     + SocketErrorText(std::abs(error)));
             }
             commandExpecting(command, {125, 150});
             return;
@@ -707,10 +770,10 @@ void FTPSocket::openDataConnection(const QByteArray& command)
                 failListening("Unable to listen. ");
             const std::uint32_t a = ntohl(local.sin_addr.s_addr);
             const std::uint16_t p = ntohs(bound.sin_port);
-            const QByteArray portCommand = QByteArray("PORT ") + QByteArray::number(a >> 24) + ',' +
-                                           QByteArray::number((a >> 16) & 255) + ',' +
-                                           QByteArray::number((a >> 8) & 255) + ',' + QByteArray::number(a & 255) +
-                                           ',' + QByteArray::number(p >> 8) + ',' + QByteArray::number(p & 255);
+            const QByteArray portCommand = QByteArray("PORT ") + QByteArray::number(a >> 24) + ','
+                                           + QByteArray::number((a >> 16) & 255) + ','
+                                           + QByteArray::number((a >> 8) & 255) + ',' + QByteArray::number(a & 255)
+                                           + ',' + QByteArray::number(p >> 8) + ',' + QByteArray::number(p & 255);
             if (!sendCommand(portCommand + "\r\n", false))
                 fail();
             QByteArray reply;
@@ -823,8 +886,8 @@ void FTPSocket::SendFile(const QString& Filename, const QString& TargetFolder)
         const qint64 n = local.read(chunk.data(), chunk.size());
         if (n < 0) {
             closeData();
-            lastError_ = QStringLiteral("Failed to send file ") + QString::fromUtf8(stor) + QStringLiteral(".  ") +
-                         local.errorString();
+            lastError_ = QStringLiteral("Failed to send file ") + QString::fromUtf8(stor) + QStringLiteral(".  ")
+                         + local.errorString();
             finishTransfer();
         }
         if (n == 0)
@@ -832,8 +895,8 @@ void FTPSocket::SendFile(const QString& Filename, const QString& TargetFolder)
         int error = 0;
         if (!sendAll(data_, chunk.constData(), static_cast<std::size_t>(n), &error)) {
             closeData();
-            lastError_ = QStringLiteral("Failed to send file ") + QString::fromUtf8(stor) + QStringLiteral(".  ") +
-                         SocketErrorText(error);
+            lastError_ = QStringLiteral("Failed to send file ") + QString::fromUtf8(stor) + QStringLiteral(".  ")
+                         + SocketErrorText(error);
             finishTransfer();
         }
     }
@@ -895,8 +958,7 @@ void FTPSocket::Execute(const QString& Command)
         const char* matched = nullptr;
         for (const Word& w : kWords) {
             const QString word = QString::fromLatin1(w.word);
-            if (verb.size() >= w.minimum && verb.size() <= word.size() &&
-                word.startsWith(verb, Qt::CaseInsensitive)) {
+            if (verb.size() >= w.minimum && verb.size() <= word.size() && word.startsWith(verb, Qt::CaseInsensitive)) {
                 matched = w.word;
                 break;
             }
@@ -920,9 +982,10 @@ void FTPSocket::Execute(const QString& Command)
                 }
                 return;
             }
-            QByteArray line = name == "bin" ? QByteArray("TYPE I") : name == "ascii" ? QByteArray("TYPE A")
-                              : name == "rhelp"                    ? QByteArray("HELP")
-                                                                   : QByteArray("CWD");
+            QByteArray line = name == "bin"     ? QByteArray("TYPE I")
+                              : name == "ascii" ? QByteArray("TYPE A")
+                              : name == "rhelp" ? QByteArray("HELP")
+                                                : QByteArray("CWD");
             if ((name == "rhelp" || name == "cd") && !argument.isEmpty())
                 line += ' ' + argument.toUtf8();
             if (!sendCommand(line + "\r\n", false))
@@ -972,8 +1035,7 @@ void FTPSocket::Poll()
         return;
     for (;;) {
         QByteArray line;
-        const LineResult result =
-            readLine(Clock::now() + std::chrono::milliseconds(responseWaitMs_), &line);
+        const LineResult result = readLine(Clock::now() + std::chrono::milliseconds(responseWaitMs_), &line);
         if (result == LineResult::TimedOut)
             return;
         if (result == LineResult::Failed)
@@ -1005,8 +1067,8 @@ void FTPSocket::ExecuteCommandNoReply(const QString& Command, bool Secret)
     lastError_.clear();
     const QByteArray text = WithLineEnd(Command.toUtf8());
     const qsizetype blank = Command.indexOf(u' ');
-    const bool password = Command.left(blank < 0 ? Command.size() : blank).compare(QStringLiteral("pass"),
-                                                                                  Qt::CaseInsensitive) == 0;
+    const bool password =
+        Command.left(blank < 0 ? Command.size() : blank).compare(QStringLiteral("pass"), Qt::CaseInsensitive) == 0;
     if (!sendCommand(text, Secret || password))
         fail();
 }

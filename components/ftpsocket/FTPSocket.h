@@ -130,7 +130,7 @@ private:
     QByteArray lastCommand_;  // as Sent reported it
     QByteArray lastReply_;
     QString lastError_;
-    QByteArray pending_;       // received text after the last complete line
+    QByteArray pending_;        // received text after the last complete line
     QByteArray multiLineCode_;  // "xyz" while inside a multi-line reply
     // Framed reception: raw bytes waiting to be split into frames.
     QByteArray frameBuffer_;

@@ -15,20 +15,17 @@ struct Equivalence {
 // the coding never gives (an S not before an H, the underscore), so they never
 // match; they stay, as the table has always had them.
 constexpr Equivalence kChristianNames[] = {
-    {"AL~N", "AL"},         {"AL~C", "AL"},       {"AL~X", "AL"},       {"AL~X~ND~R", "AL"},
-    {"ANDR", "AND"},        {"ANG~L", "ANG"},     {"ANT~N", "T~N"},     {"B~RT~L~M", "B~RT"},
-    {"CR~CT~F~R", "CR~S"},  {"C~RL~S", "C~S"},    {"C~RL", "C~S"},      {"D~V~D", "D~V"},
-    {"D~C", "R~C"},         {"EDW~RD", "ED"},     {"ERN~ST", "ERN"},    {"F~L~P", "F~L"},
-    {"FR~D~R~C", "FR~D"},   {"FR~DR~C", "FR~D"},  {"G~FR", "G~F"},      {"G~M~C", "G~M"},
-    {"G~F~R", "G~F"},       {"G~R~M", "G~R"},     {"G~C~F", "G"},       {"G~N~T~N", "G~N"},
-    {"H~R_LD", "H~L"},      {"H~R", "H~L"},       {"M~C~L", "M~C"},     {"N~C~L~S", "N~C"},
-    {"P~TR~C", "P~T"},      {"P~T~R", "P~T"},     {"R~C~RD", "R~C"},    {"R~B", "B~B"},
-    {"R~B~RT", "B~B"},      {"CT~V~N", "CT~V"},   {"CT~F~N", "CT~V"},   {"T~D", "ED"},
-    {"V~CT~R", "V~C"},      {"W~L~M", "B~L"},     {"W~L", "B~L"},       {"AM~ND", "M~ND"},
-    {"B~C", "L~C"},         {"B~T", "L~C"},       {"CR~CT~N", "CR~S"},  {"C~NST~NC", "C~N"},
-    {"EL~C~B~T", "L~C"},    {"G~N~F~R", "J~N"},   {"M~RG~R~T", "M~G"},  {"M~RG", "M~G"},
-    {"M~GS", "M~G"},        {"R~C~M~R", "R~C"},   {"R~CM~R", "R~C"},    {"R~B~C", "L~C"},
-    {"C~C~N", "S"},
+    {"AL~N", "AL"},     {"AL~C", "AL"},       {"AL~X", "AL"},       {"AL~X~ND~R", "AL"},   {"ANDR", "AND"},
+    {"ANG~L", "ANG"},   {"ANT~N", "T~N"},     {"B~RT~L~M", "B~RT"}, {"CR~CT~F~R", "CR~S"}, {"C~RL~S", "C~S"},
+    {"C~RL", "C~S"},    {"D~V~D", "D~V"},     {"D~C", "R~C"},       {"EDW~RD", "ED"},      {"ERN~ST", "ERN"},
+    {"F~L~P", "F~L"},   {"FR~D~R~C", "FR~D"}, {"FR~DR~C", "FR~D"},  {"G~FR", "G~F"},       {"G~M~C", "G~M"},
+    {"G~F~R", "G~F"},   {"G~R~M", "G~R"},     {"G~C~F", "G"},       {"G~N~T~N", "G~N"},    {"H~R_LD", "H~L"},
+    {"H~R", "H~L"},     {"M~C~L", "M~C"},     {"N~C~L~S", "N~C"},   {"P~TR~C", "P~T"},     {"P~T~R", "P~T"},
+    {"R~C~RD", "R~C"},  {"R~B", "B~B"},       {"R~B~RT", "B~B"},    {"CT~V~N", "CT~V"},    {"CT~F~N", "CT~V"},
+    {"T~D", "ED"},      {"V~CT~R", "V~C"},    {"W~L~M", "B~L"},     {"W~L", "B~L"},        {"AM~ND", "M~ND"},
+    {"B~C", "L~C"},     {"B~T", "L~C"},       {"CR~CT~N", "CR~S"},  {"C~NST~NC", "C~N"},   {"EL~C~B~T", "L~C"},
+    {"G~N~F~R", "J~N"}, {"M~RG~R~T", "M~G"},  {"M~RG", "M~G"},      {"M~GS", "M~G"},       {"R~C~M~R", "R~C"},
+    {"R~CM~R", "R~C"},  {"R~B~C", "L~C"},     {"C~C~N", "S"},
 };
 
 // Surnames: variants of one family name.
@@ -39,7 +36,12 @@ constexpr Equivalence kSurnames[] = {
 bool IsVowel(QChar c)
 {
     switch (c.unicode()) {
-    case 'A': case 'E': case 'I': case 'O': case 'U': case 'Y':
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'Y':
         return true;
     default:
         return false;

@@ -27,7 +27,7 @@ public:
     explicit FuzzCtl(QObject* parent = nullptr);
 
     QString Name() const { return name_; }
-    void setName(const QString& name);           // stored trimmed at both ends
+    void setName(const QString& name);  // stored trimmed at both ends
     short NameType() const { return nameType_; }
     void setNameType(short type);
     QString FuzzedName() const { return fuzzed_; }

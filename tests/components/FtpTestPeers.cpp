@@ -16,8 +16,8 @@ int ListenOnLoopback(std::uint16_t* port)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(fd, 4) < 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) < 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(fd, 4) < 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) < 0) {
         if (fd >= 0)
             ::close(fd);
         return -1;
@@ -90,8 +90,7 @@ QByteArray LinePeer::readAvailable(int waitMs)
 FtpTestServer::FtpTestServer(const QString& mode)
 {
     // The system's python3: the first one on PATH may not see the Debian FTP package.
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(QM_FTP_TEST_SERVER), mode, root_.path()});
+    process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QM_FTP_TEST_SERVER), mode, root_.path()});
     if (!process_.waitForStarted(10000))
         return;
     while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {

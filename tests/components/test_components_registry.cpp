@@ -64,7 +64,8 @@ TEST(ComponentRegistration, FolderChooserAnswersByName)
 
 TEST(ComponentRegistration, FtpClientAnswersByName)
 {
-    std::unique_ptr<QObject> ftp = RegisterAndCreate(QStringLiteral("Portwain.so"), QStringLiteral("Portwain.FTPSocket"));
+    std::unique_ptr<QObject> ftp =
+        RegisterAndCreate(QStringLiteral("Portwain.so"), QStringLiteral("Portwain.FTPSocket"));
     ASSERT_NE(ftp, nullptr);
     SetProperty(ftp.get(), QStringLiteral("Timeout"), 100);
     EXPECT_EQ(GetProperty(ftp.get(), QStringLiteral("Timeout")).toInt(), 500);

@@ -126,8 +126,8 @@ TEST(FtpClientCommands, SendFilePutsTheFileNameAfterTheTargetFolder)
     ASSERT_TRUE(client.open());
     LinePeer data;
     client.ftp.setPassiveMode(true);
-    client.peer.write("227 Entering Passive Mode (127,0,0,1," + QByteArray::number(data.port() >> 8) + "," +
-                      QByteArray::number(data.port() & 255) + ")\r\n150 Ready.\r\n226 Stored.\r\n");
+    client.peer.write("227 Entering Passive Mode (127,0,0,1," + QByteArray::number(data.port() >> 8) + ","
+                      + QByteArray::number(data.port() & 255) + ")\r\n150 Ready.\r\n226 Stored.\r\n");
     QSignalSpy sent(&client.ftp, &FTPSocket::Sent);
     client.ftp.SendFile(local, QStringLiteral("www"));
     EXPECT_EQ(Texts(sent), QStringList({QStringLiteral("PASV\r\n"), QStringLiteral("STOR www/index.htm\r\n")}));
@@ -146,8 +146,8 @@ TEST(FtpClientCommands, SerialisedTextGoesOutInFrames)
     client.ftp.SendText(QString::fromLatin1(text));
 
     const QByteArray wire = client.peer.read(310);
-    const QByteArray expected = QByteArray(2, '\0') + char(255) + text.left(255) + QByteArray(2, '\0') +
-                                QByteArray(2, '\0') + char(45) + text.mid(255) + QByteArray(2, '\0');
+    const QByteArray expected = QByteArray(2, '\0') + char(255) + text.left(255) + QByteArray(2, '\0')
+                                + QByteArray(2, '\0') + char(45) + text.mid(255) + QByteArray(2, '\0');
     EXPECT_EQ(wire, expected);
 }
 
@@ -157,7 +157,9 @@ TEST(FtpClientCommands, SerialisedRepliesAreTakenFromFrames)
     ASSERT_TRUE(client.open());
     client.ftp.setSerialised(true);
     // Two frames carry one line, a third the next; only the sixth header byte counts.
-    auto frame = [](const QByteArray& payload) { return QByteArray("\x01\x02\x03\x04\x05", 5) + char(payload.size()) + payload; };
+    auto frame = [](const QByteArray& payload) {
+        return QByteArray("\x01\x02\x03\x04\x05", 5) + char(payload.size()) + payload;
+    };
     client.peer.write(frame("250 Fol") + frame("der changed.\r\n") + frame("220 Next\r\n"));
     EXPECT_EQ(client.ftp.BlockingRead(), QStringLiteral("250 Folder changed.\r\n"));
     EXPECT_EQ(client.ftp.BlockingRead(), QStringLiteral("220 Next\r\n"));
@@ -168,8 +170,8 @@ TEST(FtpClientCommands, BlockingReadTimesOut)
     PlainClient client;
     ASSERT_TRUE(client.open());
     client.ftp.setTimeout(500);
-    EXPECT_TRUE(ExpectError([&] { client.ftp.BlockingRead(); }, kUserError,
-                            QStringLiteral("Timeout waiting for data"), kSource));
+    EXPECT_TRUE(ExpectError([&] { client.ftp.BlockingRead(); }, kUserError, QStringLiteral("Timeout waiting for data"),
+                            kSource));
 }
 
 TEST(FtpClientCommands, SecretsAreMaskedInWhatIsReported)

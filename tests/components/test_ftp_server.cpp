@@ -116,7 +116,8 @@ TEST(FtpReplies, RefusedCommandsFailWithTheServersReply)
 
     FTPSocket wrong;
     wrong.setPort(server.port());
-    const std::optional<Error> refused = RaisedBy([&] { wrong.Open(kHost, QStringLiteral("writer"), QStringLiteral("nope")); });
+    const std::optional<Error> refused =
+        RaisedBy([&] { wrong.Open(kHost, QStringLiteral("writer"), QStringLiteral("nope")); });
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->description().startsWith(QStringLiteral("530 "))) << refused->description().toStdString();
 
@@ -126,7 +127,8 @@ TEST(FtpReplies, RefusedCommandsFailWithTheServersReply)
     ftp.Open(kHost, QStringLiteral("reader"), QString::fromLatin1(kReaderPassword));
     const std::optional<Error> missingFolder = RaisedBy([&] { ftp.setRemoteFolder(QStringLiteral("no\\such")); });
     ASSERT_TRUE(missingFolder);
-    EXPECT_TRUE(missingFolder->description().startsWith(QStringLiteral("550 "))) << missingFolder->description().toStdString();
+    EXPECT_TRUE(missingFolder->description().startsWith(QStringLiteral("550 ")))
+        << missingFolder->description().toStdString();
 
     QTemporaryDir local;
     const QString keep = local.filePath(QStringLiteral("gone.htm"));
@@ -138,7 +140,8 @@ TEST(FtpReplies, RefusedCommandsFailWithTheServersReply)
 
     const std::optional<Error> missingFile = RaisedBy([&] { ftp.GetFile(QStringLiteral("gone.htm"), local.path()); });
     ASSERT_TRUE(missingFile);
-    EXPECT_TRUE(missingFile->description().startsWith(QStringLiteral("550 "))) << missingFile->description().toStdString();
+    EXPECT_TRUE(missingFile->description().startsWith(QStringLiteral("550 ")))
+        << missingFile->description().toStdString();
     EXPECT_EQ(ReadAll(keep), QByteArray("old bytes"));
 
     // The connection still answers after the refusals.
@@ -170,8 +173,8 @@ TEST(FtpFaults, ASilentServerTimesOut)
     const std::optional<Error> error = RaisedBy([&] { ftp.setRemoteFolder(QStringLiteral("www")); });
     ASSERT_TRUE(error);
     EXPECT_GE(timer.elapsed(), 900);
-    EXPECT_TRUE(error->description().startsWith(
-        QStringLiteral("Timed out awaiting server response to command: CWD www")))
+    EXPECT_TRUE(
+        error->description().startsWith(QStringLiteral("Timed out awaiting server response to command: CWD www")))
         << error->description().toStdString();
 }
 

@@ -40,7 +40,7 @@ TEST(FuzzyNameKey, CodesNamesOfEachKind)
         {"Jeff", kChristian, "G~F"},
         {"Stephen", kChristian, "CT~V"},
         {"Steven", kChristian, "CT~V"},
-        {"Harold", kChristian, "H~R~LD"},  // its table row holds an underscore and never matches
+        {"Harold", kChristian, "H~R~LD"},   // its table row holds an underscore and never matches
         {"Charles", kChristian, "C~RL~C"},  // an S not before H never codes S: that row never matches
         // Any kind.
         {"Knox", kNotAName, "N~X"},
