@@ -11,6 +11,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace qm {
 namespace {
 
@@ -133,6 +140,54 @@ TEST(FtpClientCommands, SendFilePutsTheFileNameAfterTheTargetFolder)
     EXPECT_EQ(Texts(sent), QStringList({QStringLiteral("PASV\r\n"), QStringLiteral("STOR www/index.htm\r\n")}));
     ASSERT_TRUE(data.accept());
     EXPECT_EQ(data.readAvailable(), QByteArray("<html></html>"));
+}
+
+// Connects from a loopback address to 127.0.0.1:port and sends the bytes.
+void SendFrom(const char* source, std::uint16_t port, const QByteArray& bytes)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0
+        && ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+        (void)::send(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL);
+    ::close(fd);
+}
+
+TEST(FtpClientCommands, ActiveModeTakesDataOnlyFromTheServer)
+{
+    PlainClient client;
+    ASSERT_TRUE(client.open());
+    client.ftp.setTimeout(3000);
+    client.peer.write("200 Port set.\r\n150 Sending.\r\n226 Done.\r\n");
+    QByteArray commands;
+    // While the client waits for its data connection, a stranger on another loopback
+    // address connects first, then the server.
+    std::thread server([&] {
+        for (int i = 0; i < 10 && !commands.contains("RETR"); ++i)
+            commands += client.peer.readAvailable(300);
+        const qsizetype at = commands.indexOf("PORT ");
+        const QList<QByteArray> numbers = commands.mid(at + 5, commands.indexOf('\r', at) - at - 5).split(',');
+        if (at < 0 || numbers.size() != 6)
+            return;
+        const auto port = static_cast<std::uint16_t>(numbers[4].toInt() * 256 + numbers[5].toInt());
+        SendFrom("127.0.0.2", port, "from a stranger");
+        SendFrom("127.0.0.1", port, "from the server");
+    });
+    QTemporaryDir local;
+    const std::optional<Error> error =
+        RaisedBy([&] { client.ftp.GetFile(QStringLiteral("scores.txt"), local.path()); });
+    server.join();
+    EXPECT_FALSE(error) << error->description().toStdString();
+    EXPECT_TRUE(commands.startsWith("PORT 127,0,0,1,")) << commands.constData();
+    QFile file(local.filePath(QStringLiteral("scores.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("from the server"));
 }
 
 TEST(FtpClientCommands, SerialisedTextGoesOutInFrames)
