@@ -389,6 +389,7 @@ bool FTPSocket::sendAll(int fd, const char* data, std::size_t size, int* error)
         *error = 10057;
         return false;
     }
+    SetSendTimeout(fd, timeoutMs_);  // a peer that stops reading fails the send in time
     while (size > 0) {
         const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
         if (sent < 0) {
