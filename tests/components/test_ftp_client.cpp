@@ -105,6 +105,33 @@ TEST(FtpClientSettings, PassiveRepliesNameAnAddressAndPort)
     }
 }
 
+TEST(FtpClientCommands, APlainLineClientCarriesAMailDialogue)
+{
+    LinePeer peer;
+    FTPSocket ftp;
+    ftp.setAssumeFTP(false);
+    ftp.setPort(peer.port());
+    QSignalSpy received(&ftp, &FTPSocket::Received);
+    ftp.Open(QStringLiteral("127.0.0.1"), QString(), QString());
+    ASSERT_TRUE(peer.accept());
+    EXPECT_EQ(peer.readAvailable(), QByteArray());  // nothing read, nothing sent
+
+    peer.write("220 mail.example ready\r\n");
+    EXPECT_EQ(ftp.BlockingRead(), QStringLiteral("220 mail.example ready\r\n"));
+    ftp.ExecuteCommandNoReply(QStringLiteral("EHLO club"));
+    EXPECT_EQ(peer.read(11), QByteArray("EHLO club\r\n"));
+    EXPECT_EQ(received.count(), 0);
+
+    // Poll reports a reply of several lines once, by its closing line.
+    peer.write("250-mail.example\r\n250-SIZE 1000\r\n250 HELP\r\n");
+    ftp.Poll();
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.at(0).at(0).toString(), QStringLiteral("250 HELP\r\n"));
+    ftp.Close();
+    EXPECT_FALSE(ftp.Connected());
+    EXPECT_EQ(peer.readAvailable(), QByteArray());  // no QUIT without a login
+}
+
 TEST(FtpClientCommands, ExecuteTurnsUserWordsIntoCommands)
 {
     PlainClient client;
