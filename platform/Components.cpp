@@ -138,7 +138,7 @@ struct ComponentRegistry::Impl {
             throw CannotCreate(source, QStringLiteral("no library is named"));
         if (QDir::isRelativePath(path))
             throw CannotCreate(source, QStringLiteral("the library path \"") + path + QStringLiteral("\" is not absolute"));
-        const QString canonical = Canonical(path);
+        QString canonical = Canonical(path);
         if (canonical.isEmpty() || !QFileInfo(canonical).isFile())
             throw CannotCreate(source, QStringLiteral("the library \"") + path + QStringLiteral("\" does not exist"));
         if (!isAllowed(canonical))
@@ -208,7 +208,7 @@ struct ComponentRegistry::Impl {
 };
 
 ComponentRegistry::ComponentRegistry(SettingsStore& store, QStringList allowedFolders)
-    : d(std::make_unique<Impl>(store, allowedFolders))
+    : d(std::make_unique<Impl>(store, std::move(allowedFolders)))
 {
 }
 

@@ -158,7 +158,7 @@ QString FolderMap::specialFolder(int csidl, bool create) const
     case 46: folder = Folder::CommonDocuments; break;
     default: return QString();
     }
-    const QString p = path(folder);
+    QString p = path(folder);
     // Like the shell, a folder that cannot be created is still named; the caller's
     // own file operation then reports what went wrong.
     if (create && !p.isEmpty())

@@ -86,7 +86,7 @@ public:
     void AppendSigned(std::int32_t value);
     void AppendUnsigned64(std::uint64_t value);
     void Prepend(const char* text);
-    void PrependString(ZelString other) { Prepend(other.Text()); }
+    void PrependString(const ZelString& other) { Prepend(other.Text()); }
     void PrependChar(char c);
 
     // Replaces the text by the formatted output; returns the characters written,

@@ -190,7 +190,7 @@ QString QtFileChooser::choose(const FileRequest& request)
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return QString();
-    const QString path = WithDefaultExtension(chosen.front(), extension);
+    QString path = WithDefaultExtension(chosen.front(), extension);
     if (!save && request.mustExist && !QFileInfo(path).isFile())
         return QString();
     return path;

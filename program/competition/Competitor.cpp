@@ -290,7 +290,7 @@ QString cCompetitor::Name(bool fullNames, bool numberWhenUnnamed, bool transferS
 
 QString cCompetitor::IndividualFullName(bool secondPlayer) const
 {
-    const QString name = TrimBlanks(membership().GetMemberName(
+    QString name = TrimBlanks(membership().GetMemberName(
         secondPlayer ? player2ID_ : player1ID_, kFullNameFormat, secondPlayer ? Player2Name : Player1Name));
     if (!name.isEmpty())
         return name;

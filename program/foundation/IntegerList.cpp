@@ -189,7 +189,7 @@ void cIntegerList::AddAllIntegersBetween(qint16 a, qint16 b)
     const int low = std::min(a, b);
     const int high = std::max(a, b);
     std::vector<qint16> range;
-    range.reserve(static_cast<size_t>(high - low + 1));
+    range.reserve(static_cast<size_t>(high) - static_cast<size_t>(low) + 1);
     for (int v = low; v <= high; ++v)
         range.push_back(static_cast<qint16>(v));
     std::vector<qint16> merged;

@@ -453,7 +453,7 @@ bool StartsWithText(const QString& text, const QString& prefix)
 
 QString TakeFirstChar(QString& text)
 {
-    const QString first = text.left(1);
+    QString first = text.left(1);
     text.remove(0, 1);
     return first;
 }

@@ -57,7 +57,7 @@ QString cCompTypeRegSettings::GetString(const QString& name, const QString& defa
                                         const QString& teamsDefault, const QString& aggregateDefault) const
 {
     const QString suffix = Suffix();
-    const QString pairs = registry_.GetRegString(Hive::CurrentUser, kProgramKey, name, defaultValue);
+    QString pairs = registry_.GetRegString(Hive::CurrentUser, kProgramKey, name, defaultValue);
     if (suffix.isEmpty())
         return pairs;
     QString typeDefault;

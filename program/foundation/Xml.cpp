@@ -75,7 +75,7 @@ QString ForFile(const QString& escaped)
 
 QString EscapeAttributeValue(const QString& value)
 {
-    const QString escaped = XmlEscape(value);
+    QString escaped = XmlEscape(value);
     if (!escaped.contains(u'"'))
         return escaped;
     QString out;

@@ -431,7 +431,7 @@ QString cHandSet::RestoreFromPBN(const QByteArray& contents, qint16 box, qint16 
         else
             SelectBoard(1, box, session);
     });
-    const QString text = errors.join(hands::kCrLf);
+    QString text = errors.join(hands::kCrLf);
     if (!text.isEmpty() && errorWindow)
         errorWindow->ShowErrorList(text);
     return text;
@@ -529,7 +529,7 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
             Insert(deal);
         }
     }
-    const QString text = errors.join(hands::kCrLf);
+    QString text = errors.join(hands::kCrLf);
     if (!text.isEmpty() && prompter)
         prompter->ask(QStringLiteral("Errors in DLM file"), text, MsgIcon::Exclamation, MsgButtons::OK);
     return text;
