@@ -360,6 +360,7 @@ private:
     int SwissSetCount() const;
     int FirstSlotOfRound(int round) const { return (round - 1) * boardSetsPerRound_ + 1; }
     int SeatCompetitorNo(int movementNo, bool ew, bool raw) const;
+    bool SeatIsMissing(int movementNo, bool ew) const;
     QString TeamPairText(const TeamPair& teamPair) const;
     QString MissingRefusal(const QString& message) const;
     cIntegerList CardRoundBoards(const TableRecord& table, int cardRound) const;

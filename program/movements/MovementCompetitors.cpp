@@ -54,11 +54,9 @@ CompetitorIDCollection cMovement::AllCompetitorsInMovement() const
     CompetitorIDCollection all;
     const bool individual = Competition().Individual();
     auto add = [&](int movementNo, bool ew) {
-        if (movementNo < 1)
+        if (movementNo < 1 || SeatIsMissing(movementNo, ew))
             return;
         const int number = CompetitorNoForSeat(movementNo, ew, true);
-        if (IsMissing(number, ew))
-            return;
         const cCompetitorID id(number, ew, forcedMitchell_);
         const QString key = id.CollectionKey(Competition());
         if (!all.contains(key))
@@ -128,7 +126,7 @@ cIntegerList cMovement::PlayerNumberSet(int direction, bool mapped) const
     const bool individual = Competition().Individual();
     cIntegerList numbers;
     auto add = [&](int n, bool ew) {
-        if (IsMissing(n, ew))
+        if (SeatIsMissing(n, ew))
             return;
         numbers.Add(static_cast<qint16>(mapped ? CompetitorNoForSeat(n, ew, false) : n));
     };

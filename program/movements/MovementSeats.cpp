@@ -30,9 +30,19 @@ int cMovement::CompetitorNoForSeat(int movementNo, bool ew, bool keepMissing) co
     return id.SectionAndNumber();
 }
 
+bool cMovement::SeatIsMissing(int movementNo, bool ew) const
+{
+    // The competition marks competitors, which a mapping tells apart from the
+    // movement numbers in the seats; either being marked empties the seat.
+    if (IsMissing(movementNo, ew))
+        return true;
+    const int competitor = CompetitorNoForSeat(movementNo, ew, false);
+    return competitor != movementNo && IsMissing(competitor, ew);
+}
+
 int cMovement::SeatCompetitorNo(int movementNo, bool ew, bool raw) const
 {
-    if (IsMissing(movementNo, ew))
+    if (SeatIsMissing(movementNo, ew))
         return 0;
     return raw ? movementNo : CompetitorNoForSeat(movementNo, ew, false);
 }
@@ -147,12 +157,12 @@ cIntegerList cMovement::BoardsAtTable(int table, int round) const
 
 bool cMovement::SeatsMissing(const TableRecord& table, int slot) const
 {
-    if (IsMissing(table.NS.at(slot), false) || IsMissing(table.EW.at(slot), true))
+    if (SeatIsMissing(table.NS.at(slot), false) || SeatIsMissing(table.EW.at(slot), true))
         return true;
     if (Competition().Individual()) {
-        if (table.South.has(slot) && IsMissing(table.South.at(slot), false))
+        if (table.South.has(slot) && SeatIsMissing(table.South.at(slot), false))
             return true;
-        if (table.West.has(slot) && IsMissing(table.West.at(slot), true))
+        if (table.West.has(slot) && SeatIsMissing(table.West.at(slot), true))
             return true;
     }
     return false;
@@ -344,7 +354,7 @@ QString cMovement::CompetitorLabel(int movementNo, int section, bool ew) const
 
 void cMovement::AddSeatToCollection(CompetitorIDCollection& collection, int movementNo, bool ew) const
 {
-    if (IsMissing(movementNo, ew))
+    if (SeatIsMissing(movementNo, ew))
         return;
     const cCompetitorID id(Competition().MakeSectionAndNumber(sectionNo_, CompetitorNoForSeat(movementNo, ew, false)),
                            ew, forcedMitchell_);
