@@ -4,6 +4,7 @@
 // competitors with the real movement's messages.
 
 #include "program/competition/Neighbours.h"
+#include "program/foundation/IntegerList.h"
 
 #include <QString>
 #include <memory>
@@ -73,7 +74,8 @@ public:
     void AddBoxNos(cIntegerList& boxes) const override;
     void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
 
-    // Boards are played in box boxForTables: once per seating whose range holds them.
+    // Boards are played in box boxForTables: once per seating whose range holds them
+    // and whose pairs are both present.
     int ExpectedScores(int board, int box) const override;
     int FirstBoardNo() const override;
     int HighestKnownBoard(int box) const override;
@@ -83,10 +85,17 @@ public:
     void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
     void SetContiguousBlock(int first) override;
 
+    // The table-card and box queries of a real movement.
+    cIntegerList BoardsAtTable(int table, int round) const;
+    int BoxNoAtTable(int table) const;
+    // South and West are not written; false when NS or EW is missing.
+    bool GetTableCardInfo(int table, int round, int& ns, int& ew, int& south, int& west) const;
+
     const std::vector<FakeSeating>& seating() const { return seating_; }
 
 private:
     bool Seats(int number, bool ew) const;
+    bool IsMissing(int number, bool ew) const;
 
     QString name_;
     std::vector<FakeSeating> seating_;
