@@ -127,5 +127,26 @@ TEST_F(ContractTest, FakeAndRealMovementAnswerAlike)
     }
 }
 
+// The table-card and box queries, which both have outside the competition's view.
+TEST_F(ContractTest, TableCardQueriesAnswerAlike)
+{
+    auto ask = [](auto& m) {
+        int ns = 0, ew = 0, south = 0, west = 0;
+        const bool present = m.GetTableCardInfo(2, 2, ns, ew, south, west);
+        QString answer = QStringLiteral("%1 v %2 %3 boards %4 box %5/%6")
+                             .arg(ns)
+                             .arg(ew)
+                             .arg(present)
+                             .arg(m.BoardsAtTable(2, 2).ToPrettyString())
+                             .arg(m.BoxNoAtTable(2))
+                             .arg(m.BoxNoAtTable(9));
+        m.MissingPlayer(4, false, true);
+        return answer + QStringLiteral(", then %1").arg(m.GetTableCardInfo(2, 2, ns, ew, south, west));
+    };
+    Fake();
+    EXPECT_EQ(ask(*fake), "3 v 4 1 boards 3-4 box 0/0, then 0");
+    EXPECT_EQ(ask(static_cast<cMovement&>(Real())), "3 v 4 1 boards 3-4 box 0/0, then 0");
+}
+
 }  // namespace
 }  // namespace qm

@@ -115,5 +115,21 @@ TEST_F(MovementIntegrationTest, BoardsExpectTheirScoresFromTheMovement)
     EXPECT_EQ(movement->GetTravellerInfo(3, 0, true, false).size(), 1u);
 }
 
+TEST_F(MovementIntegrationTest, AddedSectionNumbersRunOnFromTheFirst)
+{
+    ASSERT_TRUE(event.competition.UniqueNumbersAcrossSections());
+    event.competition.AddNewSection(1);
+    ASSERT_EQ(event.competition.NumberOfSections(1), 2);
+    auto second = std::dynamic_pointer_cast<cMovement>(event.competition.GetMovement(2, 1));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->NSAtTable(1, 1, false), 9);
+    EXPECT_EQ(second->NSAtTable(1, 1, true), 1);
+    EXPECT_EQ(second->PlayerList(), "9-16");
+    EXPECT_EQ(second->MaxPlayerNo(3, true), 16);
+    EXPECT_TRUE(second->InvolvesCompetitor(16, false));
+    EXPECT_FALSE(second->InvolvesCompetitor(8, false));
+    EXPECT_EQ(movement->PlayerList(), "1-8");
+}
+
 }  // namespace
 }  // namespace qm

@@ -243,6 +243,20 @@ TEST_F(QueriesTest, TeamPairLabels)
     EXPECT_EQ(movement->EWTeamPairAtTable(1, 1), "T4/2nd");
 }
 
+TEST_F(QueriesTest, WidestTeamPairLabel)
+{
+    // Ten units a character, twenty high.
+    struct Measurer : TextMeasurer {
+        double TextWidth(const QString& text) const override { return 10.0 * text.size(); }
+        double TextHeight(const QString&) const override { return 20.0; }
+    } printer;
+    cMovement& m = Teams(3, 12, true);
+    EXPECT_EQ(m.SizeLargestTeamPairID(printer), cSize(70, 20)) << "T12/3rd";
+    cMovement& pairs = Teams(2, 4, true);
+    competition.SetTeamMovementOptions(2);
+    EXPECT_EQ(pairs.SizeLargestTeamPairID(printer), cSize(60, 20)) << "Team 4";
+}
+
 TEST_F(QueriesTest, SwissTripleTablePlaysThirdsOfItsBoards)
 {
     cMovement& m = Make();
