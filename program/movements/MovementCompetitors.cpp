@@ -32,11 +32,13 @@ void cMovement::MissingPlayer(int numberWithinSection, bool ew, bool applyLimits
         return;
     if (applyLimits && !missingPlayers_.isEmpty()) {
         if (!Competition().Individual())
-            throw Error::User(kMovementSource,
-                              MissingRefusal(QStringLiteral("You cannot have more than one missing pair in pairs or teams.")));
+            throw Error::User(
+                kMovementSource,
+                MissingRefusal(QStringLiteral("You cannot have more than one missing pair in pairs or teams.")));
         if (missingPlayers_.size() >= 3)
-            throw Error::User(kMovementSource, MissingRefusal(QStringLiteral(
-                                                   "You cannot have more than three missing players in an individual.")));
+            throw Error::User(
+                kMovementSource,
+                MissingRefusal(QStringLiteral("You cannot have more than three missing players in an individual.")));
     }
     missingPlayers_.add(key, id);
 }
@@ -211,9 +213,9 @@ void cMovement::CheckValidity() const
         if (number < 1 || setNo < 1)
             return;
         if (!met[number].insert(setNo).second)
-            throw Error::User(kMovementSource, QStringLiteral("Competitor %1 replays board set ").arg(number)
-                                                   + SectionLetters(setNo)
-                                                   + QStringLiteral(" in round %1").arg((slot - 1) / boardSetsPerRound_ + 1));
+            throw Error::User(kMovementSource,
+                              QStringLiteral("Competitor %1 replays board set ").arg(number) + SectionLetters(setNo)
+                                  + QStringLiteral(" in round %1").arg((slot - 1) / boardSetsPerRound_ + 1));
     };
     const int slotCount = boardSetsPerRound_ * maxRoundsPerTable_;
     for (int k = 1; k <= slotCount; ++k)

@@ -311,8 +311,7 @@ int cMovement::FindWhereBoardWasPlayed(int board, int session, int competitor, i
         for (int j = 1; j <= record.NS.size(); j += boardSetsPerRound_) {
             bool match = record.NS.at(j) == m;
             if (!forced && !match)
-                match = record.EW.at(j) == m
-                        || (individual && (record.South.at(j) == m || record.West.at(j) == m));
+                match = record.EW.at(j) == m || (individual && (record.South.at(j) == m || record.West.at(j) == m));
             if (!match)
                 continue;
             // The round of the slot, whatever the number of sets a round.

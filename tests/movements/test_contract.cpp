@@ -60,7 +60,8 @@ TEST_F(ContractTest, FakeAndRealMovementAnswerAlike)
     auto number = [](int n) { return QString::number(n); };
     const Case cases[] = {
         {"highest number", 1, [&](MovementView& m) { return number(m.MaxPlayerNo(3, false)); }, "4"},
-        {"highest NS number ignores the side", 1, [&](MovementView& m) { return number(m.MaxPlayerNo(1, false)); }, "4"},
+        {"highest NS number ignores the side", 1, [&](MovementView& m) { return number(m.MaxPlayerNo(1, false)); },
+         "4"},
         {"tables in play", 1, [&](MovementView& m) { return number(m.TablesInPlay(false)); }, "2"},
         {"tables in play less a missing pair", 1,
          [&](MovementView& m) {

@@ -106,7 +106,8 @@ TEST_F(MovementIntegrationTest, BoardsExpectTheirScoresFromTheMovement)
     EXPECT_TRUE(event.Board(5).AllScoresPresent(0));
     cBoard& board = event.Board(1);
     EXPECT_FALSE(board.AllScoresPresent(0));
-    ASSERT_EQ(board.AddScore(1, 2, 420, QStringLiteral("4S= N"), kNoAwards, true, 0, 0, 0, QString()), boardcode::kStored);
+    ASSERT_EQ(board.AddScore(1, 2, 420, QStringLiteral("4S= N"), kNoAwards, true, 0, 0, 0, QString()),
+              boardcode::kStored);
     EXPECT_TRUE(board.AllScoresPresent(0));
 
     // The traveller awaiting scores leaves out the line that is in.

@@ -13,10 +13,7 @@ namespace {
 
 class QueriesTest : public MovementTest {
 protected:
-    QueriesTest()
-    {
-        env.competition = &competitionView;
-    }
+    QueriesTest() { env.competition = &competitionView; }
 
     CompetitionForScoring competitionView{competition};
     ScoringEnv env;
@@ -158,11 +155,9 @@ TEST_F(QueriesTest, SeatQueriesOutsideTheTableRaiseSubscriptError)
     m.BuildBoardSetGroups(4);
     int round = 0;
     const std::function<void()> calls[] = {
-        [&] { m.NSAtTable(1, 3, false); },        [&] { m.EWAtTable(1, 0, true); },
-        [&] { m.SAtTable(1, 1, false); },         [&] { m.WAtTable(1, 1, false); },
-        [&] { m.NSAtTable(3, 1, false); },        [&] { m.CompetitorID(1, 3, 3); },
-        [&] { m.NSTeamPairAtTable(1, 1); },       [&] { m.usingSharedBoards(1, 3); },
-        [&] { m.usingSharedBoards(5, 1); },
+        [&] { m.NSAtTable(1, 3, false); },  [&] { m.EWAtTable(1, 0, true); },   [&] { m.SAtTable(1, 1, false); },
+        [&] { m.WAtTable(1, 1, false); },   [&] { m.NSAtTable(3, 1, false); },  [&] { m.CompetitorID(1, 3, 3); },
+        [&] { m.NSTeamPairAtTable(1, 1); }, [&] { m.usingSharedBoards(1, 3); }, [&] { m.usingSharedBoards(5, 1); },
     };
     for (const auto& call : calls) {
         const auto e = RaisedBy(call);
@@ -230,9 +225,9 @@ TEST_F(QueriesTest, TeamPairLabels)
         QString label;
     };
     const Case cases[] = {
-        {2, 2, "Team 3"},   // one round per match
-        {2, 4, "T3/1st"},   // two rounds per match
-        {3, 2, "T3/1st"},   // teams of six
+        {2, 2, "Team 3"},  // one round per match
+        {2, 4, "T3/1st"},  // two rounds per match
+        {3, 2, "T3/1st"},  // teams of six
     };
     for (const Case& c : cases) {
         cMovement& m = Teams(c.pairsPerTeam, 4, true);

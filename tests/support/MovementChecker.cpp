@@ -104,7 +104,8 @@ private:
                     continue;
                 const bool flagged = m_.usingSharedBoards(t1, r) && m_.usingSharedBoards(t2, r);
                 if (!flagged || !(MarksSharing(t1) || MarksSharing(t2)))
-                    problems_ << QStringLiteral("tables %1 and %2 share boards in round %3 unmarked").arg(t1).arg(t2).arg(r);
+                    problems_
+                        << QStringLiteral("tables %1 and %2 share boards in round %3 unmarked").arg(t1).arg(t2).arg(r);
             }
     }
 
@@ -131,7 +132,8 @@ private:
             return;
         for (const auto& [pair, count] : meetings_)
             if (count > 1)
-                problems_ << QStringLiteral("%1 and %2 meet %3 times").arg(Name(pair.first), Name(pair.second)).arg(count);
+                problems_
+                    << QStringLiteral("%1 and %2 meet %3 times").arg(Name(pair.first), Name(pair.second)).arg(count);
         if (options_.meetings != Meetings::ExactlyOnce || individual_)
             return;
         std::vector<Seat> everyone;
@@ -164,11 +166,13 @@ private:
             if (const auto match = toTable.match(boardCode); match.hasMatch() && !boards.IsEmpty()) {
                 const int u = match.captured(1).toInt();
                 if (!ReachesInRoundTwo(boards, u))
-                    problems_ << QStringLiteral("the boards of table %1 do not reach table %2 in round 2").arg(t).arg(u);
+                    problems_
+                        << QStringLiteral("the boards of table %1 do not reach table %2 in round 2").arg(t).arg(u);
             } else if (toRelay.match(boardCode).hasMatch()) {
                 for (int u : tables_)
                     if (u != t && ReachesInRoundTwo(boards, u))
-                        problems_ << QStringLiteral("the relayed boards of table %1 reach table %2 in round 2").arg(t).arg(u);
+                        problems_
+                            << QStringLiteral("the relayed boards of table %1 reach table %2 in round 2").arg(t).arg(u);
             }
             CheckSeatCode(t, record.NSInstructions, m_.NSAtTable(t, 1, true), false, toSeat);
             CheckSeatCode(t, record.EWInstructions, m_.EWAtTable(t, 1, true), true, toSeat);
