@@ -306,6 +306,16 @@ TEST_F(QueriesTest, TriplesBoardThirds)
                             "Swiss triples requre at least three boards per match.", kMovementSource));
 }
 
+TEST_F(QueriesTest, CompetitorLabelNamesTheSectionWhenThereAreSeveral)
+{
+    cMovement& m = Make();
+    Build().Slot(1, {.set = 1, .ns = 3, .ew = 4});
+    EXPECT_EQ(m.CompetitorLabel(3, 2, false), "3");
+    competition.SetUniqueNumbersAcrossSections(false);
+    competition.SetNumberOfSections(1, 2);
+    EXPECT_EQ(m.CompetitorLabel(3, 2, false), "B3");
+}
+
 TEST_F(QueriesTest, FindWhereBoardWasPlayed)
 {
     cMovement& m = TwoTables();
