@@ -145,6 +145,14 @@ TEST_F(QueriesTest, SplitSetsReadFirstSlotForSeatsAndLastForMissing)
     // The boards played test the round's own seats, not slot 1 and 2 as rounds.
     EXPECT_TRUE(m.BoardsPlayedAtTable(1, 1).IsEmpty());
     EXPECT_EQ(Ints(m.BoardsPlayedAtTable(1, 2)), (std::vector<int>{5, 6, 7, 8}));
+
+    // Pair 1 sits in the round's first slot only: the seat is empty, the table's
+    // missing test reads the last slot, and the round's boards are not played.
+    m.ClearMissingPlayers();
+    MovementBuilder(m).Missing(1, false);
+    EXPECT_EQ(m.NSAtTable(1, 1, false), 0);
+    EXPECT_FALSE(m.MissingPlayersAtTable(1, 1));
+    EXPECT_TRUE(m.BoardsPlayedAtTable(1, 1).IsEmpty());
 }
 
 TEST_F(QueriesTest, SeatQueriesOutsideTheTableRaiseSubscriptError)
