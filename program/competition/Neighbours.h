@@ -5,6 +5,7 @@
 // them implement it.
 
 #include "program/competition/CompetitorID.h"
+#include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
 
 #include <QDate>
@@ -91,9 +92,9 @@ public:
     virtual int RoundsAtTable(int table) const = 0;
     // The combined numbers of the pairs at the table in the round, and whether the
     // round is in play there.
-    virtual void GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const = 0;
+    virtual bool GetTableCardInfo(int table, int round, int& ns, int& ew, int& south, int& west) const = 0;
     // The board numbers played at the table in the round.
-    virtual std::vector<int> BoardsAtTable(int table, int round) const = 0;
+    virtual cIntegerList BoardsAtTable(int table, int round) const = 0;
     virtual int BoxNoAtTable(int table) const = 0;
     // The table seats one team of a three-team round.
     virtual bool IsTeamsThreesome(int table) const = 0;

@@ -268,11 +268,11 @@ bool cResult::CompletionCheck(int section, int session, bool threesomeTables) co
         for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
             int ns = 0;
             int ew = 0;
-            bool inPlay = false;
-            movement->GetTableCardInfo(table, round, ns, ew, inPlay);
-            if (!inPlay)
+            int south = 0;
+            int west = 0;
+            if (!movement->GetTableCardInfo(table, round, ns, ew, south, west))
                 continue;
-            for (int boardNo : movement->BoardsAtTable(table, round)) {
+            for (int boardNo : movement->BoardsAtTable(table, round).items()) {
                 const BoardPtr board = AllBoards->find(BoardKey(boardNo, box, session));
                 if (board && board->HoldsLineFor(ns, ew))
                     continue;

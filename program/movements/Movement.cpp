@@ -312,25 +312,4 @@ TeamPair cMovement::PairNoToTeamPair(int pairNo) const
                     ToInt16(team->PlayerOffset(Competition().CurrentSession(), pairNo), kMovementSource)};
 }
 
-// ---- Members whose movements are not built yet ----
-
-namespace {
-[[noreturn]] void NotYetAvailable()
-{
-    throw Error::Runtime(err::MemberNotSupported, kMovementSource);
-}
-}  // namespace
-
-int cMovement::MaxPlayerNo(int, bool) const { NotYetAvailable(); }
-bool cMovement::InvolvesCompetitor(int, bool) const { NotYetAvailable(); }
-int cMovement::BoxPlayedBy(int, bool) const { NotYetAvailable(); }
-void cMovement::AddBoxNos(cIntegerList&) const { NotYetAvailable(); }
-void cMovement::AddCompetitorsToCollection(CompetitorIDCollection&) const { NotYetAvailable(); }
-void cMovement::MissingPlayer(int, bool, bool) { NotYetAvailable(); }
-void cMovement::SetContiguousBlock(int) { NotYetAvailable(); }
-int cMovement::ExpectedScores(int, int) const { NotYetAvailable(); }
-void cMovement::GetTableCardInfo(int, int, int&, int&, bool&) const { NotYetAvailable(); }
-std::vector<int> cMovement::BoardsAtTable(int, int) const { NotYetAvailable(); }
-int cMovement::BoxNoAtTable(int) const { NotYetAvailable(); }
-
 }  // namespace qm

@@ -11,18 +11,24 @@
 
 #include "program/competition/KeyedList.h"
 #include "program/competition/Neighbours.h"
+#include "program/foundation/Geometry.h"
 #include "program/foundation/IntegerList.h"
 #include "program/movements/BoardSetGroup.h"
 #include "program/movements/MovementHost.h"
+#include "program/scoring/ScoreLine.h"
 #include "platform/Error.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace qm {
+
+class cBoard;
 
 inline const QString kMovementSource = QStringLiteral("cMovement");
 
@@ -33,8 +39,15 @@ public:
     int size() const { return static_cast<int>(items_.size()); }
     bool isEmpty() const { return items_.empty(); }
     bool has(int index) const { return index >= 1 && index <= size(); }
-    const T& at(int index) const { return items_[checked(index)]; }
-    T& at(int index) { return items_[checked(index)]; }
+    // Arrays of bool hand out copies: their entries have no address.
+    std::conditional_t<std::is_same_v<T, bool>, bool, const T&> at(int index) const { return items_[checked(index)]; }
+    T& at(int index)
+        requires(!std::is_same_v<T, bool>)
+    {
+        return items_[checked(index)];
+    }
+    // Writes one entry; also for arrays of bool, which have no writable reference.
+    void set(int index, T value) { items_[checked(index)] = std::move(value); }
     // n default entries (none for n below 1).
     void assign(int n) { items_.assign(static_cast<size_t>(n > 0 ? n : 0), T{}); }
     // Keeps the entries that remain; new ones are default.
@@ -154,9 +167,6 @@ public:
     int RoundsAtTable(int table) const override;
     bool IsTeamsThreesome(int table, bool longOnly) const;
     bool IsTeamsThreesome(int table) const override { return IsTeamsThreesome(table, false); }
-    void GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const override;
-    std::vector<int> BoardsAtTable(int table, int round) const override;
-    int BoxNoAtTable(int table) const override;
     int NumberOfWinners() const;
     int RoundRobinTeamCount() const;
     // The number step places on from n within n's block of PairsPerTeam numbers,
@@ -240,15 +250,98 @@ public:
     QString BoardsUsed() const;
     bool ValidBoardNumberFor(int table, int round, int board) const;
 
-    // ---- Built with the seat queries and card readers; not available yet ----
-    int MaxPlayerNo(int direction, bool flag) const override;
-    bool InvolvesCompetitor(int number, bool ew) const override;
-    int BoxPlayedBy(int numberWithinSection, bool ew) const override;
-    void AddBoxNos(cIntegerList& boxes) const override;
-    void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
+    // ---- Seats and boards ----
+    // Seat queries answer competitor numbers (0 for an empty or missing seat); with
+    // raw, the movement numbers as stored. A table or round outside the table's
+    // arrays raises "Subscript out of range".
+    cIntegerList TableList() const;
+    bool SplitBoardSets() const { return boardSetsPerRound_ >= 2; }
+    int CompetitorNoForSeat(int movementNo, bool ew, bool keepMissing) const;
+    int NSAtTable(int table, int round, bool raw) const;
+    int EWAtTable(int table, int round, bool raw) const;
+    int SAtTable(int table, int round, bool raw) const;
+    int WAtTable(int table, int round, bool raw) const;
+    // Seat codes: 0 North (NS), 1 South, 2 West, 3 East (EW).
+    cCompetitorID CompetitorID(int table, int round, int seatCode) const;
+    QString NSTeamPairAtTable(int table, int round) const;
+    QString EWTeamPairAtTable(int table, int round) const;
+    cSize SizeLargestTeamPairID(const TextMeasurer& printer) const;
+    // Never fails: what was gathered before a missing slot or range.
+    cIntegerList BoardsAtTable(int table, int round) const override;
+    // Empty when somebody at the table is missing in the round.
+    cIntegerList BoardsPlayedAtTable(int table, int round) const;
+    // Works out the shared-board flags of the whole movement on first use.
+    bool usingSharedBoards(int table, int round);
+    bool MissingPlayersAtTable(int table, int round) const;
+    struct SeatFound {
+        QString seat;           // "NS", "EW", or "North" ... "West" in an individual
+        int opponent = 0;
+        int secondOpponent = 0; // individuals only
+        int partner = 0;        // individuals only
+    };
+    // The table (0: none) at which the competitor sits in the round; found is
+    // written only when a table is found.
+    int FindTableFor(int competitor, bool ew, int round, SeatFound& found, bool includeMissing) const;
+    // The table (0: none) at which the competitor played the board; round is
+    // written only when one is found.
+    int FindWhereBoardWasPlayed(int board, int session, int competitor, int& round) const;
+    bool IsIndividual() const;
+    // The competitor's display label for the details listing.
+    QString CompetitorLabel(int movementNo, int section, bool ew) const;
+
+    // ---- Swiss triples ----
+    // The triple table's third pair; 0 without a triple table.
+    int SwissTriplesPair(bool mapped) const;
+    // The pair in the NS or EW seat of the triple table in sub-round 1 to 3.
+    int TriplesPairInRound(int subRound, bool ew, bool asMovementNo) const;
+    // The boards of the triple table's three sub-rounds.
+    std::array<cIntegerList, 3> TriplesBoardThirds() const;
+
+    // ---- Missing competitors and rovers ----
     void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
+    bool IsMissing(int number, bool ew) const;
+    CompetitorIDCollection AllCompetitorsInMovement() const;
+    // The competitors not seated in round 1.
+    CompetitorIDCollection Rovers() const { return NotPlayingInRound(1); }
+    CompetitorIDCollection NotPlayingInRound(int round) const;
+    void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
+
+    // ---- Competitor numbers ----
+    // Directions: 1 NS, 2 EW, 3 both (always both without forced Mitchell numbering).
+    cIntegerList PlayerNumberSet(int direction, bool mapped) const;
+    int MaxPlayerNo(int direction, bool mapped) const override;
+    QString PlayerList() const;
+    bool InvolvesCompetitor(int number, bool ew) const override;
+    // Raises at the first competitor who meets a board set twice.
+    void CheckValidity() const;
+    int MovementNoFor(int competitor, bool ew, bool zeroWhenAbsent) const;
+    // Movement number n stands for competitor first + n - 1 (numbers unique across
+    // sections); otherwise the mapping is dropped.
     void SetContiguousBlock(int first) override;
+
+    // ---- Board plays and travellers ----
+    BoardSetPlays GetBoardPlays(int board, int box) const;
+    // The empty traveller of a board: one new line per play without a missing
+    // competitor, in order of play or by ascending NS.
+    std::vector<ScoreLinePtr> GetTravellerInfo(int board, int box, bool awaitingOnly, bool sorted) const;
+    int SheetLineCount(int board, int box) const;
     int ExpectedScores(int board, int box) const override;
+    bool IsValidRoundNo(int board, int box, int lineNo) const;
+    bool IncludesMissingPlayer(int board, int box, int lineNo) const;
+    // The competitors at the table in the round (South and West only where the table
+    // seats them); false when any of them is missing.
+    bool GetTableCardInfo(int table, int round, int& ns, int& ew, int& south, int& west) const override;
+
+    // ---- Boxes and board-set usage ----
+    int BoxNoAtTable(int table) const override;
+    int MaxBoxNo() const;
+    cIntegerList BoxesUsed() const;
+    void AddBoxNos(cIntegerList& boxes) const override;
+    bool UsesMultipleBoxes() const;
+    cIntegerList BoardSetsUsedFromBox(int box) const;
+    int BoxPlayedBy(int competitor, bool ew) const override;
+    bool LastUseOfBoardSet(int table, int round) const;
+    CompetitorIDCollection WhoDoesntPlayBoardSet(int setNo, int box) const;
 
 private:
     friend class MovementBuilder;
@@ -266,6 +359,19 @@ private:
     const cBoardRange& RangeOf(int setNo, int box) const;
     int DurationInBoards() const;
     int SwissSetCount() const;
+    int FirstSlotOfRound(int round) const { return (round - 1) * boardSetsPerRound_ + 1; }
+    int SeatCompetitorNo(int movementNo, bool ew, bool raw) const;
+    bool SeatIsMissing(int movementNo, bool ew) const;
+    QString TeamPairText(const TeamPair& teamPair) const;
+    QString MissingRefusal(const QString& message) const;
+    cIntegerList CardRoundBoards(const TableRecord& table, int cardRound) const;
+    bool SeatsMissing(const TableRecord& table, int slot) const;
+    void AddSeatToCollection(CompetitorIDCollection& collection, int movementNo, bool ew) const;
+    void RemoveSeatOccupant(CompetitorIDCollection& collection, int movementNo, bool ew) const;
+    bool PlayIsMissing(const BoardPlay& play) const;
+    bool PlayAwaitsScore(const cBoard* board, const BoardPlay& play) const;
+    int MaxSlotCount() const;
+    bool BoardSetUsedLaterAtTable(int round, int table, int setNo) const;
 
     MovementContext context_;
     bool forcedMitchell_ = false;
@@ -289,7 +395,7 @@ private:
     qint16 boardsPerBox_ = 24;
     qint16 swissFlags_ = 0;
     qint16 tableGroupSize_ = 0;
-    qint16 triplesPairNo_ = 0;
+    mutable qint16 triplesPairNo_ = 0;  // fixed on first use
 };
 
 }  // namespace qm

@@ -6,6 +6,7 @@ namespace qm {
 class cCompetition;
 class cMovement;
 class Registry;
+struct ScoringEnv;
 
 class MovementHost {
 public:
@@ -24,6 +25,7 @@ struct MovementContext {
     cCompetition* competition = nullptr;  // required
     const Registry* registry = nullptr;   // the per-user settings; absent: the defaults
     MovementHost* host = nullptr;         // absent: no main window
+    const ScoringEnv* scoring = nullptr;  // boards and score lines; travellers need it
 };
 
 }  // namespace qm

@@ -361,6 +361,40 @@ ScoreLinePtr cBoard::ScoreLine(int scoreLineNo) const
     return lines_[static_cast<size_t>(scoreLineNo - 1)];
 }
 
+int cBoard::NSPair(int scoreLineNo) const
+{
+    const ScoreLinePtr line = ScoreLine(scoreLineNo);
+    return line ? line->NS() : 0;
+}
+
+int cBoard::EWPair(int scoreLineNo) const
+{
+    const ScoreLinePtr line = ScoreLine(scoreLineNo);
+    return line ? line->EW : 0;
+}
+
+int cBoard::SouthPlayer(int scoreLineNo) const
+{
+    const ScoreLinePtr line = ScoreLine(scoreLineNo);
+    return line && Individual() ? line->SouthPlayer : 0;
+}
+
+int cBoard::WestPlayer(int scoreLineNo) const
+{
+    const ScoreLinePtr line = ScoreLine(scoreLineNo);
+    return line && Individual() ? line->WestPlayer : 0;
+}
+
+int cBoard::ScoreLineContaining(int number, bool isEW) const
+{
+    if (number < 1)
+        return 0;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i]->Contains(number, isEW))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
 int cBoard::ScoreLines(int section) const
 {
     if (section == 0)

@@ -77,6 +77,15 @@ public:
     QString Key() const;
     QString BoardDisplayString() const;
     bool HasBeenPlayed() const { return !lines_.empty(); }
+    // The competitors of line i (1-based); 0 for a line the board does not have.
+    // South and West are 0 outside an individual event.
+    int NSPair(int scoreLineNo) const;
+    int EWPair(int scoreLineNo) const;
+    int SouthPlayer(int scoreLineNo) const;
+    int WestPlayer(int scoreLineNo) const;
+    // The first line holding the competitor; 0 when none or for a number below 1.
+    int ScoreLineContaining(int number, bool isEW) const;
+    bool HasParticipated(int number, bool isEW) const { return ScoreLineContaining(number, isEW) >= 1; }
 
     // ---- Results file ----
     void Archive(BinaryWriter& out, int formatNumber) const;

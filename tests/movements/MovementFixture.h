@@ -7,6 +7,7 @@
 #include "program/movements/Movement.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/MovementBuilder.h"
@@ -68,17 +69,6 @@ protected:
                            .ew = n + 1 + ((t - r - roundOffset) % n + n) % n});
     }
 };
-
-template <typename F>
-std::optional<Error> RaisedBy(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 inline std::vector<int> Ints(const cIntegerList& list)
 {

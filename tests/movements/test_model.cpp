@@ -363,24 +363,5 @@ TEST_F(ModelTest, TeamPairsBecomePairNumbersOfTheCurrentSelection)
     EXPECT_EQ(m.PairNoToTeamPair(99), TeamPair{});
 }
 
-TEST_F(ModelTest, MembersOfMovementsNotBuiltYetRaiseNotSupported)
-{
-    cMovement& m = Make();
-    cIntegerList boxes;
-    CompetitorIDCollection ids;
-    const std::function<void()> calls[] = {
-        [&] { m.MaxPlayerNo(0, false); },   [&] { m.InvolvesCompetitor(1, false); },
-        [&] { m.BoxPlayedBy(1, false); },   [&] { m.AddBoxNos(boxes); },
-        [&] { m.AddCompetitorsToCollection(ids); },
-        [&] { m.MissingPlayer(1, false, true); },
-        [&] { m.SetContiguousBlock(1); },   [&] { m.ExpectedScores(1, 0); },
-    };
-    for (const auto& call : calls) {
-        const auto e = RaisedBy(call);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->number(), err::MemberNotSupported);
-    }
-}
-
 }  // namespace
 }  // namespace qm

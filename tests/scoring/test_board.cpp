@@ -96,6 +96,28 @@ TEST_F(BoardTest, IndividualQuestionNamesAllFour)
     EXPECT_EQ(board.AddScore(1, 6, 420, QString(), kNoAwards, true, 7, 8, 0, QString()), boardcode::kReplaceDeclined);
 }
 
+TEST_F(BoardTest, LineCompetitorsAndWhoHasParticipated)
+{
+    for (bool individual : {false, true}) {
+        SCOPED_TRACE(individual ? "individual" : "pairs");
+        competition.view.individual = individual;
+        cBoard& board = MakeBoard(individual ? 2 : 1);
+        board.AddScore(1, 2, 420, QString(), kNoAwards, true, 3, 4, 0, QString());
+        board.AddScore(5, 6, 420, QString(), kNoAwards, true, 7, 8, 0, QString());
+        EXPECT_EQ((std::array<int, 4>{board.NSPair(2), board.EWPair(2), board.SouthPlayer(2), board.WestPlayer(2)}),
+                  (individual ? std::array<int, 4>{5, 6, 7, 8} : std::array<int, 4>{5, 6, 0, 0}));
+        for (int outside : {0, 3})
+            EXPECT_EQ((std::array<int, 4>{board.NSPair(outside), board.EWPair(outside), board.SouthPlayer(outside),
+                                          board.WestPlayer(outside)}),
+                      (std::array<int, 4>{0, 0, 0, 0}));
+        EXPECT_EQ(board.ScoreLineContaining(6, true), 2);
+        EXPECT_TRUE(board.HasParticipated(1, false));
+        EXPECT_FALSE(board.HasParticipated(9, false));
+        EXPECT_FALSE(board.HasParticipated(0, false));
+        EXPECT_EQ(board.HasParticipated(7, false), individual);
+    }
+}
+
 struct ClashCase {
     bool individual;
     std::array<int, 4> numbers;  // NS, EW, South, West

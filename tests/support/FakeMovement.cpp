@@ -108,10 +108,7 @@ bool FakeMovement::Seats(int number, bool ew) const
 
 bool FakeMovement::InvolvesCompetitor(int number, bool ew) const
 {
-    for (const cCompetitorID& id : missing_)
-        if (id.SectionAndNumber() == number && (!forcedMitchell || id.EW() == ew))
-            return false;
-    return Seats(number, ew);
+    return !IsMissing(number, ew) && Seats(number, ew);
 }
 
 int FakeMovement::BoxPlayedBy(int numberWithinSection, bool ew) const
@@ -159,13 +156,47 @@ void FakeMovement::AddCompetitorsToCollection(CompetitorIDCollection& collection
     }
 }
 
+bool FakeMovement::IsMissing(int number, bool ew) const
+{
+    for (const cCompetitorID& id : missing_)
+        if (id.SectionAndNumber() == number && (!forcedMitchell || id.EW() == ew))
+            return true;
+    return false;
+}
+
 int FakeMovement::ExpectedScores(int board, int box) const
 {
     if (box != boxForTables)
         return 0;
-    return static_cast<int>(std::count_if(seating_.begin(), seating_.end(), [board](const FakeSeating& s) {
-        return board >= s.lowBoard && board <= s.highBoard;
+    return static_cast<int>(std::count_if(seating_.begin(), seating_.end(), [&](const FakeSeating& s) {
+        return board >= s.lowBoard && board <= s.highBoard && !IsMissing(s.ns, false) && !IsMissing(s.ew, true);
     }));
+}
+
+cIntegerList FakeMovement::BoardsAtTable(int table, int round) const
+{
+    cIntegerList boards;
+    for (const FakeSeating& s : seating_)
+        if (s.table == table && s.round == round)
+            boards.AddAllIntegersBetween(static_cast<qint16>(s.lowBoard), static_cast<qint16>(s.highBoard));
+    return boards;
+}
+
+int FakeMovement::BoxNoAtTable(int table) const
+{
+    return table >= 1 && table <= MaxTableNo() ? boxForTables : 0;
+}
+
+bool FakeMovement::GetTableCardInfo(int table, int round, int& ns, int& ew, int&, int&) const
+{
+    const FakeSeating* s = At(table, round);
+    if (!s)
+        throw Error::Runtime(err::SubscriptOutOfRange, QStringLiteral("FakeMovement"));
+    ns = Combined(s->ns);
+    ew = Combined(s->ew);
+    const bool outOfPlay = std::find(roundsOutOfPlay.begin(), roundsOutOfPlay.end(), std::make_pair(table, round))
+                           != roundsOutOfPlay.end();
+    return !outOfPlay && !IsMissing(s->ns, false) && !IsMissing(s->ew, true);
 }
 
 int FakeMovement::FirstBoardNo() const
@@ -190,6 +221,9 @@ void FakeMovement::MissingPlayer(int numberWithinSection, bool ew, bool applyLim
     ++missingCalls;
     if (!refusal.isEmpty())
         throw Error::User(QStringLiteral("cMovement"), refusal);
+    const cCompetitorID id(numberWithinSection, ew, forcedMitchell);
+    if (std::find(missing_.begin(), missing_.end(), id) != missing_.end())
+        return;  // marked already: nothing changes
     if (applyLimits) {
         QString problem;
         if (individual && missing_.size() >= 3)
@@ -197,12 +231,12 @@ void FakeMovement::MissingPlayer(int numberWithinSection, bool ew, bool applyLim
         else if (!individual && !missing_.empty())
             problem = QStringLiteral("You cannot have more than one missing pair in pairs or teams.");
         if (!problem.isEmpty()) {
-            if (competition && competition->NumberOfSections(std::max(sessionNo_, 1)) > 1)
+            if (competition && competition->NumberOfSections(competition->CurrentSession()) > 1)
                 problem = QStringLiteral("Error in section %1:\r\n\r\n").arg(QChar(u'A' + sectionNo_ - 1)) + problem;
             throw Error::User(QStringLiteral("cMovement"), problem);
         }
     }
-    missing_.push_back(cCompetitorID(numberWithinSection, ew, forcedMitchell));
+    missing_.push_back(id);
 }
 
 void FakeMovement::SetContiguousBlock(int first)
@@ -244,24 +278,6 @@ int FakeMovement::RoundsAtTable(int table) const
         if (s.table == table)
             most = std::max(most, s.round);
     return most;
-}
-
-void FakeMovement::GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const
-{
-    const FakeSeating* s = At(table, round);
-    inPlay = s && std::find(roundsOutOfPlay.begin(), roundsOutOfPlay.end(), std::make_pair(table, round)) ==
-                      roundsOutOfPlay.end();
-    northSouth = s ? Combined(s->ns) : 0;
-    eastWest = s ? Combined(s->ew) : 0;
-}
-
-std::vector<int> FakeMovement::BoardsAtTable(int table, int round) const
-{
-    std::vector<int> boards;
-    if (const FakeSeating* s = At(table, round))
-        for (int b = s->lowBoard; b <= s->highBoard; ++b)
-            boards.push_back(b);
-    return boards;
 }
 
 bool FakeMovement::IsTeamsThreesome(int table) const

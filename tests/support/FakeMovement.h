@@ -4,6 +4,7 @@
 // competitors with the real movement's messages.
 
 #include "program/competition/Neighbours.h"
+#include "program/foundation/IntegerList.h"
 
 #include <QString>
 #include <memory>
@@ -76,7 +77,8 @@ public:
     void AddBoxNos(cIntegerList& boxes) const override;
     void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
 
-    // Boards are played in box boxForTables: once per seating whose range holds them.
+    // Boards are played in box boxForTables: once per seating whose range holds them
+    // and whose pairs are both present.
     int ExpectedScores(int board, int box) const override;
     int FirstBoardNo() const override;
     int HighestKnownBoard(int box) const override;
@@ -86,11 +88,12 @@ public:
     void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
     void SetContiguousBlock(int first) override;
 
-    // Table cards from the seating table; numbers are combined with the section.
+    // Table cards from the seating table; numbers are combined with the section, and a
+    // round listed in roundsOutOfPlay (or with a missing pair) is not in play.
     int RoundsAtTable(int table) const override;
-    void GetTableCardInfo(int table, int round, int& northSouth, int& eastWest, bool& inPlay) const override;
-    std::vector<int> BoardsAtTable(int table, int round) const override;
-    int BoxNoAtTable(int) const override { return boxForTables; }
+    cIntegerList BoardsAtTable(int table, int round) const override;
+    int BoxNoAtTable(int table) const override;
+    bool GetTableCardInfo(int table, int round, int& ns, int& ew, int& south, int& west) const override;
     bool IsTeamsThreesome(int table) const override;
 
     const std::vector<FakeSeating>& seating() const { return seating_; }
@@ -99,6 +102,7 @@ private:
     bool Seats(int number, bool ew) const;
     const FakeSeating* At(int table, int round) const;
     int Combined(int number) const;
+    bool IsMissing(int number, bool ew) const;
 
     QString name_;
     std::vector<FakeSeating> seating_;

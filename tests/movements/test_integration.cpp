@@ -1,0 +1,136 @@
+// Real movements in a real competition, with its results container and real boards:
+// missing pairs marked through the competition, the movement described, and boards
+// that learn from the movement how many results to expect.
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "tests/support/FakeTeam.h"
+#include "tests/support/MovementBuilder.h"
+#include "tests/support/Scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace qm {
+namespace {
+
+constexpr std::array<qint16, 4> kNoAwards{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+
+// A pairs event of one session and one section, wired as start-up wires it.
+struct Event {
+    explicit Event(Prompter& prompter)
+    {
+        env.competition = &competitionView;
+        env.results = &resultsView;
+        env.prompter = &prompter;
+        competition.AttachResults(&result);
+        result.Clear(true);
+    }
+
+    cBoard& Board(int number) { return BoardOf(*result.Board(number, 0, 1, true)); }
+
+    // A movement of this event: context, competition and boards.
+    std::shared_ptr<cMovement> NewMovement()
+    {
+        return std::make_shared<cMovement>(MovementContext{&competition, &registry, nullptr, &env});
+    }
+
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    CompetitionForScoring competitionView{competition};
+    ScoringEnv env;
+    cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
+    ResultsForScoring resultsView{result};
+};
+
+class MovementIntegrationTest : public ::testing::Test {
+protected:
+    MovementIntegrationTest()
+    {
+        // Two rounds of a 4-table Howell: every table has its own two-board set.
+        movement = event.NewMovement();
+        movement->SetMovementName(QStringLiteral("4-Table Howell"));
+        MovementBuilder b(*movement);
+        const int pairs[2][4][2] = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {{1, 3}, {2, 4}, {5, 7}, {6, 8}}};
+        for (int r = 0; r < 2; ++r)
+            for (int t = 0; t < 4; ++t)
+                b.Slot(t + 1, {.set = 4 * r + t + 1, .ns = pairs[r][t][0], .ew = pairs[r][t][1]});
+        movement->SetGroupBps(1, 2);
+        movement->SetBoardSetGroupsFromText(QStringLiteral("1;2;0;1-8;0;2"));
+        movement->MakeBoardRangeTable();
+        event.competition.SetMovement(1, 1, movement);
+    }
+    ~MovementIntegrationTest() override { prompter.verifyDone(); }
+
+    ScriptedPrompter prompter;
+    Event event{prompter};
+    std::shared_ptr<cMovement> movement;
+};
+
+TEST_F(MovementIntegrationTest, MissingPairMarkedThroughTheCompetition)
+{
+    ASSERT_EQ(movement->FirstBoardOfSet(3, 0), 5);
+    EXPECT_EQ(event.competition.GetMovementDescription(1), "Movement: 4-Table Howell");
+    event.competition.SetAllMissingCompetitors(1, {cCompetitorID(5, false, false)});
+    EXPECT_EQ(event.competition.GetMovementDescription(1), "Movement: 4-Table Howell, missing pair 5.");
+    EXPECT_EQ(event.competition.AllMissingCompetitors(1).size(), 1u);
+    EXPECT_EQ(event.competition.TablesInPlay(1, 1, false), 3);
+    EXPECT_FALSE(movement->InvolvesCompetitor(5, false));
+
+    // A second pair is refused through the competition and leaves pair 5 marked.
+    EXPECT_ANY_THROW(event.competition.SetAllMissingCompetitors(
+        1, {cCompetitorID(5, false, false), cCompetitorID(6, false, false)}));
+    ASSERT_EQ(movement->GetMissingPlayers().size(), 1u);
+    EXPECT_EQ(movement->GetMissingPlayers().front().SectionAndNumber(), 5);
+}
+
+TEST_F(MovementIntegrationTest, BoardsExpectTheirScoresFromTheMovement)
+{
+    event.competition.SetAllMissingCompetitors(1, {cCompetitorID(5, false, false)});
+    const MovementQueries* queries = event.competitionView.GetMovement(1, 1);
+    ASSERT_EQ(queries, movement.get());
+    EXPECT_EQ(queries->ExpectedScores(1, 0), 1);
+    EXPECT_EQ(queries->ExpectedScores(5, 0), 0) << "pair 5's table in round 1";
+    EXPECT_EQ(queries->ExpectedScores(13, 0), 0) << "and in round 2";
+    EXPECT_EQ(queries->ExpectedScores(15, 0), 1);
+
+    // Board 5 is complete without a result; board 1 once 1 v 2 is in.
+    EXPECT_TRUE(event.Board(5).AllScoresPresent(0));
+    cBoard& board = event.Board(1);
+    EXPECT_FALSE(board.AllScoresPresent(0));
+    ASSERT_EQ(board.AddScore(1, 2, 420, QStringLiteral("4S= N"), kNoAwards, true, 0, 0, 0, QString()),
+              boardcode::kStored);
+    EXPECT_TRUE(board.AllScoresPresent(0));
+
+    // The traveller awaiting scores leaves out the line that is in.
+    EXPECT_EQ(movement->GetTravellerInfo(1, 0, false, false).size(), 1u);
+    EXPECT_TRUE(movement->GetTravellerInfo(1, 0, true, false).empty());
+    EXPECT_EQ(movement->GetTravellerInfo(3, 0, true, false).size(), 1u);
+}
+
+TEST_F(MovementIntegrationTest, AddedSectionNumbersRunOnFromTheFirst)
+{
+    ASSERT_TRUE(event.competition.UniqueNumbersAcrossSections());
+    event.competition.AddNewSection(1);
+    ASSERT_EQ(event.competition.NumberOfSections(1), 2);
+    auto second = std::dynamic_pointer_cast<cMovement>(event.competition.GetMovement(2, 1));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->NSAtTable(1, 1, false), 9);
+    EXPECT_EQ(second->NSAtTable(1, 1, true), 1);
+    EXPECT_EQ(second->PlayerList(), "9-16");
+    EXPECT_EQ(second->MaxPlayerNo(3, true), 16);
+    EXPECT_TRUE(second->InvolvesCompetitor(16, false));
+    EXPECT_FALSE(second->InvolvesCompetitor(8, false));
+    EXPECT_EQ(movement->PlayerList(), "1-8");
+}
+
+}  // namespace
+}  // namespace qm
