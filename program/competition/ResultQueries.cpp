@@ -272,7 +272,8 @@ bool cResult::CompletionCheck(int section, int session, bool threesomeTables) co
             int west = 0;
             if (!movement->GetTableCardInfo(table, round, ns, ew, south, west))
                 continue;
-            for (int boardNo : movement->BoardsAtTable(table, round).items()) {
+            const cIntegerList boards = movement->BoardsAtTable(table, round);
+            for (int boardNo : boards.items()) {
                 const BoardPtr board = AllBoards->find(BoardKey(boardNo, box, session));
                 if (board && board->HoldsLineFor(ns, ew))
                     continue;

@@ -10,10 +10,10 @@ namespace {
 TEST(NamePickerList, SortsWithOnlyAToZFolded)
 {
     NamePicker picker;
-    for (const char* name : {"zeta", "_x", "Beta", "alpha", "\xC3\x89" "clair"})
+    for (const char* name : {"zeta", "_x", "Beta", "alpha", "\u00C9clair"})
         picker.AddPlayer(QString::fromUtf8(name), 1, 50);
     const QStringList expected{QStringLiteral("_x"), QStringLiteral("alpha"), QStringLiteral("Beta"),
-                               QStringLiteral("zeta"), QString::fromUtf8("\xC3\x89" "clair")};
+                               QStringLiteral("zeta"), QString::fromUtf8("\u00C9clair")};
     ASSERT_EQ(picker.Count(), expected.size());
     for (int i = 0; i < picker.Count(); ++i)
         EXPECT_EQ(picker.Text(i), expected[i]) << i;
