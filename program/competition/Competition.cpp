@@ -115,10 +115,10 @@ void cCompetition::SetUpFormat(bool individual, bool forcedMitchell, int pairsPe
         if (numberOfTeams < 2)
             numberOfTeams = 2;
         if (results_) {
-            results_->SetScoringForFormat(1);
+            results_->SetScoringForFormat(kImps);
             results_->SetIMPCalculationMethodForFormat(5);
         }
-    } else if (results_ && results_->Scoring() == 1 && results_->IMPCalculationMethod() == 5) {
+    } else if (results_ && results_->Scoring() == kImps && results_->IMPCalculationMethod() == 5) {
         results_->SetIMPCalculationMethodForFormat(1);
     }
     SetStratified(false);
@@ -173,7 +173,7 @@ void cCompetition::SetForcedMitchell(bool value)
 
 void cCompetition::ResetCompSpecificOptions()
 {
-    if (results_ && results_->BasicScoringMethod() != 0)
+    if (results_ && results_->BasicScoringMethod() != kBasicMatchPoints)
         IsHandicapped = false;
     if (!membership_) {
         RecordInDatabase = false;
@@ -238,7 +238,7 @@ QString cCompetition::GetDescriptiveName(bool html, bool includeDate) const
             kind = QStringLiteral("Individual");
         else
             kind = QStringLiteral("Pairs");
-        if (results_ && results_->Scoring() == 2)
+        if (results_ && results_->Scoring() == kAggregate)
             kind.prepend(QStringLiteral("Aggregate "));
         title = club + kind;
     }
@@ -259,9 +259,9 @@ qint16 cCompetition::CurrentSession() const
     return static_cast<qint16>(results_ ? results_->CurrentSession() : 1);
 }
 
-int cCompetition::Scoring() const
+ScoringMethod cCompetition::Scoring() const
 {
-    return results_ ? results_->Scoring() : 0;
+    return results_ ? results_->Scoring() : kMatchPoints;
 }
 
 }  // namespace qm

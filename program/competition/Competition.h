@@ -148,7 +148,7 @@ public:
     // The results container's current session, 1 without one.
     qint16 CurrentSession() const override;
     // The results container's scoring method, match points without one.
-    int Scoring() const override;
+    ScoringMethod Scoring() const override;
     // The program-wide decimal places of scores, which the main window sets.
     qint16 RoundingDecimals() const override { return roundingDecimals_; }
     void SetRoundingDecimals(qint16 decimals) { roundingDecimals_ = decimals; }

@@ -153,7 +153,7 @@ bool cCompetition::IsSwissPairs() const
 {
     if (MovementType() == 0)
         return false;
-    if (results_ && results_->BasicScoringMethod() != 0)
+    if (results_ && results_->BasicScoringMethod() != kBasicMatchPoints)
         return false;
     const MovementPtr& first = SectionOf(1, 1).Movement();
     return first && first->IsSwissPairs();

@@ -50,8 +50,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
     cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayed(true));
     bool scored = true;
     switch (results_->BasicScoringMethod()) {
-    case 1:
-    case 2:
+    case kBasicAggregate:
+    case kBasicPairsImps:
         if (cumulative->ScoresRecorded == 0) {
             scored = false;
             break;
@@ -60,8 +60,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
         if (own->ScoresRecorded > 0)
             own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
         break;
-    case 3:
-    case 4:
+    case kBasicTeamsImps:
+    case kBasicTeamsVps:
         // The teams scoring fills these from the matches.
         break;
     default: {

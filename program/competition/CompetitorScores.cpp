@@ -204,7 +204,7 @@ void cCompetitor::AddBoardsPlayedToList(cIntegerList& list, int session) const
 
 int cCompetitor::ScoreDifference(int board) const
 {
-    if (results_->Scoring() != 1)
+    if (results_->Scoring() != kImps)
         throw Error::User(kSource, QStringLiteral("ScoreDifference only relevant in IMP competitions."));
     const SessionData& d = Current();
     CheckBoard(d, board);
@@ -213,7 +213,7 @@ int cCompetitor::ScoreDifference(int board) const
 
 qint32 cCompetitor::TotalScoreDifference() const
 {
-    return results_->Scoring() == 1 ? Current().ScoreDifferenceTotal : 0;
+    return results_->Scoring() == kImps ? Current().ScoreDifferenceTotal : 0;
 }
 
 int cCompetitor::Opponents(int board, int session) const
@@ -282,7 +282,7 @@ void cCompetitor::DeleteAllResults()
 void cCompetitor::CalculateSpecialPercentagesAndScore(int top)
 {
     SessionData& d = Current();
-    const bool matchPoints = results_->Scoring() == 0;
+    const bool matchPoints = results_->Scoring() == kMatchPoints;
     double plusShare = 0;
     double minusShare = 0;
     if (matchPoints) {

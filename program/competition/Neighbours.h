@@ -7,6 +7,7 @@
 #include "program/competition/CompetitorID.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
+#include "program/foundation/ScoringMethods.h"
 
 #include <QDate>
 #include <QString>
@@ -109,12 +110,12 @@ public:
 
     // True when it holds no score line and no adjustment (names count when asked).
     virtual bool IsEmpty(bool namesCount) const = 0;
-    virtual int Scoring() const = 0;
+    virtual ScoringMethod Scoring() const = 0;
     virtual int IMPCalculationMethod() const = 0;
     // The privileged setters that format setup uses.
-    virtual void SetScoringForFormat(int scoring) = 0;
+    virtual void SetScoringForFormat(ScoringMethod scoring) = 0;
     virtual void SetIMPCalculationMethodForFormat(int method) = 0;
-    virtual int BasicScoringMethod() const = 0;
+    virtual BasicScoring BasicScoringMethod() const = 0;
     virtual int CurrentSession() const = 0;
     virtual void SetMasterPointType() = 0;
     virtual void CompetitionTypeChanged() = 0;

@@ -73,10 +73,10 @@ int cRankingData::CompareScore(const cRankingData* other, bool useTieBreak, cons
             *headToHead.someRankedOnHeadToHead = true;
         return mine > theirs ? 1 : 2;
     };
-    const int method = headToHead.basicScoringMethod;
-    if (method == 4 && VPWithTiers != other->VPWithTiers)
+    const BasicScoring method = headToHead.basicScoringMethod;
+    if (method == kBasicTeamsVps && VPWithTiers != other->VPWithTiers)
         return decided(VPWithTiers, other->VPWithTiers);
-    if ((method == 3 || method == 4) && IMPWithTiers != other->IMPWithTiers)
+    if ((method == kBasicTeamsImps || method == kBasicTeamsVps) && IMPWithTiers != other->IMPWithTiers)
         return decided(IMPWithTiers, other->IMPWithTiers);
     return 0;
 }

@@ -4,6 +4,7 @@
 // match, and one master-point award.
 
 #include "program/competition/KeyedList.h"
+#include "program/foundation/ScoringMethods.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -41,7 +42,7 @@ using MatchResultCollection = KeyedList<MatchResultPtr>;
 // level: the container's basic scoring method, and where to note that a
 // head-to-head comparison decided.
 struct HeadToHead {
-    int basicScoringMethod = 0;
+    BasicScoring basicScoringMethod = kBasicMatchPoints;
     bool* someRankedOnHeadToHead = nullptr;
 };
 

@@ -70,7 +70,7 @@ void cResult::Clear(bool resetPools)
     currentSession_ = 1;
     const qint32 initialOptions =
         services_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Initial Options"), 0);
-    scoring_ = 0;
+    scoring_ = kMatchPoints;
     impMethod_ = 0;
     cCompetition& c = competition();
     c.NoLongerTeams();
@@ -314,11 +314,11 @@ void cResult::SetIMPCalculationMethod(int method)
 
 void cResult::PrivilegedSetImpCalculationMethod(int method)
 {
-    scoring_ = method != 0 ? 1 : 0;
+    scoring_ = method != 0 ? kImps : kMatchPoints;
     impMethod_ = method;
 }
 
-void cResult::SetScoring(int scoring)
+void cResult::SetScoring(ScoringMethod scoring)
 {
     scoring_ = scoring;
     if (services_.window)

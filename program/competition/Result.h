@@ -149,14 +149,14 @@ public:
     void CompetitionTypeChanged() override;
     int ExtremesToIgnore() const { return extremesToIgnore_; }
     void SetExtremesToIgnore(int value) { extremesToIgnore_ = value < 1 ? 1 : value; }
-    int IMPCalculationMethod() const override { return scoring_ == 1 ? impMethod_ : 0; }
+    int IMPCalculationMethod() const override { return scoring_ == kImps ? impMethod_ : 0; }
     // Refused while results exist when it would switch teams scoring on or off.
     void SetIMPCalculationMethod(int method);
     void PrivilegedSetImpCalculationMethod(int method);
     bool Mitchell() const { return mitchell_; }
     void SetMitchell(bool value) { mitchell_ = value; }
-    int Scoring() const override { return scoring_; }
-    void SetScoring(int scoring);
+    ScoringMethod Scoring() const override { return scoring_; }
+    void SetScoring(ScoringMethod scoring);
     bool SwissAvoidRematches() const { return swissAvoidRematches_; }
     void SetSwissAvoidRematches(bool value);
     bool IsEmpty(bool checkNames) const override;
@@ -172,10 +172,10 @@ public:
     void RestoreCompetitorInfo(BinaryReader& file, int fileVersion, bool ewInThousands);
 
     // ---- What the competition asks ----
-    void SetScoringForFormat(int scoring) override { SetScoring(scoring); }
+    void SetScoringForFormat(ScoringMethod scoring) override { SetScoring(scoring); }
     void SetIMPCalculationMethodForFormat(int method) override { PrivilegedSetImpCalculationMethod(method); }
-    int BasicScoringMethod() const override { return basicScoringMethod_; }
-    void SetBasicScoringMethod(int method) { basicScoringMethod_ = method; }
+    BasicScoring BasicScoringMethod() const override { return basicScoringMethod_; }
+    void SetBasicScoringMethod(BasicScoring method) { basicScoringMethod_ = method; }
     // The session in view; 1 after Clear.
     int CurrentSession() const override { return currentSession_; }
     void SetCurrentSession(int session) { currentSession_ = session; }
@@ -238,8 +238,8 @@ private:
     CompetitorPool eastWest_;
     bool mitchell_ = false;
     int currentSession_ = 1;
-    int basicScoringMethod_ = 0;
-    int scoring_ = 0;
+    BasicScoring basicScoringMethod_ = kBasicMatchPoints;
+    ScoringMethod scoring_ = kMatchPoints;
     int impMethod_ = 0;
     int extremesToIgnore_ = 1;
     int sortOrder_ = 0;

@@ -4,6 +4,7 @@
 // front end with its handicap options, the master-point calculators and the main
 // window. Each is a narrow interface that the owning subsystem implements.
 
+#include "program/foundation/ScoringMethods.h"
 #include "program/foundation/TypeOptions.h"
 
 #include <QString>
@@ -123,7 +124,7 @@ public:
     virtual void MarkResultsChanged() = 0;
     // The score-sort menu command's check mark (on while sorted by North-South pair).
     virtual void ShowScoreSortByPair(bool checked) = 0;
-    virtual void NoteScoringMethod(int scoring) = 0;
+    virtual void NoteScoringMethod(ScoringMethod scoring) = 0;
 };
 
 }  // namespace qm

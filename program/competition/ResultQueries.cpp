@@ -367,7 +367,7 @@ std::optional<std::vector<cRankingListStrings>> cResult::GetRankingListStrings(b
         line.Rank = QString::number(event->Position(true));
         if (event->NumberOnThisScore(true) > 1)
             line.Rank += u'=';
-        if (scoring_ == 0) {
+        if (scoring_ == kMatchPoints) {
             const double percentage = comp->Percentage(currentSession_, c.IsHandicapped);
             line.Score = locale.toString(RoundHalfEven(percentage, 0), 'f', 0) + u'%';
         } else {

@@ -4,16 +4,11 @@
 // competition model itself. The competition model implements it; tests use a
 // struct-backed fake.
 
+#include "program/foundation/ScoringMethods.h"
+
 #include <QtGlobal>
 
 namespace qm {
-
-// The results container's scoring method.
-enum ScoringMethod : int {
-    kMatchPoints = 0,
-    kImps = 1,
-    kAggregate = 2,
-};
 
 class CompetitionView {
 public:
@@ -30,7 +25,7 @@ public:
     // Competitor numbers unique across the sections of a session.
     virtual bool UniqueNumbersAcrossSections() const = 0;
     // kMatchPoints, kImps, kAggregate or another method.
-    virtual int Scoring() const = 0;
+    virtual ScoringMethod Scoring() const = 0;
     // The configured number of decimal places for scores (0 to 6).
     virtual qint16 RoundingDecimals() const = 0;
 

@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Text.h"
+#include "program/foundation/UserSettings.h"
 
 #include <QDir>
 #include <QFile>

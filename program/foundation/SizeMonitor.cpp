@@ -2,9 +2,6 @@
 
 #include "platform/Error.h"
 #include "platform/Numbers.h"
-#include "program/foundation/Paths.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -114,47 +111,6 @@ void SizeMonitors::ResizeMonitoredControls()
 {
     for (cControlSizeMonitor& monitor : monitors_)
         monitor.ParentResize();
-}
-
-void cStringArray::Add(const QString& text)
-{
-    items_.append(text);
-}
-
-qint16 cStringArray::Count() const
-{
-    return ToInt16(items_.size(), QStringLiteral("cStringArray"));
-}
-
-QString cStringArray::Item(qint16 index) const
-{
-    if (index < 1 || index > items_.size())
-        return QString();
-    return items_.at(index - 1);
-}
-
-QString cStringArray::ToString(const QString& separator) const
-{
-    QString result;
-    for (const QString& text : items_) {
-        if (!result.isEmpty())
-            result += separator;
-        result += text;
-    }
-    return result;
-}
-
-void cFileDetails::SetFrom(const QString& path)
-{
-    filePath_ = path;
-    filename_ = FileNameOf(path);
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw Error::Runtime(err::FileNotFound, QStringLiteral("cFileDetails"));
-    fileDate_ = info.lastModified().date();
-    fileType_ = ExtensionOf(filename_);
-    key_ = DateText(fileDate_, QStringLiteral("yyyyMMdd")) + fileType_.toUpper() + QLatin1Char(' ') +
-           filename_.toUpper();
 }
 
 }  // namespace qm

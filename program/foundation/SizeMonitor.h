@@ -1,14 +1,10 @@
 #pragma once
-// Small utilities that windows share: the control size monitor, which keeps chosen
-// controls of a resizable window stretched or anchored to its right and bottom
-// edges; a growable list of texts; and the description of one file on disk.
+// The control size monitor, which keeps chosen controls of a resizable window
+// stretched or anchored to its right and bottom edges.
 //
 // The monitor works on any control that can report and take its left, top, width
 // and height; windows wrap their widgets (windows/ControlSizing.h).
 
-#include <QDate>
-#include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -87,44 +83,6 @@ public:
 
 private:
     std::vector<cControlSizeMonitor> monitors_;
-};
-
-// A growable list of texts indexed from 1.
-class cStringArray {
-public:
-    void Add(const QString& text);
-    // Raises overflow beyond 32767 texts.
-    qint16 Count() const;
-    bool IsEmpty() const { return items_.isEmpty(); }
-    // "" outside 1 to Count.
-    QString Item(qint16 index) const;
-    void Clear() { items_.clear(); }
-    // The texts joined by separator; leading empty texts give no separators.
-    QString ToString(const QString& separator) const;
-
-private:
-    QStringList items_;
-};
-
-// One file found on disk, with a key that sorts by day, type and name.
-class cFileDetails {
-public:
-    // Fills every field from the path and the file. A missing file raises the
-    // file-not-found error with FilePath and Filename already set.
-    void SetFrom(const QString& path);
-
-    const QString& FilePath() const { return filePath_; }
-    const QString& Filename() const { return filename_; }
-    const QDate& FileDate() const { return fileDate_; }
-    const QString& FileType() const { return fileType_; }
-    const QString& Key() const { return key_; }
-
-private:
-    QString filePath_;
-    QString filename_;
-    QDate fileDate_;
-    QString fileType_;
-    QString key_;
 };
 
 }  // namespace qm

@@ -1,10 +1,7 @@
 #include "program/foundation/Text.h"
 
-#include "program/foundation/CompetitionView.h"
-#include "program/foundation/Registry.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
-#include "platform/Settings.h"
 
 #include <QLocale>
 #include <cmath>
@@ -321,88 +318,6 @@ QString SessionTitle(int session, bool html)
     return QString::number(session) + shown + QStringLiteral(" Session");
 }
 
-// ---- Awards ----------------------------------------------------------------
-
-namespace {
-
-// The award text and whether the code is an average or a percentage.
-QString AwardText(qint16 code, bool* averageOrPercent)
-{
-    *averageOrPercent = true;
-    switch (code) {
-    case 10150: return QStringLiteral("A-");
-    case 10151: return QStringLiteral("A");
-    case 10152: return QStringLiteral("A+");
-    default: break;
-    }
-    if (code >= 10000 && code <= 10100)
-        return QString::number(code - 10000) + u'%';
-    *averageOrPercent = false;
-    if (code >= 10153 && code <= 10156)
-        return QStringLiteral("Wgt");
-    if (code >= 20000 && code <= 25000)
-        return QString::number(code - 20000);
-    if (code >= 25001 && code <= 29999)
-        return QString::number(25000 - code);
-    return QString();
-}
-
-}  // namespace
-
-QString AwardToString(qint16 code, bool strictAveragesAndPercent)
-{
-    bool averageOrPercent = false;
-    QString text = AwardText(code, &averageOrPercent);
-    if (strictAveragesAndPercent && !averageOrPercent)
-        throw Error::User(QStringLiteral("AwardToString"), QStringLiteral("Not average or percent"));
-    return text;
-}
-
-QString AwardsToString(const CompetitionView& competition, std::span<const qint16> codes,
-                       const QString& failureText)
-{
-    const size_t seats = competition.Individual() ? 4 : 2;
-    if (codes.size() < seats)
-        throw Error::Runtime(err::SubscriptOutOfRange, QStringLiteral("AwardsToString"));
-    QString texts[4];
-    for (size_t i = 0; i < seats; ++i) {
-        bool averageOrPercent = false;
-        texts[i] = AwardText(codes[i], &averageOrPercent);
-        if (!averageOrPercent)
-            return failureText;
-    }
-    QString s = texts[0] + u'/' + texts[1];
-    if (!s.startsWith(u'A'))
-        s.prepend(u'A');
-    if (seats == 4)
-        s += u'/' + texts[2] + u'/' + texts[3];
-    return s;
-}
-
-// ---- Per-user settings -----------------------------------------------------
-
-bool UserKnows(const SettingsStore& settings, quint32 bit)
-{
-    return (settings.dwordValue(Hive::CurrentUser, kProgramKey, QStringLiteral("User Knowledge"), 0) & bit) != 0;
-}
-
-void SetUserKnows(SettingsStore& settings, quint32 bit)
-{
-    const QString name = QStringLiteral("User Knowledge");
-    const quint32 known = settings.dwordValue(Hive::CurrentUser, kProgramKey, name, 0);
-    settings.setDword(Hive::CurrentUser, kProgramKey, name, known | bit);
-}
-
-qint32 GetStartupCompetition(const SettingsStore& settings, bool& individual, bool& mitchell)
-{
-    const QString type = settings.stringValue(Hive::CurrentUser, kProgramKey,
-                                              QStringLiteral("Startup Competition"), QStringLiteral("Pairs"));
-    individual = type.compare(QLatin1String("Individual"), Qt::CaseInsensitive) == 0;
-    mitchell = type.compare(QLatin1String("Mitchell"), Qt::CaseInsensitive) == 0;
-    return static_cast<qint32>(
-        settings.dwordValue(Hive::CurrentUser, kProgramKey, QStringLiteral("Initial Options"), 0));
-}
-
 // ---- Padding and alignment -------------------------------------------------
 
 QString SpacePadding(int n, bool html)
@@ -480,35 +395,6 @@ QString OrdinalDate(const QDate& date, bool html)
     const QString suffix = OrdinalSuffix(date.day());
     const QString shown = html ? QStringLiteral("<sup><small>") + suffix + QStringLiteral("</small></sup>") : suffix;
     return QString::number(date.day()) + shown + u' ' + QLocale().toString(date, QStringLiteral("MMMM yyyy"));
-}
-
-int ParseCard(const QString& text, QString& suit, QString& rank)
-{
-    const QString upper = text.toUpper();
-    static constexpr char16_t kSuits[] = u"CDHS";
-    int index = -1;
-    suit.clear();
-    for (int i = 0; i < 4; ++i) {
-        if (upper.contains(QChar(kSuits[i]))) {
-            index = i;
-            suit = QChar(kSuits[i]);
-            break;
-        }
-    }
-    rank.clear();
-    if (upper.contains(u'X')) {
-        rank = QStringLiteral("x");
-    } else if (upper.contains(u'1')) {
-        rank = QStringLiteral("10");
-    } else {
-        for (QChar ch : upper) {
-            if (QStringView(u"AKQJ98765432").contains(ch)) {
-                rank = ch;
-                break;
-            }
-        }
-    }
-    return index;
 }
 
 QString TidyNationalNumber(const QString& text)

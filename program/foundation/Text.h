@@ -1,7 +1,7 @@
 #pragma once
 // The program's small text vocabulary: names and words, digits and number texts,
-// ordinals and session titles, award texts, padding for fixed-pitch and HTML
-// reports, and a few small text procedures. None keeps state of its own.
+// ordinals and session titles, padding for fixed-pitch and HTML reports, and a few
+// small text procedures. None keeps state of its own.
 //
 // "Blank" means the space character only; tabs, CR and LF are other characters
 // unless a procedure says otherwise.
@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace qm {
-
-class CompetitionView;
-class SettingsStore;
 
 // ---- Blanks ----------------------------------------------------------------
 
@@ -100,56 +97,6 @@ QString OrdinalSuffix(int n, bool withNumber = false);
 // "2nd Session"; with html "2<sup>nd</sup> Session".
 QString SessionTitle(int session, bool html);
 
-// ---- Awards ----------------------------------------------------------------
-
-// "A-", "A", "A+", "Wgt", "60%", an assigned score in its IMP reading, or "".
-// With strictAveragesAndPercent, a code that is not an average or a percentage
-// raises "Not average or percent" (source "AwardToString").
-QString AwardToString(qint16 code, bool strictAveragesAndPercent);
-// A score line's seat codes as "A/A" or "A60%/40%" (four seats in an individual
-// competition); failureText when a code is not an average or a percentage.
-QString AwardsToString(const CompetitionView& competition, std::span<const qint16> codes,
-                       const QString& failureText);
-
-// ---- Keyed collections -----------------------------------------------------
-
-namespace detail {
-template <class It>
-auto ItemAddress(It it)
-{
-    if constexpr (requires { it->second; })
-        return &it->second;
-    else
-        return &it.value();
-}
-}  // namespace detail
-
-// The item stored under key, or nullptr when the key (or the collection) is absent.
-// Works on the standard and the Qt associative containers.
-template <class Map, class Key>
-auto CollectionItem(Map* collection, const Key& key) -> decltype(detail::ItemAddress(collection->find(key)))
-{
-    if (!collection)
-        return nullptr;
-    auto it = collection->find(key);
-    if (it == collection->end())
-        return nullptr;
-    return detail::ItemAddress(it);
-}
-
-// ---- Per-user settings ----------------------------------------------------
-
-inline constexpr quint32 kKnowsProgramFilesWarning = 1;
-
-// Per-user values under HKEY_CURRENT_USER\Software\Vantrow\Quillmark.
-bool UserKnows(const SettingsStore& settings, quint32 bit);
-void SetUserKnows(SettingsStore& settings, quint32 bit);
-
-// The competition type a new competition starts as: "Startup Competition" is
-// "Individual", "Mitchell" or anything else (pairs), compared without regard to
-// case. Returns "Initial Options" (default 0).
-qint32 GetStartupCompetition(const SettingsStore& settings, bool& individual, bool& mitchell);
-
 // ---- Padding and alignment -------------------------------------------------
 
 enum Alignment : int { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
@@ -175,9 +122,6 @@ QString CountText(double n, const QString& singular, const QString& plural, bool
 int DigitCount(qint16 n);
 // "21st March 2025"; with html "21<sup><small>st</small></sup> March 2025".
 QString OrdinalDate(const QDate& date, bool html);
-// Suit index 0 clubs, 1 diamonds, 2 hearts, 3 spades, -1 none; suit gets "C", "D",
-// "H", "S" or "", rank "x", "10", one of "AKQJ98765432" or "".
-int ParseCard(const QString& text, QString& suit, QString& rank);
 // Blanks trimmed and leading zeros removed: "00123" -> "123".
 QString TidyNationalNumber(const QString& text);
 bool EqualBooleans(bool a, bool b);

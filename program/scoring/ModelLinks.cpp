@@ -23,7 +23,7 @@ qint16 CompetitionForScoring::CurrentSession() const { return c_.CurrentSession(
 bool CompetitionForScoring::Individual() const { return c_.Individual(); }
 bool CompetitionForScoring::ForcedMitchell() const { return c_.ForcedMitchell(); }
 bool CompetitionForScoring::UniqueNumbersAcrossSections() const { return c_.UniqueNumbersAcrossSections(); }
-int CompetitionForScoring::Scoring() const { return c_.Scoring(); }
+ScoringMethod CompetitionForScoring::Scoring() const { return c_.Scoring(); }
 qint16 CompetitionForScoring::RoundingDecimals() const { return c_.RoundingDecimals(); }
 
 int CompetitionForScoring::GetPlayersSection(int number, int session) const
@@ -111,7 +111,7 @@ cBoard& BoardOf(ResultBoard& entry)
 int ResultsForScoring::SortOrder() const { return r_.SortOrder(); }
 int ResultsForScoring::SectionFilter() const { return r_.SectionFilter; }
 bool ResultsForScoring::Mitchell() const { return r_.Mitchell(); }
-int ResultsForScoring::BasicScoringMethod() const { return r_.BasicScoringMethod(); }
+BasicScoring ResultsForScoring::BasicScoringMethod() const { return r_.BasicScoringMethod(); }
 
 void ResultsForScoring::MakeSureCompetitorExists(int number, bool ew)
 {

@@ -24,7 +24,7 @@ public:
     bool Individual() const override;
     bool ForcedMitchell() const override;
     bool UniqueNumbersAcrossSections() const override;
-    int Scoring() const override;
+    ScoringMethod Scoring() const override;
     qint16 RoundingDecimals() const override;
 
     int GetPlayersSection(int number, int session) const override;
@@ -91,7 +91,7 @@ public:
     int SortOrder() const override;
     int SectionFilter() const override;
     bool Mitchell() const override;
-    int BasicScoringMethod() const override;
+    BasicScoring BasicScoringMethod() const override;
     void MakeSureCompetitorExists(int number, bool ew) override;
     void SetCompetitorPole(int number, bool ew, int session, int pole) override;
     cBoard* Board(int board, int box, int session, bool create) override;

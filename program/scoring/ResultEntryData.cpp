@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorID.h"
+#include "program/foundation/CardText.h"
 #include "program/foundation/CompetitionView.h"
 #include "program/foundation/Text.h"
 

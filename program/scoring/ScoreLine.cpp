@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "program/foundation/Archive.h"
+#include "program/foundation/AwardText.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
@@ -480,7 +481,7 @@ int cScoreLine::NorthSouthPercentage() const
     int p = 0;
     if (ScoreKind(code) == kKindPercentage) {
         p = code - award::kPercentZero;
-    } else if (ScoreKind(code) == kKindWeighted && env_->results->BasicScoringMethod() == 0) {
+    } else if (ScoreKind(code) == kKindWeighted && env_->results->BasicScoringMethod() == kBasicMatchPoints) {
         const double total = CompetitorScore(1) + CompetitorScore(2);
         if (total > 0)
             p = std::clamp(static_cast<int>(RoundHalfEven(100 * CompetitorScore(1) / total)), 1, 99);
@@ -552,16 +553,16 @@ void cScoreLine::OutputP2PTravellerInfo(QString& out, int section, int boxNo, in
         element("SCORE", QLatin1Char('A') + TwoDigits(p) + TwoDigits(100 - p));
     }
 
-    const int method = env_->results->BasicScoringMethod();
+    const BasicScoring method = env_->results->BasicScoringMethod();
     const int decimals = competition.RoundingDecimals();
     auto points = [&](int seat) { return NumberText(RoundHalfEven(CompetitorScore(seat), decimals)); };
-    if (method == 0) {
+    if (method == kBasicMatchPoints) {
         element("NS_MATCH_POINTS", points(1));
         element("EW_MATCH_POINTS", points(2));
-    } else if (method == 2) {
+    } else if (method == kBasicPairsImps) {
         element("NS_BUTLER_POINTS", points(1));
         element("EW_BUTLER_POINTS", points(2));
-    } else if (method == 3 || method == 4) {
+    } else if (method == kBasicTeamsImps || method == kBasicTeamsVps) {
         element("NS_CROSS_IMP_POINTS", points(1));
         element("EW_CROSS_IMP_POINTS", points(2));
     }

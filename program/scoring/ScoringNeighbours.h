@@ -51,8 +51,8 @@ public:
     virtual int SectionFilter() const = 0;
     // North-South and East-West ranked as separate fields.
     virtual bool Mitchell() const = 0;
-    // 0 match points, 1 aggregate, 2 IMPs, 3 and 4 the teams settings.
-    virtual int BasicScoringMethod() const = 0;
+    // How competitors are ranked (kBasicMatchPoints to kBasicTeamsVps).
+    virtual BasicScoring BasicScoringMethod() const = 0;
     // Creates the competitor of that number and side when missing; 0 creates nothing.
     virtual void MakeSureCompetitorExists(int number, bool ew) = 0;
     // Records the side a competitor sat in a session; a missing competitor is skipped.

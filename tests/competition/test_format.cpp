@@ -123,7 +123,7 @@ TEST_F(FormatTest, TeamsFormatMakesTwoTeamsScoredByImps)
     ASSERT_EQ(c.AllTeams.size(), 2);
     EXPECT_TRUE(c.AllTeams.contains("N1S0"));
     EXPECT_TRUE(c.AllTeams.contains("N2S0"));
-    EXPECT_EQ(results.scoring, 1);
+    EXPECT_EQ(results.scoring, kImps);
     EXPECT_EQ(results.impMethod, 5);
     EXPECT_EQ(results.typeChangedCalls, 1);
     EXPECT_EQ(window.entryTypeChanges, 1);
@@ -226,7 +226,7 @@ struct NameCase {
     const char* name;
     const char* club;
     bool individual;
-    int scoring;
+    ScoringMethod scoring;
     bool html;
     bool withDate;
     const char* expected;
@@ -254,15 +254,15 @@ TEST_P(DescriptiveNameTest, BuildsTheTitle)
 
 INSTANTIATE_TEST_SUITE_P(
     Format, DescriptiveNameTest,
-    ::testing::Values(NameCase{"", " Elm Club ", false, 0, false, false, "Elm Club Pairs"},
-                      NameCase{"", "Elm Club", false, 2, false, false, "Elm Club Aggregate Pairs"},
-                      NameCase{"", "", true, 0, false, false, "Individual"},
-                      NameCase{"  Spring Cup ", "Elm", false, 0, false, true, "Spring Cup, 21st March 2025"},
-                      NameCase{"", "Elm", false, 0, true, true, "Elm Pairs, 21<sup><small>st</small></sup> March 2025"},
+    ::testing::Values(NameCase{"", " Elm Club ", false, kMatchPoints, false, false, "Elm Club Pairs"},
+                      NameCase{"", "Elm Club", false, kAggregate, false, false, "Elm Club Aggregate Pairs"},
+                      NameCase{"", "", true, kMatchPoints, false, false, "Individual"},
+                      NameCase{"  Spring Cup ", "Elm", false, kMatchPoints, false, true, "Spring Cup, 21st March 2025"},
+                      NameCase{"", "Elm", false, kMatchPoints, true, true, "Elm Pairs, 21<sup><small>st</small></sup> March 2025"},
                       // Names are text, not markup, in an HTML title.
-                      NameCase{"A & B <Cup>", "", false, 0, true, false, "A &amp; B &lt;Cup&gt;"},
-                      NameCase{"", "Smith & Jones", false, 0, true, false, "Smith &amp; Jones Pairs"},
-                      NameCase{"A & B", "", false, 0, false, false, "A & B"}));
+                      NameCase{"A & B <Cup>", "", false, kMatchPoints, true, false, "A &amp; B &lt;Cup&gt;"},
+                      NameCase{"", "Smith & Jones", false, kMatchPoints, true, false, "Smith &amp; Jones Pairs"},
+                      NameCase{"A & B", "", false, kMatchPoints, false, false, "A & B"}));
 
 TEST_F(FormatTest, TeamsTitleCountsTeams)
 {
@@ -312,11 +312,11 @@ TEST_F(FormatTest, OptionsFollowTheCompetitionTypesExtendedOptions)
     EXPECT_FALSE(c.RecordInDatabase);
     EXPECT_TRUE(c.IncludeInHandicaps);
     EXPECT_TRUE(c.IsHandicapped);
-    results.basicScoringMethod = 2;
+    results.basicScoringMethod = kBasicPairsImps;
     c.ResetCompSpecificOptions();
     EXPECT_FALSE(c.IsHandicapped);
 
-    results.basicScoringMethod = 0;
+    results.basicScoringMethod = kBasicMatchPoints;
     c.SetStratified(true);
     EXPECT_TRUE(c.Stratified());
     c.SetFormat(false, false, 0, 0);

@@ -23,10 +23,10 @@ class RecordingResultWindow : public ResultWindowHooks {
 public:
     int changes = 0;
     std::vector<bool> sortChecks;
-    std::vector<int> scoringNotes;
+    std::vector<ScoringMethod> scoringNotes;
     void MarkResultsChanged() override { ++changes; }
     void ShowScoreSortByPair(bool checked) override { sortChecks.push_back(checked); }
-    void NoteScoringMethod(int scoring) override { scoringNotes.push_back(scoring); }
+    void NoteScoringMethod(ScoringMethod scoring) override { scoringNotes.push_back(scoring); }
 };
 
 class ResultTest : public CompetitionTest {

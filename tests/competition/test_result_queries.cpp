@@ -311,8 +311,8 @@ TEST_F(RankingStringsTest, OtherScoresUseTheDesktopsNumberFormat)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    result->SetScoring(2);
-    result->SetBasicScoringMethod(1);
+    result->SetScoring(kAggregate);
+    result->SetBasicScoringMethod(kBasicAggregate);
     result->ResetSessionScoringInfo(1);
     CompetitorPtr c = Boards(1, Same(5, 1.1));
     c->CalculateSpecialPercentagesAndScore(0);

@@ -194,7 +194,7 @@ TEST_F(TeamsTest, SwissPairsNeedMatchPoints)
     EXPECT_FALSE(c.IsVPdSwissPairs());
     store.setString(Hive::CurrentUser, kProgramKey, QStringLiteral("Extended Options"), QStringLiteral("SV"));
     EXPECT_TRUE(c.IsVPdSwissPairs());
-    results.basicScoringMethod = 1;
+    results.basicScoringMethod = kBasicAggregate;
     EXPECT_FALSE(c.IsSwissPairs());
 }
 

@@ -1,6 +1,7 @@
 // Settling data folders left under the install prefix.
 #include "program/foundation/DataFolders.h"
 #include "program/foundation/Text.h"
+#include "program/foundation/UserSettings.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"

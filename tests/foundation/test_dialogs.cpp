@@ -1,6 +1,6 @@
 // The merge, overwrite and version windows.
 #include "program/foundation/windows/MergeDialog.h"
-#include "program/foundation/windows/OverwriteDialog.h"
+#include "program/foundation/windows/OverwriteQuestion.h"
 #include "program/foundation/windows/VersionDialog.h"
 #include "tests/support/Scripted.h"
 

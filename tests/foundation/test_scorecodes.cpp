@@ -9,7 +9,7 @@
 namespace qm {
 namespace {
 
-FakeCompetitionView Scored(int method, qint16 decimals = 2)
+FakeCompetitionView Scored(ScoringMethod method, qint16 decimals = 2)
 {
     FakeCompetitionView competition;
     competition.scoring = method;
@@ -36,7 +36,7 @@ TEST(ScoreKindTest, PercentToAverage)
 }
 
 struct EncodingCase {
-    int method;
+    ScoringMethod method;
     int score;
     qint16 code;
 };
@@ -68,13 +68,15 @@ TEST(AssignedScoreTest, RefusalsAndOverflow)
         EXPECT_EQ(e.source(), QStringLiteral("Globals"));
         EXPECT_EQ(e.description(), QStringLiteral("Negative awards not allowed at pairs"));
     }
-    EXPECT_EQ(AwardedScoreToCode(Scored(7), -5), 0);
-    EXPECT_EQ(CodeToAwardedScore(Scored(7), 20050), 0);
+    // A method this version does not know, as a later version may store it.
+    const ScoringMethod unknown = static_cast<ScoringMethod>(7);
+    EXPECT_EQ(AwardedScoreToCode(Scored(unknown), -5), 0);
+    EXPECT_EQ(CodeToAwardedScore(Scored(unknown), 20050), 0);
     EXPECT_THROW(AwardedScoreToCode(Scored(kMatchPoints), 12768), Error);
     EXPECT_THROW(AwardedScoreToCode(Scored(kImps), -7768), Error);
     // Decoding stays in 16 bits: a code far below the assigned range overflows
     // instead of wrapping round to a plausible score.
-    for (int method : {kMatchPoints, kImps, kAggregate}) {
+    for (ScoringMethod method : {kMatchPoints, kImps, kAggregate}) {
         try {
             CodeToAwardedScore(Scored(method), -32768);
             ADD_FAILURE() << "method " << method;
@@ -95,7 +97,7 @@ TEST(ScoreNumbersTest, MultiplesAndWholeNumbers)
 }
 
 struct ScoreTextCase {
-    int method;
+    ScoringMethod method;
     double score;
     qint16 code;
     bool bracket;

@@ -1,5 +1,7 @@
 // The control size monitor, the growable text list and file details.
+#include "program/foundation/FileDetails.h"
 #include "program/foundation/SizeMonitor.h"
+#include "program/foundation/StringArray.h"
 #include "program/foundation/windows/ControlSizing.h"
 #include "platform/Error.h"
 

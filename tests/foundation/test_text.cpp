@@ -1,6 +1,11 @@
-// Names, ordinals, award texts, number texts, padding and the small text procedures.
+// Names, ordinals, award texts, number texts, padding, the small text procedures,
+// card reading, keyed look-up and the per-user settings.
 
 #include "program/foundation/Text.h"
+#include "program/foundation/AwardText.h"
+#include "program/foundation/CardText.h"
+#include "program/foundation/Collections.h"
+#include "program/foundation/UserSettings.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "tests/support/FakeCompetitionView.h"

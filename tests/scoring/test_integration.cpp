@@ -18,6 +18,7 @@
 
 #include <array>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -262,6 +263,44 @@ TEST_F(IntegrationTest, TheContainerFindsPairsLinesAndWalksWeightedScoresOnRealB
     while (event.result.NextWs())
         seen.push_back(event.result.GetWs());
     EXPECT_EQ(seen, (std::vector<cWeightedScores*>{set, set})) << "both seats of the line hold the set";
+}
+
+// The two scoring-method codes keep their own types across the seams: IMPs are 1 in
+// the container's Scoring and 2 in its BasicScoringMethod, so a number passed for the
+// other code would score or rank the event the wrong way.
+static_assert(std::is_same_v<decltype(std::declval<const CompetitionView&>().Scoring()), ScoringMethod>);
+static_assert(std::is_same_v<decltype(std::declval<const ResultsView&>().Scoring()), ScoringMethod>);
+static_assert(std::is_same_v<decltype(std::declval<const ResultsView&>().BasicScoringMethod()), BasicScoring>);
+static_assert(std::is_same_v<decltype(std::declval<const ScoringResults&>().BasicScoringMethod()), BasicScoring>);
+
+TEST_F(IntegrationTest, BothScoringCodesReachTheBoardsUnchanged)
+{
+    struct Case {
+        ScoringMethod scoring;
+        BasicScoring basic;
+        int extraSpace;  // the board's extra score width follows Scoring alone
+    };
+    const Case cases[] = {
+        {kMatchPoints, kBasicMatchPoints, 0},
+        {kImps, kBasicPairsImps, 0},
+        {kImps, kBasicTeamsVps, 0},
+        {kAggregate, kBasicAggregate, 2},
+    };
+    cBoard& board = event.Board(1);
+    for (const Case& c : cases) {
+        event.result.SetScoring(c.scoring);
+        event.result.SetBasicScoringMethod(c.basic);
+        EXPECT_EQ(event.competition.Scoring(), c.scoring);
+        EXPECT_EQ(event.competitionView.Scoring(), c.scoring);
+        EXPECT_EQ(event.resultsView.BasicScoringMethod(), c.basic);
+        EXPECT_EQ(board.ExtraSpace(), c.extraSpace) << "scoring " << c.scoring;
+    }
+    // The stored numbers are the ones files and settings hold.
+    EXPECT_EQ(static_cast<int>(kImps), 1);
+    EXPECT_EQ(static_cast<int>(kAggregate), 2);
+    EXPECT_EQ(static_cast<int>(kBasicAggregate), 1);
+    EXPECT_EQ(static_cast<int>(kBasicPairsImps), 2);
+    EXPECT_EQ(static_cast<int>(kBasicTeamsVps), 4);
 }
 
 TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)

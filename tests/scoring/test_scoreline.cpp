@@ -290,7 +290,7 @@ TEST_F(ScoreLineTest, DamagedRecordRaisesAndLeavesTheLineAsItWas)
 
 TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 {
-    results.basicScoringMethod = 0;
+    results.basicScoringMethod = kBasicMatchPoints;
     competition.view.decimals = 2;
     cScoreLine line = Line(3, 1005, -620, QStringLiteral("4h e="));
     line.SessionNo = 1;
@@ -325,7 +325,7 @@ TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 
 TEST_F(ScoreLineTest, TravellerLineOfPassedOutTeamsBoard)
 {
-    results.basicScoringMethod = 3;
+    results.basicScoringMethod = kBasicTeamsImps;
     competition.view.uniqueNumbers = true;
     cScoreLine line = Line(3, 5, 0, QStringLiteral("pass"));
     line.SetCompetitorScore(1, 1.5);
@@ -362,7 +362,7 @@ class TravellerAward : public ScoringFixture, public ::testing::WithParamInterfa
 TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
 {
     const AwardCase& c = GetParam();
-    results.basicScoringMethod = 1;  // aggregate: no points elements
+    results.basicScoringMethod = kBasicAggregate;  // aggregate: no points elements
     competition.view.uniqueNumbers = true;
     cScoreLine line(env);
     line.SetNS(3);
@@ -377,7 +377,7 @@ TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
         set.Line(1).Percent = 60;
         set.Line(1).ResultString = QStringLiteral("4S=");
         set.AddLine(40, QStringLiteral("3NT+1"), 430);
-        results.basicScoringMethod = 0;
+        results.basicScoringMethod = kBasicMatchPoints;
     }
     QString out;
     line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
@@ -399,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The points elements follow the basic scoring method: match points, none for
 // aggregate, Butler points for IMPs against a datum or the field, cross-IMPs for teams.
 struct PointsCase {
-    int method;
+    BasicScoring method;
     const char* ns;  // "" when no points are written
     const char* ew;
 };
@@ -433,16 +433,16 @@ TEST_P(TravellerPoints, FollowTheScoringMethod)
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, TravellerPoints,
-                         ::testing::Values(PointsCase{0, "NS_MATCH_POINTS", "EW_MATCH_POINTS"}, PointsCase{1, "", ""},
-                                           PointsCase{2, "NS_BUTLER_POINTS", "EW_BUTLER_POINTS"},
-                                           PointsCase{3, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"},
-                                           PointsCase{4, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"}));
+                         ::testing::Values(PointsCase{kBasicMatchPoints, "NS_MATCH_POINTS", "EW_MATCH_POINTS"}, PointsCase{kBasicAggregate, "", ""},
+                                           PointsCase{kBasicPairsImps, "NS_BUTLER_POINTS", "EW_BUTLER_POINTS"},
+                                           PointsCase{kBasicTeamsImps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"},
+                                           PointsCase{kBasicTeamsVps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"}));
 
 TEST_F(ScoreLineTest, IndividualAwardTextLeavesOutSeatsThatRepeat)
 {
     competition.view.individual = true;
     competition.view.uniqueNumbers = true;
-    results.basicScoringMethod = 1;
+    results.basicScoringMethod = kBasicAggregate;
     cScoreLine line(env);
     line.SetNS(1);
     line.EW = 2;

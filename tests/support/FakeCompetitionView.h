@@ -16,7 +16,7 @@ struct FakeCompetitionView : CompetitionView {
     bool individual = false;
     bool forcedMitchell = false;
     bool uniqueNumbers = false;
-    int scoring = kMatchPoints;
+    ScoringMethod scoring = kMatchPoints;
     qint16 decimals = 4;
 
     qint16 NumberOfSections(qint16 session) const override
@@ -30,7 +30,7 @@ struct FakeCompetitionView : CompetitionView {
     bool Individual() const override { return individual; }
     bool ForcedMitchell() const override { return forcedMitchell; }
     bool UniqueNumbersAcrossSections() const override { return uniqueNumbers; }
-    int Scoring() const override { return scoring; }
+    ScoringMethod Scoring() const override { return scoring; }
     qint16 RoundingDecimals() const override { return decimals; }
 };
 

@@ -14,9 +14,9 @@ namespace qm {
 class FakeResults : public ResultsView {
 public:
     bool empty = true;
-    int scoring = 0;
+    ScoringMethod scoring = kMatchPoints;
     int impMethod = 1;
-    int basicScoringMethod = 0;
+    BasicScoring basicScoringMethod = kBasicMatchPoints;
     int currentSession = 1;
     int playedCompetitors = 0;
     std::vector<int> northSouth;
@@ -30,11 +30,11 @@ public:
     int typeChangedCalls = 0;
 
     bool IsEmpty(bool) const override { return empty; }
-    int Scoring() const override { return scoring; }
+    ScoringMethod Scoring() const override { return scoring; }
     int IMPCalculationMethod() const override { return impMethod; }
-    void SetScoringForFormat(int value) override { scoring = value; }
+    void SetScoringForFormat(ScoringMethod value) override { scoring = value; }
     void SetIMPCalculationMethodForFormat(int method) override { impMethod = method; }
-    int BasicScoringMethod() const override { return basicScoringMethod; }
+    BasicScoring BasicScoringMethod() const override { return basicScoringMethod; }
     int CurrentSession() const override { return currentSession; }
     void SetMasterPointType() override { ++masterPointTypeCalls; }
     void CompetitionTypeChanged() override { ++typeChangedCalls; }

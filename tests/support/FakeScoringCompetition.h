@@ -30,7 +30,7 @@ struct FakeScoringCompetition : ScoringCompetition {
     bool Individual() const override { return view.Individual(); }
     bool ForcedMitchell() const override { return view.ForcedMitchell(); }
     bool UniqueNumbersAcrossSections() const override { return view.UniqueNumbersAcrossSections(); }
-    int Scoring() const override { return view.Scoring(); }
+    ScoringMethod Scoring() const override { return view.Scoring(); }
     qint16 RoundingDecimals() const override { return view.RoundingDecimals(); }
 
     int GetPlayersSection(int number, int) const override

@@ -23,7 +23,7 @@ public:
     int sortOrder = 1;
     int sectionFilter = 0;
     bool mitchell = false;
-    int basicScoringMethod = 0;
+    BasicScoring basicScoringMethod = kBasicMatchPoints;
     int currentSession = 1;
     std::set<std::pair<int, bool>> competitors;        // (number, ew) made sure to exist
     std::vector<std::tuple<int, bool, int, int>> poles;  // (number, ew, session, pole)
@@ -31,7 +31,7 @@ public:
     int SortOrder() const override { return sortOrder; }
     int SectionFilter() const override { return sectionFilter; }
     bool Mitchell() const override { return mitchell; }
-    int BasicScoringMethod() const override { return basicScoringMethod; }
+    BasicScoring BasicScoringMethod() const override { return basicScoringMethod; }
     void MakeSureCompetitorExists(int number, bool ew) override
     {
         if (number != 0)

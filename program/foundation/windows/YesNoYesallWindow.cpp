@@ -1,9 +1,8 @@
-#include "program/foundation/windows/OverwriteDialog.h"
+#include "program/foundation/windows/YesNoYesallWindow.h"
 
-#include "platform/ui/DialogRunner.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/windows/DialogParts.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,17 +52,6 @@ void frmYesNoYesall::reject()
     // whatever an earlier file of the batch was given.
     Answer = OverwriteBatchQuestion::No;
     QDialog::reject();
-}
-
-OverwriteQuestion::OverwriteQuestion(DialogRunner& runner, QWidget* parent) : runner_(runner), window_(parent) {}
-
-void OverwriteQuestion::ask(const QString& path)
-{
-    window_.Answer = answer;
-    window_.OfName->setText(path);
-    if (runner_.run(window_) != QDialog::Accepted)
-        window_.Answer = OverwriteBatchQuestion::No;
-    answer = window_.Answer;
 }
 
 }  // namespace qm

@@ -5,16 +5,12 @@
 // batch sets it to 0, and a Yes-all covers the rest of the batch. Closing the window
 // without a button (Esc, the title bar) answers No.
 
-#include "program/foundation/SettingsWrappers.h"
-
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
 namespace qm {
-
-class DialogRunner;
 
 class frmYesNoYesall : public QDialog {
     Q_OBJECT
@@ -33,18 +29,6 @@ public:
 
 private:
     void answer(qint32 value);
-};
-
-// The batch overwrite question shown in that window.
-class OverwriteQuestion : public OverwriteBatchQuestion {
-public:
-    OverwriteQuestion(DialogRunner& runner, QWidget* parent = nullptr);
-    void ask(const QString& path) override;
-    frmYesNoYesall& window() { return window_; }
-
-private:
-    DialogRunner& runner_;
-    frmYesNoYesall window_;
 };
 
 }  // namespace qm
