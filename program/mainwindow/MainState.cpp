@@ -7,6 +7,7 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Text.h"
+#include "program/foundation/UserSettings.h"
 #include "program/mainwindow/CommandLine.h"
 #include "program/mainwindow/ProgramContext.h"
 
