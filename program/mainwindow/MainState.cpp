@@ -346,7 +346,7 @@ void MainState::ResetFormCaption()
     if (competition.IsHandicapped)
         caption += QStringLiteral("Handicapped ");
 
-    if (result.Scoring() == 1) {
+    if (result.Scoring() == kImps) {
         switch (result.IMPCalculationMethod()) {
         case 2:
             caption += QStringLiteral("Average Butler ");
@@ -366,7 +366,7 @@ void MainState::ResetFormCaption()
             caption += QStringLiteral("Field Butler ");
             break;
         }
-    } else if (result.Scoring() == 2) {
+    } else if (result.Scoring() == kAggregate) {
         caption += QStringLiteral("Aggregate scored ");
     }
 

@@ -30,7 +30,7 @@ class QuietHooks : public ResultWindowHooks {
 public:
     void MarkResultsChanged() override {}
     void ShowScoreSortByPair(bool) override {}
-    void NoteScoringMethod(int) override {}
+    void NoteScoringMethod(ScoringMethod) override {}
 };
 
 struct Layout {
