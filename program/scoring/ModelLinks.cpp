@@ -88,7 +88,11 @@ bool ContainerBoard::HoldsLineFor(int northSouth, int eastWest) const
 
 cWeightedScores* ContainerBoard::GetWeightedScoreByIndex(int line, int seat) const
 {
-    return board_.GetWeightedScoreByIndex(line, seat);
+    const int seats = env_.competition->Individual() ? 4 : 2;
+    if (seat < 1 || seat > seats)
+        return nullptr;
+    const ScoreLinePtr held = board_.ScoreLine(line);
+    return held ? held->GetWeightedScoresForSeat(seat) : nullptr;
 }
 
 BoardFactory ContainerBoardFactory(const ScoringEnv& env)
