@@ -70,6 +70,8 @@ public:
     }
 
     int size() const { return static_cast<int>(items_.size()); }
+    // The key of the item at a position (0-based), as stored (upper case).
+    const QString& keyAt(int position) const { return keys_.at(static_cast<size_t>(position)); }
     bool isEmpty() const { return items_.empty(); }
     const std::vector<T>& items() const { return items_; }
     auto begin() const { return items_.begin(); }
