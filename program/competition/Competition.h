@@ -154,7 +154,10 @@ public:
     // Decimals of IMP averages (cross-IMPs and datums), 0 to 4; a value outside is
     // brought to the nearer end.
     qint16 IMPRoundingDecimals() const { return impRoundingDecimals_; }
-    void SetIMPRoundingDecimals(qint16 decimals) { impRoundingDecimals_ = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals; }
+    void SetIMPRoundingDecimals(qint16 decimals)
+    {
+        impRoundingDecimals_ = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+    }
 
     // ---- Teams ----
     void AddTeam(const TeamPtr& team);

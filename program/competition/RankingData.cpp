@@ -80,7 +80,8 @@ void cRankingData::ScoreMatches(bool threesome, bool shortThreesome, double star
             impTotal += net;
             vpTotal += match->VPScore;
             if (how.rankOnVPs) {
-                match->IsDraw = how.vpScoreForDraw && match->VPScore == how.vpScoreForDraw(match->MatchLength, threesome);
+                match->IsDraw =
+                    how.vpScoreForDraw && match->VPScore == how.vpScoreForDraw(match->MatchLength, threesome);
                 if (how.vpInEarlierSessions)
                     TieBreakerScore += how.vpInEarlierSessions(match->OpposingTeam);
             } else {

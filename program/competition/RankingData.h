@@ -57,8 +57,8 @@ class cRankingData;
 
 // What a team's ranking from its matches consults.
 struct MatchScoring {
-    bool rankOnVPs = false;       // "Use VPs to rank teams."
-    int teamsScoringMethod = 0;   // not 0: every pair's IMPs count, so they are halved
+    bool rankOnVPs = false;      // "Use VPs to rank teams."
+    int teamsScoringMethod = 0;  // not 0: every pair's IMPs count, so they are halved
     int pairsPerTeam = 0;
     bool firstSession = true;
     // Victory points of an IMP margin over a match's boards, and of a draw.

@@ -144,7 +144,8 @@ private:
                       const QString& leadCard);
     void SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) const;
     void MarkRoundUnplayed(const cScoreLine& line);
-    bool AllScoresPresentInSection(int section) const;
+    // have: the board's lines in the section.
+    bool AllScoresPresentInSection(int section, int have) const;
     QString ExpectedKey(const cScoreLine& line) const;
     void MakeSureCompetitorsExist(const cScoreLine& line) const;
     void Changed() const;

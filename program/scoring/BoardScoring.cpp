@@ -22,7 +22,7 @@ bool cBoard::ScoreUp(int top, int scoringMethod, int sectionFilter)
 {
     const int seats = env_->MaxSeatNo();
     for (const ScoreLinePtr& line : lines_)
-        for (int seat = 1; seat <= 4; ++seat)
+        for (int seat = 1; seat <= 4 && line->NSScore() == nsscore::kAwarded; ++seat)
             if (line->IsNaturalOwnerOfWeightedScore(seat))
                 if (cWeightedScores* set = line->GetWeightedScoresForSeat(seat))
                     set->PrepareForScoring();

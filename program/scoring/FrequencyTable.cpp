@@ -140,8 +140,7 @@ double cFrequencyTable::Median() const
     throw Error::User(kSource, QStringLiteral("Internal error calculating median"));
 }
 
-double cFrequencyTable::GetFieldButlerScoreFor(qint16 score, int seat, double& pointsTotal,
-                                               double& weightTotal) const
+double cFrequencyTable::GetFieldButlerScoreFor(qint16 score, int seat, double& pointsTotal, double& weightTotal) const
 {
     cWeightedScores single;
     single.SingleScoreDummy(score);

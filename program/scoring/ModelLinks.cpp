@@ -153,8 +153,8 @@ int ResultsForScoring::MaxBoardNo(int box, int session, bool) const
     return highest;
 }
 
-void ResultsForScoring::UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points,
-                                        int opponent, int comparisons, qint32 pointsDifference)
+void ResultsForScoring::UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
+                                        int comparisons, qint32 pointsDifference)
 {
     r_.UpdateScoreCard(number, ew, board, resultType, points, opponent, comparisons, pointsDifference);
 }

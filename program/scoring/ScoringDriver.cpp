@@ -15,7 +15,6 @@
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
-#include <set>
 
 namespace qm {
 
@@ -29,10 +28,8 @@ QString TrueFalse(bool value)
 }
 }  // namespace
 
-cScoringDriver::cScoringDriver(ScoringDriverServices services)
-    : s_(std::move(services)), r_(*s_.results), env_(*s_.env)
-{
-}
+cScoringDriver::cScoringDriver(ScoringDriverServices services) : s_(std::move(services)), r_(*s_.results), env_(*s_.env)
+{}
 
 void cScoringDriver::AddAnomaly(const QString& text, int seriousness) const
 {
@@ -67,8 +64,7 @@ bool cScoringDriver::ScoreUp()
     const int lastSession = r_.CurrentSession();
     if (ScoringDesk* desk = env_.desk; desk && desk->ExpectedResultList()) {
         cBoardIndex index(env_);
-        for (cBoard* board = index.BOF(lastSession, false, 0, 0, 0, false); !index.AtEOF();
-             board = index.NextBoard())
+        for (cBoard* board = index.BOF(lastSession, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
             if (board)
                 board->NoteExpectedResults();
         if (s_.trickpost && s_.trickpost->TrickpostMode())
@@ -111,8 +107,8 @@ bool cScoringDriver::ScoreUp()
             if (strata_->CompsInStratum(k) > 0)
                 used.push_back(k);
         if (used.size() == 1)
-            AddAnomaly(QStringLiteral("All competitors are in the same stratum (") +
-                           strata_->StratumDescription(used.front()) + u')',
+            AddAnomaly(QStringLiteral("All competitors are in the same stratum (")
+                           + strata_->StratumDescription(used.front()) + u')',
                        20);
     }
     if (s_.trickpost && s_.trickpost->TrickpostMode()) {
@@ -136,8 +132,8 @@ std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
 {
     std::vector<cBoard*> boards;
     cBoardIndex index(env_);
-    for (cBoard* board = index.BOF(r_.CurrentSession(), false, minLines, r_.SectionFilter, 0, false);
-         !index.AtEOF(); board = index.NextBoard())
+    for (cBoard* board = index.BOF(r_.CurrentSession(), false, minLines, r_.SectionFilter, 0, false); !index.AtEOF();
+         board = index.NextBoard())
         if (board)
             boards.push_back(board);
     return boards;
@@ -148,19 +144,21 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
     cCompetition& c = r_.competition();
     const int session = r_.CurrentSession();
     const int filter = r_.SectionFilter;
-    TraceLine(QStringLiteral("cResult::ScoreUpSession Session=") + QString::number(session) +
-              QStringLiteral(", last=") + TrueFalse(isLastSession));
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Session=") + QString::number(session) + QStringLiteral(", last=")
+              + TrueFalse(isLastSession));
     if (Anomalies* anomalies = r_.services().anomalies)
         anomalies->Clear();
 
     // Boards with a single score are neither scored nor checked; say so.
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Bof board index"));
     const std::vector<cBoard*> withScores = SessionBoards(1);
-    for (const cBoard* board : withScores)
+    std::vector<cBoard*> boards;
+    for (cBoard* board : withScores) {
         if (board->ScoreLines(filter) == 1)
             AddAnomaly(QStringLiteral("Only one score on board ") + QString::number(board->boardNo), 30);
-
-    TraceLine(QStringLiteral("cResult::ScoreUpSession Bof board index"));
-    const std::vector<cBoard*> boards = SessionBoards(2);
+        else
+            boards.push_back(board);
+    }
     int highestBoard = 0;
     for (const cBoard* board : boards) {
         TraceLine(QStringLiteral("cResult::ScoreUpSession Found board ") + QString::number(board->boardNo));
@@ -298,8 +296,8 @@ void cScoringDriver::CheckBoard(const cBoard& board, int linesOnPrevious, int mo
             if (const cBoard* next = boards.Board(n + 1, board.boxNo, session, false))
                 passes = next->ScoreLines(filter) <= lines;
         if (!passes)
-            AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ") +
-                           QStringLiteral(" neighbouring boards"),
+            AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ")
+                           + QStringLiteral(" neighbouring boards"),
                        30);
         return;
     }
@@ -308,8 +306,8 @@ void cScoringDriver::CheckBoard(const cBoard& board, int linesOnPrevious, int mo
             continue;
         const cBoard* b = boards.Board(other, board.boxNo, session, false);
         if (b && b->ScoreLines(filter) > lines) {
-            AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ") +
-                           QStringLiteral("others in set"),
+            AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ")
+                           + QStringLiteral("others in set"),
                        30);
             return;
         }
@@ -353,15 +351,20 @@ void cScoringDriver::ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scor
     // section: with sections in separate boxes nobody could play them all.
     const ScoringCompetition& competition = *env_.competition;
     const int session = r_.CurrentSession();
-    std::vector<int> boardsOfSection(static_cast<size_t>(competition.NumberOfSections(static_cast<qint16>(session))) +
-                                     1);
+    std::vector<int> boardsOfSection(static_cast<size_t>(competition.NumberOfSections(static_cast<qint16>(session)))
+                                     + 1);
+    std::vector<const cBoard*> lastCounted(boardsOfSection.size(), nullptr);
     for (const cBoard* board : scored) {
-        std::set<int> sections;
-        for (int i = 1; i <= board->ScoreLines(); ++i)
-            sections.insert(board->ScoreLine(i)->Section());
-        for (int section : sections)
-            if (section >= 1 && section < static_cast<int>(boardsOfSection.size()))
-                ++boardsOfSection[static_cast<size_t>(section)];
+        for (int i = 1; i <= board->ScoreLines(); ++i) {
+            const int section = board->ScoreLine(i)->Section();
+            if (section < 1 || section >= static_cast<int>(boardsOfSection.size()))
+                continue;
+            const size_t s = static_cast<size_t>(section);
+            if (lastCounted[s] != board) {
+                lastCounted[s] = board;
+                ++boardsOfSection[s];
+            }
+        }
     }
     const int allScored = static_cast<int>(scored.size());
 
@@ -374,8 +377,8 @@ void cScoringDriver::ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scor
         const int section = competition.GetPlayersSection(competitor->SectionAndNumber, session);
         if (r_.SectionFilter == 0 && section >= 1 && section < static_cast<int>(boardsOfSection.size()))
             boards = boardsOfSection[static_cast<size_t>(section)];
-        if (played > 0 && boards > 0 &&
-            (!candidate || qint64(played) * candidateBoards < qint64(candidatePlayed) * boards)) {
+        if (played > 0 && boards > 0
+            && (!candidate || qint64(played) * candidateBoards < qint64(candidatePlayed) * boards)) {
             candidate = competitor;
             candidatePlayed = played;
             candidateBoards = boards;
@@ -444,14 +447,14 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
         return;
     }
     const int session = r_.CurrentSession();
-    TraceLine(QStringLiteral("cResult::SetRankings(") + TrueFalse(isLastSession) + QStringLiteral(", ") +
-              QString::number(which) + u')');
+    TraceLine(QStringLiteral("cResult::SetRankings(") + TrueFalse(isLastSession) + QStringLiteral(", ")
+              + QString::number(which) + u')');
     auto overall = std::make_shared<RankingPool>();
     auto overallNoTieBreak = std::make_shared<RankingPool>();
     auto sessionList = std::make_shared<RankingPool>();
-    TraceLine(QStringLiteral("cResult::SetRankings: Get session info, CurrentSession=") + QString::number(session) +
-              QStringLiteral("  ") + (teams ? QStringLiteral("Teams") : QStringLiteral("Not teams")) +
-              QStringLiteral("  ") + (strata_ ? QStringLiteral("Stratified") : QStringLiteral("Not stratified")));
+    TraceLine(QStringLiteral("cResult::SetRankings: Get session info, CurrentSession=") + QString::number(session)
+              + QStringLiteral("  ") + (teams ? QStringLiteral("Teams") : QStringLiteral("Not teams"))
+              + QStringLiteral("  ") + (strata_ ? QStringLiteral("Stratified") : QStringLiteral("Not stratified")));
 
     std::vector<CompetitorPtr> candidates;
     SessionScoringInfo& info = r_.SessionInfo(session);

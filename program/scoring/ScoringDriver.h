@@ -127,8 +127,8 @@ public:
 private:
     bool ScoreUpSession(bool isLastSession);
     std::vector<cBoard*> SessionBoards(int minLines) const;
-    void CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice,
-                    int boardsPerSet, int& setFirst, int& setLast);
+    void CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice, int boardsPerSet,
+                    int& setFirst, int& setLast);
     void ApplyAdjustments(int top);
     void ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scored, int top);
     void SetMitchellFlag();

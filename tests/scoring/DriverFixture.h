@@ -117,8 +117,7 @@ protected:
     }
     static void Add(cBoard& board, int ns, int ew, qint16 score)
     {
-        static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed,
-                                                       award::kPlayed};
+        static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
         ASSERT_EQ(board.AddScore(ns, ew, score, QString(), kPlayed, true, 0, 0, 0, QString()), boardcode::kStored);
     }
     static void Award(cBoard& board, int ns, int ew, qint16 nsAward, qint16 ewAward)
@@ -142,8 +141,8 @@ protected:
     // A Mitchell movement for the section in the session, its tables in the box.
     std::shared_ptr<FakeMovement> Seat(int session, int section, int tables, int boardsPerRound, int box)
     {
-        auto movement = std::make_shared<FakeMovement>(QStringLiteral("Mitchell"),
-                                                       MitchellSeating(tables, boardsPerRound));
+        auto movement =
+            std::make_shared<FakeMovement>(QStringLiteral("Mitchell"), MitchellSeating(tables, boardsPerRound));
         movement->competition = &competition;
         movement->boxForTables = box;
         competition.SetMovement(section, session, movement);

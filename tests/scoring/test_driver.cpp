@@ -28,8 +28,8 @@ TEST_F(DriverTest, UnevenBoardsWithoutAMovementAreReportedByHowFarApartTheyAre)
         Lines(3, c.most);
         Lines(7, c.fewest);
         ASSERT_TRUE(Driver().ScoreUp()) << c.name;
-        EXPECT_TRUE(HasAnomaly(QString::fromLatin1(c.text), c.seriousness)) << c.name << ": "
-                                                                            << AnomalyTexts().join(u'|').toStdString();
+        EXPECT_TRUE(HasAnomaly(QString::fromLatin1(c.text), c.seriousness))
+            << c.name << ": " << AnomalyTexts().join(u'|').toStdString();
         EXPECT_EQ(result.TopForSession(1), 2 * c.most - 2) << c.name;
     }
     result.Clear(true);
@@ -68,9 +68,8 @@ TEST_F(DriverTest, AfterTwoSessionsTheAnomaliesAreTheSecondSessionsAndTheCurrent
     const auto second = Seat(2, 1, 3, 1, 0);
     Play(*first, 1, 1, [](int, int, int) { return std::optional<qint16>(420); });
     Add(Board(9, 0, 1), 1, 4, 100);  // a stray board with one score in session 1
-    Play(*second, 2, 1, [](int ns, int, int board) {
-        return ns == 1 && board == 2 ? std::nullopt : std::optional<qint16>(450);
-    });
+    Play(*second, 2, 1,
+         [](int ns, int, int board) { return ns == 1 && board == 2 ? std::nullopt : std::optional<qint16>(450); });
     result.SetCurrentSession(2);
     ASSERT_TRUE(Driver().ScoreUp());
     EXPECT_EQ(result.CurrentSession(), 2);
@@ -169,6 +168,31 @@ TEST_F(DriverTest, ScorableNeedsTwoBoardsPlayedMoreThanOnce)
     EXPECT_FALSE(Driver().Scorable());
     Lines(3, 2);
     EXPECT_TRUE(Driver().Scorable());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(DriverTest, NumberLookupsFollowThePoolAsItChanges)
+{
+    for (int n : {3, 1, 2})
+        result.MakeSureCompetitorExists(n, false);
+    const CompetitorPtr two = result.GetCompetitor(2, false);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->SectionAndNumber, 2);
+    EXPECT_EQ(result.GetCompetitor(4, false), nullptr);
+
+    two->RemoveFromPool(result.GetPool(false));
+    EXPECT_EQ(result.GetCompetitor(2, false), nullptr);
+    EXPECT_EQ(result.GetCompetitor(3, false)->SectionAndNumber, 3);
+    const CompetitorPtr again = result.MakeSureCompetitorExists(2, false);
+    EXPECT_EQ(result.GetCompetitor(2, false), again);
+    EXPECT_NE(again, two);
+    result.Clear(true);
+    EXPECT_EQ(result.GetCompetitor(3, false), nullptr);
 }
 
 }  // namespace

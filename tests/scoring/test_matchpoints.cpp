@@ -25,8 +25,9 @@ std::vector<double> Independent(const std::vector<int>& own, int top)
         for (int j = 0; j < n; ++j) {
             if (j == i)
                 continue;
-            p += own[static_cast<size_t>(j)] < own[static_cast<size_t>(i)] ? 2
-                 : own[static_cast<size_t>(j)] == own[static_cast<size_t>(i)] ? 1 : 0;
+            p += own[static_cast<size_t>(j)] < own[static_cast<size_t>(i)]    ? 2
+                 : own[static_cast<size_t>(j)] == own[static_cast<size_t>(i)] ? 1
+                                                                              : 0;
         }
         const int natural = 2 * (n - 1);
         if (n == 1) {

@@ -89,11 +89,9 @@ TEST_F(RankingTest, StrataPositionsCountFromTheTopOfEachStratumAndTiesShareThem)
         std::vector<int> ties;
     };
     const std::vector<Want> wants{
-        {1, {1, 1, 1}, {1, 1, 1}},
-        {2, {2, 2, 0}, {2, 2, 0}},  // tied with pair 3, which alone reaches stratum 3
-        {3, {2, 2, 2}, {2, 2, 1}},
-        {4, {4, 0, 0}, {1, 0, 0}},  // after the two that shared 2nd
-        {5, {0, 0, 0}, {0, 0, 0}},  // no stratum: no place in any
+        {1, {1, 1, 1}, {1, 1, 1}}, {2, {2, 2, 0}, {2, 2, 0}},  // tied with pair 3, which alone reaches stratum 3
+        {3, {2, 2, 2}, {2, 2, 1}}, {4, {4, 0, 0}, {1, 0, 0}},  // after the two that shared 2nd
+        {5, {0, 0, 0}, {0, 0, 0}},                             // no stratum: no place in any
     };
     for (const Want& w : wants) {
         const RankingDataPtr record = result.GetCompetitor(w.pair, false)->GetSessionScore(1, true);
