@@ -39,6 +39,42 @@ TEST_F(DriverTest, UnevenBoardsWithoutAMovementAreReportedByHowFarApartTheyAre)
     EXPECT_EQ(anomalies.ItemCount(), 0) << "equal boards: " << AnomalyTexts().join(u'|').toStdString();
 }
 
+struct ShortBoardCase {
+    const char* name;
+    int boardsPerSet;
+    std::vector<int> lines;  // boards 1, 2, ...
+    QString anomaly;         // the seriousness-30 check's text, "" for none
+};
+
+TEST_F(DriverTest, WithoutAMovementABoardShortOfItsNeighboursOrItsSetIsReported)
+{
+    const QString neighbours = QStringLiteral("Board 2 has fewer scores than  neighbouring boards");
+    const QString inSet = QStringLiteral("Board 2 has fewer scores than others in set");
+    const std::vector<ShortBoardCase> cases{
+        {"next board fuller", 0, {4, 3, 4}, neighbours},
+        {"next board as short", 0, {4, 3, 3}, QString()},
+        {"set of three", 3, {4, 3, 4}, inSet},
+        {"sets even within", 3, {4, 4, 4, 3, 3, 3}, QString()},
+        {"sets of one", 1, {4, 3, 4}, QString()},
+    };
+    for (const ShortBoardCase& c : cases) {
+        result.Clear(true);
+        competition.SetDefaultBoardsPerSet(c.boardsPerSet);
+        for (size_t b = 0; b < c.lines.size(); ++b)
+            Lines(static_cast<int>(b) + 1, c.lines[b]);
+        ASSERT_TRUE(Driver().ScoreUp()) << c.name;
+        QStringList checks;
+        for (const AnomalyItem& item : anomalies.Items())
+            if (item.seriousness == 30)
+                checks << item.text;
+        EXPECT_EQ(checks, c.anomaly.isEmpty() ? QStringList() : QStringList{c.anomaly}) << c.name;
+        EXPECT_TRUE(HasAnomaly(QStringLiteral("Max scores per board 4 (b1), fewest 3 (b%1)")
+                                   .arg(c.boardsPerSet == 3 && c.lines.size() == 6 ? 4 : 2),
+                               10))
+            << c.name;
+    }
+}
+
 TEST_F(DriverTest, TheOneAndAHalfScaleHalvesTheTop)
 {
     competition.ACBLPairsScoring = true;
