@@ -486,22 +486,24 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
 
     TraceLine(QStringLiteral("cResult::SetRankings Process all competitors"));
     const bool lastOfEvent = session == c.NumberOfSessions();
+    std::vector<CompetitorPtr> taking;
     for (const CompetitorPtr& competitor : candidates) {
         TraceLine(QStringLiteral("cResult::SetRankings Competitor ") + competitor->IDString(0));
         if (!teams && !(competitor->HasPlayed(session, true) && (which == 3 || competitor->PolesPlayed(0) == which)))
             continue;
         if (!teams)
             competitor->ClearRankingScore();
-        if (isLastSession) {
-            competitor->SetRankInPool(*overall, false, true);
-            competitor->SetRankInPool(*overallNoTieBreak, false, false);
-        }
-        competitor->SetRankInPool(*sessionList, true, true);
+        taking.push_back(competitor);
         if (lastOfEvent && strata_) {
             const int stratum = strata_->StratumOf(*competitor);
             strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, 2);
         }
     }
+    if (isLastSession) {
+        PlaceInList(*overall, taking, false, true);
+        PlaceInList(*overallNoTieBreak, taking, false, false);
+    }
+    PlaceInList(*sessionList, taking, true, true);
 
     if (strata_) {
         std::vector<int> nextPosition(static_cast<size_t>(std::max(strata_->MaxStratum(), 0)) + 1, 1);
@@ -519,6 +521,40 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
         SetStrataPositions(group, nextPosition);
     }
     TraceLine(QStringLiteral("cResult::SetRankings exit"));
+}
+
+void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<CompetitorPtr>& competitors, bool sessionOnly,
+                                 bool useTieBreak)
+{
+    // The same list, positions and tie counts as placing the competitors one by one
+    // in arrival order (ties keep that order), by one sort instead of an insertion
+    // each: a position is 1 + the competitors ranked above, a count those level.
+    const int session = sessionOnly ? r_.CurrentSession() : -1;
+    const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
+    struct Entry {
+        CompetitorPtr competitor;
+        cRankingData* record;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(competitors.size());
+    for (const CompetitorPtr& competitor : competitors)
+        entries.push_back(Entry{competitor, competitor->RankingScore(session).get()});
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        return a.record->CompareScore(b.record, useTieBreak, headToHead) == 1;
+    });
+    list.reserve(list.size() + entries.size());
+    for (size_t first = 0; first < entries.size();) {
+        size_t last = first + 1;
+        while (last < entries.size() &&
+               entries[first].record->CompareScore(entries[last].record, useTieBreak, headToHead) == 0)
+            ++last;
+        for (size_t i = first; i < last; ++i) {
+            entries[i].record->SetPosition(useTieBreak, ToInt16(qint64(first) + 1, kSource));
+            entries[i].record->SetNumberOnThisScore(useTieBreak, ToInt16(qint64(last - first), kSource));
+            list.push_back(entries[i].competitor);
+        }
+        first = last;
+    }
 }
 
 void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition)

@@ -133,6 +133,8 @@ private:
     void ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scored, int top);
     void SetMitchellFlag();
     void SetRankings(bool isLastSession, int which);
+    void PlaceInList(RankingPool& list, const std::vector<CompetitorPtr>& competitors, bool sessionOnly,
+                     bool useTieBreak);
     void SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition);
     void RankTeams();
     void CountMatchesWon();

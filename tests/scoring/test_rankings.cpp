@@ -76,6 +76,29 @@ TEST_F(RankingTest, SessionListsEverySessionAndOverallListsOnlyForTheLast)
     EXPECT_DOUBLE_EQ(result.GetCompetitor(2, false)->RankingScore(1)->RankingScore(), 55);
 }
 
+TEST_F(RankingTest, ListsMatchPlacingEachCompetitorInTurn)
+{
+    Field(1, {3, -2, 3, 0, 7.5});
+    ASSERT_TRUE(Driver().ScoreUp());
+    for (bool ew : {false, true}) {
+        const RankingPool built = *result.RankingList(1, false, ew, true);
+        std::vector<int> positions = Positions(built, 1, false);
+        std::vector<int> counts;
+        for (const CompetitorPtr& c : built)
+            counts.push_back(c->RankingScore(1)->NumberOnThisScore(true));
+        RankingPool oneByOne;
+        for (const CompetitorPtr& c : result.GetPool(false))
+            if (c->PolesPlayed(1) == (ew ? 2 : 1))
+                c->SetRankInPool(oneByOne, true, true);
+        EXPECT_EQ(Numbers(oneByOne), Numbers(built)) << ew;
+        EXPECT_EQ(Positions(oneByOne, 1, false), positions) << ew;
+        std::vector<int> countsOneByOne;
+        for (const CompetitorPtr& c : oneByOne)
+            countsOneByOne.push_back(c->RankingScore(1)->NumberOnThisScore(true));
+        EXPECT_EQ(countsOneByOne, counts) << ew;
+    }
+}
+
 TEST_F(RankingTest, StrataPositionsCountFromTheTopOfEachStratumAndTiesShareThem)
 {
     competition.SetStratified(true);
