@@ -356,20 +356,25 @@ std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int section
         index.generation = pool.generation();
         index.positions.clear();
         index.usable = true;
-        // Keys are "N<number>S0", upper case.
+        // Keys are "N<number>S0", upper case; combined numbers are 16-bit.
         for (int i = 0; i < pool.size() && index.usable; ++i) {
             const QString& key = pool.keyAt(i);
             bool ok = key.size() > 3 && key.startsWith(u'N') && key.endsWith(QStringLiteral("S0"));
             const int number = ok ? QStringView(key).mid(1, key.size() - 3).toInt(&ok) : 0;
-            if (ok)
-                index.positions.emplace(number, i);
+            ok = ok && number >= 0 && number <= 32767;
+            if (ok) {
+                if (number >= static_cast<int>(index.positions.size()))
+                    index.positions.resize(static_cast<size_t>(number) + 1, -1);
+                index.positions[static_cast<size_t>(number)] = i;
+            }
             index.usable = ok;
         }
     }
     if (!index.usable)
         return std::nullopt;
-    auto it = index.positions.find(sectionAndNumber);
-    return it == index.positions.end() ? -1 : it->second;
+    if (sectionAndNumber < 0 || sectionAndNumber >= static_cast<int>(index.positions.size()))
+        return -1;
+    return index.positions[static_cast<size_t>(sectionAndNumber)];
 }
 
 CompetitorPtr cResult::GetCompetitor(int sectionAndNumber, bool ew) const

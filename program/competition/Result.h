@@ -15,7 +15,6 @@
 #include <array>
 #include <optional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -260,7 +259,7 @@ private:
         const CompetitorPool* pool = nullptr;
         quint64 generation = 0;
         bool usable = false;
-        std::unordered_map<int, int> positions;
+        std::vector<int> positions;  // by number from 0; -1 for none
     };
     mutable std::array<PoolIndex, 2> poolIndex_;
 };
