@@ -152,6 +152,13 @@ public:
     // The program-wide decimal places of scores, which the main window sets.
     qint16 RoundingDecimals() const override { return roundingDecimals_; }
     void SetRoundingDecimals(qint16 decimals) { roundingDecimals_ = decimals; }
+    // Decimals of IMP averages (cross-IMPs and datums), 0 to 4; a value outside is
+    // brought to the nearer end.
+    qint16 IMPRoundingDecimals() const { return impRoundingDecimals_; }
+    void SetIMPRoundingDecimals(qint16 decimals)
+    {
+        impRoundingDecimals_ = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+    }
 
     // ---- Teams ----
     void AddTeam(const TeamPtr& team);
@@ -216,6 +223,7 @@ private:
     int defaultBoardsPerSet_ = 0;
     int teamMovementOptions_ = 0;
     qint16 roundingDecimals_ = 4;
+    qint16 impRoundingDecimals_ = 0;
     std::vector<SessionPtr> sessions_;
 };
 

@@ -27,6 +27,7 @@ public:
             throw Error::Runtime(err::KeyAlreadyExists, QStringLiteral("Collection"));
         if (position < 0 || position > size())
             throw Error::Runtime(err::InvalidProcedureCall, QStringLiteral("Collection"));
+        ++generation_;
         items_.insert(items_.begin() + position, std::move(item));
         keys_.insert(keys_.begin() + position, k);
         if (position == size() - 1)
@@ -56,6 +57,7 @@ public:
         if (it == index_.constEnd())
             return false;
         const qsizetype at = *it;
+        ++generation_;
         items_.erase(items_.begin() + at);
         keys_.erase(keys_.begin() + at);
         reindex();
@@ -64,12 +66,18 @@ public:
 
     void clear()
     {
+        ++generation_;
         items_.clear();
         keys_.clear();
         index_.clear();
     }
 
     int size() const { return static_cast<int>(items_.size()); }
+    // Changes whenever a key is added or removed, so an index built over the keys
+    // knows when it is out of date.
+    quint64 generation() const { return generation_; }
+    // The key of the item at a position (0-based), as stored (upper case).
+    const QString& keyAt(int position) const { return keys_.at(static_cast<size_t>(position)); }
     bool isEmpty() const { return items_.empty(); }
     const std::vector<T>& items() const { return items_; }
     auto begin() const { return items_.begin(); }
@@ -86,6 +94,7 @@ private:
     std::vector<T> items_;
     std::vector<QString> keys_;
     QHash<QString, qsizetype> index_;
+    quint64 generation_ = 0;
 };
 
 }  // namespace qm

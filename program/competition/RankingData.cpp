@@ -2,6 +2,7 @@
 #include "program/competition/RankingData.h"
 
 #include "platform/Numbers.h"
+#include "program/foundation/Keys.h"
 
 #include <cmath>
 
@@ -36,6 +37,119 @@ qint16 cMatchResult::TotalIMP() const
 {
     const qint64 net = qint64(IMPPlus) - IMPMinus;
     return ToInt16(ShortThreesome ? net * 2 : net, QStringLiteral("cMatchResult"));
+}
+
+std::shared_ptr<cMatchResult> cMatchResult::Clone() const
+{
+    auto copy = std::make_shared<cMatchResult>(*this);
+    copy->IsDraw = false;
+    return copy;
+}
+
+void cMatchResult::AddIMP(qint16 imps)
+{
+    if (imps >= 1)
+        IMPPlus = Add16(IMPPlus, imps, QStringLiteral("cMatchResult"));
+    else
+        IMPMinus = Sub16(IMPMinus, imps, QStringLiteral("cMatchResult"));
+}
+
+void cMatchResult::HalveIMPScores(int pairsPerTeam)
+{
+    const double k = RoundHalfEven(pairsPerTeam / 2.0);
+    if (k <= 1)
+        return;
+    IMPPlus = RoundToInt16(IMPPlus / k, QStringLiteral("cMatchResult"));
+    IMPMinus = RoundToInt16(IMPMinus / k, QStringLiteral("cMatchResult"));
+}
+
+void cRankingData::ScoreMatches(bool threesome, bool shortThreesome, double startScore, const cRankingData* previous,
+                                const MatchScoring& how)
+{
+    TieBreakerScore = 0;
+    double vpTotal = 0;
+    double impTotal = 0;
+    if (MatchResults) {
+        for (const MatchResultPtr& match : *MatchResults) {
+            match->Threesome = threesome;
+            match->ShortThreesome = shortThreesome;
+            if (how.teamsScoringMethod != 0)
+                match->HalveIMPScores(how.pairsPerTeam);
+            const qint16 net = match->TotalIMP();
+            match->VPScore = how.vpScore ? how.vpScore(net, match->MatchLength, threesome) : 0;
+            impTotal += net;
+            vpTotal += match->VPScore;
+            if (how.rankOnVPs) {
+                match->IsDraw =
+                    how.vpScoreForDraw && match->VPScore == how.vpScoreForDraw(match->MatchLength, threesome);
+                if (how.vpInEarlierSessions)
+                    TieBreakerScore += how.vpInEarlierSessions(match->OpposingTeam);
+            } else {
+                match->IsDraw = net == 0;
+                if (how.impInEarlierSessions)
+                    TieBreakerScore += how.impInEarlierSessions(match->OpposingTeam);
+            }
+        }
+    }
+    if (how.rankOnVPs) {
+        ExcludingHandicap = vpTotal;
+        if (how.firstSession)
+            TieBreakerScore = impTotal;
+    } else {
+        ExcludingHandicap = impTotal;
+    }
+    if (previous)
+        ExcludingHandicap += previous->ExcludingHandicap;
+    rankingScore_ = startScore + ExcludingHandicap;
+}
+
+qint32 cRankingData::TotalIMP(int opponent) const
+{
+    qint32 total = 0;
+    if (MatchResults)
+        for (const MatchResultPtr& match : *MatchResults)
+            if (opponent == 0 || match->OpposingTeam == opponent)
+                total += match->TotalIMP();
+    return total;
+}
+
+qint32 cRankingData::TotalVP(int opponent) const
+{
+    qint32 total = 0;
+    if (MatchResults)
+        for (const MatchResultPtr& match : *MatchResults)
+            if (opponent == 0 || match->OpposingTeam == opponent)
+                total += match->VPScore;
+    return total;
+}
+
+bool cRankingData::BeatTeam(int team) const
+{
+    if (!MatchResults)
+        return false;
+    const MatchResultPtr* match = MatchResults->find(NumberKey(team, 0));
+    return match && (*match)->TotalIMP() >= 1;
+}
+
+void cRankingData::Copy(const cRankingData& source)
+{
+    if (&source == this)
+        return;
+    std::shared_ptr<MatchResultCollection> matches;
+    if (source.MatchResults) {
+        matches = std::make_shared<MatchResultCollection>();
+        for (int i = 0; i < source.MatchResults->size(); ++i)
+            matches->add(source.MatchResults->keyAt(i), source.MatchResults->items()[static_cast<size_t>(i)]->Clone());
+    }
+    *this = source;
+    MatchResults = std::move(matches);
+}
+
+std::shared_ptr<cRankingData> cRankingData::Clone() const
+{
+    auto copy = std::make_shared<cRankingData>();
+    copy->Copy(*this);
+    return copy;
 }
 
 qint16 cRankingData::PositionInStratum(int stratum) const

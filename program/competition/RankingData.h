@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,13 @@ struct cMatchResult {
     // IMPPlus - IMPMinus, doubled for the short match of a three-team round;
     // a result beyond 16 bits raises overflow.
     qint16 TotalIMP() const;
+    // A copy of every field but IsDraw, which starts false.
+    std::shared_ptr<cMatchResult> Clone() const;
+    // 1 or more adds to IMPPlus; less takes its size onto IMPMinus.
+    void AddIMP(qint16 imps);
+    // Teams of more than two pairs score every pair's IMPs: both counts are divided
+    // by half the pairs of a team (made whole, halves to even) when that is above 1.
+    void HalveIMPScores(int pairsPerTeam);
 };
 
 using MatchResultPtr = std::shared_ptr<cMatchResult>;
@@ -44,6 +52,22 @@ using MatchResultCollection = KeyedList<MatchResultPtr>;
 struct HeadToHead {
     BasicScoring basicScoringMethod = kBasicMatchPoints;
     bool* someRankedOnHeadToHead = nullptr;
+};
+
+class cRankingData;
+
+// What a team's ranking from its matches consults.
+struct MatchScoring {
+    bool rankOnVPs = false;      // "Use VPs to rank teams."
+    int teamsScoringMethod = 0;  // not 0: every pair's IMPs count, so they are halved
+    int pairsPerTeam = 0;
+    bool firstSession = true;
+    // Victory points of an IMP margin over a match's boards, and of a draw.
+    std::function<int(double imps, int boards, bool threesome)> vpScore;
+    std::function<int(int boards, bool threesome)> vpScoreForDraw;
+    // The opposing team's victory points, or IMPs, in the sessions before this one.
+    std::function<double(int team)> vpInEarlierSessions;
+    std::function<double(int team)> impInEarlierSessions;
 };
 
 // A competitor's ranking record. Positions start at 0 and tie counts at 1; each is
@@ -78,6 +102,22 @@ public:
     // Ranking scores within 1e-5 are level; with tie-breaks the tie-break scores
     // then decide, and in teams events the head-to-head totals.
     int CompareScore(const cRankingData* other, bool useTieBreak, const HeadToHead& headToHead = {}) const;
+
+    // ---- Teams ----
+    // The ranking score from the match results: victory points or IMPs, with the
+    // opponents' earlier totals as tie-break (the IMP total in the first session of a
+    // VP-ranked event), plus previous's score when given.
+    void ScoreMatches(bool threesome, bool shortThreesome, double startScore, const cRankingData* previous,
+                      const MatchScoring& how);
+    // Net IMPs, or victory points, against one opposing team (0: all of them).
+    qint32 TotalIMP(int opponent) const;
+    qint32 TotalVP(int opponent) const;
+    // The match against the team was won by at least 1 IMP.
+    bool BeatTeam(int team) const;
+    // Every field, both positions and counts, both stratum arrays and copies of the
+    // match results under their keys.
+    void Copy(const cRankingData& source);
+    std::shared_ptr<cRankingData> Clone() const;
 
 private:
     double rankingScore_ = 0;

@@ -348,9 +348,46 @@ const CompetitorPool& cResult::GetPool(bool ew) const
     return ew && competition().ForcedMitchell() ? eastWest_ : northSouth_;
 }
 
+std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const
+{
+    PoolIndex& index = poolIndex_[&pool == &eastWest_ ? 1 : 0];
+    if (index.pool != &pool || index.generation != pool.generation()) {
+        index.pool = &pool;
+        index.generation = pool.generation();
+        index.positions.clear();
+        index.usable = true;
+        // Keys are "N<number>S0", upper case; combined numbers are 16-bit.
+        for (int i = 0; i < pool.size() && index.usable; ++i) {
+            const QString& key = pool.keyAt(i);
+            bool ok = key.size() > 3 && key.startsWith(u'N') && key.endsWith(QStringLiteral("S0"));
+            const int number = ok ? QStringView(key).mid(1, key.size() - 3).toInt(&ok) : 0;
+            ok = ok && number >= 0 && number <= 32767;
+            if (ok) {
+                if (number >= static_cast<int>(index.positions.size()))
+                    index.positions.resize(static_cast<size_t>(number) + 1, -1);
+                index.positions[static_cast<size_t>(number)] = i;
+            }
+            index.usable = ok;
+        }
+    }
+    if (!index.usable)
+        return std::nullopt;
+    if (sectionAndNumber < 0 || sectionAndNumber >= static_cast<int>(index.positions.size()))
+        return -1;
+    return index.positions[static_cast<size_t>(sectionAndNumber)];
+}
+
 CompetitorPtr cResult::GetCompetitor(int sectionAndNumber, bool ew) const
 {
-    return GetPool(ew).find(PoolKey(sectionAndNumber));
+    const CompetitorPool& pool = GetPool(ew);
+    // The index answers the common case; anything it cannot vouch for is looked up
+    // by key.
+    if (const std::optional<int> position = PoolPosition(pool, sectionAndNumber); position && *position >= 0) {
+        const CompetitorPtr& found = pool.items()[static_cast<size_t>(*position)];
+        if (found && found->SectionAndNumber == sectionAndNumber)
+            return found;
+    }
+    return pool.find(PoolKey(sectionAndNumber));
 }
 
 CompetitorPtr cResult::MakeSureCompetitorExists(int sectionAndNumber, bool ew)

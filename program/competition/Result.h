@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -232,6 +233,9 @@ private:
     void RestoreOldLayout(BinaryReader& file, int fileVersion, bool ewInThousands);
     void RestorePoolBlock(BinaryReader& file, int fileVersion, bool ew);
     bool CompletionCheck(int section, int session, bool threesomeTables) const;
+    // The position of a number in a pool (-1 when absent), through an index of its
+    // keys rebuilt when the pool's keys change; nullopt when they cannot be indexed.
+    std::optional<int> PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const;
 
     ResultServices services_;
     CompetitorPool northSouth_;
@@ -251,6 +255,14 @@ private:
     size_t wsBoard_ = 0;
     int wsLine_ = 0;
     int wsSeat_ = 0;
+    // Number lookups of the two pools (scoring asks for every seat of every line).
+    struct PoolIndex {
+        const CompetitorPool* pool = nullptr;
+        quint64 generation = 0;
+        bool usable = false;
+        std::vector<int> positions;  // by number from 0; -1 for none
+    };
+    mutable std::array<PoolIndex, 2> poolIndex_;
 };
 
 }  // namespace qm

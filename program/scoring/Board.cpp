@@ -443,18 +443,25 @@ bool cBoard::AllScoresPresent(int expectedScores) const
     if (competition.MovementType() == 0)
         return ScoreLines(filter) >= expectedScores;
     if (filter != 0)
-        return AllScoresPresentInSection(filter);
-    for (int section = 1; section <= competition.NumberOfSections(SessionNo); ++section)
-        if (!AllScoresPresentInSection(section))
+        return AllScoresPresentInSection(filter, ScoreLines(filter));
+    // The lines of every section counted in one pass.
+    const int sections = competition.NumberOfSections(SessionNo);
+    std::vector<int> lines(static_cast<size_t>(std::max(sections, 0)) + 1, 0);
+    for (const ScoreLinePtr& line : lines_) {
+        const int section = line->Section();
+        if (section >= 1 && section <= sections)
+            ++lines[static_cast<size_t>(section)];
+    }
+    for (int section = 1; section <= sections; ++section)
+        if (!AllScoresPresentInSection(section, lines[static_cast<size_t>(section)]))
             return false;
     return true;
 }
 
-bool cBoard::AllScoresPresentInSection(int section) const
+bool cBoard::AllScoresPresentInSection(int section, int have) const
 {
     const ScoringCompetition& competition = *env_->competition;
     const int session = competition.CurrentSession();
-    int have = ScoreLines(section);
     const MovementQueries* movement = competition.GetMovement(section, session);
     const int expected = movement ? movement->ExpectedScores(boardNo, boxNo) : 0;
     if (have >= expected)

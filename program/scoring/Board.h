@@ -5,12 +5,14 @@
 // refuse, delete), keeps the entry order of the lines, ticks off the wireless
 // session's expected results and writes and reads its results-file record.
 
+#include "program/scoring/FrequencyTable.h"
 #include "program/scoring/ScoreLine.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -121,7 +123,29 @@ public:
     QString Datum() const;
     double ScoreForTeam(const cTeam& team) const;
 
+    // ---- Scoring ----
+    // Scores the board for the current session: the seats' frequency tables, then each
+    // seat of each line in the section filter (0: all) by the method (0 match points,
+    // 1 IMPs, 2 aggregate), posted to the score cards. True when the board was scored.
+    bool ScoreUp(int top, int scoringMethod, int sectionFilter);
+    // Average awards take the points their competitors worked out from their own
+    // percentages (match points only).
+    void UpdateSpecialPercentages(int sectionFilter);
+    // The set a seat owns on a line (1..ScoreLines); nullptr otherwise.
+    cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const;
+    // A heading and the breakdown of every weighted score; "" without any.
+    QString WeightedScoresSummary(bool html) const;
+    // The seat's table of the last scoring (seats 1 to 4); nullptr when none was built.
+    const cFrequencyTable* FrequencyTable(int seat) const;
+    bool ScoredUp() const { return scored_; }
+
 private:
+    void BuildFrequencyTable(int top, int sectionFilter);
+    void ScoreMatchPointSeat(cScoreLine& line, int seat, int top);
+    // Filled by the IMP and aggregate scoring; until then such a board is not scored.
+    bool ScoreBoardIMPs(int top, int sectionFilter);
+    bool ScoreBoardAggregate(int top, int sectionFilter);
+
     qint32 CheckCompetitorNumbers(int ns, int ew, int south, int west) const;
     void ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
                               const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard);
@@ -129,7 +153,8 @@ private:
                       const QString& leadCard);
     void SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) const;
     void MarkRoundUnplayed(const cScoreLine& line);
-    bool AllScoresPresentInSection(int section) const;
+    // have: the board's lines in the section.
+    bool AllScoresPresentInSection(int section, int have) const;
     QString ExpectedKey(const cScoreLine& line) const;
     void MakeSureCompetitorsExist(const cScoreLine& line) const;
     void Changed() const;
@@ -138,6 +163,8 @@ private:
 
     const ScoringEnv* env_;
     std::vector<ScoreLinePtr> lines_;
+    std::array<cFrequencyTable, 4> tables_;
+    int tableCount_ = 0;
     qint16 datum_ = 0;
     bool scored_ = false;
     bool published_ = false;

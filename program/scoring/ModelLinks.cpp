@@ -61,6 +61,8 @@ int CompetitionForScoring::BoxPlayedBy(int number, bool ew, int session) const
 }
 
 bool CompetitionForScoring::IsSwiss() const { return c_.IsSwiss(); }
+bool CompetitionForScoring::ACBLPairsScoring() const { return c_.ACBLPairsScoring; }
+int CompetitionForScoring::IMPRoundingDecimals() const { return c_.IMPRoundingDecimals(); }
 
 // ---- The container's boards -----------------------------------------------------------
 
@@ -149,6 +151,20 @@ int ResultsForScoring::MaxBoardNo(int box, int session, bool) const
         if (entry->SessionNo() == session && entry->boxNo() == box && entry->WasPlayedInSection(0))
             highest = std::max(highest, entry->boardNo());
     return highest;
+}
+
+void ResultsForScoring::UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
+                                        int comparisons, qint32 pointsDifference)
+{
+    r_.UpdateScoreCard(number, ew, board, resultType, points, opponent, comparisons, pointsDifference);
+}
+
+std::optional<double> ResultsForScoring::CompetitorPoints(int number, bool ew, int board) const
+{
+    const CompetitorPtr competitor = r_.GetCompetitor(number, ew);
+    if (!competitor)
+        return std::nullopt;
+    return competitor->Points(board, r_.CurrentSession());
 }
 
 }  // namespace qm

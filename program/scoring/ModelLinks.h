@@ -36,6 +36,8 @@ public:
     cIntegerList BoxNos(int session, bool includeEmergencyBoxes) const override;
     int BoxPlayedBy(int number, bool ew, int session) const override;
     bool IsSwiss() const override;
+    bool ACBLPairsScoring() const override;
+    int IMPRoundingDecimals() const override;
 
 private:
     const cCompetition& c_;
@@ -99,6 +101,9 @@ public:
     // Among the boards of the session (0: the current one) and box that the
     // container counts as played; the Swiss flag is not consulted.
     int MaxBoardNo(int box, int session, bool swiss) const override;
+    void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
+                         int comparisons, qint32 pointsDifference) override;
+    std::optional<double> CompetitorPoints(int number, bool ew, int board) const override;
 
 private:
     cResult& r_;

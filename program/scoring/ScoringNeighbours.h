@@ -39,6 +39,10 @@ public:
     virtual cIntegerList BoxNos(int session, bool includeEmergencyBoxes) const = 0;
     virtual int BoxPlayedBy(int number, bool ew, int session) const = 0;
     virtual bool IsSwiss() const = 0;
+    // Match points on the scale of 1 per result beaten and a half per tie.
+    virtual bool ACBLPairsScoring() const = 0;
+    // Decimals of IMP averages, 0 to 4.
+    virtual int IMPRoundingDecimals() const = 0;
 };
 
 // The results container that keeps the boards and the competitor pools.
@@ -63,6 +67,13 @@ public:
     virtual cBoard& NewBoard(int board, int box, int session) = 0;
     // The highest board number among the session's boards (of one box); 0 when none.
     virtual int MaxBoardNo(int box, int session, bool swiss) const = 0;
+    // Posts a seat's result to the competitor's score card for the current session;
+    // nothing for number 0, and errors stay with the container.
+    virtual void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
+                                 int comparisons, qint32 pointsDifference) = 0;
+    // The points the competitor holds for the board in the current session; none
+    // when there is no such competitor.
+    virtual std::optional<double> CompetitorPoints(int number, bool ew, int board) const = 0;
 };
 
 // The main window and the wireless scoring control, as far as boards ask them.

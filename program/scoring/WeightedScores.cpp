@@ -32,6 +32,50 @@ void cWeightedScores::AddLine(qint16 percent, const QString& resultString, qint1
     lines_.push_back(line);
 }
 
+namespace {
+size_t SeatSlot(int seat)
+{
+    if (seat < 1 || seat > 4)
+        throw Error::Runtime(err::SubscriptOutOfRange, QStringLiteral("cWeightedScores"));
+    return static_cast<size_t>(seat - 1);
+}
+}  // namespace
+
+double cWeightedScores::FrequencyOf(qint16 score) const
+{
+    for (const WeightedLine& line : lines_)
+        if (line.Score == score)
+            return line.Percent / 100.0;
+    return 0;
+}
+
+void cWeightedScores::SingleScoreDummy(qint16 score)
+{
+    ClearArray();
+    lines_.front().Score = score;
+}
+
+double cWeightedScores::CompetitionPoints(int line, int seat) const
+{
+    return Line(line).CompetitionPoints[SeatSlot(seat)];
+}
+
+void cWeightedScores::SetCompetitionPoints(int line, int seat, double points)
+{
+    Line(line).CompetitionPoints[SeatSlot(seat)] = points;
+    scoredSeats_ |= static_cast<quint16>(1u << seat);
+}
+
+double cWeightedScores::FactoredScore(int line, int seat) const
+{
+    return Line(line).Percent * CompetitionPoints(line, seat) / 100.0;
+}
+
+bool cWeightedScores::SeatScored(int seat) const
+{
+    return seat >= 1 && seat <= 4 && (scoredSeats_ & (1u << seat)) != 0;
+}
+
 bool cWeightedScores::Complete() const
 {
     for (const WeightedLine& line : lines_)

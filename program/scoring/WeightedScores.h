@@ -37,6 +37,22 @@ public:
     // Appends a line as given (weights are the caller's business).
     void AddLine(qint16 percent, const QString& resultString, qint16 score);
 
+    // ---- Scoring ----
+    // The weight (Percent / 100) of the first line with that score; 0 when none has it.
+    double FrequencyOf(qint16 score) const;
+    // One line of 100% holding the score.
+    void SingleScoreDummy(qint16 score);
+    // Forgets which seats have been scored.
+    void PrepareForScoring() { scoredSeats_ = 0; }
+    // Lines 1..LineCount, seats 1 to 4; others are a subscript error.
+    double CompetitionPoints(int line, int seat) const;
+    // Stores the points and marks the seat as scored.
+    void SetCompetitionPoints(int line, int seat, double points);
+    // The line's share of the seat's score: Percent x points / 100.
+    double FactoredScore(int line, int seat) const;
+    // The seat's points have been stored since PrepareForScoring.
+    bool SeatScored(int seat) const;
+
     // False while some line has no result (score 101).
     bool Complete() const;
     // "4S=(60%) 3NT+1(40%)".
@@ -49,6 +65,7 @@ public:
 
 private:
     std::vector<WeightedLine> lines_;
+    quint16 scoredSeats_ = 0;  // bit 2^seat
 };
 
 }  // namespace qm

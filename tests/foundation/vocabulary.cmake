@@ -5,6 +5,7 @@ quillmark_test(test_foundation_vocabulary LABEL foundation
     ${CMAKE_CURRENT_LIST_DIR}/test_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_integerlist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_scorecodes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_imptable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_xml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_url.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_filters.cpp

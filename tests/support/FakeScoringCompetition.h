@@ -83,6 +83,10 @@ struct FakeScoringCompetition : ScoringCompetition {
         return it == boxPlayedBy.end() ? 0 : it->second;
     }
     bool IsSwiss() const override { return swiss; }
+    bool acbl = false;
+    int impDecimals = 0;
+    bool ACBLPairsScoring() const override { return acbl; }
+    int IMPRoundingDecimals() const override { return impDecimals; }
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -70,6 +71,30 @@ public:
         return highest;
     }
     int BoardCount() const { return static_cast<int>(boards_.size()); }
+
+    // What the boards posted, and the points a competitor answers, by (number, ew, board).
+    struct Posted {
+        qint16 resultType = 0;
+        double points = 0;
+        int opponent = 0;
+        int comparisons = 0;
+        qint32 difference = 0;
+    };
+    std::map<std::tuple<int, bool, int>, Posted> scoreCard;
+    std::map<std::tuple<int, bool, int>, double> ownPoints;
+    void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
+                         int comparisons, qint32 pointsDifference) override
+    {
+        if (number != 0)
+            scoreCard[{number, ew, board}] = Posted{resultType, points, opponent, comparisons, pointsDifference};
+    }
+    std::optional<double> CompetitorPoints(int number, bool ew, int board) const override
+    {
+        auto it = ownPoints.find({number, ew, board});
+        if (it == ownPoints.end())
+            return std::nullopt;
+        return it->second;
+    }
 
 private:
     std::map<QString, std::unique_ptr<cBoard>> boards_;

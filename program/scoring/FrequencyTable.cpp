@@ -1,0 +1,187 @@
+#include "program/scoring/FrequencyTable.h"
+
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+#include "program/foundation/ImpTable.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/WeightedScores.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+const QString kSource = QStringLiteral("cFrequencyTable");
+
+bool ScoreBelow(const cFrequencyTable::Entry& e, qint16 score)
+{
+    return e.score < score;
+}
+}  // namespace
+
+qint16 cFrequencyTable::Oriented(qint16 score) const
+{
+    // -(-32768) does not fit; no bridge score comes near it.
+    return NorthOrSouth ? score : ToInt16(-qint32(score), kSource);
+}
+
+const cFrequencyTable::Entry* cFrequencyTable::Find(qint16 oriented) const
+{
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), oriented, ScoreBelow);
+    return it != entries_.end() && it->score == oriented ? &*it : nullptr;
+}
+
+void cFrequencyTable::Add(qint16 score, double frequency)
+{
+    const qint16 s = Oriented(score);
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), s, ScoreBelow);
+    if (it != entries_.end() && it->score == s)
+        it->frequency += frequency;
+    else
+        entries_.insert(it, Entry{s, frequency, 0});
+}
+
+void cFrequencyTable::ScoreTable(int top)
+{
+    if (entries_.empty())
+        return;
+    const double k = ACBLScale ? 2 : 1;
+    double c = -1;
+    for (Entry& e : entries_) {
+        c += e.frequency;
+        e.points = c / k;
+        c += e.frequency;
+    }
+    const double d = c - 1;
+    if (d < 2) {
+        for (Entry& e : entries_)
+            e.points = top / 2.0;
+        return;
+    }
+    const double natural = d / k;
+    if (natural >= top)
+        return;
+    // Neuberg: scaled as if the field had held as many results as the top assumes.
+    const double expected = ACBLScale ? top + 1 : top / 2.0 + 1;
+    const double actual = ACBLScale ? natural + 1 : natural / 2.0 + 1;
+    for (Entry& e : entries_)
+        e.points = (k * e.points * expected + (expected - actual)) / (k * actual);
+}
+
+double cFrequencyTable::ScoreFor(qint16 score) const
+{
+    const Entry* e = Find(Oriented(score));
+    if (!e)
+        throw Error::User(kSource, QStringLiteral("Score not found"));
+    return e->points;
+}
+
+double cFrequencyTable::FrequencyFor(qint16 score) const
+{
+    const Entry* e = Find(Oriented(score));
+    return e ? e->frequency : 0;
+}
+
+double cFrequencyTable::TotalFrequency() const
+{
+    double total = 0;
+    for (const Entry& e : entries_)
+        total += e.frequency;
+    return total;
+}
+
+double cFrequencyTable::Mean(int extremesToIgnore) const
+{
+    if (entries_.empty())
+        return 0;
+    if (entries_.size() == 1)
+        return entries_.front().score;
+    const double total = TotalFrequency();
+    double keep = std::max(total - 2.0 * extremesToIgnore, 1.0);
+    double skip = (total - keep) / 2;
+    double sum = 0;
+    double weight = 0;
+    for (const Entry& e : entries_) {
+        if (skip < e.frequency) {
+            const double take = std::min(e.frequency - skip, keep);
+            skip = 0;
+            if (take > 0) {
+                sum += e.score * take;
+                weight += take;
+            }
+            keep -= take;
+            if (keep <= 0)
+                break;
+        } else {
+            skip -= e.frequency;
+        }
+    }
+    return weight == 0 ? 0 : sum / weight;
+}
+
+double cFrequencyTable::Median() const
+{
+    if (entries_.empty())
+        return 0;
+    if (entries_.size() == 1)
+        return entries_.front().score;
+    double half = TotalFrequency() / 2;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (NearlyEqual(e.frequency, half)) {
+            if (i + 1 >= entries_.size())
+                break;
+            return Add16(e.score, entries_[i + 1].score, kSource) / 2.0;
+        }
+        if (e.frequency > half)
+            return e.score;
+        half -= e.frequency;
+    }
+    throw Error::User(kSource, QStringLiteral("Internal error calculating median"));
+}
+
+double cFrequencyTable::GetFieldButlerScoreFor(qint16 score, int seat, double& pointsTotal, double& weightTotal) const
+{
+    cWeightedScores single;
+    single.SingleScoreDummy(score);
+    return GetFieldButlerScoreForWs(single, 1, seat, pointsTotal, weightTotal);
+}
+
+double cFrequencyTable::GetFieldButlerScoreForWs(cWeightedScores& set, int sign, int seat, double& pointsTotal,
+                                                 double& weightTotal) const
+{
+    pointsTotal = 0;
+    weightTotal = 0;
+    double impTotal = 0;
+    for (int j = 1; j <= set.LineCount(); ++j) {
+        const WeightedLine& line = set.Line(j);
+        const qint32 own = qint32(line.Score) * sign;
+        for (const Entry& e : entries_) {
+            const double others = e.frequency - set.FrequencyOf(ToInt16(qint32(e.score) * sign, kSource));
+            if (others <= 0)
+                continue;
+            const double w = line.Percent * others / 100;
+            const qint16 difference = ToInt16(own - e.score, kSource);
+            const qint16 imps = ScoreDiffToIMPs(difference);
+            impTotal += imps * w;
+            pointsTotal += difference * w;
+            weightTotal += w;
+            set.SetCompetitionPoints(j, seat, imps);
+        }
+    }
+    // Nothing to compare with (a board played once): no IMPs either way.
+    if (weightTotal == 0)
+        return 0;
+    return RoundHalfEven(impTotal / weightTotal, IMPDecimals);
+}
+
+void cFrequencyTable::MakeCumulative()
+{
+    double running = 0;
+    for (Entry& e : entries_) {
+        running += e.frequency;
+        e.frequency = running;
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,67 @@
+#pragma once
+// cFrequencyTable: one seat's field on one board: every distinct score its side
+// obtained, ascending, with how often it occurred (fractionally for a weighted
+// result). It gives the match points of each score (with the 1/half scale and
+// Neuberg factoring), the trimmed mean and the median for datums, and a result's
+// cross-IMP average against the field.
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace qm {
+
+class cWeightedScores;
+
+class cFrequencyTable {
+public:
+    struct Entry {
+        qint16 score = 0;
+        double frequency = 0;
+        double points = 0;
+    };
+
+    // An East-West table negates every score it is given or asked about, so it holds
+    // East-West's scores.
+    bool NorthOrSouth = true;
+    // Match points on the scale of 1 per result beaten and a half per tie.
+    bool ACBLScale = false;
+    // Decimals the cross-IMP average is rounded to (0 to 4).
+    int IMPDecimals = 0;
+
+    void Clear() { entries_.clear(); }
+    void Add(qint16 score, double frequency);
+    // Fills every entry's points for the top; nothing on an empty table.
+    void ScoreTable(int top);
+    // Raises "Score not found" when the score is not in the table.
+    double ScoreFor(qint16 score) const;
+    // 0 when the score is not in the table.
+    double FrequencyFor(qint16 score) const;
+    // The mean with that many results dropped at each end (one result's worth is
+    // always kept); 0 for an empty table.
+    double Mean(int extremesToIgnore) const;
+    double Median() const;
+    // The cross-IMP average of a score (already in the table's orientation) against
+    // the rest of the field; the totals of score difference and weight come back too.
+    double GetFieldButlerScoreFor(qint16 score, int seat, double& pointsTotal, double& weightTotal) const;
+    // The same for a weighted result whose lines hold North-South scores; sign turns
+    // them to the table's side (+1 or -1). Each line's competition points for the
+    // seat keep the IMPs of its last comparison.
+    double GetFieldButlerScoreForWs(cWeightedScores& set, int sign, int seat, double& pointsTotal,
+                                    double& weightTotal) const;
+    // Each frequency becomes the running total up to and including it.
+    void MakeCumulative();
+
+    int EntryCount() const { return static_cast<int>(entries_.size()); }
+    // Entries 1..EntryCount in ascending score.
+    const Entry& EntryAt(int i) const { return entries_.at(static_cast<size_t>(i - 1)); }
+
+private:
+    qint16 Oriented(qint16 score) const;
+    const Entry* Find(qint16 oriented) const;
+    double TotalFrequency() const;
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace qm

@@ -1,0 +1,623 @@
+#include "program/scoring/ScoringDriver.h"
+
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Trace.h"
+#include "program/foundation/TypeOptions.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/ScoringNeighbours.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+const QString kSource = QStringLiteral("cResult");
+constexpr qint32 kUseVPsToRankTeams = 1 << 28;
+
+QString TrueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+}  // namespace
+
+cScoringDriver::cScoringDriver(ScoringDriverServices services) : s_(std::move(services)), r_(*s_.results), env_(*s_.env)
+{}
+
+void cScoringDriver::AddAnomaly(const QString& text, int seriousness) const
+{
+    if (Anomalies* anomalies = r_.services().anomalies)
+        anomalies->AddItem(text, static_cast<qint16>(seriousness));
+}
+
+void cScoringDriver::TraceLine(const QString& text) const
+{
+    if (const Trace* trace = r_.services().trace)
+        trace->TraceLine(text);
+}
+
+bool cScoringDriver::Teams() const
+{
+    return r_.competition().IsTeams();
+}
+
+int cScoringDriver::BoardsRankOption() const
+{
+    if (!r_.services().registry)
+        return 0;
+    const CompType teams{3, r_.competition().Individual()};
+    return cCompTypeRegSettings(*r_.services().registry, teams).GetOptions() & kUseVPsToRankTeams;
+}
+
+// ---- The run ------------------------------------------------------------------------
+
+bool cScoringDriver::ScoreUp()
+{
+    cCompetition& c = r_.competition();
+    const int lastSession = r_.CurrentSession();
+    if (ScoringDesk* desk = env_.desk; desk && desk->ExpectedResultList()) {
+        cBoardIndex index(env_);
+        for (cBoard* board = index.BOF(lastSession, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
+            if (board)
+                board->NoteExpectedResults();
+        if (s_.trickpost && s_.trickpost->TrickpostMode())
+            s_.trickpost->WriteCompetitionStateFile(false);
+    }
+    TraceLine(QStringLiteral("cResult::ScoreUp session=") + QString::number(lastSession));
+    r_.SomeRankedOnHeadToHead = false;
+    int basic = 0;
+    switch (r_.Scoring()) {
+    case kAggregate:
+        basic = 1;
+        break;
+    case kImps:
+        basic = r_.IMPCalculationMethod() != 5 ? 2 : (BoardsRankOption() ? 4 : 3);
+        break;
+    default:
+        basic = 0;
+        break;
+    }
+    r_.SetBasicScoringMethod(basic);
+    strata_ = c.Stratified() && s_.makeStrata ? s_.makeStrata() : nullptr;
+    r_.ResetSessionScoringInfo(lastSession);
+    r_.Passes70PercentRule = true;
+
+    bool result = false;
+    try {
+        for (int session = 1; session <= lastSession; ++session) {
+            r_.SetCurrentSession(session);
+            result = ScoreUpSession(session == lastSession);
+        }
+    } catch (...) {
+        r_.SetCurrentSession(lastSession);
+        throw;
+    }
+    r_.SetCurrentSession(lastSession);
+
+    if (strata_) {
+        std::vector<int> used;
+        for (int k = 1; k <= strata_->MaxStratum(); ++k)
+            if (strata_->CompsInStratum(k) > 0)
+                used.push_back(k);
+        if (used.size() == 1)
+            AddAnomaly(QStringLiteral("All competitors are in the same stratum (")
+                           + strata_->StratumDescription(used.front()) + u')',
+                       20);
+    }
+    if (s_.trickpost && s_.trickpost->TrickpostMode()) {
+        s_.trickpost->WriteUnpublishedBoardResults();
+        s_.trickpost->WriteRankingFile();
+    }
+    return result;
+}
+
+bool cScoringDriver::Scorable() const
+{
+    int boards = 0;
+    const BoardCollectionPtr all = r_.BoardsInSession(false, false, -1, r_.SectionFilter);
+    for (const BoardPtr& entry : *all)
+        if (BoardOf(*entry).TimesPlayed(r_.SectionFilter) > 1 && ++boards >= 2)
+            return true;
+    return false;
+}
+
+std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
+{
+    std::vector<cBoard*> boards;
+    cBoardIndex index(env_);
+    for (cBoard* board = index.BOF(r_.CurrentSession(), false, minLines, r_.SectionFilter, 0, false); !index.AtEOF();
+         board = index.NextBoard())
+        if (board)
+            boards.push_back(board);
+    return boards;
+}
+
+bool cScoringDriver::ScoreUpSession(bool isLastSession)
+{
+    cCompetition& c = r_.competition();
+    const int session = r_.CurrentSession();
+    const int filter = r_.SectionFilter;
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Session=") + QString::number(session) + QStringLiteral(", last=")
+              + TrueFalse(isLastSession));
+    if (Anomalies* anomalies = r_.services().anomalies)
+        anomalies->Clear();
+
+    // Boards with a single score are neither scored nor checked; say so.
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Bof board index"));
+    const std::vector<cBoard*> withScores = SessionBoards(1);
+    std::vector<cBoard*> boards;
+    for (cBoard* board : withScores) {
+        if (board->ScoreLines(filter) == 1)
+            AddAnomaly(QStringLiteral("Only one score on board ") + QString::number(board->boardNo), 30);
+        else
+            boards.push_back(board);
+    }
+    int highestBoard = 0;
+    for (const cBoard* board : boards) {
+        TraceLine(QStringLiteral("cResult::ScoreUpSession Found board ") + QString::number(board->boardNo));
+        highestBoard = std::max<int>(highestBoard, board->boardNo);
+    }
+    if (boards.empty()) {
+        if (!withScores.empty())
+            AddAnomaly(QStringLiteral("No boards with more than one score."), 40);
+        return false;
+    }
+
+    for (const CompetitorPtr& competitor : r_.GetPool(false))
+        competitor->Reset(highestBoard);
+    for (const CompetitorPtr& competitor : r_.GetPool(true))
+        competitor->Reset(highestBoard);
+
+    const int boardsPerSet = c.DefaultBoardsPerSet();
+    int mostPlayed = 0;
+    int highestPlayedTwice = 0;
+    int mostLines = 0;
+    int mostLinesBoard = 0;
+    int fewestLines = 0;
+    int fewestLinesBoard = 0;
+    for (const cBoard* board : boards) {
+        const int played = board->TimesPlayed(filter);
+        if (played <= 1)
+            continue;
+        mostPlayed = std::max(mostPlayed, played);
+        highestPlayedTwice = std::max<int>(highestPlayedTwice, board->boardNo);
+        const int lines = board->ScoreLines(filter);
+        if (lines > mostLines) {
+            mostLines = lines;
+            mostLinesBoard = board->boardNo;
+        }
+        if (fewestLinesBoard == 0 || lines < fewestLines) {
+            fewestLines = lines;
+            fewestLinesBoard = board->boardNo;
+        }
+    }
+    if (mostPlayed == 0) {
+        AddAnomaly(QStringLiteral("No boards with more than one score."), 40);
+        return false;
+    }
+    int top = 2 * mostPlayed - 2;
+    if (c.ACBLPairsScoring)
+        top /= 2;
+    r_.SetTopForSession(session, top);
+
+    const bool noMovement = c.MovementType() == 0;
+    bool missingExpected = false;
+    std::vector<cBoard*> scored;
+    int linesOnPrevious = 0;
+    int setFirst = 0;
+    int setLast = -1;
+    for (cBoard* board : boards) {
+        if (board->ScoreUp(top, r_.Scoring(), filter))
+            scored.push_back(board);
+        if (!noMovement) {
+            if (!board->AllScoresPresent(0))
+                missingExpected = true;
+            continue;
+        }
+        CheckBoard(*board, linesOnPrevious, mostLines, highestPlayedTwice, boardsPerSet, setFirst, setLast);
+        linesOnPrevious = board->ScoreLines(filter);
+    }
+    if (noMovement) {
+        if (fewestLines < mostLines) {
+            if (mostLines - fewestLines == 1)
+                AddAnomaly(QStringLiteral("Max scores per board %1 (b%2), fewest %3 (b%4)")
+                               .arg(mostLines)
+                               .arg(mostLinesBoard)
+                               .arg(fewestLines)
+                               .arg(fewestLinesBoard),
+                           10);
+            else
+                AddAnomaly(QStringLiteral("Board %1 has %2 scores whilst board %3 has only %4")
+                               .arg(mostLinesBoard)
+                               .arg(mostLines)
+                               .arg(fewestLinesBoard)
+                               .arg(fewestLines),
+                           20);
+        }
+    } else if (missingExpected) {
+        AddAnomaly(QStringLiteral("Not all expected scores have been entered."), 20);
+    }
+
+    ApplyAdjustments(top);
+
+    for (cBoard* board : boards)
+        board->SetPlayerSeats(filter);
+
+    ApplyTheSeventyPercentRule(scored, top);
+
+    if (r_.Scoring() == kMatchPoints)
+        for (cBoard* board : boards)
+            board->UpdateSpecialPercentages(filter);
+
+    SetMitchellFlag();
+
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Setting rankings"));
+    SetRankings(isLastSession, 3);
+    TraceLine(QStringLiteral("Count Matches Won"));
+    CountMatchesWon();
+    TraceLine(QStringLiteral("Masterpoints"));
+    CalculateMasterPoints();
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Create anomalies list"));
+
+    SessionScoringInfo& info = r_.SessionInfo(session);
+    info.IncludesFractionalScores =
+        std::any_of(boards.begin(), boards.end(), [](const cBoard* b) { return b->IncludesFractionalScores(); });
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Checking everyone played the same"));
+    info.AllPlayedTheSame = r_.CheckAllPlayedTheSame(false);
+    info.Scored = !scored.empty();
+    TraceLine(QStringLiteral("cResult::ScoreUpSession Exit"));
+    return info.Scored;
+}
+
+void cScoringDriver::CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice,
+                                int boardsPerSet, int& setFirst, int& setLast)
+{
+    const int filter = r_.SectionFilter;
+    const int n = board.boardNo;
+    const int lines = board.ScoreLines(filter);
+    if (boardsPerSet > 1 && n > setLast) {
+        setFirst = n;
+        setLast = n + boardsPerSet - 1;
+    }
+    if (lines >= mostLines || boardsPerSet == 1)
+        return;
+    ScoringResults& boards = *env_.results;
+    const int session = r_.CurrentSession();
+    if (boardsPerSet == 0) {
+        bool passes = lines == linesOnPrevious;
+        if (!passes && n < highestPlayedTwice)
+            if (const cBoard* next = boards.Board(n + 1, board.boxNo, session, false))
+                passes = next->ScoreLines(filter) <= lines;
+        if (!passes)
+            AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ")
+                           + QStringLiteral(" neighbouring boards"),
+                       30);
+        return;
+    }
+    for (int other = setFirst; other <= setLast; ++other) {
+        if (other == n)
+            continue;
+        const cBoard* b = boards.Board(other, board.boxNo, session, false);
+        if (b && b->ScoreLines(filter) > lines) {
+            AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ")
+                           + QStringLiteral("others in set"),
+                       30);
+            return;
+        }
+    }
+}
+
+void cScoringDriver::ApplyAdjustments(int top)
+{
+    const int session = r_.CurrentSession();
+    const int filter = r_.SectionFilter;
+    const bool teams = Teams() && s_.teams;
+    if (teams)
+        for (ScoringTeam* team : s_.teams->TeamsInSession(session, filter))
+            team->ClearAdjustments();
+    ScoringAdjustments* list = s_.adjustments;
+    if (!list)
+        return;
+    for (int i = 1; i <= list->Count(); ++i) {
+        if (!list->IsInSection(i, filter))
+            continue;
+        const AdjustmentDetails details = list->GetAdjustment(i);
+        // Each run applies its own session's adjustments only, so an earlier
+        // session's award is not counted again in every later run.
+        if (details.SessionNumber != session)
+            continue;
+        if (teams) {
+            ScoringTeam* team = s_.teams->FindTeamContaining(details.SectionAndNumber);
+            if (team && !team->ApplyAdjustment(details))
+                AddAnomaly(QStringLiteral("Only final score adjustments allowed in a teams competition."), 20);
+            continue;
+        }
+        list->ApplyAdjustment(i, top);
+        if (!list->AppliedOK(i))
+            AddAnomaly(QStringLiteral("Director Adjustment error: ") + list->ErrorString(i), 30);
+    }
+}
+
+void cScoringDriver::ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scored, int top)
+{
+    // A competitor is held against the scored boards that hold a line of its own
+    // section: with sections in separate boxes nobody could play them all.
+    const ScoringCompetition& competition = *env_.competition;
+    const int session = r_.CurrentSession();
+    std::vector<int> boardsOfSection(static_cast<size_t>(competition.NumberOfSections(static_cast<qint16>(session)))
+                                     + 1);
+    std::vector<const cBoard*> lastCounted(boardsOfSection.size(), nullptr);
+    for (const cBoard* board : scored) {
+        for (int i = 1; i <= board->ScoreLines(); ++i) {
+            const int section = board->ScoreLine(i)->Section();
+            if (section < 1 || section >= static_cast<int>(boardsOfSection.size()))
+                continue;
+            const size_t s = static_cast<size_t>(section);
+            if (lastCounted[s] != board) {
+                lastCounted[s] = board;
+                ++boardsOfSection[s];
+            }
+        }
+    }
+    const int allScored = static_cast<int>(scored.size());
+
+    CompetitorPtr candidate;
+    int candidatePlayed = 0;
+    int candidateBoards = 0;
+    auto consider = [&](const CompetitorPtr& competitor) {
+        const int played = competitor->BoardsPlayed(false);
+        int boards = allScored;
+        const int section = competition.GetPlayersSection(competitor->SectionAndNumber, session);
+        if (r_.SectionFilter == 0 && section >= 1 && section < static_cast<int>(boardsOfSection.size()))
+            boards = boardsOfSection[static_cast<size_t>(section)];
+        if (played > 0 && boards > 0
+            && (!candidate || qint64(played) * candidateBoards < qint64(candidatePlayed) * boards)) {
+            candidate = competitor;
+            candidatePlayed = played;
+            candidateBoards = boards;
+        }
+        competitor->CalculateSpecialPercentagesAndScore(top);
+    };
+    for (const CompetitorPtr& competitor : r_.GetPool(false))
+        consider(competitor);
+    for (const CompetitorPtr& competitor : r_.GetPool(true))
+        consider(competitor);
+
+    if (candidate && 0.7 * candidateBoards > candidatePlayed) {
+        r_.Passes70PercentRule = false;
+        r_.R70Session = session;
+        r_.R70TotalBoards = candidateBoards;
+        r_.R70Comp = candidate;
+        r_.R70CompPlayed = candidatePlayed;
+    }
+}
+
+void cScoringDriver::SetMitchellFlag()
+{
+    cCompetition& c = r_.competition();
+    const int session = r_.CurrentSession();
+    if (Teams()) {
+        RankTeams();
+        r_.SetMitchell(c.ForcedMitchell());
+        return;
+    }
+    if (c.IsSwissPairs() || session > 1) {
+        r_.SetMitchell(c.ForcedMitchell());
+        return;
+    }
+    bool mitchell = true;
+    if (!c.ForcedMitchell())
+        for (const CompetitorPtr& competitor : r_.GetPool(false))
+            if (competitor->PolesPlayedUpToSession(session) == 3) {
+                mitchell = false;
+                break;
+            }
+    r_.SetMitchell(mitchell);
+}
+
+void cScoringDriver::CalculateMasterPoints()
+{
+    if (!s_.masterPoints)
+        return;
+    try {
+        s_.masterPoints->CalculateMasterPoints();
+    } catch (const Error& e) {
+        AddAnomaly(e.description(), 20);
+        r_.competition().SetValidMasterPointsIn(r_.CurrentSession(), r_.SectionFilter, false);
+        TraceLine(QStringLiteral("Failed to calculate MPs"));
+    }
+}
+
+// ---- Rankings -----------------------------------------------------------------------
+
+void cScoringDriver::SetRankings(bool isLastSession, int which)
+{
+    cCompetition& c = r_.competition();
+    const bool teams = Teams();
+    if (r_.Mitchell() && !teams && which == 3) {
+        SetRankings(isLastSession, 1);
+        SetRankings(isLastSession, 2);
+        return;
+    }
+    const int session = r_.CurrentSession();
+    TraceLine(QStringLiteral("cResult::SetRankings(") + TrueFalse(isLastSession) + QStringLiteral(", ")
+              + QString::number(which) + u')');
+    auto overall = std::make_shared<RankingPool>();
+    auto overallNoTieBreak = std::make_shared<RankingPool>();
+    auto sessionList = std::make_shared<RankingPool>();
+    TraceLine(QStringLiteral("cResult::SetRankings: Get session info, CurrentSession=") + QString::number(session)
+              + QStringLiteral("  ") + (teams ? QStringLiteral("Teams") : QStringLiteral("Not teams"))
+              + QStringLiteral("  ") + (strata_ ? QStringLiteral("Stratified") : QStringLiteral("Not stratified")));
+
+    std::vector<CompetitorPtr> candidates;
+    SessionScoringInfo& info = r_.SessionInfo(session);
+    if (teams) {
+        if (s_.teams)
+            for (ScoringTeam* team : s_.teams->TeamsInSession(session, r_.SectionFilter))
+                if (CompetitorPtr member = team->ScoringMember(session))
+                    candidates.push_back(member);
+    } else {
+        bool eastWestPool = false;
+        if (which == 2 && c.ForcedMitchell()) {
+            TraceLine(QStringLiteral("cResult::SetRankings Get EW comps"));
+            eastWestPool = true;
+        } else {
+            TraceLine(QStringLiteral("cResult::SetRankings Get standard pool"));
+        }
+        for (const CompetitorPtr& competitor : r_.GetPool(eastWestPool))
+            candidates.push_back(competitor);
+    }
+    if (which == 2) {
+        info.OverallRankingEW = overall;
+        info.OverallRankingNoTieBreakEW = overallNoTieBreak;
+        info.SessionRankingEW = sessionList;
+    } else {
+        info.OverallRanking = overall;
+        info.OverallRankingNoTieBreak = overallNoTieBreak;
+        info.SessionRanking = sessionList;
+    }
+
+    TraceLine(QStringLiteral("cResult::SetRankings Process all competitors"));
+    const bool lastOfEvent = session == c.NumberOfSessions();
+    std::vector<CompetitorPtr> taking;
+    for (const CompetitorPtr& competitor : candidates) {
+        TraceLine(QStringLiteral("cResult::SetRankings Competitor ") + competitor->IDString(0));
+        if (!teams && !(competitor->HasPlayed(session, true) && (which == 3 || competitor->PolesPlayed(0) == which)))
+            continue;
+        if (!teams)
+            competitor->ClearRankingScore();
+        taking.push_back(competitor);
+        if (lastOfEvent && strata_) {
+            const int stratum = strata_->StratumOf(*competitor);
+            strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, 2);
+        }
+    }
+    if (isLastSession) {
+        PlaceInList(*overall, taking, false, true);
+        PlaceInList(*overallNoTieBreak, taking, false, false);
+    }
+    PlaceInList(*sessionList, taking, true, true);
+
+    if (strata_) {
+        std::vector<int> nextPosition(static_cast<size_t>(std::max(strata_->MaxStratum(), 0)) + 1, 1);
+        std::vector<CompetitorPtr> group;
+        int groupPosition = 0;
+        for (const CompetitorPtr& competitor : *overall) {
+            const int position = competitor->GetSessionScore(session, true)->Position(true);
+            if (!group.empty() && position != groupPosition) {
+                SetStrataPositions(group, nextPosition);
+                group.clear();
+            }
+            group.push_back(competitor);
+            groupPosition = position;
+        }
+        SetStrataPositions(group, nextPosition);
+    }
+    TraceLine(QStringLiteral("cResult::SetRankings exit"));
+}
+
+void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<CompetitorPtr>& competitors, bool sessionOnly,
+                                 bool useTieBreak)
+{
+    // The same list, positions and tie counts as placing the competitors one by one
+    // in arrival order (ties keep that order), by one sort instead of an insertion
+    // each: a position is 1 + the competitors ranked above, a count those level.
+    const int session = sessionOnly ? r_.CurrentSession() : -1;
+    const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
+    struct Entry {
+        CompetitorPtr competitor;
+        cRankingData* record;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(competitors.size());
+    for (const CompetitorPtr& competitor : competitors)
+        entries.push_back(Entry{competitor, competitor->RankingScore(session).get()});
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        return a.record->CompareScore(b.record, useTieBreak, headToHead) == 1;
+    });
+    list.reserve(list.size() + entries.size());
+    for (size_t first = 0; first < entries.size();) {
+        size_t last = first + 1;
+        while (last < entries.size() &&
+               entries[first].record->CompareScore(entries[last].record, useTieBreak, headToHead) == 0)
+            ++last;
+        for (size_t i = first; i < last; ++i) {
+            entries[i].record->SetPosition(useTieBreak, ToInt16(qint64(first) + 1, kSource));
+            entries[i].record->SetNumberOnThisScore(useTieBreak, ToInt16(qint64(last - first), kSource));
+            list.push_back(entries[i].competitor);
+        }
+        first = last;
+    }
+}
+
+void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition)
+{
+    if (group.empty() || !strata_)
+        return;
+    const int strata = static_cast<int>(nextPosition.size()) - 1;
+    std::vector<int> stratumOf;
+    std::vector<int> ties(static_cast<size_t>(strata) + 1, 0);
+    for (const CompetitorPtr& competitor : group) {
+        const int s = std::min(strata_->StratumOf(*competitor), strata);
+        stratumOf.push_back(s);
+        for (int k = 1; k <= s; ++k)
+            ++ties[static_cast<size_t>(k)];
+    }
+    const int session = r_.CurrentSession();
+    for (size_t i = 0; i < group.size(); ++i) {
+        cRankingData& record = *group[i]->GetSessionScore(session, true);
+        for (int k = 1; k <= strata; ++k) {
+            const bool inStratum = k <= stratumOf[i];
+            record.SetPositionInStratum(k, inStratum ? ToInt16(nextPosition[static_cast<size_t>(k)], kSource) : 0);
+            record.SetTiesInStratum(k, inStratum ? ToInt16(ties[static_cast<size_t>(k)], kSource) : 0);
+        }
+    }
+    // The group shares its positions; the next one skips past all of them.
+    for (int k = 1; k <= strata; ++k)
+        nextPosition[static_cast<size_t>(k)] += ties[static_cast<size_t>(k)];
+}
+
+void cScoringDriver::RankTeams()
+{
+    if (!s_.teams)
+        return;
+    const int session = r_.CurrentSession();
+    const std::vector<ScoringTeam*> teams = s_.teams->TeamsInSession(session, r_.SectionFilter);
+    cIntegerList threesomes;
+    for (ScoringTeam* team : teams)
+        team->ScoreUp(threesomes);
+    if (!s_.teams->MatchPlay(session)) {
+        for (ScoringTeam* team : teams)
+            for (ScoringTeam* other : teams)
+                if (team != other)
+                    team->ResolveRRTie(*other, session);
+    } else if (threesomes.Count() != 0 && threesomes.Count() != 3) {
+        AddAnomaly(QStringLiteral("More than one threesome in ") + SessionTitle(session, false).toLower(), 40);
+    }
+}
+
+void cScoringDriver::CountMatchesWon()
+{
+    cCompetition& c = r_.competition();
+    const int session = r_.CurrentSession();
+    if (Teams()) {
+        if (s_.teams)
+            for (ScoringTeam* team : s_.teams->TeamsInSession(session, r_.SectionFilter))
+                if (CompetitorPtr member = team->ScoringMember(session))
+                    member->CountMatchesWon(session);
+        return;
+    }
+    if (!c.IsSwissPairs())
+        return;
+    for (const CompetitorPtr& competitor : r_.GetPool(false))
+        competitor->CountMatchesWon(session);
+}
+
+}  // namespace qm

@@ -1,0 +1,153 @@
+#pragma once
+// The scoring run: every session from the first to the current one is scored board
+// by board, the director's adjustments are applied, the session is checked for
+// missing or uneven results, the competitors' session scores are totalled and
+// ranked, and the master points are asked for. What the run finds wrong goes to the
+// anomalies list; what it leaves behind (tops, the sessions' records and ranking
+// lists, the 70% rule's fields) is kept in the results container.
+
+#include "program/competition/Competitor.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class cBoard;
+class cIntegerList;
+class cResult;
+struct ScoringEnv;
+
+// One director's adjustment, as far as the run needs to know it.
+struct AdjustmentDetails {
+    int SessionNumber = 1;
+    int SectionAndNumber = 0;
+    int Kind = 0;  // 0 total, 1 discount, 2 overrule
+    double Amount = 0;
+};
+
+// The director's adjustments list; entries are numbered from 1.
+class ScoringAdjustments {
+public:
+    virtual ~ScoringAdjustments() = default;
+    virtual int Count() const = 0;
+    virtual bool IsInSection(int index, int section) const = 0;
+    virtual AdjustmentDetails GetAdjustment(int index) const = 0;
+    // Applies the adjustment to the session being scored; failures are kept for
+    // AppliedOK and ErrorString.
+    virtual void ApplyAdjustment(int index, int top) = 0;
+    virtual bool AppliedOK(int index) const = 0;
+    virtual QString ErrorString(int index) const = 0;
+};
+
+// A team, as the run scores and ranks it.
+class ScoringTeam {
+public:
+    virtual ~ScoringTeam() = default;
+    virtual int TeamNo() const = 0;
+    // Scores the team's matches of the current session; in match play a team that
+    // met two opponents adds its number to the threesome list.
+    virtual void ScoreUp(cIntegerList& threesomes) = 0;
+    // Adds the head-to-head IMPs and VPs against a team level with this one.
+    virtual void ResolveRRTie(ScoringTeam& other, int session) = 0;
+    // The competitor that stands for the team in rankings.
+    virtual CompetitorPtr ScoringMember(int session) = 0;
+    virtual void ClearAdjustments() = 0;
+    // False for any adjustment but a total one.
+    virtual bool ApplyAdjustment(const AdjustmentDetails& details) = 0;
+};
+
+// The teams of a teams event.
+class ScoringTeams {
+public:
+    virtual ~ScoringTeams() = default;
+    // Teams of the session (section 0: all), in team-number order.
+    virtual std::vector<ScoringTeam*> TeamsInSession(int session, int section) = 0;
+    virtual ScoringTeam* FindTeamContaining(int competitorNumber) = 0;
+    // The section-1 movement of the session is played as matches.
+    virtual bool MatchPlay(int session) const = 0;
+};
+
+// The strata of a stratified event, made afresh for every run.
+class StrataInfo {
+public:
+    virtual ~StrataInfo() = default;
+    virtual int MaxStratum() const = 0;
+    virtual int CompsInStratum(int stratum) const = 0;
+    virtual QString StratumDescription(int stratum) const = 0;
+    virtual void IncrementStratumCount(int stratum, int which) = 0;
+    // The competitor's stratum; 0 when it has none.
+    virtual int StratumOf(cCompetitor& competitor) = 0;
+};
+using StrataFactory = std::function<std::shared_ptr<StrataInfo>()>;
+
+// The master-point awards of the session being scored.
+class MasterPointRun {
+public:
+    virtual ~MasterPointRun() = default;
+    virtual void CalculateMasterPoints() = 0;
+};
+
+// The Trickpost exchange files.
+class TrickpostFiles {
+public:
+    virtual ~TrickpostFiles() = default;
+    virtual bool TrickpostMode() const = 0;
+    virtual void WriteCompetitionStateFile(bool onlyIfChanged) = 0;
+    virtual void WriteUnpublishedBoardResults() = 0;
+    virtual void WriteRankingFile() = 0;
+};
+
+// What the run works with. The environment of the boards and the results container
+// are required; the rest may be null (no adjustments, no teams, no strata, ...).
+struct ScoringDriverServices {
+    const ScoringEnv* env = nullptr;
+    cResult* results = nullptr;
+    ScoringAdjustments* adjustments = nullptr;
+    ScoringTeams* teams = nullptr;
+    StrataFactory makeStrata;
+    MasterPointRun* masterPoints = nullptr;
+    TrickpostFiles* trickpost = nullptr;
+};
+
+class cScoringDriver {
+public:
+    explicit cScoringDriver(ScoringDriverServices services);
+
+    // Scores sessions 1 to the current one and returns the last one's result.
+    bool ScoreUp();
+    // At least two boards of the current session were each played more than once.
+    bool Scorable() const;
+    // The strata of the last run; null when the event is not stratified.
+    std::shared_ptr<StrataInfo> Strata() const { return strata_; }
+
+private:
+    bool ScoreUpSession(bool isLastSession);
+    std::vector<cBoard*> SessionBoards(int minLines) const;
+    void CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice, int boardsPerSet,
+                    int& setFirst, int& setLast);
+    void ApplyAdjustments(int top);
+    void ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scored, int top);
+    void SetMitchellFlag();
+    void SetRankings(bool isLastSession, int which);
+    void PlaceInList(RankingPool& list, const std::vector<CompetitorPtr>& competitors, bool sessionOnly,
+                     bool useTieBreak);
+    void SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition);
+    void RankTeams();
+    void CountMatchesWon();
+    void CalculateMasterPoints();
+    bool Teams() const;
+    int BoardsRankOption() const;
+    void AddAnomaly(const QString& text, int seriousness) const;
+    void TraceLine(const QString& text) const;
+
+    ScoringDriverServices s_;
+    cResult& r_;
+    const ScoringEnv& env_;
+    std::shared_ptr<StrataInfo> strata_;
+};
+
+}  // namespace qm

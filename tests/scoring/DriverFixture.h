@@ -1,0 +1,205 @@
+#pragma once
+// A real competition, results container and boards for the scoring run, with the
+// neighbours it reaches (adjustments, master points, teams, strata) as fakes.
+
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/ScoringDriver.h"
+#include "tests/support/FakeMovement.h"
+#include "tests/support/FakeTeam.h"
+#include "tests/support/Scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+// Total adjustments that add their amount to the competitor's score of the session
+// being scored.
+struct FakeScoringAdjustments : ScoringAdjustments {
+    cResult* results = nullptr;
+    std::vector<AdjustmentDetails> list;
+    std::vector<int> applied;  // indexes, in the order applied
+    std::map<int, QString> failures;
+
+    int Count() const override { return static_cast<int>(list.size()); }
+    bool IsInSection(int, int) const override { return true; }
+    AdjustmentDetails GetAdjustment(int index) const override { return list.at(static_cast<size_t>(index - 1)); }
+    void ApplyAdjustment(int index, int) override
+    {
+        applied.push_back(index);
+        const AdjustmentDetails& d = list.at(static_cast<size_t>(index - 1));
+        if (CompetitorPtr c = results->GetCompetitor(d.SectionAndNumber, false))
+            c->AdjustTotal(d.Amount);
+    }
+    bool AppliedOK(int index) const override { return !failures.count(index); }
+    QString ErrorString(int index) const override
+    {
+        auto it = failures.find(index);
+        return it == failures.end() ? QString() : it->second;
+    }
+};
+
+struct FakeMasterPointRun : MasterPointRun {
+    QString failure;  // raised as a user error when set
+    int calls = 0;
+    void CalculateMasterPoints() override
+    {
+        ++calls;
+        if (!failure.isEmpty())
+            throw Error::User(QStringLiteral("cMPCalc"), failure);
+    }
+};
+
+struct FakeStrata : StrataInfo {
+    int maxStratum = 3;
+    std::map<int, int> stratumOf;  // by competitor number; 1 when not given
+    std::map<int, int> counts;
+    int MaxStratum() const override { return maxStratum; }
+    int CompsInStratum(int stratum) const override
+    {
+        auto it = counts.find(stratum);
+        return it == counts.end() ? 0 : it->second;
+    }
+    QString StratumDescription(int stratum) const override { return QStringLiteral("Stratum %1").arg(stratum); }
+    void IncrementStratumCount(int stratum, int) override { ++counts[stratum]; }
+    int StratumOf(cCompetitor& competitor) override
+    {
+        auto it = stratumOf.find(competitor.SectionAndNumber);
+        return it == stratumOf.end() ? 1 : it->second;
+    }
+};
+
+// A Mitchell section: North-South 1..tables stay, East-West tables+1.. move up a
+// table and the sets move down one each round, boardsPerRound boards a set.
+inline std::vector<FakeSeating> MitchellSeating(int tables, int boardsPerRound)
+{
+    std::vector<FakeSeating> seating;
+    for (int round = 1; round <= tables; ++round)
+        for (int table = 1; table <= tables; ++table) {
+            const int set = ((table - round) % tables + tables) % tables + 1;
+            seating.push_back(FakeSeating{table, round, table, tables + (table + round - 2) % tables + 1,
+                                          (set - 1) * boardsPerRound + 1, set * boardsPerRound});
+        }
+    return seating;
+}
+
+class DriverFixture : public ::testing::Test {
+protected:
+    DriverFixture()
+    {
+        env.competition = &competitionView;
+        env.results = &resultsView;
+        env.prompter = &prompter;
+        competition.AttachResults(&result);
+        result.Clear(true);
+        adjustments.results = &result;
+    }
+    ~DriverFixture() override { prompter.verifyDone(); }
+
+    cBoard& Board(int number, int box = 0, int session = 1)
+    {
+        return BoardOf(*result.Board(number, box, session, true));
+    }
+    static void Add(cBoard& board, int ns, int ew, qint16 score)
+    {
+        static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+        ASSERT_EQ(board.AddScore(ns, ew, score, QString(), kPlayed, true, 0, 0, 0, QString()), boardcode::kStored);
+    }
+    static void Award(cBoard& board, int ns, int ew, qint16 nsAward, qint16 ewAward)
+    {
+        const std::array<qint16, 4> awards{nsAward, ewAward, award::kPlayed, award::kPlayed};
+        ASSERT_EQ(board.AddScore(ns, ew, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString()),
+                  boardcode::kStored);
+    }
+    // Lines for pairs 1 v 101, 2 v 102, ... on a board.
+    void Lines(int boardNo, int count, int session = 1)
+    {
+        cBoard& board = Board(boardNo, 0, session);
+        for (int i = 1; i <= count; ++i)
+            Add(board, i, 100 + i, static_cast<qint16>(i % 2 ? 420 : 450));
+    }
+    void AddSession()
+    {
+        SessionPtr session;
+        competition.AddSession(session);
+    }
+    // A Mitchell movement for the section in the session, its tables in the box.
+    std::shared_ptr<FakeMovement> Seat(int session, int section, int tables, int boardsPerRound, int box)
+    {
+        auto movement =
+            std::make_shared<FakeMovement>(QStringLiteral("Mitchell"), MitchellSeating(tables, boardsPerRound));
+        movement->competition = &competition;
+        movement->boxForTables = box;
+        competition.SetMovement(section, session, movement);
+        return movement;
+    }
+    // A result on every board of every seating; score gives it (NS number, EW
+    // number, board) and may skip a board by returning nothing.
+    void Play(const FakeMovement& movement, int session, int section,
+              const std::function<std::optional<qint16>(int, int, int)>& score)
+    {
+        const int offset = competition.UniqueNumbersAcrossSections() ? 0 : (section - 1) * 1000;
+        for (const FakeSeating& s : movement.seating())
+            for (int b = s.lowBoard; b <= s.highBoard; ++b)
+                if (const std::optional<qint16> value = score(offset + s.ns, offset + s.ew, b))
+                    Add(Board(b, movement.boxForTables, session), offset + s.ns, offset + s.ew, *value);
+    }
+    bool HasAnomaly(const QString& text, int seriousness) const
+    {
+        for (const AnomalyItem& item : anomalies.Items())
+            if (item.text == text && item.seriousness == seriousness)
+                return true;
+        return false;
+    }
+    QStringList AnomalyTexts() const
+    {
+        QStringList texts;
+        for (const AnomalyItem& item : anomalies.Items())
+            texts << item.text;
+        return texts;
+    }
+    cScoringDriver Driver()
+    {
+        ScoringDriverServices services;
+        services.env = &env;
+        services.results = &result;
+        services.adjustments = &adjustments;
+        services.masterPoints = &masterPoints;
+        services.makeStrata = [this] { return strata; };
+        return cScoringDriver(services);
+    }
+
+    ScriptedPrompter prompter;
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    CompetitionForScoring competitionView{competition};
+    ScoringEnv env;
+    Anomalies anomalies;
+    FakeScoringAdjustments adjustments;
+    FakeMasterPointRun masterPoints;
+    std::shared_ptr<FakeStrata> strata = std::make_shared<FakeStrata>();
+    cResult result{[this] {
+        ResultServices services{&competition, &registry, ContainerBoardFactory(env)};
+        services.anomalies = &anomalies;
+        return services;
+    }()};
+    ResultsForScoring resultsView{result};
+};
+
+}  // namespace qm

@@ -1,0 +1,235 @@
+// The scoring run over a real competition, results container and boards: tops,
+// checks, adjustments, the 70% rule, master points and the sessions' records.
+#include "tests/scoring/DriverFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+using DriverTest = DriverFixture;
+
+struct UnevenCase {
+    const char* name;
+    int most;
+    int fewest;
+    const char* text;
+    int seriousness;
+};
+
+TEST_F(DriverTest, UnevenBoardsWithoutAMovementAreReportedByHowFarApartTheyAre)
+{
+    const std::vector<UnevenCase> cases{
+        {"one apart", 12, 11, "Max scores per board 12 (b3), fewest 11 (b7)", 10},
+        {"two apart", 12, 10, "Board 3 has 12 scores whilst board 7 has only 10", 20},
+    };
+    for (const UnevenCase& c : cases) {
+        result.Clear(true);
+        Lines(3, c.most);
+        Lines(7, c.fewest);
+        ASSERT_TRUE(Driver().ScoreUp()) << c.name;
+        EXPECT_TRUE(HasAnomaly(QString::fromLatin1(c.text), c.seriousness))
+            << c.name << ": " << AnomalyTexts().join(u'|').toStdString();
+        EXPECT_EQ(result.TopForSession(1), 2 * c.most - 2) << c.name;
+    }
+    result.Clear(true);
+    Lines(3, 12);
+    Lines(7, 12);
+    Driver().ScoreUp();
+    EXPECT_EQ(anomalies.ItemCount(), 0) << "equal boards: " << AnomalyTexts().join(u'|').toStdString();
+}
+
+struct ShortBoardCase {
+    const char* name;
+    int boardsPerSet;
+    std::vector<int> lines;  // boards 1, 2, ...
+    QString anomaly;         // the seriousness-30 check's text, "" for none
+};
+
+TEST_F(DriverTest, WithoutAMovementABoardShortOfItsNeighboursOrItsSetIsReported)
+{
+    const QString neighbours = QStringLiteral("Board 2 has fewer scores than  neighbouring boards");
+    const QString inSet = QStringLiteral("Board 2 has fewer scores than others in set");
+    const std::vector<ShortBoardCase> cases{
+        {"next board fuller", 0, {4, 3, 4}, neighbours},
+        {"next board as short", 0, {4, 3, 3}, QString()},
+        {"set of three", 3, {4, 3, 4}, inSet},
+        {"sets even within", 3, {4, 4, 4, 3, 3, 3}, QString()},
+        {"sets of one", 1, {4, 3, 4}, QString()},
+    };
+    for (const ShortBoardCase& c : cases) {
+        result.Clear(true);
+        competition.SetDefaultBoardsPerSet(c.boardsPerSet);
+        for (size_t b = 0; b < c.lines.size(); ++b)
+            Lines(static_cast<int>(b) + 1, c.lines[b]);
+        ASSERT_TRUE(Driver().ScoreUp()) << c.name;
+        QStringList checks;
+        for (const AnomalyItem& item : anomalies.Items())
+            if (item.seriousness == 30)
+                checks << item.text;
+        EXPECT_EQ(checks, c.anomaly.isEmpty() ? QStringList() : QStringList{c.anomaly}) << c.name;
+        EXPECT_TRUE(HasAnomaly(QStringLiteral("Max scores per board 4 (b1), fewest 3 (b%1)")
+                                   .arg(c.boardsPerSet == 3 && c.lines.size() == 6 ? 4 : 2),
+                               10))
+            << c.name;
+    }
+}
+
+TEST_F(DriverTest, TheOneAndAHalfScaleHalvesTheTop)
+{
+    competition.ACBLPairsScoring = true;
+    Lines(1, 7);
+    Lines(2, 7);
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_EQ(result.TopForSession(1), 6);
+    EXPECT_TRUE(result.SessionInfo(1).Scored);
+}
+
+TEST_F(DriverTest, ASessionWithoutABoardPlayedTwiceIsNotScored)
+{
+    Lines(1, 1);
+    Lines(2, 1);
+    EXPECT_FALSE(Driver().ScoreUp());
+    EXPECT_FALSE(result.SessionInfo(1).Scored);
+    EXPECT_TRUE(HasAnomaly(QStringLiteral("No boards with more than one score."), 40));
+    EXPECT_TRUE(HasAnomaly(QStringLiteral("Only one score on board 2"), 30));
+    EXPECT_EQ(result.SessionInfo(1).SessionRanking, nullptr);
+}
+
+TEST_F(DriverTest, AfterTwoSessionsTheAnomaliesAreTheSecondSessionsAndTheCurrentSessionIsKept)
+{
+    AddSession();
+    ASSERT_EQ(competition.NumberOfSessions(), 2);
+    const auto first = Seat(1, 1, 3, 1, 0);
+    const auto second = Seat(2, 1, 3, 1, 0);
+    Play(*first, 1, 1, [](int, int, int) { return std::optional<qint16>(420); });
+    Add(Board(9, 0, 1), 1, 4, 100);  // a stray board with one score in session 1
+    Play(*second, 2, 1,
+         [](int ns, int, int board) { return ns == 1 && board == 2 ? std::nullopt : std::optional<qint16>(450); });
+    result.SetCurrentSession(2);
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_EQ(result.CurrentSession(), 2);
+    EXPECT_EQ(AnomalyTexts(), QStringList{QStringLiteral("Not all expected scores have been entered.")});
+    EXPECT_TRUE(result.SessionInfo(1).Scored);
+    EXPECT_TRUE(result.SessionInfo(2).Scored);
+
+    result.SetCurrentSession(1);
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_EQ(AnomalyTexts(), QStringList{QStringLiteral("Only one score on board 9")});
+}
+
+TEST_F(DriverTest, AFailingMasterPointRunBecomesAnAnomalyAndScoringCompletes)
+{
+    competition.SetValidMasterPointsIn(1, 0, true);
+    masterPoints.failure = QStringLiteral("Calculator unavailable");
+    Lines(1, 3);
+    Lines(2, 3);
+    EXPECT_TRUE(Driver().ScoreUp());
+    EXPECT_EQ(masterPoints.calls, 1);
+    EXPECT_TRUE(HasAnomaly(QStringLiteral("Calculator unavailable"), 20));
+    EXPECT_TRUE(result.SessionInfo(1).Scored);
+    EXPECT_FALSE(competition.ValidMasterPointsIn(1, 0));
+}
+
+TEST_F(DriverTest, AnAdjustmentCountsOnlyInItsOwnSession)
+{
+    AddSession();
+    for (int session : {1, 2})
+        Play(*Seat(session, 1, 3, 1, 0), session, 1,
+             [](int ns, int, int board) { return std::optional<qint16>(qint16(ns * 10 + board * 100)); });
+    result.SetCurrentSession(2);
+    ASSERT_TRUE(Driver().ScoreUp());
+    const CompetitorPtr pair1 = result.GetCompetitor(1, false);
+    ASSERT_NE(pair1, nullptr);
+    const double withoutAward = pair1->MainScore(-1);
+    const double sessionOne = pair1->MainScore(1);
+
+    adjustments.list.push_back(AdjustmentDetails{1, 1, 0, 3});
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_EQ(adjustments.applied, std::vector<int>{1}) << "applied in session 1's run only";
+    EXPECT_DOUBLE_EQ(pair1->MainScore(1), sessionOne + 3);
+    EXPECT_DOUBLE_EQ(pair1->MainScore(-1), withoutAward + 3);
+
+    adjustments.failures[1] = QStringLiteral("Board 9 not played");
+    Driver().ScoreUp();
+    EXPECT_FALSE(HasAnomaly(QStringLiteral("Director Adjustment error: Board 9 not played"), 30))
+        << "session 2's anomalies only";
+    result.SetCurrentSession(1);
+    Driver().ScoreUp();
+    EXPECT_TRUE(HasAnomaly(QStringLiteral("Director Adjustment error: Board 9 not played"), 30));
+}
+
+// ---- The 70% rule ---------------------------------------------------------------------
+
+TEST_F(DriverTest, APairWithTooFewRecordedBoardsFailsTheSeventyPercentRule)
+{
+    for (int played : {7, 6}) {
+        result.Clear(true);
+        for (int b = 1; b <= 10; ++b) {
+            Add(Board(b), 1, 2, 420);
+            Add(Board(b), 3, 4, 450);
+            if (b <= played)
+                Add(Board(b), 5, 6, 400);
+        }
+        ASSERT_TRUE(Driver().ScoreUp());
+        if (played == 7) {
+            EXPECT_TRUE(result.Passes70PercentRule) << "7 is not below 70% of 10";
+            continue;
+        }
+        EXPECT_FALSE(result.Passes70PercentRule);
+        EXPECT_EQ(result.R70Session, 1);
+        EXPECT_EQ(result.R70TotalBoards, 10);
+        EXPECT_EQ(result.R70CompPlayed, 6);
+        ASSERT_NE(result.R70Comp, nullptr);
+        EXPECT_EQ(result.R70Comp->SectionAndNumber, 5);
+    }
+}
+
+TEST_F(DriverTest, SectionsInTheirOwnBoxesAreHeldOnlyToTheirOwnBoards)
+{
+    competition.SetUniqueNumbersAcrossSections(false);
+    competition.MakeSureSectionExists(1, 2);
+    for (int section : {1, 2})
+        Play(*Seat(1, section, 5, 2, section), 1, section,
+             [](int ns, int, int) { return std::optional<qint16>(ns % 2 ? 420 : 450); });
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_TRUE(result.Passes70PercentRule) << "each section played all 10 of its boards";
+    EXPECT_EQ(result.GetCompetitor(1006, false)->BoardsPlayed(false), 10);
+}
+
+TEST_F(DriverTest, ScorableNeedsTwoBoardsPlayedMoreThanOnce)
+{
+    Lines(1, 2);
+    Lines(2, 1);
+    EXPECT_FALSE(Driver().Scorable());
+    Lines(3, 2);
+    EXPECT_TRUE(Driver().Scorable());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(DriverTest, NumberLookupsFollowThePoolAsItChanges)
+{
+    for (int n : {3, 1, 2})
+        result.MakeSureCompetitorExists(n, false);
+    const CompetitorPtr two = result.GetCompetitor(2, false);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->SectionAndNumber, 2);
+    EXPECT_EQ(result.GetCompetitor(4, false), nullptr);
+
+    two->RemoveFromPool(result.GetPool(false));
+    EXPECT_EQ(result.GetCompetitor(2, false), nullptr);
+    EXPECT_EQ(result.GetCompetitor(3, false)->SectionAndNumber, 3);
+    const CompetitorPtr again = result.MakeSureCompetitorExists(2, false);
+    EXPECT_EQ(result.GetCompetitor(2, false), again);
+    EXPECT_NE(again, two);
+    result.Clear(true);
+    EXPECT_EQ(result.GetCompetitor(3, false), nullptr);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,323 @@
+// Frequency tables and match points, and the match-point scoring of a board.
+#include "program/scoring/FrequencyTable.h"
+#include "program/scoring/WeightedScores.h"
+#include "tests/scoring/ScoringFixture.h"
+#include "tests/support/ExpectError.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qm {
+namespace {
+
+constexpr double kTolerance = 1e-4;
+
+// Match points worked out from first principles: 2 for every result beaten and 1
+// for every other equal result, scaled by Neuberg when the top assumes more
+// results than there are (k = 1 only).
+std::vector<double> Independent(const std::vector<int>& own, int top)
+{
+    const int n = static_cast<int>(own.size());
+    std::vector<double> points;
+    for (int i = 0; i < n; ++i) {
+        double p = 0;
+        for (int j = 0; j < n; ++j) {
+            if (j == i)
+                continue;
+            p += own[static_cast<size_t>(j)] < own[static_cast<size_t>(i)]    ? 2
+                 : own[static_cast<size_t>(j)] == own[static_cast<size_t>(i)] ? 1
+                                                                              : 0;
+        }
+        const int natural = 2 * (n - 1);
+        if (n == 1) {
+            p = top / 2.0;
+        } else if (natural < top) {
+            const double e = top / 2.0 + 1;
+            const double a = natural / 2.0 + 1;
+            p = (p * e + e - a) / a;
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
+cFrequencyTable Table(const std::vector<int>& nsScores, bool northSouth, int top, bool acbl = false)
+{
+    cFrequencyTable table;
+    table.NorthOrSouth = northSouth;
+    table.ACBLScale = acbl;
+    for (int s : nsScores)
+        table.Add(static_cast<qint16>(s), 1);
+    table.ScoreTable(top);
+    return table;
+}
+
+std::vector<double> PointsOf(const cFrequencyTable& table, const std::vector<int>& nsScores)
+{
+    std::vector<double> points;
+    for (int s : nsScores)
+        points.push_back(table.ScoreFor(static_cast<qint16>(s)));
+    return points;
+}
+
+std::vector<int> Negated(const std::vector<int>& scores)
+{
+    std::vector<int> out;
+    for (int s : scores)
+        out.push_back(-s);
+    return out;
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], kTolerance) << what << " result " << i;
+}
+
+struct MatchPointCase {
+    const char* name;
+    std::vector<int> scores;
+    int top;
+    std::vector<double> ns;  // the expected figures, also checked against the independent count
+    std::vector<double> ew;
+};
+
+TEST(FrequencyTable, MatchPointsAgreeWithAnIndependentCount)
+{
+    const std::vector<MatchPointCase> cases{
+        {"six results, natural top", {420, 420, 450, 400, -50, 170}, 10, {7, 7, 10, 4, 0, 2}, {3, 3, 0, 6, 10, 8}},
+        {"six results on a session top of 12",
+         {420, 420, 450, 400, -50, 170},
+         12,
+         {8.3333, 8.3333, 11.8333, 4.8333, 0.1667, 2.5},
+         {3.6667, 3.6667, 0.1667, 7.1667, 11.8333, 9.5}},
+        {"four results", {420, 420, 450, 170}, 6, {3, 3, 6, 0}, {3, 3, 0, 6}},
+        {"three results on top 6", {420, 170, -50}, 6, {5.6667, 3, 0.3333}, {0.3333, 3, 5.6667}},
+        {"one result", {420}, 12, {6}, {6}},
+    };
+    for (const MatchPointCase& c : cases) {
+        const std::vector<double> ns = PointsOf(Table(c.scores, true, c.top), c.scores);
+        const std::vector<double> ew = PointsOf(Table(c.scores, false, c.top), c.scores);
+        ExpectNear(ns, c.ns, c.name);
+        ExpectNear(ew, c.ew, c.name);
+        ExpectNear(ns, Independent(c.scores, c.top), c.name);
+        ExpectNear(ew, Independent(Negated(c.scores), c.top), c.name);
+        for (size_t i = 0; i < ns.size(); ++i)
+            EXPECT_NEAR(ns[i] + ew[i], c.top, kTolerance) << c.name << " line " << i;
+    }
+}
+
+TEST(FrequencyTable, TheOneAndAHalfScaleHalvesThePointsAndFactorsOnItsOwnTop)
+{
+    const std::vector<int> scores{420, 420, 450, 400, -50, 170};
+    ExpectNear(PointsOf(Table(scores, true, 5, true), scores), {3.5, 3.5, 5, 2, 0, 1}, "natural top 5");
+    // Three results where the top assumes four: E = 4, A = 3, p' = (2pE + E - A) / 2A.
+    const std::vector<int> three{420, 170, -50};
+    ExpectNear(PointsOf(Table(three, true, 3, true), three), {(2 * 2 * 4 + 1) / 6.0, (2 * 1 * 4 + 1) / 6.0, 1 / 6.0},
+               "top 3 on three results");
+}
+
+TEST(FrequencyTable, AnEastWestTableHoldsTheNegatedScoresAscending)
+{
+    cFrequencyTable table = Table({100, -50, 100}, false, 4);
+    ASSERT_EQ(table.EntryCount(), 2);
+    EXPECT_EQ(table.EntryAt(1).score, -100);
+    EXPECT_EQ(table.EntryAt(1).frequency, 2);
+    EXPECT_EQ(table.EntryAt(2).score, 50);
+    EXPECT_EQ(table.FrequencyFor(100), 2);
+    EXPECT_EQ(table.FrequencyFor(-100), 0);
+    EXPECT_TRUE(ExpectError([&] { table.ScoreFor(-100); }, kUserError, QStringLiteral("Score not found"),
+                            QStringLiteral("cFrequencyTable")));
+}
+
+TEST(FrequencyTable, MeanMedianAndCumulativeFrequencies)
+{
+    const cFrequencyTable three = Table({100, 200, 600}, true, 4);
+    EXPECT_DOUBLE_EQ(three.Mean(0), 300);
+    EXPECT_DOUBLE_EQ(three.Mean(1), 200);
+    EXPECT_DOUBLE_EQ(three.Mean(5), 200) << "one result's worth is always kept";
+    EXPECT_DOUBLE_EQ(three.Median(), 200);
+    EXPECT_DOUBLE_EQ(Table({100, 200, 600, 700}, true, 6).Median(), 400);
+    EXPECT_DOUBLE_EQ(cFrequencyTable().Mean(1), 0);
+    EXPECT_DOUBLE_EQ(cFrequencyTable().Median(), 0);
+
+    cFrequencyTable split;
+    split.Add(420, 0.6);
+    split.Add(450, 0.4);
+    split.Add(170, 1);
+    split.MakeCumulative();
+    EXPECT_DOUBLE_EQ(split.FrequencyFor(170), 1);
+    EXPECT_DOUBLE_EQ(split.FrequencyFor(420), 1.6);
+    EXPECT_DOUBLE_EQ(split.FrequencyFor(450), 2.0);
+}
+
+TEST(FrequencyTable, CrossIMPAverageAgainstTheRestOfTheField)
+{
+    cFrequencyTable table = Table({420, 450, 170}, true, 4);
+    double points = -1;
+    double weight = -1;
+    // -30 is -1 IMP and +250 is +6: 2.5, to even.
+    EXPECT_DOUBLE_EQ(table.GetFieldButlerScoreFor(420, 1, points, weight), 2);
+    EXPECT_DOUBLE_EQ(points, 220);
+    EXPECT_DOUBLE_EQ(weight, 2);
+    table.IMPDecimals = 1;
+    EXPECT_DOUBLE_EQ(table.GetFieldButlerScoreFor(420, 1, points, weight), 2.5);
+
+    // Played once: nothing to compare with gives no IMPs and no weight.
+    cFrequencyTable once = Table({420}, true, 0);
+    EXPECT_DOUBLE_EQ(once.GetFieldButlerScoreFor(420, 1, points, weight), 0);
+    EXPECT_DOUBLE_EQ(weight, 0);
+    EXPECT_DOUBLE_EQ(points, 0);
+}
+
+TEST(WeightedScores, ScoringMembersKeepTheSeatsScored)
+{
+    cWeightedScores set;
+    set.Line(1).Percent = 60;
+    set.Line(1).Score = 420;
+    set.AddLine(40, QString(), 450);
+    set.AddLine(0, QString(), 420);
+    EXPECT_DOUBLE_EQ(set.FrequencyOf(420), 0.6) << "the first line with the score";
+    EXPECT_DOUBLE_EQ(set.FrequencyOf(100), 0);
+
+    set.SetCompetitionPoints(2, 2, 6.5);
+    EXPECT_TRUE(set.SeatScored(2));
+    EXPECT_FALSE(set.SeatScored(1));
+    EXPECT_DOUBLE_EQ(set.FactoredScore(2, 2), 2.6);
+    set.PrepareForScoring();
+    EXPECT_FALSE(set.SeatScored(2));
+    EXPECT_TRUE(ExpectError([&] { set.SetCompetitionPoints(1, 5, 1); }, err::SubscriptOutOfRange,
+                            QStringLiteral("Subscript out of range")));
+
+    set.SingleScoreDummy(-50);
+    ASSERT_EQ(set.LineCount(), 1);
+    EXPECT_EQ(set.Line(1).Percent, 100);
+    EXPECT_EQ(set.Line(1).Score, -50);
+}
+
+// ---- A board's match points -------------------------------------------------------
+
+class BoardScoringTest : public ScoringFixture {
+protected:
+    FakeScoringResults::Posted Card(int number, bool ew, int board = 1)
+    {
+        auto it = results.scoreCard.find({number, ew, board});
+        EXPECT_NE(it, results.scoreCard.end()) << number << (ew ? " EW" : " NS");
+        return it == results.scoreCard.end() ? FakeScoringResults::Posted{} : it->second;
+    }
+    static qint32 Award(cBoard& board, int ns, int ew, qint16 nsAward, qint16 ewAward)
+    {
+        const std::array<qint16, 4> awards{nsAward, ewAward, award::kPlayed, award::kPlayed};
+        return board.AddScore(ns, ew, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString());
+    }
+};
+
+TEST_F(BoardScoringTest, PlainScoresAndASplitScoreTakeTheirShareOfTheField)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 1, 11, 420);
+    Add(board, 2, 12, 450);
+    Add(board, 3, 13, 170);
+    ASSERT_EQ(Award(board, 4, 14, award::kWeightedFirst, award::kWeightedFirst), boardcode::kStored);
+    cWeightedScores* set = board.ScoreLine(4)->GetWeightedScoresForSeat(1);
+    ASSERT_NE(set, nullptr);
+    set->Line(1).Percent = 60;
+    set->Line(1).Score = 420;
+    set->AddLine(40, QString(), 450);
+
+    ASSERT_TRUE(board.ScoreUp(6, kMatchPoints, 0));
+
+    EXPECT_TRUE(board.ContainsWeightedScores);
+    EXPECT_TRUE(board.ScoredUp());
+    const std::vector<double> ns{2.6, 5.6, 0, 3.8};
+    const std::vector<double> ew{3.4, 0.4, 6, 2.2};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(board.ScoreLine(i + 1)->CompetitorScore(1), ns[static_cast<size_t>(i)], kTolerance) << i;
+        EXPECT_NEAR(board.ScoreLine(i + 1)->CompetitorScore(2), ew[static_cast<size_t>(i)], kTolerance) << i;
+        EXPECT_NEAR(Card(i + 1, false).points, ns[static_cast<size_t>(i)], kTolerance) << i;
+        EXPECT_EQ(Card(i + 1, false).opponent, i + 11);
+        EXPECT_NEAR(Card(i + 11, true).points, ew[static_cast<size_t>(i)], kTolerance) << i;
+    }
+    EXPECT_NEAR(set->CompetitionPoints(1, 1), 2.6, kTolerance);
+    EXPECT_NEAR(set->CompetitionPoints(2, 2), 0.4, kTolerance);
+    EXPECT_EQ(board.FrequencyTable(3), nullptr) << "pairs boards build two tables";
+    EXPECT_EQ(board.GetWeightedScoreByIndex(4, 1), set);
+    EXPECT_EQ(board.GetWeightedScoreByIndex(4, 2), nullptr) << "seat 2 shares the set it does not own";
+    EXPECT_EQ(board.GetWeightedScoreByIndex(0, 1), nullptr);
+    EXPECT_EQ(board.GetWeightedScoreByIndex(5, 1), nullptr);
+    EXPECT_EQ(board.GetWeightedScoreByIndex(4, 0), nullptr);
+    EXPECT_TRUE(board.WeightedScoresSummary(false).startsWith(QStringLiteral("Board 1\r\n")));
+}
+
+struct AwardCase {
+    const char* name;
+    qint16 code;
+    int top;
+    qint16 resultType;
+    double points;
+};
+
+TEST_F(BoardScoringTest, AwardsScoreByTheirKind)
+{
+    const std::vector<AwardCase> cases{
+        {"60% on top 10", qint16(award::kPercentZero + 60), 10, qint16(award::kPercentZero + 60), 6},
+        {"40% on top 10", qint16(award::kPercentZero + 40), 10, qint16(award::kPercentZero + 40), 4},
+        {"100% on top 398", award::kPercentHundred, 398, award::kPercentHundred, 398},
+        {"assigned 7", 20007, 10, 20007, 7},
+        {"not played", award::kDidNotPlay, 10, award::kDidNotPlay, 0},
+    };
+    int board = 0;
+    for (const AwardCase& c : cases) {
+        cBoard& b = MakeBoard(++board);
+        Add(b, 1, 11, 420);
+        Add(b, 2, 12, 450);
+        ASSERT_EQ(Award(b, 3, 13, c.code, c.code), boardcode::kStored) << c.name;
+        ASSERT_TRUE(b.ScoreUp(c.top, kMatchPoints, 0)) << c.name;
+        EXPECT_EQ(b.ScoreLine(3)->ResultType(1), c.resultType) << c.name;
+        EXPECT_DOUBLE_EQ(b.ScoreLine(3)->CompetitorScore(1), c.points) << c.name;
+        EXPECT_EQ(Card(3, false, board).resultType, c.resultType) << c.name;
+        EXPECT_DOUBLE_EQ(Card(3, false, board).points, c.points) << c.name;
+        EXPECT_EQ(b.FrequencyTable(1)->EntryCount(), 2) << c.name << ": awards stay out of the field";
+    }
+}
+
+TEST_F(BoardScoringTest, AveragesTakeTheirCompetitorsPointsOnlyAfterwards)
+{
+    cBoard& board = MakeBoard(1);
+    Add(board, 1, 11, 420);
+    Add(board, 2, 12, 450);
+    Award(board, 3, 13, award::kAveragePlus, award::kAverageMinus);
+    ASSERT_TRUE(board.ScoreUp(2, kMatchPoints, 0));
+    EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(1), 0);
+    EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(2), 0);
+
+    results.ownPoints[{3, false, 1}] = 1.4;
+    results.ownPoints[{13, true, 1}] = 0.8;
+    board.UpdateSpecialPercentages(0);
+    EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(1), 1.4);
+    EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(2), 0.8);
+    EXPECT_DOUBLE_EQ(board.ScoreLine(1)->CompetitorScore(1), 0) << "plain scores are left alone";
+}
+
+TEST_F(BoardScoringTest, TheSummaryIsEmptyWithoutWeightedScoresAndNamesTheSessionWhenThereAreSeveral)
+{
+    cBoard& board = MakeBoard(5);
+    Add(board, 1, 11, 420);
+    Add(board, 2, 12, 450);
+    board.ScoreUp(2, kMatchPoints, 0);
+    EXPECT_EQ(board.WeightedScoresSummary(false), QString());
+    EXPECT_EQ(board.WeightedScoresSummary(true), QString());
+
+    Award(board, 3, 13, award::kWeightedFirst, award::kWeightedFirst);
+    board.ScoreLine(3)->GetWeightedScoresForSeat(1)->Line(1).Score = 420;
+    board.ScoreUp(4, kMatchPoints, 0);
+    EXPECT_TRUE(board.WeightedScoresSummary(false).startsWith(QStringLiteral("Board 5\r\n")));
+    EXPECT_TRUE(board.WeightedScoresSummary(true).startsWith(QStringLiteral("<table><tr><th>Board 5</th></tr>\r\n")));
+    competition.view.sessions = 2;
+    EXPECT_TRUE(board.WeightedScoresSummary(false).startsWith(QStringLiteral("1st Session, Board 5\r\n")));
+}
+
+}  // namespace
+}  // namespace qm
