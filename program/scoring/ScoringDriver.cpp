@@ -72,16 +72,17 @@ bool cScoringDriver::ScoreUp()
     }
     TraceLine(QStringLiteral("cResult::ScoreUp session=") + QString::number(lastSession));
     r_.SomeRankedOnHeadToHead = false;
-    int basic = 0;
+    BasicScoring basic = kBasicMatchPoints;
     switch (r_.Scoring()) {
     case kAggregate:
-        basic = 1;
+        basic = kBasicAggregate;
         break;
     case kImps:
-        basic = r_.IMPCalculationMethod() != 5 ? 2 : (BoardsRankOption() ? 4 : 3);
+        basic = r_.IMPCalculationMethod() != 5 ? kBasicPairsImps
+                                               : (BoardsRankOption() ? kBasicTeamsVps : kBasicTeamsImps);
         break;
     default:
-        basic = 0;
+        basic = kBasicMatchPoints;
         break;
     }
     r_.SetBasicScoringMethod(basic);
