@@ -207,8 +207,8 @@ struct ComponentRegistry::Impl {
     }
 };
 
-ComponentRegistry::ComponentRegistry(SettingsStore& store, QStringList allowedFolders)
-    : d(std::make_unique<Impl>(store, std::move(allowedFolders)))
+ComponentRegistry::ComponentRegistry(SettingsStore& store, const QStringList& allowedFolders)
+    : d(std::make_unique<Impl>(store, allowedFolders))
 {
 }
 

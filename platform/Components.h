@@ -76,7 +76,7 @@ class ComponentRegistry {
 public:
     // allowedFolders: the only folders from which libraries are loaded (the
     // installation's component folder, the build tree); never the current folder.
-    ComponentRegistry(SettingsStore& store, QStringList allowedFolders);
+    ComponentRegistry(SettingsStore& store, const QStringList& allowedFolders);
     ~ComponentRegistry();
 
     // Loads the library (it must lie inside an allowed folder) and records its

@@ -27,7 +27,7 @@ QString BrowseForDir::Browse(qint64 hWndOwner)
     QString start = initialFolder_;
     if (start.isEmpty() && !rootFolder_.isEmpty() && QFileInfo(rootFolder_).isDir())
         start = rootFolder_;
-    const QString path = chooser->chooseFolder(title_, start);
+    QString path = chooser->chooseFolder(title_, start);
     if (path.isEmpty()) {
         errorMessage_ = QStringLiteral("Cancelled by user");
         cancelled_ = true;
