@@ -27,6 +27,7 @@ int FuzzSettingsXml(const uint8_t* data, size_t size);
 int FuzzZelNumber(const uint8_t* data, size_t size);
 int FuzzMovementGroup(const uint8_t* data, size_t size);
 int FuzzFtpReply(const uint8_t* data, size_t size);
+int FuzzDateText(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -53,6 +54,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"zelnumber", FuzzZelNumber},
     {"movementgroup", FuzzMovementGroup},
     {"ftpreply", FuzzFtpReply},
+    {"datetext", FuzzDateText},
 };
 
 }  // namespace qm::fuzz
