@@ -26,6 +26,7 @@ int FuzzSettingsStore(const uint8_t* data, size_t size);
 int FuzzSettingsXml(const uint8_t* data, size_t size);
 int FuzzZelNumber(const uint8_t* data, size_t size);
 int FuzzMovementGroup(const uint8_t* data, size_t size);
+int FuzzScoreText(const uint8_t* data, size_t size);
 int FuzzFtpReply(const uint8_t* data, size_t size);
 int FuzzDateText(const uint8_t* data, size_t size);
 
@@ -53,6 +54,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"settingsxml", FuzzSettingsXml},
     {"zelnumber", FuzzZelNumber},
     {"movementgroup", FuzzMovementGroup},
+    {"scoretext", FuzzScoreText},
     {"ftpreply", FuzzFtpReply},
     {"datetext", FuzzDateText},
 };
