@@ -230,7 +230,20 @@ void cTextBoxContents::ApplyTextResultFilter()
         return;
     }
 
-    int i = denomination == QLatin1Char('N') && At(3).toUpper() == QLatin1Char('T') ? 4 : 3;
+    const int start = denomination == QLatin1Char('N') && At(3).toUpper() == QLatin1Char('T') ? 4 : 3;
+    int i = start;
+    // Deleting a character between a number and a digit (a pasted "3NT1x2" or
+    // "2S*-*9") joins them: the number is judged again from its start, so what is
+    // kept is what the filter keeps when it sees the joined text.
+    const auto deleteRejoining = [&] {
+        DeleteAt(i);
+        if (!IsDigit(At(i)))
+            return;
+        while (i > start && IsDigit(At(i - 1)))
+            --i;
+        if (i > start && OneOf(At(i - 1), "+-"))
+            --i;
+    };
     bool declarerKept = false;
     bool doublingKept = false;
     bool justMade = false;
@@ -238,20 +251,20 @@ void cTextBoxContents::ApplyTextResultFilter()
         const QChar c = At(i).toUpper();
         if (OneOf(c, "NSEW")) {
             if (declarerKept) {
-                DeleteAt(i);
+                deleteRejoining();
             } else {
                 declarerKept = true;
                 ++i;
             }
         } else if (OneOf(c, "DR*")) {
             if (doublingKept) {
-                DeleteAt(i);
+                deleteRejoining();
             } else {
                 doublingKept = true;
                 i += c == QLatin1Char('*') && At(i + 1) == QLatin1Char('*') ? 2 : 1;
             }
         } else if (justMade) {
-            DeleteAt(i);
+            deleteRejoining();
         } else if (c == QLatin1Char('=')) {
             justMade = true;
             ++i;
@@ -280,7 +293,7 @@ void cTextBoxContents::ApplyTextResultFilter()
                 }
             }
         } else {
-            DeleteAt(i);
+            deleteRejoining();
         }
     }
 }

@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"2S-10", "2S-1"}, FilterCase{"1C-07", "1C-7"}, FilterCase{"4S**N", "4S**N"},
         FilterCase{"4S*D", "4S*"}, FilterCase{"4SRN*=", "4SRN="}, FilterCase{"4SN14", "4SN1"},
         FilterCase{"4SN0", "4SN0"}, FilterCase{"4S?N", "4SN"},
+        // Digits that a deleted character separated count as one number.
+        FilterCase{"3NT1x2", "3NT12"}, FilterCase{"3nT*<3<<<2- e", "3nT*3-e"}, FilterCase{"2S-1x3", "2S-1"},
+        FilterCase{"2S*-*9", "2S*-"}, FilterCase{"3nt*2-t*0--e", "3nt*2---e"},
         // One-letter codes and awards.
         FilterCase{"p", "p"}, FilterCase{"pq", "p"}, FilterCase{"Np", "N"}, FilterCase{".5", "."},
         FilterCase{"a+", "A+"}, FilterCase{"A+xyz/A-", "A+/A-"}, FilterCase{"A+/A-zz", "A+/A-"},

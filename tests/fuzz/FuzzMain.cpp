@@ -2,7 +2,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <memory>
 
@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Every folder of the program under one private root for the whole run.
     qputenv("QUILLMARK_HOME", qm::fuzz::ScratchPath(QStringLiteral("home")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QCoreApplication> app = std::make_unique<QCoreApplication>(*argc, *argv);
+    // A full application object, since some readers belong to controls.
+    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(*argc, *argv);
     return 0;
 }
 

@@ -25,6 +25,10 @@ int FuzzScoreLine(const uint8_t* data, size_t size);
 int FuzzSettingsStore(const uint8_t* data, size_t size);
 int FuzzSettingsXml(const uint8_t* data, size_t size);
 int FuzzZelNumber(const uint8_t* data, size_t size);
+int FuzzMovementGroup(const uint8_t* data, size_t size);
+int FuzzScoreText(const uint8_t* data, size_t size);
+int FuzzFtpReply(const uint8_t* data, size_t size);
+int FuzzDateText(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -49,6 +53,10 @@ inline constexpr FuzzTarget kTargets[] = {
     {"settingsstore", FuzzSettingsStore},
     {"settingsxml", FuzzSettingsXml},
     {"zelnumber", FuzzZelNumber},
+    {"movementgroup", FuzzMovementGroup},
+    {"scoretext", FuzzScoreText},
+    {"ftpreply", FuzzFtpReply},
+    {"datetext", FuzzDateText},
 };
 
 }  // namespace qm::fuzz
