@@ -21,7 +21,7 @@ protected:
         mpHost.levelCalculator = &colours;
     }
 
-    static std::vector<MasterPointAwardPtr> Awards(std::vector<cMasterPointAward> awards)
+    static std::vector<MasterPointAwardPtr> Awards(const std::vector<cMasterPointAward>& awards)
     {
         std::vector<MasterPointAwardPtr> out;
         for (const cMasterPointAward& a : awards)

@@ -45,7 +45,7 @@ protected:
 
     // Opens the calculator on a cell holding text for board; handler plays the
     // director's part while it is shown.
-    bool OpenOn(PlainEditBox& cell, qint16 board, std::function<void(ScoreCalculator&)> handler)
+    bool OpenOn(PlainEditBox& cell, qint16 board, const std::function<void(ScoreCalculator&)>& handler)
     {
         dialogs.on(QStringLiteral("ScoreCalculator"), [handler](QDialog& d) {
             handler(static_cast<ScoreCalculator&>(d));
