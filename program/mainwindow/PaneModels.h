@@ -37,7 +37,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void SetText(const QString& text);
-    QString Text() const { return text_; }
+    const QString& Text() const { return text_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -2,6 +2,7 @@
 // A scored session as the grid and the board list read it: boards with the
 // sections of their lines, competitors with their scores per board.
 
+#include "program/mainwindow/BoardList.h"
 #include "program/mainwindow/ScoreGrid.h"
 
 #include <QMap>
@@ -78,6 +79,42 @@ public:
         auto it = scores.find({c.number, c.ew, board, session});
         return it == scores.end() ? QString() : it->second;
     }
+};
+
+// Boards as the list walks them; a board is complete when its lines reach the
+// most any board has.
+class FakeBoardListQueries : public BoardListQueries {
+public:
+    bool swiss = false;
+    int current = 1;
+    int filter = 0;
+    std::vector<GridBoard> boards;
+
+    GridBoard& Add(int number, int lines, int session = 1, int box = 0)
+    {
+        GridBoard b;
+        b.number = number;
+        b.session = session;
+        b.box = box;
+        for (int i = 0; i < lines; ++i)
+            b.lineSections.append(1);
+        boards.push_back(b);
+        return boards.back();
+    }
+
+    bool IsSwiss() const override { return swiss; }
+    int CurrentSession() const override { return current; }
+    int SectionFilter() const override { return filter; }
+    std::vector<GridBoard> BoardsForList(int session) const override
+    {
+        std::vector<GridBoard> out;
+        for (const GridBoard& b : boards)
+            if (session < 1 || b.session == session)
+                out.push_back(b);
+        return out;
+    }
+    int TimesPlayed(const GridBoard& b, int section) const override { return b.ScoreLines(section); }
+    bool AllScoresPresent(const GridBoard& b, int most) const override { return b.ScoreLines(0) >= most; }
 };
 
 }  // namespace qm
