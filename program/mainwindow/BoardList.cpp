@@ -56,6 +56,18 @@ BoardTagTarget ParseBoardTag(const QString& tag)
     return target;
 }
 
+void BoardListDoubleClick(const QString& tag, int currentSession, BoardListHooks& hooks)
+{
+    if (tag.isEmpty())
+        return;
+    const BoardTagTarget target = ParseBoardTag(tag);
+    if (target.session >= currentSession)
+        hooks.OpenResultEntry(target.board);
+    else
+        hooks.ShowExclamation(QStringLiteral("Board from previous session"),
+                              QStringLiteral("It is not currently possible to alter a result from a completed session."));
+}
+
 void BoardListModel::SetItems(std::vector<BoardListItem> items)
 {
     beginResetModel();

@@ -132,3 +132,33 @@ TEST(BoardListModel, RolesAndConsistency)
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+class FakeBoardListHooks : public BoardListHooks {
+public:
+    QList<int> opened;
+    QStringList messages;
+    void OpenResultEntry(int board) override { opened.append(board); }
+    void ShowExclamation(const QString& title, const QString& text) override { messages.append(title + "|" + text); }
+};
+
+TEST(BoardList, DoubleClickOpensEntryOnlyForTheCurrentSession)
+{
+    FakeBoardListHooks hooks;
+    BoardListDoubleClick("3!C:5", 3, hooks);
+    BoardListDoubleClick("2!12", 2, hooks);
+    BoardListDoubleClick("", 3, hooks);  // nothing selected
+    EXPECT_EQ(hooks.opened, (QList<int>{5, 12}));
+    EXPECT_TRUE(hooks.messages.isEmpty());
+
+    BoardListDoubleClick("1!A:4", 3, hooks);
+    EXPECT_EQ(hooks.opened.size(), 2);
+    EXPECT_EQ(hooks.messages,
+              QStringList{"Board from previous session|It is not currently possible to alter a result from a "
+                          "completed session."});
+}
+
+}  // namespace
+}  // namespace qm
