@@ -29,6 +29,9 @@ public:
     virtual int CurrentSession() const = 0;
     virtual int SectionFilter() const = 0;
     virtual void SetSectionFilter(int section) = 0;
+    // Every board's lines between North-South pair order and entry order; with
+    // save the new order becomes the default.
+    virtual void ToggleSortOrder(bool save) = 0;
 };
 
 // The windows the views open.
@@ -68,6 +71,8 @@ public:
     void CombinedResults();
     // View "Results by Section" and Competition "Results by Section".
     void ResultsBySection();
+    // Board "Results Sorted by NS pair (N player) no.".
+    void mnuBoardSort_Click() { driver_.ToggleSortOrder(true); }
 
 private:
     ScoringDriver& driver_;

@@ -5,7 +5,11 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/PaneModels.h"
 #include "program/mainwindow/PaneViews.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
+#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,8 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace qm {
@@ -119,6 +125,31 @@ TEST(ResultPanes, LongGridTextGetsTheSmallFont)
     EXPECT_EQ(p.panes.gridView()->font().pointSize(), 10);
     p.panes.SetGridFontSize(QString(400, 'x'));
     EXPECT_EQ(p.panes.gridView()->font().pointSize(), 6);
+}
+
+TEST(PaneWindows, AnomaliesShowWithOnlyOk)
+{
+    Panes p;
+    Anomalies anomalies;
+    anomalies.AddItem("Board 3: too many lines", 20);
+    anomalies.CancelVisible = false;
+    ScriptedDialogRunner dialogs;
+    bool cancelShown = true;
+    QString text;
+    dialogs.on<AnomaliesWindow>("AnomaliesWindow", [&](AnomaliesWindow& w) {
+        cancelShown = w.cancelButton()->isVisibleTo(&w);
+        text = w.list()->toPlainText();
+        return int(QDialog::Accepted);
+    });
+    PaneWindows windows(dialogs, anomalies, p.panes, &p.panes);
+    windows.ShowAnomalies();
+    ASSERT_EQ(dialogs.runs().size(), 1u);
+    EXPECT_FALSE(cancelShown);
+    EXPECT_TRUE(text.contains("Board 3: too many lines"));
+
+    // Until the sections window lands nothing is chosen.
+    std::vector<int> chosen;
+    EXPECT_FALSE(windows.ChooseSections("to score", chosen));
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ public:
     int CurrentSession() const override { return session; }
     int SectionFilter() const override { return filter; }
     void SetSectionFilter(int s) override { filter = s; }
+    void ToggleSortOrder(bool save) override { sorts.append(save); }
+    QList<bool> sorts;
 };
 
 class FakeViewsWindows : public ResultViewsWindows {
@@ -197,6 +199,10 @@ TEST(Rescoring, ChoosingTheSectionsOnShow)
     v.views.CombinedResults();
     EXPECT_EQ(v.driver.filter, 0);
     EXPECT_EQ(v.driver.scoreUps, 3);
+
+    // The sort command keeps its new order as the default.
+    v.views.mnuBoardSort_Click();
+    EXPECT_EQ(v.driver.sorts, QList<bool>{true});
 }
 
 }  // namespace
