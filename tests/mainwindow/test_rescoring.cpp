@@ -157,8 +157,9 @@ TEST(Rescoring, AnomaliesShownWhenGraverThan10)
         v.wireless.connected = c.wireless;
         v.views.ScoreUp_Click();
         EXPECT_EQ(v.windows.anomaliesShown, c.shown) << c.seriousness << " wireless " << c.wireless;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_FALSE(v.windows.cancelVisibleWhenShown) << "only OK remains";
+        }
     }
 }
 
