@@ -1,0 +1,86 @@
+#pragma once
+// The board list: one item per board of the session on show, with an icon that
+// tells which boards still lack results, and the model the pane shows it through.
+
+#include "program/mainwindow/ScoreGrid.h"
+
+#include <QAbstractListModel>
+#include <QString>
+
+#include <vector>
+
+namespace qm {
+
+class Trace;
+
+// The icons of the list, by index.
+enum BoardIcon { kIconMissing = 1, kIconIncomplete = 2, kIconComplete = 3, kIconOtherSession = 4 };
+
+struct BoardListItem {
+    QString label;  // "B:7", or "7" in box 0
+    int session = 0;
+    int icon = kIconMissing;
+
+    QString Key() const { return QStringLiteral("B") + label; }
+    QString Text() const { return QStringLiteral("Board ") + label; }
+    QString Tag() const { return QString::number(session) + QLatin1Char('!') + label; }
+};
+
+// What the list reads of the scored competition.
+class BoardListQueries {
+public:
+    virtual ~BoardListQueries() = default;
+    virtual bool IsSwiss() const = 0;
+    virtual int CurrentSession() const = 0;
+    virtual int SectionFilter() const = 0;
+    // Every board that exists in the session (-1: every session), in box 0 and
+    // the movements' boxes, whatever its lines, by session, box and number.
+    virtual std::vector<GridBoard> BoardsForList(int session) const = 0;
+    // Lines of the section that hold a result.
+    virtual int TimesPlayed(const GridBoard& board, int section) const = 0;
+    virtual bool AllScoresPresent(const GridBoard& board, int mostLines) const = 0;
+};
+
+// The items, in the walk's order; none when no board of the session has a line.
+std::vector<BoardListItem> BuildBoardList(const BoardListQueries& q, const Trace* trace);
+
+// The session and the board number an item's tag names.
+struct BoardTagTarget {
+    int session = 0;
+    int board = 0;
+};
+BoardTagTarget ParseBoardTag(const QString& tag);
+
+// What a double-click in the list opens.
+class BoardListHooks {
+public:
+    virtual ~BoardListHooks() = default;
+    // Result entry, not modal, at the board of the current session.
+    virtual void OpenResultEntry(int board) = 0;
+    virtual void ShowExclamation(const QString& title, const QString& text) = 0;
+};
+
+// A double-click on the item with this tag ("" when none is selected): entry at
+// a board of the current session or later; a completed session's board cannot
+// be changed.
+void BoardListDoubleClick(const QString& tag, int currentSession, BoardListHooks& hooks);
+
+// The list's model: the text "Board " + label, the key, the tag and the icon index.
+class BoardListModel : public QAbstractListModel {
+public:
+    enum Role { KeyRole = Qt::UserRole + 1, TagRole, IconRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void SetItems(std::vector<BoardListItem> items);
+    const std::vector<BoardListItem>& Items() const { return items_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    std::vector<BoardListItem> items_;
+};
+
+}  // namespace qm

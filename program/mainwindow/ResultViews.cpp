@@ -1,0 +1,84 @@
+#include "program/mainwindow/ResultViews.h"
+
+#include "platform/Error.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Trace.h"
+#include "program/mainwindow/MainNeighbours.h"
+
+namespace qm {
+
+ResultViews::ResultViews(ScoringDriver& driver, const GridQueries& grid, const BoardListQueries& boards,
+                         PositionsProducer& positions, Anomalies& anomalies, const WirelessControl& wireless,
+                         ResultViewsWindows& windows, const Trace* trace)
+    : driver_(driver),
+      grid_(grid),
+      boards_(boards),
+      positions_(positions),
+      anomalies_(anomalies),
+      wireless_(wireless),
+      windows_(windows),
+      trace_(trace)
+{
+}
+
+void ResultViews::ScoreUp_Click()
+{
+    if (trace_)
+        trace_->TraceLine(QStringLiteral("Scoring up"));
+    const bool resultsExist = driver_.ScoreUp();
+    RefreshResultPanes(resultsExist);
+    if (!wireless_.Connected() && anomalies_.Seriousness() > 10) {
+        anomalies_.CancelVisible = false;
+        windows_.ShowAnomalies();
+    }
+}
+
+void ResultViews::RefreshResultPanes(bool resultsExist)
+{
+    const int session = driver_.CurrentSession();
+    if (resultsExist) {
+        CollectedGrid grid = CollectGrid(grid_, session, false);
+        gridText_ = qm::GridText(grid, true);
+        gridModel.SetGrid(std::move(grid));
+        windows_.GridTextChanged();
+        positionsModel.SetText(positions_.GetPositions(session, nullptr, 3, false, QString(), false, true));
+    } else {
+        gridText_.clear();
+        gridModel.Clear();
+        windows_.GridTextChanged();
+        positionsModel.SetText(session == 1 ? QString()
+                                            : QStringLiteral("No results yet available for ") +
+                                                  SessionTitle(session, false));
+    }
+    UpdateBoardList();
+}
+
+void ResultViews::UpdateBoardList()
+{
+    boardListModel.SetItems(BuildBoardList(boards_, trace_));
+}
+
+void ResultViews::CombinedResults()
+{
+    driver_.SetSectionFilter(0);
+    ScoreUp_Click();
+}
+
+void ResultViews::ResultsBySection()
+{
+    std::vector<int> chosen;
+    if (!windows_.ChooseSections(QStringLiteral("to score"), chosen) || chosen.empty())
+        return;
+    PopulatingControls = true;
+    try {
+        windows_.SelectSection(chosen.front() - 1);
+    } catch (const Error&) {
+        // The filter is applied all the same.
+    }
+    PopulatingControls = false;
+    driver_.SetSectionFilter(chosen.front());
+    ScoreUp_Click();
+}
+
+}  // namespace qm

@@ -1,0 +1,89 @@
+#pragma once
+// Rescoring and the result views: every change to the results ends in ScoreUp,
+// which rescores the whole competition, refills the grid, the positions and the
+// board list, and shows the anomalies when scoring noticed something serious.
+// Also the commands that choose which sections the panes show.
+
+#include "program/mainwindow/BoardList.h"
+#include "program/mainwindow/PaneModels.h"
+#include "program/mainwindow/Positions.h"
+#include "program/mainwindow/ScoreGrid.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace qm {
+
+class Anomalies;
+class Trace;
+class WirelessControl;
+
+// The scoring driver and the results' section filter.
+class ScoringDriver {
+public:
+    virtual ~ScoringDriver() = default;
+    // Scores every board and ranks every competitor, noting anomalies; true when
+    // results exist. A failure of its own raises.
+    virtual bool ScoreUp() = 0;
+    virtual int CurrentSession() const = 0;
+    virtual int SectionFilter() const = 0;
+    virtual void SetSectionFilter(int section) = 0;
+    // Every board's lines between North-South pair order and entry order; with
+    // save the new order becomes the default.
+    virtual void ToggleSortOrder(bool save) = 0;
+};
+
+// The windows the views open.
+class ResultViewsWindows {
+public:
+    virtual ~ResultViewsWindows() = default;
+    // The anomalies window, modal over the main window.
+    virtual void ShowAnomalies() = 0;
+    // The sections window in choose-one mode; false when cancelled.
+    virtual bool ChooseSections(const QString& caption, std::vector<int>& chosen) = 0;
+    // Selects the list entry of the main window's section selector (may raise).
+    virtual void SelectSection(int listIndex) = 0;
+    // The grid's text changed: the pane picks its font.
+    virtual void GridTextChanged() = 0;
+};
+
+class ResultViews {
+public:
+    ResultViews(ScoringDriver& driver, const GridQueries& grid, const BoardListQueries& boards,
+                PositionsProducer& positions, Anomalies& anomalies, const WirelessControl& wireless,
+                ResultViewsWindows& windows, const Trace* trace);
+
+    ScoreGridModel gridModel;
+    PositionsModel positionsModel;
+    BoardListModel boardListModel;
+
+    // While set, the section selector's own change handler does nothing.
+    bool PopulatingControls = false;
+
+    const QString& GridText() const { return gridText_; }
+    const QString& PositionsText() const { return positionsModel.Text(); }
+
+    void ScoreUp_Click();
+    void RefreshResultPanes(bool resultsExist);
+    void UpdateBoardList();
+    // View "Combined results all sections" and Competition "Results".
+    void CombinedResults();
+    // View "Results by Section" and Competition "Results by Section".
+    void ResultsBySection();
+    // Board "Results Sorted by NS pair (N player) no.".
+    void mnuBoardSort_Click() { driver_.ToggleSortOrder(true); }
+
+private:
+    ScoringDriver& driver_;
+    const GridQueries& grid_;
+    const BoardListQueries& boards_;
+    PositionsProducer& positions_;
+    Anomalies& anomalies_;
+    const WirelessControl& wireless_;
+    ResultViewsWindows& windows_;
+    const Trace* trace_;
+    QString gridText_;
+};
+
+}  // namespace qm
