@@ -59,7 +59,7 @@ protected:
     {
         const QString dir = root + u'/' + folder + (data ? QStringLiteral("/DATA") : QString());
         QDir().mkpath(dir);
-        const QString path = dir + u'/' + file;
+        QString path = dir + u'/' + file;
         WriteFileAtomically(path, "x");
         if (time.isValid()) {
             QFile f(path);

@@ -340,7 +340,7 @@ TEST_F(ModelTest, ResizeRoundsAtTableKeepsWhatRemains)
     m.ResizeRoundsAtTable(1, 2);
     EXPECT_EQ(Ints(m.Table(1).NS), (std::vector<int>{1, 2}));
 
-    for (auto call : {std::function<void()>([&] { m.SetRoundsAtTable(2, 1); }),
+    for (const auto& call : {std::function<void()>([&] { m.SetRoundsAtTable(2, 1); }),
                       std::function<void()>([&] { m.ResizeRoundsAtTable(0, 1); }),
                       std::function<void()>([&] { m.Table(1).NS.at(3); })}) {
         const auto e = RaisedBy(call);

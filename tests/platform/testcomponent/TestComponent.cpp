@@ -19,7 +19,7 @@ QString Echo::Repeat(const QString& text, int count)
     QStringList parts;
     for (int i = 0; i < count; ++i)
         parts << text;
-    const QString result = parts.join(greeting_);
+    QString result = parts.join(greeting_);
     emit Echoed(result);
     return result;
 }
