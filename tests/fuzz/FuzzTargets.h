@@ -25,6 +25,7 @@ int FuzzScoreLine(const uint8_t* data, size_t size);
 int FuzzSettingsStore(const uint8_t* data, size_t size);
 int FuzzSettingsXml(const uint8_t* data, size_t size);
 int FuzzZelNumber(const uint8_t* data, size_t size);
+int FuzzMovementCard(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -49,6 +50,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"settingsstore", FuzzSettingsStore},
     {"settingsxml", FuzzSettingsXml},
     {"zelnumber", FuzzZelNumber},
+    {"movementcard", FuzzMovementCard},
 };
 
 }  // namespace qm::fuzz
