@@ -31,6 +31,8 @@ namespace qm {
 
 class cBoard;
 class Prompter;
+class BinaryReader;
+class BinaryWriter;
 
 inline const QString kMovementSource = QStringLiteral("cMovement");
 
@@ -364,6 +366,18 @@ public:
     void DeriveSkipAndArrowRounds();
     // The triple table's codes of a Swiss pairs movement with triples.
     void SetSwissTripleInstructions();
+
+    // ---- The record in the results file ----
+    // Writes the record in the layout of the file's version. Team pairs not yet
+    // known are worked out from their slots' pairs and kept.
+    void SaveMovementInfo(BinaryWriter& out, int version);
+    // Reads the record into a new movement (its session and section set). The
+    // competition's format must be set first. Counts are checked against what is
+    // left before anything is sized; a short record raises; a competitor marked
+    // missing twice is kept once and noted in warnings. Without keep, the skip
+    // round and arrow switches are worked out afresh.
+    void RestoreMovementInfo(BinaryReader& in, int version, bool keep, QStringList& warnings, int pairsPerTeam,
+                             int defaultBoardsPerSet);
 
 private:
     friend class MovementBuilder;
