@@ -548,20 +548,22 @@ std::optional<cMovement::FormatChange> cMovement::PlanFormatChange(bool individu
         }
         return change;
     }
+    // A change of numbering keeps a teams movement's teams.
+    const int teamsKept = pairsPerTeam_ >= 1 ? numberOfTeams : 0;
     if (now.individual) {
         if (!mayChange)
             throw refuse(QStringLiteral("The selected movement card is for a pairs tournament.  "));
-        setFormat(false, forcedMitchell_, 0, 0);
+        setFormat(false, forcedMitchell_, pairsPerTeam_, teamsKept);
     } else if (forcedMitchell_ && !now.forcedMitchell) {
         if (!mayChange)
             throw refuse(QStringLiteral("The selected movement is only suitable for competitions where the NS and EW "
                                         "pairs use the same pair numbers.  "));
-        setFormat(false, true, 0, 0);
+        setFormat(false, true, pairsPerTeam_, teamsKept);
     } else if (!forcedMitchell_ && now.forcedMitchell) {
         if (!mayChange)
             throw refuse(QStringLiteral("The selected movement is not suitable for competitions where the NS and EW "
                                         "pairs use the same pair numbers.  "));
-        setFormat(false, false, 0, 0);
+        setFormat(false, false, pairsPerTeam_, teamsKept);
     }
     return change;
 }
@@ -751,7 +753,7 @@ QByteArray cMovement::MovementCardBytes() const
                 format += u'L';
         }
         format += QStringLiteral(";Tot=%1;Grp=%2").arg(TotalBoards()).arg(tableGroupSize_);
-        if (pairsPerTeam_ >= 1)
+        if (pairsPerTeam_ >= 1 && forcedMitchell_)
             format += QStringLiteral(";Mitch=Y");
         if (usesSwissTriples())
             format += QStringLiteral(";Tri=y");

@@ -26,6 +26,7 @@ int FuzzSettingsStore(const uint8_t* data, size_t size);
 int FuzzSettingsXml(const uint8_t* data, size_t size);
 int FuzzZelNumber(const uint8_t* data, size_t size);
 int FuzzMovementCard(const uint8_t* data, size_t size);
+int FuzzMovementRecord(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -51,6 +52,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"settingsxml", FuzzSettingsXml},
     {"zelnumber", FuzzZelNumber},
     {"movementcard", FuzzMovementCard},
+    {"movementrecord", FuzzMovementRecord},
 };
 
 }  // namespace qm::fuzz

@@ -299,6 +299,23 @@ TEST_F(MovementCardTest, CardCheckChangesTheFormatOfANewCompetition)
     EXPECT_TRUE(movement->MovementCardBytes().contains("1,1,2,3,4;b;n;e;s;w\r\n"));
 }
 
+TEST_F(MovementCardTest, ChangeOfNumberingKeepsTheTeams)
+{
+    // A teams card numbered apart, then one that is not: the second changes the
+    // numbering but keeps the competition a teams one.
+    const QByteArray apart = "Teams Movement\r\nT\r\n\r\nExtended Vn 6\r\n 2 ;2;N;Tot=6;Mitch=Y\r\n"
+                             "1,1:1,2:1\r\n2,2:2,1:2\r\n";
+    EXPECT_TRUE(Read(apart));
+    EXPECT_TRUE(competition.ForcedMitchell());
+    QByteArray together = apart;
+    together.replace(";Mitch=Y", "");
+    EXPECT_TRUE(Read(together));
+    EXPECT_FALSE(competition.ForcedMitchell());
+    EXPECT_EQ(competition.PairsPerTeam(), 2);
+    // Written again, the card keeps its own numbering.
+    EXPECT_FALSE(movement->MovementCardBytes().contains("Mitch"));
+}
+
 TEST_F(MovementCardTest, WirelessSessionRefusesEveryDifference)
 {
     host.connected = true;
