@@ -367,6 +367,11 @@ public:
     // The triple table's codes of a Swiss pairs movement with triples.
     void SetSwissTripleInstructions();
 
+    // Replaces the movement by a score-sheet-only card of the current session's
+    // entered results: per board set, one play per score line of its first board,
+    // in entry order. The name stays.
+    void InitialiseFromCurrentResult();
+
     // ---- The record in the results file ----
     // Writes the record in the layout of the file's version. Team pairs not yet
     // known are worked out from their slots' pairs and kept.
