@@ -28,12 +28,6 @@ struct CompetitionFormat {
     bool operator==(const CompetitionFormat&) const = default;
 };
 
-void PrintTo(const CompetitionFormat& f, std::ostream* os)
-{
-    *os << "{individual " << f.individual << ", mitchell " << f.forcedMitchell << ", per team " << f.pairsPerTeam
-        << ", teams " << f.teams << "}";
-}
-
 class MovementCardTest : public MovementTest {
 protected:
     ScriptedPrompter prompter;

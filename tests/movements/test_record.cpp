@@ -84,8 +84,9 @@ TEST_F(MovementRecordTest, EachVersionKeepsWhatItHolds)
         } else {
             EXPECT_EQ(m.BoardSetGroups().front().BoardsPerSet, 2);  // the default passed in
         }
-        if (c.tables)
+        if (c.tables) {
             EXPECT_EQ(m.Table(1).BoxNo == 1, c.box) << "box";
+        }
         EXPECT_EQ(m.FirstBoardNo(), c.firstBoard ? 5 : 1);
         EXPECT_EQ(m.CompetitorNoForSeat(2, false, false), c.mapping ? 102 : 2);
     }
