@@ -1,7 +1,9 @@
 // A movement's record in the results file. The first byte chooses the version and
 // (top bit) an individual event, the second the pairs per team; the rest is the
 // record. A record that reads is written back in the same version, read into a
-// fresh movement and written again: the bytes must not change.
+// fresh movement and written again: from version 20, which keeps the board-set
+// groups, the bytes must not change; older versions build the groups again from
+// the tables and may halve a threesome's boards, so they need only read again.
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -50,7 +52,8 @@ int FuzzMovementRecord(const uint8_t* data, size_t size)
         RecordWorld world(individual, pairsPerTeam);
         const QByteArray first = world.ReadAndSave(Bytes(data + 2, size - 2), version);
         RecordWorld again(individual, pairsPerTeam);
-        Require(again.ReadAndSave(first, version) == first, "a written record does not read back the same");
+        const QByteArray second = again.ReadAndSave(first, version);
+        Require(version < 20 || second == first, "a written record does not read back the same");
     });
 }
 
