@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <exception>
+#include <optional>
 
 namespace qm {
 
@@ -58,6 +59,13 @@ public:
     const QString& source() const noexcept { return source_; }
     const QString& description() const noexcept { return description_; }
     bool isUserError() const noexcept { return number_ == kUserError; }
+    // The topic of the help file that explains the error, when it has one.
+    std::optional<int> helpContext() const noexcept { return helpContext_; }
+    Error& withHelpContext(int context)
+    {
+        helpContext_ = context;
+        return *this;
+    }
 
     const char* what() const noexcept override { return what_.constData(); }
 
@@ -66,6 +74,7 @@ private:
     QString source_;
     QString description_;
     QByteArray what_;
+    std::optional<int> helpContext_;
 };
 
 }  // namespace qm

@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <memory>
@@ -29,6 +30,9 @@
 namespace qm {
 
 class cBoard;
+class Prompter;
+class BinaryReader;
+class BinaryWriter;
 
 inline const QString kMovementSource = QStringLiteral("cMovement");
 
@@ -343,8 +347,59 @@ public:
     bool LastUseOfBoardSet(int table, int round) const;
     CompetitorIDCollection WhoDoesntPlayBoardSet(int setNo, int box) const;
 
+    // ---- Movement card files ----
+    // Replaces the movement by the card in the file (at most 4 MiB). True when the
+    // card gave a total of boards. Any failure raises with the message to show and
+    // leaves the movement empty and the competition as it was.
+    bool ReadMovementFile(const QString& fileName, Prompter& prompter);
+    // The same on the card's bytes (Windows-1252, any line ends).
+    bool ParseMovementCard(const QByteArray& bytes, Prompter& prompter);
+    // Writes the movement as a card, replacing any file of that name; failures are
+    // shown in message boxes and a failed save keeps the old file.
+    void SaveAsMovementFile(const QString& fileName, Prompter& prompter) const;
+    // The card's bytes; raises when a name or code cannot be carried by a card.
+    QByteArray MovementCardBytes() const;
+    // Holds the movement against the competition's format and changes the format
+    // when nothing depends on it yet; raises what differs and why it cannot change.
+    void EnsureMatchesCompetition(bool individual, int numberOfTeams);
+    // Works out the skip round and arrow-switched rounds of a loaded card.
+    void DeriveSkipAndArrowRounds();
+    // The triple table's codes of a Swiss pairs movement with triples.
+    void SetSwissTripleInstructions();
+
+    // Replaces the movement by a score-sheet-only card of the current session's
+    // entered results: per board set, one play per score line of its first board,
+    // in entry order. The name stays.
+    void InitialiseFromCurrentResult();
+
+    // ---- The record in the results file ----
+    // Writes the record in the layout of the file's version. Team pairs not yet
+    // known are worked out from their slots' pairs and kept.
+    void SaveMovementInfo(BinaryWriter& out, int version);
+    // Reads the record into a new movement (its session and section set). The
+    // competition's format must be set first. Counts are checked against what is
+    // left before anything is sized; a short record raises; a competitor marked
+    // missing twice is kept once and noted in warnings. Without keep, the skip
+    // round and arrow switches are worked out afresh.
+    void RestoreMovementInfo(BinaryReader& in, int version, bool keep, QStringList& warnings, int pairsPerTeam,
+                             int defaultBoardsPerSet);
+
 private:
     friend class MovementBuilder;
+
+    struct FormatChange {
+        bool individual = false;
+        bool forcedMitchell = false;
+        int pairsPerTeam = 0;
+        int numberOfTeams = 0;
+    };
+    // The format the competition must take for the movement (none: it suits);
+    // raises when the format differs and may not change.
+    std::optional<FormatChange> PlanFormatChange(bool individual, int numberOfTeams) const;
+    bool ParseCard(const QStringList& lines, Prompter& prompter);
+    void ParseRoundInfo(const QString& line, int table, int version, bool individual);
+    void DetectArrowSwitches(int tableCount);
+    bool CheckSwissPairsAnomalies(Prompter& prompter) const;
 
     cCompetition& Competition() const;
     TableRecord& TableAt(int table);

@@ -29,6 +29,8 @@ int FuzzMovementGroup(const uint8_t* data, size_t size);
 int FuzzScoreText(const uint8_t* data, size_t size);
 int FuzzFtpReply(const uint8_t* data, size_t size);
 int FuzzDateText(const uint8_t* data, size_t size);
+int FuzzMovementCard(const uint8_t* data, size_t size);
+int FuzzMovementRecord(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -57,6 +59,8 @@ inline constexpr FuzzTarget kTargets[] = {
     {"scoretext", FuzzScoreText},
     {"ftpreply", FuzzFtpReply},
     {"datetext", FuzzDateText},
+    {"movementcard", FuzzMovementCard},
+    {"movementrecord", FuzzMovementRecord},
 };
 
 }  // namespace qm::fuzz

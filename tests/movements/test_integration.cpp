@@ -11,6 +11,7 @@
 #include "program/scoring/ModelLinks.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/MovementBuilder.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,95 @@ TEST_F(MovementIntegrationTest, AddedSectionNumbersRunOnFromTheFirst)
     EXPECT_TRUE(second->InvolvesCompetitor(16, false));
     EXPECT_FALSE(second->InvolvesCompetitor(8, false));
     EXPECT_EQ(movement->PlayerList(), "1-8");
+}
+
+// A score-sheet-only card made from the results entered: one play per score line
+// of each set's first board, in the order of entry.
+class ScoreSheetFromResultsTest : public MovementIntegrationTest {
+protected:
+    ScoreSheetFromResultsTest()
+    {
+        event.competition.SetDefaultBoardsPerSet(3);
+        sheet = event.NewMovement();
+        sheet->SetMovementName(QStringLiteral("From results"));
+    }
+
+    void Score(int boardNo, int ns, int ew)
+    {
+        ASSERT_EQ(event.Board(boardNo).AddScore(ns, ew, 420, QStringLiteral("4S= N"), kNoAwards, true, 0, 0, 0,
+                                                QString()),
+                  boardcode::kStored);
+    }
+
+    // Boards 1..n played by 3 v 4 and then 1 v 2; the later boards of each set of 3
+    // by 5 v 6 alone.
+    void Play(int boards)
+    {
+        for (int b = 1; b <= boards; ++b) {
+            if (b % 3 == 1) {
+                Score(b, 3, 4);
+                Score(b, 1, 2);
+            } else {
+                Score(b, 5, 6);
+            }
+        }
+    }
+
+    std::shared_ptr<cMovement> sheet;
+};
+
+TEST_F(ScoreSheetFromResultsTest, OnePlayPerScoreLineInEntryOrder)
+{
+    Play(24);
+    // The travellers are shown by North pair; the plays keep the order of entry.
+    event.result.SetSortOrder(2);
+    sheet->InitialiseFromCurrentResult();
+    EXPECT_FALSE(sheet->IsFullMovement());
+    EXPECT_EQ(sheet->MovementName(), QStringLiteral("From results"));
+    ASSERT_EQ(sheet->BoardSetPlayList().size(), 8);
+    for (const BoardSetPlays& set : sheet->BoardSetPlayList()) {
+        ASSERT_EQ(set.Plays.size(), 2);
+        EXPECT_EQ(set.Plays.at(1), (BoardPlay{.NS = 3, .EW = 4}));
+        EXPECT_EQ(set.Plays.at(2), (BoardPlay{.NS = 1, .EW = 2}));
+    }
+    EXPECT_EQ(event.Board(1).NSPair(1), 1) << "the board is shown by North pair again";
+    EXPECT_TRUE(sheet->MovementCardBytes().endsWith("3,4; 1,2\r\n"));
+}
+
+TEST_F(ScoreSheetFromResultsTest, Refusals)
+{
+    Play(25);
+    EXPECT_TRUE(ExpectError([&] { sheet->InitialiseFromCurrentResult(); }, kUserError,
+                            QStringLiteral("Number of boards played is not a multiple of boards per set.")));
+    EXPECT_EQ(sheet->MovementName(), QStringLiteral("From results"));
+}
+
+TEST_F(ScoreSheetFromResultsTest, NothingPlayed)
+{
+    EXPECT_TRUE(ExpectError([&] { sheet->InitialiseFromCurrentResult(); }, kUserError,
+                            QStringLiteral("No boards have been played.")));
+}
+
+TEST_F(ScoreSheetFromResultsTest, SetWhoseFirstBoardHasNoScores)
+{
+    Play(6);
+    Score(9, 5, 6);  // board 7 has no scores
+    EXPECT_TRUE(ExpectError([&] { sheet->InitialiseFromCurrentResult(); }, kUserError,
+                            QStringLiteral("Board 7 has no scores recorded.")));
+    EXPECT_FALSE(sheet->ValidMovement());
+}
+
+TEST_F(ScoreSheetFromResultsTest, TwoBoxesCarryHelpContext)
+{
+    Play(6);
+    MovementBuilder(*movement).Box(4, 1);
+    movement->BuildBoardSetGroups(16);
+    const auto raised = RaisedBy([&] { sheet->InitialiseFromCurrentResult(); });
+    ASSERT_TRUE(raised.has_value());
+    EXPECT_EQ(raised->description(), QStringLiteral("You cannot make a score-sheet-only movement card from a movement "
+                                                    "which involves more than one box of boards."));
+    EXPECT_EQ(raised->helpContext(), 99);
+    EXPECT_EQ(raised->number(), kUserError);
 }
 
 }  // namespace

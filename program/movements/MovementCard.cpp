@@ -1,0 +1,832 @@
+// Movement card files: reading a card into the movement, holding it against the
+// competition's format, and writing the movement as a card.
+#include "program/movements/Movement.h"
+
+#include "program/competition/Competition.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/Text.h"
+#include "platform/Codec1252.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr qint64 kMaxCardBytes = 4 * 1024 * 1024;
+constexpr int kCardVersion = 6;
+const QString kDownloadAddress = QStringLiteral("https://quillmark.example.org/download");
+const QString kSaveErrorTitle = QStringLiteral("Movement Save Error");
+const QString kCrLf = QStringLiteral("\r\n");
+
+enum class CardKind { Individual, Pairs, Mitchell, Teams, RoundRobin, SwissPairs };
+
+Error CardError(const QString& description)
+{
+    return Error(kUserError, kMovementSource, description);
+}
+
+// Windows-1252 text split into lines at CR LF, LF or a lone CR.
+QStringList CardLines(const QByteArray& bytes)
+{
+    const QString text = cp1252::Decode(bytes);
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << line;
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// Hands out the card's lines that are not blank, tabs made blanks and outer blanks
+// removed; "" at the end of the card.
+class LineSource {
+public:
+    explicit LineSource(const QStringList& lines) : lines_(lines) {}
+    QString Next()
+    {
+        while (next_ < lines_.size()) {
+            QString line = lines_[next_++];
+            line.replace(u'\t', u' ');
+            line = line.trimmed();
+            if (!line.isEmpty())
+                return line;
+        }
+        return QString();
+    }
+
+private:
+    const QStringList& lines_;
+    qsizetype next_ = 0;
+};
+
+QString WithoutBlanks(QString text)
+{
+    text.remove(u' ');
+    text.remove(u'\t');
+    return text;
+}
+
+// A number item of a card: the whole trimmed text is a number, rounded half to
+// even; anything else, or a number outside 16 bits, raises.
+qint16 CardNumber(const QString& item)
+{
+    bool ok = false;
+    const double value = item.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw Error::Runtime(err::TypeMismatch, kMovementSource);
+    return RoundToInt16(value, kMovementSource);
+}
+
+// The leading number of a key item's value, rounded; nullopt when it does not fit.
+std::optional<qint16> KeyNumber(const QString& value)
+{
+    bool ok = false;
+    const double number = LeadingNumber(value, &ok);
+    if (!ok || !std::isfinite(number) || std::abs(number) > 32767.0)
+        return std::nullopt;
+    return static_cast<qint16>(RoundHalfEven(number));
+}
+
+bool YesValue(const QString& value)
+{
+    const QString v = value.trimmed().toUpper();
+    return v.startsWith(u'Y') || v.startsWith(u'T') || v.startsWith(u'1');
+}
+
+qint16 HalfEven(double value)
+{
+    return RoundToInt16(value, kMovementSource);
+}
+
+BoardPlay ParseSheetPlay(const QString& text, QString& errorText, int version, bool individual, bool mitchell)
+{
+    BoardPlay play;
+    const QStringList numbers = text.split(u',');
+    if (individual ? numbers.size() != 4 : numbers.size() != 2 && numbers.size() != 4) {
+        errorText = individual ? QStringLiteral("Round does not specify 4 players")
+                               : QStringLiteral("Round does not specify 2 pairs");
+        return play;
+    }
+    try {
+        play.NS = CardNumber(numbers[0]);
+        play.EW = CardNumber(numbers[1]);
+        SplitThousandFlag(play.EW, version < 2 && mitchell);
+        if (individual) {
+            play.South = CardNumber(numbers[2]);
+            play.West = CardNumber(numbers[3]);
+        }
+    } catch (const Error&) {
+        errorText = QStringLiteral("Illegal pair, or player, number");
+    }
+    return play;
+}
+
+TeamPair ParseTeamPairItem(const QString& item, int pairsPerTeam)
+{
+    const qsizetype colon = item.indexOf(u':');
+    if (colon < 0)
+        throw Error::Runtime(err::TypeMismatch, kMovementSource);
+    TeamPair teamPair{CardNumber(item.left(colon)), CardNumber(item.mid(colon + 1))};
+    if (teamPair.Team < 1 || teamPair.Pair < 1 || teamPair.Pair > pairsPerTeam)
+        throw Error::Runtime(err::InvalidProcedureCall, kMovementSource);
+    return teamPair;
+}
+
+// A name or code the card cannot carry: a ";" would split its line, a line break
+// would end it, and a character with no Windows-1252 byte would come back as "?".
+bool CardCannotCarry(const QString& text)
+{
+    for (const QChar c : text) {
+        unsigned char byte = 0;
+        if (c == u';' || c == u'\r' || c == u'\n' || !cp1252::ToByte(c, &byte))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Reading ---------------------------------------------------------------
+
+bool cMovement::ReadMovementFile(const QString& fileName, Prompter& prompter)
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadWholeFile(fileName, kMaxCardBytes);
+    } catch (const Error& e) {
+        ClearMissingPlayers();
+        Reset(true, true, true);
+        maxRoundsPerTable_ = 0;
+        pairsPerTeam_ = 0;
+        if (e.number() == err::PathFileAccessError)
+            throw CardError(QStringLiteral("The movement card file is too large to be a movement card."));
+        throw CardError(QStringLiteral("Unable to open movement card file."));
+    }
+    return ParseMovementCard(bytes, prompter);
+}
+
+bool cMovement::ParseMovementCard(const QByteArray& bytes, Prompter& prompter)
+{
+    try {
+        const QStringList lines = CardLines(bytes);
+        return ParseCard(lines, prompter);
+    } catch (const Error& e) {
+        ClearMissingPlayers();
+        Reset(true, true, true);
+        maxRoundsPerTable_ = 0;
+        pairsPerTeam_ = 0;
+        throw CardError(e.description());
+    }
+}
+
+bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
+{
+    LineSource source(lines);
+    sharedBoardsKnown_ = false;
+    int total = 0;
+    firstBoardNo_ = 1;
+    auto registryBoards = [this] {
+        qint32 perBox = 24;
+        if (context_.registry)
+            perBox = context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
+        return perBox >= -32768 && perBox <= 32767 ? static_cast<qint16>(perBox) : qint16(24);
+    };
+    boardsPerBox_ = registryBoards();
+    ClearMissingPlayers();
+    boardSetPlays_.clear();
+    forcedMitchell_ = false;
+
+    // The signature.
+    QString signature = WithoutBlanks(source.Next());
+    signature.remove(u'-');
+    signature = signature.toUpper();
+    pairsPerTeam_ = 0;
+    swissFlags_ = 0;
+    CardKind kind;
+    if (signature == u"INDIVIDUALMOVEMENT") {
+        kind = CardKind::Individual;
+    } else if (signature == u"PAIRSMOVEMENT") {
+        kind = CardKind::Pairs;
+    } else if (signature == u"MITCHELLMOVEMENT") {
+        kind = CardKind::Mitchell;
+        forcedMitchell_ = true;
+    } else if (signature == u"TEAMSMOVEMENT" || signature == u"ROUNDROBINMOVEMENT") {
+        kind = signature == u"TEAMSMOVEMENT" ? CardKind::Teams : CardKind::RoundRobin;
+        pairsPerTeam_ = 1;
+        matchPlay_ = kind == CardKind::Teams;
+    } else if (signature == u"SWISSPAIRSMOVEMENT") {
+        kind = CardKind::SwissPairs;
+    } else {
+        throw CardError(QStringLiteral("The selected file does not contain a valid movement  card signature."));
+    }
+    const bool teams = kind == CardKind::Teams || kind == CardKind::RoundRobin;
+    const bool individual = kind == CardKind::Individual;
+
+    // Whether the competition can take the card is decided now; its format is
+    // changed only once the whole card has been read.
+    std::optional<FormatChange> formatChange;
+    if (!teams)
+        formatChange = PlanFormatChange(individual, 0);
+
+    name_ = source.Next();
+    if (name_.isEmpty())
+        throw CardError(QStringLiteral("No movement name."));
+    QString line = source.Next();
+    if (line.isEmpty())
+        throw CardError(QStringLiteral("No movement information found."));
+    Reset(false, false, false);
+    if (kind == CardKind::SwissPairs)
+        swissFlags_ = 1;
+
+    // The version line.
+    static const QString kFull = QStringLiteral("Extended Vn");
+    static const QString kSheet = QStringLiteral("Sheet Only.  Extended Vn");
+    bool fullCard = false;
+    int version = 0;
+    if (line.startsWith(kFull, Qt::CaseInsensitive) || line.startsWith(kSheet, Qt::CaseInsensitive)) {
+        fullCard = line.startsWith(kFull, Qt::CaseInsensitive);
+        QString rest = line.mid(fullCard ? kFull.size() : kSheet.size());
+        version = TakeInteger(rest, 1, true);
+        line = source.Next();
+    }
+    if (version > kCardVersion)
+        throw CardError(QStringLiteral("The selected movement file is designed for use with a later version of this "
+                                       "application.\r\n\r\nPlease ensure you have the latest version of Quillmark.  "
+                                       "At the time of writing, this could be downloaded from ")
+                        + kDownloadAddress);
+    if (teams && version < 4)
+        throw CardError(QStringLiteral(
+            "This teams movement was produced using a beta release of Quillmark (vn 17.1 or 17.2).  Unfortunately "
+            "this movement file format is no longer supported because it does not contain sufficient information to "
+            "fully regenerate the movement.\r\n\r\nPlease recreate this movement card using the movement "
+            "wizard.\r\n\r\nAll beta testers please accept my apologies for any inconvenience caused"));
+
+    int tableCount = 0;
+    int numberOfTeams = 0;
+    if (!fullCard) {
+        if (kind == CardKind::SwissPairs)
+            throw CardError(QStringLiteral(
+                "Swiss Pairs movements must be full movement cards, not Score-sheet-only movements"));
+        for (int setNo = 1; !line.isEmpty(); ++setNo, line = source.Next()) {
+            const QStringList texts = WithoutBlanks(line).split(u';');
+            BoardSetPlays set;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                QString errorText;
+                BoardPlay play = ParseSheetPlay(texts[i], errorText, version, individual, forcedMitchell_);
+                if (!errorText.isEmpty())
+                    throw CardError(QStringLiteral("Error in round %1 of board set %2: \r\n\r\n%3")
+                                        .arg(i + 1)
+                                        .arg(setNo)
+                                        .arg(errorText));
+                set.Plays.append(play);
+            }
+            boardSetPlays_.append(std::move(set));
+        }
+    } else {
+        maxRoundsPerTable_ = 0;
+        const QStringList items = line.split(u';');
+        auto item = [&items](int i) { return i < items.size() ? items[i].toUpper() : QString(); };
+        QString first = items[0];
+        tableCount = TakeInteger(first, 0, true);
+        if (tableCount < 2 || tableCount > 100)
+            throw CardError(QStringLiteral("The number of tables is missing or illegal."));
+        int keysFrom = 2;
+        if (!teams) {
+            if (kind == CardKind::SwissPairs && version >= 5) {
+                QString perBox = item(1);
+                boardsPerBox_ = TakeInteger(perBox, 0, true);
+            }
+            const QString flags = item(version >= 5 && kind != CardKind::SwissPairs ? 1 : 2);
+            if (flags.contains(u'2'))
+                boardSetsPerRound_ = 2;
+            if (flags.contains(u'B'))
+                Barometer = true;
+            if (kind == CardKind::SwissPairs)
+                keysFrom = 3;
+        } else {
+            QString perTeam = item(1);
+            const int pairsPerTeam = TakeInteger(perTeam, 0, true);
+            if (pairsPerTeam < 2 || pairsPerTeam > 20 || pairsPerTeam % 2 != 0)
+                throw CardError(QStringLiteral("Invalid pairs-per-team value."));
+            pairsPerTeam_ = static_cast<qint16>(pairsPerTeam);
+            numberOfTeams = HalfEven(static_cast<double>(tableCount) / (pairsPerTeam / 2));
+            formatChange = PlanFormatChange(false, numberOfTeams);
+            if (kind == CardKind::Teams) {
+                const QString flags = item(2);
+                maxRoundsPerTable_ = pairsPerTeam == 2 ? 1 : 2;
+                if (flags.contains(u'A'))
+                    maxRoundsPerTable_ = static_cast<qint16>(pairsPerTeam / 2);
+                else if (flags.contains(u'N'))
+                    maxRoundsPerTable_ = 1;
+                LongThreesomes = flags.contains(u'L');
+            }
+            keysFrom = 3;
+        }
+        if (version >= 5) {
+            auto readKeys = [&](const QStringList& keyItems, int from) {
+                for (qsizetype i = from; i < keyItems.size(); ++i) {
+                    const QStringList parts = keyItems[i].split(u'=');
+                    if (parts.size() < 2)
+                        continue;
+                    const QString key = parts[0].trimmed().toUpper();
+                    const QString& value = parts[1];
+                    if (key.startsWith(u"TOT")) {
+                        if (auto n = KeyNumber(value))
+                            total = *n;
+                    } else if (key.startsWith(u"GRP")) {
+                        if (kind == CardKind::SwissPairs)
+                            if (auto n = KeyNumber(value))
+                                tableGroupSize_ = *n;
+                    } else if (key.startsWith(u"MIT")) {
+                        if (YesValue(value))
+                            forcedMitchell_ = true;
+                    } else if (key.startsWith(u"TRI")) {
+                        if (kind == CardKind::SwissPairs && YesValue(value))
+                            swissFlags_ = static_cast<qint16>(swissFlags_ | 4);
+                    } else if (key.startsWith(u"BOX")) {
+                        if (auto n = KeyNumber(value))
+                            boardsPerBox_ = *n;
+                    }
+                }
+            };
+            readKeys(items, keysFrom);
+            // A format line ending in ";" goes on in the next line.
+            QString last = line;
+            while (last.endsWith(u';')) {
+                last = WithoutBlanks(source.Next());
+                if (last.isEmpty())
+                    break;
+                readKeys(last.split(u';'), 0);
+            }
+        }
+        if (usesSwissTriples()) {
+            const int thirds = HalfEven(total / 3.0);
+            total = thirds < 1 ? 3 : 3 * thirds;
+        }
+        if (boardsPerBox_ < 12)
+            boardsPerBox_ = registryBoards();
+        tables_.assign(static_cast<size_t>(tableCount), TableRecord{});
+        for (int t = 1; t <= tableCount; ++t) {
+            const QString tableLine = source.Next();
+            const QString where = QStringLiteral("Error in movement information for table %1\r\n\r\n").arg(t);
+            if (tableLine.isEmpty())
+                throw CardError(where + QStringLiteral("The movement card ends before this table's line."));
+            try {
+                ParseRoundInfo(tableLine, t, version, individual);
+            } catch (const Error& e) {
+                throw CardError(where + e.description());
+            }
+        }
+        if (usesSwissTriples())
+            SetSwissTripleInstructions();
+        boardSetPlays_.clear();
+    }
+
+    if (kind == CardKind::SwissPairs) {
+        if (tableGroupSize_ < 1)
+            tableGroupSize_ = static_cast<qint16>(tableCount);
+        if (!CheckSwissPairsAnomalies(prompter))
+            throw CardError(QStringLiteral("Movement load aborted"));
+    }
+
+    // The whole card has been read: the competition takes its format now.
+    cCompetition& competition = Competition();
+    if (formatChange)
+        competition.SetFormat(formatChange->individual, formatChange->forcedMitchell, formatChange->pairsPerTeam,
+                              formatChange->numberOfTeams);
+    if (competition.ForcedMitchell() != forcedMitchell_)
+        competition.SetForcedMitchell(forcedMitchell_);
+    if (kind == CardKind::RoundRobin)
+        competition.SetNumberOfTeams(competition.CurrentSession(), 1, numberOfTeams);
+    if (teams)
+        PairNosFromTeamPairs();
+    BuildBoardSetGroups(total > 0 ? total : 26);
+    if (total > 0)
+        SetTotalBoards(total);
+    MakeBoardRangeTable();
+    DeriveSkipAndArrowRounds();
+    return total > 0;
+}
+
+void cMovement::ParseRoundInfo(const QString& line, int table, int version, bool individual)
+{
+    const QStringList parts = line.split(u';');
+    const QStringList slotTexts = parts[0].split(u'/');
+    const int n = static_cast<int>(slotTexts.size());
+    int capacity = maxRoundsPerTable_ * boardSetsPerRound_;
+    if (capacity == 0) {
+        maxRoundsPerTable_ = HalfEven(static_cast<double>(n) / boardSetsPerRound_);
+        capacity = maxRoundsPerTable_ * boardSetsPerRound_;
+    }
+    if (n > capacity && !(pairsPerTeam_ >= 1 && n == 3))
+        throw CardError(QStringLiteral("Too many rounds specified."));
+
+    TableRecord& record = TableAt(table);
+    record.NS.assign(n);
+    record.EW.assign(n);
+    record.BoardSet.assign(n);
+    if (individual) {
+        record.South.assign(n);
+        record.West.assign(n);
+    }
+    if (pairsPerTeam_ >= 1) {
+        record.NSTeamPair.assign(n);
+        record.EWTeamPair.assign(n);
+    }
+    for (int i = 1; i <= n; ++i) {
+        try {
+            const QStringList items = slotTexts[i - 1].split(u',');
+            if (items.size() != (individual ? 5 : 3))
+                throw Error::Runtime(err::SubscriptOutOfRange, kMovementSource);
+            QString setText = items[0].trimmed();
+            const qint16 box = TakeSectionLetters(setText);
+            if (setText.startsWith(u':'))
+                setText.remove(0, 1);
+            if (i == 1)
+                record.BoxNo = box;
+            else if (box != record.BoxNo)
+                throw Error::Runtime(err::InvalidProcedureCall, kMovementSource);
+            record.BoardSet.set(i, CardNumber(setText));
+            if (pairsPerTeam_ >= 1) {
+                record.NSTeamPair.set(i, ParseTeamPairItem(items[1], pairsPerTeam_));
+                record.EWTeamPair.set(i, ParseTeamPairItem(items[2], pairsPerTeam_));
+            } else {
+                record.NS.set(i, CardNumber(items[1]));
+                qint16 ew = CardNumber(items[2]);
+                SplitThousandFlag(ew, version < 2 && forcedMitchell_);
+                record.EW.set(i, ew);
+            }
+            if (individual) {
+                record.South.set(i, CardNumber(items[3]));
+                record.West.set(i, CardNumber(items[4]));
+            }
+        } catch (const Error&) {
+            throw CardError(QStringLiteral("Illegal board set for round %1").arg(i));
+        }
+    }
+    auto part = [&parts](int i) { return i < parts.size() ? parts[i].trimmed() : QString(); };
+    record.BoardInstructions = part(1);
+    record.NSInstructions = part(2);
+    record.EWInstructions = part(3);
+    record.SInstructions = part(4);
+    record.WInstructions = part(5);
+}
+
+// ---- Holding the card against the competition ---------------------------------
+
+std::optional<cMovement::FormatChange> cMovement::PlanFormatChange(bool individual, int numberOfTeams) const
+{
+    const cCompetition& competition = Competition();
+    if (pairsPerTeam_ > 0 && numberOfTeams < 2)
+        numberOfTeams = 2;
+
+    QString reasonText;
+    bool onlyResults = false;
+    const ResultsView* results = competition.Results();
+    if (context_.host && context_.host->ConnectedToBridgematePro()) {
+        reasonText = QStringLiteral("when you have an active wireless scoring session.");
+    } else if (competition.NumberOfSections(static_cast<qint16>(sessionNo_)) >= 2) {
+        reasonText = QStringLiteral("of a multi-section competition.");
+    } else if (competition.NumberOfSessions() >= 2) {
+        reasonText = QStringLiteral("of a multi-session competition.");
+    } else if (results && !results->IsEmpty(false)) {
+        reasonText = QStringLiteral("once results have been entered.");
+        onlyResults = true;
+    } else if (results && !results->IsEmpty(true)) {
+        reasonText = QStringLiteral("once results or player names have been entered.");
+    }
+    const bool mayChange = reasonText.isEmpty();
+    const QString reason =
+        QStringLiteral("It is not possible to change the competition format or competitor numbering method ")
+        + reasonText;
+    auto refuse = [&reason](const QString& sentence) { return CardError(sentence + reason); };
+
+    // The competition as it stands after the changes decided so far.
+    FormatChange now{competition.Individual(), competition.ForcedMitchell(), competition.PairsPerTeam(),
+                     numberOfTeams};
+    std::optional<FormatChange> change;
+    auto setFormat = [&](bool ind, bool mitchell, int perTeam, int teams) {
+        now = FormatChange{ind, mitchell, perTeam, teams};
+        change = now;
+    };
+
+    if (competition.IsSwissPairs() != IsSwissPairs() && !mayChange && !onlyResults)
+        throw refuse(IsSwissPairs() ? QStringLiteral("The selected movement card is for a Swiss Pairs competition.  ")
+                                    : QStringLiteral("The selected movement card is not for a Swiss Pairs "
+                                                     "competition.  "));
+    if (pairsPerTeam_ != now.pairsPerTeam) {
+        if (mayChange)
+            setFormat(false, false, pairsPerTeam_, numberOfTeams);
+        else if (pairsPerTeam_ >= 1 && now.pairsPerTeam >= 1)
+            throw refuse(QStringLiteral("The selected movement card is for a different number of pairs per team.  "));
+        else if (pairsPerTeam_ >= 1)
+            throw refuse(QStringLiteral("The selected movement card is for a teams competition.  "));
+        else
+            throw refuse(QStringLiteral("The selected movement card is not for a teams competition.  "));
+    }
+    if (individual) {
+        if (!now.individual) {
+            if (!mayChange)
+                throw refuse(QStringLiteral("The selected movement card is for an individual tournament.  "));
+            setFormat(true, false, 0, 0);
+        }
+        return change;
+    }
+    // A change of numbering keeps a teams movement's teams.
+    const int teamsKept = pairsPerTeam_ >= 1 ? numberOfTeams : 0;
+    if (now.individual) {
+        if (!mayChange)
+            throw refuse(QStringLiteral("The selected movement card is for a pairs tournament.  "));
+        setFormat(false, forcedMitchell_, pairsPerTeam_, teamsKept);
+    } else if (forcedMitchell_ && !now.forcedMitchell) {
+        if (!mayChange)
+            throw refuse(QStringLiteral("The selected movement is only suitable for competitions where the NS and EW "
+                                        "pairs use the same pair numbers.  "));
+        setFormat(false, true, pairsPerTeam_, teamsKept);
+    } else if (!forcedMitchell_ && now.forcedMitchell) {
+        if (!mayChange)
+            throw refuse(QStringLiteral("The selected movement is not suitable for competitions where the NS and EW "
+                                        "pairs use the same pair numbers.  "));
+        setFormat(false, false, pairsPerTeam_, teamsKept);
+    }
+    return change;
+}
+
+void cMovement::EnsureMatchesCompetition(bool individual, int numberOfTeams)
+{
+    if (const auto change = PlanFormatChange(individual, numberOfTeams))
+        Competition().SetFormat(change->individual, change->forcedMitchell, change->pairsPerTeam,
+                                change->numberOfTeams);
+}
+
+// ---- Swiss pairs ---------------------------------------------------------------
+
+void cMovement::SetSwissTripleInstructions()
+{
+    if (tables_.empty())
+        return;
+    TableRecord& table = tables_.back();
+    table.BoardInstructions.clear();
+    table.NSInstructions = QStringLiteral("Sit out next");
+    table.EWInstructions = QStringLiteral("Switch to NS");
+}
+
+bool cMovement::CheckSwissPairsAnomalies(Prompter& prompter) const
+{
+    const int limit = 2 * MaxTableNo();
+    bool moving = false;
+    for (int t = 1; t <= MaxTableNo(); ++t) {
+        const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
+        for (int r = 1; r <= table.NS.size() && r <= table.EW.size(); ++r) {
+            const int ns = table.NS.at(r);
+            const int ew = table.EW.at(r);
+            if (ns > limit)
+                throw CardError(QStringLiteral("Table %1 NS in round %2 exceeds twice the number of tables").arg(t).arg(r));
+            if (ew > limit)
+                throw CardError(QStringLiteral("Table %1 EW in round %2 exceeds twice the number of tables").arg(t).arg(r));
+            if (ew == ns)
+                throw CardError(QStringLiteral("Pair %1 features more than once in round %2").arg(ew).arg(r));
+            if (r >= 2) {
+                const int ns1 = table.NS.at(1);
+                const int ew1 = table.EW.at(1);
+                if ((ns != ns1 && ns != ew1) || (ew != ns1 && ew != ew1))
+                    moving = true;
+            }
+        }
+    }
+    if (!moving)
+        return true;
+    return prompter.ask(Message{QStringLiteral("Swiss Pairs Movement Anomalies"),
+                                QStringLiteral("This movement has pairs moving between tables, which is unusual during "
+                                               "a single Swiss Pairs match.\r\n\r\nAre you sure you wish to use this "
+                                               "movement?"),
+                                MsgIcon::Question, MsgButtons::YesNo, 2})
+           == MsgAnswer::Yes;
+}
+
+// ---- Skip round and arrow switches ----------------------------------------------
+
+void cMovement::DeriveSkipAndArrowRounds()
+{
+    m_ArrowList.Clear();
+    m_SkipRound = 0;
+    if (!IsFullMovement() || Competition().Individual() || boardSetsPerRound_ > 1)
+        return;
+    const int n = MaxTableNo();
+    if (pairsPerTeam_ >= 1) {
+        if (groups_.size() >= 2 && n >= 1) {
+            const TableRecord& first = tables_.front();
+            int slot = 1;
+            while (slot <= first.BoardSet.size() && groups_.front().Contains(first.BoardSet.at(slot), first.BoxNo))
+                ++slot;
+            m_SkipRound = static_cast<qint16>(slot);
+        }
+        return;
+    }
+    if (!forcedMitchell_) {
+        for (int t = 1; t <= n; ++t) {
+            const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
+            for (int s = 1; s <= table.NS.size(); ++s) {
+                const int ns = table.NS.at(s);
+                const int ew = table.EW.has(s) ? table.EW.at(s) : 0;
+                if (!(ns == t || ew == t || ns == 0 || ew == 0)) {
+                    DetectArrowSwitches(n);
+                    return;
+                }
+            }
+        }
+    }
+    if (n >= 2 && n % 2 == 0) {
+        const TableRecord& first = tables_.front();
+        const TableRecord& last = tables_.back();
+        if (first.BoardSet.has(1) && last.BoardSet.has(1) && first.BoardSet.at(1) != last.BoardSet.at(1))
+            m_SkipRound = static_cast<qint16>(n / 2 + 1);
+    }
+    if (forcedMitchell_)
+        return;
+    for (int r = 1; r <= maxRoundsPerTable_; ++r)
+        for (int t = 1; t <= n; ++t) {
+            const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
+            if (table.NS.has(r) && table.EW.has(r) && table.EW.at(r) == t && table.NS.at(r) > 0) {
+                m_ArrowList.Add(static_cast<qint16>(r));
+                break;
+            }
+        }
+}
+
+void cMovement::DetectArrowSwitches(int tableCount)
+{
+    if (tableCount < 4 || maxRoundsPerTable_ > 2 * tableCount - 1)
+        return;
+    for (int t = 1; t <= tableCount; ++t) {
+        const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
+        if (!table.NS.has(1) || !table.EW.has(1))
+            continue;
+        auto stationary = [&](int number) { return number >= maxRoundsPerTable_ + 1 && number <= 2 * tableCount; };
+        int pair = 0;
+        bool ew = false;
+        if (stationary(table.NS.at(1))) {
+            pair = table.NS.at(1);
+        } else if (stationary(table.EW.at(1))) {
+            pair = table.EW.at(1);
+            ew = true;
+        } else {
+            continue;
+        }
+        for (int r = 2; r <= maxRoundsPerTable_; ++r) {
+            if (!table.NS.has(r) || !table.EW.has(r))
+                break;
+            if (!ew && table.EW.at(r) == pair) {
+                ew = true;
+                m_ArrowList.Add(static_cast<qint16>(r));
+            } else if (ew && table.NS.at(r) == pair) {
+                ew = false;
+                m_ArrowList.Add(static_cast<qint16>(r));
+            }
+        }
+    }
+}
+
+// ---- Writing ---------------------------------------------------------------------
+
+QByteArray cMovement::MovementCardBytes() const
+{
+    const cCompetition& competition = Competition();
+    const bool individual = competition.Individual();
+    auto refuseIfBad = [](const QString& text, const QString& what) {
+        if (CardCannotCarry(text))
+            throw CardError(what + QStringLiteral(" cannot be saved in a movement card: it holds a \";\", a line "
+                                                  "break or a character that the card cannot carry."));
+    };
+    refuseIfBad(name_, QStringLiteral("The movement name"));
+
+    QString signature;
+    if (individual)
+        signature = QStringLiteral("Individual Movement");
+    else if (pairsPerTeam_ >= 1 && matchPlay_)
+        signature = QStringLiteral("Teams Movement");
+    else if (pairsPerTeam_ >= 1)
+        signature = QStringLiteral("Round Robin Movement");
+    else if (forcedMitchell_)
+        signature = QStringLiteral("Mitchell Movement");
+    else if (swissFlags_ != 0)
+        signature = QStringLiteral("Swiss Pairs Movement");
+    else
+        signature = QStringLiteral("Pairs Movement");
+
+    QString card = signature + kCrLf + name_ + kCrLf + kCrLf;
+    if (!tables_.empty()) {
+        card += QStringLiteral("Extended Vn %1").arg(kCardVersion) + kCrLf;
+        QString format = QStringLiteral(" %1 ").arg(MaxTableNo());
+        if (pairsPerTeam_ >= 1)
+            format += u';' + QString::number(pairsPerTeam_);
+        else if (swissFlags_ != 0)
+            format += u';' + QString::number(boardsPerBox_);
+        format += u';';
+        if (pairsPerTeam_ < 1) {
+            if (boardSetsPerRound_ == 2)
+                format += u'2';
+            if (Barometer)
+                format += u'B';
+        } else if (matchPlay_) {
+            if (maxRoundsPerTable_ == 1)
+                format += u'N';
+            else if (!(maxRoundsPerTable_ == 2 && pairsPerTeam_ >= 3))
+                format += u'A';
+            if (LongThreesomes)
+                format += u'L';
+        }
+        format += QStringLiteral(";Tot=%1;Grp=%2").arg(TotalBoards()).arg(tableGroupSize_);
+        if (pairsPerTeam_ >= 1 && forcedMitchell_)
+            format += QStringLiteral(";Mitch=Y");
+        if (usesSwissTriples())
+            format += QStringLiteral(";Tri=y");
+        if (swissFlags_ != 0 || pairsPerTeam_ >= 1)
+            format += QStringLiteral(";Box=%1").arg(boardsPerBox_);
+        card += format + kCrLf;
+
+        for (int t = 1; t <= MaxTableNo(); ++t) {
+            const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
+            const QString where = QStringLiteral("The instruction codes of table %1 (%2)").arg(t);
+            refuseIfBad(table.BoardInstructions, where.arg(QStringLiteral("boards")));
+            refuseIfBad(table.NSInstructions, where.arg(individual ? QStringLiteral("North") : QStringLiteral("NS")));
+            refuseIfBad(table.EWInstructions, where.arg(individual ? QStringLiteral("East") : QStringLiteral("EW")));
+            if (individual) {
+                refuseIfBad(table.SInstructions, where.arg(QStringLiteral("South")));
+                refuseIfBad(table.WInstructions, where.arg(QStringLiteral("West")));
+            }
+            QStringList slotTexts;
+            const QString prefix = SectionPrefix(table.BoxNo);
+            for (int s = 1; s <= table.BoardSet.size(); ++s) {
+                QStringList items{prefix + QString::number(table.BoardSet.at(s))};
+                if (pairsPerTeam_ >= 1) {
+                    for (const TeamPair& tp : {table.NSTeamPair.at(s), table.EWTeamPair.at(s)})
+                        items << QStringLiteral("%1:%2").arg(tp.Team).arg(tp.Pair);
+                } else {
+                    items << QString::number(table.NS.at(s)) << QString::number(table.EW.at(s));
+                }
+                if (individual)
+                    items << QString::number(table.South.at(s)) << QString::number(table.West.at(s));
+                slotTexts << items.join(u',');
+            }
+            QStringList parts{slotTexts.join(u'/'), table.BoardInstructions, table.NSInstructions, table.EWInstructions};
+            if (individual)
+                parts << table.SInstructions << table.WInstructions;
+            card += parts.join(u';') + kCrLf;
+        }
+        card += kCrLf;
+    } else {
+        card += QStringLiteral("Sheet Only.  Extended Vn %1").arg(kCardVersion) + kCrLf;
+        for (const BoardSetPlays& set : boardSetPlays_) {
+            QStringList plays;
+            for (const BoardPlay& play : set.Plays) {
+                QString text = QStringLiteral("%1,%2").arg(play.NS).arg(play.EW);
+                if (individual)
+                    text += QStringLiteral(",%1,%2").arg(play.South).arg(play.West);
+                plays << text;
+            }
+            card += plays.join(QStringLiteral("; ")) + kCrLf;
+        }
+    }
+    return cp1252::Encode(card);
+}
+
+void cMovement::SaveAsMovementFile(const QString& fileName, Prompter& prompter) const
+{
+    if (fileName.trimmed().isEmpty())
+        return;
+    if (!ValidMovement()) {
+        prompter.warn(kSaveErrorTitle, QStringLiteral("No movement to save."));
+        return;
+    }
+    QByteArray bytes;
+    try {
+        bytes = MovementCardBytes();
+    } catch (const Error& e) {
+        prompter.warn(kSaveErrorTitle, e.description());
+        return;
+    }
+    try {
+        WriteFileAtomically(fileName, bytes);
+    } catch (const Error&) {
+        prompter.warn(kSaveErrorTitle, QStringLiteral("Unable to create.open file ") + fileName + u'.');
+    }
+}
+
+}  // namespace qm
