@@ -325,7 +325,7 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
             if (pairsPerTeam < 2 || pairsPerTeam > 20 || pairsPerTeam % 2 != 0)
                 throw CardError(QStringLiteral("Invalid pairs-per-team value."));
             pairsPerTeam_ = static_cast<qint16>(pairsPerTeam);
-            numberOfTeams = HalfEven(static_cast<double>(tableCount) / (pairsPerTeam / 2));
+            numberOfTeams = HalfEven(static_cast<double>(tableCount) / (pairsPerTeam / 2.0));
             formatChange = PlanFormatChange(false, numberOfTeams);
             if (kind == CardKind::Teams) {
                 const QString flags = item(2);
