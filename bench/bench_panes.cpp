@@ -39,8 +39,12 @@ struct Field {
                     grid.competitors.push_back({number, ew});
                     for (int b = 1; b <= kBoards; ++b)
                         grid.Score(number, ew, b, QString::number((number + b) % 15));
-                    ranks.field[number] = {QStringLiteral("Player %1 - Partner %1").arg(number), position++, false,
-                                           double(number % 300), kBoards, 50.0};
+                    ranks.field[number] = {QStringLiteral("Player %1 - Partner %1").arg(number),
+                                           position++,
+                                           false,
+                                           double(number % 300),
+                                           kBoards,
+                                           50.0};
                 }
     }
 };

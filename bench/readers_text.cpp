@@ -34,8 +34,8 @@ BENCHMARK(BM_ManyAttributes)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_EntityRun(benchmark::State& state)
 {
-    ParseXml(state, QStringLiteral("<a>") + QStringLiteral("&amp;").repeated(80000 * state.range(0)) +
-                        QStringLiteral("</a>"));
+    ParseXml(state,
+             QStringLiteral("<a>") + QStringLiteral("&amp;").repeated(80000 * state.range(0)) + QStringLiteral("</a>"));
 }
 BENCHMARK(BM_EntityRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

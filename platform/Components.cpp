@@ -41,13 +41,19 @@ Error CannotCreate(const QString& source, const QString& reason)
                  StandardDescription(err::CannotCreateObject) + QStringLiteral(": ") + reason);
 }
 
-QString ClassKey(const QString& clsid) { return kClsidRoot + QLatin1Char('\\') + clsid; }
-QString ClassSubKey(const QString& clsid, const QString& sub) { return ClassKey(clsid) + QLatin1Char('\\') + sub; }
+QString ClassKey(const QString& clsid)
+{
+    return kClsidRoot + QLatin1Char('\\') + clsid;
+}
+QString ClassSubKey(const QString& clsid, const QString& sub)
+{
+    return ClassKey(clsid) + QLatin1Char('\\') + sub;
+}
 
 bool IsClassId(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
     return re.match(text).hasMatch();
 }
 
@@ -93,8 +99,8 @@ std::vector<ClassEntry> ReadTable(QLibrary& library, const QString& path)
             QString::fromLatin1(c.versionIndependentProgId ? c.versionIndependentProgId : "");
         info.interfaceVersion = c.interfaceVersion;
         info.libraryPath = path;
-        if (!IsClassId(info.clsid) || !IsProgId(info.progId) || !IsProgId(info.versionIndependentProgId)
-            || !c.create || info.interfaceVersion < 0)
+        if (!IsClassId(info.clsid) || !IsProgId(info.progId) || !IsProgId(info.versionIndependentProgId) || !c.create
+            || info.interfaceVersion < 0)
             throw CannotCreate(kSource, path + QStringLiteral(" declares a class with a bad class id or ProgID (entry ")
                                             + QString::number(i + 1) + QLatin1Char(')'));
         classes.push_back({info, c.create});
@@ -137,13 +143,15 @@ struct ComponentRegistry::Impl {
         if (path.isEmpty())
             throw CannotCreate(source, QStringLiteral("no library is named"));
         if (QDir::isRelativePath(path))
-            throw CannotCreate(source, QStringLiteral("the library path \"") + path + QStringLiteral("\" is not absolute"));
+            throw CannotCreate(source,
+                               QStringLiteral("the library path \"") + path + QStringLiteral("\" is not absolute"));
         QString canonical = Canonical(path);
         if (canonical.isEmpty() || !QFileInfo(canonical).isFile())
             throw CannotCreate(source, QStringLiteral("the library \"") + path + QStringLiteral("\" does not exist"));
         if (!isAllowed(canonical))
-            throw CannotCreate(source, QStringLiteral("the library \"") + canonical
-                                           + QStringLiteral("\" is outside the folders that components are loaded from"));
+            throw CannotCreate(source,
+                               QStringLiteral("the library \"") + canonical
+                                   + QStringLiteral("\" is outside the folders that components are loaded from"));
         return canonical;
     }
 
@@ -170,7 +178,8 @@ struct ComponentRegistry::Impl {
             return std::nullopt;
         i.progId = defaultString(ClassSubKey(clsid, kProgIdKey));
         i.versionIndependentProgId = defaultString(ClassSubKey(clsid, kViProgIdKey));
-        i.interfaceVersion = static_cast<int>(store.dwordValue(Hive::ClassesRoot, ClassSubKey(clsid, kVersionKey), QString(), 0));
+        i.interfaceVersion =
+            static_cast<int>(store.dwordValue(Hive::ClassesRoot, ClassSubKey(clsid, kVersionKey), QString(), 0));
         return i;
     }
 
@@ -200,7 +209,8 @@ struct ComponentRegistry::Impl {
         setDefault(ClassSubKey(c.clsid, kServerKey), c.libraryPath);
         setDefault(ClassSubKey(c.clsid, kProgIdKey), c.progId);
         setDefault(ClassSubKey(c.clsid, kViProgIdKey), c.versionIndependentProgId);
-        store.setDword(Hive::ClassesRoot, ClassSubKey(c.clsid, kVersionKey), QString(), static_cast<quint32>(c.interfaceVersion));
+        store.setDword(Hive::ClassesRoot, ClassSubKey(c.clsid, kVersionKey), QString(),
+                       static_cast<quint32>(c.interfaceVersion));
         setDefault(c.progId + QLatin1Char('\\') + kClsidRoot, c.clsid);
         setDefault(c.versionIndependentProgId + QLatin1Char('\\') + kClsidRoot, c.clsid);
         setDefault(c.versionIndependentProgId + QLatin1Char('\\') + kCurVerKey, c.progId);
@@ -209,8 +219,7 @@ struct ComponentRegistry::Impl {
 
 ComponentRegistry::ComponentRegistry(SettingsStore& store, const QStringList& allowedFolders)
     : d(std::make_unique<Impl>(store, allowedFolders))
-{
-}
+{}
 
 ComponentRegistry::~ComponentRegistry() = default;
 
@@ -244,7 +253,8 @@ void ComponentRegistry::unregisterLibrary(const QString& libraryPath)
     // Nothing is loaded here: the classes recorded for the library are found in the
     // store, so a library that has since gone away can still be unregistered.
     if (QDir::isRelativePath(libraryPath))
-        throw CannotCreate(kSource, QStringLiteral("the library path \"") + libraryPath + QStringLiteral("\" is not absolute"));
+        throw CannotCreate(kSource,
+                           QStringLiteral("the library path \"") + libraryPath + QStringLiteral("\" is not absolute"));
     QString path = Canonical(libraryPath);
     if (path.isEmpty())
         path = QDir::cleanPath(libraryPath);
@@ -286,7 +296,8 @@ std::unique_ptr<QObject> ComponentRegistry::create(const QString& clsidOrProgId)
     QString clsid = clsidOrProgId.trimmed();
     if (!clsid.startsWith(QLatin1Char('{'))) {
         if (!IsProgId(clsid))
-            throw CannotCreate(source, QStringLiteral("\"") + clsidOrProgId + QStringLiteral("\" is not a class id or ProgID"));
+            throw CannotCreate(source,
+                               QStringLiteral("\"") + clsidOrProgId + QStringLiteral("\" is not a class id or ProgID"));
         clsid = d->defaultString(clsid + QLatin1Char('\\') + kClsidRoot);
         if (clsid.isEmpty())
             throw CannotCreate(source, clsidOrProgId + QStringLiteral(" is not registered"));
@@ -309,7 +320,8 @@ std::unique_ptr<QObject> ComponentRegistry::create(const QString& clsidOrProgId)
             throw CannotCreate(source, QString::fromLocal8Bit(error.what()));
         }
         if (!object)
-            throw CannotCreate(source, QStringLiteral("the class factory of ") + clsid + QStringLiteral(" made nothing"));
+            throw CannotCreate(source,
+                               QStringLiteral("the class factory of ") + clsid + QStringLiteral(" made nothing"));
         std::unique_ptr<QObject> owned(object);
         if (d->site) {
             if (auto* user = qobject_cast<ComponentSiteUser*>(owned.get()))
@@ -317,26 +329,44 @@ std::unique_ptr<QObject> ComponentRegistry::create(const QString& clsidOrProgId)
         }
         return owned;
     }
-    throw CannotCreate(source, QStringLiteral("the library \"") + path + QStringLiteral("\" no longer holds class ") + clsid);
+    throw CannotCreate(source,
+                       QStringLiteral("the library \"") + path + QStringLiteral("\" no longer holds class ") + clsid);
 }
 
-void ComponentRegistry::setSite(ComponentSite* site) { d->site = site; }
+void ComponentRegistry::setSite(ComponentSite* site)
+{
+    d->site = site;
+}
 
-ComponentSite* ComponentRegistry::site() const { return d->site; }
+ComponentSite* ComponentRegistry::site() const
+{
+    return d->site;
+}
 
 // ---------------------------------------------------------------------------
 // Late binding
 
 namespace {
 
-QString ClassName(const QObject* object) { return QString::fromLatin1(object->metaObject()->className()); }
+QString ClassName(const QObject* object)
+{
+    return QString::fromLatin1(object->metaObject()->className());
+}
 
 bool IsIntegral(QMetaType type)
 {
     switch (type.id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -359,17 +389,28 @@ QVariant Checked(qint64 value, const QString& source)
 QVariant ToIntegral(qint64 value, QMetaType type, const QString& source)
 {
     switch (type.id()) {
-    case QMetaType::Int: return Checked<int>(value, source);
-    case QMetaType::UInt: return Checked<uint>(value, source);
-    case QMetaType::Short: return Checked<short>(value, source);
-    case QMetaType::UShort: return Checked<ushort>(value, source);
-    case QMetaType::Long: return Checked<long>(value, source);
-    case QMetaType::ULong: return Checked<ulong>(value, source);
-    case QMetaType::LongLong: return Checked<qlonglong>(value, source);
-    case QMetaType::ULongLong: return Checked<qulonglong>(value, source);
-    case QMetaType::Char: return Checked<char>(value, source);
-    case QMetaType::SChar: return Checked<signed char>(value, source);
-    default: return Checked<uchar>(value, source);
+    case QMetaType::Int:
+        return Checked<int>(value, source);
+    case QMetaType::UInt:
+        return Checked<uint>(value, source);
+    case QMetaType::Short:
+        return Checked<short>(value, source);
+    case QMetaType::UShort:
+        return Checked<ushort>(value, source);
+    case QMetaType::Long:
+        return Checked<long>(value, source);
+    case QMetaType::ULong:
+        return Checked<ulong>(value, source);
+    case QMetaType::LongLong:
+        return Checked<qlonglong>(value, source);
+    case QMetaType::ULongLong:
+        return Checked<qulonglong>(value, source);
+    case QMetaType::Char:
+        return Checked<char>(value, source);
+    case QMetaType::SChar:
+        return Checked<signed char>(value, source);
+    default:
+        return Checked<uchar>(value, source);
     }
 }
 
@@ -425,8 +466,14 @@ QVariant Convert(const QVariant& value, QMetaType type, const QString& source)
 }
 
 // The object's own members, not those every QObject has.
-int FirstOwnMethod() { return QObject::staticMetaObject.methodCount(); }
-int FirstOwnProperty() { return QObject::staticMetaObject.propertyCount(); }
+int FirstOwnMethod()
+{
+    return QObject::staticMetaObject.methodCount();
+}
+int FirstOwnProperty()
+{
+    return QObject::staticMetaObject.propertyCount();
+}
 
 // Finds a property by name: exact case first, then without regard to case.
 std::optional<QMetaProperty> FindProperty(const QObject* object, const QString& name)
@@ -473,7 +520,7 @@ void Write(QObject* object, const QMetaProperty& p, const QVariant& value)
 bool IsCallable(const QMetaMethod& m)
 {
     return (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot)
-        && m.access() == QMetaMethod::Public;
+           && m.access() == QMetaMethod::Public;
 }
 
 QVariant Invoke(QObject* object, const QMetaMethod& method, const QVariantList& args)
@@ -487,9 +534,8 @@ QVariant Invoke(QObject* object, const QMetaMethod& method, const QVariantList& 
         if (!type.isValid())
             throw Error::Runtime(err::TypeMismatch, source);
         converted[i] = Convert(args[i], type, source);
-        generic[i] = type.id() == QMetaType::QVariant
-            ? QGenericArgument("QVariant", &converted[i])
-            : QGenericArgument(type.name(), converted[i].constData());
+        generic[i] = type.id() == QMetaType::QVariant ? QGenericArgument("QVariant", &converted[i])
+                                                      : QGenericArgument(type.name(), converted[i].constData());
     }
     const QMetaType returnType = method.returnMetaType();
     QVariant result;
@@ -500,8 +546,8 @@ QVariant Invoke(QObject* object, const QMetaMethod& method, const QVariantList& 
         result = QVariant(returnType);
         ret = QGenericReturnArgument(method.typeName(), result.data());
     }
-    if (!method.invoke(object, Qt::DirectConnection, ret, generic[0], generic[1], generic[2], generic[3],
-                       generic[4], generic[5], generic[6], generic[7], generic[8], generic[9]))
+    if (!method.invoke(object, Qt::DirectConnection, ret, generic[0], generic[1], generic[2], generic[3], generic[4],
+                       generic[5], generic[6], generic[7], generic[8], generic[9]))
         throw Error::Runtime(err::MemberNotSupported, source);
     return result;
 }

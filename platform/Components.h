@@ -23,8 +23,8 @@
 
 extern "C" {
 struct QmComponentClass {
-    const char* clsid;      // "{8C1E0F44-...}"
-    const char* progId;     // "Quillmark.NamePicker.1"
+    const char* clsid;                     // "{8C1E0F44-...}"
+    const char* progId;                    // "Quillmark.NamePicker.1"
     const char* versionIndependentProgId;  // "Quillmark.NamePicker"
     int interfaceVersion;
     QObject* (*create)();
@@ -129,10 +129,10 @@ void SetProperty(QObject* object, const QString& name, const QVariant& value);
 }  // namespace qm
 
 // In a component library's source: QM_DECLARE_COMPONENTS({clsid, progId, viProgId, version, &factory}, ...)
-#define QM_DECLARE_COMPONENTS(...)                                                       \
-    extern "C" Q_DECL_EXPORT const QmComponentClass* qm_component_classes(int* count)    \
-    {                                                                                    \
-        static const QmComponentClass table[] = {__VA_ARGS__};                           \
-        *count = static_cast<int>(sizeof table / sizeof table[0]);                       \
-        return table;                                                                    \
+#define QM_DECLARE_COMPONENTS(...)                                                    \
+    extern "C" Q_DECL_EXPORT const QmComponentClass* qm_component_classes(int* count) \
+    {                                                                                 \
+        static const QmComponentClass table[] = {__VA_ARGS__};                        \
+        *count = static_cast<int>(sizeof table / sizeof table[0]);                    \
+        return table;                                                                 \
     }

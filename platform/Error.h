@@ -16,7 +16,7 @@ inline constexpr qint32 kUserError = static_cast<qint32>(0x80040000u);
 
 namespace err {
 enum : qint32 {
-    InvalidProcedureCall = 5,   // also a bad key or index in a keyed collection
+    InvalidProcedureCall = 5,  // also a bad key or index in a keyed collection
     Overflow = 6,
     OutOfMemory = 7,
     SubscriptOutOfRange = 9,

@@ -41,8 +41,7 @@ void AtomicWriter::write(const char* data, qsizetype size)
     if (file_.write(data, size) != size) {
         const QString why = file_.errorString();
         file_.cancelWriting();
-        throw Error(err::DeviceIOError, kWriter,
-                    QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
+        throw Error(err::DeviceIOError, kWriter, QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
     }
 }
 
@@ -64,8 +63,7 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes)
 {
     QFile f(path);
     if (!f.exists())
-        throw Error(err::FileNotFound, QStringLiteral("ReadWholeFile"),
-                    QStringLiteral("File not found: %1").arg(path));
+        throw Error(err::FileNotFound, QStringLiteral("ReadWholeFile"), QStringLiteral("File not found: %1").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         throw Error(err::PermissionDenied, QStringLiteral("ReadWholeFile"),
                     QStringLiteral("Cannot read the file %1: %2").arg(path, f.errorString()));
@@ -98,7 +96,9 @@ void BinaryReader::require(qint64 count) const
     if (count < 0 || count > remaining())
         throw Error(err::InputPastEndOfFile, QStringLiteral("BinaryReader"),
                     QStringLiteral("Input past end of file: %1 bytes wanted at offset %2, %3 left")
-                        .arg(count).arg(pos_).arg(remaining()));
+                        .arg(count)
+                        .arg(pos_)
+                        .arg(remaining()));
 }
 
 void BinaryReader::seek(qint64 pos)
@@ -175,15 +175,24 @@ QByteArray BinaryReader::readUpTo(qint64 count)
     return out;
 }
 
-void BinaryWriter::writeU8(quint8 v) { data_.append(static_cast<char>(v)); }
-void BinaryWriter::writeI16(qint16 v) { writeU16(static_cast<quint16>(v)); }
+void BinaryWriter::writeU8(quint8 v)
+{
+    data_.append(static_cast<char>(v));
+}
+void BinaryWriter::writeI16(qint16 v)
+{
+    writeU16(static_cast<quint16>(v));
+}
 void BinaryWriter::writeU16(quint16 v)
 {
     char b[2];
     qToLittleEndian(v, b);
     data_.append(b, 2);
 }
-void BinaryWriter::writeI32(qint32 v) { writeU32(static_cast<quint32>(v)); }
+void BinaryWriter::writeI32(qint32 v)
+{
+    writeU32(static_cast<quint32>(v));
+}
 void BinaryWriter::writeU32(quint32 v)
 {
     char b[4];
@@ -204,6 +213,9 @@ void BinaryWriter::writeDouble(double v)
     qToLittleEndian(bits, b);
     data_.append(b, 8);
 }
-void BinaryWriter::writeBytes(const QByteArray& bytes) { data_.append(bytes); }
+void BinaryWriter::writeBytes(const QByteArray& bytes)
+{
+    data_.append(bytes);
+}
 
 }  // namespace qm

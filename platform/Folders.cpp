@@ -30,8 +30,7 @@ QString Var(const QProcessEnvironment& env, const char* name)
 
 // An XDG base folder: the variable when it holds an absolute path (relative ones are
 // ignored, as the XDG rules ask), else the given folder under home.
-QString XdgBase(const QProcessEnvironment& env, const char* name, const QString& home,
-                const QString& fallback)
+QString XdgBase(const QProcessEnvironment& env, const char* name, const QString& home, const QString& fallback)
 {
     const QString v = Var(env, name);
     if (!v.isEmpty() && QDir::isAbsolutePath(v))
@@ -152,11 +151,20 @@ QString FolderMap::specialFolder(int csidl, bool create) const
         create = true;
     Folder folder;
     switch (csidl & kFolderNumberMask) {
-    case 5: folder = Folder::Documents; break;
-    case 35: folder = Folder::CommonAppData; break;
-    case 38: folder = Folder::ProgramFiles; break;
-    case 46: folder = Folder::CommonDocuments; break;
-    default: return QString();
+    case 5:
+        folder = Folder::Documents;
+        break;
+    case 35:
+        folder = Folder::CommonAppData;
+        break;
+    case 38:
+        folder = Folder::ProgramFiles;
+        break;
+    case 46:
+        folder = Folder::CommonDocuments;
+        break;
+    default:
+        return QString();
     }
     QString p = path(folder);
     // Like the shell, a folder that cannot be created is still named; the caller's

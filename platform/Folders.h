@@ -9,15 +9,15 @@
 namespace qm {
 
 enum class Folder {
-    Documents,         // the user's documents (XDG documents); special folder 5
-    CommonDocuments,   // shared documents of every user of the machine; 46
-    CommonAppData,     // machine-wide program data (holds Pellmont/Settings.xml); 35
-    ProgramFiles,      // the install prefix; 38
-    Diagnostics,       // the diagnostics folder (trace file), under the XDG state folder
-    BridgeDocuments,   // documents/Bridge
-    UserConfig,        // the per-user settings store
-    MachineConfig,     // the machine-wide settings store
-    Components,        // where installed component libraries live (<prefix>/lib/quillmark)
+    Documents,        // the user's documents (XDG documents); special folder 5
+    CommonDocuments,  // shared documents of every user of the machine; 46
+    CommonAppData,    // machine-wide program data (holds Pellmont/Settings.xml); 35
+    ProgramFiles,     // the install prefix; 38
+    Diagnostics,      // the diagnostics folder (trace file), under the XDG state folder
+    BridgeDocuments,  // documents/Bridge
+    UserConfig,       // the per-user settings store
+    MachineConfig,    // the machine-wide settings store
+    Components,       // where installed component libraries live (<prefix>/lib/quillmark)
 };
 
 class FolderMap {

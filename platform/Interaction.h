@@ -35,10 +35,7 @@ public:
         return ask(Message{title, text, icon, buttons, defaultButton});
     }
     // A refusal or warning: exclamation icon, OK button.
-    void warn(const QString& title, const QString& text)
-    {
-        ask(title, text, MsgIcon::Exclamation, MsgButtons::OK);
-    }
+    void warn(const QString& title, const QString& text) { ask(title, text, MsgIcon::Exclamation, MsgButtons::OK); }
 };
 
 struct FileRequest {
@@ -70,8 +67,8 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;       // local time
-    virtual qint64 ticksMs() const = 0;      // milliseconds since an arbitrary start
+    virtual QDateTime now() const = 0;   // local time
+    virtual qint64 ticksMs() const = 0;  // milliseconds since an arbitrary start
 };
 
 class Beeper {
@@ -85,8 +82,8 @@ public:
     virtual ~ProcessLauncher() = default;
     // Starts a program with an argument list (never through a shell). Returns false
     // when it could not be started; pid receives its process id.
-    virtual bool start(const QString& program, const QStringList& arguments,
-                       const QString& workingFolder, qint64* pid = nullptr) = 0;
+    virtual bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                       qint64* pid = nullptr) = 0;
 };
 
 class DesktopOpener {

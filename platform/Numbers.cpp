@@ -24,9 +24,18 @@ qint32 ToInt32(qint64 value, const QString& source)
     return static_cast<qint32>(value);
 }
 
-qint16 Add16(qint16 a, qint16 b, const QString& source) { return ToInt16(qint64(a) + b, source); }
-qint16 Sub16(qint16 a, qint16 b, const QString& source) { return ToInt16(qint64(a) - b, source); }
-qint16 Mul16(qint16 a, qint16 b, const QString& source) { return ToInt16(qint64(a) * b, source); }
+qint16 Add16(qint16 a, qint16 b, const QString& source)
+{
+    return ToInt16(qint64(a) + b, source);
+}
+qint16 Sub16(qint16 a, qint16 b, const QString& source)
+{
+    return ToInt16(qint64(a) - b, source);
+}
+qint16 Mul16(qint16 a, qint16 b, const QString& source)
+{
+    return ToInt16(qint64(a) * b, source);
+}
 
 namespace {
 

@@ -62,7 +62,10 @@ std::size_t HiveIndex(Hive hive)
     return i;
 }
 
-QString Fold(const QString& name) { return name.toCaseFolded(); }
+QString Fold(const QString& name)
+{
+    return name.toCaseFolded();
+}
 
 // "Software\Vantrow/Quillmark\" -> {Software, Vantrow, Quillmark}
 QStringList SplitKeyPath(const QString& keyPath)
@@ -78,8 +81,8 @@ struct Node {
         RegValue value;
     };
     QString name;
-    std::map<QString, NamedValue> values;            // by folded name
-    std::map<QString, std::unique_ptr<Node>> keys;   // by folded name
+    std::map<QString, NamedValue> values;           // by folded name
+    std::map<QString, std::unique_ptr<Node>> keys;  // by folded name
 };
 
 // --- reading and writing the file form -------------------------------------------------
@@ -112,7 +115,8 @@ void NodeFromJson(const QJsonObject& o, Node& node)
         Damaged(QStringLiteral("The key \"%1\" is not well formed").arg(node.name));
     const QJsonObject vo = values.toObject();
     for (auto it = vo.begin(); it != vo.end(); ++it) {
-        const auto [_, added] = node.values.emplace(Fold(it.key()), Node::NamedValue{it.key(), ValueFromJson(it.key(), it.value())});
+        const auto [_, added] =
+            node.values.emplace(Fold(it.key()), Node::NamedValue{it.key(), ValueFromJson(it.key(), it.value())});
         if (!added)
             Damaged(QStringLiteral("The value \"%1\" appears twice").arg(it.key()));
     }
@@ -259,11 +263,14 @@ struct SettingsStore::Impl {
         for (int n = 2; QFileInfo::exists(aside); ++n)
             aside = h.file + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
         if (QFile::rename(h.file, aside)) {
-            problems << QStringLiteral("The settings file %1 was damaged (%2); it was renamed %3 and its settings start empty")
+            problems << QStringLiteral(
+                            "The settings file %1 was damaged (%2); it was renamed %3 and its settings start empty")
                             .arg(h.file, why, aside);
         } else {
-            h.blocked = QStringLiteral("The settings file %1 is damaged (%2) and could not be set aside; changes to it are not saved")
-                            .arg(h.file, why);
+            h.blocked =
+                QStringLiteral(
+                    "The settings file %1 is damaged (%2) and could not be set aside; changes to it are not saved")
+                    .arg(h.file, why);
             problems << h.blocked;
         }
     }
@@ -311,8 +318,7 @@ struct SettingsStore::Impl {
 
 SettingsStore::SettingsStore() : d(std::make_unique<Impl>()) {}
 
-SettingsStore::SettingsStore(const QString& userFolder, const QString& machineFolder)
-    : d(std::make_unique<Impl>())
+SettingsStore::SettingsStore(const QString& userFolder, const QString& machineFolder) : d(std::make_unique<Impl>())
 {
     for (std::size_t i = 0; i < kHives.size(); ++i) {
         const QString& folder = kHives[i].userFolder ? userFolder : machineFolder;
@@ -323,7 +329,10 @@ SettingsStore::SettingsStore(const QString& userFolder, const QString& machineFo
 
 SettingsStore::~SettingsStore() = default;
 
-QStringList SettingsStore::loadProblems() const { return d->problems; }
+QStringList SettingsStore::loadProblems() const
+{
+    return d->problems;
+}
 
 std::optional<RegValue> SettingsStore::value(Hive hive, const QString& keyPath, const QString& name) const
 {
@@ -343,8 +352,7 @@ QString SettingsStore::stringValue(Hive hive, const QString& keyPath, const QStr
     return v && v->isString() ? v->text : defaultValue;
 }
 
-quint32 SettingsStore::dwordValue(Hive hive, const QString& keyPath, const QString& name,
-                                  quint32 defaultValue) const
+quint32 SettingsStore::dwordValue(Hive hive, const QString& keyPath, const QString& name, quint32 defaultValue) const
 {
     const auto v = value(hive, keyPath, name);
     return v && v->isDword() ? v->number : defaultValue;

@@ -18,7 +18,7 @@ enum class Hive { CurrentUser, LocalMachine, ClassesRoot };
 struct RegValue {
     enum class Type { String, Dword };
     Type type = Type::String;
-    QString text;      // when String
+    QString text;        // when String
     quint32 number = 0;  // when Dword
 
     static RegValue String(QString s) { return RegValue{Type::String, std::move(s), 0}; }
@@ -56,10 +56,10 @@ public:
 
     bool keyExists(Hive hive, const QString& keyPath) const;
     void createKey(Hive hive, const QString& keyPath);
-    QStringList subKeys(Hive hive, const QString& keyPath) const;   // names as created; empty when absent
+    QStringList subKeys(Hive hive, const QString& keyPath) const;  // names as created; empty when absent
     QStringList valueNames(Hive hive, const QString& keyPath) const;
     bool deleteValue(Hive hive, const QString& keyPath, const QString& name);  // false when absent
-    bool deleteKey(Hive hive, const QString& keyPath);                          // with everything below it
+    bool deleteKey(Hive hive, const QString& keyPath);                         // with everything below it
 
     // What loading the files found wrong (a damaged file set aside, ...), one line
     // each, for the diagnostics trace; empty when all was well.

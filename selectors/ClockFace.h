@@ -16,7 +16,7 @@ public:
     explicit ClockFace(QWidget* parent = nullptr);
 
     qint16 Hour() const { return static_cast<qint16>(minutes_ / 60); }
-    void setHour(qint16 hour);      // 0 to 23
+    void setHour(qint16 hour);  // 0 to 23
     qint16 Minute() const { return static_cast<qint16>(minutes_ % 60); }
     void setMinute(qint16 minute);  // 0 to 59
     void setTime(int hour, int minute);

@@ -49,8 +49,8 @@ constexpr int kRows = 7, kColumns = 7;
 constexpr bool kBagLongMonths = true;
 constexpr quint32 kButtonFace = 2147483663u;  // the system's button-face colour
 const double kColourDefaults[6] = {0, 14737663, 0, 16777215, 0, 14737632};
-const char* const kColourKeys[6] = {"SelectedCol", "SelectedBackCol", "UnselectedCol",
-                                    "UnselectedBackCol", "OtherMonthCol", "OtherMonthBackCol"};
+const char* const kColourKeys[6] = {"SelectedCol",       "SelectedBackCol", "UnselectedCol",
+                                    "UnselectedBackCol", "OtherMonthCol",   "OtherMonthBackCol"};
 
 // A month named in English: its three-letter abbreviation or its full name.
 int MonthOfName(const QString& name)
@@ -100,7 +100,8 @@ QString QtDateFormat(const QString& pattern)
     QString literal;
     const auto flushLiteral = [&] {
         if (!literal.isEmpty()) {
-            out += QLatin1Char('\'') + QString(literal).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            out += QLatin1Char('\'') + QString(literal).replace(QLatin1Char('\''), QStringLiteral("''"))
+                   + QLatin1Char('\'');
             literal.clear();
         }
     };
@@ -190,8 +191,8 @@ DateSelector::DateSelector(QWidget* parent, const Clock* clock) : QWidget(parent
     }
     writeHeadings();
 
-    for (QWidget* part : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(back_),
-                          static_cast<QWidget*>(on_), static_cast<QWidget*>(grid_)})
+    for (QWidget* part : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(back_), static_cast<QWidget*>(on_),
+                          static_cast<QWidget*>(grid_)})
         part->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, [this] {
         if (!deletingKey_)
@@ -535,7 +536,8 @@ void DateSelector::gridClicked(int row, int column)
 
 void DateSelector::layOut()
 {
-    const DateSelectorLayout l = LayOutDateSelector(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
+    const DateSelectorLayout l =
+        LayOutDateSelector(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
     const auto px = [](int twips) { return std::max(0, TwipsToPixels(twips)); };
     edit_->setGeometry(0, 0, px(l.editWidth), px(kEditHeight));
     back_->setGeometry(px(l.backLeft), px(kButtonTop), px(kButtonWidth), px(kButtonHeight));
@@ -570,13 +572,26 @@ bool DateSelector::dateKey(QKeyEvent* event)
     int days = 0, months = 0, years = 0;
     if (held == Qt::NoModifier) {
         switch (key) {
-        case Qt::Key_Up: days = -7; break;
-        case Qt::Key_Down: days = 7; break;
-        case Qt::Key_Left: days = -1; break;
-        case Qt::Key_Right: days = 1; break;
-        case Qt::Key_PageUp: months = -1; break;
-        case Qt::Key_PageDown: months = 1; break;
-        default: return false;
+        case Qt::Key_Up:
+            days = -7;
+            break;
+        case Qt::Key_Down:
+            days = 7;
+            break;
+        case Qt::Key_Left:
+            days = -1;
+            break;
+        case Qt::Key_Right:
+            days = 1;
+            break;
+        case Qt::Key_PageUp:
+            months = -1;
+            break;
+        case Qt::Key_PageDown:
+            months = 1;
+            break;
+        default:
+            return false;
         }
     } else if (key == Qt::Key_PageUp) {
         years = -1;
@@ -611,8 +626,12 @@ bool DateSelector::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
-        case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-        case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
             if (HeldModifiers(key) == Qt::NoModifier)
                 caretToEnd();
             break;

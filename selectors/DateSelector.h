@@ -24,9 +24,9 @@ namespace qm {
 struct DateSelectorLayout {
     int editWidth = 0;
     int gridLeft = 0, gridTop = 0, gridWidth = 0, gridHeight = 0;
-    int headingRowHeight = 0, rowHeight = 0;     // row 0, rows 1 to 6
-    int columnWidth = 0, lastColumnWidth = 0;    // columns 0 to 5, column 6
-    int backLeft = 0, onLeft = 0;                // the "<" and ">" buttons
+    int headingRowHeight = 0, rowHeight = 0;   // row 0, rows 1 to 6
+    int columnWidth = 0, lastColumnWidth = 0;  // columns 0 to 5, column 6
+    int backLeft = 0, onLeft = 0;              // the "<" and ">" buttons
     int captionLeft = 0, captionWidth = 0;
 };
 DateSelectorLayout LayOutDateSelector(double widthTwips, double heightTwips);
@@ -127,7 +127,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum ColourIndex { kSelectedText, kSelectedBack, kUnselectedText, kUnselectedBack, kOtherText, kOtherBack, kColours };
+    enum ColourIndex {
+        kSelectedText,
+        kSelectedBack,
+        kUnselectedText,
+        kUnselectedBack,
+        kOtherText,
+        kOtherBack,
+        kColours
+    };
 
     bool isNoDateText(const QString& text) const;
     void refreshText(bool takeFocus);
@@ -166,8 +174,8 @@ private:
     bool showingValue_ = false;
 
     // The calendar.
-    QDate shown_;              // first day of the month on show; null when cleared
-    int firstColumn_ = 0;      // the first day is in row 1 at this column
+    QDate shown_;          // first day of the month on show; null when cleared
+    int firstColumn_ = 0;  // the first day is in row 1 at this column
     int lastRow_ = 0, lastColumn_ = 0;
     int selectedRow_ = -1, selectedColumn_ = -1;
     bool busy_ = false;

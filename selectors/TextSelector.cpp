@@ -222,7 +222,8 @@ void TextSelector::ItemData(qint16 index, qint32 value)
 {
     QListWidgetItem* item = itemAt(index < 0 ? kSelectedItem : index);
     if (!item)
-        throw Error::User(kSource, QStringLiteral("Attempt to set ItemData for current selection when no item currently selected."));
+        throw Error::User(
+            kSource, QStringLiteral("Attempt to set ItemData for current selection when no item currently selected."));
     item->setData(Qt::UserRole, value);
 }
 
@@ -333,7 +334,8 @@ QVariantMap TextSelector::WriteProperties() const
 
 void TextSelector::layOut()
 {
-    const TextSelectorLayout l = LayOutTextSelector(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
+    const TextSelectorLayout l =
+        LayOutTextSelector(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
     const auto px = [](int twips) { return std::max(0, TwipsToPixels(twips)); };
     edit_->setGeometry(0, 0, px(l.editWidth), px(l.editHeight));
     list_->setGeometry(0, px(l.listTop), px(l.listWidth), px(l.listHeight));

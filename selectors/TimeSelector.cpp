@@ -73,7 +73,8 @@ void TimeSelector::showClockTime()
         if (hour == 0)
             hour = 12;
     }
-    edit_->setText(QString::number(hour) + QLatin1Char(':') + QStringLiteral("%1").arg(face_->Minute(), 2, 10, QLatin1Char('0')));
+    edit_->setText(QString::number(hour) + QLatin1Char(':')
+                   + QStringLiteral("%1").arg(face_->Minute(), 2, 10, QLatin1Char('0')));
 }
 
 void TimeSelector::Validate()
@@ -169,7 +170,8 @@ QVariantMap TimeSelector::WriteProperties() const
 
 void TimeSelector::layOut()
 {
-    const TimeSelectorLayout l = LayOutTimeSelector(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
+    const TimeSelectorLayout l =
+        LayOutTimeSelector(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
     const auto px = [](int twips) { return std::max(0, TwipsToPixels(twips)); };
     edit_->setGeometry(0, 0, px(l.editWidth), px(l.editHeight));
     face_->setGeometry(0, px(l.clockTop), px(l.clockWidth), px(l.clockHeight));
@@ -197,13 +199,31 @@ bool TimeSelector::eventFilter(QObject* watched, QEvent* event)
             }
             used = false;
             break;
-        case Qt::Key_Up: stepToQuarter(-15); break;
-        case Qt::Key_Down: stepToQuarter(15); break;
-        case Qt::Key_Left: face_->AddMinutes(-1); showClockTime(); break;
-        case Qt::Key_Right: face_->AddMinutes(1); showClockTime(); break;
-        case Qt::Key_PageUp: face_->AddMinutes(-60); showClockTime(); break;
-        case Qt::Key_PageDown: face_->AddMinutes(60); showClockTime(); break;
-        default: used = false; break;
+        case Qt::Key_Up:
+            stepToQuarter(-15);
+            break;
+        case Qt::Key_Down:
+            stepToQuarter(15);
+            break;
+        case Qt::Key_Left:
+            face_->AddMinutes(-1);
+            showClockTime();
+            break;
+        case Qt::Key_Right:
+            face_->AddMinutes(1);
+            showClockTime();
+            break;
+        case Qt::Key_PageUp:
+            face_->AddMinutes(-60);
+            showClockTime();
+            break;
+        case Qt::Key_PageDown:
+            face_->AddMinutes(60);
+            showClockTime();
+            break;
+        default:
+            used = false;
+            break;
         }
         edit_->setFocus(Qt::OtherFocusReason);
         if (used)
@@ -213,7 +233,10 @@ bool TimeSelector::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
-        case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
             if (HeldModifiers(key) == Qt::NoModifier)
                 edit_->setCursorPosition(edit_->text().size());
             break;

@@ -17,8 +17,7 @@ bool RoundAllocation(std::size_t n, std::size_t granularity, std::size_t* rounde
     return true;
 }
 
-MemoryBlock::MemoryBlock(std::size_t size, std::size_t granularity)
-    : granularity_(granularity == 0 ? 1 : granularity)
+MemoryBlock::MemoryBlock(std::size_t size, std::size_t granularity) : granularity_(granularity == 0 ? 1 : granularity)
 {
     std::size_t rounded = 0;
     if (!RoundAllocation(size == 0 ? 1 : size, granularity_, &rounded))

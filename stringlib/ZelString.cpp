@@ -71,21 +71,17 @@ ZelString::ZelString(const QString& text)
     AssignQString(text);
 }
 
-ZelString::ZelString(const ZelString& other)
-    : caseSensitive_(other.caseSensitive_), granularity_(other.granularity_)
+ZelString::ZelString(const ZelString& other) : caseSensitive_(other.caseSensitive_), granularity_(other.granularity_)
 {
     if (other.buffer_)
         assignBytes(other.buffer_, other.Length());
 }
 
 ZelString::ZelString(ZelString&& other) noexcept
-    : caseSensitive_(other.caseSensitive_),
-      buffer_(std::exchange(other.buffer_, nullptr)),
-      granularity_(other.granularity_),
-      capacity_(std::exchange(other.capacity_, 0)),
+    : caseSensitive_(other.caseSensitive_), buffer_(std::exchange(other.buffer_, nullptr)),
+      granularity_(other.granularity_), capacity_(std::exchange(other.capacity_, 0)),
       reserved_(std::exchange(other.reserved_, 0))
-{
-}
+{}
 
 ZelString& ZelString::operator=(const ZelString& other)
 {
@@ -584,8 +580,9 @@ bool ZelString::Search(char delimiter, ZelString* head, unsigned options, const 
 int ZelString::ReplaceChar(char from, char to, bool caseSensitive, int atMost)
 {
     const std::size_t len = Length();
-    const bool bothCases = !caseSensitive && std::tolower(static_cast<unsigned char>(from)) !=
-                                                 std::toupper(static_cast<unsigned char>(from));
+    const bool bothCases =
+        !caseSensitive
+        && std::tolower(static_cast<unsigned char>(from)) != std::toupper(static_cast<unsigned char>(from));
     int count = 0;
     for (std::size_t i = 0; i < len && (atMost < 0 || count < atMost); ++i) {
         if (buffer_[i] == from || (bothCases && Lower(buffer_[i]) == Lower(from))) {
@@ -767,8 +764,8 @@ void ZelString::SetAt(std::size_t position, char c, bool pad)
 
 // ---- Registry ----
 
-void ZelString::ReadRegistry(const SettingsStore& store, Hive root, const QString& subKey,
-                             const QString& valueName, const char* defaultText, int* typeOut)
+void ZelString::ReadRegistry(const SettingsStore& store, Hive root, const QString& subKey, const QString& valueName,
+                             const char* defaultText, int* typeOut)
 {
     if (typeOut)
         *typeOut = 0;

@@ -76,7 +76,7 @@ QString Quoted(const QString& name)
 bool IsTextType(const QString& type)
 {
     return type.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0
-        || type.compare(QLatin1String("Memo"), Qt::CaseInsensitive) == 0;
+           || type.compare(QLatin1String("Memo"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -113,11 +113,9 @@ QVariant Recordset::ValueAt(int index) const
 // ---------------------------------------------------------------- cDatabase
 
 cDatabase::cDatabase(const Trace* trace, int busyTimeoutMs)
-    : trace_(trace),
-      busyTimeoutMs_(busyTimeoutMs),
+    : trace_(trace), busyTimeoutMs_(busyTimeoutMs),
       connection_(QStringLiteral("wirelessdb-%1").arg(reinterpret_cast<quintptr>(this)))
-{
-}
+{}
 
 cDatabase::~cDatabase()
 {
@@ -154,10 +152,12 @@ void cDatabase::CloseDB(bool ForceClose)
 void cDatabase::openFile()
 {
     if (path_.isEmpty())
-        throw Error(kUserError, QStringLiteral("cDatabase.Open"), QStringLiteral("BridgeMate database file name not set."));
+        throw Error(kUserError, QStringLiteral("cDatabase.Open"),
+                    QStringLiteral("BridgeMate database file name not set."));
 
     const auto failure = [this](const QString& engineText, const QString& lastParagraph) {
-        QString text = QStringLiteral("Failed to open BridgeMate database ") + path_ + QStringLiteral(":\n\n") + engineText;
+        QString text =
+            QStringLiteral("Failed to open BridgeMate database ") + path_ + QStringLiteral(":\n\n") + engineText;
         if (!lastParagraph.isEmpty())
             text += QStringLiteral("\n\n") + lastParagraph;
         return Error(kUserError, kSource, text);
@@ -456,7 +456,8 @@ qint16 HighestRoundInSection(cDatabase& db, qint16 section)
 {
     cDatabase::Hold hold(db);
     try {
-        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Max(Round) FROM RoundData WHERE Section = ?"), {section});
+        Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT Max(Round) FROM RoundData WHERE Section = ?"), {section});
         const QVariant v = rs.ValueAt(0);
         return v.isNull() ? qint16(0) : ToInt16(v.toLongLong());
     } catch (const Error&) {

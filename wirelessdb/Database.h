@@ -50,7 +50,11 @@ public:
     QVariant Value(const QString& fieldName) const;
     // The value of the column at a position of the current row (null at the end).
     QVariant ValueAt(int index) const;
-    void Close() { query_.finish(); atEnd_ = true; }
+    void Close()
+    {
+        query_.finish();
+        atEnd_ = true;
+    }
 
 private:
     QSqlQuery query_;
@@ -144,7 +148,8 @@ public:
     // DefaultValue. A column already there is left as it is. A column that cannot be
     // added is traced ("Failed to create field ...") and sets FieldCreateFailure.
     void MakeSureFieldExists(const QString& tableName, const QString& FieldName, const QString& FieldType,
-                             int TextFieldLength = 10, bool SetDefault = false, const QString& DefaultValue = QString());
+                             int TextFieldLength = 10, bool SetDefault = false,
+                             const QString& DefaultValue = QString());
     // The table's column names; empty when there is no such table or view.
     QStringList ColumnNames(const QString& tableName);
 

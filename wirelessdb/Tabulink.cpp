@@ -66,9 +66,7 @@ void BuildEmptyDatabase(const QString& path)
 }  // namespace
 
 Tabulink::Tabulink(const TabulinkEnvironment& environment)
-    : settings_(environment.settings),
-      clock_(environment.clock),
-      trace_(environment.trace),
+    : settings_(environment.settings), clock_(environment.clock), trace_(environment.trace),
       db_(environment.trace, environment.busyTimeoutMs)
 {
     if (trace_)

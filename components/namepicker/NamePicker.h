@@ -151,7 +151,7 @@ private:
     QScrollBar* scrollBar_ = nullptr;
     int scrollPos_ = 0;
     int maxScrollPos_ = 0;
-    Area itemArea_;  // remembered from the last layout
+    Area itemArea_;            // remembered from the last layout
     bool needsLayout_ = true;  // the items or the font changed since the last layout
     int rowHeight_ = 1;
     int rows_ = 0;

@@ -40,10 +40,9 @@ int NamePickerItemList::insert(std::unique_ptr<NamePickerItem> item)
     // The list is sorted, so the first item that sorts after the new one is found
     // by bisection; adding in name order appends at the end.
     const char* text = item->text.Text();
-    const auto place = std::upper_bound(items_.begin(), items_.end(), text,
-                                        [](const char* t, const std::unique_ptr<NamePickerItem>& i) {
-                                            return CompareNames(t, i->text.Text()) < 0;
-                                        });
+    const auto place = std::upper_bound(
+        items_.begin(), items_.end(), text,
+        [](const char* t, const std::unique_ptr<NamePickerItem>& i) { return CompareNames(t, i->text.Text()) < 0; });
     const auto index = place - items_.begin();
     items_.insert(place, std::move(item));
     return static_cast<int>(index);

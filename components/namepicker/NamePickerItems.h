@@ -13,15 +13,15 @@
 namespace qm {
 
 struct NamePickerItem {
-    ZelString text;        // display text and sort key
-    int memberId = -1;     // the player's, or the first player's for a pair
-    ZelString player1;     // empty for a single player
-    int partnerId = -1;    // -1 for a single player
+    ZelString text;      // display text and sort key
+    int memberId = -1;   // the player's, or the first player's for a pair
+    ZelString player1;   // empty for a single player
+    int partnerId = -1;  // -1 for a single player
     ZelString player2;
     double parScore = 0;
     bool selected = false;
     bool retired = false;
-    QSize extent;          // measured at each layout
+    QSize extent;  // measured at each layout
 
     bool isPair() const { return partnerId != -1; }
 };
@@ -51,9 +51,9 @@ public:
     void addToSelection(int index);
     void keepFirstSelectedOnly();
 
-    int firstSelected() const;        // -1 when none
+    int firstSelected() const;  // -1 when none
     int selectCount() const;
-    int selectedAt(int n) const;      // the n-th selected item (from 0), -1 when fewer
+    int selectedAt(int n) const;  // the n-th selected item (from 0), -1 when fewer
 
 private:
     void setSelected(NamePickerItem& item, bool on);

@@ -18,12 +18,18 @@ std::vector<MsgAnswer> ButtonAnswers(MsgButtons buttons)
 {
     using A = MsgAnswer;
     switch (buttons) {
-    case MsgButtons::OK: return {A::OK};
-    case MsgButtons::OKCancel: return {A::OK, A::Cancel};
-    case MsgButtons::YesNo: return {A::Yes, A::No};
-    case MsgButtons::YesNoCancel: return {A::Yes, A::No, A::Cancel};
-    case MsgButtons::RetryCancel: return {A::Retry, A::Cancel};
-    case MsgButtons::AbortRetryIgnore: return {A::Abort, A::Retry, A::Ignore};
+    case MsgButtons::OK:
+        return {A::OK};
+    case MsgButtons::OKCancel:
+        return {A::OK, A::Cancel};
+    case MsgButtons::YesNo:
+        return {A::Yes, A::No};
+    case MsgButtons::YesNoCancel:
+        return {A::Yes, A::No, A::Cancel};
+    case MsgButtons::RetryCancel:
+        return {A::Retry, A::Cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {A::Abort, A::Retry, A::Ignore};
     }
     return {A::OK};
 }
@@ -31,10 +37,14 @@ std::vector<MsgAnswer> ButtonAnswers(MsgButtons buttons)
 MsgAnswer DismissAnswer(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::OK: return MsgAnswer::OK;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    default: return MsgAnswer::Cancel;
+    case MsgButtons::OK:
+        return MsgAnswer::OK;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    default:
+        return MsgAnswer::Cancel;
     }
 }
 
@@ -50,11 +60,16 @@ namespace {
 QMessageBox::Icon QtIcon(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -62,13 +77,20 @@ QMessageBox::Icon QtIcon(MsgIcon icon)
 QMessageBox::StandardButton QtButton(MsgAnswer answer)
 {
     switch (answer) {
-    case MsgAnswer::OK: return QMessageBox::Ok;
-    case MsgAnswer::Cancel: return QMessageBox::Cancel;
-    case MsgAnswer::Yes: return QMessageBox::Yes;
-    case MsgAnswer::No: return QMessageBox::No;
-    case MsgAnswer::Retry: return QMessageBox::Retry;
-    case MsgAnswer::Abort: return QMessageBox::Abort;
-    case MsgAnswer::Ignore: return QMessageBox::Ignore;
+    case MsgAnswer::OK:
+        return QMessageBox::Ok;
+    case MsgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MsgAnswer::Yes:
+        return QMessageBox::Yes;
+    case MsgAnswer::No:
+        return QMessageBox::No;
+    case MsgAnswer::Retry:
+        return QMessageBox::Retry;
+    case MsgAnswer::Abort:
+        return QMessageBox::Abort;
+    case MsgAnswer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -206,8 +228,8 @@ void QtBeeper::beep(int, int)
     QApplication::beep();
 }
 
-bool QtProcessLauncher::start(const QString& program, const QStringList& arguments,
-                              const QString& workingFolder, qint64* pid)
+bool QtProcessLauncher::start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                              qint64* pid)
 {
     return QProcess::startDetached(program, arguments, workingFolder, pid);
 }

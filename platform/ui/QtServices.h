@@ -58,8 +58,8 @@ public:
 
 class QtProcessLauncher : public ProcessLauncher {
 public:
-    bool start(const QString& program, const QStringList& arguments,
-               const QString& workingFolder, qint64* pid = nullptr) override;
+    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               qint64* pid = nullptr) override;
 };
 
 class QtDesktopOpener : public DesktopOpener {

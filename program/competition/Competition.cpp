@@ -194,8 +194,8 @@ QObject* cCompetition::MPCalculator() const
 void cCompetition::CheckFormat(bool individual, bool forcedMitchell, int numberOfSections, bool uniqueNumbers) const
 {
     if (uniqueNumbers != uniqueNumbers_ && numberOfSections >= 2)
-        throw CompetitionError(
-            QStringLiteral("The current competition uses a different method for numbering competitors across sections."));
+        throw CompetitionError(QStringLiteral(
+            "The current competition uses a different method for numbering competitors across sections."));
     if (individual && !individual_)
         throw CompetitionError(QStringLiteral("The current competition is a pairs competition, not an individual."));
     if (!individual && individual_)

@@ -33,9 +33,9 @@ inline const QString kClubKey = QStringLiteral("Software\\Vantrow\\Bridge\\ClubD
 // What a competition is built with. The results container, the membership front
 // end and the main window come later in start-up and are attached when they exist.
 struct CompetitionServices {
-    Registry* registry = nullptr;            // required: the per-user settings
-    CalculatorHost* calculators = nullptr;   // the master-point calculator host, may be absent
-    TeamFactory makeTeam;                    // creates an empty team
+    Registry* registry = nullptr;           // required: the per-user settings
+    CalculatorHost* calculators = nullptr;  // the master-point calculator host, may be absent
+    TeamFactory makeTeam;                   // creates an empty team
 };
 
 class cCompetition : public CompetitionView {

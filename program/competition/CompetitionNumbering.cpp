@@ -68,8 +68,9 @@ void cCompetition::SetUniqueNumbersAcrossSections(bool value)
     if (value == uniqueNumbers_)
         return;
     if (NumberOfSessions() > 1 || NumberOfSections(1) > 1)
-        throw Error::User(kSource,
-                          QStringLiteral("Cannot change numbering scheme once you have gone multi-session or multi-section"));
+        throw Error::User(
+            kSource,
+            QStringLiteral("Cannot change numbering scheme once you have gone multi-session or multi-section"));
     uniqueNumbers_ = value;
 }
 

@@ -246,7 +246,8 @@ void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cComp
     // cleared, so these failures change nothing.
     for (int k = 1; k <= target.NumberOfSections(); ++k)
         if (!target.Section(k).Movement())
-            throw Error::User(kSource, QStringLiteral("Attempting to set missing players without movement information"));
+            throw Error::User(kSource,
+                              QStringLiteral("Attempting to set missing players without movement information"));
     // With section letters a competitor's section is plain arithmetic and is checked
     // here; with numbers unique across sections it is found from the movements, and
     // only once the old marks are cleared, since a competitor marked missing is in no

@@ -200,8 +200,8 @@ bool cCompetitor::Restore(BinaryReader& file, int fileVersion)
             read.Player2Stratum = RestoreInteger(file);
     }
     *this = std::move(read);
-    return PairName.size() + Player1Name.size() + Player2Name.size() > 0 || player1ID_ != -1 || player2ID_ != -1 ||
-           (fileVersion >= 10 && ParScore != 50.0);
+    return PairName.size() + Player1Name.size() + Player2Name.size() > 0 || player1ID_ != -1 || player2ID_ != -1
+           || (fileVersion >= 10 && ParScore != 50.0);
 }
 
 // ---- Players from an imported element --------------------------------------------------
@@ -247,9 +247,9 @@ void cCompetitor::ReadXmlPlayer(const cXMLTag& player, int k)
         }
         if (id == -1) {
             if (anomalies)
-                anomalies->AddItem(who + QStringLiteral(" entered EBU no. as ") + number +
-                                       QStringLiteral(" not in membership list"),
-                                   20);
+                anomalies->AddItem(
+                    who + QStringLiteral(" entered EBU no. as ") + number + QStringLiteral(" not in membership list"),
+                    20);
             id = m.FindMember(name, 0);
             if (id != -1)
                 number = m.GetEBUNumber(id);
@@ -283,15 +283,15 @@ QString cCompetitor::Name(bool fullNames, bool numberWhenUnnamed, bool transferS
     }
     const QString& stored = individual ? Player1Name : PairName;
     if (numberWhenUnnamed && TrimBlanks(stored).isEmpty())
-        return (individual ? QStringLiteral("Player ") : QStringLiteral("Pair ")) +
-               competition().CompetitorIDString(SectionAndNumber, IsEW, 0, QString());
+        return (individual ? QStringLiteral("Player ") : QStringLiteral("Pair "))
+               + competition().CompetitorIDString(SectionAndNumber, IsEW, 0, QString());
     return stored;
 }
 
 QString cCompetitor::IndividualFullName(bool secondPlayer) const
 {
-    QString name = TrimBlanks(membership().GetMemberName(
-        secondPlayer ? player2ID_ : player1ID_, kFullNameFormat, secondPlayer ? Player2Name : Player1Name));
+    QString name = TrimBlanks(membership().GetMemberName(secondPlayer ? player2ID_ : player1ID_, kFullNameFormat,
+                                                         secondPlayer ? Player2Name : Player1Name));
     if (!name.isEmpty())
         return name;
     QString full = TrimBlanks(Name(true, false, false));

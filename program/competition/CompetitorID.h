@@ -31,8 +31,8 @@ public:
     // With section above 0 the text is a number within that section and is not
     // checked. Raises (source "cCompetitorID") on bad text; the fields keep what
     // was set before the failing step.
-    void Parse(const cCompetition& competition, const QString& text, bool directional, int session,
-               int section, int offset, bool uniqueNumbers);
+    void Parse(const cCompetition& competition, const QString& text, bool directional, int session, int section,
+               int offset, bool uniqueNumbers);
 
     bool Equals(const cCompetition& competition, const cCompetitorID& other) const;
     bool Matches(const cCompetition& competition, int sectionAndNumber, bool ew) const;

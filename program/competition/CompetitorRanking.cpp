@@ -79,9 +79,9 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
         if (c.IsHandicapped) {
             if (!c.AdditiveHandicaps && ParScore <= 0) {
                 if (Anomalies* anomalies = results_->services().anomalies)
-                    anomalies->AddItem(QStringLiteral("Handicap of %1 ignored: par score %2")
-                                           .arg(IDString(0), NumberText(ParScore)),
-                                       20);
+                    anomalies->AddItem(
+                        QStringLiteral("Handicap of %1 ignored: par score %2").arg(IDString(0), NumberText(ParScore)),
+                        20);
             }
             cumulative->SetRankingScore(HandicappedPercentage(cumulative->ExcludingHandicap));
             own->SetRankingScore(HandicappedPercentage(own->ExcludingHandicap));
@@ -227,8 +227,8 @@ QString cCompetitor::MatchWonText(int opponent) const
     const double score = c.IsVPdSwissPairs() ? theirs->TieBreakerScore : theirs->RankingScore();
     int boards = 0;
     for (int b = 1; b <= d.BoardCount(); ++b)
-        if (d.BoardOpponents[static_cast<size_t>(b)] == opponent &&
-            ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+        if (d.BoardOpponents[static_cast<size_t>(b)] == opponent
+            && ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
             ++boards;
     return GeneralNumberText(score) + u'/' + QString::number(boards);
 }

@@ -17,8 +17,7 @@ double cCompetitor::CalculatedHandicap() const
     return membership().CalculateHandicap(player1ID_, player2ID_);
 }
 
-double cCompetitor::GetDefaultInitialHandicap(const HandicapOptions* options, double handicap1,
-                                              double handicap2) const
+double cCompetitor::GetDefaultInitialHandicap(const HandicapOptions* options, double handicap1, double handicap2) const
 {
     MembershipFrontEnd& m = membership();
     if (handicap1 < 0)

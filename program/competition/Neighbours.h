@@ -22,7 +22,8 @@ namespace qm {
 class BinaryReader;
 class BinaryWriter;
 class cIntegerList;
-template <typename T> class KeyedList;
+template <typename T>
+class KeyedList;
 
 // A board set: the boards LowBoardNo to HighBoardNo of one box.
 struct cBoardRange {

@@ -34,7 +34,8 @@ cResult::cResult(ResultServices services)
     if (!services_.competition || !services_.registry)
         throw Error::Runtime(err::ObjectNotSet, kSource);
     SetMasterPointType();
-    swissAvoidRematches_ = cCompTypeRegSettings(*services_.registry, CurrentCompType()).ExtendedOption(QStringLiteral("SA"));
+    swissAvoidRematches_ =
+        cCompTypeRegSettings(*services_.registry, CurrentCompType()).ExtendedOption(QStringLiteral("SA"));
 }
 
 cResult::~cResult() = default;
@@ -279,9 +280,8 @@ void cResult::SetSortOrder(int order)
 
 void cResult::SetDefaultSortOrder()
 {
-    const QString stored =
-        GetTypeSettingString(*services_.registry, CurrentCompType(), kSortSetting, QStringLiteral("North"), QString(),
-                             QString(), QString(), QString());
+    const QString stored = GetTypeSettingString(*services_.registry, CurrentCompType(), kSortSetting,
+                                                QStringLiteral("North"), QString(), QString(), QString(), QString());
     SetSortOrder(stored == QStringLiteral("Entry") ? 1 : 0);
 }
 

@@ -32,8 +32,8 @@ void CompetitorSet::insertSorted(const CompetitorPtr& competitor)
     size_t at = items_.size();
     for (size_t i = 0; i < items_.size(); ++i) {
         const cCompetitor& member = *items_[i];
-        if (member.SectionAndNumber > competitor->SectionAndNumber ||
-            (member.SectionAndNumber == competitor->SectionAndNumber && member.IsEW)) {
+        if (member.SectionAndNumber > competitor->SectionAndNumber
+            || (member.SectionAndNumber == competitor->SectionAndNumber && member.IsEW)) {
             at = i;
             break;
         }
@@ -137,11 +137,11 @@ void cResult::UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 c
         if (!c) {
             // A score with nowhere to go is reported rather than lost unseen.
             if (services_.anomalies)
-                services_.anomalies->AddItem(QStringLiteral("No competitor %1 to take its score on board %2")
-                                                 .arg(competition().CompetitorIDString(competitorNumber, ew, 0,
-                                                                                       QString()))
-                                                 .arg(board),
-                                             30);
+                services_.anomalies->AddItem(
+                    QStringLiteral("No competitor %1 to take its score on board %2")
+                        .arg(competition().CompetitorIDString(competitorNumber, ew, 0, QString()))
+                        .arg(board),
+                    30);
             return;
         }
         c->SetBoardScore(board, currentSession_, code, points, opponent, impCount, pointsDifference);

@@ -14,7 +14,8 @@ const QString kSource = QStringLiteral("cSessionInfo");
 void CheckSectionCount(int n, const QString& source)
 {
     if (n > kMaxSections)
-        throw Error::User(source, QStringLiteral("A session cannot have more than %1 sections (A to Z).").arg(kMaxSections));
+        throw Error::User(source,
+                          QStringLiteral("A session cannot have more than %1 sections (A to Z).").arg(kMaxSections));
 }
 
 void cSectionInfo::SetMovement(MovementPtr movement)
@@ -77,8 +78,9 @@ void cSessionInfo::CheckCanAddSection() const
     CheckSectionCount(NumberOfSections() + 1, QStringLiteral("cCompetition"));
     for (const auto& section : sections_) {
         if (!section->Movement())
-            throw Error::User(QStringLiteral("cCompetition"),
-                              QStringLiteral("Every section of the session needs a movement before another section can be added."));
+            throw Error::User(
+                QStringLiteral("cCompetition"),
+                QStringLiteral("Every section of the session needs a movement before another section can be added."));
     }
 }
 

@@ -101,9 +101,8 @@ CalculatorScore ScoreCalculatorContract(CalculatorContract& contract)
     static const char* const kSuitLetters[] = {"c", "d", "h", "s", "n"};
     static const char* const kDeclarers[] = {"N", "S", "E", "W"};
     cContract scored;
-    scored.SetDetails(static_cast<qint16>(contract.level), QLatin1String(kSuitLetters[contract.suit]),
-                      contract.doubled, contract.redoubled, QLatin1String(kDeclarers[contract.declarer]),
-                      static_cast<qint16>(tricks));
+    scored.SetDetails(static_cast<qint16>(contract.level), QLatin1String(kSuitLetters[contract.suit]), contract.doubled,
+                      contract.redoubled, QLatin1String(kDeclarers[contract.declarer]), static_cast<qint16>(tricks));
     result.ok = true;
     result.contractAndResult = scored.ScoreAsString();
     result.score = scored.ScoreForVulnerability(VulnerabilityLetter(contract.vulnerability));

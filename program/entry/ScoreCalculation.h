@@ -11,8 +11,8 @@ namespace qm {
 
 // What the calculator's buttons show. -1 (0 for the level) means none selected.
 struct CalculatorContract {
-    int level = 0;           // 1 to 7
-    int suit = -1;           // 0 clubs, 1 diamonds, 2 hearts, 3 spades, 4 no trumps
+    int level = 0;  // 1 to 7
+    int suit = -1;  // 0 clubs, 1 diamonds, 2 hearts, 3 spades, 4 no trumps
     bool doubled = false;
     bool redoubled = false;  // wins over doubled
     int declarer = -1;       // 0 North, 1 South, 2 East, 3 West

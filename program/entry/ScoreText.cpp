@@ -103,15 +103,24 @@ bool ExpandNumericResult(QString& text, qint32 typeOptions)
 
     QString declarerLetter;
     switch (declarer) {
-    case 2: declarerLetter = QStringLiteral("S"); break;
-    case 4: declarerLetter = QStringLiteral("W"); break;
-    case 6: declarerLetter = QStringLiteral("E"); break;
-    case 8: declarerLetter = QStringLiteral("N"); break;
-    default: return false;
+    case 2:
+        declarerLetter = QStringLiteral("S");
+        break;
+    case 4:
+        declarerLetter = QStringLiteral("W");
+        break;
+    case 6:
+        declarerLetter = QStringLiteral("E");
+        break;
+    case 8:
+        declarerLetter = QStringLiteral("N");
+        break;
+    default:
+        return false;
     }
     static const char* const kSuitLetters[] = {"C", "D", "H", "S", "N"};
-    text = QString::number(level) + QLatin1String(kSuitLetters[suit - 1]) + doubling + declarerLetter +
-           QString::number(tricks);
+    text = QString::number(level) + QLatin1String(kSuitLetters[suit - 1]) + doubling + declarerLetter
+           + QString::number(tricks);
     return true;
 }
 
@@ -119,8 +128,7 @@ bool ExpandNumericResult(QString& text, qint32 typeOptions)
 
 ScoreTextParser::ScoreTextParser(std::shared_ptr<cContract> contract, OptionsSource options)
     : contract_(contract ? std::move(contract) : std::make_shared<cContract>()), options_(std::move(options))
-{
-}
+{}
 
 ScoreTextParser::~ScoreTextParser() = default;
 

@@ -18,7 +18,7 @@ QString AnomalyMark(qint16 seriousness)
 AnomalyListStyle AnomalyStyle(qint16 seriousness)
 {
     if (seriousness >= 40)
-        return {0xFFFFFF, 0x0000FF, true};   // white on red, bold
+        return {0xFFFFFF, 0x0000FF, true};  // white on red, bold
     if (seriousness >= 30)
         return {0x000000, 0x00FFFF, false};  // black on yellow
     if (seriousness >= 20)

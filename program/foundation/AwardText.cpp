@@ -12,10 +12,14 @@ QString AwardText(qint16 code, bool* averageOrPercent)
 {
     *averageOrPercent = true;
     switch (code) {
-    case 10150: return QStringLiteral("A-");
-    case 10151: return QStringLiteral("A");
-    case 10152: return QStringLiteral("A+");
-    default: break;
+    case 10150:
+        return QStringLiteral("A-");
+    case 10151:
+        return QStringLiteral("A");
+    case 10152:
+        return QStringLiteral("A+");
+    default:
+        break;
     }
     if (code >= 10000 && code <= 10100)
         return QString::number(code - 10000) + u'%';
@@ -40,8 +44,7 @@ QString AwardToString(qint16 code, bool strictAveragesAndPercent)
     return text;
 }
 
-QString AwardsToString(const CompetitionView& competition, std::span<const qint16> codes,
-                       const QString& failureText)
+QString AwardsToString(const CompetitionView& competition, std::span<const qint16> codes, const QString& failureText)
 {
     const size_t seats = competition.Individual() ? 4 : 2;
     if (codes.size() < seats)

@@ -17,7 +17,6 @@ class CompetitionView;
 QString AwardToString(qint16 code, bool strictAveragesAndPercent);
 // A score line's seat codes as "A/A" or "A60%/40%" (four seats in an individual
 // competition); failureText when a code is not an average or a percentage.
-QString AwardsToString(const CompetitionView& competition, std::span<const qint16> codes,
-                       const QString& failureText);
+QString AwardsToString(const CompetitionView& competition, std::span<const qint16> codes, const QString& failureText);
 
 }  // namespace qm

@@ -239,8 +239,8 @@ struct FileEntry {
 
 QString CredentialId(const QString& key, const QString& name)
 {
-    if (key.contains(u'\t') || key.contains(u'\n') || key.contains(u'\r') || name.contains(u'\t') ||
-        name.contains(u'\n') || name.contains(u'\r'))
+    if (key.contains(u'\t') || key.contains(u'\n') || key.contains(u'\r') || name.contains(u'\t')
+        || name.contains(u'\n') || name.contains(u'\r'))
         throw Error::User(QStringLiteral("CredentialStore"), QStringLiteral("Invalid credential name"));
     return QString(key).replace(u'/', u'\\') + u'\\' + name;
 }
@@ -259,9 +259,9 @@ std::map<QString, FileEntry> ParseCredentialFile(const QString& path)
         for (QChar c : scrambled)
             valid = valid && kAlphabet.contains(c);
         if (!valid)
-            throw Error::User(QStringLiteral("CredentialStore"),
-                              QStringLiteral("The credentials file %1 is damaged at line %2")
-                                  .arg(path, QString::number(i + 1)));
+            throw Error::User(
+                QStringLiteral("CredentialStore"),
+                QStringLiteral("The credentials file %1 is damaged at line %2").arg(path, QString::number(i + 1)));
         entries[fields[0]] = FileEntry{scrambled, utf8};
     }
     return entries;
@@ -276,11 +276,9 @@ std::unique_ptr<SecretBackend> MakeKeyringBackend()
 
 CredentialStore::CredentialStore(const FolderMap& folders, SettingsStore& settings,
                                  std::unique_ptr<SecretBackend> keyring)
-    : settings_(settings),
-      keyring_(std::move(keyring)),
+    : settings_(settings), keyring_(std::move(keyring)),
       filePath_(JoinPath(folders.path(Folder::UserConfig), QStringLiteral("credentials")))
-{
-}
+{}
 
 CredentialStore::~CredentialStore() = default;
 

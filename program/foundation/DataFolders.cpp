@@ -223,12 +223,12 @@ bool ProgramFilesWarning::CopySingleFile(ProgramFilesWarningView& owner, const Q
             break;
         } catch (const Error& e) {
             owner.SetBusy(false);
-            const MsgAnswer answer = prompter_.ask(
-                QStringLiteral("Cannot copy file"),
-                QStringLiteral("Failed to copy file:\n") + source + QStringLiteral("\nTo: ") + target +
-                    QStringLiteral("\n\nReason for error: ") + e.description() +
-                    QStringLiteral("\n\nDo you wish to retry?"),
-                MsgIcon::Question, MsgButtons::YesNo);
+            const MsgAnswer answer =
+                prompter_.ask(QStringLiteral("Cannot copy file"),
+                              QStringLiteral("Failed to copy file:\n") + source + QStringLiteral("\nTo: ") + target
+                                  + QStringLiteral("\n\nReason for error: ") + e.description()
+                                  + QStringLiteral("\n\nDo you wish to retry?"),
+                              MsgIcon::Question, MsgButtons::YesNo);
             owner.SetBusy(true);
             if (answer != MsgAnswer::Yes) {
                 Count(CopyFailures);

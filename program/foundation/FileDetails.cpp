@@ -17,8 +17,8 @@ void cFileDetails::SetFrom(const QString& path)
         throw Error::Runtime(err::FileNotFound, QStringLiteral("cFileDetails"));
     fileDate_ = info.lastModified().date();
     fileType_ = ExtensionOf(filename_);
-    key_ = DateText(fileDate_, QStringLiteral("yyyyMMdd")) + fileType_.toUpper() + QLatin1Char(' ') +
-           filename_.toUpper();
+    key_ =
+        DateText(fileDate_, QStringLiteral("yyyyMMdd")) + fileType_.toUpper() + QLatin1Char(' ') + filename_.toUpper();
 }
 
 }  // namespace qm

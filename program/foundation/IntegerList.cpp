@@ -87,7 +87,10 @@ void cIntegerList::MergeIn(const cIntegerList& other)
         Add(value);
 }
 
-qint16 cIntegerList::Count() const { return ToInt16(static_cast<qint64>(items_.size()), kSource); }
+qint16 cIntegerList::Count() const
+{
+    return ToInt16(static_cast<qint64>(items_.size()), kSource);
+}
 
 qint16 cIntegerList::Item(int position) const
 {
@@ -126,7 +129,10 @@ bool cIntegerList::Overlaps(const cIntegerList& other) const
     return std::any_of(other.items_.begin(), other.items_.end(), [this](qint16 v) { return Contains(v); });
 }
 
-QString cIntegerList::ToString() const { return JoinIntegers(items_, u'&'); }
+QString cIntegerList::ToString() const
+{
+    return JoinIntegers(items_, u'&');
+}
 
 QString cIntegerList::ToPrettyString() const
 {

@@ -15,7 +15,10 @@ QString SectionLetter(int n)
     return QString(QChar(static_cast<char16_t>(code)));
 }
 
-QString SectionLetterOrBlank(int n) { return n >= 1 ? SectionLetter(n) : QString(); }
+QString SectionLetterOrBlank(int n)
+{
+    return n >= 1 ? SectionLetter(n) : QString();
+}
 
 QString SectionLetters(int n)
 {

@@ -101,7 +101,8 @@ void CreateHierarchy(const QString& path, bool skipNetworkPaths, bool localOnly)
     if (p.startsWith(QLatin1String("//"))) {
         if (localOnly)
             throw Error::User(source, QStringLiteral("Path %1 indicates a networked resource.  "
-                                                     "A local path, starting with /, is required").arg(path));
+                                                     "A local path, starting with /, is required")
+                                          .arg(path));
         if (skipNetworkPaths)
             return;
         const qsizetype device = p.indexOf(u'/', 2);
@@ -112,10 +113,12 @@ void CreateHierarchy(const QString& path, bool skipNetworkPaths, bool localOnly)
         scan = 1;
     } else if (localOnly) {
         throw Error::User(source, QStringLiteral("Path %1 doesn't start with /.  "
-                                                 "An absolute path (starting with /) is required").arg(path));
+                                                 "An absolute path (starting with /) is required")
+                                      .arg(path));
     } else {
         throw Error::User(source, QStringLiteral("Path %1 is a relative path.  "
-                                                 "An absolute path (starting with /) is required").arg(path));
+                                                 "An absolute path (starting with /) is required")
+                                      .arg(path));
     }
 
     while (scan < p.size()) {
@@ -151,8 +154,9 @@ bool IsReadOnlyFile(const QString& path)
 MsgAnswer AskOrChooseAnother(Prompter& prompter, const QString& title, const QString& text)
 {
     return prompter.ask(title,
-                        text + QStringLiteral("\n\nIf you choose No you will be given the chance to select a "
-                                              "different output file name."),
+                        text
+                            + QStringLiteral("\n\nIf you choose No you will be given the chance to select a "
+                                             "different output file name."),
                         MsgIcon::Question, MsgButtons::YesNoCancel);
 }
 
@@ -201,15 +205,16 @@ bool CheckOutputFile(QString& path, Prompter& prompter, FileChooser& chooser)
         const bool folderExists = FolderExists(folder);
         if (folderExists && FolderExists(path)) {
             if (prompter.ask(QStringLiteral("Folder Selected"),
-                             path + QStringLiteral("\nis a folder.  Would you like to select a different output "
-                                                   "file name?"),
-                             MsgIcon::Question, MsgButtons::OKCancel) != MsgAnswer::OK)
+                             path
+                                 + QStringLiteral("\nis a folder.  Would you like to select a different output "
+                                                  "file name?"),
+                             MsgIcon::Question, MsgButtons::OKCancel)
+                != MsgAnswer::OK)
                 return false;
         } else if (folderExists && IsReadOnlyFile(path)) {
-            const MsgAnswer a =
-                AskOrChooseAnother(prompter, QStringLiteral("File Is Read Only"),
-                                   QStringLiteral("File:\n") + path +
-                                       QStringLiteral("\nis read only.  Would you like to overwrite it?"));
+            const MsgAnswer a = AskOrChooseAnother(
+                prompter, QStringLiteral("File Is Read Only"),
+                QStringLiteral("File:\n") + path + QStringLiteral("\nis read only.  Would you like to overwrite it?"));
             if (a == MsgAnswer::Yes) {
                 QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
                 return true;
@@ -221,8 +226,8 @@ bool CheckOutputFile(QString& path, Prompter& prompter, FileChooser& chooser)
         } else {
             const MsgAnswer a =
                 AskOrChooseAnother(prompter, QStringLiteral("Folder not found"),
-                                   QStringLiteral("Folder:\n") + folder +
-                                       QStringLiteral("\ndoes not exist.  Would you like to create it?"));
+                                   QStringLiteral("Folder:\n") + folder
+                                       + QStringLiteral("\ndoes not exist.  Would you like to create it?"));
             if (a == MsgAnswer::Yes)
                 return CreateOutputFolder(folder, prompter);
             if (a != MsgAnswer::No)

@@ -40,7 +40,8 @@ void RecentFileList::LoadRecentFiles(const QString& key)
 void RecentFileList::SaveRecentFiles(const QString& key) const
 {
     for (int slot = 1; slot <= kSlots; ++slot)
-        registry_.SetRegString(Hive::CurrentUser, RecentKey(key), SlotName(slot), slots_[static_cast<size_t>(slot - 1)]);
+        registry_.SetRegString(Hive::CurrentUser, RecentKey(key), SlotName(slot),
+                               slots_[static_cast<size_t>(slot - 1)]);
 }
 
 void RecentFileList::AddRecentFile(const QString& key, const QString& fileName)

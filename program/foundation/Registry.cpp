@@ -25,13 +25,11 @@ namespace {
 const QString kSource = QStringLiteral("Registry");
 
 // Settings.xml names programs that get launched: never writable by everyone.
-constexpr QFileDevice::Permissions kFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                      QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                      QFileDevice::ReadOther;
-constexpr QFileDevice::Permissions kFolderPermissions = kFilePermissions | QFileDevice::ExeOwner |
-                                                        QFileDevice::ExeUser | QFileDevice::ExeGroup |
-                                                        QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kFolderPermissions =
+    kFilePermissions | QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
 const char kSkeleton[] =
     "<settings>\r\n"
@@ -346,7 +344,8 @@ private:
             throw Error::User(kSource, QStringLiteral("The settings file %1 cannot be read").arg(path_));
         }
         if (trace)
-            trace->TraceLine(QStringLiteral("Settings file %1 cannot be read: %2; renamed to %3").arg(path_, why, aside));
+            trace->TraceLine(
+                QStringLiteral("Settings file %1 cannot be read: %2; renamed to %3").arg(path_, why, aside));
         WriteSettingsFile(path_, QByteArray(kSkeleton));
         doc_.setContent(QByteArray(kSkeleton));
     }
@@ -359,8 +358,7 @@ private:
 
 Registry::Registry(const FolderMap& folders, SettingsStore& store, const Trace* trace)
     : folders_(folders), store_(store), trace_(trace)
-{
-}
+{}
 
 QString Registry::settingsXmlPath() const
 {

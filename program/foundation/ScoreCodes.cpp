@@ -15,14 +15,21 @@ const QString kSource = QStringLiteral("Globals");
 QString AverageText(qint16 code)
 {
     switch (code) {
-    case award::kAverageMinus: return QStringLiteral("A-");
-    case award::kAverage: return QStringLiteral("Av.");
-    case award::kAveragePlus: return QStringLiteral("A+");
-    default: return QString();
+    case award::kAverageMinus:
+        return QStringLiteral("A-");
+    case award::kAverage:
+        return QStringLiteral("Av.");
+    case award::kAveragePlus:
+        return QStringLiteral("A+");
+    default:
+        return QString();
     }
 }
 
-QString Bracketed(double score) { return u'(' + NumberText(score) + u')'; }
+QString Bracketed(double score)
+{
+    return u'(' + NumberText(score) + u')';
+}
 
 }  // namespace
 
@@ -89,9 +96,15 @@ qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code)
     }
 }
 
-bool IsMultipleOf10(int score) { return score % 10 == 0; }
+bool IsMultipleOf10(int score)
+{
+    return score % 10 == 0;
+}
 
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) < 0.00001; }
+bool NearlyEqual(double a, double b)
+{
+    return std::fabs(a - b) < 0.00001;
+}
 
 bool IsWholeNumber(double x)
 {
@@ -134,8 +147,7 @@ QString ScoreGridText(const CompetitionView& competition, double score, qint16 c
     return ScoreText(competition, score, code, sideText, bracketAggregate);
 }
 
-QString FormatScoreValue(const CompetitionView& competition, double value, bool blankZero, bool html,
-                         int decimals)
+QString FormatScoreValue(const CompetitionView& competition, double value, bool blankZero, bool html, int decimals)
 {
     if (decimals < 0)
         decimals = competition.RoundingDecimals();

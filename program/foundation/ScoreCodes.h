@@ -11,14 +11,14 @@ namespace qm {
 class CompetitionView;
 
 namespace award {
-inline constexpr qint16 kPercentZero = 10000;   // 10000 + p: a percentage award of p (0 to 100)
+inline constexpr qint16 kPercentZero = 10000;  // 10000 + p: a percentage award of p (0 to 100)
 inline constexpr qint16 kPercentHundred = 10100;
 inline constexpr qint16 kAverageMinus = 10150;
 inline constexpr qint16 kAverage = 10151;
 inline constexpr qint16 kAveragePlus = 10152;
 inline constexpr qint16 kWeightedFirst = 10153;  // 10153 to 10156: weighted (split) scores
 inline constexpr qint16 kWeightedLast = 10156;
-inline constexpr qint16 kPlayed = 10171;        // the seat played; its bridge score counts
+inline constexpr qint16 kPlayed = 10171;  // the seat played; its bridge score counts
 inline constexpr qint16 kDidNotPlay = 11000;
 inline constexpr qint16 kAssignedFirst = 20000;  // 20000 to 29999: an assigned score
 inline constexpr qint16 kAssignedLast = 29999;
@@ -26,7 +26,7 @@ inline constexpr qint16 kAssignedLast = 29999;
 
 // North-South score markers of a score line.
 namespace nsscore {
-inline constexpr qint16 kAwarded = -102;    // the seats' award codes carry the result
+inline constexpr qint16 kAwarded = -102;  // the seats' award codes carry the result
 inline constexpr qint16 kNotPlayed = -103;
 inline constexpr qint16 kNotPlayedToo = -109;
 }  // namespace nsscore

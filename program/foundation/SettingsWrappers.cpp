@@ -44,8 +44,7 @@ QString GetUserOrMachineString(const Registry& registry, const QString& key, con
     return registry.GetRegString(Hive::CurrentUser, key, name, machine);
 }
 
-void SetUserAndMachineString(const Registry& registry, const QString& key, const QString& name,
-                             const QString& value)
+void SetUserAndMachineString(const Registry& registry, const QString& key, const QString& name, const QString& value)
 {
     registry.SetRegString(Hive::LocalMachine, key, name, value);
     registry.SetRegString(Hive::CurrentUser, key, name, value);
@@ -166,9 +165,10 @@ bool CopyFileQuietly(const QString& source, const QString& destination, bool sho
         return true;
     } catch (const Error& e) {
         if (showMessage)
-            prompter.ask(QStringLiteral("File Copy Failed"),
-                         QStringLiteral("Failed to copy file %1 to %2:\n\n%3").arg(source, destination, e.description()),
-                         MsgIcon::Exclamation);
+            prompter.ask(
+                QStringLiteral("File Copy Failed"),
+                QStringLiteral("Failed to copy file %1 to %2:\n\n%3").arg(source, destination, e.description()),
+                MsgIcon::Exclamation);
         return false;
     }
 }
@@ -186,7 +186,8 @@ bool ConfirmOverwrite(const QString& path, bool inBatch, Prompter& prompter, Ove
     }
     return prompter.ask(QStringLiteral("File already exists"),
                         QStringLiteral("File %1 already exists.\n\nOverwrite it?").arg(path), MsgIcon::Question,
-                        MsgButtons::YesNo) == MsgAnswer::Yes;
+                        MsgButtons::YesNo)
+           == MsgAnswer::Yes;
 }
 
 }  // namespace qm

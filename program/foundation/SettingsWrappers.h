@@ -28,8 +28,7 @@ void SetTypeOptions(Registry& registry, CompType type, qint32 mask, qint32 bits)
 QString GetUserOrMachineString(const Registry& registry, const QString& key, const QString& name,
                                const QString& defaultValue);
 // Machine-wide first, then per user.
-void SetUserAndMachineString(const Registry& registry, const QString& key, const QString& name,
-                             const QString& value);
+void SetUserAndMachineString(const Registry& registry, const QString& key, const QString& name, const QString& value);
 // The key of the national-body return settings: the program key and "\P2P".
 QString P2PRegistryKey();
 

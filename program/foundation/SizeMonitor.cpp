@@ -51,8 +51,7 @@ void ResizeAxis(const Axis& axis, qint16 parent, SetSize setSize, GetSize getSiz
 }  // namespace
 
 void cControlSizeMonitor::Initialise(std::shared_ptr<SizedControl> control, std::shared_ptr<SizedControl> parent,
-                                     int flags, double widthFactor, double heightFactor, int& minWidth,
-                                     int& minHeight)
+                                     int flags, double widthFactor, double heightFactor, int& minWidth, int& minHeight)
 {
     control_ = std::move(control);
     parent_ = std::move(parent);
@@ -80,19 +79,30 @@ void cControlSizeMonitor::ParentResize()
     if (!control_ || !parent_)
         return;
     SizedControl& c = *control_;
-    const Axis horizontal{initialWidth_, minWidth_, widthGap_, leftGap_, widthFactor_,
-                          (flags_ & kStretchWidth) != 0, (flags_ & kKeepRight) != 0};
-    ResizeAxis(horizontal, Measure(parent_->Width()), [&](int v) { c.SetWidth(v); }, [&] { return c.Width(); },
-               [&](int v) { c.SetLeft(v); });
-    const Axis vertical{initialHeight_, minHeight_, heightGap_, topGap_, heightFactor_,
-                        (flags_ & kStretchHeight) != 0, (flags_ & kKeepBottom) != 0};
-    ResizeAxis(vertical, Measure(parent_->Height()), [&](int v) { c.SetHeight(v); }, [&] { return c.Height(); },
-               [&](int v) { c.SetTop(v); });
+    const Axis horizontal{initialWidth_,
+                          minWidth_,
+                          widthGap_,
+                          leftGap_,
+                          widthFactor_,
+                          (flags_ & kStretchWidth) != 0,
+                          (flags_ & kKeepRight) != 0};
+    ResizeAxis(
+        horizontal, Measure(parent_->Width()), [&](int v) { c.SetWidth(v); }, [&] { return c.Width(); },
+        [&](int v) { c.SetLeft(v); });
+    const Axis vertical{initialHeight_,
+                        minHeight_,
+                        heightGap_,
+                        topGap_,
+                        heightFactor_,
+                        (flags_ & kStretchHeight) != 0,
+                        (flags_ & kKeepBottom) != 0};
+    ResizeAxis(
+        vertical, Measure(parent_->Height()), [&](int v) { c.SetHeight(v); }, [&] { return c.Height(); },
+        [&](int v) { c.SetTop(v); });
 }
 
 void SizeMonitors::MonitorControlSize(std::shared_ptr<SizedControl> control, std::shared_ptr<SizedControl> parent,
-                                      int flags, double widthFactor, double heightFactor, int& minWidth,
-                                      int& minHeight)
+                                      int flags, double widthFactor, double heightFactor, int& minWidth, int& minHeight)
 {
     cControlSizeMonitor monitor;
     monitor.Initialise(std::move(control), std::move(parent), flags, widthFactor, heightFactor, minWidth, minHeight);

@@ -29,12 +29,12 @@ public:
 
 // Anchor flags of a monitored control.
 enum SizeFlags : int {
-    kStretchWidth = 1,   // the width takes a share of the window's growth
-    kKeepRight = 2,      // the distance to the window's right edge is kept
+    kStretchWidth = 1,  // the width takes a share of the window's growth
+    kKeepRight = 2,     // the distance to the window's right edge is kept
     kStretchHeight = 4,
     kKeepBottom = 8,
-    kGrowBoth = kStretchWidth | kStretchHeight,      // 5: a list or grid
-    kFollowCorner = kKeepRight | kKeepBottom,        // 10: a row of buttons
+    kGrowBoth = kStretchWidth | kStretchHeight,  // 5: a list or grid
+    kFollowCorner = kKeepRight | kKeepBottom,    // 10: a row of buttons
 };
 
 class cControlSizeMonitor {

@@ -11,7 +11,10 @@ namespace qm {
 
 namespace {
 
-bool IsDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+bool IsDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
 
 }  // namespace
 
@@ -33,7 +36,10 @@ QString RTrimBlanks(const QString& text)
     return text.left(n);
 }
 
-QString TrimBlanks(const QString& text) { return RTrimBlanks(LTrimBlanks(text)); }
+QString TrimBlanks(const QString& text)
+{
+    return RTrimBlanks(LTrimBlanks(text));
+}
 
 // ---- Names and words -------------------------------------------------------
 
@@ -42,7 +48,10 @@ bool IsAsciiLetter(QChar ch)
     return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
 }
 
-bool IsLetter(const QString& text) { return !text.isEmpty() && IsAsciiLetter(text[0]); }
+bool IsLetter(const QString& text)
+{
+    return !text.isEmpty() && IsAsciiLetter(text[0]);
+}
 
 QString ProperCaseName(const QString& text)
 {
@@ -104,7 +113,10 @@ NameParts SplitFullName(const QString& fullName)
 
 // ---- Digits and numbers ----------------------------------------------------
 
-bool StartsWithDigit(const QString& text) { return !text.isEmpty() && IsDigit(text[0]); }
+bool StartsWithDigit(const QString& text)
+{
+    return !text.isEmpty() && IsDigit(text[0]);
+}
 
 QString DigitsOnly(const QString& text)
 {
@@ -115,14 +127,20 @@ QString DigitsOnly(const QString& text)
     return out;
 }
 
-bool DoublesEqual(double a, double b) { return std::fabs(a - b) < 0.00001; }
+bool DoublesEqual(double a, double b)
+{
+    return std::fabs(a - b) < 0.00001;
+}
 
 bool IsNotPlayedScore(qint16 northSouthScore)
 {
     return northSouthScore == -103 || northSouthScore == -109;
 }
 
-qint16 NumberWithinSection(qint16 value) { return static_cast<qint16>(value % 1000); }
+qint16 NumberWithinSection(qint16 value)
+{
+    return static_cast<qint16>(value % 1000);
+}
 
 bool IsInteger(const QString& text, bool allowSign)
 {
@@ -242,15 +260,20 @@ double TextBoxNumber(const QString& text, double defaultValue)
     return ok ? value : defaultValue;
 }
 
-qint16 MaxInteger(qint16 a, qint16 b) { return a > b ? a : b; }
+qint16 MaxInteger(qint16 a, qint16 b)
+{
+    return a > b ? a : b;
+}
 
 bool IsWhitespace(const QString& text)
 {
-    return !text.isEmpty()
-           && (text[0] == u' ' || text[0] == u'\t' || text[0] == u'\r' || text[0] == u'\n');
+    return !text.isEmpty() && (text[0] == u' ' || text[0] == u'\t' || text[0] == u'\r' || text[0] == u'\n');
 }
 
-void TidySpaces(QString& text) { text = CollapseWhitespace(text, false); }
+void TidySpaces(QString& text)
+{
+    text = CollapseWhitespace(text, false);
+}
 
 void AppendLine(QString& text, const QString& line)
 {
@@ -292,7 +315,10 @@ QString JoinIntegers(std::span<const qint16> items, QChar separator)
     return out;
 }
 
-QString CommaIntegers(std::span<const qint16> items) { return JoinIntegers(items, u','); }
+QString CommaIntegers(std::span<const qint16> items)
+{
+    return JoinIntegers(items, u',');
+}
 
 // ---- Ordinals and titles ---------------------------------------------------
 
@@ -302,10 +328,17 @@ QString OrdinalSuffix(int n, bool withNumber)
     const int lastTwo = n % 100;
     if (n > 0 && !(lastTwo >= 11 && lastTwo <= 13)) {
         switch (n % 10) {
-        case 1: suffix = QStringLiteral("st"); break;
-        case 2: suffix = QStringLiteral("nd"); break;
-        case 3: suffix = QStringLiteral("rd"); break;
-        default: break;
+        case 1:
+            suffix = QStringLiteral("st");
+            break;
+        case 2:
+            suffix = QStringLiteral("nd");
+            break;
+        case 3:
+            suffix = QStringLiteral("rd");
+            break;
+        default:
+            break;
         }
     }
     return withNumber ? QString::number(n) + suffix : suffix;
@@ -352,9 +385,12 @@ QString PadNumber(qint16 value, int width)
 QString HtmlAlignAttribute(int alignment)
 {
     switch (alignment) {
-    case kAlignLeft: return QStringLiteral(" align=\"left\"");
-    case kAlignRight: return QStringLiteral(" align=\"right\"");
-    default: return QStringLiteral(" align=\"center\"");
+    case kAlignLeft:
+        return QStringLiteral(" align=\"left\"");
+    case kAlignRight:
+        return QStringLiteral(" align=\"right\"");
+    default:
+        return QStringLiteral(" align=\"center\"");
     }
 }
 
@@ -406,6 +442,9 @@ QString TidyNationalNumber(const QString& text)
     return s.mid(zeros);
 }
 
-bool EqualBooleans(bool a, bool b) { return a == b; }
+bool EqualBooleans(bool a, bool b)
+{
+    return a == b;
+}
 
 }  // namespace qm

@@ -11,8 +11,14 @@ namespace qm {
 
 namespace {
 
-bool IsCapital(QChar ch) { return ch >= u'A' && ch <= u'Z'; }
-bool IsDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+bool IsCapital(QChar ch)
+{
+    return ch >= u'A' && ch <= u'Z';
+}
+bool IsDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
 
 // Upper case character by character, so the positions stay those of the text.
 QString UpperEachChar(const QString& text)
@@ -54,8 +60,7 @@ double EntryValue(const QString& filtered, double value, int flags)
 {
     if (!filtered.isEmpty() && IsCapital(filtered[0]))
         value += 1000.0 * (filtered[0].unicode() - u'A');
-    if ((flags & numberfilter::kDirection)
-        && (filtered.endsWith(QLatin1String("EW")) || filtered.endsWith(u'E')))
+    if ((flags & numberfilter::kDirection) && (filtered.endsWith(QLatin1String("EW")) || filtered.endsWith(u'E')))
         value = -value;
     return value;
 }
@@ -78,8 +83,8 @@ void ShiftSelectionRight(int& selStart, int& selEnd, int position)
         ++selEnd;
 }
 
-QString FilterNumberText(const QString& text, double& value, int& selStart, int& selEnd, int flags,
-                         double highest, qint16 sectionCount, qint16 fixedSection, qint16* sectionNumber)
+QString FilterNumberText(const QString& text, double& value, int& selStart, int& selEnd, int flags, double highest,
+                         qint16 sectionCount, qint16 fixedSection, qint16* sectionNumber)
 {
     using namespace numberfilter;
     const QString upper = UpperEachChar(text);
@@ -171,8 +176,8 @@ QString FilterNumberText(const QString& text, double& value, int& selStart, int&
     return result;
 }
 
-double FilterNumberBox(EditBox& box, bool& busy, int flags, double highest, qint16 sectionCount,
-                       qint16 fixedSection, qint16* sectionNumber)
+double FilterNumberBox(EditBox& box, bool& busy, int flags, double highest, qint16 sectionCount, qint16 fixedSection,
+                       qint16* sectionNumber)
 {
     int start = box.SelStart();
     int end = start + box.SelLength();
@@ -255,7 +260,10 @@ void TidyPairNamesBox(EditBox& box)
     }
 }
 
-double TextBoxNumber(const EditBox& box, double defaultValue) { return TextBoxNumber(box.Text(), defaultValue); }
+double TextBoxNumber(const EditBox& box, double defaultValue)
+{
+    return TextBoxNumber(box.Text(), defaultValue);
+}
 
 qint16 CompetitorNoFromBox(const CompetitionView& competition, EditBox& box, bool& busy, bool allowDirection)
 {
@@ -263,8 +271,7 @@ qint16 CompetitorNoFromBox(const CompetitionView& competition, EditBox& box, boo
     const bool unique = competition.UniqueNumbersAcrossSections();
     const double highest = unique ? 9999 : 999;
     const qint16 sections = unique ? qint16(0) : competition.SectionsInCurrentSession();
-    return RoundToInt16(FilterNumberBox(box, busy, flags, highest, sections, 0),
-                        QStringLiteral("CompetitorNoFromBox"));
+    return RoundToInt16(FilterNumberBox(box, busy, flags, highest, sections, 0), QStringLiteral("CompetitorNoFromBox"));
 }
 
 }  // namespace qm

@@ -33,8 +33,7 @@ struct PlainEditBox : EditBox {
     PlainEditBox() = default;
     explicit PlainEditBox(QString t, int caret = -1, int length = 0)
         : text(std::move(t)), selStart(caret < 0 ? static_cast<int>(text.size()) : caret), selLength(length)
-    {
-    }
+    {}
     QString Text() const override { return text; }
     void SetText(const QString& t) override { text = t; }
     int SelStart() const override { return selStart; }
@@ -75,14 +74,14 @@ void ShiftSelectionRight(int& selStart, int& selEnd, int position);
 // positive sectionCount the first digit is preceded by the section letter (that of
 // fixedSection when it is 1 or more, else "A"); a leading letter is kept only up to
 // sectionCount. sectionNumber is written only with kSectionLetter.
-QString FilterNumberText(const QString& text, double& value, int& selStart, int& selEnd, int flags,
-                         double highest, qint16 sectionCount, qint16 fixedSection, qint16* sectionNumber);
+QString FilterNumberText(const QString& text, double& value, int& selStart, int& selEnd, int flags, double highest,
+                         qint16 sectionCount, qint16 fixedSection, qint16* sectionNumber);
 // Filters a box's text and returns the entry's value: a leading section letter adds
 // 1000 for each letter after "A"; with kDirection an East-West entry is negative.
 // The box is rewritten only when busy is clear; busy is set meanwhile, so the box's
 // change handler, called again by the rewrite, does nothing.
-double FilterNumberBox(EditBox& box, bool& busy, int flags, double highest, qint16 sectionCount,
-                       qint16 fixedSection, qint16* sectionNumber = nullptr);
+double FilterNumberBox(EditBox& box, bool& busy, int flags, double highest, qint16 sectionCount, qint16 fixedSection,
+                       qint16* sectionNumber = nullptr);
 // The same on a grid cell (no fixed section, no caret).
 double FilterNumberCell(GridCells& grid, int row, int column, int flags, double highest, qint16 sectionCount);
 // Removes from the box every character that is not among allowed.

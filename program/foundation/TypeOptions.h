@@ -39,8 +39,7 @@ public:
     // The string setting for the bound type. An empty type default means that the type
     // falls back to the pairs value.
     QString GetString(const QString& name, const QString& defaultValue, const QString& individualDefault,
-                      const QString& butlerDefault, const QString& teamsDefault,
-                      const QString& aggregateDefault) const;
+                      const QString& butlerDefault, const QString& teamsDefault, const QString& aggregateDefault) const;
     void SetString(const QString& name, const QString& text) const;
     qint32 GetLong(const QString& name, qint32 defaultValue) const;
     void SetLong(const QString& name, qint32 value) const;

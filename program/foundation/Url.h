@@ -12,8 +12,8 @@ public:
     QString Scheme;  // the text before "://"; "" when the address has none
     QString Host;
     quint16 Port = 80;  // 80 (443 for https) unless the address gives a number
-    QString URI;     // the path from its first "/", without the query; "/" when none
-    QString Query;   // the text after the first "?" of the path; "" when none
+    QString URI;        // the path from its first "/", without the query; "/" when none
+    QString Query;      // the text after the first "?" of the path; "" when none
 
     // Sets the fields from an address. A port number beyond 65535 raises overflow.
     void FromString(const QString& address);

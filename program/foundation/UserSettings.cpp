@@ -19,8 +19,8 @@ void SetUserKnows(SettingsStore& settings, quint32 bit)
 
 qint32 GetStartupCompetition(const SettingsStore& settings, bool& individual, bool& mitchell)
 {
-    const QString type = settings.stringValue(Hive::CurrentUser, kProgramKey,
-                                              QStringLiteral("Startup Competition"), QStringLiteral("Pairs"));
+    const QString type = settings.stringValue(Hive::CurrentUser, kProgramKey, QStringLiteral("Startup Competition"),
+                                              QStringLiteral("Pairs"));
     individual = type.compare(QLatin1String("Individual"), Qt::CaseInsensitive) == 0;
     mitchell = type.compare(QLatin1String("Mitchell"), Qt::CaseInsensitive) == 0;
     return static_cast<qint32>(

@@ -21,11 +21,23 @@ const QString kCrLf = QStringLiteral("\r\n");
 // exhausting the stack.
 constexpr int kMaxDepth = 200;
 
-Error TagError(const QString& description) { return Error::User(kTagSource, description); }
-Error AttrError(const QString& description) { return Error::User(kAttrSource, description); }
+Error TagError(const QString& description)
+{
+    return Error::User(kTagSource, description);
+}
+Error AttrError(const QString& description)
+{
+    return Error::User(kAttrSource, description);
+}
 
-bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 // A name the reader takes back as one token: a letter, "_" or ":" first, then
 // letters, digits, ".", "-", "_" and ":".
@@ -140,9 +152,15 @@ void cXMLStream::OpenStream(QIODevice* file, const QString& text)
             ch = u' ';
 }
 
-void cXMLStream::PushBack(const QString& text) { pushBack_.prepend(text); }
+void cXMLStream::PushBack(const QString& text)
+{
+    pushBack_.prepend(text);
+}
 
-void cXMLStream::PushBackRead() { PushBack(lastRead_); }
+void cXMLStream::PushBackRead()
+{
+    PushBack(lastRead_);
+}
 
 QString cXMLStream::ReadStream(bool skipWhitespace)
 {
@@ -200,11 +218,20 @@ bool cXMLStream::AtEOF() const
     return blanksOnly(pushBack_) && blanksOnly(QStringView(memory_).mid(memoryPos_));
 }
 
-QString cXMLStream::OutputString() const { return memory_.mid(memoryPos_); }
+QString cXMLStream::OutputString() const
+{
+    return memory_.mid(memoryPos_);
+}
 
-void cXMLStream::SkipPastNext(const QString& target) { SkipPast(target, false); }
+void cXMLStream::SkipPastNext(const QString& target)
+{
+    SkipPast(target, false);
+}
 
-void cXMLStream::SkipPastNextUnquoted(const QString& target) { SkipPast(target, true); }
+void cXMLStream::SkipPastNextUnquoted(const QString& target)
+{
+    SkipPast(target, true);
+}
 
 void cXMLStream::SkipPast(const QString& target, bool overQuotes)
 {
@@ -426,7 +453,10 @@ qint32 cXMLTag::GetChildNumericValue(const QString& name, qint32 defaultValue) c
 
 // ---- cXMLTag: parsing ------------------------------------------------------
 
-void cXMLTag::Parse(cXMLStream& stream) { ParseElement(stream, 0); }
+void cXMLTag::Parse(cXMLStream& stream)
+{
+    ParseElement(stream, 0);
+}
 
 void cXMLTag::ParseElement(cXMLStream& stream, int depth)
 {

@@ -164,7 +164,6 @@ QString XmlUnescape(const QString& text);
 // pairs written by the caller).
 QString XmlElement(const QString& tag, const QString& value, const QString& attributes = QString());
 // The same after indent tab characters.
-QString XmlElementIndented(int indent, const QString& tag, const QString& value,
-                           const QString& attributes = QString());
+QString XmlElementIndented(int indent, const QString& tag, const QString& value, const QString& attributes = QString());
 
 }  // namespace qm

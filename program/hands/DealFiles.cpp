@@ -47,14 +47,25 @@ void ReadHandFile(const QString& path, cHandSet& set, ErrorListWindow* errorWind
 {
     const qint16 kind = DealFileType(path);
     if (kind == kHtmlFile)
-        throw Error::User(QStringLiteral("ReadHandFile"), QStringLiteral("You cannot read hands information from an HTML file"));
+        throw Error::User(QStringLiteral("ReadHandFile"),
+                          QStringLiteral("You cannot read hands information from an HTML file"));
     const QByteArray contents = ReadWholeFile(path);
     switch (kind) {
-    case kPbnFile: set.RestoreFromPBN(contents, 0, 1, false, errorWindow); break;
-    case kDupFile: set.RestoreFromDUP(contents, 0, 1, false); break;
-    case kDlmFile: set.RestoreFromDLM(contents, 0, 1, false, prompter); break;
-    case kXmlFile: set.RestoreFromXML(contents, false); break;
-    default: set.Restore(contents, FileNameOf(path), false); break;
+    case kPbnFile:
+        set.RestoreFromPBN(contents, 0, 1, false, errorWindow);
+        break;
+    case kDupFile:
+        set.RestoreFromDUP(contents, 0, 1, false);
+        break;
+    case kDlmFile:
+        set.RestoreFromDLM(contents, 0, 1, false, prompter);
+        break;
+    case kXmlFile:
+        set.RestoreFromXML(contents, false);
+        break;
+    default:
+        set.Restore(contents, FileNameOf(path), false);
+        break;
     }
 }
 
@@ -99,8 +110,7 @@ void cDuplimateFolder::SetFolderPath(const QString& path)
 DuplimateSessionChooser::DuplimateSessionChooser(const Registry& registry, const CompetitionDateSource& competition,
                                                  const Trace* trace)
     : registry_(registry), competition_(competition), trace_(trace)
-{
-}
+{}
 
 void DuplimateSessionChooser::traceLine(const QString& text) const
 {
@@ -287,8 +297,8 @@ void ReadHandRecords(const QString& path, WirelessHandRecordSink& records, Error
         ReadHandFile(path, set, errorWindow, prompter);
         set.convertToBmFormat(records);
     } catch (const Error& e) {
-        throw Error::User(QStringLiteral("readHandRecords"), QStringLiteral("Unable to read hands file ") + path +
-                                                                 hands::kCrLf + hands::kCrLf + e.description());
+        throw Error::User(QStringLiteral("readHandRecords"), QStringLiteral("Unable to read hands file ") + path
+                                                                 + hands::kCrLf + hands::kCrLf + e.description());
     }
 }
 

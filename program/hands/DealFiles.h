@@ -96,10 +96,13 @@ public:
     void SelectSession(int index);
 
     struct FileList {
-        QStringList files;   // names in the DATA folder
-        int selected = -1;   // -1 for none
+        QStringList files;     // names in the DATA folder
+        int selected = -1;     // -1 for none
         bool include = false;  // the "Include ... file:" box
-        QString selectedName() const { return selected >= 0 && selected < files.size() ? files.at(selected) : QString(); }
+        QString selectedName() const
+        {
+            return selected >= 0 && selected < files.size() ? files.at(selected) : QString();
+        }
     };
     FileList Hands;  // "Include hands file:"
     FileList Pdfs;   // "Include PDF file:"

@@ -123,10 +123,14 @@ QString JoinSuits(const std::array<QString, 4>& suits)
 int SuitOfName(const QString& suitName)
 {
     const QChar c = suitName.isEmpty() ? QChar() : suitName.at(0).toUpper();
-    if (c == u'S') return 0;
-    if (c == u'H') return 1;
-    if (c == u'D') return 2;
-    if (c == u'C') return 3;
+    if (c == u'S')
+        return 0;
+    if (c == u'H')
+        return 1;
+    if (c == u'D')
+        return 2;
+    if (c == u'C')
+        return 3;
     return -1;
 }
 
@@ -203,23 +207,34 @@ int cHand::seatIndex(const QString& seat) const
 {
     const QChar c = seat.isEmpty() ? QChar() : seat.at(0).toUpper();
     switch (c.unicode()) {
-    case u'N': return 0;
-    case u'S': return 1;
-    case u'W': return 2;
-    case u'E': return 3;
-    case u'L': return calculateWest_ ? 3 : 2;
-    default: Raise(QStringLiteral("Illegal hand name."));
+    case u'N':
+        return 0;
+    case u'S':
+        return 1;
+    case u'W':
+        return 2;
+    case u'E':
+        return 3;
+    case u'L':
+        return calculateWest_ ? 3 : 2;
+    default:
+        Raise(QStringLiteral("Illegal hand name."));
     }
 }
 
 QString cHand::GetHandName(qint16 position) const
 {
     switch (position) {
-    case 0: return QStringLiteral("North");
-    case 1: return QStringLiteral("South");
-    case 2: return enteredSeatName();
-    case 3: return calculatedSeatName();
-    default: throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+    case 0:
+        return QStringLiteral("North");
+    case 1:
+        return QStringLiteral("South");
+    case 2:
+        return enteredSeatName();
+    case 3:
+        return calculatedSeatName();
+    default:
+        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
     }
 }
 
@@ -243,8 +258,8 @@ bool cHand::UpdateHolding(const QString& seat, const QString& suitName, const QS
     return true;
 }
 
-bool cHand::SetHand(const QString& seat, const QString& spades, const QString& hearts,
-                    const QString& diamonds, const QString& clubs, bool& changed)
+bool cHand::SetHand(const QString& seat, const QString& spades, const QString& hearts, const QString& diamonds,
+                    const QString& clubs, bool& changed)
 {
     const int s = seatIndex(seat);
     if (s == calculatedSeat())
@@ -313,8 +328,8 @@ std::array<int, 4> cHand::calculatedMasks() const
         for (int suit = 0; suit < 4; ++suit) {
             if (const int twice = holding[suit] & used[suit]) {
                 const int rank = std::countr_zero(static_cast<unsigned>(twice));
-                Raise(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit) +
-                      (rank == 4 ? QStringLiteral("10") : QString(kRanks.at(rank))));
+                Raise(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit)
+                      + (rank == 4 ? QStringLiteral("10") : QString(kRanks.at(rank))));
             }
             used[suit] |= holding[suit];
         }
@@ -370,20 +385,28 @@ qint16 cHand::SuitIndex(const QString& suitName)
 {
     const QString t = suitName.trimmed();
     const QChar c = t.isEmpty() ? QChar() : t.at(0).toUpper();
-    if (c == u'C') return 3;
-    if (c == u'D') return 2;
-    if (c == u'H') return 1;
-    if (c == u'S') return 0;
+    if (c == u'C')
+        return 3;
+    if (c == u'D')
+        return 2;
+    if (c == u'H')
+        return 1;
+    if (c == u'S')
+        return 0;
     Raise(QStringLiteral("Unrecognised suit name"));
 }
 
 QString cHand::Dealer() const
 {
     switch (boardNo & 3) {
-    case 1: return QStringLiteral("North");
-    case 2: return QStringLiteral("East");
-    case 3: return QStringLiteral("South");
-    default: return QStringLiteral("West");
+    case 1:
+        return QStringLiteral("North");
+    case 2:
+        return QStringLiteral("East");
+    case 3:
+        return QStringLiteral("South");
+    default:
+        return QStringLiteral("West");
     }
 }
 
@@ -482,10 +505,26 @@ void cHand::RotateHand(qint16 direction)
     const QString w = GetHand(QStringLiteral("W"), false);
     QString newHands[4];  // N, S, W, E
     switch (direction) {
-    case 0: newHands[0] = w; newHands[3] = n; newHands[1] = e; newHands[2] = s; break;
-    case 1: newHands[0] = s; newHands[1] = n; newHands[2] = e; newHands[3] = w; break;
-    case 2: newHands[0] = e; newHands[2] = n; newHands[1] = w; newHands[3] = s; break;
-    default: return;
+    case 0:
+        newHands[0] = w;
+        newHands[3] = n;
+        newHands[1] = e;
+        newHands[2] = s;
+        break;
+    case 1:
+        newHands[0] = s;
+        newHands[1] = n;
+        newHands[2] = e;
+        newHands[3] = w;
+        break;
+    case 2:
+        newHands[0] = e;
+        newHands[2] = n;
+        newHands[1] = w;
+        newHands[3] = s;
+        break;
+    default:
+        return;
     }
     for (int seat = 0; seat < 4; ++seat) {
         if (seat != calculatedSeat())
@@ -535,7 +574,8 @@ void cHand::ProcessPBNBoard(QStringView deal)
             handTexts.append(rest.mid(start, i - start));
     }
     if (handTexts.size() != 4) {
-        Raise(QStringLiteral("Deal contains %1 %2").arg(handTexts.size())
+        Raise(QStringLiteral("Deal contains %1 %2")
+                  .arg(handTexts.size())
                   .arg(handTexts.size() == 1 ? QStringLiteral("hand.") : QStringLiteral("hands.")));
     }
 
@@ -547,7 +587,9 @@ void cHand::ProcessPBNBoard(QStringView deal)
         const QStringView hand = handTexts[i];
         const qsizetype suitCount = hand.count(u'.') + 1;
         if (suitCount != 4) {
-            Raise(QStringLiteral("%1 hand has %2 %3").arg(letter).arg(suitCount)
+            Raise(QStringLiteral("%1 hand has %2 %3")
+                      .arg(letter)
+                      .arg(suitCount)
                       .arg(suitCount == 1 ? QStringLiteral("suit.") : QStringLiteral("suits.")));
         }
         std::array<int, 4> masks{};
@@ -650,7 +692,11 @@ void cHand::RestoreFromDLM(const QString& code)
     const auto n = [&](int seat) { return cardsOf[seat].size() / 2; };
     if (n(0) != 13 || n(1) != 13 || n(2) != 13 || n(3) != 13) {
         Raise(QStringLiteral("Error in card counts on board %1. North: %2 South: %3 East: %4 West: %5")
-                  .arg(boardNo).arg(n(0)).arg(n(2)).arg(n(1)).arg(n(3)));
+                  .arg(boardNo)
+                  .arg(n(0))
+                  .arg(n(2))
+                  .arg(n(1))
+                  .arg(n(3)));
     }
 }
 
@@ -705,8 +751,8 @@ QString cHand::handTableHtml(const QString& displayHand) const
         QString cards = suit < suits.size() ? suits.at(suit) : QString();
         if (cards.isEmpty())
             cards = QStringLiteral("-");
-        out += QStringLiteral("<tr><td align=center>") + SuitSymbol(suit) + QStringLiteral("</td><td>") +
-               XmlEscape(cards) + QStringLiteral("</td></tr>") + hands::kCrLf;
+        out += QStringLiteral("<tr><td align=center>") + SuitSymbol(suit) + QStringLiteral("</td><td>")
+               + XmlEscape(cards) + QStringLiteral("</td></tr>") + hands::kCrLf;
     }
     out += QStringLiteral("</table>") + hands::kCrLf;
     return out;
@@ -740,9 +786,8 @@ QString cHand::WriteAsHTML(bool showSession) const
     out += QStringLiteral("<b><font color=yellow>");
     if (showSession)
         out += OrdinalSuffix(SessionNo, true) + QStringLiteral(" Session<br>");
-    out += QStringLiteral("Board ") + XmlEscape(SectionedNumber(boardNo, boxNo)) +
-           QStringLiteral("<br>") + Vulnerability() + QStringLiteral("<br>Dealer ") + Dealer() +
-           QStringLiteral("</font></b>") + nl;
+    out += QStringLiteral("Board ") + XmlEscape(SectionedNumber(boardNo, boxNo)) + QStringLiteral("<br>")
+           + Vulnerability() + QStringLiteral("<br>Dealer ") + Dealer() + QStringLiteral("</font></b>") + nl;
     out += QStringLiteral("</td></tr></table>") + nl;
     out += QStringLiteral("</td>") + nl;
     out += QStringLiteral("<td valign=top>") + handTableHtml(east) + QStringLiteral("</td>") + nl;

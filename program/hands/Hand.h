@@ -36,8 +36,8 @@ public:
     bool UpdateHolding(const QString& seat, const QString& suitName, const QString& cards);
     // Sets a whole entered hand; changed becomes true when the stored text changed.
     // True when the hand now holds 13 cards.
-    bool SetHand(const QString& seat, const QString& spades, const QString& hearts,
-                 const QString& diamonds, const QString& clubs, bool& changed);
+    bool SetHand(const QString& seat, const QString& spades, const QString& hearts, const QString& diamonds,
+                 const QString& clubs, bool& changed);
 
     static qint16 CardCount(const QString& holding);
 

@@ -51,8 +51,7 @@ std::unique_ptr<cXMLTag> ParseText(const QString& text)
 }
 
 // A 16-bit number attribute; out-of-range and refused values raise "<what> n".
-qint16 NumberAttribute(const cXMLTag& tag, const QString& name, qint32 defaultValue, qint32 lowest,
-                       const QString& what)
+qint16 NumberAttribute(const cXMLTag& tag, const QString& name, qint32 defaultValue, qint32 lowest, const QString& what)
 {
     const qint32 value = tag.GetNumericAttribute(name, defaultValue);
     if (value < lowest || value > 32767)
@@ -111,8 +110,8 @@ void cHand::FromXMLTag(const cXMLTag& tag, bool withNumbers)
     if (withNumbers) {
         boardNo = NumberAttribute(tag, QStringLiteral("no"), 1, 1, QStringLiteral("Invalid board number: "));
         // Files written by the program carry "box"; "boxno" is read first.
-        const QString boxName = tag.GetAttribute(QStringLiteral("boxno")).isNull() ? QStringLiteral("box")
-                                                                                    : QStringLiteral("boxno");
+        const QString boxName =
+            tag.GetAttribute(QStringLiteral("boxno")).isNull() ? QStringLiteral("box") : QStringLiteral("boxno");
         boxNo = NumberAttribute(tag, boxName, 0, 0, QStringLiteral("Invalid box number: "));
         SessionNo = NumberAttribute(tag, QStringLiteral("session"), 1, 0, QStringLiteral("Invalid session number: "));
     }

@@ -252,16 +252,14 @@ bool cHandSet::AnyBoardsSet() const
 
 bool cHandSet::AnyBoardsSetIn(qint16 box, qint16 session) const
 {
-    return std::any_of(deals_.begin(), deals_.end(), [&](const HandPtr& d) {
-        return d->boxNo == box && d->SessionNo == session && !d->IsEmpty();
-    });
+    return std::any_of(deals_.begin(), deals_.end(),
+                       [&](const HandPtr& d) { return d->boxNo == box && d->SessionNo == session && !d->IsEmpty(); });
 }
 
 bool cHandSet::AnyBoardsSetOtherThanIn(qint16 box, qint16 session) const
 {
-    return std::any_of(deals_.begin(), deals_.end(), [&](const HandPtr& d) {
-        return (d->boxNo != box || d->SessionNo != session) && !d->IsEmpty();
-    });
+    return std::any_of(deals_.begin(), deals_.end(),
+                       [&](const HandPtr& d) { return (d->boxNo != box || d->SessionNo != session) && !d->IsEmpty(); });
 }
 
 void cHandSet::ClearBoxAndSession(qint16 box, qint16 session)
@@ -306,7 +304,8 @@ QString cHandSet::GetStats() const
             if (!lists.first.IsEmpty())
                 out += sessionLabel + boxLabel + lists.first.ToPrettyString() + hands::kCrLf;
             if (!lists.second.IsEmpty())
-                out += sessionLabel + QStringLiteral("Incomplete ") + boxLabel + lists.second.ToPrettyString() + hands::kCrLf;
+                out += sessionLabel + QStringLiteral("Incomplete ") + boxLabel + lists.second.ToPrettyString()
+                       + hands::kCrLf;
         }
     }
     if (out.isEmpty())
@@ -328,8 +327,9 @@ void cHandSet::SetCalculateWest(bool west)
     if (west == calculateWest_)
         return;
     if (!CanChangeCalculateWest()) {
-        throw Error::User(QStringLiteral("cHand"),
-                          QStringLiteral("Hand set contains one or more hands which cannot be set to the desired entry order."));
+        throw Error::User(
+            QStringLiteral("cHand"),
+            QStringLiteral("Hand set contains one or more hands which cannot be set to the desired entry order."));
     }
     // All deals change or none: a deal that fails (a duplicated card) leaves the set as it was.
     changeAtomically([this, west] {
@@ -459,12 +459,11 @@ void cHandSet::WriteToPBN(QString& fileName, Prompter& prompter) const
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QStringLiteral(".pbn") : name.mid(dot);
     const QString stem = (dot < 0 ? name : name.left(dot)) + QStringLiteral("_Session");
-    const QString text = QStringLiteral("Note: PBN format does not support multiple sessions so a ") +
-                         QStringLiteral(" separate file will be created for each of the ") +
-                         QString::number(sessions) +
-                         QStringLiteral(" sessions.  File names will be of the form ") + hands::kCrLf +
-                         hands::kCrLf + stem + u'1' + extension + QStringLiteral(", ") + stem + u'2' + extension +
-                         QStringLiteral(" etc.");
+    const QString text = QStringLiteral("Note: PBN format does not support multiple sessions so a ")
+                         + QStringLiteral(" separate file will be created for each of the ") + QString::number(sessions)
+                         + QStringLiteral(" sessions.  File names will be of the form ") + hands::kCrLf + hands::kCrLf
+                         + stem + u'1' + extension + QStringLiteral(", ") + stem + u'2' + extension
+                         + QStringLiteral(" etc.");
     const MsgAnswer answer =
         prompter.ask(QStringLiteral("Multiple PBN Files."), text, MsgIcon::Information, MsgButtons::OKCancel);
     if (answer != MsgAnswer::OK)
@@ -570,8 +569,8 @@ void cHandSet::SaveAsDLM(const QString& fileName, Prompter* prompter) const
     }
     WriteFileAtomically(fileName, cp1252::Encode(lines.join(hands::kCrLf) + hands::kCrLf));
     if (!errors.isEmpty() && prompter) {
-        prompter->ask(QStringLiteral("Errors writing DLM file\u00A3"), errors.join(hands::kCrLf),
-                      MsgIcon::Exclamation, MsgButtons::OK);
+        prompter->ask(QStringLiteral("Errors writing DLM file\u00A3"), errors.join(hands::kCrLf), MsgIcon::Exclamation,
+                      MsgButtons::OK);
     }
 }
 

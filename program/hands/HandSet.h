@@ -84,8 +84,7 @@ public:
 
     // The dealing machine's DLM and DUP files. The DLM reader returns its board
     // problems and shows them through the prompter when one is given.
-    QString RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 session, bool merge,
-                           Prompter* prompter);
+    QString RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 session, bool merge, Prompter* prompter);
     void SaveAsDLM(const QString& fileName, Prompter* prompter) const;
     void RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 session, bool merge);
 

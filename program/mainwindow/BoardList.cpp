@@ -64,8 +64,9 @@ void BoardListDoubleClick(const QString& tag, int currentSession, BoardListHooks
     if (target.session >= currentSession)
         hooks.OpenResultEntry(target.board);
     else
-        hooks.ShowExclamation(QStringLiteral("Board from previous session"),
-                              QStringLiteral("It is not currently possible to alter a result from a completed session."));
+        hooks.ShowExclamation(
+            QStringLiteral("Board from previous session"),
+            QStringLiteral("It is not currently possible to alter a result from a completed session."));
 }
 
 void BoardListModel::SetItems(std::vector<BoardListItem> items)

@@ -80,9 +80,10 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
 
     BridgemateProProgramPath =
         registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgemate Pro"), QString());
-    BridgepadProgramPath = registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgepad"), QString());
-    PrintFontName = registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Print Font"),
-                                          QStringLiteral("Arial"));
+    BridgepadProgramPath =
+        registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgepad"), QString());
+    PrintFontName =
+        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Print Font"), QStringLiteral("Arial"));
 
     TraceLine(QStringLiteral("Clearing result object"));
     event.result.Clear(true);
@@ -121,8 +122,8 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
         program.p2p->NewCompetition();
         TraceLine(QStringLiteral("Set new P2P competition"));
         program.Event().competition.IsRateable = true;
-        if (!registry.IsFileTypeRegistered(QStringLiteral(".pairs")) ||
-            !registry.IsFileTypeRegistered(QStringLiteral(".prs")))
+        if (!registry.IsFileTypeRegistered(QStringLiteral(".pairs"))
+            || !registry.IsFileTypeRegistered(QStringLiteral(".prs")))
             TraceLine(QStringLiteral("Checking for file type registration"));
     } else {
         TraceLine(QStringLiteral("Opening file ") + initialFile);
@@ -131,8 +132,8 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
         } catch (const Error& e) {
             TraceLine(QStringLiteral("FileReadError"));
             app.prompter().ask(QStringLiteral("File Read Error"),
-                               QStringLiteral("Failed to read results from file ") + initialFile +
-                                   QStringLiteral("\n\n") + e.description(),
+                               QStringLiteral("Failed to read results from file ") + initialFile
+                                   + QStringLiteral("\n\n") + e.description(),
                                MsgIcon::Exclamation);
             return Outcome::Close;
         }
@@ -233,8 +234,8 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
     MembershipFront& membership = *program.membership;
     if (membership.DatabaseMode()) {
         QString database = membership.DatabaseFileName();
-        if (warning.CheckCopy(owner, database, QStringLiteral("Bridge\\Database")) &&
-            membership.SwitchDatabase(warning.FinalPath))
+        if (warning.CheckCopy(owner, database, QStringLiteral("Bridge\\Database"))
+            && membership.SwitchDatabase(warning.FinalPath))
             SetClubDatabaseMenus();
     }
 
@@ -242,24 +243,26 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
         // The install prefix as the director knows it, not in the comparison's form.
         const QString programFiles = app.folders().path(Folder::ProgramFiles);
         const int notCopied = warning.AlreadyExisted + warning.CopyFailures;
-        QString text = QStringLiteral("Files copied: %1\nFiles not copied because already in output folder: %2\n"
-                                      "Copy failures: %3\n\nYour default save locations have been reset to "
-                                      "folders within ")
+        QString text = QStringLiteral(
+                           "Files copied: %1\nFiles not copied because already in output folder: %2\n"
+                           "Copy failures: %3\n\nYour default save locations have been reset to "
+                           "folders within ")
                            .arg(warning.TotalFilesCopied)
                            .arg(warning.AlreadyExisted)
-                           .arg(warning.CopyFailures) +
-                       warning.Destination;
+                           .arg(warning.CopyFailures)
+                       + warning.Destination;
         if (notCopied > 0) {
-            text += QStringLiteral("\n\nYou should check the original location to ascertain which ") +
-                    (notCopied == 1 ? QStringLiteral("file was") : QStringLiteral("files were")) +
-                    QStringLiteral(" not copied.  You may have to copy ") +
-                    (notCopied == 1 ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" manually.");
+            text += QStringLiteral("\n\nYou should check the original location to ascertain which ")
+                    + (notCopied == 1 ? QStringLiteral("file was") : QStringLiteral("files were"))
+                    + QStringLiteral(" not copied.  You may have to copy ")
+                    + (notCopied == 1 ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" manually.");
         }
         if (warning.TotalFilesCopied > 0) {
-            text += QStringLiteral("\n\nNote that no files have been deleted from their original location under ") +
-                    programFiles +
-                    QStringLiteral(".  When you are satisfied that all files have been copied successfully you are "
-                                   "advised to delete the originals to free up disc space.");
+            text += QStringLiteral("\n\nNote that no files have been deleted from their original location under ")
+                    + programFiles
+                    + QStringLiteral(
+                        ".  When you are satisfied that all files have been copied successfully you are "
+                        "advised to delete the originals to free up disc space.");
         }
         app.prompter().ask(QStringLiteral("Default Folders Reset"), text, MsgIcon::Information);
     }
@@ -276,9 +279,9 @@ void MainState::CreateAutosaveFolder()
     } catch (const Error& e) {
         TraceLine(QStringLiteral("Failed to create auto-save folder"));
         program.app.prompter().ask(QStringLiteral("Auto-save error"),
-                                   QStringLiteral("Warning: Unable to create auto-save folder: \n") + AutosavePath +
-                                       QStringLiteral("\n\n") + e.description() +
-                                       QStringLiteral("\n\nAutosave feature will be disabled"),
+                                   QStringLiteral("Warning: Unable to create auto-save folder: \n") + AutosavePath
+                                       + QStringLiteral("\n\n") + e.description()
+                                       + QStringLiteral("\n\nAutosave feature will be disabled"),
                                    MsgIcon::Exclamation);
         AutosaveEnabled = false;
     }
@@ -293,7 +296,8 @@ bool MainState::QueryClose()
     if (program.wireless->Connected()) {
         const MsgAnswer answer = prompter.ask(
             QStringLiteral("Wireless Connection Active"),
-            QStringLiteral("You have an active wireless scoring connection.  Are you sure you want to close Quillmark?"),
+            QStringLiteral(
+                "You have an active wireless scoring connection.  Are you sure you want to close Quillmark?"),
             MsgIcon::Question, MsgButtons::YesNo, 2);
         if (answer != MsgAnswer::Yes)
             return false;

@@ -27,9 +27,9 @@ class ProgramFilesWarningView;
 // only because they have the same length.
 inline constexpr std::string_view kResultsFileSignatures[] = {"PairsResult", "VurodEduris", "IndivScores",
                                                               "IndivResult"};
-static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size() &&
-                  kResultsFileSignatures[0].size() == kResultsFileSignatures[2].size() &&
-                  kResultsFileSignatures[0].size() == kResultsFileSignatures[3].size(),
+static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size()
+                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[2].size()
+                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[3].size(),
               "results-file signatures must have the same length");
 
 // The format version written for a new competition.

@@ -11,8 +11,8 @@
 namespace qm {
 
 struct MenuItem {
-    QString name;          // unique in the bar, such as "mnuExit" or "mnuRecentFile3"
-    QString caption;       // "" for a separator
+    QString name;     // unique in the bar, such as "mnuExit" or "mnuRecentFile3"
+    QString caption;  // "" for a separator
     bool separator = false;
     bool submenu = false;  // holds items (a menu of the bar is always one)
     bool enabled = true;

@@ -57,8 +57,8 @@ void PositionsProducer::WriteOutput(const QString& text, HtmlSink* sink, QString
     buffer += plain;
 }
 
-QString PositionsProducer::GetPositions(int session, HtmlSink* sink, int direction, bool links,
-                                        const QString& prefix, bool pageBreak, bool allSessions)
+QString PositionsProducer::GetPositions(int session, HtmlSink* sink, int direction, bool links, const QString& prefix,
+                                        bool pageBreak, bool allSessions)
 {
     QString buffer;
     if (!sink)
@@ -74,8 +74,8 @@ QString PositionsProducer::GetPositions(int session, HtmlSink* sink, int directi
                 const QString description = CalculatorText(calculator, QStringLiteral("GetMPLevelDescription"), level);
                 const QString colour =
                     CalculatorText(calculator, QStringLiteral("ColourDescription"), q_.DefaultMasterPointsColour());
-                WriteOutput(QStringLiteral("Master Points: ") + description + QStringLiteral(" (") + colour +
-                                QStringLiteral(" Points)") + note + QStringLiteral("<br> "),
+                WriteOutput(QStringLiteral("Master Points: ") + description + QStringLiteral(" (") + colour
+                                + QStringLiteral(" Points)") + note + QStringLiteral("<br> "),
                             sink, buffer);
             }
         }
@@ -133,9 +133,9 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     if (stratum == 1)
         WriteOutput(QStringLiteral("Overall results") + headingEnd, sink, buffer);
     else if (stratum >= 2)
-        WriteOutput(QStringLiteral("Results for ") + q_.StratumDescription(stratum) + QStringLiteral(" stratum") +
-                        headingEnd,
-                    sink, buffer);
+        WriteOutput(
+            QStringLiteral("Results for ") + q_.StratumDescription(stratum) + QStringLiteral(" stratum") + headingEnd,
+            sink, buffer);
 
     const int filter = q_.SectionFilter();
     const QString sectionText =
@@ -150,24 +150,22 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     }
 
     const bool teams = q_.IsTeams();
-    const std::vector<RankedCompetitor> widthList = teams
-                                                        ? q_.RankingList(sessionArg, kind != ListKind::Session,
-                                                                         direction == 2)
-                                                        : q_.GetCompetitorSet(filter, sessionArg);
+    const std::vector<RankedCompetitor> widthList =
+        teams ? q_.RankingList(sessionArg, kind != ListKind::Session, direction == 2)
+              : q_.GetCompetitorSet(filter, sessionArg);
 
     bool shortThreesomes = false;
     if (teams && q_.IsSwiss() && !q_.LongThreesomes(session))
-        shortThreesomes = std::any_of(widthList.begin(), widthList.end(), [this](const RankedCompetitor& c) {
-            return q_.CumulativeMatchResults(c) == 2;
-        });
+        shortThreesomes = std::any_of(widthList.begin(), widthList.end(),
+                                      [this](const RankedCompetitor& c) { return q_.CumulativeMatchResults(c) == 2; });
 
     if (pageBreak && sink)
         WriteOutput(QStringLiteral("<div style=\"page-break-before:always\"></div>"), sink, buffer);
 
     const QString competitorTitle = q_.CompetitorTitle();
     if (direction == 1 || direction == 2) {
-        WriteOutput(QStringLiteral("Results for ") + (direction == 1 ? QStringLiteral("NS ") : QStringLiteral("EW ")) +
-                        competitorTitle + QStringLiteral("s") + sectionText + QStringLiteral(":<br>"),
+        WriteOutput(QStringLiteral("Results for ") + (direction == 1 ? QStringLiteral("NS ") : QStringLiteral("EW "))
+                        + competitorTitle + QStringLiteral("s") + sectionText + QStringLiteral(":<br>"),
                     sink, buffer);
     } else if (q_.Mitchell() && !teams) {
         buffer += DoGetPositions(sink, 1, session, cumulative, links, prefix, false, 0);
@@ -251,10 +249,10 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
             columns.push_back(std::move(column));
 
     if (sink && links) {
-        const QString noun = teams ? QStringLiteral("team")
-                                   : (q_.IsIndividual() ? QStringLiteral("player") : QStringLiteral("pair"));
-        sink->Print(QStringLiteral("<p>Click any ") + noun + QStringLiteral(" name or number for that ") + noun +
-                        QStringLiteral("'s score card</p>"),
+        const QString noun =
+            teams ? QStringLiteral("team") : (q_.IsIndividual() ? QStringLiteral("player") : QStringLiteral("pair"));
+        sink->Print(QStringLiteral("<p>Click any ") + noun + QStringLiteral(" name or number for that ") + noun
+                        + QStringLiteral("'s score card</p>"),
                     true);
     }
     if (sink)
@@ -266,8 +264,8 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
             int count = 0;
             const auto close = [&] {
                 if (count >= 1)
-                    sink->Print(QStringLiteral("<th colspan=") + QString::number(count) + QStringLiteral(">") + label +
-                                    QStringLiteral("</th>"),
+                    sink->Print(QStringLiteral("<th colspan=") + QString::number(count) + QStringLiteral(">") + label
+                                    + QStringLiteral("</th>"),
                                 false);
             };
             for (const auto& column : columns) {
@@ -360,7 +358,8 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     if (sink)
         sink->Print(QStringLiteral("</table>"), true);
     if (shortThreesomes) {
-        const QString footnote = QStringLiteral("* IMP scores for teams playing short 3s doubled for comparison purposes");
+        const QString footnote =
+            QStringLiteral("* IMP scores for teams playing short 3s doubled for comparison purposes");
         if (sink)
             sink->Print(QStringLiteral("<p>") + footnote + QStringLiteral("</p>"), true);
         else

@@ -123,12 +123,11 @@ public:
     PositionsProducer(PositionsQueries& q, RankingColumns& columns, PositionsWindow& window,
                       MasterPointCalculators* calculators)
         : q_(q), columns_(columns), window_(window), calculators_(calculators)
-    {
-    }
+    {}
 
     // With a sink the lists are printed as HTML and "" is returned; else the text.
-    QString GetPositions(int session, HtmlSink* sink, int direction, bool links, const QString& prefix,
-                         bool pageBreak, bool allSessions);
+    QString GetPositions(int session, HtmlSink* sink, int direction, bool links, const QString& prefix, bool pageBreak,
+                         bool allSessions);
     QString DoGetPositions(HtmlSink* sink, int direction, int session, bool cumulative, bool links,
                            const QString& prefix, bool pageBreak, int stratum);
     QString GetAdjustmentNotes(HtmlSink* sink);

@@ -6,11 +6,9 @@
 namespace qm {
 
 ProgramContext::ProgramContext(AppContext& application)
-    : app(application),
-      trace(application.folders(), application.clock()),
+    : app(application), trace(application.folders(), application.clock()),
       registry(application.folders(), application.settings(), &trace)
-{
-}
+{}
 
 ProgramContext::~ProgramContext() = default;
 

@@ -11,16 +11,9 @@ namespace qm {
 ResultViews::ResultViews(ScoringDriver& driver, const GridQueries& grid, const BoardListQueries& boards,
                          PositionsProducer& positions, Anomalies& anomalies, const WirelessControl& wireless,
                          ResultViewsWindows& windows, const Trace* trace)
-    : driver_(driver),
-      grid_(grid),
-      boards_(boards),
-      positions_(positions),
-      anomalies_(anomalies),
-      wireless_(wireless),
-      windows_(windows),
-      trace_(trace)
-{
-}
+    : driver_(driver), grid_(grid), boards_(boards), positions_(positions), anomalies_(anomalies), wireless_(wireless),
+      windows_(windows), trace_(trace)
+{}
 
 void ResultViews::ScoreUp_Click()
 {
@@ -47,9 +40,8 @@ void ResultViews::RefreshResultPanes(bool resultsExist)
         gridText_.clear();
         gridModel.Clear();
         windows_.GridTextChanged();
-        positionsModel.SetText(session == 1 ? QString()
-                                            : QStringLiteral("No results yet available for ") +
-                                                  SessionTitle(session, false));
+        positionsModel.SetText(
+            session == 1 ? QString() : QStringLiteral("No results yet available for ") + SessionTitle(session, false));
     }
     UpdateBoardList();
 }

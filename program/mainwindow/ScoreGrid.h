@@ -69,7 +69,7 @@ struct GridRow {
 };
 
 struct CollectedGrid {
-    QString heading;         // the session's title; "" in a competition of one session
+    QString heading;  // the session's title; "" in a competition of one session
     QString competitorTitle;
     bool matchPoints = true;
     int baseWidth = 4;

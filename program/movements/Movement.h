@@ -45,11 +45,7 @@ public:
     bool has(int index) const { return index >= 1 && index <= size(); }
     // Arrays of bool hand out copies: their entries have no address.
     std::conditional_t<std::is_same_v<T, bool>, bool, const T&> at(int index) const { return items_[checked(index)]; }
-    T& at(int index)
-        requires(!std::is_same_v<T, bool>)
-    {
-        return items_[checked(index)];
-    }
+    T& at(int index) requires(!std::is_same_v<T, bool>) { return items_[checked(index)]; }
     // Writes one entry; also for arrays of bool, which have no writable reference.
     void set(int index, T value) { items_[checked(index)] = std::move(value); }
     // n default entries (none for n below 1).
@@ -82,21 +78,21 @@ struct TeamPair {
 
 struct TableRecord {
     QString BoardInstructions;
-    QString NSInstructions;         // North in individuals
-    QString EWInstructions;         // East in individuals
-    OneBased<qint16> RoundStatus;   // wireless scoring
-    OneBased<qint16> NS;            // movement numbers; North in individuals
-    OneBased<qint16> EW;            // East in individuals
-    OneBased<qint16> BoardSet;      // 0: none
+    QString NSInstructions;        // North in individuals
+    QString EWInstructions;        // East in individuals
+    OneBased<qint16> RoundStatus;  // wireless scoring
+    OneBased<qint16> NS;           // movement numbers; North in individuals
+    OneBased<qint16> EW;           // East in individuals
+    OneBased<qint16> BoardSet;     // 0: none
     OneBased<bool> SharedBoards;
-    OneBased<qint16> South;         // individuals only
+    OneBased<qint16> South;  // individuals only
     OneBased<qint16> West;
     QString SInstructions;
     QString WInstructions;
     OneBased<TeamPair> NSTeamPair;  // teams only
     OneBased<TeamPair> EWTeamPair;
-    cIntegerList TeamsAtTable;      // match play: the teams seated at the table
-    int MatchList = 0;              // match play: which of the movement's match lists holds the table; 0 none
+    cIntegerList TeamsAtTable;  // match play: the teams seated at the table
+    int MatchList = 0;          // match play: which of the movement's match lists holds the table; 0 none
     qint16 BoxNo = 0;
 };
 
@@ -137,10 +133,10 @@ public:
     // ---- Fields other code reads and writes directly ----
     qint16 RevisionNo = 1;
     bool SeatingSetByUser = false;
-    qint16 MissingRounds = 0;               // rounds at the end of the card not played
-    bool BridgemateSaysTwoWinner = false;   // set when read back from the wireless database
+    qint16 MissingRounds = 0;              // rounds at the end of the card not played
+    bool BridgemateSaysTwoWinner = false;  // set when read back from the wireless database
     bool LongThreesomes = false;
-    cIntegerList m_ArrowList;               // arrow-switched rounds
+    cIntegerList m_ArrowList;  // arrow-switched rounds
     qint16 m_SkipRound = 0;
     bool Barometer = false;
 
@@ -278,10 +274,10 @@ public:
     bool usingSharedBoards(int table, int round);
     bool MissingPlayersAtTable(int table, int round) const;
     struct SeatFound {
-        QString seat;           // "NS", "EW", or "North" ... "West" in an individual
+        QString seat;  // "NS", "EW", or "North" ... "West" in an individual
         int opponent = 0;
-        int secondOpponent = 0; // individuals only
-        int partner = 0;        // individuals only
+        int secondOpponent = 0;  // individuals only
+        int partner = 0;         // individuals only
     };
     // The table (0: none) at which the competitor sits in the round; found is
     // written only when a table is found.

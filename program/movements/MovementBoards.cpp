@@ -34,8 +34,8 @@ int cMovement::TotalBoards() const
         return groups_.empty() ? 0 : ToInt16(qint64(SwissSetCount()) * groups_.front().BoardsPerSet, kMovementSource);
     qint64 total = 0;
     if (IsTeamsMatchPlay()) {
-        const auto match = std::find_if(groups_.begin(), groups_.end(),
-                                        [](const cBoardSetGroup& g) { return g.MatchID > 0; });
+        const auto match =
+            std::find_if(groups_.begin(), groups_.end(), [](const cBoardSetGroup& g) { return g.MatchID > 0; });
         if (match != groups_.end()) {
             for (const cBoardSetGroup& group : groups_)
                 if (group.MatchID == match->MatchID)
@@ -325,8 +325,8 @@ QString cMovement::BoardSetToBoardString(int setNo, int box, bool withWord) cons
     const cBoardRange& range = RangeOf(setNo, box);
     const QString prefix = SectionPrefix(box);
     if (range.HighBoardNo != range.LowBoardNo)
-        return (withWord ? QStringLiteral(" Boards ") : QString()) + prefix + QString::number(range.LowBoardNo) + u'-' +
-               QString::number(range.HighBoardNo);
+        return (withWord ? QStringLiteral(" Boards ") : QString()) + prefix + QString::number(range.LowBoardNo) + u'-'
+               + QString::number(range.HighBoardNo);
     if (withWord)
         return QStringLiteral(" Board ") + prefix + QString::number(range.LowBoardNo);
     return QString::number(range.LowBoardNo);
@@ -339,8 +339,8 @@ QString cMovement::BoardSetString(int table, int round) const
         const int i = (round - 1) * 2 + 1;
         if (!record.BoardSet.has(i) || !record.BoardSet.has(i + 1))
             return QString();
-        return BoardSetToBoardString(record.BoardSet.at(i), record.BoxNo, false) + QStringLiteral(", ") +
-               BoardSetToBoardString(record.BoardSet.at(i + 1), record.BoxNo, false);
+        return BoardSetToBoardString(record.BoardSet.at(i), record.BoxNo, false) + QStringLiteral(", ")
+               + BoardSetToBoardString(record.BoardSet.at(i + 1), record.BoxNo, false);
     }
     if (!record.BoardSet.has(round))
         return QString();

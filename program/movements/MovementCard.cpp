@@ -204,7 +204,8 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
     auto registryBoards = [this] {
         qint32 perBox = 24;
         if (context_.registry)
-            perBox = context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
+            perBox =
+                context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
         return perBox >= -32768 && perBox <= 32767 ? static_cast<qint16>(perBox) : qint16(24);
     };
     boardsPerBox_ = registryBoards();
@@ -281,8 +282,8 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
     int numberOfTeams = 0;
     if (!fullCard) {
         if (kind == CardKind::SwissPairs)
-            throw CardError(QStringLiteral(
-                "Swiss Pairs movements must be full movement cards, not Score-sheet-only movements"));
+            throw CardError(
+                QStringLiteral("Swiss Pairs movements must be full movement cards, not Score-sheet-only movements"));
         for (int setNo = 1; !line.isEmpty(); ++setNo, line = source.Next()) {
             const QStringList texts = WithoutBlanks(line).split(u';');
             BoardSetPlays set;
@@ -518,8 +519,7 @@ std::optional<cMovement::FormatChange> cMovement::PlanFormatChange(bool individu
     auto refuse = [&reason](const QString& sentence) { return CardError(sentence + reason); };
 
     // The competition as it stands after the changes decided so far.
-    FormatChange now{competition.Individual(), competition.ForcedMitchell(), competition.PairsPerTeam(),
-                     numberOfTeams};
+    FormatChange now{competition.Individual(), competition.ForcedMitchell(), competition.PairsPerTeam(), numberOfTeams};
     std::optional<FormatChange> change;
     auto setFormat = [&](bool ind, bool mitchell, int perTeam, int teams) {
         now = FormatChange{ind, mitchell, perTeam, teams};
@@ -556,13 +556,15 @@ std::optional<cMovement::FormatChange> cMovement::PlanFormatChange(bool individu
         setFormat(false, forcedMitchell_, pairsPerTeam_, teamsKept);
     } else if (forcedMitchell_ && !now.forcedMitchell) {
         if (!mayChange)
-            throw refuse(QStringLiteral("The selected movement is only suitable for competitions where the NS and EW "
-                                        "pairs use the same pair numbers.  "));
+            throw refuse(
+                QStringLiteral("The selected movement is only suitable for competitions where the NS and EW "
+                               "pairs use the same pair numbers.  "));
         setFormat(false, true, pairsPerTeam_, teamsKept);
     } else if (!forcedMitchell_ && now.forcedMitchell) {
         if (!mayChange)
-            throw refuse(QStringLiteral("The selected movement is not suitable for competitions where the NS and EW "
-                                        "pairs use the same pair numbers.  "));
+            throw refuse(
+                QStringLiteral("The selected movement is not suitable for competitions where the NS and EW "
+                               "pairs use the same pair numbers.  "));
         setFormat(false, false, pairsPerTeam_, teamsKept);
     }
     return change;
@@ -597,9 +599,11 @@ bool cMovement::CheckSwissPairsAnomalies(Prompter& prompter) const
             const int ns = table.NS.at(r);
             const int ew = table.EW.at(r);
             if (ns > limit)
-                throw CardError(QStringLiteral("Table %1 NS in round %2 exceeds twice the number of tables").arg(t).arg(r));
+                throw CardError(
+                    QStringLiteral("Table %1 NS in round %2 exceeds twice the number of tables").arg(t).arg(r));
             if (ew > limit)
-                throw CardError(QStringLiteral("Table %1 EW in round %2 exceeds twice the number of tables").arg(t).arg(r));
+                throw CardError(
+                    QStringLiteral("Table %1 EW in round %2 exceeds twice the number of tables").arg(t).arg(r));
             if (ew == ns)
                 throw CardError(QStringLiteral("Pair %1 features more than once in round %2").arg(ew).arg(r));
             if (r >= 2) {
@@ -711,8 +715,9 @@ QByteArray cMovement::MovementCardBytes() const
     const bool individual = competition.Individual();
     auto refuseIfBad = [](const QString& text, const QString& what) {
         if (CardCannotCarry(text))
-            throw CardError(what + QStringLiteral(" cannot be saved in a movement card: it holds a \";\", a line "
-                                                  "break or a character that the card cannot carry."));
+            throw CardError(what
+                            + QStringLiteral(" cannot be saved in a movement card: it holds a \";\", a line "
+                                             "break or a character that the card cannot carry."));
     };
     refuseIfBad(name_, QStringLiteral("The movement name"));
 
@@ -785,7 +790,8 @@ QByteArray cMovement::MovementCardBytes() const
                     items << QString::number(table.South.at(s)) << QString::number(table.West.at(s));
                 slotTexts << items.join(u',');
             }
-            QStringList parts{slotTexts.join(u'/'), table.BoardInstructions, table.NSInstructions, table.EWInstructions};
+            QStringList parts{slotTexts.join(u'/'), table.BoardInstructions, table.NSInstructions,
+                              table.EWInstructions};
             if (individual)
                 parts << table.SInstructions << table.WInstructions;
             card += parts.join(u';') + kCrLf;

@@ -48,9 +48,9 @@ void cMovement::InitialiseFromCurrentResult()
             board->SortScores(1);
         OneBased<BoardPlay>& plays = boardSetPlays_.at(s).Plays;
         for (int i = 1; i <= board->ScoreLines(); ++i)
-            plays.append(BoardPlay{ToInt16(board->NSPair(i), kMovementSource), ToInt16(board->EWPair(i), kMovementSource),
-                                   ToInt16(board->SouthPlayer(i), kMovementSource),
-                                   ToInt16(board->WestPlayer(i), kMovementSource), 0});
+            plays.append(BoardPlay{
+                ToInt16(board->NSPair(i), kMovementSource), ToInt16(board->EWPair(i), kMovementSource),
+                ToInt16(board->SouthPlayer(i), kMovementSource), ToInt16(board->WestPlayer(i), kMovementSource), 0});
         if (order != 1)
             board->SortScores(order);
     }

@@ -195,8 +195,8 @@ void cMovement::SaveMovementInfo(BinaryWriter& out, int version)
         ArchiveString(out, name_);
 }
 
-void cMovement::RestoreMovementInfo(BinaryReader& in, int version, bool keep, QStringList& warnings,
-                                    int pairsPerTeam, int defaultBoardsPerSet)
+void cMovement::RestoreMovementInfo(BinaryReader& in, int version, bool keep, QStringList& warnings, int pairsPerTeam,
+                                    int defaultBoardsPerSet)
 {
     cCompetition& competition = Competition();
     const bool individual = competition.Individual();
@@ -359,8 +359,9 @@ void cMovement::RestoreMovementInfo(BinaryReader& in, int version, bool keep, QS
             const cCompetitorID id(number, ew, forcedMitchell_);
             const QString key = id.CollectionKey(competition);
             if (missingPlayers_.contains(key)) {
-                warnings << QStringLiteral("The movement of section %1 marks %2 missing twice; the second mark was "
-                                           "dropped.")
+                warnings << QStringLiteral(
+                                "The movement of section %1 marks %2 missing twice; the second mark was "
+                                "dropped.")
                                 .arg(sectionNo_)
                                 .arg(id.ToString(competition));
                 continue;

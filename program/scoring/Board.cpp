@@ -54,8 +54,7 @@ QString AwardsTrace(std::span<const qint16> awards)
 
 cBoard::cBoard(const ScoringEnv& env, qint16 board, qint16 box, qint16 session)
     : boardNo(board), SessionNo(session), boxNo(box), env_(&env)
-{
-}
+{}
 
 bool cBoard::Individual() const
 {
@@ -127,7 +126,12 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
                         bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard)
 {
     QString details = QStringLiteral("N=%1, E=%2, S=%3, W=%4, Contract: %5 (%6).")
-                          .arg(ns).arg(ew).arg(south).arg(west).arg(contractEtc).arg(nsScore);
+                          .arg(ns)
+                          .arg(ew)
+                          .arg(south)
+                          .arg(west)
+                          .arg(contractEtc)
+                          .arg(nsScore);
     if (awards.size() > 1)
         details += QStringLiteral(" Awards [") + AwardsTrace(awards) + QLatin1Char(']');
     details += QStringLiteral(", Lead=[") + leadCard + QLatin1Char(']');
@@ -191,14 +195,15 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
     TraceLine(QStringLiteral("cBoard::AddScore Result matched on some competitors only"));
     if (nsScore == kDeleteRequest || !replaceDuplicates)
         return relationCode;
-    const QString question =
-        Individual() ? QStringLiteral("Replace result of %1&%2 v. %3&%4?")
-                           .arg(line->NS()).arg(line->SouthPlayer).arg(line->EW).arg(line->WestPlayer)
-                     : QStringLiteral("Replace result of %1 v. %2?").arg(line->NS()).arg(line->EW);
-    const MsgAnswer answer =
-        env_->prompter ? env_->prompter->ask(QStringLiteral("Replace result?"), question, MsgIcon::Question,
-                                             MsgButtons::YesNo, 2)
-                       : MsgAnswer::No;
+    const QString question = Individual() ? QStringLiteral("Replace result of %1&%2 v. %3&%4?")
+                                                .arg(line->NS())
+                                                .arg(line->SouthPlayer)
+                                                .arg(line->EW)
+                                                .arg(line->WestPlayer)
+                                          : QStringLiteral("Replace result of %1 v. %2?").arg(line->NS()).arg(line->EW);
+    const MsgAnswer answer = env_->prompter ? env_->prompter->ask(QStringLiteral("Replace result?"), question,
+                                                                  MsgIcon::Question, MsgButtons::YesNo, 2)
+                                            : MsgAnswer::No;
     if (answer != MsgAnswer::Yes)
         return boardcode::kReplaceDeclined;
     SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
@@ -207,16 +212,15 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
 }
 
 void cBoard::ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
-                                  const QString& contractEtc, std::span<const qint16> awards,
-                                  const QString& leadCard)
+                                  const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard)
 {
     SetPlayers(line, ns, ew, south, west);
     SetLineScore(line, nsScore, contractEtc, awards, leadCard);
     SortScores(env_->results->SortOrder());
 }
 
-void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc,
-                          std::span<const qint16> awards, const QString& leadCard)
+void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
+                          const QString& leadCard)
 {
     line.DeletedFromBridgemate = false;
     bool changed = false;
@@ -526,7 +530,8 @@ std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int
 {
     const qint16 count = RestoreInteger(in);
     if (count < 0)
-        throw Error::User(kSource, QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
+        throw Error::User(kSource,
+                          QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
     in.require(qint64(count) * 6);  // a line takes at least six bytes
     std::vector<ScoreLinePtr> lines;
     lines.reserve(static_cast<size_t>(count));
@@ -561,12 +566,14 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
                 continue;
             // A line naming one competitor twice clashes with no other line: it says so.
             const qint32 numbers = CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer);
-            const QString problem = numbers == boardcode::kSamePair ? QStringLiteral("has the same pair number for NS and EW")
+            const QString problem = numbers == boardcode::kSamePair
+                                        ? QStringLiteral("has the same pair number for NS and EW")
                                     : numbers != 0 ? QStringLiteral("names the same player in two seats")
                                                    : QStringLiteral("clashes with an earlier result");
             newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 %4 and has been dropped")
                                .arg(env_->competition->CompetitorIDString(line->NS(), false, 0),
-                                    env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString(), problem);
+                                    env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString(),
+                                    problem);
         }
     } catch (...) {
         lines_ = std::move(oldLines);
@@ -718,10 +725,14 @@ bool cBoard::IncludesFractionalScores() const
 int cBoard::ExtraSpace() const
 {
     switch (env_->competition->Scoring()) {
-    case kImps: return 0;
-    case kAggregate: return 2;
-    case kMatchPoints: return IncludesFractionalScores() ? 2 : 0;
-    default: return 0;
+    case kImps:
+        return 0;
+    case kAggregate:
+        return 2;
+    case kMatchPoints:
+        return IncludesFractionalScores() ? 2 : 0;
+    default:
+        return 0;
     }
 }
 

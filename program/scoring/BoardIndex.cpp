@@ -26,8 +26,8 @@ void cBoardIndex::CollectMovements(int session)
     }
 }
 
-cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays, int sectionFilter,
-                         int boardNoFilter, bool ignoreEmergencyBoxes)
+cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays, int sectionFilter, int boardNoFilter,
+                         bool ignoreEmergencyBoxes)
 {
     const ScoringCompetition& competition = *env_->competition;
     includeMissing_ = includeMissingBoards && competition.MovementType() != 0;

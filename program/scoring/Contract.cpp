@@ -95,12 +95,18 @@ void cContract::SetDeclarer(const QString& declarer)
 QString cContract::DenominationAsString() const
 {
     switch (denomination_) {
-    case 1: return QStringLiteral("C");
-    case 2: return QStringLiteral("D");
-    case 3: return QStringLiteral("H");
-    case 4: return QStringLiteral("S");
-    case 5: return QStringLiteral("NT");
-    default: return QStringLiteral("?");
+    case 1:
+        return QStringLiteral("C");
+    case 2:
+        return QStringLiteral("D");
+    case 3:
+        return QStringLiteral("H");
+    case 4:
+        return QStringLiteral("S");
+    case 5:
+        return QStringLiteral("NT");
+    default:
+        return QStringLiteral("?");
     }
 }
 
@@ -283,8 +289,8 @@ bool cContract::ParseResult(QString& work)
                                                    : QStringLiteral("Undertrick count missing after -"));
             return true;
         }
-        tricks = first == QLatin1Char('+') ? Add16(tricksRequired_, count, kSource)
-                                           : Sub16(tricksRequired_, count, kSource);
+        tricks =
+            first == QLatin1Char('+') ? Add16(tricksRequired_, count, kSource) : Sub16(tricksRequired_, count, kSource);
     } else if (first.isDigit() && first.unicode() < 128) {
         if (!ReadNumber(work, tricks))
             return true;

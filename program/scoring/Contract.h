@@ -22,8 +22,8 @@ public:
     cContract();
 
     // Sets the whole contract; the first failing check leaves only its message.
-    void SetDetails(qint16 level, const QString& denomination, bool doubled, bool redoubled,
-                    const QString& declarer, qint16 tricksMade);
+    void SetDetails(qint16 level, const QString& denomination, bool doubled, bool redoubled, const QString& declarer,
+                    qint16 tricksMade);
 
     qint16 Level() const { return static_cast<qint16>(tricksRequired_ - 6); }
     qint16 TricksRequired() const { return tricksRequired_; }

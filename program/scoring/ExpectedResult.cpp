@@ -7,8 +7,7 @@
 
 namespace qm {
 
-QString cExpectedResult::MakeKey(int boardNo, int nsId, int ewId, bool isMitchell, bool individual, int south,
-                                 int west)
+QString cExpectedResult::MakeKey(int boardNo, int nsId, int ewId, bool isMitchell, bool individual, int south, int west)
 {
     QString key = QStringLiteral("K") + QString::number(boardNo) + QLatin1Char('/');
     if (individual) {

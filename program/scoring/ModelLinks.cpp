@@ -17,14 +17,38 @@ const QString kResultSource = QStringLiteral("cResult");
 
 // ---- The competition ---------------------------------------------------------------
 
-qint16 CompetitionForScoring::NumberOfSections(qint16 session) const { return c_.NumberOfSections(session); }
-qint16 CompetitionForScoring::NumberOfSessions() const { return c_.NumberOfSessions(); }
-qint16 CompetitionForScoring::CurrentSession() const { return c_.CurrentSession(); }
-bool CompetitionForScoring::Individual() const { return c_.Individual(); }
-bool CompetitionForScoring::ForcedMitchell() const { return c_.ForcedMitchell(); }
-bool CompetitionForScoring::UniqueNumbersAcrossSections() const { return c_.UniqueNumbersAcrossSections(); }
-ScoringMethod CompetitionForScoring::Scoring() const { return c_.Scoring(); }
-qint16 CompetitionForScoring::RoundingDecimals() const { return c_.RoundingDecimals(); }
+qint16 CompetitionForScoring::NumberOfSections(qint16 session) const
+{
+    return c_.NumberOfSections(session);
+}
+qint16 CompetitionForScoring::NumberOfSessions() const
+{
+    return c_.NumberOfSessions();
+}
+qint16 CompetitionForScoring::CurrentSession() const
+{
+    return c_.CurrentSession();
+}
+bool CompetitionForScoring::Individual() const
+{
+    return c_.Individual();
+}
+bool CompetitionForScoring::ForcedMitchell() const
+{
+    return c_.ForcedMitchell();
+}
+bool CompetitionForScoring::UniqueNumbersAcrossSections() const
+{
+    return c_.UniqueNumbersAcrossSections();
+}
+ScoringMethod CompetitionForScoring::Scoring() const
+{
+    return c_.Scoring();
+}
+qint16 CompetitionForScoring::RoundingDecimals() const
+{
+    return c_.RoundingDecimals();
+}
 
 int CompetitionForScoring::GetPlayersSection(int number, int session) const
 {
@@ -36,7 +60,10 @@ QString CompetitionForScoring::CompetitorIDString(int number, bool ew, int flags
     return c_.CompetitorIDString(number, ew, flags, QString());
 }
 
-int CompetitionForScoring::MovementType() const { return c_.MovementType(); }
+int CompetitionForScoring::MovementType() const
+{
+    return c_.MovementType();
+}
 
 const MovementQueries* CompetitionForScoring::GetMovement(int section, int session) const
 {
@@ -48,7 +75,10 @@ cBoardRange CompetitionForScoring::BoardRangeInfo(int section, int session, int 
     return c_.BoardRangeInfo(section, session, board, box);
 }
 
-int CompetitionForScoring::MaxMovementBox(int session) const { return c_.MaxMovementBox(session); }
+int CompetitionForScoring::MaxMovementBox(int session) const
+{
+    return c_.MaxMovementBox(session);
+}
 
 cIntegerList CompetitionForScoring::BoxNos(int session, bool includeEmergencyBoxes) const
 {
@@ -60,15 +90,33 @@ int CompetitionForScoring::BoxPlayedBy(int number, bool ew, int session) const
     return c_.BoxPlayedBy(number, ew, session);
 }
 
-bool CompetitionForScoring::IsSwiss() const { return c_.IsSwiss(); }
-bool CompetitionForScoring::ACBLPairsScoring() const { return c_.ACBLPairsScoring; }
-int CompetitionForScoring::IMPRoundingDecimals() const { return c_.IMPRoundingDecimals(); }
+bool CompetitionForScoring::IsSwiss() const
+{
+    return c_.IsSwiss();
+}
+bool CompetitionForScoring::ACBLPairsScoring() const
+{
+    return c_.ACBLPairsScoring;
+}
+int CompetitionForScoring::IMPRoundingDecimals() const
+{
+    return c_.IMPRoundingDecimals();
+}
 
 // ---- The container's boards -----------------------------------------------------------
 
-void ContainerBoard::setBoardNo(int board) { board_.boardNo = ToInt16(board, kBoardSource); }
-void ContainerBoard::setBoxNo(int box) { board_.boxNo = ToInt16(box, kBoardSource); }
-void ContainerBoard::setSessionNo(int session) { board_.SessionNo = ToInt16(session, kBoardSource); }
+void ContainerBoard::setBoardNo(int board)
+{
+    board_.boardNo = ToInt16(board, kBoardSource);
+}
+void ContainerBoard::setBoxNo(int box)
+{
+    board_.boxNo = ToInt16(box, kBoardSource);
+}
+void ContainerBoard::setSessionNo(int session)
+{
+    board_.SessionNo = ToInt16(session, kBoardSource);
+}
 
 bool ContainerBoard::WasPlayedInSection(int) const
 {
@@ -110,10 +158,22 @@ cBoard& BoardOf(ResultBoard& entry)
 
 // ---- The results container --------------------------------------------------------------
 
-int ResultsForScoring::SortOrder() const { return r_.SortOrder(); }
-int ResultsForScoring::SectionFilter() const { return r_.SectionFilter; }
-bool ResultsForScoring::Mitchell() const { return r_.Mitchell(); }
-BasicScoring ResultsForScoring::BasicScoringMethod() const { return r_.BasicScoringMethod(); }
+int ResultsForScoring::SortOrder() const
+{
+    return r_.SortOrder();
+}
+int ResultsForScoring::SectionFilter() const
+{
+    return r_.SectionFilter;
+}
+bool ResultsForScoring::Mitchell() const
+{
+    return r_.Mitchell();
+}
+BasicScoring ResultsForScoring::BasicScoringMethod() const
+{
+    return r_.BasicScoringMethod();
+}
 
 void ResultsForScoring::MakeSureCompetitorExists(int number, bool ew)
 {

@@ -115,11 +115,11 @@ qint16 cResultEntryData::SimilarityOfCompetitors(const cResultEntryData& other,
                                                  const CompetitionView& competition) const
 {
     bool exact = true;
-    int sum = SeatMatchScore(other.OriginalNS, false, 1, exact, competition) +
-              SeatMatchScore(other.OriginalEW, true, 2, exact, competition);
+    int sum = SeatMatchScore(other.OriginalNS, false, 1, exact, competition)
+              + SeatMatchScore(other.OriginalEW, true, 2, exact, competition);
     if (competition.Individual()) {
-        sum += SeatMatchScore(other.OriginalSouth, false, 3, exact, competition) +
-               SeatMatchScore(other.OriginalWest, true, 4, exact, competition);
+        sum += SeatMatchScore(other.OriginalSouth, false, 3, exact, competition)
+               + SeatMatchScore(other.OriginalWest, true, 4, exact, competition);
     }
     return exact ? ExactMatch : static_cast<qint16>(sum);
 }

@@ -53,11 +53,16 @@ bool cScoreLine::SplitNumbering() const
 qint16 cScoreLine::PlayerInSeat(int seat) const
 {
     switch (seat) {
-    case 1: return ns_;
-    case 2: return EW;
-    case 3: return SouthPlayer;
-    case 4: return WestPlayer;
-    default: throw Error::User(kSource, QStringLiteral("Invalid seat no."));
+    case 1:
+        return ns_;
+    case 2:
+        return EW;
+    case 3:
+        return SouthPlayer;
+    case 4:
+        return WestPlayer;
+    default:
+        throw Error::User(kSource, QStringLiteral("Invalid seat no."));
     }
 }
 
@@ -172,8 +177,8 @@ bool cScoreLine::AllSameSection() const
     if (competition.GetPlayersSection(EW, SessionNo) != section)
         return false;
     if (competition.Individual())
-        return competition.GetPlayersSection(SouthPlayer, SessionNo) == section &&
-               competition.GetPlayersSection(WestPlayer, SessionNo) == section;
+        return competition.GetPlayersSection(SouthPlayer, SessionNo) == section
+               && competition.GetPlayersSection(WestPlayer, SessionNo) == section;
     return true;
 }
 
@@ -198,8 +203,8 @@ bool cScoreLine::ContainsFractionalScores() const
 {
     for (int seat = 1; seat <= 4; ++seat) {
         const size_t i = SeatIndex(seat);
-        if (awards_[i] != award::kDidNotPlay &&
-            std::abs(competitorScores_[i] - std::round(competitorScores_[i])) >= 0.00001)
+        if (awards_[i] != award::kDidNotPlay
+            && std::abs(competitorScores_[i] - std::round(competitorScores_[i])) >= 0.00001)
             return true;
     }
     return false;
@@ -320,7 +325,8 @@ int cScoreLine::ComparePlayers(int ns, int ew, int south, int west, bool allowAn
 void cScoreLine::Archive(BinaryWriter& out, int formatNumber)
 {
     RefreshWeightedScoreSets();
-    const bool anyWeighted = std::any_of(weighted_.begin(), weighted_.end(), [](const auto& s) { return s != nullptr; });
+    const bool anyWeighted =
+        std::any_of(weighted_.begin(), weighted_.end(), [](const auto& s) { return s != nullptr; });
     if (formatNumber < 8 && anyWeighted)
         throw Error::User(kSource, QStringLiteral("Cannot save weighted scores in old format save file."));
 
@@ -373,15 +379,22 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
     bool codesStored = true;
     if (formatNumber < 4) {
         switch (line.nsScore_) {
-        case -9: line.nsScore_ = nsscore::kNotPlayedToo; break;
-        case -3: line.nsScore_ = nsscore::kNotPlayed; break;
-        case -2: line.nsScore_ = nsscore::kAwarded; break;
+        case -9:
+            line.nsScore_ = nsscore::kNotPlayedToo;
+            break;
+        case -3:
+            line.nsScore_ = nsscore::kNotPlayed;
+            break;
+        case -2:
+            line.nsScore_ = nsscore::kAwarded;
+            break;
         case -1:
             line.awards_.fill(static_cast<qint16>(award::kPercentZero + 50));
             line.nsScore_ = nsscore::kAwarded;
             codesStored = false;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (IsNotPlayedScore(line.nsScore_)) {
@@ -409,8 +422,9 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
         if (!set)
             continue;
         if (formatNumber < 8)
-            throw Error::User(kSource, QStringLiteral("File format error - Board %1 weighted scores in old format file.")
-                                           .arg(boardNo));
+            throw Error::User(
+                kSource,
+                QStringLiteral("File format error - Board %1 weighted scores in old format file.").arg(boardNo));
         set->Recover(in, formatNumber);
         set->boardNo = boardNo;
         if (!set->Complete()) {

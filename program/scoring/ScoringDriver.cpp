@@ -78,8 +78,8 @@ bool cScoringDriver::ScoreUp()
         basic = kBasicAggregate;
         break;
     case kImps:
-        basic = r_.IMPCalculationMethod() != 5 ? kBasicPairsImps
-                                               : (BoardsRankOption() ? kBasicTeamsVps : kBasicTeamsImps);
+        basic =
+            r_.IMPCalculationMethod() != 5 ? kBasicPairsImps : (BoardsRankOption() ? kBasicTeamsVps : kBasicTeamsImps);
         break;
     default:
         basic = kBasicMatchPoints;
@@ -546,8 +546,8 @@ void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<Competitor
     list.reserve(list.size() + entries.size());
     for (size_t first = 0; first < entries.size();) {
         size_t last = first + 1;
-        while (last < entries.size() &&
-               entries[first].record->CompareScore(entries[last].record, useTieBreak, headToHead) == 0)
+        while (last < entries.size()
+               && entries[first].record->CompareScore(entries[last].record, useTieBreak, headToHead) == 0)
             ++last;
         for (size_t i = first; i < last; ++i) {
             entries[i].record->SetPosition(useTieBreak, ToInt16(qint64(first) + 1, kSource));

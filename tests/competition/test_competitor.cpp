@@ -77,8 +77,7 @@ TEST_P(RecordBytes, MatchTheFileVersion)
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, RecordBytes,
-    ::testing::Values(RecordCase{"V9", 9, false, BASE},
-                      RecordCase{"V10", 10, false, BASE PAR},
+    ::testing::Values(RecordCase{"V9", 9, false, BASE}, RecordCase{"V10", 10, false, BASE PAR},
                       RecordCase{"V12", 12, false, NUMBER BASE PAR},
                       RecordCase{"V22", 22, false, NUMBER BASE PAR FORMAT},
                       RecordCase{"V29Pairs", 29, false, NUMBER BASE PAR FORMAT FIRST_NN},
@@ -185,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Ann Lee & Bob and Cy Ray", "Ann Lee & Bob and Cy Ray", "Ann Lee", "Bob and Cy Ray"},
                       NameCase{"Ann & Bob and Cy", "Ann & Bob and Cy", "Ann Cy", "Bob and Cy"},
                       NameCase{"  Ann\tLee  AND  Bob Ray ", "Ann Lee & Bob Ray", "Ann Lee", "Bob Ray"},
-                      NameCase{"Ann Lee", "Ann Lee", "Ann Lee", ""},
-                      NameCase{"", "", "", ""}));
+                      NameCase{"Ann Lee", "Ann Lee", "Ann Lee", ""}, NameCase{"", "", "", ""}));
 
 TEST_F(ResultTest, CompetitorNameInAnIndividualEventIsOnePlayer)
 {
@@ -286,8 +284,8 @@ TEST_F(ResultTest, ImportedPairWithOnePlayer)
 {
     CompetitorPtr c = Pair(3);
     c->Player2Name = QStringLiteral("Old");
-    c->RestorePlayersFromXMLTag(*Element(QStringLiteral(
-        "<PAIR><PLAYER><PLAYER_NAME>Ann Lee</PLAYER_NAME></PLAYER></PAIR>")));
+    c->RestorePlayersFromXMLTag(
+        *Element(QStringLiteral("<PAIR><PLAYER><PLAYER_NAME>Ann Lee</PLAYER_NAME></PLAYER></PAIR>")));
     EXPECT_EQ(c->Player1Name, QStringLiteral("Ann Lee"));
     EXPECT_EQ(c->Player2Name, QString());
     EXPECT_EQ(c->Player2ID(), -1);

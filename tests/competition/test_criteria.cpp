@@ -32,14 +32,12 @@ TEST_P(PoleCriteria, FollowTheDirectionsPlayed)
     EXPECT_EQ(c->MatchesCriteria(0, GetParam().pole, 0, GetParam().session), GetParam().matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poles, PoleCriteria,
-                         ::testing::Values(PoleCase{"NorthSouthSession1", 1, 1, true},
-                                           PoleCase{"NorthSouthSession2", 1, 2, false},
-                                           PoleCase{"NorthSouthWholeEvent", 1, -1, false},
-                                           PoleCase{"EastWestSession2", 2, 2, true},
-                                           PoleCase{"EitherWholeEvent", 0, -1, true},
-                                           PoleCase{"BothWholeEvent", 3, -1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Poles, PoleCriteria,
+    ::testing::Values(PoleCase{"NorthSouthSession1", 1, 1, true}, PoleCase{"NorthSouthSession2", 1, 2, false},
+                      PoleCase{"NorthSouthWholeEvent", 1, -1, false}, PoleCase{"EastWestSession2", 2, 2, true},
+                      PoleCase{"EitherWholeEvent", 0, -1, true}, PoleCase{"BothWholeEvent", 3, -1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CriteriaTest, OnlyAnOrdinaryResultCountsAsPlayedWhenAwardsAreLeftOut)
 {

@@ -49,34 +49,49 @@ TEST_P(SettingClampTest, StoredValueIsLimited)
     EXPECT_EQ(t.read(Make()), t.expected);
 }
 
-int Rematches(const cCompetition& c) { return c.SwissTeamsMaxRematches; }
-int Names(const cCompetition& c) { return c.NameFormat; }
-int TeamsScoring(const cCompetition& c) { return c.TeamsScoringMethod; }
-int Flags(const cCompetition& c) { return (c.TransferSurname ? 4 : 0) | (c.BarometerEntryOrder ? 2 : 0); }
-int Additive(const cCompetition& c) { return c.AdditiveHandicaps ? 1 : 0; }
-int Movements(const cCompetition& c) { return c.TeamMovementOptions(); }
+int Rematches(const cCompetition& c)
+{
+    return c.SwissTeamsMaxRematches;
+}
+int Names(const cCompetition& c)
+{
+    return c.NameFormat;
+}
+int TeamsScoring(const cCompetition& c)
+{
+    return c.TeamsScoringMethod;
+}
+int Flags(const cCompetition& c)
+{
+    return (c.TransferSurname ? 4 : 0) | (c.BarometerEntryOrder ? 2 : 0);
+}
+int Additive(const cCompetition& c)
+{
+    return c.AdditiveHandicaps ? 1 : 0;
+}
+int Movements(const cCompetition& c)
+{
+    return c.TeamMovementOptions();
+}
 
-INSTANTIATE_TEST_SUITE_P(Creation, SettingClampTest,
-                         ::testing::Values(SettingCase{"Swiss Teams Rematches", -5, Rematches, 0},
-                                           SettingCase{"Swiss Teams Rematches", 250, Rematches, 99},
-                                           SettingCase{"Swiss Teams Rematches", 3, Rematches, 3},
-                                           SettingCase{"Name Format", 8, Names, 7},
-                                           SettingCase{"Name Format", 9, Names, 9},
-                                           SettingCase{"Name Format", 10, Names, 10},
-                                           SettingCase{"Teams Scoring", 3, TeamsScoring, 0},
-                                           SettingCase{"Teams Scoring", 2, TeamsScoring, 2},
-                                           SettingCase{"Initial Options", 6, Flags, 6},
-                                           SettingCase{"Initial Options", 1, Flags, 0},
-                                           SettingCase{"Additive Handicapping", 1, Additive, 1},
-                                           SettingCase{"Team Movement Options", 4, Movements, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Creation, SettingClampTest,
+    ::testing::Values(SettingCase{"Swiss Teams Rematches", -5, Rematches, 0},
+                      SettingCase{"Swiss Teams Rematches", 250, Rematches, 99},
+                      SettingCase{"Swiss Teams Rematches", 3, Rematches, 3}, SettingCase{"Name Format", 8, Names, 7},
+                      SettingCase{"Name Format", 9, Names, 9}, SettingCase{"Name Format", 10, Names, 10},
+                      SettingCase{"Teams Scoring", 3, TeamsScoring, 0},
+                      SettingCase{"Teams Scoring", 2, TeamsScoring, 2}, SettingCase{"Initial Options", 6, Flags, 6},
+                      SettingCase{"Initial Options", 1, Flags, 0}, SettingCase{"Additive Handicapping", 1, Additive, 1},
+                      SettingCase{"Team Movement Options", 4, Movements, 4}));
 
 struct BodyCase {
-    const char* club;         // the club database's "Governing Body", nullptr when absent
-    const char* program;      // the program's own value, nullptr when absent
-    QStringList installed;    // calculators the host offers
+    const char* club;       // the club database's "Governing Body", nullptr when absent
+    const char* program;    // the program's own value, nullptr when absent
+    QStringList installed;  // calculators the host offers
     bool loadedCleanly;
     const char* expected;
-    const char* clubAfter;    // the club value afterwards, nullptr when absent
+    const char* clubAfter;  // the club value afterwards, nullptr when absent
 };
 
 void PrintTo(const BodyCase& c, std::ostream* os)
@@ -104,15 +119,14 @@ TEST_P(GoverningBodyTest, AcronymNeedsAnInstalledCalculator)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Creation, GoverningBodyTest,
-    ::testing::Values(BodyCase{nullptr, nullptr, {"EBU"}, true, "EBU", nullptr},
-                      BodyCase{"ABF", nullptr, {"EBU", "abf"}, true, "ABF", "ABF"},
-                      BodyCase{"EBU", "ABF", {"EBU", "ABF"}, true, "ABF", "EBU"},
-                      // No calculator for the body: EBU, and the club value is corrected...
-                      BodyCase{"XYZ", nullptr, {"EBU"}, true, "EBU", "EBU"},
-                      // ...but not when a plug-in failed to load, as it may be the missing one.
-                      BodyCase{"XYZ", nullptr, {"EBU"}, false, "EBU", "XYZ"}));
+INSTANTIATE_TEST_SUITE_P(Creation, GoverningBodyTest,
+                         ::testing::Values(BodyCase{nullptr, nullptr, {"EBU"}, true, "EBU", nullptr},
+                                           BodyCase{"ABF", nullptr, {"EBU", "abf"}, true, "ABF", "ABF"},
+                                           BodyCase{"EBU", "ABF", {"EBU", "ABF"}, true, "ABF", "EBU"},
+                                           // No calculator for the body: EBU, and the club value is corrected...
+                                           BodyCase{"XYZ", nullptr, {"EBU"}, true, "EBU", "EBU"},
+                                           // ...but not when a plug-in failed to load, as it may be the missing one.
+                                           BodyCase{"XYZ", nullptr, {"EBU"}, false, "EBU", "XYZ"}));
 
 TEST_F(FormatTest, TeamsFormatMakesTwoTeamsScoredByImps)
 {
@@ -258,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"", "Elm Club", false, kAggregate, false, false, "Elm Club Aggregate Pairs"},
                       NameCase{"", "", true, kMatchPoints, false, false, "Individual"},
                       NameCase{"  Spring Cup ", "Elm", false, kMatchPoints, false, true, "Spring Cup, 21st March 2025"},
-                      NameCase{"", "Elm", false, kMatchPoints, true, true, "Elm Pairs, 21<sup><small>st</small></sup> March 2025"},
+                      NameCase{"", "Elm", false, kMatchPoints, true, true,
+                               "Elm Pairs, 21<sup><small>st</small></sup> March 2025"},
                       // Names are text, not markup, in an HTML title.
                       NameCase{"A & B <Cup>", "", false, kMatchPoints, true, false, "A &amp; B &lt;Cup&gt;"},
                       NameCase{"", "Smith & Jones", false, kMatchPoints, true, false, "Smith &amp; Jones Pairs"},

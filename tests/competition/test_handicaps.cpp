@@ -40,8 +40,7 @@ TEST_P(DefaultHandicap, BlendsThePartnershipsOwnHandicapWithTheAverage)
 INSTANTIATE_TEST_SUITE_P(Weights, DefaultHandicap,
                          ::testing::Values(WeightCase{"RegularNoOptions", true, 0, 44},
                                            WeightCase{"Regular100", true, 100, 44},
-                                           WeightCase{"Regular50", true, 50, 50},
-                                           WeightCase{"Regular75", true, 75, 47},
+                                           WeightCase{"Regular50", true, 50, 50}, WeightCase{"Regular75", true, 75, 47},
                                            WeightCase{"NotRegularNoOptions", false, 0, 50},
                                            WeightCase{"NotRegular100", false, 100, 50},
                                            WeightCase{"NotRegular75", false, 75, 50}),
@@ -113,14 +112,13 @@ TEST_P(PairStratum, ComesFromTheCalculatorFromInterfaceVersion5)
     EXPECT_EQ(c->PairStratum(), k.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calculators, PairStratum,
-    ::testing::Values(StratumCase{"NoCalculatorLowIsRaisedToOne", 0, false, 3, 0, qint16(1)},
-                      StratumCase{"NoCalculatorSmaller", 0, false, 3, 2, qint16(2)},
-                      StratumCase{"Version4", 4, false, 3, 0, qint16(1)},
-                      StratumCase{"Version5", 5, false, 3, 2, qint16(30)},
-                      StratumCase{"Version5Fails", 5, true, 3, 2, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calculators, PairStratum,
+                         ::testing::Values(StratumCase{"NoCalculatorLowIsRaisedToOne", 0, false, 3, 0, qint16(1)},
+                                           StratumCase{"NoCalculatorSmaller", 0, false, 3, 2, qint16(2)},
+                                           StratumCase{"Version4", 4, false, 3, 0, qint16(1)},
+                                           StratumCase{"Version5", 5, false, 3, 2, qint16(30)},
+                                           StratumCase{"Version5Fails", 5, true, 3, 2, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandicapTest, PairStratumOfAnIndividualIsThePlayers)
 {

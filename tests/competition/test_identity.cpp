@@ -9,10 +9,10 @@ namespace {
 struct ParseCase {
     const char* text;
     bool directional;
-    bool unique;      // the competition's numbering
-    int sections;     // in session 1
-    int section;      // the caller's section (0: the text carries it)
-    int expected;     // SectionAndNumber when accepted
+    bool unique;   // the competition's numbering
+    int sections;  // in session 1
+    int section;   // the caller's section (0: the text carries it)
+    int expected;  // SectionAndNumber when accepted
     bool ew;
     const char* error;  // "" when accepted
 };
@@ -31,9 +31,8 @@ TEST_P(ParseTest, ReadsTypedText)
     if (!t.unique)
         Lettered(t.sections);
     cCompetitorID id;
-    const QString error = ErrorOf([&] {
-        id.Parse(c, QString::fromLatin1(t.text), t.directional, 1, t.section, 0, t.unique);
-    });
+    const QString error =
+        ErrorOf([&] { id.Parse(c, QString::fromLatin1(t.text), t.directional, 1, t.section, 0, t.unique); });
     EXPECT_EQ(error, QString::fromLatin1(t.error));
     if (*t.error == 0) {
         EXPECT_EQ(id.SectionAndNumber(), t.expected);
@@ -44,26 +43,24 @@ TEST_P(ParseTest, ReadsTypedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Identity, ParseTest,
-    ::testing::Values(ParseCase{"3", true, false, 2, 0, 0, false, "Illegal or missing section letter"},
-                      ParseCase{"A3", true, false, 2, 0, 3, false, ""},
-                      ParseCase{"b12 ew", true, false, 2, 0, 1012, true, ""},
-                      ParseCase{"A3NS", true, false, 2, 0, 3, false, ""},
-                      ParseCase{"a3s", true, false, 2, 0, 3, false, ""},
-                      ParseCase{"A3W", true, false, 2, 0, 3, true, ""},
-                      ParseCase{"A3X", true, false, 2, 0, 0, false, "Illegal seat description \"X\""},
-                      ParseCase{"A3NSX", true, false, 2, 0, 0, false, "Illegal seat description \"SX\""},
-                      ParseCase{"A1B2", true, false, 2, 0, 0, false, "Illegal competitor number \"1B2\""},
-                      ParseCase{"A0", true, false, 2, 0, 0, false, "Competitor number 0 out of range"},
-                      ParseCase{"A1000", true, false, 2, 0, 0, false, "Competitor number 1000 out of range"},
-                      ParseCase{"F3", true, false, 5, 0, 0, false, "No section F in current competition."},
-                      ParseCase{"E3", true, false, 5, 0, 4003, false, ""},
-                      ParseCase{"EW", true, false, 2, 0, 0, true, "Competitor number 0 out of range"},
-                      ParseCase{"12", true, false, 2, 3, 2012, false, ""},
-                      ParseCase{"12", true, true, 1, 3, 12, false, ""},
-                      ParseCase{"1012EW", true, true, 1, 0, 1012, true, ""},
-                      ParseCase{"A12", true, true, 1, 0, 0, false, "Illegal competitor number \"A12\""},
-                      ParseCase{"A3EW", false, false, 2, 0, 0, false, "Illegal competitor number \"3EW\""},
-                      ParseCase{"  ", true, false, 2, 0, 0, false, ""}));
+    ::testing::Values(
+        ParseCase{"3", true, false, 2, 0, 0, false, "Illegal or missing section letter"},
+        ParseCase{"A3", true, false, 2, 0, 3, false, ""}, ParseCase{"b12 ew", true, false, 2, 0, 1012, true, ""},
+        ParseCase{"A3NS", true, false, 2, 0, 3, false, ""}, ParseCase{"a3s", true, false, 2, 0, 3, false, ""},
+        ParseCase{"A3W", true, false, 2, 0, 3, true, ""},
+        ParseCase{"A3X", true, false, 2, 0, 0, false, "Illegal seat description \"X\""},
+        ParseCase{"A3NSX", true, false, 2, 0, 0, false, "Illegal seat description \"SX\""},
+        ParseCase{"A1B2", true, false, 2, 0, 0, false, "Illegal competitor number \"1B2\""},
+        ParseCase{"A0", true, false, 2, 0, 0, false, "Competitor number 0 out of range"},
+        ParseCase{"A1000", true, false, 2, 0, 0, false, "Competitor number 1000 out of range"},
+        ParseCase{"F3", true, false, 5, 0, 0, false, "No section F in current competition."},
+        ParseCase{"E3", true, false, 5, 0, 4003, false, ""},
+        ParseCase{"EW", true, false, 2, 0, 0, true, "Competitor number 0 out of range"},
+        ParseCase{"12", true, false, 2, 3, 2012, false, ""}, ParseCase{"12", true, true, 1, 3, 12, false, ""},
+        ParseCase{"1012EW", true, true, 1, 0, 1012, true, ""},
+        ParseCase{"A12", true, true, 1, 0, 0, false, "Illegal competitor number \"A12\""},
+        ParseCase{"A3EW", false, false, 2, 0, 0, false, "Illegal competitor number \"3EW\""},
+        ParseCase{"  ", true, false, 2, 0, 0, false, ""}));
 
 TEST_F(CompetitionTest, ParseOfEmptyTextKeepsTheDirection)
 {
@@ -119,7 +116,10 @@ TEST(CompetitorIdTest, RecordIsSixBytes)
     cCompetitorID(1012, true, true).Save(out, 38);
     EXPECT_EQ(out.data(), QByteArray::fromHex("F403FFFFFFFF"));
 
-    BinaryReader in(QByteArray::fromHex("0300" "0000" "FFFF"));
+    BinaryReader in(
+        QByteArray::fromHex("0300"
+                            "0000"
+                            "FFFF"));
     cCompetitorID read;
     read.Restore(in, 38);
     EXPECT_EQ(read, cCompetitorID(3, false, true));

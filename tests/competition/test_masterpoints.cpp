@@ -121,15 +121,15 @@ TEST_P(MasterPointText, PutsTheDefaultColourFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MasterPointText,
-    ::testing::Values(TextCase{"DefaultFirst", {{1, 1, 1}, {2, 2, 1}}, -1, false, true, "1+2B"},
-                      TextCase{"DefaultFirstWhateverTheOrder", {{2, 2, 1}, {1, 1, 1}}, -1, false, true, "1+2B"},
-                      TextCase{"NoCalculator", {{2, 2, 1}, {1, 1, 1}}, -1, false, false, "1+2"},
-                      TextCase{"ColoursSummedOverSessions", {{0.5, 2, 1}, {0.25, 2, 2}, {1, 3, 0}}, -1, false, true,
-                               "0.75B+1G"},
-                      TextCase{"EventAwardsOnly", {{1, 1, 1}, {2, 1, 0}}, 0, false, true, "2"},
-                      TextCase{"OneSession", {{1, 1, 1}, {2, 1, 2}}, 2, false, true, "2"},
-                      TextCase{"ZeroPointsLeftOut", {{0, 2, 1}}, -1, false, true, ""},
-                      TextCase{"NoneInHtml", {}, -1, true, true, "&nbsp;"}),
+    ::testing::Values(
+        TextCase{"DefaultFirst", {{1, 1, 1}, {2, 2, 1}}, -1, false, true, "1+2B"},
+        TextCase{"DefaultFirstWhateverTheOrder", {{2, 2, 1}, {1, 1, 1}}, -1, false, true, "1+2B"},
+        TextCase{"NoCalculator", {{2, 2, 1}, {1, 1, 1}}, -1, false, false, "1+2"},
+        TextCase{"ColoursSummedOverSessions", {{0.5, 2, 1}, {0.25, 2, 2}, {1, 3, 0}}, -1, false, true, "0.75B+1G"},
+        TextCase{"EventAwardsOnly", {{1, 1, 1}, {2, 1, 0}}, 0, false, true, "2"},
+        TextCase{"OneSession", {{1, 1, 1}, {2, 1, 2}}, 2, false, true, "2"},
+        TextCase{"ZeroPointsLeftOut", {{0, 2, 1}}, -1, false, true, ""},
+        TextCase{"NoneInHtml", {}, -1, true, true, "&nbsp;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MasterPointsTest, EbuPointsOfColourOneAreWrittenInHundredths)

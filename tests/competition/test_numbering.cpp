@@ -79,17 +79,13 @@ TEST_P(IdStringTest, Text)
     EXPECT_EQ(c.CompetitorIDString(t.number, t.ew, t.flags, QStringLiteral("-")), QString::fromLatin1(t.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbering, IdStringTest,
-                         ::testing::Values(TextCase{true, false, 1012, true, 0, "B12EW"},
-                                           TextCase{true, false, 1012, true, 4, "B12E"},
-                                           TextCase{true, false, 1012, true, 2, "B12"},
-                                           TextCase{true, false, 1012, true, 16, "12EW"},
-                                           TextCase{true, false, 3, false, 4, "A3N"},
-                                           TextCase{true, true, 12, true, 0, "12EW"},
-                                           TextCase{false, true, 12, true, 0, "12"},
-                                           TextCase{false, false, 2012, false, 0, "C12"},
-                                           TextCase{true, false, 0, true, 0, "-"},
-                                           TextCase{false, true, 0, false, 16, "-"}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbering, IdStringTest,
+    ::testing::Values(TextCase{true, false, 1012, true, 0, "B12EW"}, TextCase{true, false, 1012, true, 4, "B12E"},
+                      TextCase{true, false, 1012, true, 2, "B12"}, TextCase{true, false, 1012, true, 16, "12EW"},
+                      TextCase{true, false, 3, false, 4, "A3N"}, TextCase{true, true, 12, true, 0, "12EW"},
+                      TextCase{false, true, 12, true, 0, "12"}, TextCase{false, false, 2012, false, 0, "C12"},
+                      TextCase{true, false, 0, true, 0, "-"}, TextCase{false, true, 0, false, 16, "-"}));
 
 struct ReminderCase {
     bool forcedMitchell;
@@ -115,8 +111,8 @@ TEST_P(ReminderTest, Text)
 
 INSTANTIATE_TEST_SUITE_P(Numbering, ReminderTest,
                          ::testing::Values(ReminderCase{true, true, "1234NS or 1234EW"},
-                                           ReminderCase{true, false, "A123NS or A123EW"},
-                                           ReminderCase{false, true, ""}, ReminderCase{false, false, "A123"}));
+                                           ReminderCase{true, false, "A123NS or A123EW"}, ReminderCase{false, true, ""},
+                                           ReminderCase{false, false, "A123"}));
 
 TEST_F(NumberingTest, SteppingCrossesSections)
 {
@@ -168,8 +164,8 @@ TEST_F(NumberingTest, ValidNumbers)
     EXPECT_FALSE(c.IsValidCompetitorNo(0, false));
     EXPECT_TRUE(c.IsValidCompetitorNo(8, false));
     EXPECT_FALSE(c.IsValidCompetitorNo(9, false));
-    EXPECT_TRUE(c.IsValidCompetitorNo(1500, false));  // section B has no movement yet
-    EXPECT_FALSE(c.IsValidCompetitorNo(3001, false)); // there is no section D
+    EXPECT_TRUE(c.IsValidCompetitorNo(1500, false));   // section B has no movement yet
+    EXPECT_FALSE(c.IsValidCompetitorNo(3001, false));  // there is no section D
 }
 
 TEST_F(NumberingTest, EnteredValuesBecomeIdentities)
@@ -227,14 +223,12 @@ TEST_P(EntryTest, TypedNumbersAreFilteredIntoIdentities)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbering, EntryTest,
-                         ::testing::Values(EntryCase{true, 0, 0, "12e", "12EW", 12, true},
-                                           EntryCase{true, 0, 1, "12e", "12", 12, false},
-                                           EntryCase{true, 0, 2, "12", "12", 12, true},
-                                           EntryCase{false, 0, 0, "12e", "12", 12, false},
-                                           EntryCase{false, 0, 0, "12345", "1234", 1234, false},
-                                           EntryCase{false, 2, 0, "b3", "B3", 1003, false},
-                                           EntryCase{false, 2, 0, "", "", 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbering, EntryTest,
+    ::testing::Values(EntryCase{true, 0, 0, "12e", "12EW", 12, true}, EntryCase{true, 0, 1, "12e", "12", 12, false},
+                      EntryCase{true, 0, 2, "12", "12", 12, true}, EntryCase{false, 0, 0, "12e", "12", 12, false},
+                      EntryCase{false, 0, 0, "12345", "1234", 1234, false},
+                      EntryCase{false, 2, 0, "b3", "B3", 1003, false}, EntryCase{false, 2, 0, "", "", 0, false}));
 
 TEST_F(NumberingTest, TypedNumberInAGridCell)
 {

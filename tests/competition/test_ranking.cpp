@@ -25,7 +25,7 @@ struct CompareCase {
     BasicScoring method;    // basic scoring method
     bool useTieBreak;
     int expected;
-    bool headToHead;        // SomeRankedOnHeadToHead set
+    bool headToHead;  // SomeRankedOnHeadToHead set
 };
 
 class CompareScore : public ::testing::TestWithParam<CompareCase> {};
@@ -50,16 +50,17 @@ TEST_P(CompareScore, RanksByScoreThenTieBreaks)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareScore,
-    ::testing::Values(CompareCase{"WithinTolerance", 61.234560, 61.234565, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 0, false},
-                      CompareCase{"BeyondTolerance", 61.23456, 61.23458, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 2, false},
-                      CompareCase{"Above", 62, 61, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 1, false},
-                      CompareCase{"TieBreakIgnoredWithout", 60, 60, 5, 3, 0, 0, 0, 0, kBasicMatchPoints, false, 0, false},
-                      CompareCase{"TieBreakDecides", 60, 60, 3, 5, 0, 0, 0, 0, kBasicMatchPoints, true, 2, false},
-                      CompareCase{"PairsHaveNoHeadToHead", 60, 60, 3, 3, 9, 1, 9, 1, kBasicPairsImps, true, 0, false},
-                      CompareCase{"TeamsOnImpsHeadToHead", 60, 60, 3, 3, 9, 1, 0, 9, kBasicTeamsImps, true, 1, true},
-                      CompareCase{"TeamsOnVpsVpsFirst", 60, 60, 3, 3, 9, 1, 4, 6, kBasicTeamsVps, true, 2, true},
-                      CompareCase{"TeamsOnVpsThenImps", 60, 60, 3, 3, 9, 1, 5, 5, kBasicTeamsVps, true, 1, true},
-                      CompareCase{"TeamsLevelEverywhere", 60, 60, 3, 3, 2, 2, 5, 5, kBasicTeamsVps, true, 0, false}),
+    ::testing::Values(
+        CompareCase{"WithinTolerance", 61.234560, 61.234565, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 0, false},
+        CompareCase{"BeyondTolerance", 61.23456, 61.23458, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 2, false},
+        CompareCase{"Above", 62, 61, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 1, false},
+        CompareCase{"TieBreakIgnoredWithout", 60, 60, 5, 3, 0, 0, 0, 0, kBasicMatchPoints, false, 0, false},
+        CompareCase{"TieBreakDecides", 60, 60, 3, 5, 0, 0, 0, 0, kBasicMatchPoints, true, 2, false},
+        CompareCase{"PairsHaveNoHeadToHead", 60, 60, 3, 3, 9, 1, 9, 1, kBasicPairsImps, true, 0, false},
+        CompareCase{"TeamsOnImpsHeadToHead", 60, 60, 3, 3, 9, 1, 0, 9, kBasicTeamsImps, true, 1, true},
+        CompareCase{"TeamsOnVpsVpsFirst", 60, 60, 3, 3, 9, 1, 4, 6, kBasicTeamsVps, true, 2, true},
+        CompareCase{"TeamsOnVpsThenImps", 60, 60, 3, 3, 9, 1, 5, 5, kBasicTeamsVps, true, 1, true},
+        CompareCase{"TeamsLevelEverywhere", 60, 60, 3, 3, 2, 2, 5, 5, kBasicTeamsVps, true, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RankingData, StartsAtPositionZeroCountOneAndGrowsStrataOnWrite)
@@ -179,7 +180,10 @@ TEST_F(ScoresTest, NoBoardsGiveEmptyRankingData)
 
 class FixedVictoryPoints : public VictoryPointSource {
 public:
-    double VictoryPts(const cCompetitor& c, int session) override { return session == -1 ? 40 + c.SectionAndNumber : 15; }
+    double VictoryPts(const cCompetitor& c, int session) override
+    {
+        return session == -1 ? 40 + c.SectionAndNumber : 15;
+    }
 };
 
 TEST_F(ScoresTest, VictoryPointSwissPairsRankOnVictoryPoints)

@@ -60,13 +60,15 @@ TEST_P(NextAvailableCompId, IsOneAboveTheHighestOfTheSection)
     EXPECT_FALSE(id.EW());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sections, NextAvailableCompId,
-    ::testing::Values(NextIdCase{"PairsOfBPresent", {1, 2, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 2001}, 2, 1009},
-                      NextIdCase{"SectionBEmpty", {1, 2, 3, 2001, 2002}, 2, 1001},
-                      NextIdCase{"NoCompetitors", {}, 1, 1},
-                      NextIdCase{"GapIsNotReused", {1, 3}, 1, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sections, NextAvailableCompId,
+                         ::testing::Values(NextIdCase{"PairsOfBPresent",
+                                                      {1, 2, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 2001},
+                                                      2,
+                                                      1009},
+                                           NextIdCase{"SectionBEmpty", {1, 2, 3, 2001, 2002}, 2, 1001},
+                                           NextIdCase{"NoCompetitors", {}, 1, 1},
+                                           NextIdCase{"GapIsNotReused", {1, 3}, 1, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultTest, NextAvailableCompIdAcrossSectionsWhenNumbersAreUnique)
 {
@@ -81,7 +83,7 @@ TEST_F(ResultTest, CompetitorsNoLongerInAnyMovementAreDropped)
     Seat(1, 1, 1, 2);  // pairs 1 to 4
     Pair(1);
     Pair(4);
-    Pair(7);                                   // not seated, no name, no result
+    Pair(7);                                                       // not seated, no name, no result
     Pair(8)->CompetitorName(QStringLiteral("Ann Lee & Bob Ray"));  // not seated but named
     Pair(9)->SetPole(1, 2);                                        // not seated but played
     result->DeleteNonExistentCompetitors();
@@ -231,8 +233,8 @@ TEST_F(ResultTest, DefaultSortOrderIsEntryOnlyForTheExactWord)
     }
     result->ToggleSortOrder(true);
     EXPECT_EQ(result->SortOrder(), 1);
-    EXPECT_EQ(GetTypeSettingString(registry, result->CurrentCompType(), QStringLiteral("Score Sort Order"),
-                                   QString(), QString(), QString(), QString(), QString()),
+    EXPECT_EQ(GetTypeSettingString(registry, result->CurrentCompType(), QStringLiteral("Score Sort Order"), QString(),
+                                   QString(), QString(), QString(), QString()),
               QStringLiteral("Entry"));
 }
 
@@ -275,10 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ImpSwitch{"ToTeams", 1, 5, true, "Cannot switch to teams scoring"},
                       ImpSwitch{"FromMatchPointsToTeams", 0, 5, true, "Cannot switch to teams scoring"},
                       ImpSwitch{"FromTeams", 5, 1, true, "Cannot change IMP scoring method for a teams competition"},
-                      ImpSwitch{"SameMethod", 5, 5, true, ""},
-                      ImpSwitch{"BetweenPairsMethods", 1, 2, true, ""},
-                      ImpSwitch{"ToTeamsWhileEmpty", 1, 5, false, ""},
-                      ImpSwitch{"OffWhileEmpty", 5, 0, false, ""}),
+                      ImpSwitch{"SameMethod", 5, 5, true, ""}, ImpSwitch{"BetweenPairsMethods", 1, 2, true, ""},
+                      ImpSwitch{"ToTeamsWhileEmpty", 1, 5, false, ""}, ImpSwitch{"OffWhileEmpty", 5, 0, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultTest, TeamsSwitchErrorsCarryTheUserCode)

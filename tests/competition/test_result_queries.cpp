@@ -26,8 +26,8 @@ protected:
 TEST_F(QueriesTest, SeatNamesFollowTheFormat)
 {
     EXPECT_EQ(result->MaxSeatNo(), 2);
-    const QStringList pairs{result->SeatName(0), result->SeatName(1), result->SeatName(2), result->SeatName(3),
-                            result->SeatName(4), result->SeatName(5)};
+    const QStringList pairs{result->SeatName(0), result->SeatName(1), result->SeatName(2),
+                            result->SeatName(3), result->SeatName(4), result->SeatName(5)};
     EXPECT_EQ(pairs, (QStringList{"?", "NS", "EW", "S", "W", "?"}));
     Individual();
     EXPECT_EQ(result->MaxSeatNo(), 4);
@@ -121,7 +121,8 @@ TEST_F(QueriesTest, ASortedSetRunsByNumberNorthSouthFirst)
 {
     ForcedMitchell();
     CompetitorIDCollection ids;
-    for (const cCompetitorID& id : {cCompetitorID(5, false, true), cCompetitorID(3, false, true), cCompetitorID(3, true, true)})
+    for (const cCompetitorID& id :
+         {cCompetitorID(5, false, true), cCompetitorID(3, false, true), cCompetitorID(3, true, true)})
         ids.add(id.CollectionKey(*competition), id);
     const CompetitorSet set = result->CompSetFromIDSet(ids);
     EXPECT_EQ(Numbers(set), (std::vector<int>{3, -3, 5}));
@@ -221,7 +222,8 @@ TEST_F(CompletionTest, TeamsCheckTheThreeTeamTablesOfThePreviousSession)
     AddBoard(1, 0, 2, {{1, 2}});
     AddBoard(2, 0, 2, {{1, 2}});
     bool previous = false;
-    EXPECT_TRUE(result->MovementCompleted(1, 1, previous)) << "three-team tables are left out of the session's own check";
+    EXPECT_TRUE(result->MovementCompleted(1, 1, previous))
+        << "three-team tables are left out of the session's own check";
     EXPECT_TRUE(result->MovementCompleted(1, 2, previous));
     EXPECT_TRUE(previous) << "table 2 of session 1 has no lines";
 }

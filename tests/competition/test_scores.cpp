@@ -134,13 +134,15 @@ TEST_P(AverageAwards, EarnTheirShareOfTheTop)
     EXPECT_DOUBLE_EQ(c->Points(static_cast<int>(boards.size()), 1), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shares, AverageAwards,
-    ::testing::Values(AverageCase{"PlusAtOwnSeventy", {7, 7}, 10152, 7}, AverageCase{"MinusAtOwnSeventy", {7, 7}, 10150, 4},
-                      AverageCase{"PlusAtOwnThirty", {3, 3}, 10152, 6}, AverageCase{"MinusAtOwnThirty", {3, 3}, 10150, 3},
-                      AverageCase{"AverageIsHalf", {9}, 10151, 5}, AverageCase{"PlusWithNoOrdinaryBoard", {}, 10152, 6},
-                      AverageCase{"MinusWithNoOrdinaryBoard", {}, 10150, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shares, AverageAwards,
+                         ::testing::Values(AverageCase{"PlusAtOwnSeventy", {7, 7}, 10152, 7},
+                                           AverageCase{"MinusAtOwnSeventy", {7, 7}, 10150, 4},
+                                           AverageCase{"PlusAtOwnThirty", {3, 3}, 10152, 6},
+                                           AverageCase{"MinusAtOwnThirty", {3, 3}, 10150, 3},
+                                           AverageCase{"AverageIsHalf", {9}, 10151, 5},
+                                           AverageCase{"PlusWithNoOrdinaryBoard", {}, 10152, 6},
+                                           AverageCase{"MinusWithNoOrdinaryBoard", {}, 10150, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CreditCase {
     const char* name;
@@ -157,15 +159,13 @@ TEST_P(CreditedPercent, RoundsHalvesToEven)
     EXPECT_EQ(result->GetCompetitor(1, false)->ActualPercentAward(2, 200), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Awards, CreditedPercent,
-                         ::testing::Values(CreditCase{"MinusBelowForty", 35.5, 10150, 36},
-                                           CreditCase{"MinusAboveForty", 45, 10150, 40},
-                                           CreditCase{"PlusBelowSixty", 55, 10152, 60},
-                                           CreditCase{"PlusAboveSixty", 64.5, 10152, 64},
-                                           CreditCase{"Average", 80, 10151, 50},
-                                           CreditCase{"Percentage", 80, 10037, 37},
-                                           CreditCase{"Ordinary", 80, 10171, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Awards, CreditedPercent,
+    ::testing::Values(CreditCase{"MinusBelowForty", 35.5, 10150, 36}, CreditCase{"MinusAboveForty", 45, 10150, 40},
+                      CreditCase{"PlusBelowSixty", 55, 10152, 60}, CreditCase{"PlusAboveSixty", 64.5, 10152, 64},
+                      CreditCase{"Average", 80, 10151, 50}, CreditCase{"Percentage", 80, 10037, 37},
+                      CreditCase{"Ordinary", 80, 10171, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScoresTest, ATopOfZeroGivesNoOwnAverage)
 {

@@ -87,11 +87,12 @@ TEST_P(SetMovementTest, PartialCardsOnlyInOneSectionOfOneSession)
     EXPECT_EQ(c.GetMovement(1, t.sessions) == movement, *t.message == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, SetMovementTest,
-                         ::testing::Values(MovementCase{1, 1, false, ""},
-                                           MovementCase{1, 2, false, "Full movement cards are mandatory in multi-section events"},
-                                           MovementCase{2, 1, false, "Full movement cards are mandatory in multi-session events"},
-                                           MovementCase{1, 2, true, ""}, MovementCase{2, 2, true, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Sections, SetMovementTest,
+    ::testing::Values(MovementCase{1, 1, false, ""},
+                      MovementCase{1, 2, false, "Full movement cards are mandatory in multi-section events"},
+                      MovementCase{2, 1, false, "Full movement cards are mandatory in multi-session events"},
+                      MovementCase{1, 2, true, ""}, MovementCase{2, 2, true, ""}));
 
 TEST_F(SessionsTest, SetMovementKeepsTheOldOneUntilCleared)
 {
@@ -331,12 +332,13 @@ TEST_F(SessionsTest, RefusalsAreCollectedOncePerSection)
     auto third = Seat(1, 3, 1, 4);
     second->refusal = QStringLiteral("Not here.");
     // Section C accepts one missing pair and refuses the second.
-    EXPECT_EQ(ErrorOf([&] {
-                  c.SetAllMissingCompetitors(1, {cCompetitorID(1002, false, false), cCompetitorID(1004, false, false),
-                                                 cCompetitorID(3, false, false), cCompetitorID(2001, false, false),
-                                                 cCompetitorID(2002, false, false)});
-              }),
-              "Not here. B\r\nError in section C:\r\n\r\nYou cannot have more than one missing pair in pairs or teams. C");
+    EXPECT_EQ(
+        ErrorOf([&] {
+            c.SetAllMissingCompetitors(1, {cCompetitorID(1002, false, false), cCompetitorID(1004, false, false),
+                                           cCompetitorID(3, false, false), cCompetitorID(2001, false, false),
+                                           cCompetitorID(2002, false, false)});
+        }),
+        "Not here. B\r\nError in section C:\r\n\r\nYou cannot have more than one missing pair in pairs or teams. C");
     EXPECT_EQ(second->missingCalls, 1);
     EXPECT_EQ(first->GetMissingPlayers().size(), 1u);
     EXPECT_EQ(third->GetMissingPlayers().size(), 1u);

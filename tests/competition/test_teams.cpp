@@ -83,7 +83,8 @@ TEST_F(TeamsTest, TeamListRoundTrips)
     std::static_pointer_cast<FakeTeam>(c.Team(3))->members = {5, 6};
     BinaryWriter out;
     c.ArchiveTeamList(out, 38);
-    EXPECT_EQ(out.data().left(4), QByteArray::fromHex("0300" "0100"));
+    EXPECT_EQ(out.data().left(4), QByteArray::fromHex("0300"
+                                                      "0100"));
 
     cCompetition& other = Make();
     other.SetFormat(false, false, 2, 2);
@@ -100,7 +101,12 @@ TEST_F(TeamsTest, DamagedTeamListLeavesTheTeamsAsTheyWere)
     c.SetFormat(false, false, 2, 2);
     const TeamPtr first = c.Team(1);
     // Two teams announced, the second record cut short.
-    BinaryReader in(QByteArray::fromHex("0200" "0700" "0000" "0800" "0100"));
+    BinaryReader in(
+        QByteArray::fromHex("0200"
+                            "0700"
+                            "0000"
+                            "0800"
+                            "0100"));
     EXPECT_THROW(c.RestoreTeamList(in, 38, false), Error);
     EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2}));
     EXPECT_EQ(c.Team(1), first);
@@ -133,20 +139,47 @@ TEST_P(DamagedTeamList, AddsNoTeamAndRewinds)
     EXPECT_EQ(in.position(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Teams, DamagedTeamList,
-    ::testing::Values(DamagedListCase{"negative count", "FFFF" "0700" "0000", false},
-                      DamagedListCase{"negative count", "FFFF" "0700" "0000", true},
-                      DamagedListCase{"count beyond the bytes", "2800" "0700" "0000", false},
-                      DamagedListCase{"count beyond the bytes", "2800" "0700" "0000", true},
-                      DamagedListCase{"last record cut short", "0200" "0700" "0000" "0800" "0100", true}));
+INSTANTIATE_TEST_SUITE_P(Teams, DamagedTeamList,
+                         ::testing::Values(DamagedListCase{"negative count",
+                                                           "FFFF"
+                                                           "0700"
+                                                           "0000",
+                                                           false},
+                                           DamagedListCase{"negative count",
+                                                           "FFFF"
+                                                           "0700"
+                                                           "0000",
+                                                           true},
+                                           DamagedListCase{"count beyond the bytes",
+                                                           "2800"
+                                                           "0700"
+                                                           "0000",
+                                                           false},
+                                           DamagedListCase{"count beyond the bytes",
+                                                           "2800"
+                                                           "0700"
+                                                           "0000",
+                                                           true},
+                                           DamagedListCase{"last record cut short",
+                                                           "0200"
+                                                           "0700"
+                                                           "0000"
+                                                           "0800"
+                                                           "0100",
+                                                           true}));
 
 TEST_F(TeamsTest, MergeRestoresIntoExistingTeams)
 {
     cCompetition& c = Make();
     c.SetFormat(false, false, 2, 2);
     const TeamPtr second = c.Team(2);
-    BinaryReader in(QByteArray::fromHex("0200" "0200" "0100" "0900" "0500" "0000"));
+    BinaryReader in(
+        QByteArray::fromHex("0200"
+                            "0200"
+                            "0100"
+                            "0900"
+                            "0500"
+                            "0000"));
     c.RestoreTeamList(in, 38, true);
     EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 5}));
     EXPECT_EQ(c.Team(2), second);

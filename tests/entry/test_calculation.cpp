@@ -34,8 +34,8 @@ class CalculatorScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 TEST_P(CalculatorScoreTest, ScoresTheContractForNorthSouth)
 {
     const ScoreCase& c = GetParam();
-    CalculatorContract contract{c.level, c.suit, c.doubling == 1, c.doubling == 2, c.declarer, c.vulnerability,
-                                QString::fromLatin1(c.outcome)};
+    CalculatorContract contract{
+        c.level, c.suit, c.doubling == 1, c.doubling == 2, c.declarer, c.vulnerability, QString::fromLatin1(c.outcome)};
     const CalculatorScore score = ScoreCalculatorContract(contract);
     ASSERT_TRUE(score.ok) << score.message.toStdString();
     EXPECT_EQ(score.score, c.score);
@@ -43,19 +43,18 @@ TEST_P(CalculatorScoreTest, ScoresTheContractForNorthSouth)
     EXPECT_EQ(score.message, QStringLiteral("NS Score: ") + QString::number(c.score));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contracts, CalculatorScoreTest,
-    ::testing::Values(ScoreCase{4, 3, 0, North, LoveAll, "=", 420, "4S= N"},
-                      ScoreCase{3, 4, 0, East, EWVul, "=", -600, "3NT= E"},
-                      ScoreCase{2, 2, 1, North, NSVul, "-1", -200, "2H*-1 N"},
-                      ScoreCase{7, 4, 2, South, GameAll, "=", 2980, "7NT**= S"},
-                      ScoreCase{4, 3, 0, East, EWVul, "-2", 200, "4S-2 E"},
-                      ScoreCase{1, 0, 0, West, LoveAll, "9", -110, "1C+2 W"},
-                      ScoreCase{2, 1, 1, South, LoveAll, "+1", 280, "2D*+1 S"},
-                      // With no vulnerability button selected nobody is vulnerable.
-                      ScoreCase{6, 2, 0, North, -1, "=", 980, "6H= N"},
-                      ScoreCase{7, 4, 2, North, GameAll, "-13", -7600, "7NT**-13 N"},
-                      ScoreCase{1, 0, 0, North, LoveAll, "-7", -350, "1C-7 N"}));
+INSTANTIATE_TEST_SUITE_P(Contracts, CalculatorScoreTest,
+                         ::testing::Values(ScoreCase{4, 3, 0, North, LoveAll, "=", 420, "4S= N"},
+                                           ScoreCase{3, 4, 0, East, EWVul, "=", -600, "3NT= E"},
+                                           ScoreCase{2, 2, 1, North, NSVul, "-1", -200, "2H*-1 N"},
+                                           ScoreCase{7, 4, 2, South, GameAll, "=", 2980, "7NT**= S"},
+                                           ScoreCase{4, 3, 0, East, EWVul, "-2", 200, "4S-2 E"},
+                                           ScoreCase{1, 0, 0, West, LoveAll, "9", -110, "1C+2 W"},
+                                           ScoreCase{2, 1, 1, South, LoveAll, "+1", 280, "2D*+1 S"},
+                                           // With no vulnerability button selected nobody is vulnerable.
+                                           ScoreCase{6, 2, 0, North, -1, "=", 980, "6H= N"},
+                                           ScoreCase{7, 4, 2, North, GameAll, "-13", -7600, "7NT**-13 N"},
+                                           ScoreCase{1, 0, 0, North, LoveAll, "-7", -350, "1C-7 N"}));
 
 TEST(CalculatorScore, EmptyResultCountsAsJustMade)
 {
@@ -81,7 +80,8 @@ TEST(CalculatorScore, RefusalsNameTheirControl)
         {{1, 0, false, false, North, LoveAll, "-8"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
         {{7, 4, false, false, North, LoveAll, "+1"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
         {{4, 3, false, false, North, LoveAll, "+x"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
-        {{4, 3, false, false, North, LoveAll, "99999999999"}, "Illegal or impossible result.",
+        {{4, 3, false, false, North, LoveAll, "99999999999"},
+         "Illegal or impossible result.",
          CalculatorFocus::Outcome},
     };
     for (const Case& c : cases) {
@@ -118,21 +118,20 @@ TEST_P(PresetTest, ReadsTheCellIntoTheButtons)
     EXPECT_EQ(contract.outcome, c.expected.outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, PresetTest,
-    ::testing::Values(PresetCase{"2D*W+1", {2, 1, true, false, West, GameAll, "+1"}},
-                      PresetCase{"4S*", {4, 3, true, false, -1, GameAll, ""}},
-                      PresetCase{"P", {0, 3, false, false, -1, GameAll, ""}},
-                      PresetCase{"3NT-10E", {3, 4, false, false, East, GameAll, "-10"}},
-                      PresetCase{"3NT=S0", {3, 4, false, false, -1, GameAll, "="}},
-                      PresetCase{"4S=N", {4, 3, false, false, North, GameAll, "="}},
-                      PresetCase{"4SN=", {4, 3, false, false, North, GameAll, "="}},
-                      PresetCase{"4s*n-1", {4, 3, true, false, North, GameAll, "-1"}},
-                      PresetCase{"1cR e 13", {1, 0, false, true, East, GameAll, "13"}},
-                      PresetCase{"2H**S-14", {2, 2, false, true, South, GameAll, "-1"}},
-                      PresetCase{"2HDS9", {2, 2, true, false, South, GameAll, "9"}},
-                      PresetCase{"4X=N", {4, -1, false, false, -1, GameAll, ""}},
-                      PresetCase{"", {6, 3, false, false, -1, GameAll, ""}}));
+INSTANTIATE_TEST_SUITE_P(Cells, PresetTest,
+                         ::testing::Values(PresetCase{"2D*W+1", {2, 1, true, false, West, GameAll, "+1"}},
+                                           PresetCase{"4S*", {4, 3, true, false, -1, GameAll, ""}},
+                                           PresetCase{"P", {0, 3, false, false, -1, GameAll, ""}},
+                                           PresetCase{"3NT-10E", {3, 4, false, false, East, GameAll, "-10"}},
+                                           PresetCase{"3NT=S0", {3, 4, false, false, -1, GameAll, "="}},
+                                           PresetCase{"4S=N", {4, 3, false, false, North, GameAll, "="}},
+                                           PresetCase{"4SN=", {4, 3, false, false, North, GameAll, "="}},
+                                           PresetCase{"4s*n-1", {4, 3, true, false, North, GameAll, "-1"}},
+                                           PresetCase{"1cR e 13", {1, 0, false, true, East, GameAll, "13"}},
+                                           PresetCase{"2H**S-14", {2, 2, false, true, South, GameAll, "-1"}},
+                                           PresetCase{"2HDS9", {2, 2, true, false, South, GameAll, "9"}},
+                                           PresetCase{"4X=N", {4, -1, false, false, -1, GameAll, ""}},
+                                           PresetCase{"", {6, 3, false, false, -1, GameAll, ""}}));
 
 // The standard text the calculator writes is read back unchanged.
 TEST(PresetTest, StandardFormRoundTrips)

@@ -59,13 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers: multiples of 10, rounded half to even first.
         ScoreCase{"420", 420, "", nullptr}, ScoreCase{"-620", -620, "", nullptr},
         ScoreCase{"0", 0, "Passed Out", nullptr}, ScoreCase{"0.4", 0, "Passed Out", nullptr},
-        ScoreCase{"120.4", 120, "", nullptr}, ScoreCase{" 50", 50, "", nullptr},
-        ScoreCase{"+50 ", 50, "", nullptr}, ScoreCase{"425", 1, "", nullptr}, ScoreCase{"-105", 1, "", nullptr},
-        ScoreCase{"15.5", 1, "", nullptr}, ScoreCase{"4", 1, "", nullptr},
+        ScoreCase{"120.4", 120, "", nullptr}, ScoreCase{" 50", 50, "", nullptr}, ScoreCase{"+50 ", 50, "", nullptr},
+        ScoreCase{"425", 1, "", nullptr}, ScoreCase{"-105", 1, "", nullptr}, ScoreCase{"15.5", 1, "", nullptr},
+        ScoreCase{"4", 1, "", nullptr},
         // Nothing beyond the largest score there is, nor beyond 16 bits.
-        ScoreCase{"-7600", -7600, "", nullptr}, ScoreCase{"7600", 7600, "", nullptr},
-        ScoreCase{"7610", 1, "", nullptr}, ScoreCase{"-7610", 1, "", nullptr},
-        ScoreCase{"32760", 1, "", nullptr}, ScoreCase{"33000", 1, "", nullptr},
+        ScoreCase{"-7600", -7600, "", nullptr}, ScoreCase{"7600", 7600, "", nullptr}, ScoreCase{"7610", 1, "", nullptr},
+        ScoreCase{"-7610", 1, "", nullptr}, ScoreCase{"32760", 1, "", nullptr}, ScoreCase{"33000", 1, "", nullptr},
         ScoreCase{"99999999999999999999", 1, "", nullptr},
         // Everything else is a contract and result.
         ScoreCase{"", 1, "", "Illegal contract level"}, ScoreCase{"4SN=", 420, "4S= N", ""},
@@ -105,21 +104,20 @@ TEST_P(ParseScoreTest, ScoresForTheBoardsVulnerability)
     EXPECT_EQ(parser.ParsingError, QString::fromLatin1(c.error));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contracts, ParseScoreTest,
-    ::testing::Values(ParseCase{1, "3NT=S", 400, "3NT= S", ""},
-                      ParseCase{2, "3NTS=", 600, "3NT= S", ""},
-                      // Board 5: North-South vulnerable, so East declaring is not.
-                      ParseCase{5, "1C*-3 E", 500, "1C*-3 E", ""},
-                      ParseCase{1, "4S=", 101, "", "Declarer not specified"},
-                      ParseCase{1, "4SN", 101, "", "Number of tricks made not specified"},
-                      ParseCase{1, "4SN9-1", 101, "", "Duplicate tricks madee"},
-                      ParseCase{1, "4SN+", 101, "", "Overtrick count missing after +"},
-                      ParseCase{1, "4SN14", 101, "", "Impossible number of tricks"},
-                      ParseCase{1, "4SN=?", 101, "", "Illegal character in contract/result"},
-                      ParseCase{1, "P", 0, "P", ""},
-                      // A board with no vulnerability is refused, not raised.
-                      ParseCase{0, "4SN=", 101, "", "Illegal board number"}));
+INSTANTIATE_TEST_SUITE_P(Contracts, ParseScoreTest,
+                         ::testing::Values(ParseCase{1, "3NT=S", 400, "3NT= S", ""},
+                                           ParseCase{2, "3NTS=", 600, "3NT= S", ""},
+                                           // Board 5: North-South vulnerable, so East declaring is not.
+                                           ParseCase{5, "1C*-3 E", 500, "1C*-3 E", ""},
+                                           ParseCase{1, "4S=", 101, "", "Declarer not specified"},
+                                           ParseCase{1, "4SN", 101, "", "Number of tricks made not specified"},
+                                           ParseCase{1, "4SN9-1", 101, "", "Duplicate tricks madee"},
+                                           ParseCase{1, "4SN+", 101, "", "Overtrick count missing after +"},
+                                           ParseCase{1, "4SN14", 101, "", "Impossible number of tricks"},
+                                           ParseCase{1, "4SN=?", 101, "", "Illegal character in contract/result"},
+                                           ParseCase{1, "P", 0, "P", ""},
+                                           // A board with no vulnerability is refused, not raised.
+                                           ParseCase{0, "4SN=", 101, "", "Illegal board number"}));
 
 TEST(ParseScore, RemembersTheLastBoardAccepted)
 {
@@ -158,10 +156,10 @@ TEST(ReadScoreNumber, BlanksSignDigitsAndFractionOnly)
         bool number;
         double value;
     };
-    const Case cases[] = {{"420", true, 420},   {" -5.5 ", true, -5.5}, {"+50", true, 50}, {"5.", true, 5},
-                          {"1e3", false, 0},    {"1,000", false, 0},    {"$50", false, 0}, {"+", false, 0},
-                          {"", false, 0},       {"- 5", false, 0},      {"inf", false, 0}, {"5 0", false, 0},
-                          {"0x10", false, 0},   {"12.5.1", false, 0}};
+    const Case cases[] = {{"420", true, 420}, {" -5.5 ", true, -5.5}, {"+50", true, 50}, {"5.", true, 5},
+                          {"1e3", false, 0},  {"1,000", false, 0},    {"$50", false, 0}, {"+", false, 0},
+                          {"", false, 0},     {"- 5", false, 0},      {"inf", false, 0}, {"5 0", false, 0},
+                          {"0x10", false, 0}, {"12.5.1", false, 0}};
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(ReadScoreNumber(QString::fromLatin1(c.text), value), c.number) << c.text;
@@ -179,19 +177,15 @@ TEST(ExpandNumericResult, RewritesOnlyWithTheOptionOn)
         const char* text;
         const char* expanded;  // null: left as typed
     };
-    const Case cases[] = {{"2147", "2CW7"},
-                          {"217413", "2C*W13"},
-                          {"4420", "4SS0"},
-                          {"55968", "5N**E8"},
-                          {"1580", "1NN0"},
-                          {"420", nullptr},     // declarer 0: the score 420
-                          {"1430", nullptr},    // declarer 3
-                          {"8123", nullptr},    // level 8
-                          {"4614", nullptr},    // denomination 6
-                          {"21414", nullptr},   // 14 tricks
-                          {"214", nullptr},     // no tricks typed
-                          {"21", nullptr},      // too short
-                          {"2147.5", nullptr},  // not digits
+    const Case cases[] = {{"2147", "2CW7"},    {"217413", "2C*W13"}, {"4420", "4SS0"},
+                          {"55968", "5N**E8"}, {"1580", "1NN0"},     {"420", nullptr},  // declarer 0: the score 420
+                          {"1430", nullptr},                                            // declarer 3
+                          {"8123", nullptr},                                            // level 8
+                          {"4614", nullptr},                                            // denomination 6
+                          {"21414", nullptr},                                           // 14 tricks
+                          {"214", nullptr},                                             // no tricks typed
+                          {"21", nullptr},                                              // too short
+                          {"2147.5", nullptr},                                          // not digits
                           {" 2147", nullptr}};
     for (const Case& c : cases) {
         QString text = QString::fromLatin1(c.text);

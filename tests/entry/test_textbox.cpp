@@ -51,30 +51,30 @@ TEST_P(ResultFilter, KeepsWhatCanStillBecomeAResult)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ResultFilter,
-    ::testing::Values(
-        FilterCase{"   ", ""}, FilterCase{"?420", "420"},
-        // Signed scores stop at the digit that would pass 7600.
-        FilterCase{"-7610", "-761"}, FilterCase{"+8000", "+800"}, FilterCase{"-7600", "-7600"},
-        FilterCase{"-42x0", "-42"},
-        // All-digit results: a score of at most 7600, or a numeric contract code.
-        FilterCase{"420", "420"}, FilterCase{"76000", "7600"}, FilterCase{"9999", "999"},
-        FilterCase{"217413", "217413"}, FilterCase{"2174135", "217413"}, FilterCase{"21474", "2147"},
-        FilterCase{"42a", "42"},
-        // Contracts and results.
-        FilterCase{"4S", "4S"}, FilterCase{"4Q", "4"}, FilterCase{"8S", ""}, FilterCase{"4 s n =", "4sn="},
-        FilterCase{"3NTN=", "3NTN="}, FilterCase{"3NTN=5", "3NTN="}, FilterCase{"3NTNN", "3NTN"},
-        FilterCase{"3NT=N", "3NT=N"}, FilterCase{"7S+1", "7S"}, FilterCase{"6H+1", "6H+1"},
-        FilterCase{"6H+2", "6H+"}, FilterCase{"2S-8", "2S-8"}, FilterCase{"2S-9", "2S-"},
-        FilterCase{"2S-10", "2S-1"}, FilterCase{"1C-07", "1C-7"}, FilterCase{"4S**N", "4S**N"},
-        FilterCase{"4S*D", "4S*"}, FilterCase{"4SRN*=", "4SRN="}, FilterCase{"4SN14", "4SN1"},
-        FilterCase{"4SN0", "4SN0"}, FilterCase{"4S?N", "4SN"},
-        // Digits that a deleted character separated count as one number.
-        FilterCase{"3NT1x2", "3NT12"}, FilterCase{"3nT*<3<<<2- e", "3nT*3-e"}, FilterCase{"2S-1x3", "2S-1"},
-        FilterCase{"2S*-*9", "2S*-"}, FilterCase{"3nt*2-t*0--e", "3nt*2---e"},
-        // One-letter codes and awards.
-        FilterCase{"p", "p"}, FilterCase{"pq", "p"}, FilterCase{"Np", "N"}, FilterCase{".5", "."},
-        FilterCase{"a+", "A+"}, FilterCase{"A+xyz/A-", "A+/A-"}, FilterCase{"A+/A-zz", "A+/A-"},
-        FilterCase{"A60%/40%", "A60%/40%"}));
+    ::testing::Values(FilterCase{"   ", ""}, FilterCase{"?420", "420"},
+                      // Signed scores stop at the digit that would pass 7600.
+                      FilterCase{"-7610", "-761"}, FilterCase{"+8000", "+800"}, FilterCase{"-7600", "-7600"},
+                      FilterCase{"-42x0", "-42"},
+                      // All-digit results: a score of at most 7600, or a numeric contract code.
+                      FilterCase{"420", "420"}, FilterCase{"76000", "7600"}, FilterCase{"9999", "999"},
+                      FilterCase{"217413", "217413"}, FilterCase{"2174135", "217413"}, FilterCase{"21474", "2147"},
+                      FilterCase{"42a", "42"},
+                      // Contracts and results.
+                      FilterCase{"4S", "4S"}, FilterCase{"4Q", "4"}, FilterCase{"8S", ""},
+                      FilterCase{"4 s n =", "4sn="}, FilterCase{"3NTN=", "3NTN="}, FilterCase{"3NTN=5", "3NTN="},
+                      FilterCase{"3NTNN", "3NTN"}, FilterCase{"3NT=N", "3NT=N"}, FilterCase{"7S+1", "7S"},
+                      FilterCase{"6H+1", "6H+1"}, FilterCase{"6H+2", "6H+"}, FilterCase{"2S-8", "2S-8"},
+                      FilterCase{"2S-9", "2S-"}, FilterCase{"2S-10", "2S-1"}, FilterCase{"1C-07", "1C-7"},
+                      FilterCase{"4S**N", "4S**N"}, FilterCase{"4S*D", "4S*"}, FilterCase{"4SRN*=", "4SRN="},
+                      FilterCase{"4SN14", "4SN1"}, FilterCase{"4SN0", "4SN0"}, FilterCase{"4S?N", "4SN"},
+                      // Digits that a deleted character separated count as one number.
+                      FilterCase{"3NT1x2", "3NT12"}, FilterCase{"3nT*<3<<<2- e", "3nT*3-e"},
+                      FilterCase{"2S-1x3", "2S-1"}, FilterCase{"2S*-*9", "2S*-"},
+                      FilterCase{"3nt*2-t*0--e", "3nt*2---e"},
+                      // One-letter codes and awards.
+                      FilterCase{"p", "p"}, FilterCase{"pq", "p"}, FilterCase{"Np", "N"}, FilterCase{".5", "."},
+                      FilterCase{"a+", "A+"}, FilterCase{"A+xyz/A-", "A+/A-"}, FilterCase{"A+/A-zz", "A+/A-"},
+                      FilterCase{"A60%/40%", "A60%/40%"}));
 
 TEST(ResultFilter, CaretStaysWithItsCharacters)
 {
@@ -184,17 +184,16 @@ TEST_P(AwardText, GivesTheSeatsCodes)
     EXPECT_EQ(contents.Text, QString::fromLatin1(c.left));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, AwardText,
-    ::testing::Values(AwardCase{"A-", false, {10150, 0, 10172, 10172}, "A-"},
-                      AwardCase{"A+/A-", false, {10152, 10150, 10172, 10172}, "A+/A-"},
-                      AwardCase{"A60%/40%", false, {10060, 10040, 10172, 10172}, "A60%/40%"},
-                      AwardCase{"A/A+", false, {10151, 10152, 10172, 10172}, "A/A+"},
-                      // What cannot be read gives 0 and is trimmed away.
-                      AwardCase{"A60/40", false, {0, 0, 10172, 10172}, "A/"},
-                      AwardCase{"A+/A-/A", false, {10152, 10150, 10172, 10172}, "A+/A-"},
-                      AwardCase{"A+/A-/A/60%", true, {10152, 10150, 10151, 10060}, "A+/A-/A/60%"},
-                      AwardCase{"A+", true, {10152, 0, 0, 0}, "A+"}));
+INSTANTIATE_TEST_SUITE_P(Texts, AwardText,
+                         ::testing::Values(AwardCase{"A-", false, {10150, 0, 10172, 10172}, "A-"},
+                                           AwardCase{"A+/A-", false, {10152, 10150, 10172, 10172}, "A+/A-"},
+                                           AwardCase{"A60%/40%", false, {10060, 10040, 10172, 10172}, "A60%/40%"},
+                                           AwardCase{"A/A+", false, {10151, 10152, 10172, 10172}, "A/A+"},
+                                           // What cannot be read gives 0 and is trimmed away.
+                                           AwardCase{"A60/40", false, {0, 0, 10172, 10172}, "A/"},
+                                           AwardCase{"A+/A-/A", false, {10152, 10150, 10172, 10172}, "A+/A-"},
+                                           AwardCase{"A+/A-/A/60%", true, {10152, 10150, 10151, 10060}, "A+/A-/A/60%"},
+                                           AwardCase{"A+", true, {10152, 0, 0, 0}, "A+"}));
 
 // The result filter upper-cases an award before reading it.
 TEST(AwardText, LowerCaseIsReadAfterTheFilter)

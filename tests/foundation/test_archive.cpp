@@ -34,20 +34,22 @@ TEST_P(ArchiveWrites, GivesTheExactBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, ArchiveWrites,
-    testing::Values(
-        WriteCase{"StringAB", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("AB")); }, Bytes({2, 0, 0x41, 0x42})},
-        WriteCase{"EmptyString", [](BinaryWriter& w) { ArchiveString(w, QString()); }, Bytes({0, 0})},
-        WriteCase{"MinusTwo", [](BinaryWriter& w) { ArchiveInteger(w, -2); }, Bytes({0xFE, 0xFF})},
-        WriteCase{"Thousand", [](BinaryWriter& w) { ArchiveInteger(w, 1000); }, Bytes({0xE8, 0x03})},
-        WriteCase{"TrueBoolean", [](BinaryWriter& w) { ArchiveInteger(w, -1); }, Bytes({0xFF, 0xFF})},
-        WriteCase{"CharsWithoutLength", [](BinaryWriter& w) { ArchiveChars(w, QStringLiteral("BridgeHands"), -1); },
-                  QByteArray("BridgeHands")},
-        WriteCase{"FirstCharsOnly", [](BinaryWriter& w) { ArchiveChars(w, QStringLiteral("Bridge"), 3); },
-                  QByteArray("Bri")},
-        WriteCase{"Windows1252", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("\u00E9\u20AC")); },
-                  Bytes({2, 0, 0xE9, 0x80})},
-        WriteCase{"NoByteForTheCharacter", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("a\u4E00")); },
-                  Bytes({2, 0, 'a', '?'})}),
+    testing::Values(WriteCase{"StringAB", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("AB")); },
+                              Bytes({2, 0, 0x41, 0x42})},
+                    WriteCase{"EmptyString", [](BinaryWriter& w) { ArchiveString(w, QString()); }, Bytes({0, 0})},
+                    WriteCase{"MinusTwo", [](BinaryWriter& w) { ArchiveInteger(w, -2); }, Bytes({0xFE, 0xFF})},
+                    WriteCase{"Thousand", [](BinaryWriter& w) { ArchiveInteger(w, 1000); }, Bytes({0xE8, 0x03})},
+                    WriteCase{"TrueBoolean", [](BinaryWriter& w) { ArchiveInteger(w, -1); }, Bytes({0xFF, 0xFF})},
+                    WriteCase{"CharsWithoutLength",
+                              [](BinaryWriter& w) { ArchiveChars(w, QStringLiteral("BridgeHands"), -1); },
+                              QByteArray("BridgeHands")},
+                    WriteCase{"FirstCharsOnly", [](BinaryWriter& w) { ArchiveChars(w, QStringLiteral("Bridge"), 3); },
+                              QByteArray("Bri")},
+                    WriteCase{"Windows1252", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("\u00E9\u20AC")); },
+                              Bytes({2, 0, 0xE9, 0x80})},
+                    WriteCase{"NoByteForTheCharacter",
+                              [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("a\u4E00")); },
+                              Bytes({2, 0, 'a', '?'})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArchiveFailures, TooLongAStringWritesNothing)

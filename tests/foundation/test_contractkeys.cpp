@@ -52,35 +52,34 @@ TEST_P(ContractKeys, ActAsTheTableSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ContractKeys,
-    ::testing::Values(
-        KeyCase{"DownLowersTricks", "4S N 10", kDown, 0, true, "4S N 9", "9"},
-        KeyCase{"UpRaisesTricks", "4S N 10", kUp, 0, true, "4S N 11", "11"},
-        KeyCase{"DownAtNoTricksIsStillConsumed", "4S N 0", kDown, 0, true, "4S N 0", "0"},
-        KeyCase{"CtrlUpRaisesLevel", "4S N 10", kUp, kCtrl, true, "5S N 10", "5"},
-        KeyCase{"CtrlShiftDownLowersLevel", "4S N 10", kDown, kCtrl | kShift, true, "3S N 10", "3"},
-        KeyCase{"CtrlUpAtSevenStays", "7NT S 13", kUp, kCtrl, true, "7NT S 13", "7"},
-        KeyCase{"ShiftUpIsNotHandled", "4S N 10", kUp, kShift, false, "4S N 10", ""},
-        KeyCase{"AltDownIsNotHandled", "4S N 10", kDown, kAlt, false, "4S N 10", ""},
-        KeyCase{"LetterWithoutCtrlTypes", "4S N 10", 'E', 0, false, "4S N 10", ""},
-        KeyCase{"InvalidTextDisablesKeys", "4S N", kDown, 0, false, "4S N", ""},
-        KeyCase{"F1Clubs", "4S N 10", 112, kCtrl, true, "4C N 10", "C"},
-        KeyCase{"F5NoTrumps", "4S N 10", 116, kCtrl, true, "4NT N 10", "NT"},
-        KeyCase{"CtrlDDoubles", "4S N 10", 'D', kCtrl, true, "4SX N 10", "X"},
-        KeyCase{"CtrlRRedoubles", "4S N 10", 'R', kCtrl, true, "4SXX N 10", "XX"},
-        KeyCase{"CtrlUUndoubles", "4SXX N 10", 'U', kCtrl, true, "4S N 10", ""},
-        KeyCase{"CtrlWDeclarer", "4S N 10", 'W', kCtrl, true, "4S W 10", "W"},
-        KeyCase{"CtrlDigitLevel", "4S N 10", '2', kCtrl, true, "2S N 10", "2"},
-        KeyCase{"CtrlKeypadSeven", "4S N 10", 103, kCtrl, true, "7S N 10", "7"},
-        KeyCase{"CtrlKeypadZeroIsNotALevel", "4S N 10", 96, kCtrl, false, "4S N 10", ""},
-        KeyCase{"CtrlEightIsNotALevel", "4S N 10", '8', kCtrl, true, "4SX N 10", "X"},
-        KeyCase{"CtrlLSelectsLevel", "4S N 10", 'L', kCtrl, true, "4S N 10", "4"},
-        KeyCase{"CtrlTSelectsTricks", "4S N 10", 'T', kCtrl, true, "4S N 10", "10"},
-        KeyCase{"CtrlEqualsJustMade", "4S N 7", 187, kCtrl, true, "4S N 10", "10"},
-        KeyCase{"CtrlShiftEqualsPlus", "4S N 7", 187, kCtrl | kShift, true, "4S N +", ""},
-        KeyCase{"CtrlKeypadPlus", "4S N 7", 107, kCtrl, true, "4S N +", ""},
-        KeyCase{"CtrlKeypadMinus", "4S N 7", 109, kCtrl, true, "4S N -", ""},
-        KeyCase{"CtrlMinus", "4S N 7", 189, kCtrl, true, "4S N -", ""},
-        KeyCase{"CtrlOtherKey", "4S N 7", 'Q', kCtrl, false, "4S N 7", "" }),
+    ::testing::Values(KeyCase{"DownLowersTricks", "4S N 10", kDown, 0, true, "4S N 9", "9"},
+                      KeyCase{"UpRaisesTricks", "4S N 10", kUp, 0, true, "4S N 11", "11"},
+                      KeyCase{"DownAtNoTricksIsStillConsumed", "4S N 0", kDown, 0, true, "4S N 0", "0"},
+                      KeyCase{"CtrlUpRaisesLevel", "4S N 10", kUp, kCtrl, true, "5S N 10", "5"},
+                      KeyCase{"CtrlShiftDownLowersLevel", "4S N 10", kDown, kCtrl | kShift, true, "3S N 10", "3"},
+                      KeyCase{"CtrlUpAtSevenStays", "7NT S 13", kUp, kCtrl, true, "7NT S 13", "7"},
+                      KeyCase{"ShiftUpIsNotHandled", "4S N 10", kUp, kShift, false, "4S N 10", ""},
+                      KeyCase{"AltDownIsNotHandled", "4S N 10", kDown, kAlt, false, "4S N 10", ""},
+                      KeyCase{"LetterWithoutCtrlTypes", "4S N 10", 'E', 0, false, "4S N 10", ""},
+                      KeyCase{"InvalidTextDisablesKeys", "4S N", kDown, 0, false, "4S N", ""},
+                      KeyCase{"F1Clubs", "4S N 10", 112, kCtrl, true, "4C N 10", "C"},
+                      KeyCase{"F5NoTrumps", "4S N 10", 116, kCtrl, true, "4NT N 10", "NT"},
+                      KeyCase{"CtrlDDoubles", "4S N 10", 'D', kCtrl, true, "4SX N 10", "X"},
+                      KeyCase{"CtrlRRedoubles", "4S N 10", 'R', kCtrl, true, "4SXX N 10", "XX"},
+                      KeyCase{"CtrlUUndoubles", "4SXX N 10", 'U', kCtrl, true, "4S N 10", ""},
+                      KeyCase{"CtrlWDeclarer", "4S N 10", 'W', kCtrl, true, "4S W 10", "W"},
+                      KeyCase{"CtrlDigitLevel", "4S N 10", '2', kCtrl, true, "2S N 10", "2"},
+                      KeyCase{"CtrlKeypadSeven", "4S N 10", 103, kCtrl, true, "7S N 10", "7"},
+                      KeyCase{"CtrlKeypadZeroIsNotALevel", "4S N 10", 96, kCtrl, false, "4S N 10", ""},
+                      KeyCase{"CtrlEightIsNotALevel", "4S N 10", '8', kCtrl, true, "4SX N 10", "X"},
+                      KeyCase{"CtrlLSelectsLevel", "4S N 10", 'L', kCtrl, true, "4S N 10", "4"},
+                      KeyCase{"CtrlTSelectsTricks", "4S N 10", 'T', kCtrl, true, "4S N 10", "10"},
+                      KeyCase{"CtrlEqualsJustMade", "4S N 7", 187, kCtrl, true, "4S N 10", "10"},
+                      KeyCase{"CtrlShiftEqualsPlus", "4S N 7", 187, kCtrl | kShift, true, "4S N +", ""},
+                      KeyCase{"CtrlKeypadPlus", "4S N 7", 107, kCtrl, true, "4S N +", ""},
+                      KeyCase{"CtrlKeypadMinus", "4S N 7", 109, kCtrl, true, "4S N -", ""},
+                      KeyCase{"CtrlMinus", "4S N 7", 189, kCtrl, true, "4S N -", ""},
+                      KeyCase{"CtrlOtherKey", "4S N 7", 'Q', kCtrl, false, "4S N 7", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContractKeys, CtrlEightCyclesTheDoubling)
@@ -104,7 +103,10 @@ TEST(ContractKeys, OnlyTheThreeModifierBitsCount)
 TEST(ContractKeys, ContractErrorsPassToTheCaller)
 {
     struct Refusing : FakeContract {
-        void AdjustTricks(EditBox&, int) override { throw Error::User(QStringLiteral("cContract"), QStringLiteral("No")); }
+        void AdjustTricks(EditBox&, int) override
+        {
+            throw Error::User(QStringLiteral("cContract"), QStringLiteral("No"));
+        }
     } contract;
     PlainEditBox box(QStringLiteral("4S N 10"));
     EXPECT_THROW(ContractArrowKey(box, kDown, 0, contract), Error);

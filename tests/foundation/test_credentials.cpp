@@ -104,27 +104,27 @@ qsizetype MarkerIndex(const QString& s)
     return CredentialAlphabet().indexOf(s.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedScramble,
-    testing::Values(
-        DamageCase{"MarkerOutsideTheAlphabet",
-                   [](const QString& s) {
-                       QString t = s;
-                       t[MarkerIndex(s)] = u'*';
-                       return t;
-                   },
-                   kUserError, "Decryption", "Corrupt key"},
-        DamageCase{"FirstCharacterOutsideTheAlphabet", [](const QString& s) { return u'#' + s.mid(1); },
-                   err::InvalidProcedureCall, "Decryption", ""},
-        DamageCase{"Truncated", [](const QString& s) { return s.left(16); }, kUserError, "Key Decryption", "Bad key"},
-        DamageCase{"ForeignSymbolInTheText",
-                   [](const QString& s) {
-                       QString t = s;
-                       t[1] = u'%';  // the length triple
-                       return t;
-                   },
-                   kUserError, "Key Decryption", "Bad key"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedScramble,
+                         testing::Values(DamageCase{"MarkerOutsideTheAlphabet",
+                                                    [](const QString& s) {
+                                                        QString t = s;
+                                                        t[MarkerIndex(s)] = u'*';
+                                                        return t;
+                                                    },
+                                                    kUserError, "Decryption", "Corrupt key"},
+                                         DamageCase{"FirstCharacterOutsideTheAlphabet",
+                                                    [](const QString& s) { return u'#' + s.mid(1); },
+                                                    err::InvalidProcedureCall, "Decryption", ""},
+                                         DamageCase{"Truncated", [](const QString& s) { return s.left(16); },
+                                                    kUserError, "Key Decryption", "Bad key"},
+                                         DamageCase{"ForeignSymbolInTheText",
+                                                    [](const QString& s) {
+                                                        QString t = s;
+                                                        t[1] = u'%';  // the length triple
+                                                        return t;
+                                                    },
+                                                    kUserError, "Key Decryption", "Bad key"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A keyring in memory; it can be switched off or made to fail.
 class MemoryKeyring : public SecretBackend {
@@ -224,8 +224,8 @@ TEST_F(CredentialStoreTest, WithoutKeyringTheSecretGoesScrambledIntoAnOwnerOnlyF
 TEST_F(CredentialStoreTest, FileKeepsCharactersOutsideTheCodePage)
 {
     CredentialStore credentials = make(false);
-    for (const QString& secret : {QStringLiteral("pa\u0142ka\u20ac"), QStringLiteral("\u65e5\u672c\U0001F0A1"),
-                                  QStringLiteral("caf\u00e9")}) {
+    for (const QString& secret :
+         {QStringLiteral("pa\u0142ka\u20ac"), QStringLiteral("\u65e5\u672c\U0001F0A1"), QStringLiteral("caf\u00e9")}) {
         credentials.SetCredential(kKey, "FTP Password", secret);
         EXPECT_EQ(credentials.GetCredential(kKey, "FTP Password"), secret);
         EXPECT_EQ(make(false).GetCredential(kKey, "FTP Password"), secret);

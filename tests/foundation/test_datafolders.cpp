@@ -216,7 +216,7 @@ TEST_F(DataFolders, FailedCopiesAreRetriedOrCounted)
     // Inside a tree copy failures are only counted.
     QString data = prefix() + QStringLiteral("/Data");
     EXPECT_TRUE(w.CheckCopy(view, data, QStringLiteral("Bridge/Data")));
-    EXPECT_EQ(w.CopyFailures, 2);  // the sub folder could not be made
+    EXPECT_EQ(w.CopyFailures, 2);    // the sub folder could not be made
     EXPECT_EQ(w.AlreadyExisted, 1);  // something is at club.txt's place already
     EXPECT_EQ(w.TotalFilesCopied, 0);
 }

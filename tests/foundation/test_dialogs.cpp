@@ -54,8 +54,7 @@ TEST(MergeDialog, ClosingOtherwiseKeepsTheAnswer)
 {
     BoardAlreadyExists dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Board Already Exists"));
-    EXPECT_EQ(dialog.SameEveryTime->text(),
-              QStringLiteral("If this happens again, use the same response every time."));
+    EXPECT_EQ(dialog.SameEveryTime->text(), QStringLiteral("If this happens again, use the same response every time."));
     dialog.Answer = 1;
     dialog.reject();
     EXPECT_EQ(dialog.Answer, 1);

@@ -45,22 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
     Typing, FilterNumberBoxTest,
     ::testing::Values(NumberCase{"b12e", kDirection, 999, 3, 0, "B12EW", -1012},
                       NumberCase{"12n", kDirection, 999, 0, 0, "12NS", 12},
-                      NumberCase{"12x", kDirection, 999, 0, 0, "12", 12},
-                      NumberCase{"C5", 0, 0, 2, 0, "A5", 5},
-                      NumberCase{"B5", 0, 0, 2, 0, "B5", 1005},
-                      NumberCase{"7", 0, 999, 3, 2, "B7", 1007},
+                      NumberCase{"12x", kDirection, 999, 0, 0, "12", 12}, NumberCase{"C5", 0, 0, 2, 0, "A5", 5},
+                      NumberCase{"B5", 0, 0, 2, 0, "B5", 1005}, NumberCase{"7", 0, 999, 3, 2, "B7", 1007},
                       NumberCase{"c7", 0, 999, 3, 2, "B7", 1007},
-                      NumberCase{"1.2.5", kDecimalPoint, 0, 0, 0, "1.25", 1.25},
-                      NumberCase{"345", 0, 30, 0, 0, "3", 3},
+                      NumberCase{"1.2.5", kDecimalPoint, 0, 0, 0, "1.25", 1.25}, NumberCase{"345", 0, 30, 0, 0, "3", 3},
                       NumberCase{"55", kAppendPercent, 0, 0, 0, "55%", 55},
-                      NumberCase{"55%3", kPercent, 0, 0, 0, "55%", 55},
-                      NumberCase{"5%", 0, 0, 0, 0, "5", 5},
-                      NumberCase{"-12", kMinus, 0, 0, 0, "-12", -12},
-                      NumberCase{"-12", 0, 0, 0, 0, "12", 12},
-                      NumberCase{"1-2", kMinus, 0, 0, 0, "12", 12},
-                      NumberCase{"+7+", 0, 0, 0, 0, "+7", 7},
-                      NumberCase{"1 2", 0, 0, 0, 0, "12", 12},
-                      NumberCase{"ab", 0, 0, 0, 0, "", 0}));
+                      NumberCase{"55%3", kPercent, 0, 0, 0, "55%", 55}, NumberCase{"5%", 0, 0, 0, 0, "5", 5},
+                      NumberCase{"-12", kMinus, 0, 0, 0, "-12", -12}, NumberCase{"-12", 0, 0, 0, 0, "12", 12},
+                      NumberCase{"1-2", kMinus, 0, 0, 0, "12", 12}, NumberCase{"+7+", 0, 0, 0, 0, "+7", 7},
+                      NumberCase{"1 2", 0, 0, 0, 0, "12", 12}, NumberCase{"ab", 0, 0, 0, 0, "", 0}));
 
 TEST(FilterNumberTextTest, SectionLetterFlagReportsTheSection)
 {

@@ -63,8 +63,7 @@ TEST_P(RectExpand, GrowsAroundTheCentre)
 
 INSTANTIATE_TEST_SUITE_P(Amounts, RectExpand,
                          ::testing::Values(ExpandCase{3, 3, Rect(-2, -2, 11, 11)},
-                                           ExpandCase{5, 1, Rect(-2, 0, 13, 11)},
-                                           ExpandCase{7, 0, Rect(-4, 0, 13, 10)},
+                                           ExpandCase{5, 1, Rect(-2, 0, 13, 11)}, ExpandCase{7, 0, Rect(-4, 0, 13, 10)},
                                            ExpandCase{-4, -2, Rect(2, 1, 8, 9)}),
                          [](const auto& info) {
                              auto n = [](qint32 v) { return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v); };

@@ -34,17 +34,15 @@ TEST_P(IntegerListSetToTest, ReadsTheText)
     EXPECT_EQ(list.items(), GetParam().items) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IntegerListSetToTest,
-                         ::testing::Values(SetToCase{"1-3,5&7", {1, 2, 3, 5, 7}}, SetToCase{"5-3", {3, 4, 5}},
-                                           SetToCase{" 2 - 4 ", {2, 3, 4}}, SetToCase{"", {}},
-                                           SetToCase{"   ", {}}, SetToCase{"1,,3", {0, 1, 3}},
-                                           SetToCase{"1,3,", {0, 1, 3}}, SetToCase{"x", {0}},
-                                           SetToCase{"3x", {3}}, SetToCase{"3-5-7", {3, 4, 5}},
-                                           SetToCase{"5-", {0, 1, 2, 3, 4, 5}}, SetToCase{"-3", {-3}},
-                                           SetToCase{"-5--3", {-5, -4, -3}}, SetToCase{"1-3, 5, 7-8", {1, 2, 3, 5, 7, 8}},
-                                           SetToCase{"32760-32767", {32760, 32761, 32762, 32763, 32764, 32765, 32766, 32767}},
-                                           SetToCase{"-32768", {-32768}},
-                                           SetToCase{"-32768--32766&32767", {-32768, -32767, -32766, 32767}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IntegerListSetToTest,
+    ::testing::Values(
+        SetToCase{"1-3,5&7", {1, 2, 3, 5, 7}}, SetToCase{"5-3", {3, 4, 5}}, SetToCase{" 2 - 4 ", {2, 3, 4}},
+        SetToCase{"", {}}, SetToCase{"   ", {}}, SetToCase{"1,,3", {0, 1, 3}}, SetToCase{"1,3,", {0, 1, 3}},
+        SetToCase{"x", {0}}, SetToCase{"3x", {3}}, SetToCase{"3-5-7", {3, 4, 5}}, SetToCase{"5-", {0, 1, 2, 3, 4, 5}},
+        SetToCase{"-3", {-3}}, SetToCase{"-5--3", {-5, -4, -3}}, SetToCase{"1-3, 5, 7-8", {1, 2, 3, 5, 7, 8}},
+        SetToCase{"32760-32767", {32760, 32761, 32762, 32763, 32764, 32765, 32766, 32767}},
+        SetToCase{"-32768", {-32768}}, SetToCase{"-32768--32766&32767", {-32768, -32767, -32766, 32767}}));
 
 TEST(IntegerListTest, OverflowKeepsTheItemsReadBefore)
 {

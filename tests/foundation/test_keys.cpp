@@ -62,8 +62,8 @@ TEST(KeysTest, BoardAndNumberKeys)
 
 TEST(VulnerabilityTest, SixteenBoardCycle)
 {
-    const std::pair<int, const char*> cases[] = {{1, "L"},  {2, "N"},  {3, "E"},  {4, "G"},  {5, "N"},
-                                                 {8, "L"},  {13, "G"}, {16, "E"}, {17, "L"}, {32, "E"}};
+    const std::pair<int, const char*> cases[] = {{1, "L"}, {2, "N"},  {3, "E"},  {4, "G"},  {5, "N"},
+                                                 {8, "L"}, {13, "G"}, {16, "E"}, {17, "L"}, {32, "E"}};
     for (auto [board, letter] : cases)
         EXPECT_EQ(GetVulnerability(board), QLatin1String(letter)) << board;
 }

@@ -35,34 +35,33 @@ QString Stripped(QString path, bool keepRoot)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathText,
-    testing::Values(
-        PathCase{"join", JoinPath("/data", "a.prs"), "/data/a.prs"},
-        PathCase{"join after slash", JoinPath("/data/", "a.prs"), "/data/a.prs"},
-        PathCase{"join after backslash", JoinPath("C:\\Data\\", "a.prs"), "C:\\Data\\a.prs"},
-        PathCase{"join empty folder", JoinPath("", "a.prs"), "a.prs"},
-        PathCase{"join own separator", JoinPath("C:\\Data", "a.prs", "\\"), "C:\\Data\\a.prs"},
-        PathCase{"folder", FolderOf("/a/b.txt"), "/a"},
-        PathCase{"folder of a Windows path", FolderOf("C:\\a\\b.txt"), "C:\\a"},
-        PathCase{"folder of root file", FolderOf("/b.txt"), ""},
-        PathCase{"folder none", FolderOf("b.txt"), ""},
-        PathCase{"folder colon is ordinary", FolderOf("C:b.txt"), ""},
-        PathCase{"file name", FileNameOf("/a/b.txt"), "b.txt"},
-        PathCase{"file name mixed separators", FileNameOf("C:\\x/y\\b.txt"), "b.txt"},
-        PathCase{"file name colon is ordinary", FileNameOf("C:b.txt"), "C:b.txt"},
-        PathCase{"file name of folder", FileNameOf("/a/"), ""},
-        PathCase{"extension in folder only", ExtensionOf("/x.y/file"), ""},
-        PathCase{"extension last dot", ExtensionOf("a.b.txt"), "txt"},
-        PathCase{"extension trailing dot", ExtensionOf("file."), ""},
-        PathCase{"extension backslash folder", ExtensionOf("C:\\x.y\\file"), ""},
-        PathCase{"change", ChangeExtension("/m/wiz.movement", "jeanie"), "/m/wiz.jeanie"},
-        PathCase{"change with dot", ChangeExtension("/m/wiz.movement", ".jeanie"), "/m/wiz.jeanie"},
-        PathCase{"change adds", ChangeExtension("/m/wiz", "jeanie"), "/m/wiz.jeanie"},
-        PathCase{"change ignores folder dot", ChangeExtension("/m.d/wiz", "jeanie"), "/m.d/wiz.jeanie"},
-        PathCase{"strip", Stripped("/data//", false), "/data"},
-        PathCase{"strip mixed", Stripped("C:\\Data\\/", false), "C:\\Data"},
-        PathCase{"strip root kept", Stripped("/", true), "/"},
-        PathCase{"strip root gone", Stripped("/", false), ""},
-        PathCase{"strip to root", Stripped("//", true), "/"}));
+    testing::Values(PathCase{"join", JoinPath("/data", "a.prs"), "/data/a.prs"},
+                    PathCase{"join after slash", JoinPath("/data/", "a.prs"), "/data/a.prs"},
+                    PathCase{"join after backslash", JoinPath("C:\\Data\\", "a.prs"), "C:\\Data\\a.prs"},
+                    PathCase{"join empty folder", JoinPath("", "a.prs"), "a.prs"},
+                    PathCase{"join own separator", JoinPath("C:\\Data", "a.prs", "\\"), "C:\\Data\\a.prs"},
+                    PathCase{"folder", FolderOf("/a/b.txt"), "/a"},
+                    PathCase{"folder of a Windows path", FolderOf("C:\\a\\b.txt"), "C:\\a"},
+                    PathCase{"folder of root file", FolderOf("/b.txt"), ""},
+                    PathCase{"folder none", FolderOf("b.txt"), ""},
+                    PathCase{"folder colon is ordinary", FolderOf("C:b.txt"), ""},
+                    PathCase{"file name", FileNameOf("/a/b.txt"), "b.txt"},
+                    PathCase{"file name mixed separators", FileNameOf("C:\\x/y\\b.txt"), "b.txt"},
+                    PathCase{"file name colon is ordinary", FileNameOf("C:b.txt"), "C:b.txt"},
+                    PathCase{"file name of folder", FileNameOf("/a/"), ""},
+                    PathCase{"extension in folder only", ExtensionOf("/x.y/file"), ""},
+                    PathCase{"extension last dot", ExtensionOf("a.b.txt"), "txt"},
+                    PathCase{"extension trailing dot", ExtensionOf("file."), ""},
+                    PathCase{"extension backslash folder", ExtensionOf("C:\\x.y\\file"), ""},
+                    PathCase{"change", ChangeExtension("/m/wiz.movement", "jeanie"), "/m/wiz.jeanie"},
+                    PathCase{"change with dot", ChangeExtension("/m/wiz.movement", ".jeanie"), "/m/wiz.jeanie"},
+                    PathCase{"change adds", ChangeExtension("/m/wiz", "jeanie"), "/m/wiz.jeanie"},
+                    PathCase{"change ignores folder dot", ChangeExtension("/m.d/wiz", "jeanie"), "/m.d/wiz.jeanie"},
+                    PathCase{"strip", Stripped("/data//", false), "/data"},
+                    PathCase{"strip mixed", Stripped("C:\\Data\\/", false), "C:\\Data"},
+                    PathCase{"strip root kept", Stripped("/", true), "/"},
+                    PathCase{"strip root gone", Stripped("/", false), ""},
+                    PathCase{"strip to root", Stripped("//", true), "/"}));
 
 TEST(PathText, StartsWithSlash)
 {
@@ -136,12 +135,15 @@ TEST_P(CreateHierarchyRefuses, WithTheUserError)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateHierarchyRefuses,
     testing::Values(
-        HierarchyError{"data/x", false, "Path data/x is a relative path.  An absolute path (starting with /) is required"},
-        HierarchyError{"C:\\A", false, "Path C:\\A is a relative path.  An absolute path (starting with /) is required"},
+        HierarchyError{"data/x", false,
+                       "Path data/x is a relative path.  An absolute path (starting with /) is required"},
+        HierarchyError{"C:\\A", false,
+                       "Path C:\\A is a relative path.  An absolute path (starting with /) is required"},
         HierarchyError{"", false, "Path  is a relative path.  An absolute path (starting with /) is required"},
         HierarchyError{"data", true, "Path data doesn't start with /.  An absolute path (starting with /) is required"},
-        HierarchyError{"//server/share", true,
-                       "Path //server/share indicates a networked resource.  A local path, starting with /, is required"}));
+        HierarchyError{
+            "//server/share", true,
+            "Path //server/share indicates a networked resource.  A local path, starting with /, is required"}));
 
 TEST(CreateHierarchy, SkipsNetworkPaths)
 {
@@ -230,15 +232,15 @@ TEST_F(CheckOutputFileTest, FileOfAnotherUserIsReadOnly)
     QString theirs = QStringLiteral("/etc/passwd");
     QString shared;
     if (::geteuid() == 0) {
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
         theirs = at("theirs.htm");
         makeFile(theirs);
         QFile::setPermissions(theirs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         shared = at("shared.htm");
         makeFile(shared);
-        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                          QFileDevice::WriteOther);
+        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                          | QFileDevice::WriteOther);
     } else if (::access("/etc/passwd", W_OK) == 0) {
         GTEST_SKIP() << "no file of another user that this process cannot write";
     }

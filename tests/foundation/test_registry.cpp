@@ -112,8 +112,9 @@ TEST_F(RegistryTest, TextIsEscapedTwiceInTheFile)
 
 TEST_F(RegistryTest, IntegerElementThatIsNotANumberFallsBackToTheStore)
 {
-    writeXml("<settings><hkey_local_machine><software><vantrow><quillmark>"
-             "<IMP_rounding>abc</IMP_rounding></quillmark></vantrow></software></hkey_local_machine></settings>");
+    writeXml(
+        "<settings><hkey_local_machine><software><vantrow><quillmark>"
+        "<IMP_rounding>abc</IMP_rounding></quillmark></vantrow></software></hkey_local_machine></settings>");
     store.setDword(Hive::LocalMachine, kKey, "IMP rounding", 3);
     EXPECT_EQ(registry.GetRegLong(Hive::LocalMachine, kKey, "IMP rounding", 0), 3);
 }
@@ -178,8 +179,9 @@ TEST_F(RegistryTest, EmptyNamesAndLevelsNeverMatchAnotherElement)
     EXPECT_TRUE(quillmark.firstChildElement("Folder").isNull()) << xml().constData();
 
     // A key element with nothing in it is still a key.
-    writeXml("<settings><hkey_local_machine><software><vantrow><quillmark><mp_plugins><ebu/>"
-             "<Value>3</Value></mp_plugins></quillmark></vantrow></software></hkey_local_machine></settings>");
+    writeXml(
+        "<settings><hkey_local_machine><software><vantrow><quillmark><mp_plugins><ebu/>"
+        "<Value>3</Value></mp_plugins></quillmark></vantrow></software></hkey_local_machine></settings>");
     EXPECT_EQ(registry.GetRegSubKeys(Hive::LocalMachine, kKey + "\\MP Plugins", ""), QStringList{"ebu"});
 }
 
@@ -187,10 +189,27 @@ TEST_F(RegistryTest, EveryValueReadsBackAndLeavesTheFileReadable)
 {
     const QString lone = QString(QChar(0xD800)) + u'x';
     const QString values[] = {
-        "a<b>c", "&amp;", "&lt;&gt;", "&#1;", "a&amp;#1;b", "]]>", "<![CDATA[x", "<!-- x -->", "--",
-        "tab\tand\nline", "   ", "\n", " lead and trail ", QString("a") + QChar(1) + "b",
-        "cr\r\nlf", QString(QChar(0x1F)), QString(QChar(0xFFFF)), QString(QChar(0xFFFE)), lone,
-        QString::fromUtf8("pa\xC5\x82ka \xE2\x82\xAC \xF0\x9F\x82\xA1"), "\"quoted\" 'single'",
+        "a<b>c",
+        "&amp;",
+        "&lt;&gt;",
+        "&#1;",
+        "a&amp;#1;b",
+        "]]>",
+        "<![CDATA[x",
+        "<!-- x -->",
+        "--",
+        "tab\tand\nline",
+        "   ",
+        "\n",
+        " lead and trail ",
+        QString("a") + QChar(1) + "b",
+        "cr\r\nlf",
+        QString(QChar(0x1F)),
+        QString(QChar(0xFFFF)),
+        QString(QChar(0xFFFE)),
+        lone,
+        QString::fromUtf8("pa\xC5\x82ka \xE2\x82\xAC \xF0\x9F\x82\xA1"),
+        "\"quoted\" 'single'",
     };
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());
@@ -205,8 +224,9 @@ TEST_F(RegistryTest, EveryValueReadsBackAndLeavesTheFileReadable)
         EXPECT_FALSE(QFileInfo::exists(xmlPath() + ".damaged"));
     }
     // What the file already holds is unescaped once, not twice.
-    writeXml("<settings><hkey_local_machine><software><vantrow><quillmark><Odd>a&amp;#1;b</Odd>"
-             "</quillmark></vantrow></software></hkey_local_machine></settings>");
+    writeXml(
+        "<settings><hkey_local_machine><software><vantrow><quillmark><Odd>a&amp;#1;b</Odd>"
+        "</quillmark></vantrow></software></hkey_local_machine></settings>");
     EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Odd", ""), "a&#1;b");
     EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey, "Odd", "a&#1;b"));
     EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Odd", ""), "a&#1;b");
@@ -215,8 +235,8 @@ TEST_F(RegistryTest, EveryValueReadsBackAndLeavesTheFileReadable)
 TEST_F(RegistryTest, NumbersThatAreNotFiniteReadAsTheDefault)
 {
     for (const char* text : {"nan", "NaN", "inf", "-inf", "1e400"}) {
-        writeXml(QByteArray("<settings><hkey_local_machine><software><vantrow><quillmark><Rounding>") + text +
-                 "</Rounding></quillmark></vantrow></software></hkey_local_machine></settings>");
+        writeXml(QByteArray("<settings><hkey_local_machine><software><vantrow><quillmark><Rounding>") + text
+                 + "</Rounding></quillmark></vantrow></software></hkey_local_machine></settings>");
         EXPECT_EQ(registry.GetRegLong(Hive::LocalMachine, kKey, "Rounding", 7), 7) << text;
     }
 }
@@ -229,7 +249,8 @@ TEST_F(RegistryTest, AFileNestedDeeperThanAnyKeyIsDamaged)
     for (int i = 0; i < 100; ++i)
         deep += "</k>";
     deep += "</hkey_local_machine></settings>";
-    for (const QByteArray& bytes : {deep, QByteArray("<settings><hkey_local_machine>") + QByteArray(100000, 'x').replace("x", "<k>")}) {
+    for (const QByteArray& bytes :
+         {deep, QByteArray("<settings><hkey_local_machine>") + QByteArray(100000, 'x').replace("x", "<k>")}) {
         writeXml(bytes);
         QFile::remove(xmlPath() + ".damaged");
         EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Folder", "none"), "none");
@@ -287,9 +308,10 @@ TEST_F(RegistryTest, SubKeysAreKeysOnlyFromBothStores)
     EXPECT_TRUE(registry.GetRegSubKeys(Hive::CurrentUser, kKey + "\\Nothing", "").isEmpty());
     EXPECT_TRUE(registry.GetRegSubKeys(Hive::LocalMachine, kKey + "\\Nothing", "").isEmpty());
 
-    writeXml("<settings><hkey_local_machine><software><vantrow><quillmark><mp_plugins>"
-             "<ebu><Last>1</Last></ebu><xml_only><Last>2</Last></xml_only><Value_Element>3</Value_Element>"
-             "</mp_plugins></quillmark></vantrow></software></hkey_local_machine></settings>");
+    writeXml(
+        "<settings><hkey_local_machine><software><vantrow><quillmark><mp_plugins>"
+        "<ebu><Last>1</Last></ebu><xml_only><Last>2</Last></xml_only><Value_Element>3</Value_Element>"
+        "</mp_plugins></quillmark></vantrow></software></hkey_local_machine></settings>");
     const QString plugins = kKey + "\\MP Plugins";
     store.setString(Hive::LocalMachine, plugins + "\\EBU", "x", "1");
     store.setString(Hive::LocalMachine, plugins + "\\Extra", "x", "1");

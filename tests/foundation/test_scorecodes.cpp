@@ -19,18 +19,17 @@ FakeCompetitionView Scored(ScoringMethod method, qint16 decimals = 2)
 
 TEST(ScoreKindTest, KindByRange)
 {
-    const std::pair<qint16, int> cases[] = {{10000, 2},  {10100, 2}, {10101, 0}, {10149, 0}, {10150, 4},
-                                            {10152, 4},  {10153, 5}, {10156, 5}, {10157, 0}, {10171, 0},
-                                            {19999, 0},  {20000, 1}, {29999, 1}, {30000, 0}, {11000, -1},
-                                            {9999, 0},   {-102, 0}};
+    const std::pair<qint16, int> cases[] = {{10000, 2}, {10100, 2}, {10101, 0},  {10149, 0}, {10150, 4}, {10152, 4},
+                                            {10153, 5}, {10156, 5}, {10157, 0},  {10171, 0}, {19999, 0}, {20000, 1},
+                                            {29999, 1}, {30000, 0}, {11000, -1}, {9999, 0},  {-102, 0}};
     for (auto [code, kind] : cases)
         EXPECT_EQ(ScoreKind(code), kind) << code;
 }
 
 TEST(ScoreKindTest, PercentToAverage)
 {
-    const std::pair<qint16, qint16> cases[] = {
-        {10044, 10150}, {10045, 10151}, {10054, 10151}, {10055, 10152}, {10151, 10151}, {20003, 20003}};
+    const std::pair<qint16, qint16> cases[] = {{10044, 10150}, {10045, 10151}, {10054, 10151},
+                                               {10055, 10152}, {10151, 10151}, {20003, 20003}};
     for (auto [code, average] : cases)
         EXPECT_EQ(PercentToAverageCode(code), average) << code;
 }
@@ -122,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScoreTextCase{kMatchPoints, 7.125, 10171, false, "7.12", ""},  // half to even
                       ScoreTextCase{kMatchPoints, 7.5, 20007, false, "(7.5)", ""},
                       ScoreTextCase{kMatchPoints, 6, 10060, false, "60%", ""},
-                      ScoreTextCase{kImps, 6, 10060, false, "A+", ""},
-                      ScoreTextCase{kImps, 6, 10044, false, "A-", ""},
+                      ScoreTextCase{kImps, 6, 10060, false, "A+", ""}, ScoreTextCase{kImps, 6, 10044, false, "A-", ""},
                       ScoreTextCase{kAggregate, 6, 10060, false, "60%", ""},
                       ScoreTextCase{kAggregate, 60, 10060, true, "(60)", ""},
                       ScoreTextCase{kMatchPoints, 5.456, 10151, false, "Av.", "5.46"},
@@ -141,12 +139,10 @@ TEST(FormatScoreValueTest, ColumnsLineUp)
         bool html;
         int decimals;
         const char* text;
-    } cases[] = {{7, false, false, 2, "7   "},        {7.5, false, false, 2, "7.50"},
-                 {7, false, true, 2, "7"},           {0, true, true, 2, "&nbsp;"},
-                 {0.001, true, false, 2, ""},        {0, false, false, 2, "0   "},
-                 {2.5, false, false, 0, "2"},        {3.5, false, false, 0, "4"},
-                 {-1.25, false, false, 1, "-1.2"},   {1.2345, false, false, -1, "1.234"},
-                 {0.5, false, false, 2, "0.50"}};
+    } cases[] = {{7, false, false, 2, "7   "},        {7.5, false, false, 2, "7.50"}, {7, false, true, 2, "7"},
+                 {0, true, true, 2, "&nbsp;"},        {0.001, true, false, 2, ""},    {0, false, false, 2, "0   "},
+                 {2.5, false, false, 0, "2"},         {3.5, false, false, 0, "4"},    {-1.25, false, false, 1, "-1.2"},
+                 {1.2345, false, false, -1, "1.234"}, {0.5, false, false, 2, "0.50"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatScoreValue(competition, c.value, c.blankZero, c.html, c.decimals), QLatin1String(c.text))
             << c.value << " " << c.decimals;

@@ -33,9 +33,9 @@ struct ResizeCase {
     const char* name;
     int flags;
     double widthFactor;
-    int minWidth;   // -1: the starting width
+    int minWidth;  // -1: the starting width
     int minHeight;
-    int newWidth, newHeight;  // of the window, which starts at 400 x 300
+    int newWidth, newHeight;       // of the window, which starts at 400 x 300
     int left, top, width, height;  // the control afterwards; it starts at (300, 260) 80 x 30
 };
 
@@ -59,24 +59,23 @@ TEST_P(SizeMonitorResize, PlacesTheControl)
     EXPECT_EQ(control->height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, SizeMonitorResize,
-    ::testing::Values(
-        // A list grows with the window by exactly the window's growth.
-        ResizeCase{"GrowBoth", 5, 1.0, -1, -1, 700, 420, 300, 260, 380, 150},
-        // Smaller than the start (minimums allow it): the starting size is kept.
-        ResizeCase{"GrowBothNeverShrinks", 5, 1.0, 0, 0, 300, 200, 300, 260, 80, 30},
-        // Buttons follow the lower right corner.
-        ResizeCase{"FollowCorner", 10, 1.0, -1, -1, 700, 420, 600, 380, 80, 30},
-        // Below the default minimum (the starting size) they stay put.
-        ResizeCase{"FollowCornerBelowMinimum", 10, 1.0, -1, -1, 390, 290, 300, 260, 80, 30},
-        // A minimum width above the current width stops horizontal changes only.
-        ResizeCase{"MinimumWidthAbove", 15, 1.0, 1000, -1, 700, 420, 300, 260, 80, 150},
-        // The right pane of two side by side: half the growth, moved by the other half.
-        ResizeCase{"RightHalfPane", 7, 0.5, -1, -1, 500, 300, 350, 260, 130, 30},
-        ResizeCase{"LeftEdgeOnly", 2, 1.0, -1, -1, 450, 350, 350, 260, 80, 30},
-        ResizeCase{"BottomEdgeOnly", 8, 1.0, -1, -1, 450, 350, 300, 310, 80, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, SizeMonitorResize,
+                         ::testing::Values(
+                             // A list grows with the window by exactly the window's growth.
+                             ResizeCase{"GrowBoth", 5, 1.0, -1, -1, 700, 420, 300, 260, 380, 150},
+                             // Smaller than the start (minimums allow it): the starting size is kept.
+                             ResizeCase{"GrowBothNeverShrinks", 5, 1.0, 0, 0, 300, 200, 300, 260, 80, 30},
+                             // Buttons follow the lower right corner.
+                             ResizeCase{"FollowCorner", 10, 1.0, -1, -1, 700, 420, 600, 380, 80, 30},
+                             // Below the default minimum (the starting size) they stay put.
+                             ResizeCase{"FollowCornerBelowMinimum", 10, 1.0, -1, -1, 390, 290, 300, 260, 80, 30},
+                             // A minimum width above the current width stops horizontal changes only.
+                             ResizeCase{"MinimumWidthAbove", 15, 1.0, 1000, -1, 700, 420, 300, 260, 80, 150},
+                             // The right pane of two side by side: half the growth, moved by the other half.
+                             ResizeCase{"RightHalfPane", 7, 0.5, -1, -1, 500, 300, 350, 260, 130, 30},
+                             ResizeCase{"LeftEdgeOnly", 2, 1.0, -1, -1, 450, 350, 350, 260, 80, 30},
+                             ResizeCase{"BottomEdgeOnly", 8, 1.0, -1, -1, 450, 350, 300, 310, 80, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SizeMonitor, NegativeMinimumsBecomeTheStartingSize)
 {

@@ -33,8 +33,7 @@ TEST_P(ProperCaseNameTest, CapitalisesEachName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ProperCaseNameTest,
-                         ::testing::Values(TextCase{"MCDONALD", "McDonald"},
-                                           TextCase{"o'brien-smith", "O'Brien-Smith"},
+                         ::testing::Values(TextCase{"MCDONALD", "McDonald"}, TextCase{"o'brien-smith", "O'Brien-Smith"},
                                            TextCase{"macdonald", "Macdonald"},
                                            TextCase{"john smith & mary jones", "John Smith & Mary Jones"},
                                            TextCase{"", ""}));
@@ -55,10 +54,9 @@ TEST(OrdinalTest, SuffixesAndTitles)
     const struct {
         int n;
         const char* withNumber;
-    } cases[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {11, "11th"},
-                 {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},
-                 {101, "101st"}, {111, "111th"}, {112, "112th"}, {113, "113th"}, {0, "0th"},
-                 {-1, "-1th"}};
+    } cases[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},   {4, "4th"},   {11, "11th"},   {12, "12th"},
+                 {13, "13th"},   {21, "21st"},   {22, "22nd"}, {23, "23rd"}, {101, "101st"}, {111, "111th"},
+                 {112, "112th"}, {113, "113th"}, {0, "0th"},   {-1, "-1th"}};
     for (const auto& c : cases)
         EXPECT_EQ(OrdinalSuffix(c.n, true), QLatin1String(c.withNumber)) << c.n;
     EXPECT_EQ(OrdinalSuffix(11, false), QStringLiteral("th"));
@@ -72,7 +70,7 @@ TEST(AwardTextTest, AwardToStringByCode)
         qint16 code;
         const char* text;
         bool averageOrPercent;
-    } cases[] = {{10150, "A-", true},  {10151, "A", true},   {10152, "A+", true},  {10060, "60%", true},
+    } cases[] = {{10150, "A-", true},  {10151, "A", true},    {10152, "A+", true}, {10060, "60%", true},
                  {10000, "0%", true},  {10153, "Wgt", false}, {20007, "7", false}, {25000, "5000", false},
                  {25003, "-3", false}, {10171, "", false}};
     for (const auto& c : cases) {
@@ -116,8 +114,9 @@ TEST(NumberTextTest, TakeIntegerReadsAndConsumes)
         const char* text;
         qint16 value;
         const char* left;
-    } cases[] = {{"  42 boards", 42, " boards"}, {"- 7x", -7, "x"}, {"abc", 99, "abc"}, {"  abc", 99, "abc"},
-                 {"99999", 99, ""},           {"32767", 32767, ""}, {"-", 0, ""},   {"12-3", 12, "-3"}};
+    } cases[] = {
+        {"  42 boards", 42, " boards"}, {"- 7x", -7, "x"}, {"abc", 99, "abc"}, {"  abc", 99, "abc"}, {"99999", 99, ""},
+        {"32767", 32767, ""},           {"-", 0, ""},      {"12-3", 12, "-3"}};
     for (const auto& c : cases) {
         QString text = QLatin1String(c.text);
         EXPECT_EQ(TakeInteger(text, 99, true), c.value) << c.text;
@@ -145,8 +144,8 @@ TEST(NumberTextTest, LeadingNumberLikeATextBox)
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"12abc", 12}, {"abc", 0}, {" 1 2 . 5x", 12.5}, {"-3.25", -3.25}, {"1e3", 1000}, {"2e", 2},
-                 {"1,000", 1}, {".5", 0.5}, {"", 0}};
+    } cases[] = {{"12abc", 12}, {"abc", 0},   {" 1 2 . 5x", 12.5}, {"-3.25", -3.25}, {"1e3", 1000},
+                 {"2e", 2},     {"1,000", 1}, {".5", 0.5},         {"", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TextBoxNumber(QLatin1String(c.text), -1), c.value) << c.text;
     EXPECT_EQ(TextBoxNumber(QStringLiteral("1e999"), -1), -1);
@@ -182,7 +181,8 @@ TEST(NumberTextTest, SmallProcedures)
     AppendLine(lines, QStringLiteral("one"));
     AppendLine(lines, QStringLiteral("two"));
     EXPECT_EQ(lines, QStringLiteral("one\r\ntwo"));
-    EXPECT_EQ(JoinWithSeparator(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(", ")), QStringLiteral("a, b"));
+    EXPECT_EQ(JoinWithSeparator(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(", ")),
+              QStringLiteral("a, b"));
     EXPECT_EQ(JoinWithSeparator(QString(), QStringLiteral("b"), QStringLiteral(", ")), QStringLiteral("b"));
     EXPECT_EQ(NumberWithinSection(1012), 12);
     EXPECT_EQ(NumberWithinSection(-1012), -12);
@@ -201,12 +201,9 @@ TEST(LayoutTest, PadTextAlignsAndNeverCuts)
         int alignment;
         bool html;
         const char* expected;
-    } cases[] = {{"ab", 7, kAlignCentre, false, "   ab  "},
-                 {"ab", 7, kAlignRight, false, "     ab"},
-                 {"ab", 7, kAlignLeft, false, "ab     "},
-                 {"ab", 7, 9, false, "     ab"},
-                 {"abcdef", 3, kAlignLeft, false, "abcdef"},
-                 {"ab", 5, kAlignCentre, true, "&nbsp;&nbsp;ab&nbsp;"}};
+    } cases[] = {{"ab", 7, kAlignCentre, false, "   ab  "},  {"ab", 7, kAlignRight, false, "     ab"},
+                 {"ab", 7, kAlignLeft, false, "ab     "},    {"ab", 7, 9, false, "     ab"},
+                 {"abcdef", 3, kAlignLeft, false, "abcdef"}, {"ab", 5, kAlignCentre, true, "&nbsp;&nbsp;ab&nbsp;"}};
     for (const auto& c : cases)
         EXPECT_EQ(PadText(QLatin1String(c.text), c.width, c.alignment, c.html), QLatin1String(c.expected)) << c.text;
     EXPECT_EQ(SpacePadding(2, true), QStringLiteral("&nbsp;&nbsp;"));

@@ -123,9 +123,9 @@ TEST_F(TraceTest, RestartDeletesOnlyMatchingArchivesOlderThanFourteenDays)
     write("Quillmark Archive notes.doc", "d\r\n", now.addYears(-6));
     write("Quillmark.txt.bak", "e\r\n", now.addYears(-6));
     trace.RestartTraceFile();
-    EXPECT_EQ(files(), (QStringList{"Other Archive 01012020.txt", "Quillmark Archive 13122026.txt",
-                                    "Quillmark Archive 29112026.txt", "Quillmark Archive notes.doc",
-                                    "Quillmark.txt.bak"}));
+    EXPECT_EQ(files(),
+              (QStringList{"Other Archive 01012020.txt", "Quillmark Archive 13122026.txt",
+                           "Quillmark Archive 29112026.txt", "Quillmark Archive notes.doc", "Quillmark.txt.bak"}));
 }
 
 }  // namespace

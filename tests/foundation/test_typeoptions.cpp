@@ -153,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchingCodes,
                                          SwitchCase{"BR B2 BX AU", "B2 BX", false, "BR AU"},
                                          SwitchCase{"BR xd AU", "XD ", false, "BR AU"},
                                          SwitchCase{"BR BN BN AU", "BN", false, "BR AU"},
-                                         SwitchCase{"", "XD ", true, "XD"},
-                                         SwitchCase{"BR AU", "XH", false, "BR AU"}));
+                                         SwitchCase{"", "XD ", true, "XD"}, SwitchCase{"BR AU", "XH", false, "BR AU"}));
 
 TEST_F(TypeOptionsTest, WithoutWriteThroughNothingIsStoredUntilCommitted)
 {
@@ -171,7 +170,9 @@ TEST_F(TypeOptionsTest, ArchiveAndRestoreRoundTrip)
     store.setString(Hive::CurrentUser, kKey, "Extended Options", "BR B2 XD RN");
     BinaryWriter w;
     make(kPairs).ArchiveExtendedOptions(w);
-    EXPECT_EQ(w.data(), QByteArray("\x0B\x00" "BR B2 XD RN", 13));
+    EXPECT_EQ(w.data(), QByteArray("\x0B\x00"
+                                   "BR B2 XD RN",
+                                   13));
 
     BinaryReader r(w.take());
     cCompTypeRegSettings other = make(kTeams);
@@ -220,7 +221,12 @@ TEST_F(TypeOptionsTest, DamagedPieceRaisesAndChangesNothing)
 {
     // Cut short, and codes with a NUL that the machine's settings would cut off
     // (with the wireless choice after it).
-    const QByteArray pieces[] = {QByteArray("\x09\x00" "BR", 4), QByteArray("\x07\x00" "XD \0 BX", 9)};
+    const QByteArray pieces[] = {QByteArray("\x09\x00"
+                                            "BR",
+                                            4),
+                                 QByteArray("\x07\x00"
+                                            "XD \0 BX",
+                                            9)};
     for (const QByteArray& piece : pieces) {
         BinaryReader r(piece);
         cCompTypeRegSettings s = make(kPairs);

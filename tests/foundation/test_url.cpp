@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"h:65535/", "kept", "h", 65535, "/", "kept"},
                       UrlCase{"https://secure.example.org/up", "https", "secure.example.org", 443, "/up", "kept"},
                       UrlCase{"HTTPS://s:8443/up?x", "HTTPS", "s", 8443, "/up", "x"},
-                      UrlCase{"h/a?", "kept", "h", 80, "/a", ""},
-                      UrlCase{"host", "kept", "host", 80, "/", "kept"}));
+                      UrlCase{"h/a?", "kept", "h", 80, "/a", ""}, UrlCase{"host", "kept", "host", 80, "/", "kept"}));
 
 TEST(UrlFromStringTest, PortBeyondSixteenBitsIsRefused)
 {
@@ -69,8 +68,8 @@ TEST(UrlEncodingTest, EncodeAndDecode)
     EXPECT_EQ(cURL::URLEncode(QStringLiteral("\u00e9\u20ac")), QStringLiteral("%E9%80"));
     EXPECT_EQ(cURL::URLEncode(QStringLiteral("Az09-_.")), QStringLiteral("Az09%2D%5F%2E"));
 
-    const std::pair<const char*, const char*> decoded[] = {
-        {"a%26b+c", "a&b+c"}, {"%zz", " "}, {"%4a%4A", "JJ"}, {"x%", "x "}, {"x%4", "x "}, {"%E9", "\xC3\xA9"}};
+    const std::pair<const char*, const char*> decoded[] = {{"a%26b+c", "a&b+c"}, {"%zz", " "},  {"%4a%4A", "JJ"},
+                                                           {"x%", "x "},         {"x%4", "x "}, {"%E9", "\xC3\xA9"}};
     for (auto [text, plain] : decoded)
         EXPECT_EQ(cURL::UrlDecode(QLatin1String(text)), QString::fromUtf8(plain)) << text;
     const QString original = QStringLiteral("Smith & Jones: 50% \u00e9");

@@ -59,8 +59,8 @@ TEST(PathTests, FixedDeviceFollowsTheKernelsRemovableFlag)
     make("devices/usb1/block/sdb/sdb1", "partition", "1\n");
     make("devices/virtual/block/dm-0", "removable", "0\n");
     ASSERT_TRUE(QDir().mkpath(sys.filePath("class/block")));
-    for (const char* link : {"pci0/block/sda", "pci0/block/sda/sda1", "usb1/block/sdb", "usb1/block/sdb/sdb1",
-                             "virtual/block/dm-0"}) {
+    for (const char* link :
+         {"pci0/block/sda", "pci0/block/sda/sda1", "usb1/block/sdb", "usb1/block/sdb/sdb1", "virtual/block/dm-0"}) {
         const QString target = QStringLiteral("../../devices/") + QLatin1String(link);
         ASSERT_TRUE(QFile::link(target, sys.filePath("class/block/" + QFileInfo(target).fileName())));
     }
@@ -70,10 +70,10 @@ TEST(PathTests, FixedDeviceFollowsTheKernelsRemovableFlag)
         const char* device;
         bool fixed;
     };
-    for (const Case& c : {Case{"ext4", "/dev/sda1", true}, Case{"ext4", "/dev/sda", true},
-                          Case{"xfs", "/dev/dm-0", true}, Case{"vfat", "/dev/sdb1", false},
-                          Case{"vfat", "/dev/sdb", false}, Case{"nfs4", "/dev/sda1", false},
-                          Case{"overlay", "overlay", false}, Case{"ext4", "/dev/unknown9", true}}) {
+    for (const Case& c :
+         {Case{"ext4", "/dev/sda1", true}, Case{"ext4", "/dev/sda", true}, Case{"xfs", "/dev/dm-0", true},
+          Case{"vfat", "/dev/sdb1", false}, Case{"vfat", "/dev/sdb", false}, Case{"nfs4", "/dev/sda1", false},
+          Case{"overlay", "overlay", false}, Case{"ext4", "/dev/unknown9", true}}) {
         EXPECT_EQ(IsFixedDevice(c.type, c.device, sys.path()), c.fixed) << c.type << ' ' << c.device;
     }
 }

@@ -84,18 +84,21 @@ TEST(XmlReadTest, DecodesReferencesAndKeepsAStrayAmpersand)
     const struct {
         const char* content;
         const char* text;
-    } cases[] = {{"&lt;&gt;&amp;&quot;&apos;", "<>&\"'"}, {"&#65;&#x42;&#X43;", "ABC"}, {"Smith & Jones", "Smith & Jones"},
-                 {"&unknown; &amp", "&unknown; &amp"},   {"&#xZZ; &#0;", "&#xZZ; &#0;"},  {"&#233;", "\xC3\xA9"}};
+    } cases[] = {{"&lt;&gt;&amp;&quot;&apos;", "<>&\"'"}, {"&#65;&#x42;&#X43;", "ABC"},
+                 {"Smith & Jones", "Smith & Jones"},      {"&unknown; &amp", "&unknown; &amp"},
+                 {"&#xZZ; &#0;", "&#xZZ; &#0;"},          {"&#233;", "\xC3\xA9"}};
     for (const auto& c : cases)
-        EXPECT_EQ(ParseText(QStringLiteral("<t>") + QString::fromUtf8(c.content) + QStringLiteral("</t>"))->GetStringValue(),
-                  QString::fromUtf8(c.text))
+        EXPECT_EQ(
+            ParseText(QStringLiteral("<t>") + QString::fromUtf8(c.content) + QStringLiteral("</t>"))->GetStringValue(),
+            QString::fromUtf8(c.text))
             << c.content;
 }
 
 TEST(XmlReadTest, SkipsDeclarationsCommentsAndInstructions)
 {
-    auto tag = ParseText(QStringLiteral("<?xml version=\"1.0\"?> <!DOCTYPE x> <!-- a > b --> "
-                                        "<Hand dealer=\"N\"><!-- c --><North>AK</North><?pi x?>text<!--d--></hand>"));
+    auto tag =
+        ParseText(QStringLiteral("<?xml version=\"1.0\"?> <!DOCTYPE x> <!-- a > b --> "
+                                 "<Hand dealer=\"N\"><!-- c --><North>AK</North><?pi x?>text<!--d--></hand>"));
     EXPECT_EQ(tag->TagName, QStringLiteral("Hand"));
     EXPECT_EQ(tag->GetAttribute(QStringLiteral("Dealer")), QStringLiteral("N"));
     ASSERT_EQ(tag->ChildTags().size(), 1u);
@@ -105,8 +108,9 @@ TEST(XmlReadTest, SkipsDeclarationsCommentsAndInstructions)
 
 TEST(XmlReadTest, ContentAttributesAndNumbers)
 {
-    auto tag = ParseText(QStringLiteral("<board a=12 b='x y' n=\"  -12abc\">\n"
-                                        "  <Score>  420 </Score> tail <score>-50</score>\t<empty/>\n</board>"));
+    auto tag =
+        ParseText(QStringLiteral("<board a=12 b='x y' n=\"  -12abc\">\n"
+                                 "  <Score>  420 </Score> tail <score>-50</score>\t<empty/>\n</board>"));
     EXPECT_EQ(tag->GetAttribute(QStringLiteral("a")), QStringLiteral("12"));
     EXPECT_EQ(tag->GetAttribute(QStringLiteral("b")), QStringLiteral("x y"));
     EXPECT_EQ(tag->GetAttribute(QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
@@ -136,8 +140,14 @@ TEST(XmlReadTest, ReadWholeNumber)
     const struct {
         const char* text;
         qint32 value;
-    } cases[] = {{"  -12abc", -12}, {"abc", 77}, {"+ 5", 5}, {"2147483647", 2147483647},
-                 {"-2147483648", -2147483647 - 1}, {"2147483648", 77}, {"99999999999999999999", 77}, {"-", 77}};
+    } cases[] = {{"  -12abc", -12},
+                 {"abc", 77},
+                 {"+ 5", 5},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"2147483648", 77},
+                 {"99999999999999999999", 77},
+                 {"-", 77}};
     for (const auto& c : cases)
         EXPECT_EQ(ReadWholeNumber(QLatin1String(c.text), 77), c.value) << c.text;
 }
@@ -206,7 +216,8 @@ TEST(XmlStreamTest, FileStreamWritesAndReadsCodePageBytes)
         writer.commit();
     }
     const QByteArray bytes = ReadWholeFile(path);
-    EXPECT_EQ(bytes, QByteArray("<player>\r\n  <name>Ren\xE9" "e \x80</name>\r\n</player>\r\n"));
+    EXPECT_EQ(bytes, QByteArray("<player>\r\n  <name>Ren\xE9"
+                                "e \x80</name>\r\n</player>\r\n"));
 
     QBuffer buffer;
     buffer.setData(bytes);
@@ -288,7 +299,8 @@ TEST(XmlStreamTest, CharactersBeyondTheCodePageGoToAFileAsReferences)
     tag.SetAttribute(QStringLiteral("alias"), QStringLiteral("pa\u0142ka \"x\""));
     tag.AppendString(QStringLiteral("\u0141\u00f3d\u017a \u20ac \U0001F0A1 &"));
     const QByteArray bytes = WrittenToFile(tag);
-    EXPECT_EQ(bytes, QByteArray("<name alias=\"pa&#322;ka &quot;x&quot;\">&#321;\xF3" "d&#378; \x80 &#127137; &amp;</name>"));
+    EXPECT_EQ(bytes, QByteArray("<name alias=\"pa&#322;ka &quot;x&quot;\">&#321;\xF3"
+                                "d&#378; \x80 &#127137; &amp;</name>"));
     const std::unique_ptr<cXMLTag> back = ParseFile(bytes);
     EXPECT_EQ(back->GetAttribute(QStringLiteral("alias")), QStringLiteral("pa\u0142ka \"x\""));
     EXPECT_EQ(back->GetStringValue(), QStringLiteral("\u0141\u00f3d\u017a \u20ac \U0001F0A1 &"));

@@ -16,7 +16,7 @@ inline QStringList DealsOf(const cHandSet& set, Which which)
 {
     QStringList out;
     for (const HandPtr& deal : set.Deals()) {
-        const bool taken = which == Which::WithCards ? deal->SomeCardsSpecified()
+        const bool taken = which == Which::WithCards  ? deal->SomeCardsSpecified()
                            : which == Which::Complete ? deal->Complete()
                                                       : deal->IsValid(false);
         if (!taken)

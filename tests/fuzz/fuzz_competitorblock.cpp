@@ -45,8 +45,7 @@ class ResultsWorld {
 public:
     explicit ResultsWorld(const Layout& layout)
     {
-        competition_ = std::make_unique<cCompetition>(
-            CompetitionServices{&registry_, &host_, FakeTeam::Factory()});
+        competition_ = std::make_unique<cCompetition>(CompetitionServices{&registry_, &host_, FakeTeam::Factory()});
         competition_->AttachResults(&placeholder_);
         competition_->AttachMainWindow(&window_);
         ResultServices services;

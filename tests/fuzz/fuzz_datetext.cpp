@@ -60,9 +60,9 @@ void CheckDateText(const QString& text)
 }
 
 // The keys the date selector keeps, and one it does not.
-const char* const kKeys[] = {"LongMonths",  "LongDays",        "MonthFontSize", "AutoSelectAll",
-                             "MonthOnly",   "NotADate",        "AnyDayText",    "BackColour",
-                             "WeekStartDay", "SelectedCol",    "SelectedBackCol", "UnselectedCol",
+const char* const kKeys[] = {"LongMonths",        "LongDays",      "MonthFontSize",     "AutoSelectAll",
+                             "MonthOnly",         "NotADate",      "AnyDayText",        "BackColour",
+                             "WeekStartDay",      "SelectedCol",   "SelectedBackCol",   "UnselectedCol",
                              "UnselectedBackCol", "OtherMonthCol", "OtherMonthBackCol", "Unknown"};
 
 template <class T>
@@ -76,15 +76,24 @@ T Take(const QByteArray& bytes)
 QVariant ValueOf(uint8_t kind, const QByteArray& bytes)
 {
     switch (kind % 9) {
-    case 0: return bytes.isEmpty() ? false : (bytes[0] & 1) != 0;
-    case 1: return Take<qint16>(bytes);
-    case 2: return Take<qint32>(bytes);
-    case 3: return Take<quint32>(bytes);
-    case 4: return Take<double>(bytes);
-    case 5: return Take<qint64>(bytes);
-    case 6: return Text1252(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
-    case 7: return bytes;
-    default: return QVariant();
+    case 0:
+        return bytes.isEmpty() ? false : (bytes[0] & 1) != 0;
+    case 1:
+        return Take<qint16>(bytes);
+    case 2:
+        return Take<qint32>(bytes);
+    case 3:
+        return Take<quint32>(bytes);
+    case 4:
+        return Take<double>(bytes);
+    case 5:
+        return Take<qint64>(bytes);
+    case 6:
+        return Text1252(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    case 7:
+        return bytes;
+    default:
+        return QVariant();
     }
 }
 

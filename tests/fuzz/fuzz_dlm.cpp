@@ -15,7 +15,8 @@ int FuzzDlm(const uint8_t* data, size_t size)
         set.SaveAsDLM(fileName, nullptr);
         cHandSet again;
         again.RestoreFromDLM(ReadWholeFile(fileName), 0, 1, false, nullptr);
-        Require(DealsOf(again, Which::Complete) == DealsOf(set, Which::Complete), "DLM deals change when written and read again");
+        Require(DealsOf(again, Which::Complete) == DealsOf(set, Which::Complete),
+                "DLM deals change when written and read again");
     });
 }
 

@@ -23,10 +23,10 @@ int FuzzFtpReply(const uint8_t* data, size_t size)
     std::uint16_t port = 0;
     if (!FTPSocket::ParsePassiveReply(reply, &address, &port))
         return 0;
-    const QByteArray written = "227 Entering Passive Mode (" + QByteArray::number(address >> 24) + ',' +
-                               QByteArray::number((address >> 16) & 0xFF) + ',' +
-                               QByteArray::number((address >> 8) & 0xFF) + ',' + QByteArray::number(address & 0xFF) +
-                               ',' + QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 0xFF) + ").\r\n";
+    const QByteArray written = "227 Entering Passive Mode (" + QByteArray::number(address >> 24) + ','
+                               + QByteArray::number((address >> 16) & 0xFF) + ','
+                               + QByteArray::number((address >> 8) & 0xFF) + ',' + QByteArray::number(address & 0xFF)
+                               + ',' + QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 0xFF) + ").\r\n";
     std::uint32_t again = 0;
     std::uint16_t againPort = 0;
     Require(FTPSocket::ParsePassiveReply(written, &again, &againPort), "a written passive reply names no address");

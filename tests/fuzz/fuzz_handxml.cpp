@@ -15,7 +15,8 @@ int FuzzHandXml(const uint8_t* data, size_t size)
         set.SaveAsXML(fileName);
         cHandSet again;
         again.RestoreFromXML(ReadWholeFile(fileName), false);
-        Require(DealsOf(again, Which::WithCards) == DealsOf(set, Which::WithCards), "XML deals change when written and read again");
+        Require(DealsOf(again, Which::WithCards) == DealsOf(set, Which::WithCards),
+                "XML deals change when written and read again");
     });
 }
 

@@ -16,7 +16,8 @@ int FuzzPbn(const uint8_t* data, size_t size)
         set.WriteToPBN(fileName, prompter);
         cHandSet again;
         again.RestoreFromPBN(ReadWholeFile(ScratchPath(QStringLiteral("fuzz.pbn"))), 0, 1, false, nullptr);
-        Require(DealsOf(again, Which::Complete) == DealsOf(set, Which::Complete), "PBN deals change when written and read again");
+        Require(DealsOf(again, Which::Complete) == DealsOf(set, Which::Complete),
+                "PBN deals change when written and read again");
     });
 }
 

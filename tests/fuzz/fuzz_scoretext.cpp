@@ -34,8 +34,8 @@ void CheckParser(const QString& text, qint16 board, qint32 options)
     parser.SetCurrentBoard(3);
     QString description;
     const qint16 score = parser.ValidateScore(text, description, board);
-    const bool code = score == nsscore::kAwarded || score == nsscore::kNotPlayed || score == nsscore::kNotPlayedToo ||
-                      score == kIllegalScore;
+    const bool code = score == nsscore::kAwarded || score == nsscore::kNotPlayed || score == nsscore::kNotPlayedToo
+                      || score == kIllegalScore;
     Require(code || (score % 10 == 0 && std::abs(score) <= kLargestScore), "a score text gives no bridge score");
 
     // ParseScore takes the board as it stands; ValidateScore reads one below 1 as
@@ -64,8 +64,8 @@ QString Filtered(const QString& text, int caret, const CompetitionView& competit
     cTextBoxContents contents;
     contents.control(box);
     contents.ApplyResultFilter(competition);
-    Require(contents.SelStart() >= 0 && contents.SelStart() <= contents.SelEnd() &&
-                contents.SelEnd() <= contents.Text.size(),
+    Require(contents.SelStart() >= 0 && contents.SelStart() <= contents.SelEnd()
+                && contents.SelEnd() <= contents.Text.size(),
             "the result filter leaves the caret outside the text");
     contents.Reset();
     return box.text;

@@ -14,8 +14,7 @@ namespace {
 
 QString CorpusFolder(const char* target)
 {
-    return qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/tests/fuzz/corpus/") +
-           QLatin1String(target);
+    return qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/tests/fuzz/corpus/") + QLatin1String(target);
 }
 
 class CorpusReplay : public ::testing::TestWithParam<FuzzTarget> {};

@@ -36,9 +36,10 @@ TEST_P(DealFileTypeTest, ComesFromTheExtension)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DealFileTypeTest,
-                         ::testing::Values(KindCase{"Hands.PBN", 1}, KindCase{"/a/b.c/x.dup", 2}, KindCase{"a.b.Dlm", 3},
-                                           KindCase{"h.xml", 4}, KindCase{"r.htm", 5}, KindCase{"r.HTML", 5},
-                                           KindCase{"Hands", 0}, KindCase{"x.hands", 0}, KindCase{"/a.b/Hands", 0}));
+                         ::testing::Values(KindCase{"Hands.PBN", 1}, KindCase{"/a/b.c/x.dup", 2},
+                                           KindCase{"a.b.Dlm", 3}, KindCase{"h.xml", 4}, KindCase{"r.htm", 5},
+                                           KindCase{"r.HTML", 5}, KindCase{"Hands", 0}, KindCase{"x.hands", 0},
+                                           KindCase{"/a.b/Hands", 0}));
 
 // A Duplimate folder under a test context, with session folders made on demand.
 class DuplimateFolders : public ::testing::Test {
@@ -51,7 +52,8 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(root);
-        registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"), QStringLiteral("  ") + root + u' ');
+        registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"),
+                              QStringLiteral("  ") + root + u' ');
     }
 
     // Creates folder/DATA/file (or folder/file when data is false), stamped at time.
@@ -152,7 +154,8 @@ TEST_F(DuplimateFolders, PdfOnlySessionsWhenPdfsAreOffered)
 
 TEST_F(DuplimateFolders, MissingFolderOffersNothing)
 {
-    registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"), root + QStringLiteral("/gone"));
+    registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"),
+                          root + QStringLiteral("/gone"));
     DuplimateSessionChooser chooser(registry, competition);
     EXPECT_FALSE(chooser.Initialise(true, true, false));
     EXPECT_TRUE(chooser.DuplimateFolders().empty());
@@ -303,16 +306,16 @@ TEST_P(WirelessFaultTest, NamesTheFileAndTheReason)
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.source(), QStringLiteral("readHandRecords"));
-        EXPECT_EQ(e.description(), QStringLiteral("Unable to read hands file ") + path + QStringLiteral("\r\n\r\n") +
-                                       QString::fromLatin1(GetParam().reason));
+        EXPECT_EQ(e.description(), QStringLiteral("Unable to read hands file ") + path + QStringLiteral("\r\n\r\n")
+                                       + QString::fromLatin1(GetParam().reason));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WirelessFaultTest,
     ::testing::Values(
-        RecordFault{"incomplete", "short.pbn",
-                    "[Board \"1\"]\r\n[Deal \"N:AK... ... ... ...\"]\r\n", "North hand doesn't contain 13 cards"},
+        RecordFault{"incomplete", "short.pbn", "[Board \"1\"]\r\n[Deal \"N:AK... ... ... ...\"]\r\n",
+                    "North hand doesn't contain 13 cards"},
         RecordFault{"repeated", "twice.xml",
                     "<hands><board no=\"1\"><north><spades>AKQJT98765432</spades></north>"
                     "<south><hearts>AKQJT98765432</hearts></south><west><clubs>AKQJT98765432</clubs></west></board>"

@@ -109,7 +109,9 @@ TEST_F(DlmFile, RoundTripsWhicheverSeatIsCalculated)
 
         cHandSet back;
         back.SetCalculateWest(!west);
-        EXPECT_EQ(back.RestoreFromDLM(QByteArray(written).replace("To board=123", "To board=200"), 0, 1, false, &prompter), QString());
+        EXPECT_EQ(
+            back.RestoreFromDLM(QByteArray(written).replace("To board=123", "To board=200"), 0, 1, false, &prompter),
+            QString());
         for (qint16 board : {7, 123}) {
             HandPtr deal = back.GetHand(board, 0, 1);
             ASSERT_NE(deal, nullptr);
@@ -124,7 +126,9 @@ TEST_F(DlmFile, ReadsBoardsOneToTwentyFourUnlessTold)
 {
     QStringList lines = {QStringLiteral("[Document]"), QStringLiteral("Crypto key=0")};
     for (int b = 1; b <= 26; ++b)
-        lines << QStringLiteral("Board %1=%2").arg(b, 2, 10, QChar(u'0')).arg(b == 5 ? QStringLiteral("aaaaaabffffffkkkkkklpppppp999") : kSuitPerSeatCode);
+        lines << QStringLiteral("Board %1=%2")
+                     .arg(b, 2, 10, QChar(u'0'))
+                     .arg(b == 5 ? QStringLiteral("aaaaaabffffffkkkkkklpppppp999") : kSuitPerSeatCode);
     lines << QStringLiteral("Board x=abc") << QStringLiteral("no equals sign");
     cHandSet set;
     EXPECT_EQ(set.RestoreFromDLM(Dlm(lines), 0, 1, false, &prompter), QString());
@@ -142,8 +146,8 @@ TEST_F(DlmFile, BadBoardCodesAreListedAndTheDealsKept)
     prompter.expect(QStringLiteral("Errors in DLM file"), MsgAnswer::OK);
     cHandSet set;
     const QString errors = set.RestoreFromDLM(
-        Dlm({QStringLiteral("Board 02=aaaaaabffffffkkkkkklpppp"), QStringLiteral("Board 03=aaaaaaaffffffkkkkkklpppppp014"),
-             QStringLiteral("Board 04=") + kSuitPerSeatCode}),
+        Dlm({QStringLiteral("Board 02=aaaaaabffffffkkkkkklpppp"),
+             QStringLiteral("Board 03=aaaaaaaffffffkkkkkklpppppp014"), QStringLiteral("Board 04=") + kSuitPerSeatCode}),
         0, 1, false, &prompter);
     prompter.verifyDone();
     EXPECT_EQ(errors, QStringLiteral("Illegal card destination code in DLM file\r\n"

@@ -52,17 +52,13 @@ TEST_P(DealerTest, FollowsTheSixteenBoardCycle)
     EXPECT_EQ(hand.PBNVulnerability(), QString::fromLatin1(GetParam().pbn));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, DealerTest,
-                         ::testing::Values(BoardCase{1, "North", "Love All", "None"},
-                                           BoardCase{2, "East", "NS Vulnerable", "NS"},
-                                           BoardCase{3, "South", "EW Vulnerable", "EW"},
-                                           BoardCase{4, "West", "Both Vulnerable", "All"},
-                                           BoardCase{7, "South", "Both Vulnerable", "All"},
-                                           BoardCase{9, "North", "EW Vulnerable", "EW"},
-                                           BoardCase{13, "North", "Both Vulnerable", "All"},
-                                           BoardCase{16, "West", "EW Vulnerable", "EW"},
-                                           BoardCase{17, "North", "Love All", "None"},
-                                           BoardCase{32, "West", "EW Vulnerable", "EW"}));
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DealerTest,
+    ::testing::Values(BoardCase{1, "North", "Love All", "None"}, BoardCase{2, "East", "NS Vulnerable", "NS"},
+                      BoardCase{3, "South", "EW Vulnerable", "EW"}, BoardCase{4, "West", "Both Vulnerable", "All"},
+                      BoardCase{7, "South", "Both Vulnerable", "All"}, BoardCase{9, "North", "EW Vulnerable", "EW"},
+                      BoardCase{13, "North", "Both Vulnerable", "All"}, BoardCase{16, "West", "EW Vulnerable", "EW"},
+                      BoardCase{17, "North", "Love All", "None"}, BoardCase{32, "West", "EW Vulnerable", "EW"}));
 
 TEST(CalculatedSeat, IsWorkedOutFromTheOtherThree)
 {
@@ -85,13 +81,15 @@ TEST(CalculatedSeat, CannotBeSetByAnyName)
     for (const char* seat : {"E", "East", "e"}) {
         EXPECT_EQ(ErrorText([&] { SetSeat(hand, QString::fromLatin1(seat), QStringLiteral("A;;;")); }),
                   QStringLiteral("Attempting to set calculated hand."));
-        EXPECT_EQ(ErrorText([&] { hand.UpdateHolding(QString::fromLatin1(seat), QStringLiteral("S"), QStringLiteral("A")); }),
-                  QStringLiteral("Attempting to set calculated hand."));
+        EXPECT_EQ(
+            ErrorText([&] { hand.UpdateHolding(QString::fromLatin1(seat), QStringLiteral("S"), QStringLiteral("A")); }),
+            QStringLiteral("Attempting to set calculated hand."));
     }
     EXPECT_TRUE(hand.IsEmpty());
     EXPECT_EQ(ErrorText([&] { hand.GetHand(QStringLiteral("X"), false); }), QStringLiteral("Illegal hand name."));
-    EXPECT_EQ(ErrorText([&] { hand.UpdateHolding(QStringLiteral("N"), QStringLiteral("Trumps"), QStringLiteral("A")); }),
-              QStringLiteral("Illegal suit name Trumps"));
+    EXPECT_EQ(
+        ErrorText([&] { hand.UpdateHolding(QStringLiteral("N"), QStringLiteral("Trumps"), QStringLiteral("A")); }),
+        QStringLiteral("Illegal suit name Trumps"));
 }
 
 TEST(CalculatedSeat, IncompleteDealNamesTheShortHand)
@@ -222,8 +220,12 @@ TEST(Rotation, TurnsTheDealAndComesBackRound)
 TEST(Order, BoxComesBeforeSessionBeforeBoard)
 {
     cHand a, b;
-    a.boardNo = 9; a.SessionNo = 2; a.boxNo = 0;
-    b.boardNo = 1; b.SessionNo = 1; b.boxNo = 1;
+    a.boardNo = 9;
+    a.SessionNo = 2;
+    a.boxNo = 0;
+    b.boardNo = 1;
+    b.SessionNo = 1;
+    b.boxNo = 1;
     EXPECT_TRUE(a.ComesBefore(b));
     EXPECT_FALSE(b.ComesBefore(a));
     EXPECT_FALSE(a.ComesBefore(a));
@@ -254,9 +256,12 @@ TEST(HtmlDiagram, LaysOutTheFourHandsRoundTheCentreBox)
     EXPECT_EQ(lines.at(4), QStringLiteral("\t<tr><td></td><th align=right>North</th></tr>"));
     EXPECT_EQ(lines.at(9), QStringLiteral("\t<td><table>"));
     EXPECT_EQ(lines.at(10), QStringLiteral("<tr><td align=center>&spades;</td><td>AKQJ1098765432</td></tr>"));
-    EXPECT_EQ(lines.at(11), QStringLiteral("<tr><td align=center><font color=\"red\">&hearts;</font></td><td>-</td></tr>"));
-    EXPECT_TRUE(html.contains(QStringLiteral("\r\n<b><font color=yellow>2nd Session<br>Board B:7<br>Both Vulnerable<br>Dealer South</font></b>\r\n")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td valign=top><table>\r\n<tr><td align=center>&spades;</td><td>-</td></tr>")));
+    EXPECT_EQ(lines.at(11),
+              QStringLiteral("<tr><td align=center><font color=\"red\">&hearts;</font></td><td>-</td></tr>"));
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "\r\n<b><font color=yellow>2nd Session<br>Board B:7<br>Both Vulnerable<br>Dealer South</font></b>\r\n")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<td valign=top><table>\r\n<tr><td align=center>&spades;</td><td>-</td></tr>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><td align=center>&clubs;</td><td>AKQJ1098765432</td></tr>")));
 
     hand.boxNo = 0;
@@ -273,7 +278,8 @@ TEST(HtmlDiagram, IncompleteDealRaisesAndWritesNothing)
     cHand hand;
     SetSeat(hand, QStringLiteral("N"), kNorth);
     QString html;
-    EXPECT_EQ(ErrorText([&] { html = hand.WriteAsHTML(false); }), QStringLiteral("South hand doesn't contain 13 cards"));
+    EXPECT_EQ(ErrorText([&] { html = hand.WriteAsHTML(false); }),
+              QStringLiteral("South hand doesn't contain 13 cards"));
     EXPECT_TRUE(html.isEmpty());
 }
 

@@ -85,8 +85,7 @@ TEST(HandSet, StatsForTwoSessions)
         AddDeal(set, b, 0, 1);
         AddDeal(set, b, 0, 2, b <= 22);
     }
-    EXPECT_EQ(set.GetStats(),
-              QStringLiteral("1st Session 1-24\r\n2nd Session 1-22\r\n2nd Session Incomplete 23-24"));
+    EXPECT_EQ(set.GetStats(), QStringLiteral("1st Session 1-24\r\n2nd Session 1-22\r\n2nd Session Incomplete 23-24"));
 }
 
 TEST(HandSet, StatsLabelBoxesAboveOne)

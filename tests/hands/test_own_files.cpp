@@ -20,7 +20,9 @@ protected:
     {
         cHandSet set;
         set.SetCalculateWest(west);
-        const struct { qint16 board, box, session; } keys[] = {{1, 0, 1}, {2, 0, 2}, {5, 3, 1}};
+        const struct {
+            qint16 board, box, session;
+        } keys[] = {{1, 0, 1}, {2, 0, 2}, {5, 3, 1}};
         for (const auto& k : keys) {
             set.SelectBoard(k.board, k.box, k.session);
             cHand& deal = *set.CurrentBoard();
@@ -49,7 +51,8 @@ protected:
             if (!d->Complete())
                 continue;
             for (const char* seat : {"N", "E", "S", "W"})
-                EXPECT_EQ(back->GetHand(QString::fromLatin1(seat), false), d->GetHand(QString::fromLatin1(seat), false));
+                EXPECT_EQ(back->GetHand(QString::fromLatin1(seat), false),
+                          d->GetHand(QString::fromLatin1(seat), false));
         }
     }
 };
@@ -63,9 +66,10 @@ TEST_F(OwnHandFiles, XmlRoundTripKeepsBoardsSessionsBoxesAndCards)
         const cHandSet set = ThreeDeals(west);
         set.SaveAsXML(path(QStringLiteral("hands.xml")));
         const QByteArray written = ReadWholeFile(path(QStringLiteral("hands.xml")));
-        EXPECT_TRUE(written.startsWith("<boardset>\r\n<board no=\"1\" box=\"0\" session=\"1\">\r\n  <north>\r\n"
-                                       "    <spades>65</spades>\r\n    <hearts>A53</hearts>\r\n"
-                                       "    <diamonds>J107</diamonds>\r\n"))
+        EXPECT_TRUE(
+            written.startsWith("<boardset>\r\n<board no=\"1\" box=\"0\" session=\"1\">\r\n  <north>\r\n"
+                               "    <spades>65</spades>\r\n    <hearts>A53</hearts>\r\n"
+                               "    <diamonds>J107</diamonds>\r\n"))
             << written.left(200).toStdString();
         cHandSet back;
         back.SetCalculateWest(west);
@@ -84,8 +88,9 @@ TEST_F(OwnHandFiles, XmlCalculatedSeatCarriesVoidsAndStaysEmptyWhenInvalid)
     EXPECT_TRUE(partial.contains(QStringLiteral("<west/>")));
     EXPECT_TRUE(partial.contains(QStringLiteral("<east/>")));
     EXPECT_FALSE(partial.contains(QStringLiteral("<diamonds>")));
-    EXPECT_TRUE(full.contains(QStringLiteral("<east>\r\n    <spades>-</spades>\r\n    <hearts>-</hearts>\r\n"
-                                             "    <diamonds>-</diamonds>\r\n    <clubs>AKQJ1098765432</clubs>\r\n  </east>")));
+    EXPECT_TRUE(
+        full.contains(QStringLiteral("<east>\r\n    <spades>-</spades>\r\n    <hearts>-</hearts>\r\n"
+                                     "    <diamonds>-</diamonds>\r\n    <clubs>AKQJ1098765432</clubs>\r\n  </east>")));
 
     cHand copy;
     copy.SetAsXML(full.toUpper());  // element names are read in any case here
@@ -95,8 +100,10 @@ TEST_F(OwnHandFiles, XmlCalculatedSeatCarriesVoidsAndStaysEmptyWhenInvalid)
 TEST_F(OwnHandFiles, XmlBareBoardIsBoardOneBoxZeroSessionOne)
 {
     cHandSet set;
-    set.RestoreFromXML("<Hands><board><NORTH><Spades>AKQJT98765432</Spades></NORTH></board>"
-                       "<board no=\"3\" boxno=\"2\" box=\"7\" session=\"2\"/></Hands>", false);
+    set.RestoreFromXML(
+        "<Hands><board><NORTH><Spades>AKQJT98765432</Spades></NORTH></board>"
+        "<board no=\"3\" boxno=\"2\" box=\"7\" session=\"2\"/></Hands>",
+        false);
     const HandPtr one = set.GetHand(1, 0, 1);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->GetHand(QStringLiteral("N"), true), QStringLiteral("AKQJ1098765432;;;"));
@@ -219,8 +226,9 @@ TEST_F(OwnHandFiles, ArchiveCutShortKeepsTheDealsReadBeforeTheFault)
             set.SelectBoard(5, 3, 1);
             SetSeat(*set.CurrentBoard(), QStringLiteral("N"), QStringLiteral("A;;;"));
         }
-        EXPECT_TRUE(ErrorText([&] { set.Restore(cut, QStringLiteral("x.hands"), false); })
-                        .startsWith(QStringLiteral("Input past end of file")));
+        EXPECT_TRUE(ErrorText([&] {
+                        set.Restore(cut, QStringLiteral("x.hands"), false);
+                    }).startsWith(QStringLiteral("Input past end of file")));
         EXPECT_TRUE(set.GetHand(1, 0, 1)->Complete());
         EXPECT_TRUE(set.GetHand(2, 0, 2)->Complete());
         const HandPtr third = set.GetHand(5, 3, 1);
@@ -301,9 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArchiveFault{"signature", QByteArray("BridgeHandz\x04\x00", 13), "File x.hands is not a valid hands file."},
         ArchiveFault{"short", QByteArray("Bridge"), "File x.hands is not a valid hands file."},
-        ArchiveFault{"version5", QByteArray("BridgeHands\x05\x00\x00\x00\x00\x00", 17),
-                     "The file \"x.hands\" uses a later version of the hands format than the one understood by this "
-                     "application.  Please contact your supplier for a copy of the latest version of this application."},
+        ArchiveFault{
+            "version5", QByteArray("BridgeHands\x05\x00\x00\x00\x00\x00", 17),
+            "The file \"x.hands\" uses a later version of the hands format than the one understood by this "
+            "application.  Please contact your supplier for a copy of the latest version of this application."},
         ArchiveFault{"truncated", OldArchive(3, false).left(40), "Input past end of file"},
         ArchiveFault{"noEndMarker", OldArchive(4, false).chopped(2), "Input past end of file"},
         ArchiveFault{"negativeSession", ArchiveOfOneDeal(-1, 0), "File x.hands is not a valid hands file."},

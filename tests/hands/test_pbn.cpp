@@ -26,7 +26,8 @@ TEST(PbnDeal, ReadsAnyStartingSeat)
     for (bool west : {false, true}) {
         cHand hand;
         hand.SetCalculateWest(west);
-        hand.ProcessPBNBoard(QStringLiteral("w:Q432.KJ76.64.JT4\t65.A53.JT7.AK762   AK87.QT4.AK98.95 JT9.982.Q532.Q83"));
+        hand.ProcessPBNBoard(
+            QStringLiteral("w:Q432.KJ76.64.JT4\t65.A53.JT7.AK762   AK87.QT4.AK98.95 JT9.982.Q532.Q83"));
         EXPECT_EQ(hand.GetHand(QStringLiteral("N"), false), kNorth);
         EXPECT_EQ(hand.GetHand(QStringLiteral("W"), false), kWest);
         EXPECT_EQ(hand.GetHand(QStringLiteral("E"), false), kEast);
@@ -52,15 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DealFault{"65.A53.JT7.AK762", "Illegal deal format.  Deal must contain exactly one : character."},
         DealFault{"X :65.A53.JT7.AK762", "Unrecognised compass point X "},
-        DealFault{"N:65.A53.JT7.AK762", "Deal contains 1 hand."},
-        DealFault{"N: ", "Deal contains 0 hands."},
+        DealFault{"N:65.A53.JT7.AK762", "Deal contains 1 hand."}, DealFault{"N: ", "Deal contains 0 hands."},
         DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83", "Deal contains 3 hands."},
         DealFault{"N:65.A53.JT7 AK87.QT4.AK98.95 JT9.982.Q532.Q83 Q432.KJ76.64.JT4", "N hand has 3 suits."},
         DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.9 JT9.982.Q532.Q83 Q432.KJ76.64.JT4",
                   "Inconsistent card holdings - some cards missing or duplicated."},
         DealFault{"N:65.A53.Jxx.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 Q432.KJ76.64.JT4",
                   "North hand doesn't contain 13 cards"},
-        DealFault{"N:65.A53.JT7.AK762:AK87.QT4.AK98.95", "Illegal deal format.  Deal must contain exactly one : character."},
+        DealFault{"N:65.A53.JT7.AK762:AK87.QT4.AK98.95",
+                  "Illegal deal format.  Deal must contain exactly one : character."},
         DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 Q432", "W hand has 1 suit."},
         DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 J106.982.Q532.Q83 Q432.KJ76.64.JT4", "Duplicate card: S6"},
         DealFault{"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 QT32.KJ76.64.JT4", "Duplicate card: S10"}));
@@ -87,18 +88,18 @@ TEST(PbnReader, CollectsEveryProblemIntoOneList)
     cHandSet set;
     FakeHandErrorList window;
     const QString errors = set.RestoreFromPBN(
-        Pbn({DealTag(kBoard1Pbn),                       // 1: before any board
-             QStringLiteral("[Board \"1\"]"),           // 2
-             DealTag(kBoard1Pbn),                       // 3
-             DealTag(kBoard1Pbn),                       // 4: a second deal
-             QStringLiteral("[Board \"2\"]"),           // 5
-             QStringLiteral("[Board \"3\"]"),           // 6: board 2 had no deal
+        Pbn({DealTag(kBoard1Pbn),              // 1: before any board
+             QStringLiteral("[Board \"1\"]"),  // 2
+             DealTag(kBoard1Pbn),              // 3
+             DealTag(kBoard1Pbn),              // 4: a second deal
+             QStringLiteral("[Board \"2\"]"),  // 5
+             QStringLiteral("[Board \"3\"]"),  // 6: board 2 had no deal
              DealTag(QStringLiteral("N:65.A53.Jxx.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 Q432.KJ76.64.JT4")),
-             QStringLiteral("[Board \"x\"]"),           // 8
-             QStringLiteral("[Board \"0\"]"),           // 9
-             DealTag(kBoard1Pbn),                       // 10: ignored
-             QStringLiteral("[Board \"40000\"]"),       // 11: beyond 16 bits
-             QStringLiteral("[Board \"4\"]")}),         // 12: no deal to the end
+             QStringLiteral("[Board \"x\"]"),      // 8
+             QStringLiteral("[Board \"0\"]"),      // 9
+             DealTag(kBoard1Pbn),                  // 10: ignored
+             QStringLiteral("[Board \"40000\"]"),  // 11: beyond 16 bits
+             QStringLiteral("[Board \"4\"]")}),    // 12: no deal to the end
         0, 1, false, &window);
     const QString expected = QStringLiteral(
         "Deal at line 1: no preceding board number.\r\n"
@@ -123,8 +124,9 @@ class PbnLineEndTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PbnLineEndTest, EveryLineEndCountsOnce)
 {
-    const QStringList lines = {QStringLiteral("[Board \"1\"]"), DealTag(kBoard1Pbn), QString(),
-                               QStringLiteral("[Board \"2\"]"), QStringLiteral("[Board \"3\"]"), DealTag(kBoard1Pbn)};
+    const QStringList lines = {
+        QStringLiteral("[Board \"1\"]"), DealTag(kBoard1Pbn), QString(), QStringLiteral("[Board \"2\"]"),
+        QStringLiteral("[Board \"3\"]"), DealTag(kBoard1Pbn)};
     const QString end = QString::fromLatin1(GetParam());
     cHandSet set;
     EXPECT_EQ(set.RestoreFromPBN((lines.join(end) + end).toLatin1(), 0, 1, false, nullptr),
@@ -183,8 +185,8 @@ TEST_F(PbnWriter, TwoSessionsGoToOneFileEach)
         set.SelectBoard(s, 0, s);
         set.CurrentBoard()->ProcessPBNBoard(kBoard1Pbn);
     }
-    prompter.expect(QStringLiteral("Multiple PBN Files."), QStringLiteral("Hands_Session1.pbn, Hands_Session2.pbn etc."),
-                    MsgAnswer::OK);
+    prompter.expect(QStringLiteral("Multiple PBN Files."),
+                    QStringLiteral("Hands_Session1.pbn, Hands_Session2.pbn etc."), MsgAnswer::OK);
     QString name = path(QStringLiteral("Hands.pbn"));
     set.WriteToPBN(name, prompter);
     prompter.verifyDone();

@@ -35,8 +35,8 @@ public:
     int method = 0;
     bool handicapped = false;
     bool stratified = false;
-    QMap<int, QString> strata;  // stratum -> description
-    QMap<int, FakeRanked> field;  // number -> competitor
+    QMap<int, QString> strata;                // stratum -> description
+    QMap<int, FakeRanked> field;              // number -> competitor
     QList<QPair<bool, QString>> adjustments;  // applied, reason
     int setHandicappedCalls = 0;
 
@@ -134,8 +134,7 @@ public:
         else
             buffer += PadText(heading, width, headAlign, false);
     }
-    void OutputCol(QString& buffer, HtmlSink* sink, const RankedCompetitor& c, bool, const QString&,
-                   int) const override
+    void OutputCol(QString& buffer, HtmlSink* sink, const RankedCompetitor& c, bool, const QString&, int) const override
     {
         if (marker)
             return;

@@ -42,9 +42,9 @@ TEST(BoardList, ItemsAndIcons)
     EXPECT_TRUE(BuildBoardList(none, nullptr).empty()) << "a session without lines";
 
     FakeBoardListQueries q;
-    q.Add(1, 3);     // complete
-    q.Add(2, 2);     // played twice, one line short
-    q.Add(3, 1);     // played once: missing although it has a line
+    q.Add(1, 3);        // complete
+    q.Add(2, 2);        // played twice, one line short
+    q.Add(3, 1);        // played once: missing although it has a line
     q.Add(4, 3, 1, 2);  // box 2 starts at board 4
     ExpectItems(BuildBoardList(q, nullptr),
                 {{"Board 1", kIconComplete},

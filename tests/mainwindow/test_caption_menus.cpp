@@ -62,20 +62,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "Field Butler Pairs Results: Club.prs"},
         CaptionCase{"Aggregate", [](EventModel& e) { e.result.SetScoring(kAggregate); }, "/r/Club.prs",
                     "Aggregate scored Pairs Results: Club.prs"},
-        CaptionCase{"TeamsOfFour", [](EventModel& e) { e.competition.SetFormat(false, false, 2, 6); },
-                    "/r/Match.prs", "Teams of 4 Results: Match.prs"},
-        CaptionCase{"ForcedMitchell", [](EventModel& e) { e.competition.SetFormat(false, true, 0, 0); },
-                    "/r/Club.prs", "(Mitchell) Pairs Results: Club.prs"},
-        CaptionCase{"Individual", [](EventModel& e) { e.competition.SetFormat(true, false, 0, 0); },
-                    "/r/Club.prs", "Individual Results: Club.prs"},
+        CaptionCase{"TeamsOfFour", [](EventModel& e) { e.competition.SetFormat(false, false, 2, 6); }, "/r/Match.prs",
+                    "Teams of 4 Results: Match.prs"},
+        CaptionCase{"ForcedMitchell", [](EventModel& e) { e.competition.SetFormat(false, true, 0, 0); }, "/r/Club.prs",
+                    "(Mitchell) Pairs Results: Club.prs"},
+        CaptionCase{"Individual", [](EventModel& e) { e.competition.SetFormat(true, false, 0, 0); }, "/r/Club.prs",
+                    "Individual Results: Club.prs"},
         CaptionCase{"IndividualWithoutAFile", [](EventModel& e) { e.competition.SetFormat(true, false, 0, 0); }, "",
                     "Individual Competition."},
         CaptionCase{"PairsWithoutAFile", [](EventModel&) {}, "", ""},
-        CaptionCase{"Movement",
-                    [](EventModel& e) {
-                        e.competition.SetMovement(1, 1, FakeMovement::Pairs(1, 3, 1, 2, "3-Table Mitchell"));
-                    },
-                    "/r/Club.prs", "Pairs Results: Club.prs.  Movement: 3-Table Mitchell"},
+        CaptionCase{
+            "Movement",
+            [](EventModel& e) { e.competition.SetMovement(1, 1, FakeMovement::Pairs(1, 3, 1, 2, "3-Table Mitchell")); },
+            "/r/Club.prs", "Pairs Results: Club.prs.  Movement: 3-Table Mitchell"},
         CaptionCase{"ThreeSessions",
                     [](EventModel& e) {
                         SessionPtr none;
@@ -84,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                         e.competition.AddSession(another);
                     },
                     "/r/Club.prs", "Pairs Results: Club.prs  3 sessions."},
-        CaptionCase{"WindowsStylePath", [](EventModel&) {}, "C:\\Bridge\\Results\\Old.prs",
-                    "Pairs Results: Old.prs"}),
+        CaptionCase{"WindowsStylePath", [](EventModel&) {}, "C:\\Bridge\\Results\\Old.prs", "Pairs Results: Old.prs"}),
     [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Captions, HandicappedComesFirstAndShowsTheHandicapsButton)
@@ -222,8 +220,8 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     for (const MenuItem& m : state.Menus.menus)
         if (m.visible)
             captions << m.caption;
-    EXPECT_EQ(captions, (QStringList{"&File", "&Export", "&Movement", "&Session/Sections", "&Board", "&View",
-                                     "&Tools", "&Competition", "Sc&oring", "&Help"}));
+    EXPECT_EQ(captions, (QStringList{"&File", "&Export", "&Movement", "&Session/Sections", "&Board", "&View", "&Tools",
+                                     "&Competition", "Sc&oring", "&Help"}));
     EXPECT_FALSE(Item("mnuDiag").visible);
     EXPECT_EQ(Item("mnuDeleteSession").caption, "&Delete last created session");
     EXPECT_FALSE(Item("mnuDeleteSession").enabled);
@@ -233,10 +231,10 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     EXPECT_TRUE(Item("mnuViewGrid").checked);
     for (const char* name : {"mnuBoardSortByPair", "mnuViewBoards", "mnuViewPositions"})
         EXPECT_TRUE(Item(name).checked) << name;
-    for (const char* name : {"mnuExportPersonalMovement", "mnuMoveMissing", "mnuMoveIncomplete", "mnuMovePrint",
-                             "mnuMovePrintTableCards", "mnuMoveMakePersonal", "mnuMoveDisplay", "mnuMoveWho",
-                             "mnuNewSessionLength", "mnuWirelessDisconnect", "mnuWirelessReconnect",
-                             "mnuWirelessCheck"})
+    for (const char* name :
+         {"mnuExportPersonalMovement", "mnuMoveMissing", "mnuMoveIncomplete", "mnuMovePrint", "mnuMovePrintTableCards",
+          "mnuMoveMakePersonal", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSessionLength", "mnuWirelessDisconnect",
+          "mnuWirelessReconnect", "mnuWirelessCheck"})
         EXPECT_FALSE(Item(name).enabled) << name;
     EXPECT_TRUE(Item("mnuViewProgress").enabled);
     EXPECT_FALSE(Item("mnuViewProgress").checked);

@@ -59,7 +59,7 @@ TEST(ScoreGridText, ColumnWidths)
     struct Case {
         const char* what;
         int highestBoard;
-        QString score;  // pair 1 on board 1
+        QString score;   // pair 1 on board 1
         int extraSpace;  // of board 1
         QString header;
         QString row;

@@ -94,8 +94,9 @@ TEST(Positions, GroupHeadingRowOverTheColumns)
 
     StringHtmlSink html;
     e.producer.DoGetPositions(&html, 3, 2, true, false, "", false, 0);
-    EXPECT_TRUE(html.text.startsWith("<table><tr><th colspan=6>Cumulative ranking</th><th colspan=3>Totals</th>"
-                                     "</tr>\r\n<tr>"))
+    EXPECT_TRUE(
+        html.text.startsWith("<table><tr><th colspan=6>Cumulative ranking</th><th colspan=3>Totals</th>"
+                             "</tr>\r\n<tr>"))
         << html.text.toStdString();
 }
 
@@ -123,8 +124,9 @@ TEST(Positions, MitchellHalvesAndNotes)
     StringHtmlSink html;
     EXPECT_EQ(e.producer.GetPositions(1, &html, 3, false, "", false, true), "");
     EXPECT_TRUE(html.text.contains("Results for NS Pairs:<br>\r\n<table><tr>"));
-    EXPECT_TRUE(html.text.endsWith("Notes:<br><ul style=\"margin-top:0;margin-bottom:0\">\r\n"
-                                   "<li><small>Pair 3 fined for slow play</small></li>\r\n</ul>\r\n"));
+    EXPECT_TRUE(
+        html.text.endsWith("Notes:<br><ul style=\"margin-top:0;margin-bottom:0\">\r\n"
+                           "<li><small>Pair 3 fined for slow play</small></li>\r\n</ul>\r\n"));
 }
 
 TEST(Positions, StrataWithCompetitorsGetTheirOwnLists)

@@ -110,10 +110,8 @@ TEST(Rescoring, PanesFollowTheResults)
 {
     Views v;
     QAbstractItemModelTester gridTester(&v.views.gridModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester listTester(&v.views.boardListModel,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester posTester(&v.views.positionsModel,
-                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester listTester(&v.views.boardListModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester posTester(&v.views.positionsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     // No results in session 1: both panes and the list are empty.
     FakeBoardListQueries unplayed;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace qm {
 namespace {
 
@@ -37,15 +36,19 @@ const QString kUnknown = "Unrecognised command line setting: ";
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLines,
     testing::Values(
-        CommandLineCase{"Empty", {}, false, "", {}},
-        CommandLineCase{"DashUpper", {"-N"}, true, "", {}},
-        CommandLineCase{"DashLower", {"-n"}, true, "", {}},
-        CommandLineCase{"SlashTwoChars", {"/n"}, true, "", {}},
+        CommandLineCase{"Empty", {}, false, "", {}}, CommandLineCase{"DashUpper", {"-N"}, true, "", {}},
+        CommandLineCase{"DashLower", {"-n"}, true, "", {}}, CommandLineCase{"SlashTwoChars", {"/n"}, true, "", {}},
         CommandLineCase{"SlashPathIsAFile", {"/home/td/Club Night.pairs"}, false, "/home/td/Club Night.pairs", {}},
-        CommandLineCase{"SwitchThenQuotedFileWithBlanks", {"-N", "\"/home/td/Club Night.pairs\""}, true,
-                        "/home/td/Club Night.pairs", {}},
-        CommandLineCase{"SwitchThenFileWithBlanksUnquoted", {"/N", "/home/td/Club", "Night.pairs"}, true,
-                        "/home/td/Club Night.pairs", {}},
+        CommandLineCase{"SwitchThenQuotedFileWithBlanks",
+                        {"-N", "\"/home/td/Club Night.pairs\""},
+                        true,
+                        "/home/td/Club Night.pairs",
+                        {}},
+        CommandLineCase{"SwitchThenFileWithBlanksUnquoted",
+                        {"/N", "/home/td/Club", "Night.pairs"},
+                        true,
+                        "/home/td/Club Night.pairs",
+                        {}},
         CommandLineCase{"UnknownLetterAsTyped", {"-x", "club.pairs"}, false, "club.pairs", {kUnknown + "x"}},
         CommandLineCase{"SeveralSwitches", {"-q", "/N", "-z"}, true, "", {kUnknown + "q", kUnknown + "z"}},
         CommandLineCase{"LoneMarkHasNoLetter", {"-"}, false, "", {kUnknown}},

@@ -33,8 +33,8 @@ TEST_P(PollSetting, IsClampedButNotWrittenBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PollSetting,
-                         testing::Values(PollCase{0, 3000}, PollCase{-4, 3000}, PollCase{1, 1000},
-                                         PollCase{7, 7000}, PollCase{10, 10000}, PollCase{15, 10000}));
+                         testing::Values(PollCase{0, 3000}, PollCase{-4, 3000}, PollCase{1, 1000}, PollCase{7, 7000},
+                                         PollCase{10, 10000}, PollCase{15, 10000}));
 
 TEST_F(MainStateTest, RoundingAboveItsLimitIsClampedAndWrittenBack)
 {
@@ -284,9 +284,7 @@ TEST_F(MainStateTest, AFileOnTheCommandLineIsReadAndLeavesNothingChanged)
 
 TEST_F(MainStateTest, AFileThatCannotBeReadShowsOneBoxAndEndsTheProgram)
 {
-    files->onRead = [](const QString&) {
-        throw Error::User("ReadResultsFromFile", "Not a results file");
-    };
+    files->onRead = [](const QString&) { throw Error::User("ReadResultsFromFile", "Not a results file"); };
     t.prompter.expect("File Read Error", "Failed to read results from file", MsgAnswer::OK);
     EXPECT_EQ(Start({"/clubs/notes.txt"}), MainState::Outcome::Close);
     ASSERT_EQ(t.prompter.asked().size(), 1u);
@@ -302,7 +300,8 @@ TEST_F(MainStateTest, UntilTheReaderLandsAMissingFileIsReportedAsNotFound)
     state.files = std::make_unique<ResultsFilesNotBuilt>();
     t.prompter.expect("File Read Error", "", MsgAnswer::OK);
     EXPECT_EQ(Start({t.root() + "/missing.prs"}), MainState::Outcome::Close);
-    EXPECT_EQ(t.prompter.last().text, "Failed to read results from file " + t.root() + "/missing.prs\n\nFile not found");
+    EXPECT_EQ(t.prompter.last().text,
+              "Failed to read results from file " + t.root() + "/missing.prs\n\nFile not found");
 }
 
 TEST(MainStateSettings, ADamagedSettingsFileIsTracedAndStartUpGoesOn)
@@ -310,8 +309,8 @@ TEST(MainStateSettings, ADamagedSettingsFileIsTracedAndStartUpGoesOn)
     QTemporaryDir root;
     FolderMap folders = FolderMap::UnderRoot(root.path());
     WriteTextFile(folders.path(qm::Folder::UserConfig) + "/user.reg.json", "{ damaged");
-    auto settings = std::make_unique<SettingsStore>(folders.path(qm::Folder::UserConfig),
-                                                    folders.path(qm::Folder::MachineConfig));
+    auto settings =
+        std::make_unique<SettingsStore>(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
     ASSERT_FALSE(settings->loadProblems().isEmpty());
     const QString problem = settings->loadProblems().first();
     Services services;

@@ -33,7 +33,7 @@ protected:
     FakeMovementHost host;
     cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
     std::vector<std::unique_ptr<cMovement>> made;  // every movement made stays alive
-    cMovement* movement = nullptr;                  // the last one
+    cMovement* movement = nullptr;                 // the last one
 
     MovementContext Context() { return MovementContext{&competition, &registry, &host}; }
 

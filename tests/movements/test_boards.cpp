@@ -70,12 +70,9 @@ TEST_F(BoardsTest, TwoGroupsOfTeamsWithoutMatchPlay)
         int total;
     };
     const Case cases[] = {
-        {"1;1;0;1-3;0;1|4;1;0;4-7;0;1", 24, 4, 3, 24},
-        {"1;1;0;1-3;0;1|4;1;0;4-6;0;1", 21, 3, 3, 18},
-        {"1;1;0;1-4;0;1|4;1;0;5-7;0;1", 24, 3, 4, 24},
-        {"1;1;0;1-3;0;1|4;1;0;4-5;0;1", 17, 3, 4, 17},
-        {"1;1;0;1-3;0;1|4;1;0;4-5;0;1", 18, 4, 3, 18},
-        {"1;1;0;1-2;0;1|4;1;0;3-5;0;1", 17, 4, 3, 17},
+        {"1;1;0;1-3;0;1|4;1;0;4-7;0;1", 24, 4, 3, 24}, {"1;1;0;1-3;0;1|4;1;0;4-6;0;1", 21, 3, 3, 18},
+        {"1;1;0;1-4;0;1|4;1;0;5-7;0;1", 24, 3, 4, 24}, {"1;1;0;1-3;0;1|4;1;0;4-5;0;1", 17, 3, 4, 17},
+        {"1;1;0;1-3;0;1|4;1;0;4-5;0;1", 18, 4, 3, 18}, {"1;1;0;1-2;0;1|4;1;0;3-5;0;1", 17, 4, 3, 17},
     };
     for (const Case& c : cases) {
         cMovement& m = Teams(2, 4, false);
@@ -97,10 +94,7 @@ TEST_F(BoardsTest, MatchPlayHalvesTheSetsOfThreesomes)
         int other;
     };
     const Case cases[] = {
-        {2, false, 7, 3, 6},
-        {2, false, 1, 1, 2},
-        {2, true, 7, 7, 7},
-        {0, false, 7, 2, 3},  // two rounds a match
+        {2, false, 7, 3, 6}, {2, false, 1, 1, 2}, {2, true, 7, 7, 7}, {0, false, 7, 2, 3},  // two rounds a match
     };
     for (const Case& c : cases) {
         cMovement& m = Teams(2, 5, true);
@@ -214,7 +208,7 @@ TEST_F(BoardsTest, BoardSetTexts)
         QString text;
     };
     const Case cases[] = {
-        {4, 2, true, " Board B:4"}, {4, 2, false, "4"},          {2, 1, false, "A:9-16"},
+        {4, 2, true, " Board B:4"},  {4, 2, false, "4"},   {2, 1, false, "A:9-16"},
         {1, 0, true, " Boards 1-8"}, {1, 0, false, "1-8"},
     };
     for (const Case& c : cases)
@@ -310,7 +304,8 @@ TEST_F(BoardsTest, BoardCountsOffered)
 
     // Teams match play: multiples of the rounds of a match, in pairs of them for one round.
     for (const auto& [options, expected] :
-         {std::pair{2, std::vector<int>{2, 4, 6}}, std::pair{4, std::vector<int>{2, 4, 6}}, std::pair{8, std::vector<int>{3, 6, 9}}}) {
+         {std::pair{2, std::vector<int>{2, 4, 6}}, std::pair{4, std::vector<int>{2, 4, 6}},
+          std::pair{8, std::vector<int>{3, 6, 9}}}) {
         cMovement& m = Teams(3, 4, true);
         competition.SetTeamMovementOptions(options);
         const std::vector<int> counts = Ints(m.GetPossibleBoardCounts());

@@ -14,9 +14,10 @@
 namespace qm {
 namespace {
 
-const QByteArray kGolden = "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
-                           "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
-                           "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
+const QByteArray kGolden =
+    "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
+    "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
+    "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
 
 const QString kTablePrefix = QStringLiteral("Error in movement information for table %1\r\n\r\n");
 
@@ -207,7 +208,8 @@ TEST_F(MovementCardTest, RefusalsLeaveMovementEmptyAndCompetitionUnchanged)
         {"Teams Movement\r\nT\r\n\r\nExtended Vn 3\r\n 2 ;2;\r\n", beta},
         {"Swiss Pairs Movement\r\nT\r\n1,2\r\n",
          QStringLiteral("Swiss Pairs movements must be full movement cards, not Score-sheet-only movements")},
-        {"Bridge Movement\r\nT\r\n", QStringLiteral("The selected file does not contain a valid movement  card signature.")},
+        {"Bridge Movement\r\nT\r\n",
+         QStringLiteral("The selected file does not contain a valid movement  card signature.")},
         {"Pairs Movement\r\n", QStringLiteral("No movement name.")},
         {"Pairs Movement\r\nT\r\n\r\n", QStringLiteral("No movement information found.")},
         {"Pairs Movement\r\nT\r\n1,2;3\r\n",
@@ -234,8 +236,9 @@ TEST_F(MovementCardTest, RefusalsLeaveMovementEmptyAndCompetitionUnchanged)
 TEST_F(MovementCardTest, TeamsTableOfThreeSlotsReadsWhateverTheRounds)
 {
     // Match play of 2 pairs a team: one round a table, but a threesome table has 3.
-    const QByteArray card = "Teams Movement\r\nT\r\n\r\nExtended Vn 6\r\n 2 ;2;N;Tot=6\r\n"
-                            "1,1:1,2:1\r\n2,2:2,1:2/1,2:2,1:2/3,2:2,1:2\r\n";
+    const QByteArray card =
+        "Teams Movement\r\nT\r\n\r\nExtended Vn 6\r\n 2 ;2;N;Tot=6\r\n"
+        "1,1:1,2:1\r\n2,2:2,1:2/1,2:2,1:2/3,2:2,1:2\r\n";
     EXPECT_TRUE(Read(card));
     EXPECT_EQ(movement->RoundsAtTable(2), 3);
     EXPECT_EQ(movement->Table(2).NSTeamPair.at(3), (TeamPair{2, 2}));
@@ -254,8 +257,8 @@ TEST_F(MovementCardTest, HostileCardsAreRefusedWithTheCompetitionUntouched)
     cMovement& m = Make();
     EXPECT_TRUE(ExpectError([&] { m.ReadMovementFile(path, prompter); }, kUserError,
                             QStringLiteral("The movement card file is too large to be a movement card.")));
-    EXPECT_TRUE(ExpectError([&] { m.ReadMovementFile(folder.filePath(QStringLiteral("none")), prompter); },
-                            kUserError, QStringLiteral("Unable to open movement card file.")));
+    EXPECT_TRUE(ExpectError([&] { m.ReadMovementFile(folder.filePath(QStringLiteral("none")), prompter); }, kUserError,
+                            QStringLiteral("Unable to open movement card file.")));
 
     EXPECT_TRUE(Refused(PairsCard(" 2 \r\n40000,1,2\r\n1,3,4\r\n"),
                         kTablePrefix.arg(1) + QStringLiteral("Illegal board set for round 1")));
@@ -297,8 +300,9 @@ TEST_F(MovementCardTest, ChangeOfNumberingKeepsTheTeams)
 {
     // A teams card numbered apart, then one that is not: the second changes the
     // numbering but keeps the competition a teams one.
-    const QByteArray apart = "Teams Movement\r\nT\r\n\r\nExtended Vn 6\r\n 2 ;2;N;Tot=6;Mitch=Y\r\n"
-                             "1,1:1,2:1\r\n2,2:2,1:2\r\n";
+    const QByteArray apart =
+        "Teams Movement\r\nT\r\n\r\nExtended Vn 6\r\n 2 ;2;N;Tot=6;Mitch=Y\r\n"
+        "1,1:1,2:1\r\n2,2:2,1:2\r\n";
     EXPECT_TRUE(Read(apart));
     EXPECT_TRUE(competition.ForcedMitchell());
     QByteArray together = apart;
@@ -339,8 +343,9 @@ TEST_F(MovementCardTest, MultiSectionCompetitionKeepsItsPairsPerTeam)
 {
     competition.SetFormat(false, false, 2, 4);
     competition.SetNumberOfSections(1, 2);
-    const QByteArray card = "Teams Movement\r\nT\r\n\r\nExtended Vn 6\r\n 4 ;4;;Tot=8\r\n"
-                            "1,1:1,2:1\r\n1,1:2,2:2\r\n2,1:3,2:3\r\n2,1:4,2:4\r\n";
+    const QByteArray card =
+        "Teams Movement\r\nT\r\n\r\nExtended Vn 6\r\n 4 ;4;;Tot=8\r\n"
+        "1,1:1,2:1\r\n1,1:2,2:2\r\n2,1:3,2:3\r\n2,1:4,2:4\r\n";
     EXPECT_TRUE(Refused(card, QStringLiteral("The selected movement card is for a different number of pairs per "
                                              "team.  It is not possible to change the competition format or "
                                              "competitor numbering method of a multi-section competition.")));
@@ -349,7 +354,7 @@ TEST_F(MovementCardTest, MultiSectionCompetitionKeepsItsPairsPerTeam)
 TEST_F(MovementCardTest, SavingRefusesWhatTheCardCannotCarry)
 {
     struct Case {
-        QString TableRecord::* field;
+        QString TableRecord::*field;
         QString text;
         const char* names;
     } cases[] = {
@@ -384,8 +389,9 @@ TEST_F(MovementCardTest, SavingRefusesWhatTheCardCannotCarry)
 
 TEST_F(MovementCardTest, SwissCardWithMovingPairsAsksBeforeUse)
 {
-    const QByteArray card = "Swiss Pairs Movement\r\nS\r\n\r\nExtended Vn 6\r\n 2 ;24;;Tot=6\r\n"
-                            "1,1,2/2,1,3\r\n2,3,4/1,4,2\r\n";
+    const QByteArray card =
+        "Swiss Pairs Movement\r\nS\r\n\r\nExtended Vn 6\r\n 2 ;24;;Tot=6\r\n"
+        "1,1,2/2,1,3\r\n2,3,4/1,4,2\r\n";
     prompter.expect(QStringLiteral("Swiss Pairs Movement Anomalies"), QStringLiteral("pairs moving"), MsgAnswer::No);
     EXPECT_TRUE(Refused(card, QStringLiteral("Movement load aborted")));
     prompter.expect(QStringLiteral("Swiss Pairs Movement Anomalies"), QStringLiteral("pairs moving"), MsgAnswer::Yes);
@@ -401,8 +407,8 @@ protected:
     // A card of the table lines, read as a pairs card.
     cMovement& Load(const QList<QByteArray>& tableLines, const char* signature = "Pairs Movement")
     {
-        QByteArray card = QByteArray(signature) + "\r\nD\r\n\r\nExtended Vn 6\r\n "
-                          + QByteArray::number(tableLines.size()) + " \r\n";
+        QByteArray card =
+            QByteArray(signature) + "\r\nD\r\n\r\nExtended Vn 6\r\n " + QByteArray::number(tableLines.size()) + " \r\n";
         for (const QByteArray& line : tableLines)
             card += line + "\r\n";
         Read(card);

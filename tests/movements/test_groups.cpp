@@ -81,7 +81,7 @@ TEST(BoardSetGroupTest, OverlapCombineAndThreesomes)
     a.AddBsRoundPlayed(3);
     cBoardSetGroup b = Group({2, 3}, 0, 5, 1);
     b.AddBsRoundPlayed(1);
-    EXPECT_FALSE(a.Overlaps(b));  // different matches
+    EXPECT_FALSE(a.Overlaps(b));                 // different matches
     EXPECT_FALSE(a.Overlaps(Group({1}, 1, 7)));  // another box
     EXPECT_TRUE(a.Overlaps(Group({4, 2}, 0, 7)));
 
@@ -190,9 +190,9 @@ TEST(BoardSetGroupTest, FileFormBeforeAndAfterBoxesWereListed)
 TEST(BoardSetGroupTest, DamagedRecordsRaiseAndLeaveTheGroupAlone)
 {
     const QByteArray damaged[] = {
-        QByteArray::fromHex("ff7f 0000 0000"),                 // 32767 boxes in six bytes
-        QByteArray::fromHex("0100 0000 0900 3126"),            // list runs past the end
-        QByteArray::fromHex("0100 0000 0100 31 0300 0100"),    // the last two numbers missing
+        QByteArray::fromHex("ff7f 0000 0000"),               // 32767 boxes in six bytes
+        QByteArray::fromHex("0100 0000 0900 3126"),          // list runs past the end
+        QByteArray::fromHex("0100 0000 0100 31 0300 0100"),  // the last two numbers missing
     };
     for (const QByteArray& bytes : damaged) {
         cBoardSetGroup g = Group({7, 8}, 1, 2, 3);

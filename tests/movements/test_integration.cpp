@@ -146,9 +146,9 @@ protected:
 
     void Score(int boardNo, int ns, int ew)
     {
-        ASSERT_EQ(event.Board(boardNo).AddScore(ns, ew, 420, QStringLiteral("4S= N"), kNoAwards, true, 0, 0, 0,
-                                                QString()),
-                  boardcode::kStored);
+        ASSERT_EQ(
+            event.Board(boardNo).AddScore(ns, ew, 420, QStringLiteral("4S= N"), kNoAwards, true, 0, 0, 0, QString()),
+            boardcode::kStored);
     }
 
     // Boards 1..n played by 3 v 4 and then 1 v 2; the later boards of each set of 3

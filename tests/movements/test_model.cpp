@@ -249,7 +249,7 @@ TEST_F(ModelTest, FormatAndRoundRobinTeamCount)
         int teams;
     };
     const Case cases[] = {
-        {false, 0, true, 4, 0, 1}, {true, 0, true, 4, 1, 1},  {false, 2, true, 4, 2, 1},
+        {false, 0, true, 4, 0, 1},  {true, 0, true, 4, 1, 1},   {false, 2, true, 4, 2, 1},
         {false, 2, false, 4, 3, 4}, {false, 4, false, 6, 3, 3}, {false, 1, false, 4, 3, 1},
     };
     for (const Case& c : cases) {
@@ -278,7 +278,10 @@ TEST_F(ModelTest, TeamBlockNeighbourWrapsInsideTheBlock)
     EXPECT_EQ(e->number(), err::DivisionByZero);
 
     cMovement& pairs = Make();
-    MovementBuilder(pairs).Slot(1, {.set = 1, .ns = 1, .ew = 2}).Slot(1, {.set = 2, .ns = 3, .ew = 4}).Slot(1, {.set = 3, .ns = 3, .ew = 4});
+    MovementBuilder(pairs)
+        .Slot(1, {.set = 1, .ns = 1, .ew = 2})
+        .Slot(1, {.set = 2, .ns = 3, .ew = 4})
+        .Slot(1, {.set = 3, .ns = 3, .ew = 4});
     EXPECT_EQ(cMovement::SlotOfPairs(pairs.Table(1), 3, 4), 2);
     EXPECT_EQ(cMovement::SlotOfPairs(pairs.Table(1), 4, 3), 0);
 }
@@ -341,8 +344,8 @@ TEST_F(ModelTest, ResizeRoundsAtTableKeepsWhatRemains)
     EXPECT_EQ(Ints(m.Table(1).NS), (std::vector<int>{1, 2}));
 
     for (const auto& call : {std::function<void()>([&] { m.SetRoundsAtTable(2, 1); }),
-                      std::function<void()>([&] { m.ResizeRoundsAtTable(0, 1); }),
-                      std::function<void()>([&] { m.Table(1).NS.at(3); })}) {
+                             std::function<void()>([&] { m.ResizeRoundsAtTable(0, 1); }),
+                             std::function<void()>([&] { m.Table(1).NS.at(3); })}) {
         const auto e = RaisedBy(call);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->number(), err::SubscriptOutOfRange);

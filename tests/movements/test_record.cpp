@@ -55,15 +55,15 @@ TEST_F(MovementRecordTest, EachVersionKeepsWhatItHolds)
 {
     struct Case {
         int version;
-        bool tables;      // seats, sets and codes
+        bool tables;  // seats, sets and codes
         bool box;
         bool firstBoard;
         bool mapping;
     } cases[] = {
-        {0, false, false, false, false},  {11, false, false, false, false}, {12, true, false, false, false},
-        {13, true, false, false, false},  {14, true, false, false, false},  {18, true, false, false, false},
-        {19, true, false, false, false},  {20, true, false, false, false},  {26, true, false, true, false},
-        {27, true, true, true, false},    {29, true, true, true, true},     {38, true, true, true, true},
+        {0, false, false, false, false}, {11, false, false, false, false}, {12, true, false, false, false},
+        {13, true, false, false, false}, {14, true, false, false, false},  {18, true, false, false, false},
+        {19, true, false, false, false}, {20, true, false, false, false},  {26, true, false, true, false},
+        {27, true, true, true, false},   {29, true, true, true, true},     {38, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);

@@ -42,7 +42,7 @@ TEST(NamePickerList, IndexesNamingNoItemGiveTheDefaults)
 {
     NamePicker picker;
     picker.AddPlayer(QStringLiteral("Brown"), 12, 48.5);
-    picker.Retired(5, 1);     // nothing to do
+    picker.Retired(5, 1);  // nothing to do
     picker.setSelectedItem(0);
     for (int index : {-1, 1, 99}) {
         EXPECT_DOUBLE_EQ(picker.ParScore(index), 50.0) << index;

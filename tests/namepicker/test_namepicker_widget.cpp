@@ -74,14 +74,14 @@ protected:
 private:
     void connectLog()
     {
-        QObject::connect(&picker, &NamePicker::PairClicked, [this](const QString& n, int, const QString&, int,
-                                                                    const QString&, double) {
-            log << QStringLiteral("PairClicked ") + n;
-        });
-        QObject::connect(&picker, &NamePicker::PairChosen, [this](const QString& n, int, const QString&, int,
-                                                                   const QString&, double) {
-            log << QStringLiteral("PairChosen ") + n;
-        });
+        QObject::connect(&picker, &NamePicker::PairClicked,
+                         [this](const QString& n, int, const QString&, int, const QString&, double) {
+                             log << QStringLiteral("PairClicked ") + n;
+                         });
+        QObject::connect(&picker, &NamePicker::PairChosen,
+                         [this](const QString& n, int, const QString&, int, const QString&, double) {
+                             log << QStringLiteral("PairChosen ") + n;
+                         });
         QObject::connect(&picker, &NamePicker::PlayerClicked,
                          [this](const QString& n, int, double) { log << QStringLiteral("PlayerClicked ") + n; });
         QObject::connect(&picker, &NamePicker::PlayerChosen,
@@ -129,7 +129,8 @@ TEST_F(PickerTest, DoubleClickOnTheSelectedPairRaisesClickedThenChosen)
     picker.resize(400, 300);
     QSignalSpy chosen(&picker, &NamePicker::PairChosen);
     doubleClick(at(1));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("PairClicked Jones & Smith"), QStringLiteral("PairChosen Jones & Smith")}));
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("PairClicked Jones & Smith"), QStringLiteral("PairChosen Jones & Smith")}));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen[0], (QVariantList{QStringLiteral("Jones & Smith"), 7, QStringLiteral("Jones"), 8,
                                        QStringLiteral("Smith"), 52.5}));

@@ -39,7 +39,8 @@ TEST(NamewellRegistration, TheProgramCreatesThePickerByProgId)
     const FolderMap folders = FolderMap::FromEnvironment();
     SettingsStore store(folders.path(Folder::UserConfig), folders.path(Folder::MachineConfig));
     ComponentRegistry registry(store, {bin});
-    EXPECT_TRUE(registry.progIdsStartingWith(QStringLiteral("namewell.")).contains(QStringLiteral("Namewell.NamePicker.1")));
+    EXPECT_TRUE(
+        registry.progIdsStartingWith(QStringLiteral("namewell.")).contains(QStringLiteral("Namewell.NamePicker.1")));
 
     std::unique_ptr<QObject> picker = registry.create(QStringLiteral("Namewell.NamePicker"));
     ASSERT_NE(picker, nullptr);

@@ -23,7 +23,10 @@ const QString kRegComp = QStringLiteral(QM_REGCOMP);
 const QString kEchoId = QStringLiteral("{6960A7DB-FA5C-4CDA-A500-8A0C94ED3AF7}");
 const QString kCalculatorId = QStringLiteral("{144A23A2-1220-4B9B-ABFC-A28E89DD2E85}");
 
-QString BinFolder() { return QFileInfo(kLibrary).absolutePath(); }
+QString BinFolder()
+{
+    return QFileInfo(kLibrary).absolutePath();
+}
 
 // Expects the call to raise an Error with this number; gives it back for more checks.
 Error Raised(const std::function<void()>& call, qint32 number)
@@ -51,8 +54,8 @@ ToolRun RunTool(const QStringList& args)
     p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     p.start(kRegComp, args);
     EXPECT_TRUE(p.waitForFinished(60000)) << "regcomp did not finish";
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 // The settings store that regcomp writes to: the folder map of this test's home.
@@ -94,10 +97,12 @@ TEST_F(Components, TheToolRegistersEveryClassUnderTheClassesRoot)
     registerWithTool();
     const QString canonical = QFileInfo(kLibrary).canonicalFilePath();
     EXPECT_EQ(classesRoot(QStringLiteral("CLSID\\") + kEchoId + QStringLiteral("\\InprocServer32")), canonical);
-    EXPECT_EQ(classesRoot(QStringLiteral("CLSID\\") + kEchoId + QStringLiteral("\\ProgID")), QStringLiteral("QuillmarkTest.Echo.1"));
+    EXPECT_EQ(classesRoot(QStringLiteral("CLSID\\") + kEchoId + QStringLiteral("\\ProgID")),
+              QStringLiteral("QuillmarkTest.Echo.1"));
     EXPECT_EQ(classesRoot(QStringLiteral("clsid\\") + kEchoId + QStringLiteral("\\VersionIndependentProgID")),
               QStringLiteral("QuillmarkTest.Echo"));
-    EXPECT_EQ(store->value(Hive::ClassesRoot, QStringLiteral("CLSID\\") + kCalculatorId + QStringLiteral("\\InterfaceVersion"), QString()),
+    EXPECT_EQ(store->value(Hive::ClassesRoot,
+                           QStringLiteral("CLSID\\") + kCalculatorId + QStringLiteral("\\InterfaceVersion"), QString()),
               RegValue::Dword(6));
     EXPECT_EQ(classesRoot(QStringLiteral("QuillmarkTest.Echo.1\\CLSID")), kEchoId);
     EXPECT_EQ(classesRoot(QStringLiteral("QuillmarkTest.Echo\\CLSID")), kEchoId);
@@ -111,7 +116,8 @@ TEST_F(Components, TheToolRegistersEveryClassUnderTheClassesRoot)
 TEST_F(Components, ARegisteredClassIsCreatedByEitherProgIdOrItsClassId)
 {
     registerWithTool();
-    for (const QString& id : {QStringLiteral("QuillmarkTest.Echo"), QStringLiteral("quillmarktest.echo.1"), kEchoId, kEchoId.toLower()}) {
+    for (const QString& id :
+         {QStringLiteral("QuillmarkTest.Echo"), QStringLiteral("quillmarktest.echo.1"), kEchoId, kEchoId.toLower()}) {
         SCOPED_TRACE(id.toStdString());
         std::unique_ptr<QObject> echo = registry->create(id);
         ASSERT_TRUE(echo);
@@ -185,17 +191,19 @@ TEST_F(OutsideCopy, IsNotLoadedEvenWhenTheStoreNamesIt)
 {
     registerWithTool();
     // As if someone edited the store to point the class elsewhere.
-    store->setString(Hive::ClassesRoot, QStringLiteral("CLSID\\") + kEchoId + QStringLiteral("\\InprocServer32"), QString(), copy);
+    store->setString(Hive::ClassesRoot, QStringLiteral("CLSID\\") + kEchoId + QStringLiteral("\\InprocServer32"),
+                     QString(), copy);
     const Error e = Raised([&] { registry->create(QStringLiteral("QuillmarkTest.Echo")); }, err::CannotCreateObject);
     EXPECT_TRUE(e.description().contains(QStringLiteral("outside"))) << e.what();
-    store->setString(Hive::ClassesRoot, QStringLiteral("CLSID\\") + kEchoId + QStringLiteral("\\InprocServer32"), QString(),
-                     QFileInfo(kLibrary).fileName());
+    store->setString(Hive::ClassesRoot, QStringLiteral("CLSID\\") + kEchoId + QStringLiteral("\\InprocServer32"),
+                     QString(), QFileInfo(kLibrary).fileName());
     Raised([&] { registry->create(kEchoId); }, err::CannotCreateObject);
 }
 
 TEST_F(Components, LibrariesThatAreNotComponentsAreRefused)
 {
-    for (const QString& path : {kRegComp, QFileInfo(kLibrary).fileName(), BinFolder() + QStringLiteral("/no-such-library.so")}) {
+    for (const QString& path :
+         {kRegComp, QFileInfo(kLibrary).fileName(), BinFolder() + QStringLiteral("/no-such-library.so")}) {
         SCOPED_TRACE(path.toStdString());
         Raised([&] { registry->registerLibrary(path); }, err::CannotCreateObject);
     }
@@ -245,11 +253,15 @@ QString ArgsText(const QVariantList& args)
 {
     QStringList parts;
     for (const QVariant& a : args)
-        parts << (a.isValid() ? QString::fromLatin1(a.metaType().name()) + QLatin1Char(' ') + a.toString() : QStringLiteral("Empty"));
+        parts << (a.isValid() ? QString::fromLatin1(a.metaType().name()) + QLatin1Char(' ') + a.toString()
+                              : QStringLiteral("Empty"));
     return parts.join(QStringLiteral(", "));
 }
 
-void PrintTo(const CallCase& c, std::ostream* os) { *os << c.member << "(" << ArgsText(c.args).toStdString() << ")"; }
+void PrintTo(const CallCase& c, std::ostream* os)
+{
+    *os << c.member << "(" << ArgsText(c.args).toStdString() << ")";
+}
 
 class Calls : public LateBinding, public ::testing::WithParamInterface<CallCase> {};
 
@@ -261,19 +273,18 @@ TEST_P(Calls, ConvertTheArgumentsAndReturnTheResult)
     EXPECT_EQ(result, c.expected) << result.toString().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Components, Calls, ::testing::Values(
-    CallCase{"Repeat", {QStringLiteral("ab"), QStringLiteral("3")}, QStringLiteral("abHelloabHelloab")},
-    CallCase{"repeat", {7, 2}, QStringLiteral("7Hello7")},
-    CallCase{"Add", {QStringLiteral("2"), 3.5}, QVariant::fromValue<qint16>(6)},          // 3.5 -> 4
-    CallCase{"Add", {2.5, QStringLiteral(" 0.5 ")}, QVariant::fromValue<qint16>(2)},       // 2.5 -> 2, 0.5 -> 0
-    CallCase{"Add", {true, QVariant()}, QVariant::fromValue<qint16>(-1)},                  // True is -1, Empty is 0
-    CallCase{"IsTrue", {QStringLiteral("false")}, QVariant(false)},
-    CallCase{"IsTrue", {-1}, QVariant(true)},
-    CallCase{"Pass", {1.25}, QVariant(1.25)},
-    CallCase{"Which", {}, QStringLiteral("Which")},
-    CallCase{"which", {}, QStringLiteral("which")},
-    CallCase{"WHICH", {}, QStringLiteral("Which")},
-    CallCase{"Greeting", {}, QStringLiteral("Hello")}));
+INSTANTIATE_TEST_SUITE_P(
+    Components, Calls,
+    ::testing::Values(
+        CallCase{"Repeat", {QStringLiteral("ab"), QStringLiteral("3")}, QStringLiteral("abHelloabHelloab")},
+        CallCase{"repeat", {7, 2}, QStringLiteral("7Hello7")},
+        CallCase{"Add", {QStringLiteral("2"), 3.5}, QVariant::fromValue<qint16>(6)},      // 3.5 -> 4
+        CallCase{"Add", {2.5, QStringLiteral(" 0.5 ")}, QVariant::fromValue<qint16>(2)},  // 2.5 -> 2, 0.5 -> 0
+        CallCase{"Add", {true, QVariant()}, QVariant::fromValue<qint16>(-1)},             // True is -1, Empty is 0
+        CallCase{"IsTrue", {QStringLiteral("false")}, QVariant(false)}, CallCase{"IsTrue", {-1}, QVariant(true)},
+        CallCase{"Pass", {1.25}, QVariant(1.25)}, CallCase{"Which", {}, QStringLiteral("Which")},
+        CallCase{"which", {}, QStringLiteral("which")}, CallCase{"WHICH", {}, QStringLiteral("Which")},
+        CallCase{"Greeting", {}, QStringLiteral("Hello")}));
 
 struct FailingCall {
     const char* member;
@@ -297,23 +308,24 @@ TEST_P(FailingCalls, RaiseTheRunTimeError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Components, FailingCalls, ::testing::Values(
-    FailingCall{"NoSuchMember", {}, err::MemberNotSupported},
-    FailingCall{"deleteLater", {}, err::MemberNotSupported},   // what every QObject has is not offered
-    FailingCall{"objectName", {}, err::MemberNotSupported},
-    FailingCall{"Echoed", {QStringLiteral("x")}, err::MemberNotSupported},  // signals are events, not methods
-    FailingCall{"Repeat", {QStringLiteral("x")}, 450},
-    FailingCall{"Greeting", {1, 2}, 450},
-    FailingCall{"Add", {QStringLiteral("two"), 1}, err::TypeMismatch},
-    FailingCall{"Add", {32767.5, 0}, err::Overflow},
-    FailingCall{"Add", {-40000, 0}, err::Overflow},
-    FailingCall{"IsTrue", {QStringLiteral("maybe")}, err::TypeMismatch}));
+INSTANTIATE_TEST_SUITE_P(
+    Components, FailingCalls,
+    ::testing::Values(FailingCall{"NoSuchMember", {}, err::MemberNotSupported},
+                      FailingCall{"deleteLater", {}, err::MemberNotSupported},  // what every QObject has is not offered
+                      FailingCall{"objectName", {}, err::MemberNotSupported},
+                      FailingCall{
+                          "Echoed", {QStringLiteral("x")}, err::MemberNotSupported},  // signals are events, not methods
+                      FailingCall{"Repeat", {QStringLiteral("x")}, 450}, FailingCall{"Greeting", {1, 2}, 450},
+                      FailingCall{"Add", {QStringLiteral("two"), 1}, err::TypeMismatch},
+                      FailingCall{"Add", {32767.5, 0}, err::Overflow}, FailingCall{"Add", {-40000, 0}, err::Overflow},
+                      FailingCall{"IsTrue", {QStringLiteral("maybe")}, err::TypeMismatch}));
 
 TEST_F(LateBinding, PropertiesAreReadAndWrittenByNameWithoutRegardToCase)
 {
     EXPECT_EQ(GetProperty(echo.get(), QStringLiteral("GREETING")).toString(), QStringLiteral("Hello"));
     SetProperty(echo.get(), QStringLiteral("greeting"), QStringLiteral(", "));
-    EXPECT_EQ(CallByName(echo.get(), QStringLiteral("Repeat"), {QStringLiteral("a"), 2}).toString(), QStringLiteral("a, a"));
+    EXPECT_EQ(CallByName(echo.get(), QStringLiteral("Repeat"), {QStringLiteral("a"), 2}).toString(),
+              QStringLiteral("a, a"));
     EXPECT_FALSE(CallByName(echo.get(), QStringLiteral("Greeting"), {42}).isValid());
     EXPECT_EQ(GetProperty(echo.get(), QStringLiteral("Greeting")).toString(), QStringLiteral("42"));
     EXPECT_EQ(GetProperty(echo.get(), QStringLiteral("calls")).toInt(), 1);
@@ -326,8 +338,8 @@ TEST_F(LateBinding, PropertiesAreReadAndWrittenByNameWithoutRegardToCase)
 
 TEST_F(LateBinding, TheMembersOwnErrorPassesThroughUnchanged)
 {
-    const Error e = Raised([&] { CallByName(echo.get(), QStringLiteral("fail"), {QStringLiteral("No pairs entered")}); },
-                           kUserError);
+    const Error e = Raised(
+        [&] { CallByName(echo.get(), QStringLiteral("fail"), {QStringLiteral("No pairs entered")}); }, kUserError);
     EXPECT_EQ(e.source(), QStringLiteral("QuillmarkTest.Echo"));
     EXPECT_EQ(e.description(), QStringLiteral("No pairs entered"));
     // The object is still usable afterwards.

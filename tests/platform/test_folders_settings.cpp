@@ -124,8 +124,9 @@ TEST_F(FolderMapFromXdg, FollowsTheXdgVariablesAndIgnoresRelativeOnes)
 TEST_F(FolderMapFromXdg, TakesTheSharedMachineAndPrefixFolders)
 {
     ASSERT_TRUE(QDir().mkpath(at("club")));
-    ASSERT_TRUE(QFile::setPermissions(at("club"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(at("club"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                      | QFileDevice::ExeOther));
     env.insert(QStringLiteral("QUILLMARK_SHARED"), at("shared/"));
     env.insert(QStringLiteral("QUILLMARK_MACHINE"), at("club"));
     env.insert(QStringLiteral("QUILLMARK_PREFIX"), at("opt/quillmark"));
@@ -140,9 +141,9 @@ TEST_F(FolderMapFromXdg, TakesTheSharedMachineAndPrefixFolders)
 TEST_F(FolderMapFromXdg, RefusesAMachineFolderThatEveryoneMayWrite)
 {
     ASSERT_TRUE(QDir().mkpath(at("open")));
-    ASSERT_TRUE(QFile::setPermissions(at("open"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                                      | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(at("open"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                      | QFileDevice::WriteOther | QFileDevice::ExeOther));
     env.insert(QStringLiteral("QUILLMARK_MACHINE"), at("open"));
     EXPECT_EQ(map().path(Folder::CommonAppData), home + QStringLiteral("/.local/share/quillmark/machine"));
 }
@@ -306,8 +307,9 @@ TEST_P(SettingsBehaviour, SlashesAndStraySeparatorsNameTheSameKey)
 {
     store->setDword(Hive::LocalMachine, QStringLiteral("Software/Vantrow/Quillmark/MP Plugins/EBU"),
                     QStringLiteral("Last"), 3);
-    for (const char* spelling : {"Software\\Vantrow\\Quillmark\\MP Plugins\\EBU", "\\Software\\\\Vantrow/Quillmark\\MP Plugins\\EBU\\",
-                                 "/Software/Vantrow\\/Quillmark/MP Plugins/EBU//"}) {
+    for (const char* spelling :
+         {"Software\\Vantrow\\Quillmark\\MP Plugins\\EBU", "\\Software\\\\Vantrow/Quillmark\\MP Plugins\\EBU\\",
+          "/Software/Vantrow\\/Quillmark/MP Plugins/EBU//"}) {
         EXPECT_EQ(store->dwordValue(Hive::LocalMachine, QString::fromLatin1(spelling), QStringLiteral("Last")), 3u)
             << spelling;
         EXPECT_TRUE(store->keyExists(Hive::LocalMachine, QString::fromLatin1(spelling))) << spelling;
@@ -322,8 +324,9 @@ TEST_P(SettingsBehaviour, AbsentKeysAndValuesReadAsNothing)
     EXPECT_TRUE(store->subKeys(Hive::CurrentUser, kQuillmark).isEmpty());
     EXPECT_TRUE(store->valueNames(Hive::CurrentUser, kQuillmark).isEmpty());
     EXPECT_EQ(store->value(Hive::CurrentUser, kQuillmark, QStringLiteral("Name Format")), std::nullopt);
-    EXPECT_EQ(store->stringValue(Hive::CurrentUser, kQuillmark, QStringLiteral("Governing Body"), QStringLiteral("EBU")),
-              QStringLiteral("EBU"));
+    EXPECT_EQ(
+        store->stringValue(Hive::CurrentUser, kQuillmark, QStringLiteral("Governing Body"), QStringLiteral("EBU")),
+        QStringLiteral("EBU"));
     EXPECT_EQ(store->dwordValue(Hive::CurrentUser, kQuillmark, QStringLiteral("Rounding"), 2), 2u);
     EXPECT_FALSE(store->keyExists(Hive::CurrentUser, QStringLiteral("Software"))) << "reading creates no key";
     EXPECT_FALSE(store->deleteValue(Hive::CurrentUser, kQuillmark, QStringLiteral("Rounding")));
@@ -335,7 +338,8 @@ TEST_P(SettingsBehaviour, ListsAndDeletes)
     const QString p2p = kQuillmark + QStringLiteral("\\P2P");
     store->createKey(Hive::CurrentUser, kQuillmark + QStringLiteral("\\RecentFiles"));
     store->setString(Hive::CurrentUser, p2p, QStringLiteral("Server"), QStringLiteral("club"));
-    store->setString(Hive::CurrentUser, p2p + QStringLiteral("\\Deep\\Below"), QStringLiteral("x"), QStringLiteral("y"));
+    store->setString(Hive::CurrentUser, p2p + QStringLiteral("\\Deep\\Below"), QStringLiteral("x"),
+                     QStringLiteral("y"));
     store->setString(Hive::CurrentUser, kQuillmark, QStringLiteral("Name Format"), QStringLiteral("1"));
     store->setString(Hive::CurrentUser, kQuillmark, QString(), QStringLiteral("default"));
     store->setDword(Hive::CurrentUser, kQuillmark, QStringLiteral("Additive Handicapping"), 0);

@@ -25,14 +25,12 @@ class RoundHalfEvenTest : public ::testing::TestWithParam<RoundCase> {};
 TEST_P(RoundHalfEvenTest, RoundsHalvesToTheEvenNeighbour)
 {
     const RoundCase c = GetParam();
-    EXPECT_DOUBLE_EQ(RoundHalfEven(c.value, c.decimals), c.expected)
-        << c.value << " to " << c.decimals << " places";
+    EXPECT_DOUBLE_EQ(RoundHalfEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals << " places";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundHalfEvenTest,
-                         ::testing::Values(RoundCase{2.5, 0, 2.0}, RoundCase{3.5, 0, 4.0},
-                                           RoundCase{-2.5, 0, -2.0}, RoundCase{-12.5, 0, -12.0},
-                                           RoundCase{0.5, 0, 0.0}, RoundCase{1.5, 0, 2.0},
+                         ::testing::Values(RoundCase{2.5, 0, 2.0}, RoundCase{3.5, 0, 4.0}, RoundCase{-2.5, 0, -2.0},
+                                           RoundCase{-12.5, 0, -12.0}, RoundCase{0.5, 0, 0.0}, RoundCase{1.5, 0, 2.0},
                                            RoundCase{2.4999, 0, 2.0}, RoundCase{2.5001, 0, 3.0},
                                            RoundCase{2.675, 2, 2.68}, RoundCase{2.665, 2, 2.66},
                                            RoundCase{-2.675, 2, -2.68}, RoundCase{1.005, 2, 1.0},

@@ -31,7 +31,10 @@ namespace {
 
 // Every table row carries a name: it names the test case and prints the row.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
@@ -48,8 +51,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
 TEST(ScriptedPrompter, AnswersExpectationsInOrderAndRecordsEveryBox)
 {
     ScriptedPrompter prompter;
-    prompter.expect("Save Results", MsgAnswer::No)
-        .expect(PromptExpectation{QString(), "really", MsgAnswer::Cancel});
+    prompter.expect("Save Results", MsgAnswer::No).expect(PromptExpectation{QString(), "really", MsgAnswer::Cancel});
 
     EXPECT_EQ(prompter.ask("Save Results", "Save first?", MsgIcon::Question, MsgButtons::YesNo, 2), MsgAnswer::No);
     EXPECT_EQ(prompter.ask("Delete", "Are you really sure?", MsgIcon::Exclamation, MsgButtons::OKCancel),
@@ -69,9 +71,9 @@ TEST(ScriptedPrompter, UnexpectedBoxFailsTheTestAndIsDismissed)
 {
     ScriptedPrompter prompter;
     MsgAnswer answer = MsgAnswer::Yes;
-    EXPECT_NONFATAL_FAILURE(answer = prompter.ask("Surprise", "Nobody asked for this", MsgIcon::Question,
-                                                  MsgButtons::YesNoCancel),
-                            "Unexpected message box: title \"Surprise\", text \"Nobody asked for this\"");
+    EXPECT_NONFATAL_FAILURE(
+        answer = prompter.ask("Surprise", "Nobody asked for this", MsgIcon::Question, MsgButtons::YesNoCancel),
+        "Unexpected message box: title \"Surprise\", text \"Nobody asked for this\"");
     EXPECT_EQ(answer, MsgAnswer::Cancel);
     EXPECT_EQ(prompter.asked().size(), 1u);
 }
@@ -80,8 +82,7 @@ TEST(ScriptedPrompter, MismatchedBoxFailsTheTest)
 {
     ScriptedPrompter prompter;
     prompter.expect("File Read Error", "could not", MsgAnswer::OK);
-    EXPECT_NONFATAL_FAILURE(prompter.ask("File Read Error", "The file is damaged"),
-                            "does not match the expected one");
+    EXPECT_NONFATAL_FAILURE(prompter.ask("File Read Error", "The file is damaged"), "does not match the expected one");
     prompter.expect("Question", MsgAnswer::Yes);
     EXPECT_NONFATAL_FAILURE(prompter.ask("Question", "Go on?", MsgIcon::Question, MsgButtons::OKCancel),
                             "Scripted answer Yes is not a button");
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(ButtonSets, DismissAnswers,
                                          DismissCase{"YesNo", MsgButtons::YesNo, MsgAnswer::No},
                                          DismissCase{"YesNoCancel", MsgButtons::YesNoCancel, MsgAnswer::Cancel},
                                          DismissCase{"RetryCancel", MsgButtons::RetryCancel, MsgAnswer::Cancel},
-                                         DismissCase{"AbortRetryIgnore", MsgButtons::AbortRetryIgnore, MsgAnswer::Abort}),
+                                         DismissCase{"AbortRetryIgnore", MsgButtons::AbortRetryIgnore,
+                                                     MsgAnswer::Abort}),
                          CaseName<DismissCase>);
 
 TEST(ScriptedChoosers, AnswerInOrderRecordRequestsAndFailWhenUnscripted)
@@ -184,12 +186,11 @@ TEST_P(GuardFailures, OneExclamationBoxTitledWithTheCommand)
 
 INSTANTIATE_TEST_SUITE_P(
     Exceptions, GuardFailures,
-    testing::Values(
-        GuardCase{"UserError", [] { throw Error::User("cMovement", "The movement file is damaged."); },
-                  "The movement file is damaged."},
-        GuardCase{"RuntimeError", [] { throw Error::Runtime(err::Overflow, "cBoard"); }, "Overflow"},
-        GuardCase{"StdException", [] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
-        GuardCase{"Unknown", [] { throw 42; }, "Unexpected error"}),
+    testing::Values(GuardCase{"UserError", [] { throw Error::User("cMovement", "The movement file is damaged."); },
+                              "The movement file is damaged."},
+                    GuardCase{"RuntimeError", [] { throw Error::Runtime(err::Overflow, "cBoard"); }, "Overflow"},
+                    GuardCase{"StdException", [] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
+                    GuardCase{"Unknown", [] { throw 42; }, "Unexpected error"}),
     CaseName<GuardCase>);
 
 TEST(Guard, SuccessShowsNothing)
@@ -277,21 +278,55 @@ TEST_P(QtMessageBoxes, ShowButtonsIconDefaultAndAnswer)
 using QMB = QMessageBox;
 INSTANTIATE_TEST_SUITE_P(
     Boxes, QtMessageBoxes,
-    testing::Values(
-        BoxCase{"WarningOK", {"Refused", "No <b>way</b>.\n\nSecond paragraph.", MsgIcon::Exclamation, MsgButtons::OK, 1},
-                QMB::Ok, QMB::Ok, QMB::Warning, QMB::Ok, MsgAnswer::OK},
-        BoxCase{"QuestionNoDefault", {"Close", "Sure?", MsgIcon::Question, MsgButtons::YesNo, 2},
-                QMB::Yes | QMB::No, QMB::No, QMB::Question, QMB::Yes, MsgAnswer::Yes},
-        BoxCase{"EscapeOnYesNoCancel", {"Save", "Save?", MsgIcon::None, MsgButtons::YesNoCancel, 1},
-                QMB::Yes | QMB::No | QMB::Cancel, QMB::Yes, QMB::NoIcon, std::nullopt, MsgAnswer::Cancel},
-        BoxCase{"EscapeOnYesNo", {"Mismatch", "Treat as same?", MsgIcon::Question, MsgButtons::YesNo, 1},
-                QMB::Yes | QMB::No, QMB::Yes, QMB::Question, std::nullopt, MsgAnswer::No},
-        BoxCase{"CriticalRetry", {"Disk", "Failed.", MsgIcon::Critical, MsgButtons::RetryCancel, 1},
-                QMB::Retry | QMB::Cancel, QMB::Retry, QMB::Critical, QMB::Retry, MsgAnswer::Retry},
-        BoxCase{"InfoAbortRetryIgnoreThird", {"Copy", "Copied.", MsgIcon::Information, MsgButtons::AbortRetryIgnore, 3},
-                QMB::Abort | QMB::Retry | QMB::Ignore, QMB::Ignore, QMB::Information, QMB::Ignore, MsgAnswer::Ignore},
-        BoxCase{"DefaultOutOfRangeIsFirst", {"Quit", "Go?", MsgIcon::Question, MsgButtons::OKCancel, 5},
-                QMB::Ok | QMB::Cancel, QMB::Ok, QMB::Question, QMB::Cancel, MsgAnswer::Cancel}),
+    testing::Values(BoxCase{"WarningOK",
+                            {"Refused", "No <b>way</b>.\n\nSecond paragraph.", MsgIcon::Exclamation, MsgButtons::OK, 1},
+                            QMB::Ok,
+                            QMB::Ok,
+                            QMB::Warning,
+                            QMB::Ok,
+                            MsgAnswer::OK},
+                    BoxCase{"QuestionNoDefault",
+                            {"Close", "Sure?", MsgIcon::Question, MsgButtons::YesNo, 2},
+                            QMB::Yes | QMB::No,
+                            QMB::No,
+                            QMB::Question,
+                            QMB::Yes,
+                            MsgAnswer::Yes},
+                    BoxCase{"EscapeOnYesNoCancel",
+                            {"Save", "Save?", MsgIcon::None, MsgButtons::YesNoCancel, 1},
+                            QMB::Yes | QMB::No | QMB::Cancel,
+                            QMB::Yes,
+                            QMB::NoIcon,
+                            std::nullopt,
+                            MsgAnswer::Cancel},
+                    BoxCase{"EscapeOnYesNo",
+                            {"Mismatch", "Treat as same?", MsgIcon::Question, MsgButtons::YesNo, 1},
+                            QMB::Yes | QMB::No,
+                            QMB::Yes,
+                            QMB::Question,
+                            std::nullopt,
+                            MsgAnswer::No},
+                    BoxCase{"CriticalRetry",
+                            {"Disk", "Failed.", MsgIcon::Critical, MsgButtons::RetryCancel, 1},
+                            QMB::Retry | QMB::Cancel,
+                            QMB::Retry,
+                            QMB::Critical,
+                            QMB::Retry,
+                            MsgAnswer::Retry},
+                    BoxCase{"InfoAbortRetryIgnoreThird",
+                            {"Copy", "Copied.", MsgIcon::Information, MsgButtons::AbortRetryIgnore, 3},
+                            QMB::Abort | QMB::Retry | QMB::Ignore,
+                            QMB::Ignore,
+                            QMB::Information,
+                            QMB::Ignore,
+                            MsgAnswer::Ignore},
+                    BoxCase{"DefaultOutOfRangeIsFirst",
+                            {"Quit", "Go?", MsgIcon::Question, MsgButtons::OKCancel, 5},
+                            QMB::Ok | QMB::Cancel,
+                            QMB::Ok,
+                            QMB::Question,
+                            QMB::Cancel,
+                            MsgAnswer::Cancel}),
     CaseName<BoxCase>);
 
 // ---- File dialog helpers ----
@@ -311,14 +346,13 @@ TEST_P(FilterLists, ConvertToQtForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, FilterLists,
-    testing::Values(
-        FilterCase{"QtEntries", "Results files (*.prs *.pairs)|All files (*)",
-                   "Results files (*.prs *.pairs);;All files (*)"},
-        FilterCase{"WindowsPairs", "Movement Files (*.movement)|*.movement|All Files (*.*)|*.*",
-                   "Movement Files (*.movement);;All Files (*)"},
-        FilterCase{"SeveralPatterns", "Results|*.prs;*.pairs", "Results (*.prs *.pairs)"},
-        FilterCase{"SingleEntry", "Single entry (*.txt)", "Single entry (*.txt)"},
-        FilterCase{"Empty", "", ""}),
+    testing::Values(FilterCase{"QtEntries", "Results files (*.prs *.pairs)|All files (*)",
+                               "Results files (*.prs *.pairs);;All files (*)"},
+                    FilterCase{"WindowsPairs", "Movement Files (*.movement)|*.movement|All Files (*.*)|*.*",
+                               "Movement Files (*.movement);;All Files (*)"},
+                    FilterCase{"SeveralPatterns", "Results|*.prs;*.pairs", "Results (*.prs *.pairs)"},
+                    FilterCase{"SingleEntry", "Single entry (*.txt)", "Single entry (*.txt)"},
+                    FilterCase{"Empty", "", ""}),
     CaseName<FilterCase>);
 
 struct ExtensionCase {

@@ -137,8 +137,8 @@ TEST_P(CompetitorNumbers, SameCompetitorTwiceIsRefused)
     const ClashCase& c = GetParam();
     competition.view.individual = c.individual;
     cBoard& board = MakeBoard(1);
-    EXPECT_EQ(board.AddScore(c.numbers[0], c.numbers[1], 420, QString(), kNoAwards, true, c.numbers[2], c.numbers[3],
-                             0, QString()),
+    EXPECT_EQ(board.AddScore(c.numbers[0], c.numbers[1], 420, QString(), kNoAwards, true, c.numbers[2], c.numbers[3], 0,
+                             QString()),
               c.code);
     EXPECT_EQ(board.ScoreLines(), 0);
 }
@@ -341,7 +341,8 @@ TEST_F(BoardTest, ClashingLinesReadFromAFileAreReported)
     ASSERT_EQ(board.ScoreLines(), 1);
     EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);  // the same pairs replace the line
     ASSERT_EQ(warnings.size(), 2);
-    EXPECT_EQ(warnings[0], QStringLiteral("Result of A3 v. A9 on board 1 clashes with an earlier result and has been dropped"));
+    EXPECT_EQ(warnings[0],
+              QStringLiteral("Result of A3 v. A9 on board 1 clashes with an earlier result and has been dropped"));
     // A line of a pair against itself clashes with nothing: it says what is wrong.
     EXPECT_EQ(warnings[1], QStringLiteral("Result of A4 v. A4 on board 1 has the same pair number for NS and EW and "
                                           "has been dropped"));
@@ -377,7 +378,13 @@ TEST_F(BoardTest, ReadWriteReadLeavesARecordWithAReplacedLineAsItWas)
 {
     // The second line replaces the first (same table) and carries no order of play.
     Record record;
-    record.i16(1).i16(1).i16(0).i16(3).line(3, 5, 420, "4SN=", 1).line(3, 5, 450, "4SN+1", 0).line(1, 2, -50, "3NTN-1", 2);
+    record.i16(1)
+        .i16(1)
+        .i16(0)
+        .i16(3)
+        .line(3, 5, 420, "4SN=", 1)
+        .line(3, 5, 450, "4SN+1", 0)
+        .line(1, 2, -50, "3NTN-1", 2);
     const auto readAndWrite = [this](const QByteArray& bytes) {
         BinaryReader in(bytes);
         const BoardRecordKey key = cBoard::RecoverKey(in, 38);
@@ -487,7 +494,8 @@ TEST_F(BoardTest, Summaries)
     competition.view.sessions = 1;
     EXPECT_EQ(board.IDString(), QStringLiteral("7"));
 
-    for (auto [datum, text] : {std::pair{qint16(120), "120NS"}, std::pair{qint16(-30), "30EW"}, std::pair{qint16(0), "Zero"}}) {
+    for (auto [datum, text] :
+         {std::pair{qint16(120), "120NS"}, std::pair{qint16(-30), "30EW"}, std::pair{qint16(0), "Zero"}}) {
         board.SetDatum(datum);
         EXPECT_EQ(board.Datum(), QString::fromLatin1(text));
     }

@@ -14,7 +14,7 @@ namespace {
 
 struct ParseCase {
     const char* typed;
-    const char* error;     // "" when the text is valid
+    const char* error;      // "" when the text is valid
     const char* canonical;  // ToString when valid
 };
 
@@ -43,26 +43,20 @@ TEST_P(ContractParse, GivesCanonicalTextOrTheMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ContractParse,
-    ::testing::Values(ParseCase{"4s*-2n", "", "4S*-2 N"}, ParseCase{"4S*N-2", "", "4S*-2 N"},
-                      ParseCase{"4SDN-2", "", "4S*-2 N"}, ParseCase{"4 S * N - 2", "", "4S*-2 N"},
-                      ParseCase{"3NS=", "", "3NT= S"}, ParseCase{"3NTS=", "", "3NT= S"},
-                      ParseCase{"3NTN9", "", "3NT= N"}, ParseCase{"3nt w +1", "", "3NT+1 W"},
-                      ParseCase{"7c**s=", "", "7C**= S"}, ParseCase{"2HRE8", "", "2H**= E"},
-                      ParseCase{"4HN", "Number of tricks made not specified", ""},
-                      ParseCase{"4H=", "Declarer not specified", ""},
-                      ParseCase{"4H=N=", "Duplicate tricks madee", ""},
-                      ParseCase{"4H*N=R", "Duplicate double specification", ""},
-                      ParseCase{"4HNS=", "Duplicate declarer", ""},
-                      ParseCase{"4HN=?", "Illegal character in contract/result", ""},
-                      ParseCase{"8NT= N", "Illegal contract level", ""},
-                      ParseCase{"", "Illegal contract level", ""},
-                      ParseCase{"4XN=", "Illegal denomniation", ""}, ParseCase{"4", "Illegal denomniation", ""},
-                      ParseCase{"4HN+9", "Impossible number of tricks", ""},
-                      ParseCase{"4HN-11", "Impossible number of tricks", ""},
-                      ParseCase{"4HN+", "Overtrick count missing after +", ""},
-                      ParseCase{"4HN-", "Undertrick count missing after -", ""},
-                      ParseCase{"4HN+99999", "Numerical value too large", ""},
-                      ParseCase{"4HN+32767", "Illegal result format", ""}));
+    ::testing::Values(
+        ParseCase{"4s*-2n", "", "4S*-2 N"}, ParseCase{"4S*N-2", "", "4S*-2 N"}, ParseCase{"4SDN-2", "", "4S*-2 N"},
+        ParseCase{"4 S * N - 2", "", "4S*-2 N"}, ParseCase{"3NS=", "", "3NT= S"}, ParseCase{"3NTS=", "", "3NT= S"},
+        ParseCase{"3NTN9", "", "3NT= N"}, ParseCase{"3nt w +1", "", "3NT+1 W"}, ParseCase{"7c**s=", "", "7C**= S"},
+        ParseCase{"2HRE8", "", "2H**= E"}, ParseCase{"4HN", "Number of tricks made not specified", ""},
+        ParseCase{"4H=", "Declarer not specified", ""}, ParseCase{"4H=N=", "Duplicate tricks madee", ""},
+        ParseCase{"4H*N=R", "Duplicate double specification", ""}, ParseCase{"4HNS=", "Duplicate declarer", ""},
+        ParseCase{"4HN=?", "Illegal character in contract/result", ""},
+        ParseCase{"8NT= N", "Illegal contract level", ""}, ParseCase{"", "Illegal contract level", ""},
+        ParseCase{"4XN=", "Illegal denomniation", ""}, ParseCase{"4", "Illegal denomniation", ""},
+        ParseCase{"4HN+9", "Impossible number of tricks", ""}, ParseCase{"4HN-11", "Impossible number of tricks", ""},
+        ParseCase{"4HN+", "Overtrick count missing after +", ""},
+        ParseCase{"4HN-", "Undertrick count missing after -", ""},
+        ParseCase{"4HN+99999", "Numerical value too large", ""}, ParseCase{"4HN+32767", "Illegal result format", ""}));
 
 TEST(Contract, PassedOutTextKeepsItsTypingAndScoresNothing)
 {
@@ -250,9 +244,17 @@ int LawsScore(int level, int denomination, int doubling, bool vulnerable, int tr
     for (int trick = 1; trick <= level; ++trick) {
         int odd = 0;
         switch (denomination) {
-        case 1: case 2: odd = 20; break;
-        case 3: case 4: odd = 30; break;
-        default: odd = trick == 1 ? 40 : 30; break;
+        case 1:
+        case 2:
+            odd = 20;
+            break;
+        case 3:
+        case 4:
+            odd = 30;
+            break;
+        default:
+            odd = trick == 1 ? 40 : 30;
+            break;
         }
         trickScore += odd * factor;
     }
@@ -292,9 +294,9 @@ TEST(ContractScore, AgreesWithTheLawsOnEveryContract)
                 for (int doubling = 0; doubling <= 2; ++doubling)
                     for (int tricks = 0; tricks <= 13; ++tricks) {
                         cContract contract;
-                        const QString text = QString::number(level) + QString::fromLatin1(suits[d - 1]) +
-                                             QString::fromLatin1(doubles[doubling]) +
-                                             QString::fromLatin1(seat.declarer) + QString::number(tricks);
+                        const QString text = QString::number(level) + QString::fromLatin1(suits[d - 1])
+                                             + QString::fromLatin1(doubles[doubling])
+                                             + QString::fromLatin1(seat.declarer) + QString::number(tricks);
                         contract.SetScoreAsString(text);
                         ASSERT_TRUE(contract.ParsedOK()) << text.toStdString();
                         const int expected = seat.sign * LawsScore(level, d, doubling, seat.vulnerable, tricks);

@@ -51,10 +51,8 @@ TEST_F(DriverTest, WithoutAMovementABoardShortOfItsNeighboursOrItsSetIsReported)
     const QString neighbours = QStringLiteral("Board 2 has fewer scores than  neighbouring boards");
     const QString inSet = QStringLiteral("Board 2 has fewer scores than others in set");
     const std::vector<ShortBoardCase> cases{
-        {"next board fuller", 0, {4, 3, 4}, neighbours},
-        {"next board as short", 0, {4, 3, 3}, QString()},
-        {"set of three", 3, {4, 3, 4}, inSet},
-        {"sets even within", 3, {4, 4, 4, 3, 3, 3}, QString()},
+        {"next board fuller", 0, {4, 3, 4}, neighbours}, {"next board as short", 0, {4, 3, 3}, QString()},
+        {"set of three", 3, {4, 3, 4}, inSet},           {"sets even within", 3, {4, 4, 4, 3, 3, 3}, QString()},
         {"sets of one", 1, {4, 3, 4}, QString()},
     };
     for (const ShortBoardCase& c : cases) {

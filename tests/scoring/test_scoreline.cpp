@@ -69,8 +69,8 @@ TEST_F(ScoreLineTest, AwardScoreKeepsTheCodesAndMarksUnawardedSeatsAbsent)
     line.SetAward(1, award::kAveragePlus);
     line.SetAward(2, 10040);
     line.SetNSScore(nsscore::kAwarded);
-    EXPECT_EQ(line.getAwardArray(), (std::array<qint16, 4>{award::kAveragePlus, 10040, award::kDidNotPlay,
-                                                           award::kDidNotPlay}));
+    EXPECT_EQ(line.getAwardArray(),
+              (std::array<qint16, 4>{award::kAveragePlus, 10040, award::kDidNotPlay, award::kDidNotPlay}));
     EXPECT_THROW(line.Award(5), Error);
     EXPECT_THROW(line.PlayerInSeat(0), Error);
 }
@@ -99,7 +99,7 @@ TEST_F(ScoreLineTest, WeightedSetsFollowTheAwardCodes)
 struct CompareCase {
     bool individual;
     bool split;
-    std::array<int, 4> line;   // NS, EW, South, West of the line
+    std::array<int, 4> line;  // NS, EW, South, West of the line
     std::array<int, 4> given;
     bool anyOrder;
     int code;
@@ -107,9 +107,11 @@ struct CompareCase {
 
 void PrintTo(const CompareCase& c, std::ostream* os)
 {
-    *os << (c.individual ? "individual" : c.split ? "split pairs" : "pairs") << " line " << c.line[0] << "," << c.line[1]
-        << "," << c.line[2] << "," << c.line[3] << " given " << c.given[0] << "," << c.given[1] << "," << c.given[2]
-        << "," << c.given[3] << (c.anyOrder ? " any order" : "");
+    *os << (c.individual ? "individual"
+            : c.split    ? "split pairs"
+                         : "pairs")
+        << " line " << c.line[0] << "," << c.line[1] << "," << c.line[2] << "," << c.line[3] << " given " << c.given[0]
+        << "," << c.given[1] << "," << c.given[2] << "," << c.given[3] << (c.anyOrder ? " any order" : "");
 }
 
 class ComparePlayers : public ScoringFixture, public ::testing::WithParamInterface<CompareCase> {};
@@ -127,27 +129,26 @@ TEST_P(ComparePlayers, GivesTheRelationCode)
     EXPECT_EQ(line.ComparePlayers(c.given[0], c.given[1], c.given[2], c.given[3], c.anyOrder), c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Relations, ComparePlayers,
-    ::testing::Values(
-        // pairs
-        CompareCase{false, false, {7, 5, 0, 0}, {7, 5, 0, 0}, true, 4},
-        CompareCase{false, false, {7, 5, 0, 0}, {5, 7, 0, 0}, true, 6},
-        CompareCase{false, true, {7, 5, 0, 0}, {5, 7, 0, 0}, true, 1},
-        CompareCase{false, false, {7, 5, 0, 0}, {5, 7, 0, 0}, false, 2},
-        CompareCase{false, false, {7, 5, 0, 0}, {7, 9, 0, 0}, true, 2},
-        CompareCase{false, false, {7, 5, 0, 0}, {9, 5, 0, 0}, true, 3},
-        CompareCase{false, true, {7, 5, 0, 0}, {5, 9, 0, 0}, true, 1},
-        CompareCase{false, false, {7, 5, 0, 0}, {8, 9, 0, 0}, true, 1},
-        // individual
-        CompareCase{true, false, {1, 2, 3, 4}, {1, 2, 3, 4}, true, 4},
-        CompareCase{true, false, {1, 2, 3, 4}, {4, 3, 2, 1}, true, 6},
-        CompareCase{true, false, {1, 2, 3, 4}, {4, 3, 2, 1}, false, 13},
-        CompareCase{true, false, {1, 2, 3, 4}, {2, 2, 3, 4}, true, 13},
-        CompareCase{true, false, {1, 2, 3, 4}, {9, 8, 1, 7}, true, 14},
-        CompareCase{true, false, {1, 2, 3, 4}, {9, 4, 7, 6}, true, 15},
-        CompareCase{true, false, {1, 2, 3, 4}, {9, 8, 7, 3}, true, 16},
-        CompareCase{true, false, {1, 2, 3, 4}, {9, 8, 7, 6}, true, 1}));
+INSTANTIATE_TEST_SUITE_P(Relations, ComparePlayers,
+                         ::testing::Values(
+                             // pairs
+                             CompareCase{false, false, {7, 5, 0, 0}, {7, 5, 0, 0}, true, 4},
+                             CompareCase{false, false, {7, 5, 0, 0}, {5, 7, 0, 0}, true, 6},
+                             CompareCase{false, true, {7, 5, 0, 0}, {5, 7, 0, 0}, true, 1},
+                             CompareCase{false, false, {7, 5, 0, 0}, {5, 7, 0, 0}, false, 2},
+                             CompareCase{false, false, {7, 5, 0, 0}, {7, 9, 0, 0}, true, 2},
+                             CompareCase{false, false, {7, 5, 0, 0}, {9, 5, 0, 0}, true, 3},
+                             CompareCase{false, true, {7, 5, 0, 0}, {5, 9, 0, 0}, true, 1},
+                             CompareCase{false, false, {7, 5, 0, 0}, {8, 9, 0, 0}, true, 1},
+                             // individual
+                             CompareCase{true, false, {1, 2, 3, 4}, {1, 2, 3, 4}, true, 4},
+                             CompareCase{true, false, {1, 2, 3, 4}, {4, 3, 2, 1}, true, 6},
+                             CompareCase{true, false, {1, 2, 3, 4}, {4, 3, 2, 1}, false, 13},
+                             CompareCase{true, false, {1, 2, 3, 4}, {2, 2, 3, 4}, true, 13},
+                             CompareCase{true, false, {1, 2, 3, 4}, {9, 8, 1, 7}, true, 14},
+                             CompareCase{true, false, {1, 2, 3, 4}, {9, 4, 7, 6}, true, 15},
+                             CompareCase{true, false, {1, 2, 3, 4}, {9, 8, 7, 3}, true, 16},
+                             CompareCase{true, false, {1, 2, 3, 4}, {9, 8, 7, 6}, true, 1}));
 
 // ---- Results-file records --------------------------------------------------------------
 
@@ -211,7 +212,8 @@ TEST_F(ScoreLineTest, OldCodesAndOldAverageAreTranslated)
         qint16 stored;
         qint16 expected;
     };
-    for (const Case c : {Case{-9, nsscore::kNotPlayed}, Case{-3, nsscore::kNotPlayed}, Case{-103, nsscore::kNotPlayed}}) {
+    for (const Case c :
+         {Case{-9, nsscore::kNotPlayed}, Case{-3, nsscore::kNotPlayed}, Case{-103, nsscore::kNotPlayed}}) {
         Record record;
         record.i16(3).i16(5).i16(c.stored).str("").i32(1);
         cScoreLine line = Read(record, 3, 1);
@@ -257,7 +259,8 @@ TEST_F(ScoreLineTest, IncompleteWeightedScoresBecomeAveragesWithAWarning)
     record.i16(3).i16(5).i16(nsscore::kAwarded).str("").str("").i16(10154).i16(10154).i32(1);
     record.i16(2).i16(50).i16(420).str("4SN=").i16(50).i16(101).str("");
     cScoreLine line = Read(record, 38, 6);
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("Incomplete weighted scores on board 6 have been replaced with averages")});
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral("Incomplete weighted scores on board 6 have been replaced with averages")});
     EXPECT_EQ(line.Award(1), award::kAverage);
     EXPECT_EQ(line.Award(2), award::kAverage);
     EXPECT_EQ(line.GetWeightedScoresForSeat(1), nullptr);
@@ -381,20 +384,21 @@ TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
     }
     QString out;
     line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
-    EXPECT_TRUE(out.contains(QStringLiteral("<CONTRACT>%1</CONTRACT>").arg(QString::fromLatin1(c.contract)))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("<SCORE>%1</SCORE>").arg(QString::fromLatin1(c.score)))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("<CONTRACT>%1</CONTRACT>").arg(QString::fromLatin1(c.contract))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("<SCORE>%1</SCORE>").arg(QString::fromLatin1(c.score))))
+        << out.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Awards, TravellerAward,
-    ::testing::Values(AwardCase{10055, 10045, 0, 0, "A5545", "A5545"},
-                      AwardCase{10060, 10040, 0, 0, "A6040", "A6040"},
-                      AwardCase{award::kAveragePlus, award::kAverageMinus, 7, 3, "A6040", "A6040"},
-                      AwardCase{award::kAverage, award::kAverage, 5, 5, "A5050", "A5050"},
-                      AwardCase{10000, 10100, 2, 8, "A00100", "A4060"},
-                      AwardCase{award::kDidNotPlay, 10050, 0, 4, "X50", "A4060"},
-                      AwardCase{award::kWeightedFirst, award::kWeightedFirst, 6.8, 3.2, "4S=(60%) 3NT+1(40%)",
-                                "A6832"}));
+INSTANTIATE_TEST_SUITE_P(Awards, TravellerAward,
+                         ::testing::Values(AwardCase{10055, 10045, 0, 0, "A5545", "A5545"},
+                                           AwardCase{10060, 10040, 0, 0, "A6040", "A6040"},
+                                           AwardCase{award::kAveragePlus, award::kAverageMinus, 7, 3, "A6040", "A6040"},
+                                           AwardCase{award::kAverage, award::kAverage, 5, 5, "A5050", "A5050"},
+                                           AwardCase{10000, 10100, 2, 8, "A00100", "A4060"},
+                                           AwardCase{award::kDidNotPlay, 10050, 0, 4, "X50", "A4060"},
+                                           AwardCase{award::kWeightedFirst, award::kWeightedFirst, 6.8, 3.2,
+                                                     "4S=(60%) 3NT+1(40%)", "A6832"}));
 
 // The points elements follow the basic scoring method: match points, none for
 // aggregate, Butler points for IMPs against a datum or the field, cross-IMPs for teams.
@@ -425,15 +429,18 @@ TEST_P(TravellerPoints, FollowTheScoringMethod)
     line.SetCompetitorScore(2, 5.25);
     QString out;
     line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
-    const QString points = out.section(QStringLiteral("<SCORE>-620</SCORE>\r\n"), 1).section(QStringLiteral("</TRAVELLER_LINE>"), 0, 0);
+    const QString points =
+        out.section(QStringLiteral("<SCORE>-620</SCORE>\r\n"), 1).section(QStringLiteral("</TRAVELLER_LINE>"), 0, 0);
     QString expected;
     if (*c.ns)
-        expected = QStringLiteral("  <%1>-5.2</%1>\r\n  <%2>5.2</%2>\r\n").arg(QString::fromLatin1(c.ns), QString::fromLatin1(c.ew));
+        expected = QStringLiteral("  <%1>-5.2</%1>\r\n  <%2>5.2</%2>\r\n")
+                       .arg(QString::fromLatin1(c.ns), QString::fromLatin1(c.ew));
     EXPECT_EQ(points, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, TravellerPoints,
-                         ::testing::Values(PointsCase{kBasicMatchPoints, "NS_MATCH_POINTS", "EW_MATCH_POINTS"}, PointsCase{kBasicAggregate, "", ""},
+                         ::testing::Values(PointsCase{kBasicMatchPoints, "NS_MATCH_POINTS", "EW_MATCH_POINTS"},
+                                           PointsCase{kBasicAggregate, "", ""},
                                            PointsCase{kBasicPairsImps, "NS_BUTLER_POINTS", "EW_BUTLER_POINTS"},
                                            PointsCase{kBasicTeamsImps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"},
                                            PointsCase{kBasicTeamsVps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"}));

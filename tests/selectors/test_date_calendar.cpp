@@ -100,18 +100,33 @@ TEST_F(CalendarTest, MonthsFillTheGrid)
         int lastRow, lastColumn;        // the month's last day
     };
     const Case cases[] = {
-        {QDate(2014, 3, 12), 1, "Sun Mon Tue Wed Thu Fri Sat", "March 2014", 6,
-         {"23 24 25 26 27 28 1", "2 3 4 5 6 7 8", "9 10 11 12 13 14 15", "16 17 18 19 20 21 22",
-          "23 24 25 26 27 28 29", "30 31 1 2 3 4 5"},
-         6, 1},
-        {QDate(2014, 3, 12), 2, "Mon Tue Wed Thu Fri Sat Sun", "March 2014", 5,
-         {"24 25 26 27 28 1 2", "3 4 5 6 7 8 9", "10 11 12 13 14 15 16", "17 18 19 20 21 22 23",
-          "24 25 26 27 28 29 30", "31 1 2 3 4 5 6"},
-         6, 0},
-        {QDate(2015, 2, 10), 1, "Sun Mon Tue Wed Thu Fri Sat", "February 2015", 0,
-         {"1 2 3 4 5 6 7", "8 9 10 11 12 13 14", "15 16 17 18 19 20 21", "22 23 24 25 26 27 28",
-          "1 2 3 4 5 6 7", "8 9 10 11 12 13 14"},
-         4, 6},
+        {QDate(2014, 3, 12),
+         1,
+         "Sun Mon Tue Wed Thu Fri Sat",
+         "March 2014",
+         6,
+         {"23 24 25 26 27 28 1", "2 3 4 5 6 7 8", "9 10 11 12 13 14 15", "16 17 18 19 20 21 22", "23 24 25 26 27 28 29",
+          "30 31 1 2 3 4 5"},
+         6,
+         1},
+        {QDate(2014, 3, 12),
+         2,
+         "Mon Tue Wed Thu Fri Sat Sun",
+         "March 2014",
+         5,
+         {"24 25 26 27 28 1 2", "3 4 5 6 7 8 9", "10 11 12 13 14 15 16", "17 18 19 20 21 22 23", "24 25 26 27 28 29 30",
+          "31 1 2 3 4 5 6"},
+         6,
+         0},
+        {QDate(2015, 2, 10),
+         1,
+         "Sun Mon Tue Wed Thu Fri Sat",
+         "February 2015",
+         0,
+         {"1 2 3 4 5 6 7", "8 9 10 11 12 13 14", "15 16 17 18 19 20 21", "22 23 24 25 26 27 28", "1 2 3 4 5 6 7",
+          "8 9 10 11 12 13 14"},
+         4,
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " from " + std::to_string(c.weekStart));
@@ -126,7 +141,7 @@ TEST_F(CalendarTest, MonthsFillTheGrid)
             for (int col = 0; col < 7; ++col) {
                 const bool before = r == 1 && col < c.firstColumn;
                 const bool after = r > c.lastRow || (r == c.lastRow && col > c.lastColumn);
-                const CellColours want = (before || after) ? kOther
+                const CellColours want = (before || after)              ? kOther
                                          : (QPoint(col, r) == selected) ? kSelected
                                                                         : kUnselected;
                 EXPECT_EQ(colours(r, col), want) << "row " << r << " column " << col;
@@ -152,7 +167,8 @@ TEST(CalendarDates, EveryCellsDateAgreesWithTheWeekdays)
                 for (int r = 1; r <= 6; ++r) {
                     for (int c = 0; c < 7; ++c) {
                         const QDate want = gridStart.addDays((r - 1) * 7 + c);
-                        if (sel.DateOfCell(r, c) != DayNumberOf(want) || grid->item(r, c)->text().toInt() != want.day()) {
+                        if (sel.DateOfCell(r, c) != DayNumberOf(want)
+                            || grid->item(r, c)->text().toInt() != want.day()) {
                             ADD_FAILURE() << year << "-" << month << " week start " << weekStart << " row " << r
                                           << " column " << c;
                             return;

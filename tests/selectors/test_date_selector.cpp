@@ -23,10 +23,7 @@ constexpr double k12Mar2014 = 41710;
 
 class DateSelectorTest : public ::testing::Test {
 protected:
-    DateSelectorTest() : host(&clock)
-    {
-        sel.setValue(k12Mar2014);
-    }
+    DateSelectorTest() : host(&clock) { sel.setValue(k12Mar2014); }
 
     static FakeClock MakeClock()
     {
@@ -117,7 +114,7 @@ TEST_F(DateSelectorTest, DaysInMonth)
     struct Case {
         qint16 month, year, days;
     };
-    const Case cases[] = {{2, -1, 29}, {2, 2100, 28}, {2, 2000, 29}, {2, 2012, 29}, {2, 2013, 28},
+    const Case cases[] = {{2, -1, 29},    {2, 2100, 28}, {2, 2000, 29}, {2, 2012, 29},  {2, 2013, 28},
                           {13, 2014, 31}, {0, 2014, 31}, {4, 2014, 30}, {11, 2014, 30}, {12, 2014, 31}};
     for (const Case& c : cases)
         EXPECT_EQ(sel.DaysInMonth(c.month, c.year), c.days) << c.month << " " << c.year;
@@ -135,10 +132,8 @@ TEST_F(DateSelectorTest, StepsKeepTheDayOrTakeTheMonthsLast)
         {"month", 41305, 1, QDate(2013, 2, 28)},   // 31 Jan 2013
         {"year", 40968, 1, QDate(2013, 2, 28)},    // 29 Feb 2012
         {"month", 41729, -1, QDate(2014, 2, 28)},  // 31 Mar 2014
-        {"month", k12Mar2014, 12, QDate(2015, 3, 12)},
-        {"day", k5Mar2014, 7, QDate(2014, 3, 12)},
-        {"day", k5Mar2014, -5, QDate(2014, 2, 28)},
-        {"year", k12Mar2014, -114, QDate(1900, 3, 12)},
+        {"month", k12Mar2014, 12, QDate(2015, 3, 12)}, {"day", k5Mar2014, 7, QDate(2014, 3, 12)},
+        {"day", k5Mar2014, -5, QDate(2014, 2, 28)},    {"year", k12Mar2014, -114, QDate(1900, 3, 12)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.count));
@@ -351,9 +346,10 @@ TEST(DateSelectorBag, EveryStoredPropertyTravelsUnderItsKey)
     from.setOtherMonthsTextColour(5);
     from.setOtherMonthsBackColour(6);
     const QVariantMap bag = from.WriteProperties();
-    const QStringList keys = {"LongDays", "MonthFontSize", "AutoSelectAll", "MonthOnly", "NotADate", "AnyDayText",
-                              "BackColour", "WeekStartDay", "OtherMonthCol", "OtherMonthBackCol", "UnselectedCol",
-                              "UnselectedBackCol", "SelectedCol", "SelectedBackCol"};
+    const QStringList keys = {"LongDays",      "MonthFontSize",     "AutoSelectAll", "MonthOnly",
+                              "NotADate",      "AnyDayText",        "BackColour",    "WeekStartDay",
+                              "OtherMonthCol", "OtherMonthBackCol", "UnselectedCol", "UnselectedBackCol",
+                              "SelectedCol",   "SelectedBackCol"};
     QStringList written = bag.keys();
     written.sort();
     QStringList expected = keys;

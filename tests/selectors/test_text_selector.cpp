@@ -23,7 +23,8 @@ public:  // the check cases reach the fixture
         sel.AddItem(QStringLiteral("Smith"), 11);
         sel.AddItem(QStringLiteral("Smithson"), 22);
         const auto add = [this](const QString& line) { log << line; };
-        QObject::connect(&sel, &TextSelector::NoText, [add](qint16 cause) { add(QStringLiteral("NoText %1").arg(cause)); });
+        QObject::connect(&sel, &TextSelector::NoText,
+                         [add](qint16 cause) { add(QStringLiteral("NoText %1").arg(cause)); });
         QObject::connect(&sel, &TextSelector::Abbreviated, [add](const QString& text, qint16 index, qint16 cause) {
             add(QStringLiteral("Abbreviated %1 %2 %3").arg(text).arg(index).arg(cause));
         });
@@ -224,7 +225,7 @@ TEST_F(TextSelectorTest, UpAndDownWalkTheList)
         int index;
         const char* box;
     } steps[] = {{Qt::Key_Down, 0, "Smithson"}, {Qt::Key_Down, 1, "Smith"}, {Qt::Key_Down, 2, "Jones"},
-                 {Qt::Key_Down, 2, "Jones"},    {Qt::Key_Up, 1, "Smith"},    {Qt::Key_Up, 0, "Smithson"},
+                 {Qt::Key_Down, 2, "Jones"},    {Qt::Key_Up, 1, "Smith"},   {Qt::Key_Up, 0, "Smithson"},
                  {Qt::Key_Up, 0, "Smithson"}};
     for (const auto& s : steps) {
         QTest::keyClick(sel.editBox(), s.key);

@@ -42,8 +42,8 @@ TEST(LeadingNumbers, ReadTheNumberAtTheStart)
         const char* text;
         double value;
     };
-    const Case cases[] = {{"30:45", 30}, {"3 0", 30}, {"xx", 0}, {"", 0}, {" 5", 5}, {"-1", -1},
-                          {"5.5x", 5.5}, {"1e2", 100}, {"1d2", 100}, {"1e", 1}, {".", 0}, {"+7", 7}};
+    const Case cases[] = {{"30:45", 30}, {"3 0", 30},  {"xx", 0},    {"", 0},   {" 5", 5}, {"-1", -1},
+                          {"5.5x", 5.5}, {"1e2", 100}, {"1d2", 100}, {"1e", 1}, {".", 0},  {"+7", 7}};
     for (const Case& c : cases)
         EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
@@ -68,10 +68,10 @@ TEST_F(TimeSelectorTest, TypedTimesAreTakenOrRefused)
         const char* shows;  // the clock's time as the box shows it afterwards
     };
     const Case cases[] = {
-        {"12:5", "12:05"},   {"24:00", "0:00"},    {"9:xx", "9:00"},  {"12:30:45", "12:30"}, {" 7 : 15 ", "7:15"},
-        {"07:5.6", "7:06"},  {"7:75", "8:20"},     {"25:00", "8:20"}, {":30", "8:20"},       {"abc", "8:20"},
-        {"123:00", "8:20"},  {"1a:00", "8:20"},    {"-1:00", "8:20"}, {"12:-5", "8:20"},     {"12:99999", "8:20"},
-        {"12:1e9", "8:20"},  {"", "8:20"},
+        {"12:5", "12:05"},  {"24:00", "0:00"}, {"9:xx", "9:00"},  {"12:30:45", "12:30"}, {" 7 : 15 ", "7:15"},
+        {"07:5.6", "7:06"}, {"7:75", "8:20"},  {"25:00", "8:20"}, {":30", "8:20"},       {"abc", "8:20"},
+        {"123:00", "8:20"}, {"1a:00", "8:20"}, {"-1:00", "8:20"}, {"12:-5", "8:20"},     {"12:99999", "8:20"},
+        {"12:1e9", "8:20"}, {"", "8:20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -118,11 +118,16 @@ TEST_F(TimeSelectorTest, KeysStepTheTime)
         const char* shows;
     };
     const Case cases[] = {
-        {10, 7, Qt::Key_Up, {}, "10:00"},          {10, 0, Qt::Key_Up, {}, "9:45"},
-        {10, 7, Qt::Key_Down, {}, "10:15"},        {10, 15, Qt::Key_Down, {}, "10:30"},
-        {10, 30, Qt::Key_PageDown, {}, "11:30"},   {0, 30, Qt::Key_PageUp, {}, "23:30"},
-        {0, 0, Qt::Key_Left, {}, "23:59"},         {23, 59, Qt::Key_Right, {}, "0:00"},
-        {23, 50, Qt::Key_Down, {}, "0:00"},        {10, 7, Qt::Key_Up, Qt::ShiftModifier, "10:07"},
+        {10, 7, Qt::Key_Up, {}, "10:00"},
+        {10, 0, Qt::Key_Up, {}, "9:45"},
+        {10, 7, Qt::Key_Down, {}, "10:15"},
+        {10, 15, Qt::Key_Down, {}, "10:30"},
+        {10, 30, Qt::Key_PageDown, {}, "11:30"},
+        {0, 30, Qt::Key_PageUp, {}, "23:30"},
+        {0, 0, Qt::Key_Left, {}, "23:59"},
+        {23, 59, Qt::Key_Right, {}, "0:00"},
+        {23, 50, Qt::Key_Down, {}, "0:00"},
+        {10, 7, Qt::Key_Up, Qt::ShiftModifier, "10:07"},
         {10, 7, Qt::Key_PageDown, Qt::ControlModifier, "10:07"},
     };
     sel.setInterval(5);  // the step is a quarter whatever the interval

@@ -249,19 +249,19 @@ TEST_P(SearchTest, CutsTheFirstFieldOutsideQuotes)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SearchTest,
-    ::testing::Values(
-        SearchCase{"a,'b,c',d", ',', "'", Z::kDropDelimiter, true, true, "a", "'b,c',d"},
-        SearchCase{"a,'b,c',d", ',', "'", 0, true, true, "a", ",'b,c',d"},
-        SearchCase{"'b,c',d", ',', "'\"", Z::kDropDelimiter, true, true, "'b,c'", "d"},
-        SearchCase{"\"x'y\",z", ',', "'\"", Z::kDropDelimiter, true, true, "\"x'y\"", "z"},
-        SearchCase{" a , b ", ',', nullptr, Z::kTrimHead | Z::kTrimRest | Z::kDropDelimiter, true, true, "a", "b"},
-        SearchCase{"'a,b", ',', "'", 0, true, false, "untouched", "'a,b"},
-        SearchCase{"abc", ',', nullptr, 0, true, false, "untouched", "abc"},
-        SearchCase{"", ',', nullptr, 0, true, false, "untouched", ""},
-        SearchCase{"AXB", 'x', nullptr, 0, true, false, "untouched", "AXB"},
-        SearchCase{"AXB", 'x', nullptr, Z::kIgnoreCase, true, true, "A", "XB"},
-        SearchCase{"AXB", 'x', nullptr, 0, false, true, "A", "XB"},
-        SearchCase{"AXB", 'x', nullptr, Z::kMatchCase, false, false, "untouched", "AXB"}));
+    ::testing::Values(SearchCase{"a,'b,c',d", ',', "'", Z::kDropDelimiter, true, true, "a", "'b,c',d"},
+                      SearchCase{"a,'b,c',d", ',', "'", 0, true, true, "a", ",'b,c',d"},
+                      SearchCase{"'b,c',d", ',', "'\"", Z::kDropDelimiter, true, true, "'b,c'", "d"},
+                      SearchCase{"\"x'y\",z", ',', "'\"", Z::kDropDelimiter, true, true, "\"x'y\"", "z"},
+                      SearchCase{" a , b ", ',', nullptr, Z::kTrimHead | Z::kTrimRest | Z::kDropDelimiter, true, true,
+                                 "a", "b"},
+                      SearchCase{"'a,b", ',', "'", 0, true, false, "untouched", "'a,b"},
+                      SearchCase{"abc", ',', nullptr, 0, true, false, "untouched", "abc"},
+                      SearchCase{"", ',', nullptr, 0, true, false, "untouched", ""},
+                      SearchCase{"AXB", 'x', nullptr, 0, true, false, "untouched", "AXB"},
+                      SearchCase{"AXB", 'x', nullptr, Z::kIgnoreCase, true, true, "A", "XB"},
+                      SearchCase{"AXB", 'x', nullptr, 0, false, true, "A", "XB"},
+                      SearchCase{"AXB", 'x', nullptr, Z::kMatchCase, false, false, "untouched", "AXB"}));
 
 TEST(ZelStringSearch, WithoutAHeadOnlyCutsTheText)
 {

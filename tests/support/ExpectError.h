@@ -48,8 +48,8 @@ template <typename F>
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "raised another exception: " << e.what();
     }
-    return ::testing::AssertionFailure() << "raised no error; expected " << number << " \""
-                                         << description.toStdString() << "\"";
+    return ::testing::AssertionFailure() << "raised no error; expected " << number << " \"" << description.toStdString()
+                                         << "\"";
 }
 
 }  // namespace qm

@@ -14,15 +14,14 @@ class FailingDevice : public QIODevice {
 public:
     explicit FailingDevice(qint64 failAfter, QByteArray readable = QByteArray())
         : failAfter_(failAfter), readable_(std::move(readable))
-    {
-    }
+    {}
 
     const QByteArray& written() const { return written_; }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override
     {
-        return std::max<qint64>(0, std::min<qint64>(readable_.size(), failAfter_) - readPos_) +
-               QIODevice::bytesAvailable();
+        return std::max<qint64>(0, std::min<qint64>(readable_.size(), failAfter_) - readPos_)
+               + QIODevice::bytesAvailable();
     }
 
 protected:

@@ -32,7 +32,8 @@ public:
     int sortCalls = 0;
     std::vector<int> checkedTargets;
 
-    static BoardFactory Factory(const int* sectionFilter = nullptr, std::vector<std::shared_ptr<FakeBoard>>* made = nullptr)
+    static BoardFactory Factory(const int* sectionFilter = nullptr,
+                                std::vector<std::shared_ptr<FakeBoard>>* made = nullptr)
     {
         return [sectionFilter, made]() {
             auto board = std::make_shared<FakeBoard>();
@@ -53,9 +54,8 @@ public:
 
     int ScoreLines(int section) const override
     {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [section](const FakeLine& l) {
-            return section == 0 || l.section == section;
-        }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [section](const FakeLine& l) { return section == 0 || l.section == section; }));
     }
     bool WasPlayedInSection(int) const override
     {
@@ -64,8 +64,8 @@ public:
     }
     bool CollateBefore(const ResultBoard& other) const override
     {
-        return std::make_tuple(session_, box_, board_) <
-               std::make_tuple(other.SessionNo(), other.boxNo(), other.boardNo());
+        return std::make_tuple(session_, box_, board_)
+               < std::make_tuple(other.SessionNo(), other.boxNo(), other.boardNo());
     }
     void SortScores(int order) override
     {

@@ -41,7 +41,7 @@ class FakeCalculatorHost2 : public MasterPointCalculators {
 public:
     FakePairStratumCalculator calculator;
     QObject* levelCalculator = nullptr;  // when set, it serves servedLevel instead
-    qint32 servedLevel = 1;    // the level the calculator serves
+    qint32 servedLevel = 1;              // the level the calculator serves
     bool hasSavedLevel = false;
     qint32 savedLevel = 0;
     qint32 savedColour = 0;

@@ -9,7 +9,7 @@
 namespace qm {
 
 struct FakeCompetitionView : CompetitionView {
-    qint16 sections = 1;                 // sections of every session without its own entry
+    qint16 sections = 1;                    // sections of every session without its own entry
     std::vector<qint16> sectionsBySession;  // index 0 is session 1
     qint16 sessions = 1;
     qint16 currentSession = 1;

@@ -24,8 +24,7 @@ public:
 
     void ScoreAsString(const QString& text) override
     {
-        static const QRegularExpression form(
-            QStringLiteral("^([1-7])(C|D|H|S|NT)(X{0,2}) ([NSEW]) (\\d{1,2})$"));
+        static const QRegularExpression form(QStringLiteral("^([1-7])(C|D|H|S|NT)(X{0,2}) ([NSEW]) (\\d{1,2})$"));
         const QRegularExpressionMatch m = form.match(text);
         parsed = m.hasMatch() && m.captured(5).toInt() <= 13;
         if (!parsed)

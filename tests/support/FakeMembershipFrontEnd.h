@@ -88,8 +88,8 @@ public:
             return it->second.name;
         return id < 0 ? defaultText : QString();
     }
-    QString GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format,
-                        bool, bool) override
+    QString GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format, bool,
+                        bool) override
     {
         if (id1 < 0 && id2 < 0)
             return QString();

@@ -10,13 +10,15 @@
 
 namespace qm {
 
-std::shared_ptr<FakeMovement> FakeMovement::Pairs(int firstPair, int tables, int rounds, int boardsPerRound, QString name)
+std::shared_ptr<FakeMovement> FakeMovement::Pairs(int firstPair, int tables, int rounds, int boardsPerRound,
+                                                  QString name)
 {
     std::vector<FakeSeating> seating;
     for (int r = 1; r <= rounds; ++r)
         for (int t = 1; t <= tables; ++t) {
             const int low = (r - 1) * boardsPerRound + 1;
-            seating.push_back({t, r, firstPair + 2 * (t - 1), firstPair + 2 * (t - 1) + 1, low, low + boardsPerRound - 1});
+            seating.push_back(
+                {t, r, firstPair + 2 * (t - 1), firstPair + 2 * (t - 1) + 1, low, low + boardsPerRound - 1});
         }
     return std::make_shared<FakeMovement>(std::move(name), std::move(seating));
 }

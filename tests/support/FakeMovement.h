@@ -18,7 +18,7 @@ class cCompetition;
 struct FakeSeating {
     int table = 1;
     int round = 1;
-    int ns = 0;   // number within the section
+    int ns = 0;  // number within the section
     int ew = 0;
     int lowBoard = 1;
     int highBoard = 1;
@@ -27,7 +27,8 @@ struct FakeSeating {
 class FakeMovement : public MovementView {
 public:
     FakeMovement() = default;
-    FakeMovement(QString name, std::vector<FakeSeating> seating) : name_(std::move(name)), seating_(std::move(seating)) {}
+    FakeMovement(QString name, std::vector<FakeSeating> seating) : name_(std::move(name)), seating_(std::move(seating))
+    {}
 
     // Pairs firstPair, firstPair + 1, ... seated two to a table at tables 1..tables,
     // the same in each of rounds rounds, boardsPerRound boards a round.
@@ -46,10 +47,10 @@ public:
     bool full = true;
     int minBoardsPerOpponent = 0;  // 0: the smallest round's boards
     int boxForTables = 0;
-    std::vector<int> threesomeTables;  // tables that answer IsTeamsThreesome
+    std::vector<int> threesomeTables;                  // tables that answer IsTeamsThreesome
     std::vector<std::pair<int, int>> roundsOutOfPlay;  // (table, round)
-    QString refusal;        // when set, MissingPlayer raises it
-    int missingCalls = 0;   // calls of MissingPlayer
+    QString refusal;                                   // when set, MissingPlayer raises it
+    int missingCalls = 0;                              // calls of MissingPlayer
 
     bool ForcedMitchell() const override { return forcedMitchell; }
     bool MatchPlay() const override { return matchPlay; }

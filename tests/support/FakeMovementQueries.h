@@ -10,9 +10,9 @@ namespace qm {
 
 struct FakeMovementQueries : MovementQueries {
     int firstBoard = 1;
-    int highestBoard = 0;                     // in every box without its own entry
+    int highestBoard = 0;  // in every box without its own entry
     std::map<int, int> highestBoardByBox;
-    int expectedScores = 0;                   // for every board without its own entry
+    int expectedScores = 0;  // for every board without its own entry
     std::map<std::pair<int, int>, int> expectedByBoardAndBox;
 
     int ExpectedScores(int board, int box) const override

@@ -17,8 +17,8 @@ struct FakeScoringCompetition : ScoringCompetition {
     int movementType = 0;
     std::map<std::pair<int, int>, const MovementQueries*> movements;  // (section, session)
     int boardsPerSet = 2;
-    std::map<int, cIntegerList> boxes;            // session -> the movements' boxes
-    std::map<int, cIntegerList> emergencyBoxes;   // session -> boxes beyond them
+    std::map<int, cIntegerList> boxes;           // session -> the movements' boxes
+    std::map<int, cIntegerList> emergencyBoxes;  // session -> boxes beyond them
     int maxMovementBox = 1;
     std::map<std::pair<int, bool>, int> boxPlayedBy;  // (number, ew) -> box
     bool swiss = false;

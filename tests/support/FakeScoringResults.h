@@ -26,7 +26,7 @@ public:
     bool mitchell = false;
     BasicScoring basicScoringMethod = kBasicMatchPoints;
     int currentSession = 1;
-    std::set<std::pair<int, bool>> competitors;        // (number, ew) made sure to exist
+    std::set<std::pair<int, bool>> competitors;          // (number, ew) made sure to exist
     std::vector<std::tuple<int, bool, int, int>> poles;  // (number, ew, session, pole)
 
     int SortOrder() const override { return sortOrder; }

@@ -37,7 +37,9 @@ public:
     }
     int PlayerSelected(int, int position) const override
     {
-        return position >= 1 && position <= static_cast<int>(members.size()) ? members[static_cast<size_t>(position) - 1] : 0;
+        return position >= 1 && position <= static_cast<int>(members.size())
+                   ? members[static_cast<size_t>(position) - 1]
+                   : 0;
     }
     void Archive(BinaryWriter& out, int) const override
     {

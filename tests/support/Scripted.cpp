@@ -15,13 +15,20 @@ namespace {
 const char* AnswerName(MsgAnswer answer)
 {
     switch (answer) {
-    case MsgAnswer::OK: return "OK";
-    case MsgAnswer::Cancel: return "Cancel";
-    case MsgAnswer::Yes: return "Yes";
-    case MsgAnswer::No: return "No";
-    case MsgAnswer::Retry: return "Retry";
-    case MsgAnswer::Abort: return "Abort";
-    case MsgAnswer::Ignore: return "Ignore";
+    case MsgAnswer::OK:
+        return "OK";
+    case MsgAnswer::Cancel:
+        return "Cancel";
+    case MsgAnswer::Yes:
+        return "Yes";
+    case MsgAnswer::No:
+        return "No";
+    case MsgAnswer::Retry:
+        return "Retry";
+    case MsgAnswer::Abort:
+        return "Abort";
+    case MsgAnswer::Ignore:
+        return "Ignore";
     }
     return "?";
 }
@@ -33,8 +40,7 @@ std::string Describe(const Message& m)
 
 bool Matches(const PromptExpectation& e, const Message& m)
 {
-    return (e.title.isEmpty() || e.title == m.title) &&
-           (e.textContains.isEmpty() || m.text.contains(e.textContains));
+    return (e.title.isEmpty() || e.title == m.title) && (e.textContains.isEmpty() || m.text.contains(e.textContains));
 }
 
 }  // namespace
@@ -73,8 +79,7 @@ MsgAnswer ScriptedPrompter::ask(const Message& message)
     queue_.pop_front();
     if (!Matches(next, message)) {
         ADD_FAILURE() << "Message box does not match the expected one (title \"" << next.title.toStdString()
-                      << "\", text containing \"" << next.textContains.toStdString() << "\"): "
-                      << Describe(message);
+                      << "\", text containing \"" << next.textContains.toStdString() << "\"): " << Describe(message);
         return DismissAnswer(message.buttons);
     }
     const auto offered = ButtonAnswers(message.buttons);
@@ -120,8 +125,8 @@ AnswerQueue::~AnswerQueue()
 void AnswerQueue::verifyDone()
 {
     for (const auto& answer : answers_)
-        ADD_FAILURE() << "A " << kind_ << " dialog answer was scripted but never asked for: \""
-                      << answer.toStdString() << "\"";
+        ADD_FAILURE() << "A " << kind_ << " dialog answer was scripted but never asked for: \"" << answer.toStdString()
+                      << "\"";
     answers_.clear();
 }
 
@@ -160,8 +165,8 @@ void FakeClock::advanceMs(qint64 ms)
 
 // ---- Recorders ----
 
-bool RecordingLauncher::start(const QString& program, const QStringList& arguments,
-                              const QString& workingFolder, qint64* pidOut)
+bool RecordingLauncher::start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                              qint64* pidOut)
 {
     launches_.push_back({program, arguments, workingFolder});
     if (result && pidOut)

@@ -146,12 +146,12 @@ struct LaunchRequest {
 
 class RecordingLauncher : public ProcessLauncher {
 public:
-    bool start(const QString& program, const QStringList& arguments,
-               const QString& workingFolder, qint64* pid = nullptr) override;
+    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               qint64* pid = nullptr) override;
     const std::vector<LaunchRequest>& launches() const { return launches_; }
 
-    bool result = true;   // what start() reports
-    qint64 pid = 4242;    // the process id it gives when it succeeds
+    bool result = true;  // what start() reports
+    qint64 pid = 4242;   // the process id it gives when it succeeds
 
 private:
     std::vector<LaunchRequest> launches_;
@@ -178,7 +178,7 @@ private:
 };
 
 struct DialogRun {
-    QString className;   // without the namespace
+    QString className;  // without the namespace
     QString objectName;
     int result = 0;
 };

@@ -30,18 +30,12 @@ T& As(const std::unique_ptr<Base>& seam)
 }  // namespace
 
 TestContext::TestContext()
-    : app(MakeContext(home.path())),
-      prompter(As<ScriptedPrompter>(app->services().prompter)),
+    : app(MakeContext(home.path())), prompter(As<ScriptedPrompter>(app->services().prompter)),
       files(As<ScriptedFileChooser>(app->services().fileChooser)),
-      folders(As<ScriptedFolderChooser>(app->services().folderChooser)),
-      clock(As<FakeClock>(app->services().clock)),
-      beeper(As<RecordingBeeper>(app->services().beeper)),
-      launcher(As<RecordingLauncher>(app->services().launcher)),
-      opener(As<RecordingOpener>(app->services().opener)),
-      clipboard(As<MemoryClipboard>(app->services().clipboard)),
-      settings(app->settings()),
-      ui{*app, dialogs}
-{
-}
+      folders(As<ScriptedFolderChooser>(app->services().folderChooser)), clock(As<FakeClock>(app->services().clock)),
+      beeper(As<RecordingBeeper>(app->services().beeper)), launcher(As<RecordingLauncher>(app->services().launcher)),
+      opener(As<RecordingOpener>(app->services().opener)), clipboard(As<MemoryClipboard>(app->services().clipboard)),
+      settings(app->settings()), ui{*app, dialogs}
+{}
 
 }  // namespace qm

@@ -23,7 +23,7 @@ struct TestContext {
 
     QString root() const { return home.path(); }
 
-    QTemporaryDir home;               // the root of every folder; removed afterwards
+    QTemporaryDir home;  // the root of every folder; removed afterwards
     ScriptedDialogRunner dialogs;
     std::unique_ptr<AppContext> app;  // folders under home, settings in memory
     ScriptedPrompter& prompter;

@@ -221,13 +221,15 @@ TEST_F(DatabaseTest, MakeSureTableExistsCreatesOrCompletes)
     EXPECT_EQ(Columns(eventPath(), QStringLiteral("Extra")), QStringList{QStringLiteral("ID")});
     // There already: its first column is made sure of instead.
     db.MakeSureTableExists(QStringLiteral("Extra"), QStringLiteral("Code"), QStringLiteral("Text"), 4);
-    EXPECT_EQ(Columns(eventPath(), QStringLiteral("Extra")), (QStringList{QStringLiteral("ID"), QStringLiteral("Code")}));
+    EXPECT_EQ(Columns(eventPath(), QStringLiteral("Extra")),
+              (QStringList{QStringLiteral("ID"), QStringLiteral("Code")}));
     EXPECT_FALSE(db.FieldCreateFailure);
     // Names are plain names, never SQL.
     EXPECT_THROW(db.MakeSureTableExists(QStringLiteral("X; DROP TABLE Section"), QStringLiteral("ID"),
                                         QStringLiteral("integer")),
                  Error);
-    EXPECT_THROW(db.MakeSureFieldExists(QStringLiteral("Section"), QStringLiteral("a\"b"), QStringLiteral("Bit")), Error);
+    EXPECT_THROW(db.MakeSureFieldExists(QStringLiteral("Section"), QStringLiteral("a\"b"), QStringLiteral("Bit")),
+                 Error);
     EXPECT_FALSE(Columns(eventPath(), QStringLiteral("Section")).isEmpty());
 }
 
@@ -235,7 +237,8 @@ TEST_F(DatabaseTest, RoundDataQueries)
 {
     EXPECT_EQ(HighestRoundInSection(db, 1), 0);
     Exec(eventPath(),
-         {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, BoxNo, South, West) VALUES (1, 2, 3, 4, 15, 16)"),
+         {QStringLiteral(
+              "INSERT INTO RoundData (Section, \"Table\", Round, BoxNo, South, West) VALUES (1, 2, 3, 4, 15, 16)"),
           QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, BoxNo) VALUES (1, 1, 7, 2)"),
           QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round) VALUES (2, 1, 9)")});
     EXPECT_EQ(HighestRoundInSection(db, 1), 7);

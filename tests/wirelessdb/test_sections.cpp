@@ -29,7 +29,8 @@ protected:
         QStringList directions;
         for (const QVariantList& row :
              Rows(eventPath(),
-                  QStringLiteral("SELECT Direction FROM PlayerNumbers WHERE Section = ? AND \"Table\" = ? ORDER BY rowid"),
+                  QStringLiteral(
+                      "SELECT Direction FROM PlayerNumbers WHERE Section = ? AND \"Table\" = ? ORDER BY rowid"),
                   {section, table}))
             directions << row.front().toString();
         return directions;
@@ -41,7 +42,8 @@ protected:
         Exec(eventPath(),
              {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round) VALUES (%1, 1, 1)").arg(s),
               QStringLiteral("INSERT INTO ReceivedData (Section, \"Table\", Round, Board) VALUES (%1, 1, 1, 1)").arg(s),
-              QStringLiteral("INSERT INTO IntermediateData (Section, \"Table\", Round, Board) VALUES (%1, 1, 1, 1)").arg(s),
+              QStringLiteral("INSERT INTO IntermediateData (Section, \"Table\", Round, Board) VALUES (%1, 1, 1, 1)")
+                  .arg(s),
               QStringLiteral("INSERT INTO ZelMovementInfo (Section, Session) VALUES (%1, 1)").arg(s),
               QStringLiteral("INSERT INTO ZelMovementInstructions (Section, Session) VALUES (%1, 1)").arg(s),
               QStringLiteral("INSERT INTO ZelSession (Session, Section, NumberOfRounds) VALUES (1, %1, 7)").arg(s)});
@@ -51,10 +53,11 @@ protected:
         QStringList parts;
         for (const char* table : {"Section", "Tables", "RoundData", "ReceivedData", "IntermediateData", "PlayerNumbers",
                                   "ZelMovementInfo", "ZelMovementInstructions", "ZelSession"}) {
-            const QString column = QLatin1String(table) == QLatin1String("Section") ? QStringLiteral("ID")
-                                                                                     : QStringLiteral("Section");
+            const QString column =
+                QLatin1String(table) == QLatin1String("Section") ? QStringLiteral("ID") : QStringLiteral("Section");
             for (const QVariantList& row :
-                 Rows(eventPath(), QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(QLatin1String(table), column),
+                 Rows(eventPath(),
+                      QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(QLatin1String(table), column),
                       {section})) {
                 QStringList values;
                 for (const QVariant& v : row)
@@ -111,8 +114,9 @@ TEST_F(SectionsTest, ResetNumberOfTablesOnlyAdds)
     EXPECT_EQ(tables(1), (QList<QVariantList>{{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}}));
     for (int t : {4, 5}) {
         EXPECT_EQ(seats(1, t), (QStringList{"N", "S", "E", "W"})) << t;
-        EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT DISTINCT TimeLog FROM PlayerNumbers WHERE \"Table\" = ?"), {t}),
-                  (QList<QVariantList>{{QStringLiteral("2024-06-01 20:15:30")}}));
+        EXPECT_EQ(
+            Rows(eventPath(), QStringLiteral("SELECT DISTINCT TimeLog FROM PlayerNumbers WHERE \"Table\" = ?"), {t}),
+            (QList<QVariantList>{{QStringLiteral("2024-06-01 20:15:30")}}));
     }
     EXPECT_EQ(count(QStringLiteral("PlayerNumbers"), 1), 20);
 
@@ -168,7 +172,10 @@ TEST_F(SectionsTest, DeleteSectionsFromLeavesTheEarlierOnes)
     EXPECT_EQ(object->NumberOfSections(), 1);
     for (const char* table : {"Tables", "RoundData", "ReceivedData", "IntermediateData", "PlayerNumbers",
                               "ZelMovementInfo", "ZelMovementInstructions"})
-        EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM %1 WHERE Section >= 2").arg(QLatin1String(table))).toInt(), 0)
+        EXPECT_EQ(
+            Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM %1 WHERE Section >= 2").arg(QLatin1String(table)))
+                .toInt(),
+            0)
             << table;
     EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM ZelSession")).toInt(), 3);
 }
@@ -178,8 +185,9 @@ TEST_F(SectionsTest, MovementsGoFromASectionOnInOneSession)
     Exec(eventPath(), {QStringLiteral("INSERT INTO ZelMovementInfo (Section, Session) VALUES (1, 1), (2, 1), (3, 1), "
                                       "(2, 2), (3, 2)")});
     object->DeleteMovementsFrom(1, 2);
-    EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT Section, Session FROM ZelMovementInfo ORDER BY Session, Section")),
-              (QList<QVariantList>{{1, 1}, {2, 2}, {3, 2}}));
+    EXPECT_EQ(
+        Rows(eventPath(), QStringLiteral("SELECT Section, Session FROM ZelMovementInfo ORDER BY Session, Section")),
+        (QList<QVariantList>{{1, 1}, {2, 2}, {3, 2}}));
 }
 
 TEST_F(SectionsTest, DescriptionsKeepApostrophes)

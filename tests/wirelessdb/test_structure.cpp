@@ -14,26 +14,32 @@ namespace {
 
 // Every table and column the check makes sure of.
 const std::pair<const char*, const char*> kDesign[] = {
-    {"Settings", "QZdbDesignVn RepeatResults LeadCard BM2ValidateLeadCard ScorePoints ShowPercentage MemberNumbers "
-                 "AutoShutDownBPC BM2PINcode BM2ConfirmNP BM2RemainingBoards BM2NextSeatings BM2ScoreRecap "
-                 "BM2ScoreCorrection BM2AutoBoardNumber BM2ResultsOverview BM2ShowPlayerNames BM2Ranking"},
+    {"Settings",
+     "QZdbDesignVn RepeatResults LeadCard BM2ValidateLeadCard ScorePoints ShowPercentage MemberNumbers "
+     "AutoShutDownBPC BM2PINcode BM2ConfirmNP BM2RemainingBoards BM2NextSeatings BM2ScoreRecap "
+     "BM2ScoreCorrection BM2AutoBoardNumber BM2ResultsOverview BM2ShowPlayerNames BM2Ranking"},
     {"ReceivedData", "ExternalUpdate"},
     {"PlayerNumbers", "Name Updated TimeLog"},
     {"PlayerNames", "ID Name strID"},
     {"Tables", "UpdateFromRound ownerGUID"},
     {"RoundData", "South West CustomBoards BoxNo RealNS RealEW RealS RealW"},
     {"ZelCompetitionDetails", "ForcedMitchell UniqueCompetitorNumbers Individual PairsPerTeam NumberOfTeams"},
-    {"ZelMovementInfo", "Section Session Name ForcedMitchell MissingPairs MissingRounds PairsPerTeam SkipRound "
-                        "ArrowRounds Flags BoardsPerSet SetsInStanza1 bpsStanza2 BoardSetGroups CompNoMap "
-                        "BoardSetsPerRound"},
-    {"ZelMovementInstructions", "Section Session TableNo NSMovementInstructions EWMovementInstructions "
-                                "BoardMovementInstructions SMovementInstructions WMovementInstructions"},
+    {"ZelMovementInfo",
+     "Section Session Name ForcedMitchell MissingPairs MissingRounds PairsPerTeam SkipRound "
+     "ArrowRounds Flags BoardsPerSet SetsInStanza1 bpsStanza2 BoardSetGroups CompNoMap "
+     "BoardSetsPerRound"},
+    {"ZelMovementInstructions",
+     "Section Session TableNo NSMovementInstructions EWMovementInstructions "
+     "BoardMovementInstructions SMovementInstructions WMovementInstructions"},
     {"ZelSession", "Session Section NumberOfRounds"},
 };
 
 class StructureTest : public WirelessTest {
 protected:
-    int version(const QString& path) { return Scalar(path, QStringLiteral("SELECT QZdbDesignVn FROM Settings")).toInt(); }
+    int version(const QString& path)
+    {
+        return Scalar(path, QStringLiteral("SELECT QZdbDesignVn FROM Settings")).toInt();
+    }
     // A checked database turned back into an older file: version 2, RoundData without
     // RealW and holding three rows.
     void makeVersion2(const QString& path)
@@ -87,8 +93,7 @@ TEST_F(StructureTest, OlderDatabaseGetsTheMissingColumn)
 {
     makeVersion2(eventPath());
     auto object = objectOn(eventPath());
-    EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT RealW FROM RoundData")),
-              (QList<QVariantList>{{0}, {0}, {0}}));
+    EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT RealW FROM RoundData")), (QList<QVariantList>{{0}, {0}, {0}}));
     EXPECT_EQ(version(eventPath()), 3);
 }
 
@@ -96,8 +101,9 @@ TEST_F(StructureTest, ColumnThatCannotBeAddedKeepsTheVersion)
 {
     makeVersion2(eventPath());
     // PlayerNumbers as a view: no column can be added to it.
-    Exec(eventPath(), {QStringLiteral("DROP TABLE PlayerNumbers"),
-                       QStringLiteral("CREATE VIEW PlayerNumbers AS SELECT 1 AS Section, 1 AS \"Table\", 'N' AS Direction")});
+    Exec(eventPath(),
+         {QStringLiteral("DROP TABLE PlayerNumbers"),
+          QStringLiteral("CREATE VIEW PlayerNumbers AS SELECT 1 AS Section, 1 AS \"Table\", 'N' AS Direction")});
     auto object = objectOn(eventPath());
     const QStringList lines = traceLines();
     const auto failed = std::find_if(lines.begin(), lines.end(), [](const QString& line) {

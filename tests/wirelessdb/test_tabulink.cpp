@@ -121,15 +121,13 @@ TEST_F(TabulinkTest, PrimeReplacesTheFileAndLeavesNothingElse)
     }
     auto object = primed(eventPath());
     EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT QZdbDesignVn FROM Settings")).toInt(), 3);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("Event.bws")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Event.bws")});
 
     // A file made earlier and filled is replaced by an empty one.
     object->CreateSection(1, 3);
     object->PrimeDatabase();
     EXPECT_EQ(object->NumberOfSections(), 0);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("Event.bws")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Event.bws")});
 }
 
 TEST_F(TabulinkTest, PathWithCharactersThatMeanSomethingElsewhere)
@@ -177,8 +175,8 @@ TEST_F(TabulinkTest, ReadyForPlay)
         Exec(eventPath(), {QStringLiteral("DELETE FROM Section"), QStringLiteral("DELETE FROM RoundData")});
         Exec(eventPath(), {QStringLiteral("INSERT INTO Section (ID, Tables) VALUES (1, %1)").arg(c.tables)});
         for (int r = 0; r < c.rounds; ++r)
-            Exec(eventPath(), {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round) VALUES (1, 1, %1)")
-                                   .arg(r + 1)});
+            Exec(eventPath(),
+                 {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round) VALUES (1, 1, %1)").arg(r + 1)});
         EXPECT_EQ(object->isDatabasePrimed(), c.ready) << c.tables << " tables, " << c.rounds << " rows";
         EXPECT_EQ(object->Database().OpenCount(), 0);
     }

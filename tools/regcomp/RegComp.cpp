@@ -10,14 +10,15 @@ namespace qm {
 
 namespace {
 
-const char* const kUsage = "Usage: regcomp [/s] [/u] <library>\n"
-                           "  /s  silent: print nothing\n"
-                           "  /u  unregister the library's classes\n";
+const char* const kUsage =
+    "Usage: regcomp [/s] [/u] <library>\n"
+    "  /s  silent: print nothing\n"
+    "  /u  unregister the library's classes\n";
 
 }  // namespace
 
-int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QString& toolFolder,
-               QTextStream& out, QTextStream& err)
+int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QString& toolFolder, QTextStream& out,
+               QTextStream& err)
 {
     bool silent = false;
     bool unregister = false;
@@ -58,7 +59,8 @@ int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QSt
                 if (removed == 0)
                     out << "Nothing was registered for " << library << ".\n";
                 else
-                    out << "Unregistered " << removed << (removed == 1 ? " class" : " classes") << " of " << library << ".\n";
+                    out << "Unregistered " << removed << (removed == 1 ? " class" : " classes") << " of " << library
+                        << ".\n";
             }
         } else {
             const std::vector<ComponentInfo> classes = registry.registerLibrary(library);

@@ -16,7 +16,7 @@ enum RegCompExit { RegCompOk = 0, RegCompBadArguments = 1, RegCompFailed = 3 };
 
 // arguments: the command line without the program name. toolFolder: the folder of
 // the regcomp executable. Returns the exit code.
-int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QString& toolFolder,
-               QTextStream& out, QTextStream& err);
+int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QString& toolFolder, QTextStream& out,
+               QTextStream& err);
 
 }  // namespace qm

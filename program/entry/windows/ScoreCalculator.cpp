@@ -83,8 +83,8 @@ ScoreCalculator::ScoreCalculator(QWidget* parent) : QDialog(parent)
     static const char16_t* const kSuitCaptions[] = {u"\u2663", u"\u2666", u"\u2665", u"\u2660", u"N&T"};
     auto* suitRow = new QHBoxLayout;
     for (int suit = 0; suit < 5; ++suit) {
-        QRadioButton* button = AddRadio(suits_, suit, QString::fromUtf16(kSuitCaptions[suit]),
-                                        QStringLiteral("Suit%1").arg(suit));
+        QRadioButton* button =
+            AddRadio(suits_, suit, QString::fromUtf16(kSuitCaptions[suit]), QStringLiteral("Suit%1").arg(suit));
         if (suit == 1 || suit == 2)
             button->setStyleSheet(QStringLiteral("color: red"));
         Suit[static_cast<size_t>(suit)] = button;
@@ -241,14 +241,21 @@ void ScoreCalculator::ScoreClicked()
     ScoreBox->setText(score.message);
     if (!score.ok) {
         switch (score.focus) {
-        case CalculatorFocus::Level: Level[1]->setFocus(); break;
-        case CalculatorFocus::Suit: Suit[0]->setFocus(); break;
-        case CalculatorFocus::Declarer: By[0]->setFocus(); break;
+        case CalculatorFocus::Level:
+            Level[1]->setFocus();
+            break;
+        case CalculatorFocus::Suit:
+            Suit[0]->setFocus();
+            break;
+        case CalculatorFocus::Declarer:
+            By[0]->setFocus();
+            break;
         case CalculatorFocus::Outcome:
             Outcome->setFocus();
             Outcome->selectAll();
             break;
-        case CalculatorFocus::None: break;
+        case CalculatorFocus::None:
+            break;
         }
         return;
     }
@@ -396,8 +403,7 @@ void ScoreCalculator::KeyReleased(int key, const QString& text, Qt::KeyboardModi
 
 ScoreCalculatorHost::ScoreCalculatorHost(DialogRunner& dialogs, ScoreTextParser& parser)
     : dialogs_(dialogs), parser_(parser)
-{
-}
+{}
 
 ScoreCalculatorHost::~ScoreCalculatorHost()
 {
@@ -439,8 +445,7 @@ ScoreCalculator& ScoreCalculatorHost::ShowFreeStanding(QWidget* owner)
     window.HideWhenScoreClicked = false;
     window.SelectVulnerabilityForBoard(parser_.LastParsedBoard());
     if (!window.isVisible()) {
-        QObject::connect(&window, &ScoreCalculator::closed, &window, &QObject::deleteLater,
-                         Qt::UniqueConnection);
+        QObject::connect(&window, &ScoreCalculator::closed, &window, &QObject::deleteLater, Qt::UniqueConnection);
         window.setModal(false);
         window.show();
     }

@@ -45,8 +45,7 @@ void TextListWindow::resizeEvent(QResizeEvent* event)
 
 AnomaliesWindow::AnomaliesWindow(Anomalies& anomalies, QWidget* parent)
     : TextListWindow(QStringLiteral("Anomalies noted during scoring."), QStringLiteral("AnomalyList"), parent),
-      anomalies_(anomalies),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this))
+      anomalies_(anomalies), cancel_(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("Anomalies"));
     cancel_->setObjectName(QStringLiteral("Cancel"));

@@ -5,16 +5,25 @@
 
 namespace qm {
 
-QString LineEditBox::Text() const { return edit_->text(); }
+QString LineEditBox::Text() const
+{
+    return edit_->text();
+}
 
-void LineEditBox::SetText(const QString& text) { edit_->setText(text); }
+void LineEditBox::SetText(const QString& text)
+{
+    edit_->setText(text);
+}
 
 int LineEditBox::SelStart() const
 {
     return edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
 }
 
-int LineEditBox::SelLength() const { return edit_->hasSelectedText() ? edit_->selectionLength() : 0; }
+int LineEditBox::SelLength() const
+{
+    return edit_->hasSelectedText() ? edit_->selectionLength() : 0;
+}
 
 void LineEditBox::SetSelection(int start, int length)
 {
@@ -24,6 +33,9 @@ void LineEditBox::SetSelection(int start, int length)
         edit_->setCursorPosition(start);
 }
 
-void SetCheckBox(QAbstractButton* box, bool on) { box->setChecked(on); }
+void SetCheckBox(QAbstractButton* box, bool on)
+{
+    box->setChecked(on);
+}
 
 }  // namespace qm

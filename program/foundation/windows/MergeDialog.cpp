@@ -26,12 +26,12 @@ BoardAlreadyExists::BoardAlreadyExists(QWidget* parent) : QDialog(parent)
                                QStringLiteral("To merge filed results with existing results, click this button:")),
                     0, 0);
     grid->addWidget(cmdMerge, 0, 1);
-    grid->addWidget(NamedLabel(this, QStringLiteral("Label2"),
-                               QStringLiteral("To discard existing results, click this button:")),
-                    1, 0);
+    grid->addWidget(
+        NamedLabel(this, QStringLiteral("Label2"), QStringLiteral("To discard existing results, click this button:")),
+        1, 0);
     grid->addWidget(cmdOverwrite, 1, 1);
-    grid->addWidget(NamedLabel(this, QStringLiteral("Label3"), QStringLiteral("To ignore filed board, click this button:")),
-                    2, 0);
+    grid->addWidget(
+        NamedLabel(this, QStringLiteral("Label3"), QStringLiteral("To ignore filed board, click this button:")), 2, 0);
     grid->addWidget(cmdIgnore, 2, 1);
 
     auto* layout = new QVBoxLayout(this);

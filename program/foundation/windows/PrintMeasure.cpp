@@ -10,8 +10,7 @@ namespace qm {
 
 PaintDeviceMeasurer::PaintDeviceMeasurer(QPaintDevice* device, const QFont& font, double unitsPerInch)
     : device_(device), font_(font), unitsPerInch_(unitsPerInch)
-{
-}
+{}
 
 double PaintDeviceMeasurer::TextWidth(const QString& text) const
 {

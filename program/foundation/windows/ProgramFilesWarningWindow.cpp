@@ -36,8 +36,7 @@ frmProgramFilesWarning::frmProgramFilesWarning(ProgramFilesWarning& warning, QWi
     auto* layout = new QVBoxLayout(this);
     int number = 1;
     for (const char* text : kLabels) {
-        layout->addWidget(
-            NamedLabel(this, QStringLiteral("Label%1").arg(number++), QString::fromLatin1(text), true));
+        layout->addWidget(NamedLabel(this, QStringLiteral("Label%1").arg(number++), QString::fromLatin1(text), true));
     }
 
     CopyToMy = NamedButton(this, QStringLiteral("CopyToMy"), QStringLiteral("Copy Quillmark files to My Documents"));

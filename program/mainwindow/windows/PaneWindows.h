@@ -19,8 +19,7 @@ class PaneWindows : public ResultViewsWindows {
 public:
     PaneWindows(DialogRunner& dialogs, Anomalies& anomalies, ResultPanes& panes, QWidget* parent)
         : dialogs_(dialogs), anomalies_(anomalies), panes_(panes), parent_(parent)
-    {
-    }
+    {}
 
     // The views whose grid text the pane's font follows.
     const ResultViews* views = nullptr;

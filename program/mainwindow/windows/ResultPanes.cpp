@@ -166,8 +166,8 @@ void ResultPanes::resizeEvent(QResizeEvent* event)
 
 bool ResultPanes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == boardList_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (watched == boardList_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (deleteBoard)
             deleteBoard();
         return true;

@@ -21,8 +21,8 @@ class ScoreGridModel;
 
 class PaneSplitter : public QSplitter {
 public:
-    using QSplitter::QSplitter;
     using QSplitter::moveSplitter;  // a drag of handle index to pos
+    using QSplitter::QSplitter;
 };
 
 class ResultPanes : public QWidget {

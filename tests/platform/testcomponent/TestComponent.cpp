@@ -43,13 +43,19 @@ QString Calculator::GetAward(qint16 Position, qint16 TieCount, qint16 Field)
 }
 
 namespace {
-QObject* MakeEcho() { return new Echo; }
-QObject* MakeCalculator() { return new Calculator; }
+QObject* MakeEcho()
+{
+    return new Echo;
+}
+QObject* MakeCalculator()
+{
+    return new Calculator;
+}
 }  // namespace
 
 }  // namespace qmtest
 
-QM_DECLARE_COMPONENTS(
-    {"{6960A7DB-FA5C-4CDA-A500-8A0C94ED3AF7}", "QuillmarkTest.Echo.1", "QuillmarkTest.Echo", 1, &qmtest::MakeEcho},
-    {"{144A23A2-1220-4B9B-ABFC-A28E89DD2E85}", "ZelMP_TEST.Calculator.1", "ZelMP_TEST.Calculator", 6,
-     &qmtest::MakeCalculator})
+QM_DECLARE_COMPONENTS({"{6960A7DB-FA5C-4CDA-A500-8A0C94ED3AF7}", "QuillmarkTest.Echo.1", "QuillmarkTest.Echo", 1,
+                       &qmtest::MakeEcho},
+                      {"{144A23A2-1220-4B9B-ABFC-A28E89DD2E85}", "ZelMP_TEST.Calculator.1", "ZelMP_TEST.Calculator", 6,
+                       &qmtest::MakeCalculator})
