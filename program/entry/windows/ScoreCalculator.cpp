@@ -1,5 +1,6 @@
 #include "program/entry/windows/ScoreCalculator.h"
 
+#include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/entry/ScoreCalculation.h"
 #include "program/entry/ScoreText.h"
@@ -22,6 +23,20 @@
 #include <QVBoxLayout>
 
 namespace qm {
+
+template <class F>
+void ScoreCalculator::ShowingFailures(F&& f) noexcept
+{
+    try {
+        std::forward<F>(f)();
+    } catch (const Error& e) {
+        ScoreBox->setText(GuardedFailureText(e));
+    } catch (const std::exception& e) {
+        ScoreBox->setText(GuardedFailureText(e));
+    } catch (...) {
+        ScoreBox->setText(GuardedFailureText());
+    }
+}
 
 namespace {
 
@@ -155,9 +170,11 @@ ScoreCalculator::ScoreCalculator(QWidget* parent) : QDialog(parent)
     layout->addLayout(scoreRow);
     layout->addLayout(boardRow);
 
-    connect(ScoreIt, &QPushButton::clicked, this, &ScoreCalculator::ScoreClicked);
-    connect(Outcome, &QLineEdit::textChanged, this, &ScoreCalculator::OutcomeChanged);
-    connect(BoardNoDisplay, &QLineEdit::textChanged, this, &ScoreCalculator::BoardNumberChanged);
+    // No failure leaves a slot: the calculator shows it where it shows its score.
+    connect(ScoreIt, &QPushButton::clicked, this, [this] { ShowingFailures([this] { ScoreClicked(); }); });
+    connect(Outcome, &QLineEdit::textChanged, this, [this] { ShowingFailures([this] { OutcomeChanged(); }); });
+    connect(BoardNoDisplay, &QLineEdit::textChanged, this,
+            [this] { ShowingFailures([this] { BoardNumberChanged(); }); });
 
     // Every key release passes here before the control that has the focus sees it.
     installEventFilter(this);
@@ -325,7 +342,7 @@ bool ScoreCalculator::eventFilter(QObject* watched, QEvent* event)
         releaseSeen_ = event;
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
-            KeyReleased(key->key(), key->text(), key->modifiers());
+            ShowingFailures([&] { KeyReleased(key->key(), key->text(), key->modifiers()); });
     } else if (event->type() == QEvent::FocusOut && watched == BoardNoDisplay && editingBoard_) {
         // Leaving the box ends the editing; its prompt goes back at once.
         editingBoard_ = false;

@@ -69,6 +69,10 @@ public:
     QLineEdit* Outcome;
     QPushButton* ScoreIt;
     QLabel* ScoreBox;
+
+    // Runs f; a failure is shown in the score box instead of leaving the slot.
+    template <class F>
+    void ShowingFailures(F&& f) noexcept;
     QLineEdit* BoardNoDisplay;
     QLabel* BoardNoPrompt;
 
