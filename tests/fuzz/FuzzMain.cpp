@@ -4,15 +4,16 @@
 
 #include <QApplication>
 
-#include <memory>
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Every folder of the program under one private root for the whole run.
     qputenv("QUILLMARK_HOME", qm::fuzz::ScratchPath(QStringLiteral("home")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A full application object, since some readers belong to controls.
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(*argc, *argv);
+    // A full application object, since some readers belong to controls. It is never
+    // destroyed: at exit Qt's own statics (the database connections among them) may
+    // be gone before a static of ours, and the application's destructor uses them.
+    static QApplication* const app = new QApplication(*argc, *argv);
+    Q_UNUSED(app);
     return 0;
 }
 
