@@ -15,10 +15,7 @@
 namespace qm {
 namespace {
 
-const QByteArray kGolden =
-    "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
-    "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
-    "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
+const QByteArray kGolden = kGoldenMitchellCard;
 
 const QString kTablePrefix = QStringLiteral("Error in movement information for table %1\r\n\r\n");
 
