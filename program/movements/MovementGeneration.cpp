@@ -350,7 +350,11 @@ void cMovement::MakeHowellMovement(const WizardSettings& settings)
     std::vector<int> setOf(static_cast<size_t>(tables + 1));
     for (int t = 1; t <= tables; ++t)
         setOf[static_cast<size_t>(t)] = BlockNumber(GridNumber(start(t).FirstBoard), perSet);
-    auto s = [&setOf](int t) { return setOf[static_cast<size_t>(t)]; };
+    auto s = [&setOf, tables](int t) {
+        if (t < 1 || t > tables)
+            throw Error::Runtime(err::SubscriptOutOfRange, kMovementSource);
+        return setOf[static_cast<size_t>(t)];
+    };
 
     // Three sets in play in round 1 give the direction the sets travel.
     const int f = s(1);

@@ -38,13 +38,20 @@ qsizetype ExceptMark(const QString& code)
     return -1;
 }
 
-// " (except round r)" for r above 0.
-std::optional<QString> ExceptTail(const QString& roundText)
+// Cuts an except-round suffix ("x" and a round) off the code, setting the tail to
+// " (except round r)" for r above 0; nullopt when the round cannot be read, else
+// whether there was a suffix.
+std::optional<bool> CutExceptSuffix(QString& code, QString& tail)
 {
-    const std::optional<int> round = CodeNumber(roundText);
+    const qsizetype x = ExceptMark(code);
+    if (x < 0)
+        return false;
+    const std::optional<int> round = CodeNumber(code.mid(x + 1));
     if (!round)
         return std::nullopt;
-    return *round > 0 ? QStringLiteral(" (except round %1)").arg(*round) : QString();
+    tail = *round > 0 ? QStringLiteral(" (except round %1)").arg(*round) : QString();
+    code = code.left(x).trimmed();
+    return true;
 }
 
 struct Verbs {
@@ -73,14 +80,8 @@ QString cMovement::BoardMovementInstructions(int table) const
         return stored;
     QString code = stored.mid(1).trimmed();
     QString tail;
-    if (const qsizetype x = ExceptMark(code); x >= 0) {
-        const std::optional<QString> except = ExceptTail(code.mid(x + 1));
-        if (!except)
-            return stored;
-        tail = *except;
-        code = code.left(x).trimmed();
-    }
-    if (code.isEmpty())
+    const std::optional<bool> except = CutExceptSuffix(code, tail);
+    if (!except || code.isEmpty())
         return stored;
     const QChar first = code[0].toUpper();
     if (first == u'S')
@@ -128,15 +129,14 @@ QString cMovement::ExpandMovementInstructions(int table, int seat) const
 
     // The suffix: an except round, or else "+" and free text.
     QString tail;
-    if (const qsizetype x = ExceptMark(code); x >= 0) {
-        const std::optional<QString> except = ExceptTail(code.mid(x + 1));
-        if (!except)
-            return stored;
-        tail = *except;
-        code = code.left(x).trimmed();
-    } else if (const qsizetype plus = code.indexOf(u'+', 1); plus >= 1) {
-        tail = u' ' + code.mid(plus + 1);
-        code = code.left(plus);
+    const std::optional<bool> except = CutExceptSuffix(code, tail);
+    if (!except)
+        return stored;
+    if (!*except) {
+        if (const qsizetype plus = code.indexOf(u'+', 1); plus >= 1) {
+            tail = u' ' + code.mid(plus + 1);
+            code = code.left(plus);
+        }
     }
     if (code.isEmpty())
         return stored;

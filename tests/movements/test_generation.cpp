@@ -289,6 +289,11 @@ TEST_F(GenerationTest, HowellGridRefusals)
                                 QString::fromLatin1(c.message), kMovementSource))
             << c.what;
     }
+    // Two tables have no third set to find: refused, not read past the grid.
+    cMovement& m = Make();
+    const std::optional<Error> raised = RaisedBy([&] { m.InitialiseFromWizard(1, Howell({{1, 1, 2}, {4, 3, 4}}, 9)); });
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->number(), err::SubscriptOutOfRange);
 }
 
 TEST_F(GenerationTest, NeighboursSharingASetGetOneMoreRow)
