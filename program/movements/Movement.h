@@ -31,6 +31,11 @@ namespace qm {
 
 class cBoard;
 class Prompter;
+struct WizardSettings;
+struct MitchellWizardSettings;
+struct HowellWizardSettings;
+struct WizTableRow;
+class SwitchSchedule;
 class BinaryReader;
 class BinaryWriter;
 
@@ -368,6 +373,32 @@ public:
     // in entry order. The name stays.
     void InitialiseFromCurrentResult();
 
+    // ---- Standard movements ----
+    // Rebuilds the movement from the wizard's settings (the name is kept unless the
+    // generator names it), then its board-set groups and total boards. Failures
+    // raise with the message to show and leave the movement part-built.
+    void InitialiseFromWizard(int boardSetsPerRound, const WizardSettings& settings);
+    // Whether the pairs at the table change direction in the round.
+    bool IsArrowSwitch(int table, int round) const;
+
+    // ---- Table-card instructions ----
+    // The English of a table's codes; plain texts as stored; "" for a table above
+    // the highest.
+    QString BoardMovementInstructions(int table) const;
+    QString NSMovementInstructions(int table) const { return ExpandMovementInstructions(table, 1); }
+    QString EWMovementInstructions(int table) const { return ExpandMovementInstructions(table, 2); }
+    QString SMovementInstructions(int table) const { return ExpandMovementInstructions(table, 3); }
+    QString WMovementInstructions(int table) const { return ExpandMovementInstructions(table, 4); }
+    // Seats 1 NS (North), 2 EW (East), 3 South, 4 West.
+    QString ExpandMovementInstructions(int table, int seat) const;
+    // Fills the empty instruction texts of an individual movement played in triples.
+    void SetTriplesMovementInstructions();
+    // 0 not in triples, 1 clockwise (S->W->E), 2 anticlockwise (S->E->W).
+    int IsInTriples() const;
+
+    // ---- Details listing ----
+    QString Details(bool ebuFormat, bool showTeamNos) const;
+
     // ---- The record in the results file ----
     // Writes the record in the layout of the file's version. Team pairs not yet
     // known are worked out from their slots' pairs and kept.
@@ -423,6 +454,29 @@ private:
     bool PlayAwaitsScore(const cBoard* board, const BoardPlay& play) const;
     int MaxSlotCount() const;
     bool BoardSetUsedLaterAtTable(int round, int table, int setNo) const;
+
+    // Standard movements.
+    void MakeFromWizTable(std::vector<WizTableRow>& layout, int rounds, int tables, bool pairsMove,
+                          const WizardSettings& settings);
+    void MakeTwoTableTeams();
+    void MakeMitchellMovement(MitchellWizardSettings& settings);
+    void PlaceMitchellRover(const MitchellWizardSettings& settings);
+    void MakeHowellMovement(const WizardSettings& settings);
+    void MakeThreeTableHowell(const HowellWizardSettings& settings);
+    void PlaceHowellRover(const HowellWizardSettings& settings);
+    int NextHowellPairNo(int pair) const;
+    void SetBoardSetsAt(int table, int round, int set, int second);
+    QString RoundOneSeatCode(int pair) const;
+    void AdvanceThreeTablePairs(OneBased<qint16>& column) const;
+    void MarkArrowSwitches(const WizardSettings& settings);
+    void SwitchPairs(TableRecord& table, const SwitchSchedule& schedule);
+    // Triples.
+    int TableTriplesPattern(int table) const;
+    int StanzaPattern(int table, int s) const;
+    void SetTriplesRotationText(int table);
+    // Details.
+    QString DetailsGrid(bool showTeamNos) const;
+    QString DetailsList(bool showTeamNos) const;
 
     MovementContext context_;
     bool forcedMitchell_ = false;

@@ -406,8 +406,19 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
             throw CardError(QStringLiteral("Movement load aborted"));
     }
 
-    // The whole card has been read: the competition takes its format now.
+    // The whole card has been read: the competition takes its format now. A round
+    // robin drops the section's teams beyond its count; once names or results are
+    // in, those teams may carry them, so the card is refused instead.
     cCompetition& competition = Competition();
+    if (kind == CardKind::RoundRobin) {
+        const int held = competition.NumberOfTeams(competition.CurrentSession(), 1);
+        const ResultsView* results = competition.Results();
+        if (held > numberOfTeams && results && !results->IsEmpty(true))
+            throw CardError(QStringLiteral("The selected movement card is for %1 teams, and section 1 has %2.  Teams "
+                                           "cannot be dropped once results or player names have been entered.")
+                                .arg(numberOfTeams)
+                                .arg(held));
+    }
     if (formatChange)
         competition.SetFormat(formatChange->individual, formatChange->forcedMitchell, formatChange->pairsPerTeam,
                               formatChange->numberOfTeams);

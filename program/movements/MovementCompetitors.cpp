@@ -47,6 +47,9 @@ bool cMovement::IsMissing(int number, bool ew) const
 {
     if (number < 1)
         return true;
+    // Most movements have nobody missing: no key to build.
+    if (missingPlayers_.isEmpty())
+        return false;
     const cCompetitorID id(number, Competition().ForcedMitchell() && ew, forcedMitchell_);
     return missingPlayers_.contains(id.CollectionKey(Competition()));
 }

@@ -26,6 +26,13 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace qm {
 
+// The card of a 3-table Mitchell of 24 boards: NS pair t at table t, EW pairs 4 to
+// 6 moving up a table and the board sets down a table each round.
+inline const QByteArray kGoldenMitchellCard =
+    "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
+    "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
+    "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
+
 class MovementTest : public ::testing::Test {
 protected:
     SettingsStore store;

@@ -2,6 +2,7 @@
 // cards (each leaving the competition as it was), the check against the
 // competition's format, and the skip round and arrow switches of a loaded card.
 #include "tests/movements/MovementFixture.h"
+#include "tests/support/FakeResults.h"
 #include "tests/support/MovementChecker.h"
 #include "tests/support/Scripted.h"
 
@@ -14,10 +15,7 @@
 namespace qm {
 namespace {
 
-const QByteArray kGolden =
-    "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
-    "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
-    "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
+const QByteArray kGolden = kGoldenMitchellCard;
 
 const QString kTablePrefix = QStringLiteral("Error in movement information for table %1\r\n\r\n");
 
@@ -278,6 +276,37 @@ TEST_F(MovementCardTest, RoundRobinCardSetsTeamsFromTablesAndPairsPerTeam)
     EXPECT_TRUE(Read(card));
     EXPECT_EQ(competition.PairsPerTeam(), 4);
     EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
+}
+
+TEST_F(MovementCardTest, RoundRobinCardDropsNoTeamOnceNamesOrResultsAreIn)
+{
+    auto card = [](int tables) {
+        QByteArray text =
+            "Round Robin Movement\r\nRR\r\n\r\nExtended Vn 6\r\n " + QByteArray::number(tables) + " ;4;;Tot=8\r\n";
+        for (int t = 1; t <= tables; ++t)
+            text += QByteArray::number(t) + ",1:1,2:1\r\n";
+        return text;
+    };
+    competition.SetFormat(false, false, 4, 6);
+    FakeResults results;
+    results.empty = false;
+    competition.AttachResults(&results);
+
+    // 8 tables of 4-pair teams are 4 teams: teams 5 and 6 would go.
+    EXPECT_TRUE(Refused(card(8), QStringLiteral("The selected movement card is for 4 teams, and section 1 has 6.  "
+                                                "Teams cannot be dropped once results or player names have been "
+                                                "entered.")));
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 6);
+    // Adding teams, or keeping their number, is fine.
+    EXPECT_TRUE(Read(card(12)));
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 6);
+    EXPECT_TRUE(Read(card(16)));
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 8);
+    // Without names or results the drop goes ahead.
+    results.empty = true;
+    EXPECT_TRUE(Read(card(8)));
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
+    competition.AttachResults(nullptr);
 }
 
 TEST_F(MovementCardTest, CardCheckChangesTheFormatOfANewCompetition)

@@ -1,0 +1,82 @@
+#pragma once
+// What the movement wizard hands to the standard movement generators: the kind of
+// movement and, for a Mitchell or a Howell, the choices made on its pages. The
+// generators read nothing else of the wizard.
+
+#include "program/foundation/IntegerList.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace qm {
+
+// The rounds at which the two pairs of a table change direction: from a listed
+// round on they are switched, until the next listed round switches them back.
+class SwitchSchedule {
+public:
+    SwitchSchedule() = default;
+    SwitchSchedule(std::initializer_list<int> rounds) : rounds_(rounds) {}
+
+    void Add(int round) { rounds_.insert(round); }
+    int Count() const { return static_cast<int>(rounds_.size()); }
+    bool SwitchRound(int round) const { return rounds_.count(round) != 0; }
+    // The listed rounds in ascending order.
+    cIntegerList ToIntegerList() const;
+
+private:
+    std::set<int> rounds_;
+};
+
+enum class WizardChoice { SwissPairs, TwoTableTeams, Mitchell, Howell };
+
+struct MitchellWizardSettings {
+    int Tables = 0;
+    SwitchSchedule Switches;
+    bool SharedBoards = false;  // share boards rather than skip (even tables)
+    bool Replay = false;        // with a skip: play the round-1 opponents again at the end
+    bool SamePairNos = false;   // the EW pairs are numbered 1 .. Tables
+    bool BoardsUp = false;      // boards up a table, EW pairs down
+    int FirstEWPair = 0;        // raised to Tables + 1 when below it
+    // The rover: its seat and, per round (index 0 is round 1), its table; no
+    // tables means no rover.
+    bool RoverNS = true;
+    std::vector<int> RoverTables;
+};
+
+// One table of a Howell's round-1 grid.
+struct HowellStart {
+    int FirstBoard = 0;
+    int NS = 0;
+    int EW = 0;
+};
+
+struct HowellWizardSettings {
+    int Tables = 0;
+    std::vector<HowellStart> Grid;  // index 0 is table 1
+    int RoundLimit = 0;             // 0: a full Howell of 2 x Tables - 1 rounds
+    int TotalBoards = 0;
+    // A Howell cut short, whose pairs FirstStationary .. LastStationary keep their
+    // tables; each of them may have a switch schedule.
+    bool ThreeQuarterHowell = false;
+    int FirstStationary = 0;
+    int LastStationary = 0;
+    std::map<int, SwitchSchedule> Switches;
+    // The rover (pair 2 x Tables + 1): table 0 means none.
+    int RoverTable = 0;
+    bool RoverNS = true;
+    int RoverStartRound = 1;
+    // Three tables: table 2's NS pair (2 to 5), table 3's NS pair (one of the two
+    // pairs left) and whether one board set is played a round.
+    int Table2NS = 2;
+    int Table3NS = 3;
+    bool ContiguousBoards = true;
+};
+
+struct WizardSettings {
+    WizardChoice Choice = WizardChoice::Mitchell;
+    MitchellWizardSettings Mitchell;
+    HowellWizardSettings Howell;
+};
+
+}  // namespace qm
