@@ -30,26 +30,29 @@ struct Event {
     Event() { movement->competition = &competition; }
 };
 
+// The map with pairs 201 to 400 proposed for numbers 1 to 200, not yet settled.
+void Propose(qm::cCompetitorMap& map, const Event& event)
+{
+    map.Initialise(*event.movement, 1, false);
+    for (int n = kPairs / 2 + 1; n <= kPairs; ++n)
+        map.AddPossibilityFor(qm::cCompetitorID(n, false, false), qm::cCompetitorID(n - kPairs / 2, false, false),
+                              false);
+}
+
 void BM_FinaliseLargeMap(benchmark::State& state)
 {
     Event event;
     for (auto _ : state) {
         state.PauseTiming();
         qm::cCompetitorMap map(event.competition);
-        map.Initialise(*event.movement, 1, false);
-        for (int n = kPairs / 2 + 1; n <= kPairs; ++n)
-            map.AddPossibilityFor(qm::cCompetitorID(n, false, false), qm::cCompetitorID(n - kPairs / 2, false, false),
-                                  false);
+        Propose(map, event);
         state.ResumeTiming();
         map.Finalise();
         benchmark::DoNotOptimize(map.MappingFor(qm::cCompetitorID(1, false, false)));
     }
     // Pair 1 took the first spare.
     qm::cCompetitorMap check(event.competition);
-    check.Initialise(*event.movement, 1, false);
-    for (int n = kPairs / 2 + 1; n <= kPairs; ++n)
-        check.AddPossibilityFor(qm::cCompetitorID(n, false, false), qm::cCompetitorID(n - kPairs / 2, false, false),
-                                false);
+    Propose(check, event);
     check.Finalise();
     if (check.MappingFor(qm::cCompetitorID(1, false, false))->SectionAndNumber() != kPairs / 2 + 1)
         std::abort();

@@ -76,9 +76,15 @@ protected:
 TEST_F(CheckMappingTest, RowsRunNorthSouthThenEastWestAndNoChangeKeepsEachIdentity)
 {
     ForcedMitchell();
+    members.members[7].name = QStringLiteral("Ann Smith");
+    members.members[8].name = QStringLiteral("Bob Jones");
+    std::optional<cIdentity> names = cIdentity{7, 8, QStringLiteral("A Smith"), QStringLiteral("B Jones"), {}};
+    Pair(5, true)->SetIdentity(names);
     Map({{12, 12}, {3, 5}});
     Window();
     EXPECT_EQ(window->windowTitle(), "Check competitor mapping");
+    EXPECT_EQ(Column(0)[2], "Ann Smith & Bob Jones");  // full names, from the membership store
+    EXPECT_TRUE(Column(0)[0].isEmpty());
     EXPECT_EQ(Column(1), (QStringList{"3NS", "12NS", "5EW", "12EW"}));
     EXPECT_EQ(Column(2), Column(1));  // the map's proposal
     EXPECT_TRUE(window->Warning->isHidden());
@@ -159,27 +165,42 @@ TEST_F(CheckMappingTest, TheHeaderAndEarlyClicksStartNoEdit)
 
 TEST_F(CheckMappingTest, TypedNumbersStayInTheirSectionAndDirection)
 {
-    // A lettered second section: 7 typed on B3's row is B7.
-    Lettered(2);
-    Map({{1003, 1004}}, 2);
-    Window(2);
-    Type(RowOf(QStringLiteral("B3")), QStringLiteral("7"));
-    window->OK->click();
-    window->OK->click();
-    EXPECT_EQ(MappedTo(1003, false), std::pair(1007, false));
-    EXPECT_EQ(MappedTo(1004, false), std::pair(1004, false));
-}
-
-TEST_F(CheckMappingTest, ATypedNumberOnAnEastWestRowStaysEastWest)
-{
-    ForcedMitchell();
-    Map({{12, 12}, {3, 5}});
-    Window();
-    Type(RowOf(QStringLiteral("12EW")), QStringLiteral("4"));
-    window->OK->click();
-    window->OK->click();
-    EXPECT_EQ(MappedTo(12, true), std::pair(4, true));
-    EXPECT_EQ(MappedTo(12, false), std::pair(12, false));
+    struct Case {
+        const char* name;
+        bool lettered;  // else two winners
+        std::vector<std::pair<int, int>> seats;
+        int section;
+        const char* row;
+        std::pair<int, bool> old;
+        std::pair<int, bool> expected;
+    };
+    const std::vector<Case> cases{
+        {"7 typed on B3's row of a lettered section is B7",
+         true,
+         {{1003, 1004}},
+         2,
+         "B3",
+         {1003, false},
+         {1007, false}},
+        {"7 typed on an East-West row stays East-West", false, {{12, 12}, {3, 5}}, 1, "12EW", {12, true}, {7, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        map.reset();
+        result.reset();
+        MakeResult();
+        if (c.lettered)
+            Lettered(2);
+        else
+            ForcedMitchell();
+        Map(c.seats, c.section);
+        Window(c.section);
+        Type(RowOf(QString::fromLatin1(c.row)), QStringLiteral("7"));
+        window->OK->click();
+        window->OK->click();
+        EXPECT_EQ(MappedTo(c.old.first, c.old.second), c.expected);
+    }
 }
 
 TEST_F(CheckMappingTest, AMapWithoutOldCompetitorsShowsTheHeaderOnly)

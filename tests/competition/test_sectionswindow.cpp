@@ -118,6 +118,24 @@ TEST_F(SectionsWindowTest, TheListShowsEachSectionsMovement)
     EXPECT_TRUE(window->WhatsWrong->text().isEmpty());
 }
 
+TEST_F(SectionsWindowTest, ASectionWithoutAMovementShowsEmptyCellsAndIsSkipped)
+{
+    competition->SetUniqueNumbersAcrossSections(true);
+    Sections(1);
+    competition->MakeSureSectionExists(1, 2);
+    SessionPtr second;
+    competition->AddSession(second);
+    Seat(2, 1, 11, 2);
+    Review(2);
+    ASSERT_EQ(window->SectionList->topLevelItemCount(), 2);
+    EXPECT_EQ(window->SectionList->topLevelItem(1)->text(1), "");
+    EXPECT_TRUE(window->OK->isEnabled());
+    window->ForceReview = true;
+    runner.on(QStringLiteral("frmSeatAssignments"), Accept);
+    window->TimerTick();
+    EXPECT_EQ(dialogs.prepared, QStringList{"seats 1/2"});
+}
+
 TEST_F(SectionsWindowTest, DeletingFromASectionDropsItAndEveryLaterOne)
 {
     Sections(3);
