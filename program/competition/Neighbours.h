@@ -21,6 +21,7 @@ namespace qm {
 
 class BinaryReader;
 class BinaryWriter;
+class cCompetitorMap;
 class cIntegerList;
 template <typename T>
 class KeyedList;
@@ -82,6 +83,18 @@ public:
     virtual cBoardRange FindBoardRange(int board, int box) const = 0;
     virtual void AddBoxNos(cIntegerList& boxes) const = 0;
     virtual void AddCompetitorsToCollection(CompetitorIDCollection& collection) const = 0;
+    // The competitor numbers as readable text: "A1-7NS; 1-7EW", "9-16".
+    virtual QString PlayerList() const = 0;
+    // The boards the movement uses, as text; "None" when it uses none.
+    virtual QString BoardsUsed() const = 0;
+    // Sets the first board number and rebuilds the board ranges.
+    virtual void SetFirstBoardNo(int n) = 0;
+    virtual int FirstBoxNo() const = 0;
+    // Sets the first box number and renumbers the boxes of the board-set groups.
+    virtual void SetFirstBoxNo(int n) = 0;
+    // The movement's numbers stand for the competitors the map chose for them
+    // (the map's old identities are the movement numbers).
+    virtual void ApplyCompetitorMapping(const cCompetitorMap& map) = 0;
 
     virtual std::vector<cCompetitorID> GetMissingPlayers() const = 0;
     virtual void ClearMissingPlayers() = 0;

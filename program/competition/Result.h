@@ -26,6 +26,7 @@ class Clock;
 class Registry;
 class Trace;
 class cCompetition;
+class cCompetitorMap;
 class cIntegerList;
 
 // What the results container is built with. The competition and the settings are
@@ -209,6 +210,9 @@ public:
     bool RealResultsFor(int competitorNumber, bool ew) const;
     void SetDefaultNames();
     void DefaultHandicapsForAll();
+    // Applies a movement change: each old competitor's names and ids go to the
+    // competitor of its new number, and every board renumbers its lines.
+    void ProcessMapping(cCompetitorMap& map);
     // The event ranking after the last session; empty when scoring stored none.
     std::optional<std::vector<cRankingListStrings>> GetRankingListStrings(bool ew);
 

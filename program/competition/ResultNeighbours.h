@@ -17,6 +17,7 @@ class QObject;
 namespace qm {
 
 class cCompetitor;
+class cCompetitorMap;
 class cWeightedScores;
 
 // One board of one session and box with its score lines.
@@ -47,6 +48,9 @@ public:
     virtual bool HoldsLineFor(int northSouth, int eastWest) const = 0;
     // The weighted-score set of a line (1..ScoreLines) and seat, or nullptr.
     virtual cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const = 0;
+    // Renumbers the lines of the map's section through the map; a line with a
+    // competitor the map does not place is deleted.
+    virtual void ProcessMapping(const cCompetitorMap& map) = 0;
 };
 
 using BoardPtr = std::shared_ptr<ResultBoard>;

@@ -2,6 +2,7 @@
 // weighted-score walk, competitor sets, movement completion, what scoring records
 // per session, and the ranking lines of the scoring app.
 #include "program/competition/Competition.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/Keys.h"
@@ -242,6 +243,32 @@ cWeightedScores* cResult::GetWs() const
     if (wsBoard_ >= wsBoards_.size())
         return nullptr;
     return wsBoards_[wsBoard_]->GetWeightedScoreByIndex(wsLine_, wsSeat_);
+}
+
+// ---- A movement change -------------------------------------------------------------------
+
+void cResult::ProcessMapping(cCompetitorMap& map)
+{
+    const cCompetition& c = competition();
+    map.SnapshotIdentities(*this);
+    // Names follow each old competitor to its new number: first every old number
+    // gives its names up, then each old competitor's names go to the competitor it
+    // became (made when missing). An old number nobody moves onto stays unnamed.
+    for (const cCompetitorID& old : map.Competitors)
+        if (const CompetitorPtr competitor = GetCompetitor(old.SectionAndNumber(), old.EW() && c.ForcedMitchell())) {
+            std::optional<cIdentity> blank;
+            competitor->SetIdentity(blank);
+        }
+    for (const cCompetitorID& old : map.Competitors) {
+        const cCompetitorID* mapped = map.MappingFor(old);
+        if (!mapped || mapped->SectionAndNumber() < 1)
+            continue;
+        std::optional<cIdentity> identity = map.SnapshotOf(old);
+        MakeSureCompetitorExists(mapped->SectionAndNumber(), mapped->EW() && c.ForcedMitchell())->SetIdentity(identity);
+    }
+    for (const BoardPtr& board : *AllBoards)
+        board->ProcessMapping(map);
+    MarkChanged();
 }
 
 // ---- Movement completion -------------------------------------------------------------------

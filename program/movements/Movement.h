@@ -236,9 +236,9 @@ public:
     // Spreads n over the groups; a negative n opens the board-set size dialog.
     void SetTotalBoards(int n);
     int FirstBoardNo() const override { return firstBoardNo_; }
-    void SetFirstBoardNo(int n);
-    int FirstBoxNo() const;
-    void SetFirstBoxNo(int n);
+    void SetFirstBoardNo(int n) override;
+    int FirstBoxNo() const override;
+    void SetFirstBoxNo(int n) override;
     void MakeBoardRangeTable();
     const KeyedList<cBoardRange>& BoardRanges() const { return boardRanges_; }
     // The range holding the board; with extend, past the last range, a range that
@@ -252,7 +252,7 @@ public:
     BoardCountList PopulateTotalBoardsList() const;
     QString BoardSetToBoardString(int setNo, int box, bool withWord) const;
     QString BoardSetString(int table, int round) const;
-    QString BoardsUsed() const;
+    QString BoardsUsed() const override;
     bool ValidBoardNumberFor(int table, int round, int board) const;
 
     // ---- Seats and boards ----
@@ -315,7 +315,7 @@ public:
     // Directions: 1 NS, 2 EW, 3 both (always both without forced Mitchell numbering).
     cIntegerList PlayerNumberSet(int direction, bool mapped) const;
     int MaxPlayerNo(int direction, bool mapped) const override;
-    QString PlayerList() const;
+    QString PlayerList() const override;
     bool InvolvesCompetitor(int number, bool ew) const override;
     // Raises at the first competitor who meets a board set twice.
     void CheckValidity() const;
@@ -323,6 +323,10 @@ public:
     // Movement number n stands for competitor first + n - 1 (numbers unique across
     // sections); otherwise the mapping is dropped.
     void SetContiguousBlock(int first) override;
+    // Each movement number stands for the competitor the map chose for it. A number
+    // the map leaves without a competitor, or two numbers given one competitor,
+    // raise and leave the movement as it was.
+    void ApplyCompetitorMapping(const cCompetitorMap& map) override;
 
     // ---- Board plays and travellers ----
     BoardSetPlays GetBoardPlays(int board, int box) const;

@@ -1,8 +1,9 @@
 // Missing competitors and rovers, the competitor numbers a movement uses, the
-// competitor mapping of a contiguous block, and the check for replayed board sets.
+// competitor mappings of a contiguous block and of a competitor map, and the check for replayed board sets.
 #include "program/movements/Movement.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/foundation/Keys.h"
 #include "platform/Error.h"
 
@@ -259,6 +260,31 @@ void cMovement::SetContiguousBlock(int first)
     }
     nsCompetitors_ = std::move(ns);
     ewCompetitors_ = std::move(ew);
+}
+
+void cMovement::ApplyCompetitorMapping(const cCompetitorMap& map)
+{
+    const cCompetition& competition = Competition();
+    // Built apart first: a duplicate competitor raises before anything changes. A
+    // number the map does not place keeps standing for itself.
+    auto build = [&](int highest, bool ew, bool directional) {
+        CompetitorIDCollection list;
+        for (int n = 1; n <= highest; ++n) {
+            const cCompetitorID* mapped = map.MappingFor(cCompetitorID(n, ew, directional));
+            const cCompetitorID id(mapped ? mapped->SectionAndNumber() : n, ew, directional);
+            list.add(id.CollectionKey(competition), id);
+        }
+        return list;
+    };
+    if (forcedMitchell_) {
+        CompetitorIDCollection ns = build(MaxPlayerNo(1, false), false, true);
+        CompetitorIDCollection ew = build(MaxPlayerNo(2, false), true, true);
+        nsCompetitors_ = std::move(ns);
+        ewCompetitors_ = std::move(ew);
+    } else {
+        nsCompetitors_ = build(MaxPlayerNo(3, false), false, false);
+        ewCompetitors_.reset();
+    }
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 
 #include <algorithm>
@@ -101,6 +102,21 @@ bool CompetitionForScoring::ACBLPairsScoring() const
 int CompetitionForScoring::IMPRoundingDecimals() const
 {
     return c_.IMPRoundingDecimals();
+}
+
+// ---- The competitor map -------------------------------------------------------------
+
+int MapForBoards::SectionNo() const
+{
+    return map_.SectionNo;
+}
+
+std::optional<int> MapForBoards::MappingFor(int number, bool ew, bool directional) const
+{
+    const cCompetitorID* mapped = map_.MappingFor(cCompetitorID(number, ew, directional));
+    if (!mapped || mapped->SectionAndNumber() < 1)
+        return std::nullopt;
+    return mapped->SectionAndNumber();
 }
 
 // ---- The container's boards -----------------------------------------------------------

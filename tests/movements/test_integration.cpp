@@ -3,6 +3,7 @@
 // that learn from the movement how many results to expect.
 #include "platform/Settings.h"
 #include "program/competition/Competition.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
@@ -220,6 +221,22 @@ TEST_F(ScoreSheetFromResultsTest, TwoBoxesCarryHelpContext)
                                                     "which involves more than one box of boards."));
     EXPECT_EQ(raised->helpContext(), 99);
     EXPECT_EQ(raised->number(), kUserError);
+}
+
+TEST_F(MovementIntegrationTest, ACompetitorMapGivesTheMovementNumbersNewCompetitors)
+{
+    cCompetitorMap map(event.competition);
+    map.Initialise(*movement, 1, true);
+    map.ForceMapping(cCompetitorID(1, false, false), cCompetitorID(9, false, false));
+    movement->ApplyCompetitorMapping(map);
+    EXPECT_EQ(movement->NSAtTable(1, 1, false), 9);
+    EXPECT_EQ(movement->EWAtTable(1, 1, false), 2);
+    EXPECT_EQ(movement->PlayerList(), "2-9");
+
+    // Two numbers given one competitor: refused, and the seats stay as they were.
+    map.ForceMapping(cCompetitorID(2, false, false), cCompetitorID(9, false, false));
+    EXPECT_TRUE(RaisedBy([&] { movement->ApplyCompetitorMapping(map); }));
+    EXPECT_EQ(movement->EWAtTable(1, 1, false), 2);
 }
 
 }  // namespace

@@ -323,6 +323,7 @@ TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
         void DeleteScoreFor(int, bool) override {}
         bool HoldsLineFor(int, int) const override { return false; }
         cWeightedScores* GetWeightedScoreByIndex(int, int) const override { return nullptr; }
+        void ProcessMapping(const cCompetitorMap&) override {}
     };
     Stranger stranger;
     try {

@@ -95,6 +95,8 @@ public:
         auto it = weightedSets.find({line, seat});
         return it == weightedSets.end() ? nullptr : it->second;
     }
+    void ProcessMapping(const cCompetitorMap&) override { ++mappings; }
+    int mappings = 0;  // calls of ProcessMapping
 
 private:
     int board_ = 0;

@@ -51,6 +51,13 @@ public:
     std::vector<std::pair<int, int>> roundsOutOfPlay;  // (table, round)
     QString refusal;                                   // when set, MissingPlayer raises it
     int missingCalls = 0;                              // calls of MissingPlayer
+    QString playerList = QStringLiteral("1-8");        // what PlayerList answers
+    QString boardsUsed = QStringLiteral("1-16");       // what BoardsUsed answers
+    int firstBoardSet = 0;                             // the last SetFirstBoardNo; 0 before any
+    int firstBox = 0;                                  // FirstBoxNo and SetFirstBoxNo
+    std::vector<int> boardCalls;                       // -box for SetFirstBoxNo, board for SetFirstBoardNo, in order
+    const cCompetitorMap* appliedMap = nullptr;        // the last map given to ApplyCompetitorMapping
+    int appliedMaps = 0;
 
     bool ForcedMitchell() const override { return forcedMitchell; }
     bool MatchPlay() const override { return matchPlay; }
@@ -77,6 +84,24 @@ public:
     cBoardRange FindBoardRange(int board, int box) const override;
     void AddBoxNos(cIntegerList& boxes) const override;
     void AddCompetitorsToCollection(CompetitorIDCollection& collection) const override;
+    QString PlayerList() const override { return playerList; }
+    QString BoardsUsed() const override { return boardsUsed; }
+    void SetFirstBoardNo(int n) override
+    {
+        firstBoardSet = n;
+        boardCalls.push_back(n);
+    }
+    int FirstBoxNo() const override { return firstBox; }
+    void SetFirstBoxNo(int n) override
+    {
+        firstBox = n;
+        boardCalls.push_back(-n);
+    }
+    void ApplyCompetitorMapping(const cCompetitorMap& map) override
+    {
+        appliedMap = &map;
+        ++appliedMaps;
+    }
 
     // Boards are played in box boxForTables: once per seating whose range holds them
     // and whose pairs are both present.
