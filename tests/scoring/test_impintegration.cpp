@@ -1,5 +1,6 @@
 // IMP and aggregate boards scored by the run on the real competition and results
 // container: the competitors' cards, the container's settings and anomalies.
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
 #include "tests/scoring/DriverFixture.h"
@@ -45,6 +46,22 @@ TEST_F(ImpRunTest, TheAggregateRoundingOptionIsTheTypesBit24)
     ASSERT_TRUE(Driver().ScoreUp());
     EXPECT_DOUBLE_EQ(result.GetCompetitor(5, false)->Points(1, 1), 340);
     EXPECT_DOUBLE_EQ(result.GetCompetitor(105, false)->Points(1, 1), -230);
+}
+
+TEST_F(ImpRunTest, TheVPSetIsChosenFromTheCompetitionAndItsTypesOptions)
+{
+    const StandardVpScales sets;
+    EXPECT_EQ(&sets.CurrentVpScaleSet(VpScaleChoiceOf(result), false, false), &sets.Percentage());
+    competition.SetFormat(false, false, 3, 4);
+    competition.TeamsScoringMethod = 2;
+    VpScaleChoice choice = VpScaleChoiceOf(result);
+    EXPECT_TRUE(choice.teams);
+    EXPECT_EQ(choice.pairsPerTeam, 3);
+    EXPECT_EQ(&sets.CurrentVpScaleSet(choice, false, false), &sets.LargeMargin());
+    SetTypeOptions(registry, result.CurrentCompType(), kUseEblVpScale, kUseEblVpScale);
+    choice = VpScaleChoiceOf(result);
+    EXPECT_EQ(choice.typeOptions & kUseEblVpScale, kUseEblVpScale);
+    EXPECT_EQ(&sets.CurrentVpScaleSet(choice, true, false), &sets.Ebl25());
 }
 
 }  // namespace
