@@ -157,6 +157,9 @@ public:
     virtual int PlayerOffset(int session, int competitorNumber) const = 0;
     // The competitor held at a position of the session's selection; 0 when none.
     virtual int PlayerSelected(int session, int position) const = 0;
+    // The pair of the team that plays the same boards in the other direction in the
+    // current session; raises (source "cTeam") when the pair has none.
+    virtual int Twin(const QString& competitorNumber) const = 0;
     // The team's record of the results file, beginning with its 16-bit team number.
     virtual void Archive(BinaryWriter& out, int fileVersion) const = 0;
     // Reads the rest of the record after the team number.

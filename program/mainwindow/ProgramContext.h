@@ -8,6 +8,7 @@
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/RecentFiles.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/StandardVpScales.h"
 #include "program/foundation/Trace.h"
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/MainNeighbours.h"
@@ -32,6 +33,8 @@ public:
     // The one anomalies list of the program: emptied by each scoring run, added to by
     // scoring and imports, shown in its window.
     Anomalies anomalies;
+    // The five built-in victory-point sets, built once at start-up.
+    const StandardVpScales vpScales;
 
     // Program-wide neighbours; stand-ins until their subsystems land.
     std::unique_ptr<MembershipFront> membership = std::make_unique<TextModeMembership>();

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -142,9 +143,20 @@ public:
 private:
     void BuildFrequencyTable(int top, int sectionFilter);
     void ScoreMatchPointSeat(cScoreLine& line, int seat, int top);
-    // Filled by the IMP and aggregate scoring; until then such a board is not scored.
+    // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every
+    // line is scored; the section filter only limited the frequency tables.
     bool ScoreBoardIMPs(int top, int sectionFilter);
+    bool ScoreTeamsBoard();
+    // The comparisons of one seat of line lineIndex with the tables where its team sat
+    // the other way against the same opposing team. mixedReported holds the teams
+    // already reported for meeting different opponents on this board.
+    void CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double& differenceTotal, double& impTotal,
+                           qint16& opposingTeam, qint16& directDifference, std::set<int>& mixedReported);
+    // Posts every seat of every line to the score cards, with its comparison count
+    // and points difference or (aggregate) with 0 for both.
+    void UpdateTeamScoreCards(bool withIMPTotals = true);
     bool ScoreBoardAggregate(int top, int sectionFilter);
+    double RoundScoreToTen(double x) const;
 
     qint32 CheckCompetitorNumbers(int ns, int ew, int south, int west) const;
     void ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,

@@ -3,6 +3,7 @@
 // known, and the weighted-score services.
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+#include "program/foundation/ImpTable.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Seats.h"
 #include "program/foundation/Text.h"
@@ -12,9 +13,40 @@
 namespace qm {
 
 namespace {
+const QString kSource = QStringLiteral("cBoard");
+
+// IMP calculation methods.
+constexpr int kFieldButler = 1;
+constexpr int kButlerWithoutExtremes = 3;
+constexpr int kHalfwayButler = 4;
+constexpr int kTeamsIMPMethod = 5;
+// Teams scoring methods.
+constexpr int kAddScoresThenIMP = 0;
+constexpr int kOppositeNumberOnly = 1;
+constexpr int kIMPThenAdd = 2;
+// The direct difference of a seat whose twin's table gave no comparison.
+constexpr qint16 kNoTwinDifference = -103;
+
 bool IsEastWestSeat(int seat)
 {
     return seat % 2 == 0;
+}
+
+// +1 for a North-South seat, -1 for an East-West one.
+int SeatSign(int seat)
+{
+    return IsEastWestSeat(seat) ? -1 : 1;
+}
+
+// An assigned award gives the director's IMPs, an average -3, 0 or +3, whatever the
+// IMP method.
+void AddAwardIMPs(cScoreLine& line, int seat, qint16 code, const CompetitionView& competition)
+{
+    const int imps = ScoreKind(code) == kKindAssigned ? CodeToAwardedScore(competition, code)
+                     : code == award::kAverageMinus   ? -3
+                     : code == award::kAveragePlus    ? 3
+                                                      : 0;
+    line.UpdateIMPScore(seat, imps, IMPsToScoreDifference(imps), 1);
 }
 }  // namespace
 
@@ -127,14 +159,274 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
         tables_[static_cast<size_t>(seat - 1)].ScoreTable(top);
 }
 
+// ---- IMPs ------------------------------------------------------------------------------
+
 bool cBoard::ScoreBoardIMPs(int, int)
 {
-    return false;
+    ScoringResults& results = *env_->results;
+    const int method = results.IMPCalculationMethod();
+    const int extremes = results.ExtremesToIgnore();
+    if (TimesPlayed(0) == 0) {
+        scored_ = false;
+        published_ = false;
+        return false;
+    }
+    scored_ = true;
+    for (const ScoreLinePtr& line : lines_)
+        line->ResetIMPTotals();
+    if (method == kTeamsIMPMethod)
+        return ScoreTeamsBoard();
+
+    const int seats = env_->MaxSeatNo();
+    for (int seat = 1; seat <= seats; ++seat) {
+        const int sign = SeatSign(seat);
+        const cFrequencyTable& table = tables_[static_cast<size_t>(seat - 1)];
+        const double mean = method == kButlerWithoutExtremes ? table.Mean(extremes)
+                            : method == kHalfwayButler       ? table.Median()
+                                                             : table.Mean(0);
+        const qint16 datum = RoundToInt16(mean, kSource);
+        if (seat == 1)
+            datum_ = datum;
+        for (const ScoreLinePtr& held : lines_) {
+            cScoreLine& line = *held;
+            const qint16 code = PercentToAverageCode(line.Award(seat));
+            switch (ScoreKind(code)) {
+            case kKindBridgeScore: {
+                const qint16 own = ToInt16(qint32(line.NSScore()) * sign, kSource);
+                if (method == kFieldButler) {
+                    double points = 0;
+                    double weight = 0;
+                    const double imps = table.GetFieldButlerScoreFor(own, seat, points, weight);
+                    line.UpdateIMPScore(seat, imps, points, weight);
+                } else {
+                    const qint16 difference = ToInt16(qint32(own) - datum, kSource);
+                    line.UpdateIMPScore(seat, ScoreDiffToIMPs(difference), difference, 1);
+                }
+                break;
+            }
+            case kKindAssigned:
+            case kKindAverage:
+                AddAwardIMPs(line, seat, code, *env_->competition);
+                break;
+            case kKindWeighted: {
+                cWeightedScores* set = line.GetWeightedScoresForSeat(seat);
+                if (!set)
+                    break;
+                if (method == kFieldButler) {
+                    double points = 0;
+                    double weight = 0;
+                    const double imps = table.GetFieldButlerScoreForWs(*set, sign, seat, points, weight);
+                    line.UpdateIMPScore(seat, imps, points, weight);
+                    break;
+                }
+                for (int j = 1; j <= set->LineCount(); ++j) {
+                    const double share = set->Line(j).Percent / 100.0;
+                    const qint16 difference = ToInt16(qint32(set->Line(j).Score) * sign - datum, kSource);
+                    const qint16 imps = ScoreDiffToIMPs(difference);
+                    set->SetCompetitionPoints(j, seat, imps);
+                    line.UpdateIMPScore(seat, imps * share, difference * share, share);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    UpdateTeamScoreCards();
+    return true;
 }
+
+void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
+{
+    ScoringResults& results = *env_->results;
+    const int seats = env_->MaxSeatNo();
+    for (const ScoreLinePtr& held : lines_) {
+        const cScoreLine& line = *held;
+        for (int seat = 1; seat <= seats; ++seat) {
+            const qint16 mirror = MirrorSeatNo(*env_->competition, static_cast<qint16>(seat));
+            results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.Award(seat),
+                                    line.CompetitorScore(seat), line.PlayerInSeat(mirror),
+                                    withIMPTotals ? RoundToInt16(line.IMPScoreCount(seat), kSource) : 0,
+                                    withIMPTotals ? line.PointsDifference(seat) : 0);
+        }
+    }
+}
+
+// ---- Teams ------------------------------------------------------------------------------
+
+bool cBoard::ScoreTeamsBoard()
+{
+    ScoringResults& results = *env_->results;
+    const int method = env_->competition->TeamsScoringMethod();
+    const int seats = env_->MaxSeatNo();
+    std::set<int> mixedReported;
+    for (int seat = 1; seat <= seats; ++seat) {
+        const int sign = SeatSign(seat);
+        for (int i = 1; i <= ScoreLines(); ++i) {
+            cScoreLine& line = *lines_[static_cast<size_t>(i - 1)];
+            const qint16 code = PercentToAverageCode(line.Award(seat));
+            double differenceTotal = 0;
+            double impTotal = 0;
+            qint16 opposingTeam = 0;
+            qint16 directDifference = kNoTwinDifference;
+            CheckTeamsOnBoard(i, seat, ToInt16(qint32(line.NSScore()) * sign, kSource), differenceTotal, impTotal,
+                              opposingTeam, directDifference, mixedReported);
+            results.SetOpponents(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, opposingTeam);
+            switch (ScoreKind(code)) {
+            case kKindBridgeScore:
+                if (method == kAddScoresThenIMP) {
+                    line.UpdateIMPScore(seat, ScoreDiffToIMPs(RoundToInt32(differenceTotal, kSource)), differenceTotal,
+                                        1);
+                } else if (method == kOppositeNumberOnly) {
+                    if (directDifference != kNoTwinDifference)
+                        line.UpdateIMPScore(seat, ScoreDiffToIMPs(directDifference), directDifference, 1);
+                } else if (method == kIMPThenAdd) {
+                    line.UpdateIMPScore(seat, impTotal, IMPsToScoreDifference(RoundToInt32(impTotal, kSource)), 1);
+                }
+                break;
+            case kKindAssigned:
+            case kKindAverage:
+                AddAwardIMPs(line, seat, code, *env_->competition);
+                break;
+            case kKindWeighted:
+                results.AddAnomaly(
+                    QStringLiteral("Weighted scores currently not supported ") + QStringLiteral("at teams"), 40);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    UpdateTeamScoreCards();
+    return true;
+}
+
+void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double& differenceTotal, double& impTotal,
+                               qint16& opposingTeam, qint16& directDifference, std::set<int>& mixedReported)
+{
+    const ScoringCompetition& competition = *env_->competition;
+    ScoringResults& results = *env_->results;
+    const cScoreLine& line = *lines_[static_cast<size_t>(lineIndex - 1)];
+    const int competitor = line.PlayerInSeat(seat);
+    const cTeam* team = competition.FindTeamContaining(competitor);
+    differenceTotal = 0;
+    impTotal = 0;
+    opposingTeam = 0;
+    directDifference = kNoTwinDifference;
+    const QString board = QString::number(boardNo);
+    if (!team) {
+        results.AddAnomaly(QStringLiteral("Competitor ")
+                               + competition.CompetitorIDString(competitor, IsEastWestSeat(seat), 0)
+                               + QStringLiteral(" has results for board ") + board + QStringLiteral(" but is not in ")
+                               + QStringLiteral("any team"),
+                           40);
+        return;
+    }
+    const QString teamText = competition.CompetitorIDString(team->TeamNo(), false, 0);
+    // A pair without a twin is reported; it simply gets no comparison with a twin.
+    int twin = 0;
+    try {
+        twin = team->Twin(QString::number(competitor));
+    } catch (const Error& e) {
+        results.AddAnomaly(e.description(), 40);
+    }
+    const int opposite = IsEastWestSeat(seat) ? seat - 1 : seat + 1;
+    const int sign = SeatSign(seat);
+    for (int j = 1; j <= ScoreLines(); ++j) {
+        if (j == lineIndex)
+            continue;
+        const cScoreLine& other = *lines_[static_cast<size_t>(j - 1)];
+        const int teammate = other.PlayerInSeat(opposite);
+        if (competition.FindTeamContaining(teammate) != team)
+            continue;
+        const cTeam* opponents = competition.FindTeamContaining(other.PlayerInSeat(seat));
+        if (!opponents) {
+            results.AddAnomaly(QStringLiteral("Team ") + teamText + QStringLiteral(" played ")
+                                   + QStringLiteral("against oppponents on board ") + board
+                                   + QStringLiteral(" who were not in any team"),
+                               40);
+            opposingTeam = 0;
+            continue;
+        }
+        if (opponents == team) {
+            if (lineIndex < j)
+                results.AddAnomaly(QStringLiteral("Team ") + teamText
+                                       + QStringLiteral(" recorded results playing against")
+                                       + QStringLiteral(" another member of the same team on board ") + board,
+                                   40);
+            continue;
+        }
+        if (opposingTeam == 0)
+            opposingTeam = ToInt16(opponents->TeamNo(), kSource);
+        if (opponents->TeamNo() != opposingTeam) {
+            if (mixedReported.insert(team->TeamNo()).second)
+                results.AddAnomaly(QStringLiteral("Members of team ") + teamText
+                                       + QStringLiteral(" played against different opposing ")
+                                       + QStringLiteral("teams on board ") + board,
+                                   40);
+            continue;
+        }
+        if (ScoreKind(PercentToAverageCode(other.Award(opposite))) != kKindBridgeScore)
+            continue;
+        const qint16 difference = ToInt16(qint32(ownScore) - qint32(other.NSScore()) * sign, kSource);
+        differenceTotal += difference;
+        impTotal += ScoreDiffToIMPs(difference);
+        if (teammate == twin)
+            directDifference = difference;
+    }
+}
+
+// ---- Aggregate --------------------------------------------------------------------------
 
 bool cBoard::ScoreBoardAggregate(int, int)
 {
-    return false;
+    const int seats = env_->MaxSeatNo();
+    for (int seat = 1; seat <= seats; ++seat) {
+        const int sign = SeatSign(seat);
+        const double mean = tables_[static_cast<size_t>(seat - 1)].Mean(0);
+        for (const ScoreLinePtr& held : lines_) {
+            cScoreLine& line = *held;
+            scored_ = true;
+            const qint16 code = line.Award(seat);
+            double score = 0;
+            switch (ScoreKind(code)) {
+            case kKindBridgeScore:
+                score = double(line.NSScore()) * sign;
+                break;
+            case kKindAssigned:
+                score = CodeToAwardedScore(*env_->competition, code);
+                break;
+            case kKindPercentage:
+                score = (code - award::kPercentZero) * mean / 50;
+                break;
+            case kKindAverage:
+                score = code == award::kAverageMinus ? mean * 4 / 5 : code == award::kAveragePlus ? mean * 6 / 5 : mean;
+                break;
+            case kKindWeighted:
+                if (cWeightedScores* set = line.GetWeightedScoresForSeat(seat)) {
+                    for (int j = 1; j <= set->LineCount(); ++j) {
+                        set->SetCompetitionPoints(j, seat, double(set->Line(j).Score) * sign);
+                        score += set->FactoredScore(j, seat);
+                    }
+                }
+                break;
+            default:
+                // Not played: the score is left as it was.
+                continue;
+            }
+            line.SetCompetitorScore(seat, RoundScoreToTen(score));
+        }
+    }
+    UpdateTeamScoreCards(false);
+    return scored_;
+}
+
+double cBoard::RoundScoreToTen(double x) const
+{
+    if (!env_->results->RoundAggregateAverages())
+        return x;
+    return RoundHalfEven(x / 10) * 10;
 }
 
 void cBoard::UpdateSpecialPercentages(int sectionFilter)
@@ -180,7 +472,22 @@ QString cBoard::WeightedScoresSummary(bool html) const
         text = sessions ? SessionTitle(SessionNo, false) + QStringLiteral(", Board ") : QStringLiteral("Board ");
         text += QString::number(boardNo) + crlf;
     }
-    // The sets' own breakdowns follow the heading once the sets report themselves.
+    // The table row and the table stay open: the report page that asks closes them.
+    const int seats = env_->MaxSeatNo();
+    for (const ScoreLinePtr& held : lines_) {
+        if (IsMultipleOf10(held->NSScore()))
+            continue;
+        for (int seat = 1; seat <= seats; ++seat) {
+            if (!held->IsNaturalOwnerOfWeightedScore(seat))
+                continue;
+            const cWeightedScores* set = held->GetWeightedScoresForSeat(seat);
+            if (!set)
+                continue;
+            if (html)
+                text += QStringLiteral("<tr><td>") + crlf;
+            text += set->Report(*held, html);
+        }
+    }
     return text;
 }
 

@@ -5,6 +5,8 @@
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/SettingsWrappers.h"
 
 #include <algorithm>
 #include <tuple>
@@ -14,6 +16,8 @@ namespace qm {
 namespace {
 const QString kBoardSource = QStringLiteral("cBoard");
 const QString kResultSource = QStringLiteral("cResult");
+// The type option that rounds aggregate scores to the nearest 10.
+constexpr qint32 kRoundAggregateAverages = 1 << 24;
 }  // namespace
 
 // ---- The competition ---------------------------------------------------------------
@@ -102,6 +106,14 @@ bool CompetitionForScoring::ACBLPairsScoring() const
 int CompetitionForScoring::IMPRoundingDecimals() const
 {
     return c_.IMPRoundingDecimals();
+}
+int CompetitionForScoring::TeamsScoringMethod() const
+{
+    return c_.TeamsScoringMethod;
+}
+const cTeam* CompetitionForScoring::FindTeamContaining(int competitorNumber) const
+{
+    return c_.FindTeamContaining(competitorNumber).get();
 }
 
 // ---- The competitor map -------------------------------------------------------------
@@ -241,6 +253,39 @@ std::optional<double> ResultsForScoring::CompetitorPoints(int number, bool ew, i
     if (!competitor)
         return std::nullopt;
     return competitor->Points(board, r_.CurrentSession());
+}
+
+int ResultsForScoring::IMPCalculationMethod() const
+{
+    return r_.IMPCalculationMethod();
+}
+int ResultsForScoring::ExtremesToIgnore() const
+{
+    return r_.ExtremesToIgnore();
+}
+
+bool ResultsForScoring::RoundAggregateAverages() const
+{
+    Registry* registry = r_.services().registry;
+    return registry && (GetTypeOptions(*registry, r_.CurrentCompType()) & kRoundAggregateAverages) != 0;
+}
+
+void ResultsForScoring::SetOpponents(int number, bool ew, int board, int opposingTeam)
+{
+    const CompetitorPtr competitor = r_.GetCompetitor(number, ew);
+    if (!competitor)
+        return;
+    try {
+        competitor->SetOpponents(board, r_.CurrentSession(), opposingTeam);
+    } catch (const Error&) {
+        // As with the score card: scoring goes on with the other seats.
+    }
+}
+
+void ResultsForScoring::AddAnomaly(const QString& text, int seriousness)
+{
+    if (Anomalies* anomalies = r_.services().anomalies)
+        anomalies->AddItem(text, static_cast<qint16>(seriousness));
 }
 
 }  // namespace qm

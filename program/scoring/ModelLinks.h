@@ -39,6 +39,8 @@ public:
     bool IsSwiss() const override;
     bool ACBLPairsScoring() const override;
     int IMPRoundingDecimals() const override;
+    int TeamsScoringMethod() const override;
+    const cTeam* FindTeamContaining(int competitorNumber) const override;
 
 private:
     const cCompetition& c_;
@@ -118,6 +120,12 @@ public:
     void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
                          int comparisons, qint32 pointsDifference) override;
     std::optional<double> CompetitorPoints(int number, bool ew, int board) const override;
+    int IMPCalculationMethod() const override;
+    int ExtremesToIgnore() const override;
+    // Bit 24 of the current competition type's options.
+    bool RoundAggregateAverages() const override;
+    void SetOpponents(int number, bool ew, int board, int opposingTeam) override;
+    void AddAnomaly(const QString& text, int seriousness) override;
 
 private:
     cResult& r_;

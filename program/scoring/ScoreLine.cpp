@@ -121,9 +121,9 @@ void cScoreLine::SetResultType(int seat, qint16 type)
     resultTypes_[SeatIndex(seat)] = type;
 }
 
-qint16 cScoreLine::PointsDifference(int seat) const
+qint32 cScoreLine::PointsDifference(int seat) const
 {
-    return RoundToInt16(pointsDifference_[SeatIndex(seat)], kSource);
+    return RoundToInt32(pointsDifference_[SeatIndex(seat)], kSource);
 }
 
 double cScoreLine::IMPScoreCount(int seat) const
@@ -141,12 +141,12 @@ void cScoreLine::ResetIMPTotals()
     }
 }
 
-void cScoreLine::UpdateIMPScore(int seat, double imps, double difference, int compares)
+void cScoreLine::UpdateIMPScore(int seat, double imps, double difference, double weight)
 {
     const size_t i = SeatIndex(seat);
     competitorScores_[i] += imps;
     pointsDifference_[i] += difference;
-    comparisonCount_[i] = ToInt16(qint64(comparisonCount_[i]) + compares, kSource);
+    comparisonCount_[i] = RoundToInt16(comparisonCount_[i] + weight, kSource);
 }
 
 void cScoreLine::DecrementComparisonCount(int seat)

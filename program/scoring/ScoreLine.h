@@ -64,10 +64,13 @@ public:
     qint16 ResultType(int seat) const;
     void SetResultType(int seat, qint16 type);
 
-    qint16 PointsDifference(int seat) const;
+    // The summed differences, made whole (halves to even).
+    qint32 PointsDifference(int seat) const;
     double IMPScoreCount(int seat) const;
     void ResetIMPTotals();
-    void UpdateIMPScore(int seat, double imps, double difference, int compares);
+    // Adds the IMPs and the difference; the comparison count takes the weight and is
+    // made whole again (halves to even), so a split result's fractions add up to one.
+    void UpdateIMPScore(int seat, double imps, double difference, double weight);
     void DecrementComparisonCount(int seat);
 
     // False for the not-played scores -103 and -109.

@@ -43,6 +43,11 @@ public:
     virtual bool ACBLPairsScoring() const = 0;
     // Decimals of IMP averages, 0 to 4.
     virtual int IMPRoundingDecimals() const = 0;
+    // How a teams board turns comparisons into IMPs: 0 add the differences then
+    // convert, 1 against the twin pair's table only, 2 convert each then add.
+    virtual int TeamsScoringMethod() const = 0;
+    // The team whose members include the competitor; nullptr when none does.
+    virtual const cTeam* FindTeamContaining(int competitorNumber) const = 0;
 };
 
 // The results container that keeps the boards and the competitor pools.
@@ -74,6 +79,17 @@ public:
     // The points the competitor holds for the board in the current session; none
     // when there is no such competitor.
     virtual std::optional<double> CompetitorPoints(int number, bool ew, int board) const = 0;
+    // IMP scoring: the method (1 Field Butler, 2 Average Butler, 3 without extremes,
+    // 4 Halfway Butler, 5 teams) and the results dropped at each end under 3.
+    virtual int IMPCalculationMethod() const = 0;
+    virtual int ExtremesToIgnore() const = 0;
+    // The aggregate option that rounds every score to the nearest 10.
+    virtual bool RoundAggregateAverages() const = 0;
+    // Records the team the competitor met on the board in the current session; a
+    // missing competitor is skipped.
+    virtual void SetOpponents(int number, bool ew, int board, int opposingTeam) = 0;
+    // Adds to the anomalies list (seriousness 10 to 40).
+    virtual void AddAnomaly(const QString& text, int seriousness) = 0;
 };
 
 // The main window and the wireless scoring control, as far as boards ask them.

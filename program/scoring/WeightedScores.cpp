@@ -2,7 +2,12 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/Numbers.h"
 #include "program/foundation/Archive.h"
+#include "program/scoring/Contract.h"
+#include "program/scoring/FrequencyTable.h"
+#include "program/scoring/ScoreLine.h"
+#include "program/scoring/ScoringNeighbours.h"
 
 namespace qm {
 
@@ -30,6 +35,70 @@ void cWeightedScores::AddLine(qint16 percent, const QString& resultString, qint1
     line.ResultString = resultString;
     line.Score = score;
     lines_.push_back(line);
+}
+
+cWeightedScores cWeightedScores::Clone() const
+{
+    cWeightedScores copy;
+    copy.CopyFrom(*this);
+    return copy;
+}
+
+void cWeightedScores::CopyFrom(const cWeightedScores& source)
+{
+    boardNo = source.boardNo;
+    lines_ = source.lines_;
+}
+
+qint16 cWeightedScores::MaxPercentForLine(int line) const
+{
+    Line(line);
+    int remainder = 100;
+    for (int k = 1; k < line; ++k) {
+        remainder -= Line(k).Percent;
+        if (remainder < 1)
+            throw Error::User(
+                QStringLiteral("cWeightedScores"),
+                QStringLiteral("Percentages in rows 1 to ") + QString::number(k) + QStringLiteral(" exceed 99%"));
+    }
+    return static_cast<qint16>(remainder);
+}
+
+void cWeightedScores::SetPercent(int line, qint16 value)
+{
+    const qint16 most = MaxPercentForLine(line);
+    if (value > most)
+        value = most;
+    Line(line).Percent = value;
+    int remainder = most - value;
+    if (line == LineCount()) {
+        if (remainder >= 1)
+            AddLine(static_cast<qint16>(remainder), QString(), 101);
+        return;
+    }
+    for (int k = line + 1; k <= LineCount(); ++k) {
+        if (remainder < 1) {
+            lines_.resize(static_cast<size_t>(k - 1));
+            return;
+        }
+        WeightedLine& next = Line(k);
+        if (k == LineCount()) {
+            next.Percent = static_cast<qint16>(remainder);
+            return;
+        }
+        if (next.Percent > remainder)
+            next.Percent = static_cast<qint16>(remainder);
+        remainder -= next.Percent;
+    }
+}
+
+void cWeightedScores::SetResultString(int line, const QString& text)
+{
+    WeightedLine& target = Line(line);
+    cContract contract;
+    contract.SetScoreAsString(text);
+    target.ResultString = text;
+    target.Score = contract.ScoreToNS(boardNo);
 }
 
 namespace {
@@ -93,6 +162,85 @@ QString cWeightedScores::P2PString() const
         text += line.ResultString + QLatin1Char('(') + QString::number(line.Percent) + QStringLiteral("%)");
     }
     return text;
+}
+
+QString cWeightedScores::Report(const cScoreLine& scoreLine, bool html) const
+{
+    const ScoringCompetition& competition = *scoreLine.Env().competition;
+    const int seats = scoreLine.Env().MaxSeatNo();
+    const bool individual = competition.Individual();
+    const bool matchPoints = competition.Scoring() == kMatchPoints;
+    const int decimals = competition.RoundingDecimals();
+    const QString crlf = QStringLiteral("\r\n");
+    const QString rowStart = html ? QStringLiteral("<tr>") : QString();
+    const QString rowEnd = html ? QStringLiteral("</tr>") + crlf : crlf;
+    const QString cellStart = html ? QStringLiteral("<td>") : QStringLiteral("\t");
+    const QString rightCellStart = html ? QStringLiteral("<td align=right>") : QStringLiteral("\t");
+    const QString cellEnd = html ? QStringLiteral("</td>") : QString();
+
+    // Under match points a line's points are shown against the rest of the field
+    // rather than against the split's other lines: the tables say how much of the
+    // split scored no better than each line.
+    cFrequencyTable northSouth;
+    cFrequencyTable eastWest;
+    eastWest.NorthOrSouth = false;
+    if (matchPoints) {
+        for (const WeightedLine& line : lines_) {
+            northSouth.Add(line.Score, line.Percent / 100.0);
+            eastWest.Add(line.Score, line.Percent / 100.0);
+        }
+        northSouth.MakeCumulative();
+        eastWest.MakeCumulative();
+    }
+    std::vector<int> scoredSeats;
+    for (int seat = 1; seat <= seats; ++seat)
+        if (SeatScored(seat))
+            scoredSeats.push_back(seat);
+
+    auto cell = [&](const WeightedLine& line, int seat) {
+        const double weight = line.Percent / 100.0;
+        double points = line.CompetitionPoints[static_cast<size_t>(seat - 1)];
+        if (matchPoints) {
+            const cFrequencyTable& table = seat % 2 == 0 ? eastWest : northSouth;
+            points = points + 1 - 2 * table.FrequencyFor(line.Score) + weight;
+        }
+        if (line.Percent == 100)
+            return NumberText(RoundHalfEven(points, decimals));
+        return QString::number(line.Percent) + QStringLiteral("% of ") + NumberText(RoundHalfEven(points, decimals))
+               + QStringLiteral(" = ") + NumberText(RoundHalfEven(line.Percent * points / 100, decimals));
+    };
+
+    QString text;
+    if (html) {
+        static const char* const kSeatNames[] = {"NS", "EW", "S", "W"};
+        static const char* const kIndividualSeatNames[] = {"N", "E", "S", "W"};
+        text = QStringLiteral("<table border=1>") + crlf
+               + QStringLiteral("<tr><th>Weight</th><th>Result</th><th>Score</th>");
+        for (const int seat : scoredSeats)
+            text += QStringLiteral("<th>") + QLatin1String((individual ? kIndividualSeatNames : kSeatNames)[seat - 1])
+                    + QStringLiteral(" (") + (individual ? QStringLiteral("Plyr") : QStringLiteral("Pair")) + u' '
+                    + QString::number(scoreLine.PlayerInSeat(seat)) + QStringLiteral(")</th>");
+        text += crlf;
+    }
+    for (const WeightedLine& line : lines_) {
+        text += rowStart + cellStart + QString::number(line.Percent) + u'%' + cellEnd + cellStart + line.ResultString
+                + cellEnd + cellStart + QString::number(line.Score) + cellEnd;
+        for (const int seat : scoredSeats)
+            text += cellStart + cell(line, seat) + cellEnd;
+        text += rowEnd;
+    }
+    text += html ? QStringLiteral("<tr><th align=right  colspan = 3>Total:</th>") : QStringLiteral("\t\t\t\tTotal:\t");
+    for (const int seat : scoredSeats)
+        text += rightCellStart + NumberText(RoundHalfEven(scoreLine.CompetitorScore(seat), 2)) + cellEnd;
+    text += rowEnd;
+    if (html)
+        text += QStringLiteral("</table>") + crlf;
+    return text;
+}
+
+qint16 cWeightedScores::PrintReport(double, double) const
+{
+    return 0;
 }
 
 void cWeightedScores::Save(BinaryWriter& out, int) const

@@ -1,8 +1,9 @@
 #pragma once
 // cWeightedScores: one weighted (split) score of a score line: lines of a weight in
 // whole percent, the result as typed and its North-South score (101 while no
-// result is entered). Here: its storage, its results-file piece and its texts; the
-// scoring of the lines belongs to the board scoring.
+// result is entered). Here: its storage, the weights kept at a total of 100, its
+// results-file piece and its texts; the scoring of the lines belongs to the board
+// scoring.
 
 #include <QString>
 #include <QtGlobal>
@@ -14,6 +15,7 @@ namespace qm {
 
 class BinaryReader;
 class BinaryWriter;
+class cScoreLine;
 
 struct WeightedLine {
     qint16 Percent = 100;
@@ -36,6 +38,25 @@ public:
     WeightedLine& Line(int line);
     // Appends a line as given (weights are the caller's business).
     void AddLine(qint16 percent, const QString& resultString, qint16 score);
+    // A new object with this one's board number and lines (not its scored seats).
+    cWeightedScores Clone() const;
+    void CopyFrom(const cWeightedScores& source);
+
+    // ---- Weights and results ----
+    qint16 Percent(int line) const { return Line(line).Percent; }
+    double WeightAsFraction(int line) const { return Line(line).Percent / 100.0; }
+    // Sets the line's weight (at most MaxPercentForLine) and rebalances the lines
+    // after it so the weights total 100: the last line takes what is left, a line is
+    // appended for a remainder, lines left without a share are dropped.
+    void SetPercent(int line, qint16 value);
+    // 100 less the weights of the lines before it; raises "Percentages in rows 1 to
+    // k exceed 99%" when lines 1 to k already leave less than 1.
+    qint16 MaxPercentForLine(int line) const;
+    const QString& ResultString(int line) const { return Line(line).ResultString; }
+    // Stores the text and the North-South score it makes on boardNo (101 when it is
+    // not a valid result).
+    void SetResultString(int line, const QString& text);
+    qint16 Score(int line) const { return Line(line).Score; }
 
     // ---- Scoring ----
     // The weight (Percent / 100) of the first line with that score; 0 when none has it.
@@ -57,6 +78,11 @@ public:
     bool Complete() const;
     // "4S=(60%) 3NT+1(40%)".
     QString P2PString() const;
+    // The breakdown of the seats' scores from this split on the line: a table in
+    // HTML, else tab-separated rows; CR LF line ends.
+    QString Report(const cScoreLine& line, bool html) const;
+    // The printed traveller keeps no room for a breakdown: prints nothing, gives 0.
+    qint16 PrintReport(double x, double y) const;
 
     // The results-file piece: the line count, then each line's weight, score and
     // result text. Recover leaves the object as it was when the piece is damaged.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 
 namespace qm {
 
@@ -71,6 +72,34 @@ protected:
     }
 
     static constexpr std::array<qint16, 4> kNoAwards{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+
+    // An award line: the two pairs' award codes, the other seats played.
+    static qint32 Award(cBoard& board, int ns, int ew, qint16 nsAward, qint16 ewAward)
+    {
+        const std::array<qint16, 4> awards{nsAward, ewAward, award::kPlayed, award::kPlayed};
+        return board.AddScore(ns, ew, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString());
+    }
+    // An award line whose two pairs share a split: 60% of one North-South score and
+    // 40% of another.
+    static cWeightedScores& AddSplit(cBoard& board, int ns, int ew, qint16 first, qint16 second)
+    {
+        EXPECT_EQ(Award(board, ns, ew, award::kWeightedFirst, award::kWeightedFirst), boardcode::kStored);
+        const ScoreLinePtr line = board.ScoreLine(board.ScoreLines());
+        cWeightedScores* set = line ? line->GetWeightedScoresForSeat(1) : nullptr;
+        if (!set)
+            throw std::logic_error("the split line was not stored");
+        set->Line(1).Percent = 60;
+        set->Line(1).Score = first;
+        set->AddLine(40, QString(), second);
+        return *set;
+    }
+    // What the board posted to the competitor's score card; a failure when nothing.
+    FakeScoringResults::Posted Card(int number, bool ew, int board = 1)
+    {
+        auto it = results.scoreCard.find({number, ew, board});
+        EXPECT_NE(it, results.scoreCard.end()) << number << (ew ? " EW" : " NS");
+        return it == results.scoreCard.end() ? FakeScoringResults::Posted{} : it->second;
+    }
 
     FakeScoringCompetition competition;
     FakeScoringResults results;

@@ -199,20 +199,7 @@ TEST(WeightedScores, ScoringMembersKeepTheSeatsScored)
 
 // ---- A board's match points -------------------------------------------------------
 
-class BoardScoringTest : public ScoringFixture {
-protected:
-    FakeScoringResults::Posted Card(int number, bool ew, int board = 1)
-    {
-        auto it = results.scoreCard.find({number, ew, board});
-        EXPECT_NE(it, results.scoreCard.end()) << number << (ew ? " EW" : " NS");
-        return it == results.scoreCard.end() ? FakeScoringResults::Posted{} : it->second;
-    }
-    static qint32 Award(cBoard& board, int ns, int ew, qint16 nsAward, qint16 ewAward)
-    {
-        const std::array<qint16, 4> awards{nsAward, ewAward, award::kPlayed, award::kPlayed};
-        return board.AddScore(ns, ew, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString());
-    }
-};
+using BoardScoringTest = ScoringFixture;
 
 TEST_F(BoardScoringTest, PlainScoresAndASplitScoreTakeTheirShareOfTheField)
 {
@@ -220,12 +207,7 @@ TEST_F(BoardScoringTest, PlainScoresAndASplitScoreTakeTheirShareOfTheField)
     Add(board, 1, 11, 420);
     Add(board, 2, 12, 450);
     Add(board, 3, 13, 170);
-    ASSERT_EQ(Award(board, 4, 14, award::kWeightedFirst, award::kWeightedFirst), boardcode::kStored);
-    cWeightedScores* set = board.ScoreLine(4)->GetWeightedScoresForSeat(1);
-    ASSERT_NE(set, nullptr);
-    set->Line(1).Percent = 60;
-    set->Line(1).Score = 420;
-    set->AddLine(40, QString(), 450);
+    cWeightedScores* set = &AddSplit(board, 4, 14, 420, 450);
 
     ASSERT_TRUE(board.ScoreUp(6, kMatchPoints, 0));
 

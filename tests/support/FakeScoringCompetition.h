@@ -6,9 +6,12 @@
 #include "program/foundation/Keys.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "tests/support/FakeCompetitionView.h"
+#include "tests/support/FakeTeam.h"
 
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -87,6 +90,29 @@ struct FakeScoringCompetition : ScoringCompetition {
     int impDecimals = 0;
     bool ACBLPairsScoring() const override { return acbl; }
     int IMPRoundingDecimals() const override { return impDecimals; }
+    int teamsScoringMethod = 0;
+    std::vector<std::shared_ptr<FakeTeam>> teams;
+    int TeamsScoringMethod() const override { return teamsScoringMethod; }
+    const cTeam* FindTeamContaining(int competitorNumber) const override
+    {
+        for (const auto& team : teams)
+            if (team->Contains(competitorNumber))
+                return team.get();
+        return nullptr;
+    }
+    // Adds a team of those members; twins as (pair, twin) pairs, both ways.
+    FakeTeam& AddTeam(int number, std::vector<int> members, std::vector<std::pair<int, int>> twinPairs = {})
+    {
+        auto team = std::make_shared<FakeTeam>();
+        team->teamNo = number;
+        team->members = std::move(members);
+        for (const auto& [a, b] : twinPairs) {
+            team->twins[a] = b;
+            team->twins[b] = a;
+        }
+        teams.push_back(team);
+        return *team;
+    }
 };
 
 }  // namespace qm

@@ -96,6 +96,21 @@ public:
         return it->second;
     }
 
+    int impMethod = 2;
+    int extremesToIgnore = 1;
+    bool roundAggregate = false;
+    std::map<std::tuple<int, bool, int>, int> opponents;  // (number, ew, board) -> team
+    std::vector<std::pair<QString, int>> anomalies;       // (text, seriousness) in order
+    int IMPCalculationMethod() const override { return impMethod; }
+    int ExtremesToIgnore() const override { return extremesToIgnore; }
+    bool RoundAggregateAverages() const override { return roundAggregate; }
+    void SetOpponents(int number, bool ew, int board, int opposingTeam) override
+    {
+        if (number != 0)
+            opponents[{number, ew, board}] = opposingTeam;
+    }
+    void AddAnomaly(const QString& text, int seriousness) override { anomalies.emplace_back(text, seriousness); }
+
 private:
     std::map<QString, std::unique_ptr<cBoard>> boards_;
 };

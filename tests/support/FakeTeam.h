@@ -3,9 +3,11 @@
 // is the team number, a member count and the members, all 16-bit.
 
 #include "program/competition/Neighbours.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,16 @@ public:
         return position >= 1 && position <= static_cast<int>(members.size())
                    ? members[static_cast<size_t>(position) - 1]
                    : 0;
+    }
+    // pair -> its twin; a pair without an entry has none.
+    std::map<int, int> twins;
+    int Twin(const QString& competitorNumber) const override
+    {
+        const auto it = twins.find(competitorNumber.toInt());
+        if (it == twins.end())
+            throw Error::User(QStringLiteral("cTeam"), QStringLiteral("Pair ") + competitorNumber
+                                                           + QStringLiteral(" have no twin in session 1"));
+        return it->second;
     }
     void Archive(BinaryWriter& out, int) const override
     {

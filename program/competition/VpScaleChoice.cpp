@@ -1,0 +1,21 @@
+#include "program/competition/VpScaleChoice.h"
+
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/foundation/SettingsWrappers.h"
+
+namespace qm {
+
+VpScaleChoice VpScaleChoiceOf(cResult& results)
+{
+    const cCompetition& competition = results.competition();
+    VpScaleChoice choice;
+    choice.teams = competition.IsTeams();
+    choice.teamsScoringMethod = competition.TeamsScoringMethod;
+    choice.pairsPerTeam = competition.PairsPerTeam();
+    if (Registry* registry = results.services().registry)
+        choice.typeOptions = GetTypeOptions(*registry, results.CurrentCompType());
+    return choice;
+}
+
+}  // namespace qm

@@ -1,0 +1,36 @@
+#include "program/scoring/IMPScore.h"
+
+#include "platform/Numbers.h"
+
+namespace qm {
+
+namespace {
+const QString kSource = QStringLiteral("cIMPScore");
+}  // namespace
+
+void cIMPScore::Zeroise()
+{
+    for_ = 0;
+    against_ = 0;
+}
+
+void cIMPScore::SetTo(qint16 imps)
+{
+    Zeroise();
+    Add(imps);
+}
+
+void cIMPScore::Add(qint16 imps)
+{
+    if (imps >= 1)
+        for_ = Add16(for_, imps, kSource);
+    else
+        against_ = Sub16(against_, imps, kSource);
+}
+
+qint16 cIMPScore::IMPTotal() const
+{
+    return Sub16(for_, against_, kSource);
+}
+
+}  // namespace qm
