@@ -227,4 +227,14 @@ std::optional<double> ResultsForScoring::CompetitorPoints(int number, bool ew, i
     return competitor->Points(board, r_.CurrentSession());
 }
 
+CompetitorPtr ResultsForScoring::GetCompetitor(int number, bool ew) const
+{
+    return r_.GetCompetitor(number, ew);
+}
+
+bool ResultsForScoring::RealResultsFor(int number, bool ew) const
+{
+    return r_.RealResultsFor(number, ew);
+}
+
 }  // namespace qm

@@ -104,6 +104,8 @@ public:
     void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
                          int comparisons, qint32 pointsDifference) override;
     std::optional<double> CompetitorPoints(int number, bool ew, int board) const override;
+    CompetitorPtr GetCompetitor(int number, bool ew) const override;
+    bool RealResultsFor(int number, bool ew) const override;
 
 private:
     cResult& r_;
