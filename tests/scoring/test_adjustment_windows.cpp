@@ -141,6 +141,15 @@ TEST_F(AdjustmentWindowsTest, OkStoresTheAdjustmentAndRescoresOnce)
     window.OK->click();
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Reason(1), QStringLiteral("Pair 7 awarded 4 points: slow play."));
+
+    // A fine opened after an overrule keeps its sign.
+    list.AddOrUpdate(-1, adjustkind::kOverrule, *Pair(7), false, 3, 1, 5, QString());
+    list.AddOrUpdate(-1, adjustkind::kTotal, *Pair(7), false, 0, 1, -1.5, QString());
+    window.Initialise(2);
+    window.Initialise(3);
+    EXPECT_EQ(window.Amount->text(), QStringLiteral("-1.5"));
+    window.OK->click();
+    EXPECT_EQ(list.Reason(3), QStringLiteral("Pair 7 fined 1.5 points."));
 }
 
 TEST_F(AdjustmentWindowsTest, NoToDeletingAllResultsKeepsTheWindowAsItWas)

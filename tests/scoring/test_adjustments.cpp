@@ -5,6 +5,7 @@
 #include "program/foundation/Archive.h"
 #include "program/scoring/Adjustments.h"
 #include "tests/scoring/DriverFixture.h"
+#include "tests/scoring/ScoringFixture.h"
 #include "tests/support/ExpectError.h"
 
 #include <gtest/gtest.h>
@@ -302,25 +303,6 @@ TEST_F(AdjustmentsTest, MappingRenumbersTheSectionAndDropsTheUnmapped)
 
 // ---- Results file ------------------------------------------------------------------
 
-struct Bytes {
-    BinaryWriter w;
-    Bytes& i16(qint16 v)
-    {
-        w.writeI16(v);
-        return *this;
-    }
-    Bytes& f64(double v)
-    {
-        w.writeDouble(v);
-        return *this;
-    }
-    Bytes& str(const char* text)
-    {
-        ArchiveString(w, QString::fromLatin1(text));
-        return *this;
-    }
-};
-
 TEST_F(AdjustmentsTest, ARecordOfTheCurrentVersionReadsBackTheSame)
 {
     competition.SetForcedMitchell(true);
@@ -328,7 +310,7 @@ TEST_F(AdjustmentsTest, ARecordOfTheCurrentVersionReadsBackTheSame)
     list.AddOrUpdate(-1, adjustkind::kOverrule, *Pair(3), true, 14, 2, 60, QString());
     BinaryWriter out;
     list.Archive(out, 38);
-    const QByteArray expected = Bytes()
+    const QByteArray expected = RecordBytes()
                                     .i16(2)
                                     .i16(0)
                                     .i16(7)
@@ -346,7 +328,7 @@ TEST_F(AdjustmentsTest, ARecordOfTheCurrentVersionReadsBackTheSame)
                                     .i16(2)
                                     .f64(60)
                                     .str("")
-                                    .w.data();
+                                    .data();
     EXPECT_EQ(out.data(), expected);
 
     cAdjustments back(result);
@@ -367,7 +349,7 @@ TEST_F(AdjustmentsTest, OlderVersionsWriteWholeAmountsAndOneNumber)
     list.AddOrUpdate(-1, adjustkind::kTotal, *Pair(5), false, 0, 2, 3.5, QString());
     BinaryWriter v33;
     list.Archive(v33, 33);
-    EXPECT_EQ(v33.data(), Bytes()
+    EXPECT_EQ(v33.data(), RecordBytes()
                               .i16(2)
                               .i16(0)
                               .i16(5)
@@ -385,10 +367,10 @@ TEST_F(AdjustmentsTest, OlderVersionsWriteWholeAmountsAndOneNumber)
                               .i16(2)
                               .i16(4)
                               .str("")
-                              .w.data());
+                              .data());
     BinaryWriter v11;
     list.Archive(v11, 11);
-    EXPECT_EQ(v11.data(), Bytes()
+    EXPECT_EQ(v11.data(), RecordBytes()
                               .i16(2)
                               .i16(0)
                               .i16(1005)
@@ -402,7 +384,7 @@ TEST_F(AdjustmentsTest, OlderVersionsWriteWholeAmountsAndOneNumber)
                               .i16(0)
                               .i16(4)
                               .str("")
-                              .w.data());
+                              .data());
 }
 
 TEST_F(AdjustmentsTest, OlderRecordsReadTheirNumberAndSession)
@@ -412,7 +394,7 @@ TEST_F(AdjustmentsTest, OlderRecordsReadTheirNumberAndSession)
         competition.SetForcedMitchell(split);
         cAdjustments back(result);
         QStringList warnings;
-        BinaryReader in(Bytes().i16(1).i16(1).i16(1005).i16(-1).i16(9).i16(3).str("why").w.data());
+        BinaryReader in(RecordBytes().i16(1).i16(1).i16(1005).i16(-1).i16(9).i16(3).str("why").data());
         back.Restore(in, 11, warnings);
         ASSERT_EQ(back.Count(), 1);
         const cAdjustmentDetails& a = *back.Adjustment(1);
@@ -426,7 +408,7 @@ TEST_F(AdjustmentsTest, OlderRecordsReadTheirNumberAndSession)
     }
     cAdjustments back(result);
     QStringList warnings;
-    BinaryReader v15(Bytes().i16(1).i16(0).i16(4).i16(0).i16(0).i16(0).i16(-2).str("").w.data());
+    BinaryReader v15(RecordBytes().i16(1).i16(0).i16(4).i16(0).i16(0).i16(0).i16(-2).str("").data());
     back.Restore(v15, 15, warnings);
     EXPECT_EQ(back.Adjustment(1)->SessionNumber, 1);
     EXPECT_FALSE(back.Adjustment(1)->IsEW);
@@ -436,7 +418,7 @@ TEST_F(AdjustmentsTest, ADamagedListLeavesTheListAsItWas)
 {
     Add(adjustkind::kTotal, 1, 0, 1, QStringLiteral("kept"));
     QStringList warnings;
-    const QByteArray whole = Bytes()
+    const QByteArray whole = RecordBytes()
                                  .i16(2)
                                  .i16(0)
                                  .i16(7)
@@ -454,7 +436,7 @@ TEST_F(AdjustmentsTest, ADamagedListLeavesTheListAsItWas)
                                  .i16(1)
                                  .f64(3)
                                  .str("b")
-                                 .w.data();
+                                 .data();
     for (qsizetype cut : {qsizetype(3), qsizetype(20), whole.size() - 1}) {
         SCOPED_TRACE(cut);
         BinaryReader in(whole.left(cut));

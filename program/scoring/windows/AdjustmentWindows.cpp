@@ -196,6 +196,11 @@ void EditAdjustWindow::Initialise(int position)
             Overrule->setChecked(true);
             break;
         }
+        // The boxes were filled under the previous kind's filters: the stored values hold.
+        if (kind != adjustkind::kDiscount)
+            amount_ = amount;
+        if (kind != adjustkind::kTotal)
+            board_ = board;
     } else {
         kind_ = adjustkind::kTotal;
         TotalAdjustment->setChecked(true);
