@@ -2,6 +2,8 @@
 
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/TextFilters.h"
 #include "program/scoring/ResultEntryData.h"
 
 namespace qm {
@@ -126,6 +128,62 @@ QString ScoreAsText(qint16 score, const QString& contract)
     if (!contract.isEmpty())
         return contract;
     return QString::number(score);
+}
+
+QString EntryColumns::ColumnName(int column) const
+{
+    if (column < 0)
+        return QString();
+    if (!individual) {
+        if (column == NSCol)
+            return QStringLiteral("NS");
+        if (column == EWCol)
+            return QStringLiteral("EW");
+        return QString();
+    }
+    if (column == NSCol)
+        return QStringLiteral("North");
+    if (column == SouthCol)
+        return QStringLiteral("South");
+    if (column == EWCol)
+        return QStringLiteral("East");
+    if (column == WestCol)
+        return QStringLiteral("West");
+    return QString();
+}
+
+QString EntryColumns::LineResultText(const GridCells& grid, int row) const
+{
+    const QString result = grid.CellText(row, ResultCol);
+    if (!result.isEmpty())
+        return result;
+    const QString ns = grid.CellText(row, NSScoreCol);
+    if (!ns.isEmpty())
+        return ns;
+    const QString ew = grid.CellText(row, EWScoreCol).trimmed();
+    return IsInteger(ew, true) ? NegateText(ew) : QString();
+}
+
+QString EntryColumns::LineNSScoreText(const GridCells& grid, int row) const
+{
+    const QString ew = grid.CellText(row, EWScoreCol);
+    if (IsInteger(ew, false))
+        return u'-' + ew;
+    return grid.CellText(row, NSScoreCol);
+}
+
+QString NegateText(const QString& text)
+{
+    if (!IsInteger(text, true))
+        return text;
+    return text.startsWith(u'-') ? text.mid(1) : u'-' + text;
+}
+
+std::array<qint16, 4> AverageAwardCodes(bool ns, bool ew, bool south, bool west, bool individual)
+{
+    const auto code = [](bool present) { return present ? award::kAverage : award::kDidNotPlay; };
+    return {code(ns), code(ew), individual ? code(south) : award::kDidNotPlay,
+            individual ? code(west) : award::kDidNotPlay};
 }
 
 }  // namespace qm

@@ -10,10 +10,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <vector>
+#include <array>
 
 namespace qm {
 
+class GridCells;
 class cResultEntryData;
 
 // The competition type's option bits that choose the order of the seats.
@@ -56,6 +57,15 @@ struct EntryColumns {
     // The texts of a line's cells, one per column: the box's letters, the
     // competitors, the result as stored, the lead, the scores and the points.
     QStringList LineCells(const cResultEntryData& line) const;
+
+    // "NS", "EW" (pairs) or "North", "South", "East", "West"; "" for any other column.
+    QString ColumnName(int column) const;
+    // The line's result as typed: the Result cell, else the NS Score, else the EW
+    // Score turned round (when it is a whole number); "" when all are empty.
+    QString LineResultText(const GridCells& grid, int row) const;
+    // North-South's score of the line: the EW Score's digits with a minus sign, or
+    // else the NS Score cell.
+    QString LineNSScoreText(const GridCells& grid, int row) const;
 };
 
 EntryColumns ArrangeEntryColumns(const EntryColumnLayout& layout);
@@ -66,6 +76,13 @@ bool WestBeforeEast(qint32 typeOptions);
 // The text a score stands for on the list: "Not Played", "Awarded Scores", "Passed
 // Out", else the contract when there is one, else the score's digits.
 QString ScoreAsText(qint16 score, const QString& contract);
+
+// A whole number with its sign turned round ("420" and "-420"); other text unchanged.
+QString NegateText(const QString& text);
+
+// Average for each competitor present, did-not-play for the others: North-South,
+// East-West, South and West (the last two did-not-play outside individual events).
+std::array<qint16, 4> AverageAwardCodes(bool ns, bool ew, bool south, bool west, bool individual);
 
 // The headings of the two points columns under a scoring method.
 QString NSPointsHeading(ScoringMethod scoring);

@@ -1,7 +1,11 @@
 // The entry list's columns, headings and line cells, and the text of a score.
 #include "program/entry/EntryColumns.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/TextFilters.h"
 #include "program/scoring/ResultEntryData.h"
+
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +78,56 @@ TEST(EntryColumns, ScoreAsText)
     EXPECT_EQ(ScoreAsText(620, QString()), QStringLiteral("620"));
     EXPECT_EQ(ScoreAsText(-620, QString()), QStringLiteral("-620"));
     EXPECT_EQ(ScoreAsText(620, QStringLiteral("4S=")), QStringLiteral("4S="));
+}
+
+struct MapGrid : GridCells {
+    std::map<std::pair<int, int>, QString> cells;
+    QString CellText(int row, int column) const override
+    {
+        auto it = cells.find({row, column});
+        return it == cells.end() ? QString() : it->second;
+    }
+    void SetCellText(int row, int column, const QString& text) override { cells[{row, column}] = text; }
+};
+
+TEST(EntryColumns, TheLineReadersTurnEastWestScoresRound)
+{
+    const EntryColumns c = ArrangeEntryColumns({false, false, false, false});
+    MapGrid grid;
+    EXPECT_EQ(c.LineResultText(grid, 1), QString());
+    grid.SetCellText(1, c.EWScoreCol, QStringLiteral(" 420 "));
+    EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("-420"));
+    EXPECT_EQ(c.LineNSScoreText(grid, 1), QString());  // blanks: not digits only
+    grid.SetCellText(1, c.EWScoreCol, QStringLiteral("420"));
+    EXPECT_EQ(c.LineNSScoreText(grid, 1), QStringLiteral("-420"));
+    grid.SetCellText(1, c.EWScoreCol, QStringLiteral("A"));
+    EXPECT_EQ(c.LineResultText(grid, 1), QString());
+    grid.SetCellText(1, c.NSScoreCol, QStringLiteral("100"));
+    EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("100"));
+    EXPECT_EQ(c.LineNSScoreText(grid, 1), QStringLiteral("100"));
+    grid.SetCellText(1, c.ResultCol, QStringLiteral("2H+1 N"));
+    EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("2H+1 N"));
+
+    EXPECT_EQ(NegateText(QStringLiteral("420")), QStringLiteral("-420"));
+    EXPECT_EQ(NegateText(QStringLiteral("-420")), QStringLiteral("420"));
+    EXPECT_EQ(NegateText(QStringLiteral("4S=")), QStringLiteral("4S="));
+}
+
+TEST(EntryColumns, ColumnNamesAndAverageCodes)
+{
+    const EntryColumns pairs = ArrangeEntryColumns({false, false, true, false});
+    EXPECT_EQ(pairs.ColumnName(pairs.NSCol), QStringLiteral("NS"));
+    EXPECT_EQ(pairs.ColumnName(pairs.EWCol), QStringLiteral("EW"));
+    EXPECT_EQ(pairs.ColumnName(pairs.BoxCol), QString());
+    const EntryColumns four = ArrangeEntryColumns({true, true, false, false});
+    EXPECT_EQ(four.ColumnName(four.WestCol), QStringLiteral("West"));
+    EXPECT_EQ(four.ColumnName(four.SouthCol), QStringLiteral("South"));
+    EXPECT_EQ(four.ColumnName(four.ResultCol), QString());
+
+    EXPECT_EQ(AverageAwardCodes(true, false, true, true, false),
+              (std::array<qint16, 4>{award::kAverage, award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay}));
+    EXPECT_EQ(AverageAwardCodes(true, true, false, true, true),
+              (std::array<qint16, 4>{award::kAverage, award::kAverage, award::kDidNotPlay, award::kAverage}));
 }
 
 }  // namespace
