@@ -154,10 +154,10 @@ QString EntryColumns::ColumnName(int column) const
 
 QString EntryColumns::LineResultText(const GridCells& grid, int row) const
 {
-    const QString result = grid.CellText(row, ResultCol);
+    QString result = grid.CellText(row, ResultCol);
     if (!result.isEmpty())
         return result;
-    const QString ns = grid.CellText(row, NSScoreCol);
+    QString ns = grid.CellText(row, NSScoreCol);
     if (!ns.isEmpty())
         return ns;
     const QString ew = grid.CellText(row, EWScoreCol).trimmed();
