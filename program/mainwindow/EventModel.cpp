@@ -20,6 +20,7 @@ EventModel::EventModel(const EventServices& services)
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock, nullptr,
                             &adjustments, nullptr, services.anomalies, nullptr})
 {
+    adjustments.Attach(result);
     env.competition = &competitionView;
     env.results = &resultsView;
     env.desk = services.desk;

@@ -8,6 +8,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/entry/ScoreText.h"
+#include "program/scoring/Adjustments.h"
 #include "program/scoring/Contract.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -19,14 +20,6 @@ class Clock;
 class Prompter;
 class Registry;
 class Trace;
-
-// The director's adjustments list, until its subsystem lands: always empty.
-class NoAdjustments : public DirectorAdjustments {
-public:
-    int Count() const override { return 0; }
-    void Clear() override {}
-    bool AwardsExistFor(int, int, int, int) const override { return false; }
-};
 
 // What an event is built with. Registry and prompter are required.
 struct EventServices {
@@ -48,7 +41,9 @@ public:
     EventModel(const EventModel&) = delete;
     EventModel& operator=(const EventModel&) = delete;
 
-    NoAdjustments adjustments;
+    // Made first so the results container can empty it; it reaches the container once
+    // that exists.
+    cAdjustments adjustments;
     cCompetition competition;
     CompetitionForScoring competitionView{competition};
     ScoringEnv env;

@@ -5,7 +5,9 @@
 // refuse, delete), keeps the entry order of the lines, ticks off the wireless
 // session's expected results and writes and reads its results-file record.
 
+#include "program/competition/Competitor.h"
 #include "program/scoring/FrequencyTable.h"
+#include "program/scoring/ResultEntryData.h"
 #include "program/scoring/ScoreLine.h"
 
 #include <QString>
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <set>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +26,8 @@ class BinaryReader;
 class BinaryWriter;
 class CompetitorMapping;
 class cTeam;
+class TravellerNames;
+class TravellerSurface;
 struct ScoringEnv;
 
 // Result codes of AddScore and ReplaceScoreLineNo. Codes 2 and 3 (pairs) and 10
@@ -90,6 +95,41 @@ public:
     int ScoreLineContaining(int number, bool isEW) const;
     bool HasParticipated(int number, bool isEW) const { return ScoreLineContaining(number, isEW) >= 1; }
 
+    // ---- Traveller rows ----
+    // The line's North-South score or score code; not played (-103) for a line the
+    // board does not have.
+    qint16 NSScore(int scoreLineNo) const;
+    // The line's contract text; "" for a line the board does not have.
+    QString ContractInformation(int scoreLineNo) const;
+    // The line's lead without surrounding blanks; "" for a line the board does not have.
+    QString LeadCard(int scoreLineNo) const;
+    bool IncludesLeadCards() const;
+    // The line (which must exist) lies in the results' section filter and all its
+    // seats are filled.
+    bool ScoreLineToBeIncluded(int scoreLineNo) const;
+    // The row of line index; with a section, index counts only that section's lines
+    // (and the row is made as for the screen). None when there is no such line.
+    std::optional<cResultEntryData> GetResultData(int index, int section, bool html) const;
+    // "NS"/"EW" (pairs) or "N", "E", "S", "W" (individual): where the competitor sat;
+    // "" when it did not play the board.
+    QString CompSeatString(const cCompetitor& competitor) const;
+    // The competitor's partner on this board in an individual event; null otherwise.
+    CompetitorPtr PartnerOf(const cCompetitor* competitor) const;
+    // The competitors of every line in order, MaxSeatNo numbers a line: North-South,
+    // East-West in pairs events; West, South, North, East in individual events.
+    std::vector<int> Participants() const;
+    // The largest competitor number on any line; 0 without lines.
+    int HighestPairNo() const;
+
+    // ---- Printed travellers ----
+    // The widest points text of the rows in the section filter, in the surface's
+    // current font; 0 when no row is shown.
+    int WidestResultWidth(const TravellerSurface& surface) const;
+    // Prints the rows of the section filter from line y of the block at x. columns
+    // holds the right edges of columns 1 to 8 (index 0 unused) as offsets from x.
+    void PrintResults(TravellerSurface& surface, const TravellerNames& names, int x, int y,
+                      std::span<const int> columns, int lineHeight, int& declarerWidth, int& pointsWidth) const;
+
     // ---- Results file ----
     void Archive(BinaryWriter& out, int formatNumber) const;
     // The board number, session and box at the head of a record (session 1 and box 0
@@ -141,6 +181,15 @@ public:
     bool ScoredUp() const { return scored_; }
 
 private:
+    // One side's points from its two seats; actual receives the points behind an
+    // average award under match points ("" when there are none).
+    QString PointsText(double a, qint16 ta, double b, qint16 tb, bool present1, bool present2, QString& actual) const;
+    std::optional<cResultEntryData> MakeResultRow(int index, bool html) const;
+    void PrintPoints(TravellerSurface& surface, int x, int y, double a, qint16 ta, double b, qint16 tb, int width,
+                     const QString& side, bool present1, bool present2) const;
+    int PointsWidth(const TravellerSurface& surface, const cScoreLine& line, bool eastWest) const;
+    std::array<bool, 4> PresentSides(const cScoreLine& line) const;
+
     void BuildFrequencyTable(int top, int sectionFilter);
     void ScoreMatchPointSeat(cScoreLine& line, int seat, int top);
     // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every

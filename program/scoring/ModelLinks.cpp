@@ -288,4 +288,14 @@ void ResultsForScoring::AddAnomaly(const QString& text, int seriousness)
         anomalies->AddItem(text, static_cast<qint16>(seriousness));
 }
 
+CompetitorPtr ResultsForScoring::GetCompetitor(int number, bool ew) const
+{
+    return r_.GetCompetitor(number, ew);
+}
+
+bool ResultsForScoring::RealResultsFor(int number, bool ew) const
+{
+    return r_.RealResultsFor(number, ew);
+}
+
 }  // namespace qm

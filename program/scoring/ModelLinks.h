@@ -126,6 +126,8 @@ public:
     bool RoundAggregateAverages() const override;
     void SetOpponents(int number, bool ew, int board, int opposingTeam) override;
     void AddAnomaly(const QString& text, int seriousness) override;
+    CompetitorPtr GetCompetitor(int number, bool ew) const override;
+    bool RealResultsFor(int number, bool ew) const override;
 
 private:
     cResult& r_;

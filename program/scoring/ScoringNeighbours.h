@@ -6,6 +6,7 @@
 // Each is a narrow interface; the owning subsystems implement it. A section's
 // movement answers boards through MovementQueries (program/competition/Neighbours.h).
 
+#include "program/competition/Competitor.h"
 #include "program/competition/Neighbours.h"
 #include "program/foundation/CompetitionView.h"
 #include "program/foundation/IntegerList.h"
@@ -90,6 +91,11 @@ public:
     virtual void SetOpponents(int number, bool ew, int board, int opposingTeam) = 0;
     // Adds to the anomalies list (seriousness 10 to 40).
     virtual void AddAnomaly(const QString& text, int seriousness) = 0;
+    // The competitor of that number and side; null when there is none. A container
+    // that keeps no competitors (a test's) has none.
+    virtual CompetitorPtr GetCompetitor(int /*number*/, bool /*ew*/) const { return nullptr; }
+    // The competitor played some board of the current session with an ordinary result.
+    virtual bool RealResultsFor(int number, bool ew) const { return GetCompetitor(number, ew) != nullptr; }
 };
 
 // The main window and the wireless scoring control, as far as boards ask them.

@@ -32,6 +32,7 @@ int FuzzDateText(const uint8_t* data, size_t size);
 int FuzzMovementCard(const uint8_t* data, size_t size);
 int FuzzMovementRecord(const uint8_t* data, size_t size);
 int FuzzWirelessDb(const uint8_t* data, size_t size);
+int FuzzAdjustments(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -63,6 +64,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"movementcard", FuzzMovementCard},
     {"movementrecord", FuzzMovementRecord},
     {"wirelessdb", FuzzWirelessDb},
+    {"adjustments", FuzzAdjustments},
 };
 
 }  // namespace qm::fuzz

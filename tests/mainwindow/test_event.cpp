@@ -30,6 +30,13 @@ TEST(ProgramContextEvent, IsMadeWiredAndReplacedWhole)
     // Boards made by the container are real boards that reach the event.
     cBoard& board = BoardOf(*first.result.Board(7, 0, 1, true));
     EXPECT_EQ(board.boardNo, 7);
+    // The event owns the adjustments list: it reaches the event's competitors and a
+    // cleared event empties it.
+    first.adjustments.AddOrUpdate(-1, adjustkind::kTotal, *first.result.MakeSureCompetitorExists(3, false), false, 0, 1,
+                                  2, QString());
+    EXPECT_EQ(first.adjustments.Reason(1), QStringLiteral("Pair 3 awarded 2 points."));
+    first.result.Clear(true);
+    EXPECT_EQ(first.adjustments.Count(), 0);
 
     auto read = std::make_unique<EventModel>(program.ServicesForEvent());
     read->competition.SetName("From the file");

@@ -35,6 +35,11 @@ struct RecordBytes {
         w.writeI32(v);
         return *this;
     }
+    RecordBytes& f64(double v)
+    {
+        w.writeDouble(v);
+        return *this;
+    }
     RecordBytes& str(const char* text)
     {
         ArchiveString(w, QString::fromLatin1(text));

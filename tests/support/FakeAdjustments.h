@@ -29,6 +29,8 @@ public:
                 return true;
         return false;
     }
+    void Archive(BinaryWriter&, int) const override {}
+    void Restore(BinaryReader&, int, QStringList&) override {}
 };
 
 }  // namespace qm

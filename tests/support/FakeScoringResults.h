@@ -38,6 +38,8 @@ public:
         if (number != 0)
             competitors.insert({number, ew});
     }
+    // Every competitor a line named has results.
+    bool RealResultsFor(int number, bool ew) const override { return competitors.count({number, ew}) > 0; }
     void SetCompetitorPole(int number, bool ew, int session, int pole) override
     {
         if (competitors.count({number, ew}))

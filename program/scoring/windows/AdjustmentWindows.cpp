@@ -1,0 +1,545 @@
+#include "program/scoring/windows/AdjustmentWindows.h"
+
+#include "platform/Guard.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+#include "platform/ui/DialogRunner.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/TextFilters.h"
+#include "program/foundation/windows/LineEditBox.h"
+#include "program/scoring/Adjustments.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QLabel* Label(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+template <class W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+}  // namespace
+
+// ---- Director Adjustment ------------------------------------------------------------
+
+EditAdjustWindow::EditAdjustWindow(const AdjustmentWindowContext& context, QWidget* parent)
+    : QDialog(parent), c_(context)
+{
+    setObjectName(QStringLiteral("frmEditAdjust"));
+    setWindowTitle(QStringLiteral("Director Adjustment"));
+
+    PlayerOrPairPrompt = Label(QStringLiteral("Pair number:"), "PlayerOrPairPrompt", this);
+    Pno = Named(new QLineEdit(this), "Pno");
+    PlayerNames = Label(QString(), "PlayerNames", this);
+    MitchellFrame = Named(new QGroupBox(this), "MitchellFrame");
+    IsNSPair = Named(new QRadioButton(QStringLiteral("NS"), MitchellFrame), "IsNSPair");
+    IsEWPair = Named(new QRadioButton(QStringLiteral("EW"), MitchellFrame), "IsEWPair");
+    auto* mitchell = new QHBoxLayout(MitchellFrame);
+    mitchell->addWidget(IsNSPair);
+    mitchell->addWidget(IsEWPair);
+    PartnerToo = Named(new QCheckBox(QStringLiteral("Also applies to partner"), this), "PartnerToo");
+    PartnerName = Label(QString(), "PartnerName", this);
+
+    Frame1 = Named(new QGroupBox(QStringLiteral("Adjustment Type"), this), "Frame1");
+    TotalAdjustment = Named(new QRadioButton(QStringLiteral("Adjust total score (+ for award, - for fine)"), Frame1),
+                            "TotalAdjustment");
+    Discount = Named(new QRadioButton(QStringLiteral("Discount specified board"), Frame1), "Discount");
+    Overrule = Named(new QRadioButton(QStringLiteral("Override score on specified board"), Frame1), "Overrule");
+    DeletePlayer =
+        Named(new QRadioButton(QStringLiteral("Delete all results for this competitor"), Frame1), "DeletePlayer");
+    auto* kinds = new QVBoxLayout(Frame1);
+    for (QRadioButton* b : {TotalAdjustment, Discount, Overrule, DeletePlayer})
+        kinds->addWidget(b);
+
+    SessionScroll = Named(new QScrollBar(Qt::Vertical, this), "SessionScroll");
+    // The up arrow raises the session.
+    SessionScroll->setInvertedControls(true);
+    SessionScroll->setInvertedAppearance(true);
+    lSession = Label(QString(), "lSession", this);
+    BnoCaption = Label(QStringLiteral("Board number:"), "BnoCaption", this);
+    Bno = Named(new QLineEdit(this), "Bno");
+    AmountCaption = Label(QString(), "AmountCaption", this);
+    Amount = Named(new QLineEdit(this), "Amount");
+    Label3 = Label(QStringLiteral("Reason:"), "Label3", this);
+    Why = Named(new QLineEdit(this), "Why");
+    ThisWillAppear = Label(QStringLiteral("This is what will appear in the results ouput:"), "ThisWillAppear", this);
+    StringVersion = Label(QString(), "StringVersion", this);
+    StringVersion->setWordWrap(true);
+    WhyNot = Label(QString(), "WhyNot", this);
+    OK = Named(new QPushButton(QStringLiteral("OK"), this), "OK");
+    Cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "Cancel");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(PlayerOrPairPrompt, 0, 0);
+    grid->addWidget(Pno, 0, 1);
+    grid->addWidget(MitchellFrame, 0, 2);
+    grid->addWidget(PlayerNames, 1, 0, 1, 3);
+    grid->addWidget(PartnerToo, 2, 0, 1, 2);
+    grid->addWidget(PartnerName, 2, 2);
+    grid->addWidget(Frame1, 3, 0, 1, 2);
+    grid->addWidget(SessionScroll, 3, 2);
+    grid->addWidget(lSession, 3, 3);
+    grid->addWidget(BnoCaption, 4, 0);
+    grid->addWidget(Bno, 4, 1);
+    grid->addWidget(AmountCaption, 5, 0);
+    grid->addWidget(Amount, 5, 1);
+    grid->addWidget(Label3, 6, 0);
+    grid->addWidget(Why, 6, 1, 1, 3);
+    grid->addWidget(ThisWillAppear, 7, 0, 1, 4);
+    grid->addWidget(StringVersion, 8, 0, 1, 4);
+    grid->addWidget(WhyNot, 9, 0, 1, 2);
+    grid->addWidget(OK, 9, 2);
+    grid->addWidget(Cancel, 9, 3);
+
+    for (QRadioButton* b : {TotalAdjustment, Discount, Overrule, DeletePlayer})
+        connect(b, &QRadioButton::clicked, this, [this] { Guarded([this] { RefreshKind(); }); });
+    for (QRadioButton* b : {IsNSPair, IsEWPair})
+        connect(b, &QRadioButton::clicked, this, [this] { Guarded([this] { RefreshCompetitor(); }); });
+    connect(Pno, &QLineEdit::textChanged, this, [this] { Guarded([this] { RefreshCompetitor(); }); });
+    connect(Amount, &QLineEdit::textChanged, this, [this] { Guarded([this] { AmountChanged(); }); });
+    connect(Bno, &QLineEdit::textChanged, this, [this] { Guarded([this] { BoardChanged(); }); });
+    connect(Why, &QLineEdit::textChanged, this, [this] { Guarded([this] { RefreshPreview(); }); });
+    connect(PartnerToo, &QCheckBox::clicked, this, [this] { Guarded([this] { RefreshPreview(); }); });
+    connect(SessionScroll, &QScrollBar::valueChanged, this,
+            [this](int value) { lSession->setText(SessionTitle(value, false)); });
+    connect(OK, &QPushButton::clicked, this, [this] { Guarded([this] { OkClicked(); }); });
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+EditAdjustWindow::~EditAdjustWindow() = default;
+
+template <class F>
+void EditAdjustWindow::Guarded(F&& f) noexcept
+{
+    RunGuarded(*c_.prompter, windowTitle(), std::forward<F>(f));
+}
+
+bool EditAdjustWindow::Individual() const
+{
+    return c_.results->competition().Individual();
+}
+
+void EditAdjustWindow::Initialise(int position)
+{
+    const cCompetition& competition = c_.results->competition();
+    busy_ = true;
+    SessionScroll->setRange(1, std::max<int>(competition.NumberOfSessions(), 1));
+    MitchellFrame->setVisible(competition.ForcedMitchell());
+    IsNSPair->setChecked(true);
+    PlayerOrPairPrompt->setText(Individual() ? QStringLiteral("Player number:") : QStringLiteral("Pair number:"));
+
+    CompetitorPtr competitor;
+    bool partnerToo = false;
+    int board = 0;
+    int session = 1;
+    double amount = 0;
+    QString reason;
+    const qint32 kind = c_.list->GetAdjustmentDetails(position, competitor, partnerToo, board, session, amount, reason);
+    if (kind != adjustkind::kMarked) {
+        position_ = position;
+        kind_ = kind;
+        competitor_ = competitor;
+        board_ = board;
+        amount_ = amount;
+        SessionScroll->setValue(session);
+        setWindowTitle(QStringLiteral("Edit Director Adjustment"));
+        if (competition.ForcedMitchell() && competitor && competitor->PolesPlayed(0) == 2)
+            IsEWPair->setChecked(true);
+        Pno->setText(competitor ? competitor->IDString(2) : QString());
+        Why->setText(reason);
+        switch (kind) {
+        case adjustkind::kTotal:
+            Bno->clear();
+            board_ = 0;
+            Amount->setText(NumberText(amount));
+            TotalAdjustment->setChecked(true);
+            break;
+        case adjustkind::kDiscount:
+            Amount->clear();
+            amount_ = 0;
+            Bno->setText(QString::number(board));
+            Discount->setChecked(true);
+            break;
+        default:
+            Amount->setText(NumberText(amount));
+            Bno->setText(QString::number(board));
+            Overrule->setChecked(true);
+            break;
+        }
+        // The boxes were filled under the previous kind's filters: the stored values hold.
+        if (kind != adjustkind::kDiscount)
+            amount_ = amount;
+        if (kind != adjustkind::kTotal)
+            board_ = board;
+    } else {
+        kind_ = adjustkind::kTotal;
+        TotalAdjustment->setChecked(true);
+        competitor_ = nullptr;
+        amount_ = 0;
+        partnerToo = true;
+        board_ = 0;
+        position_ = -1;
+        SessionScroll->setValue(c_.results->CurrentSession());
+        setWindowTitle(QStringLiteral("New Director Adjustment"));
+        Pno->clear();
+        Bno->clear();
+        Amount->clear();
+        Why->clear();
+        PlayerNames->clear();
+        RefreshPartnerName();
+    }
+    lSession->setText(SessionTitle(SessionScroll->value(), false));
+    PartnerToo->setVisible(Individual());
+    PartnerToo->setEnabled(Individual());
+    PartnerToo->setChecked(Individual() && partnerToo);
+    PartnerName->setVisible(Individual());
+    busy_ = false;
+    RefreshKind();
+    RefreshCompetitor();
+}
+
+void EditAdjustWindow::RefreshKind()
+{
+    const bool individual = Individual();
+    if (TotalAdjustment->isChecked()) {
+        kind_ = adjustkind::kTotal;
+        Amount->setEnabled(true);
+        AmountCaption->setText(QStringLiteral("Amount (+ for award, - for fine):"));
+        Bno->setEnabled(false);
+        if (individual) {
+            PartnerToo->setChecked(false);
+            PartnerToo->setEnabled(false);
+        }
+    } else if (Discount->isChecked()) {
+        kind_ = adjustkind::kDiscount;
+        Amount->setEnabled(false);
+        Bno->setEnabled(true);
+        if (individual)
+            PartnerToo->setEnabled(true);
+    } else if (Overrule->isChecked()) {
+        kind_ = adjustkind::kOverrule;
+        Amount->setEnabled(true);
+        AmountCaption->setText(QStringLiteral("Points awarded:"));
+        Bno->setEnabled(true);
+        if (individual)
+            PartnerToo->setEnabled(true);
+        // Points for a board carry no sign.
+        const QString text = Amount->text();
+        if (text.startsWith(u'+') || text.startsWith(u'-'))
+            Amount->setText(text.mid(1));
+    } else if (DeletePlayer->isChecked()) {
+        Amount->setEnabled(false);
+        AmountCaption->clear();
+        Bno->setEnabled(false);
+        if (individual)
+            PartnerToo->setEnabled(false);
+    }
+    Amount->setVisible(Amount->isEnabled());
+    AmountCaption->setVisible(Amount->isEnabled());
+    Bno->setVisible(Bno->isEnabled());
+    BnoCaption->setVisible(Bno->isEnabled());
+    RefreshPreview();
+}
+
+void EditAdjustWindow::AmountChanged()
+{
+    LineEditBox box(Amount);
+    int flags = numberfilter::kDecimalPoint;
+    if (TotalAdjustment->isChecked())
+        flags |= numberfilter::kMinus;
+    amount_ = FilterNumberBox(box, busy_, flags, 0, 0, 0);
+    RefreshPreview();
+}
+
+void EditAdjustWindow::BoardChanged()
+{
+    const QString text = Bno->text();
+    const QString digits = SignedDigits(text, false);
+    if (digits != text) {
+        if (!busy_) {
+            // The rewrite comes back here as a new change.
+            Bno->setText(digits);
+            Bno->setCursorPosition(static_cast<int>(digits.size()));
+        }
+        return;
+    }
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    board_ = ok && value <= 32767 ? value : 0;
+    RefreshPartnerName();
+}
+
+void EditAdjustWindow::RefreshCompetitor()
+{
+    LineEditBox box(Pno);
+    const qint16 number = CompetitorNoFromBox(c_.results->competition(), box, busy_, false);
+    competitor_ = c_.results->GetCompetitor(number, IsEWPair->isChecked());
+    PlayerNames->setText(competitor_ ? competitor_->Name(false, false, false) : QString());
+    RefreshPartnerName();
+}
+
+void EditAdjustWindow::RefreshPartnerName()
+{
+    if (Individual()) {
+        CompetitorPtr partner;
+        if (competitor_ && c_.env && board_ >= 1) {
+            const int session = c_.results->CurrentSession();
+            cBoardIndex index(*c_.env);
+            for (cBoard* board = index.BOF(session, false, 1, competitor_->SectionNo(session), board_, false);
+                 !index.AtEOF() && !partner; board = index.NextBoard())
+                if (board)
+                    partner = board->PartnerOf(competitor_.get());
+        }
+        QString text;
+        if (partner) {
+            const int p = partner->SectionAndNumber;
+            if (const CompetitorPtr known = c_.results->GetCompetitor(p, false)) {
+                const QString name = known->Name(false, false, false);
+                text = name.isEmpty() ? QString::number(p) : QString::number(p) + QStringLiteral(": ") + name;
+            }
+        }
+        PartnerName->setText(text);
+    }
+    RefreshPreview();
+}
+
+void EditAdjustWindow::RefreshPreview()
+{
+    if (busy_)
+        return;
+    const auto refuse = [this](const QString& why) {
+        WhyNot->setText(why);
+        StringVersion->clear();
+        OK->setEnabled(false);
+    };
+    if (!competitor_)
+        return refuse(QStringLiteral("Please specify existing competitor no."));
+    if (DeletePlayer->isChecked()) {
+        StringVersion->setText(QStringLiteral("Delete ") + competitor_->Name(true, true, false));
+        ThisWillAppear->setVisible(false);
+        WhyNot->clear();
+        OK->setEnabled(true);
+        return;
+    }
+    if (amount_ == 0 && !Discount->isChecked())
+        return refuse(QStringLiteral("Please specify number of points"));
+    if (!TotalAdjustment->isChecked() && board_ < 1)
+        return refuse(QStringLiteral("Please board number"));
+    StringVersion->setText(c_.list->AsString(kind_, *competitor_, PartnerToo->isChecked(), board_,
+                                             SessionScroll->value(), amount_, Why->text()));
+    ThisWillAppear->setVisible(true);
+    WhyNot->clear();
+    OK->setEnabled(true);
+}
+
+void EditAdjustWindow::OkClicked()
+{
+    if (!competitor_)
+        return;
+    if (DeletePlayer->isChecked()) {
+        const QString text = QStringLiteral("Are you sure you want to delete all results for competitor:") + kCrLf
+                             + kCrLf + competitor_->IDString(0) + u' ' + competitor_->Name(true, false, false) + kCrLf
+                             + kCrLf
+                             + QStringLiteral(
+                                 "If you click Yes, all this competitor's results will be deleted and "
+                                 "cannot be restored. You are strongly advised to save the result "
+                                 "before taking such drastic action.");
+        if (c_.prompter->ask(QStringLiteral("Are you sure"), text, MsgIcon::Question, MsgButtons::YesNo, 2)
+            != MsgAnswer::Yes)
+            return;
+        competitor_->DeleteAllResults();
+    } else {
+        c_.list->AddOrUpdate(position_, kind_, *competitor_, PartnerToo->isChecked(), board_, SessionScroll->value(),
+                             amount_, Why->text());
+    }
+    if (c_.hooks)
+        c_.hooks->MarkResultsChanged();
+    if (c_.scoreUp)
+        c_.scoreUp();
+    accept();
+}
+
+// ---- Director Awards and Adjustments -------------------------------------------------
+
+AdjustmentsWindow::AdjustmentsWindow(const AdjustmentWindowContext& context, QWidget* parent)
+    : QDialog(parent), c_(context)
+{
+    setObjectName(QStringLiteral("frmAdjustments"));
+    setWindowTitle(QStringLiteral("Director Awards and Adjustments"));
+    AdjustmentsList = Named(new QListWidget(this), "AdjustmentsList");
+    AdjustmentsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    AdjustmentsList->installEventFilter(this);
+    OK = Named(new QPushButton(QStringLiteral("OK"), this), "OK");
+
+    auto* bar = new QMenuBar(this);
+    mnuBarNew = bar->addAction(QStringLiteral("&New"));
+    mnuBarEdit = bar->addAction(QStringLiteral("&Edit"));
+    mnuBarDelete = bar->addAction(QStringLiteral("&Delete"));
+    mnuFloater = new QMenu(QStringLiteral("Floater"), this);
+    mnuNewAdjust = mnuFloater->addAction(QStringLiteral("&New adjustment"));
+    mnuEditAdjust = mnuFloater->addAction(QStringLiteral("&Edit"));
+    mnuDeleteAdjust = mnuFloater->addAction(QStringLiteral("&Delete"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    layout->addWidget(AdjustmentsList);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    layout->addLayout(buttons);
+
+    for (QAction* a : {mnuBarNew, mnuNewAdjust})
+        connect(a, &QAction::triggered, this, [this] { Guarded([this] { New(); }); });
+    for (QAction* a : {mnuBarEdit, mnuEditAdjust})
+        connect(a, &QAction::triggered, this, [this] { Guarded([this] { Edit(); }); });
+    for (QAction* a : {mnuBarDelete, mnuDeleteAdjust})
+        connect(a, &QAction::triggered, this, [this] { Guarded([this] { Delete(); }); });
+    connect(AdjustmentsList, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+    connect(AdjustmentsList, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { Edit(); }); });
+    connect(AdjustmentsList, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowFloater(at); });
+    connect(OK, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+AdjustmentsWindow::~AdjustmentsWindow() = default;
+
+template <class F>
+void AdjustmentsWindow::Guarded(F&& f) noexcept
+{
+    RunGuarded(*c_.prompter, windowTitle(), std::forward<F>(f));
+}
+
+void AdjustmentsWindow::RefreshList()
+{
+    AdjustmentsList->clear();
+    for (int i = 1; i <= c_.list->Count(); ++i) {
+        const QString text = c_.list->Reason(i);
+        if (text.isEmpty())
+            continue;
+        auto* item = new QListWidgetItem(text, AdjustmentsList);
+        item->setData(Qt::UserRole, i);
+    }
+    if (AdjustmentsList->count() > 0)
+        AdjustmentsList->setCurrentRow(0);
+    SelectionChanged();
+}
+
+void AdjustmentsWindow::SelectionChanged()
+{
+    const bool selected = AdjustmentsList->currentItem() && AdjustmentsList->currentItem()->isSelected();
+    mnuBarEdit->setEnabled(selected);
+    mnuBarDelete->setEnabled(selected);
+}
+
+void AdjustmentsWindow::ShowFloater(const QPoint& at)
+{
+    if (QListWidgetItem* item = AdjustmentsList->itemAt(at)) {
+        AdjustmentsList->setCurrentItem(item);
+        mnuEditAdjust->setEnabled(true);
+        mnuDeleteAdjust->setEnabled(true);
+    } else {
+        mnuEditAdjust->setEnabled(false);
+        mnuDeleteAdjust->setEnabled(false);
+    }
+    mnuFloater->popup(AdjustmentsList->viewport()->mapToGlobal(at));
+}
+
+void AdjustmentsWindow::RunEditor(int position)
+{
+    if (!editor_)
+        editor_ = new EditAdjustWindow(c_, this);
+    editor_->Initialise(position);
+    c_.dialogs->run(*editor_);
+    RefreshList();
+}
+
+void AdjustmentsWindow::New()
+{
+    RunEditor(-1);
+}
+
+void AdjustmentsWindow::Edit()
+{
+    const QListWidgetItem* item = AdjustmentsList->currentItem();
+    if (item && item->isSelected())
+        RunEditor(item->data(Qt::UserRole).toInt());
+}
+
+void AdjustmentsWindow::Delete()
+{
+    const QListWidgetItem* item = AdjustmentsList->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QString question = QStringLiteral("Delete adjustment:") + kCrLf + kCrLf + item->text() + u'?';
+    if (c_.prompter->ask(QStringLiteral("Are you sure?"), question, MsgIcon::Question, MsgButtons::YesNo)
+        != MsgAnswer::Yes)
+        return;
+    c_.list->DeleteItem(item->data(Qt::UserRole).toInt());
+    RefreshList();
+    if (c_.hooks)
+        c_.hooks->MarkResultsChanged();
+    if (c_.scoreUp)
+        c_.scoreUp();
+}
+
+bool AdjustmentsWindow::HandleKey(int key)
+{
+    if (key == Qt::Key_Insert) {
+        Guarded([this] { New(); });
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        Guarded([this] { Delete(); });
+        return true;
+    }
+    return false;
+}
+
+void AdjustmentsWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat() && HandleKey(event->key()))
+        return;
+    QDialog::keyReleaseEvent(event);
+}
+
+bool AdjustmentsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == AdjustmentsList && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && HandleKey(key->key()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace qm

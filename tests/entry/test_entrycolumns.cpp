@@ -1,0 +1,134 @@
+// The entry list's columns, headings and line cells, and the text of a score.
+#include "program/entry/EntryColumns.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/TextFilters.h"
+#include "program/scoring/ResultEntryData.h"
+
+#include <map>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+TEST(EntryColumns, PairsWithOneBoxAndNoLeads)
+{
+    const EntryColumns c = ArrangeEntryColumns({false, false, false, false});
+    EXPECT_EQ(c.Count, 7);
+    EXPECT_EQ(c.Headings(kMatchPoints),
+              (QStringList{"NS", "EW", "Result", "NS Score", "EW Score", "NS Points", "EW Points"}));
+    EXPECT_EQ(c.BoxCol, -1);
+    EXPECT_EQ(c.LeadCol, -1);
+    EXPECT_EQ(c.Width(c.NSCol), 600);
+    EXPECT_EQ(c.Width(c.ResultCol), 960);
+    EXPECT_EQ(c.Alignment(c.ResultCol), kAlignGeneral);
+}
+
+TEST(EntryColumns, IndividualWithBoxesLeadsAndWestFirst)
+{
+    const EntryColumns c = ArrangeEntryColumns({true, WestBeforeEast(0x10000 | 0x5), true, true});
+    EXPECT_EQ(c.Count, 11);
+    EXPECT_EQ(c.Headings(kMatchPoints), (QStringList{"Box", "N", "S", "W", "E", "Result", "Lead", "NS Score",
+                                                     "EW Score", "NS Points", "EW Points"}));
+    EXPECT_EQ(c.Width(c.LeadCol), 800);
+    EXPECT_EQ(c.Alignment(c.LeadCol), kAlignCentreCentre);
+    EXPECT_FALSE(WestBeforeEast(0x20000));
+
+    const EntryColumns eastFirst = ArrangeEntryColumns({true, false, false, false});
+    EXPECT_EQ(eastFirst.Count, 9);
+    EXPECT_EQ(eastFirst.Headings(kMatchPoints).mid(0, 4), (QStringList{"N", "S", "E", "W"}));
+}
+
+TEST(EntryColumns, ThePointsHeadingsFollowTheScoringWheneverTheColumnsAreArranged)
+{
+    const EntryColumns c = ArrangeEntryColumns({false, false, false, false});
+    const QStringList imps = c.Headings(kImps);
+    EXPECT_EQ(imps[c.NSPointsCol], QStringLiteral("NS IMP"));
+    EXPECT_EQ(imps[c.EWPointsCol], QStringLiteral("EW IMP"));
+    EXPECT_EQ(c.Headings(kAggregate)[c.NSPointsCol], QStringLiteral("NS Points"));
+}
+
+TEST(EntryColumns, LineCellsShowTheRecord)
+{
+    cResultEntryData line;
+    line.setBoxNo(2);
+    line.OriginalNS = QStringLiteral("3");
+    line.OriginalEW = QStringLiteral("4");
+    line.SetOriginalContract(QStringLiteral("4S= N"));
+    line.SetLeadString(QStringLiteral("HK"));
+    line.OriginalNSScore = QStringLiteral("420");
+    line.OriginalNSPts = QStringLiteral("6");
+    line.OriginalEWPts = QStringLiteral("2");
+    const EntryColumns c = ArrangeEntryColumns({false, false, true, true});
+    EXPECT_EQ(c.LineCells(line), (QStringList{"B", "3", "4", "4S= N", "KH", "420", "", "6", "2"}));
+
+    for (const auto& [box, letters] : {std::pair{0, ""}, std::pair{1, "A"}, std::pair{26, "Z"}, std::pair{27, "AA"}}) {
+        line.setBoxNo(static_cast<qint16>(box));
+        EXPECT_EQ(c.LineCells(line)[0], QString::fromLatin1(letters)) << box;
+    }
+}
+
+TEST(EntryColumns, ScoreAsText)
+{
+    EXPECT_EQ(ScoreAsText(nsscore::kNotPlayedToo, QStringLiteral("x")), QStringLiteral("Not Played"));
+    EXPECT_EQ(ScoreAsText(nsscore::kNotPlayed, QString()), QStringLiteral("Not Played"));
+    EXPECT_EQ(ScoreAsText(nsscore::kAwarded, QString()), QStringLiteral("Awarded Scores"));
+    EXPECT_EQ(ScoreAsText(0, QStringLiteral("P")), QStringLiteral("Passed Out"));
+    EXPECT_EQ(ScoreAsText(620, QString()), QStringLiteral("620"));
+    EXPECT_EQ(ScoreAsText(-620, QString()), QStringLiteral("-620"));
+    EXPECT_EQ(ScoreAsText(620, QStringLiteral("4S=")), QStringLiteral("4S="));
+}
+
+struct MapGrid : GridCells {
+    std::map<std::pair<int, int>, QString> cells;
+    QString CellText(int row, int column) const override
+    {
+        auto it = cells.find({row, column});
+        return it == cells.end() ? QString() : it->second;
+    }
+    void SetCellText(int row, int column, const QString& text) override { cells[{row, column}] = text; }
+};
+
+TEST(EntryColumns, TheLineReadersTurnEastWestScoresRound)
+{
+    const EntryColumns c = ArrangeEntryColumns({false, false, false, false});
+    MapGrid grid;
+    EXPECT_EQ(c.LineResultText(grid, 1), QString());
+    grid.SetCellText(1, c.EWScoreCol, QStringLiteral(" 420 "));
+    EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("-420"));
+    EXPECT_EQ(c.LineNSScoreText(grid, 1), QString());  // blanks: not digits only
+    grid.SetCellText(1, c.EWScoreCol, QStringLiteral("420"));
+    EXPECT_EQ(c.LineNSScoreText(grid, 1), QStringLiteral("-420"));
+    grid.SetCellText(1, c.EWScoreCol, QStringLiteral("A"));
+    EXPECT_EQ(c.LineResultText(grid, 1), QString());
+    grid.SetCellText(1, c.NSScoreCol, QStringLiteral("100"));
+    EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("100"));
+    EXPECT_EQ(c.LineNSScoreText(grid, 1), QStringLiteral("100"));
+    grid.SetCellText(1, c.ResultCol, QStringLiteral("2H+1 N"));
+    EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("2H+1 N"));
+
+    EXPECT_EQ(NegateText(QStringLiteral("420")), QStringLiteral("-420"));
+    EXPECT_EQ(NegateText(QStringLiteral("-420")), QStringLiteral("420"));
+    EXPECT_EQ(NegateText(QStringLiteral("4S=")), QStringLiteral("4S="));
+}
+
+TEST(EntryColumns, ColumnNamesAndAverageCodes)
+{
+    const EntryColumns pairs = ArrangeEntryColumns({false, false, true, false});
+    EXPECT_EQ(pairs.ColumnName(pairs.NSCol), QStringLiteral("NS"));
+    EXPECT_EQ(pairs.ColumnName(pairs.EWCol), QStringLiteral("EW"));
+    EXPECT_EQ(pairs.ColumnName(pairs.BoxCol), QString());
+    const EntryColumns four = ArrangeEntryColumns({true, true, false, false});
+    EXPECT_EQ(four.ColumnName(four.WestCol), QStringLiteral("West"));
+    EXPECT_EQ(four.ColumnName(four.SouthCol), QStringLiteral("South"));
+    EXPECT_EQ(four.ColumnName(four.ResultCol), QString());
+
+    EXPECT_EQ(AverageAwardCodes(true, false, true, true, false),
+              (std::array<qint16, 4>{award::kAverage, award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay}));
+    EXPECT_EQ(AverageAwardCodes(true, true, false, true, true),
+              (std::array<qint16, 4>{award::kAverage, award::kAverage, award::kDidNotPlay, award::kAverage}));
+}
+
+}  // namespace
+}  // namespace qm
