@@ -172,13 +172,23 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
     if (!boards)
         return std::nullopt;
     if (index.boards != boards || index.generation != boards->generation()) {
-        index.boards = boards;
+        // A board added at the end (as boards are made) extends the index; any other
+        // change rebuilds it.
+        int from = 0;
+        if (index.boards == boards && index.usable && index.generation + 1 == boards->generation() && index.count >= 1
+            && index.count + 1 == boards->size() && boards->keyAt(index.count - 1) == index.lastKey) {
+            from = index.count;
+        } else {
+            index.boards = boards;
+            index.positions.clear();
+            index.usable = true;
+        }
         index.generation = boards->generation();
-        index.positions.clear();
-        index.usable = true;
+        index.count = boards->size();
+        index.lastKey = index.count >= 1 ? boards->keyAt(index.count - 1) : QString();
         // Keys are BoardKey's "B<board>S<session>B<box>"; anything else is left to
         // the keyed lookup.
-        for (int i = 0; i < boards->size() && index.usable; ++i) {
+        for (int i = from; i < boards->size() && index.usable; ++i) {
             const QString& key = boards->keyAt(i);
             const qsizetype s = key.indexOf(u'S');
             const qsizetype b = key.indexOf(u'B', s + 1);

@@ -275,6 +275,8 @@ private:
     struct BoardIndex {
         BoardCollectionPtr boards;  // held, so a new collection never passes for it
         quint64 generation = 0;
+        int count = 0;    // keys indexed
+        QString lastKey;  // the last of them
         bool usable = false;
         std::unordered_map<quint64, int> positions;  // by packed board, session and box
     };

@@ -167,6 +167,11 @@ TEST_F(ResultTest, BoardsAreFoundByTheirNumbersThroughEveryChangeOfTheCollection
         EXPECT_EQ(found->boardNo(), board);
         EXPECT_EQ(result->Board(board, board % 3 + 1, 1, false), nullptr) << "another box";
     }
+    // A board put in front moves every other one along.
+    result->AllBoards->insert(0, BoardKey(20, 0, 1), result->Board(1, 1, 1, false));
+    EXPECT_EQ(result->Board(20, 0, 1, false), result->Board(1, 1, 1, false));
+    EXPECT_EQ(result->Board(12, 0, 1, false)->boardNo(), 12);
+    EXPECT_EQ(result->Board(11, 2, 1, false)->boardNo(), 11);
     // A key of another shape is still found by its key, and the rest too.
     result->AllBoards->add(QStringLiteral("Odd key"), result->Board(1, 1, 1, false));
     EXPECT_EQ(result->Board(4, 1, 1, false)->boardNo(), 4);
