@@ -1,2 +1,4 @@
-# The main window's panes: filling the grid, and a rescore-and-refresh cycle.
-quillmark_bench(bench_panes SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_panes.cpp LIBS quillmark_mainwindow)
+# The main window's panes over a real event: filling the grid, and a rescore-and-refresh cycle.
+quillmark_bench(bench_panes
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_panes.cpp ${PROJECT_SOURCE_DIR}/tests/support/FakeMovement.cpp
+  LIBS quillmark_mainwindow)

@@ -3,9 +3,12 @@
 #include "platform/Error.h"
 
 #include <QLocale>
+
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -52,9 +55,46 @@ double RoundWholeHalfEven(double v)
     return std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
 }
 
+// The powers of ten a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Rounding by the decimal digits below, without writing them out, wherever the
+// value lies clearly away from a half in the last kept place: the digits cannot
+// then decide otherwise, and the result is the double nearest to k / 10^decimals,
+// which one division of exact doubles gives. Nothing for values near a half.
+std::optional<double> RoundClearOfHalf(double value, int decimals)
+{
+    if (decimals >= static_cast<int>(kExactPowersOfTen.size()))
+        return std::nullopt;
+    const double power = kExactPowersOfTen[static_cast<size_t>(decimals)];
+    const double scaled = std::fabs(value) * power;
+    if (!(scaled < 1e14))
+        return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    // The digits shown to 15 significant figures and this product differ by less
+    // than a few parts in 10^16 of the value.
+    const double margin = scaled * 4e-15 + 1e-12;
+    if (std::fabs(fraction - 0.5) <= margin)
+        return std::nullopt;
+    const double rounded = (fraction > 0.5 ? whole + 1 : whole) / power;
+    return value < 0 ? -rounded : rounded;
+}
+
 }  // namespace
 
 double RoundHalfEven(double value, int decimals)
+{
+    if (decimals <= 0 || !std::isfinite(value))
+        return RoundWholeHalfEven(value);
+    if (const std::optional<double> quick = RoundClearOfHalf(value, decimals))
+        return *quick;
+    return RoundHalfEvenByDigits(value, decimals);
+}
+
+double RoundHalfEvenByDigits(double value, int decimals)
 {
     if (decimals <= 0 || !std::isfinite(value))
         return RoundWholeHalfEven(value);

@@ -22,6 +22,9 @@ qint16 Mul16(qint16 a, qint16 b, const QString& source = QString());
 // With decimals the value is rounded on its decimal digits as shown to 15
 // significant figures, so 2.675 to 2 places is 2.68 and 2.665 is 2.66.
 double RoundHalfEven(double value, int decimals = 0);
+// The same, always by writing the digits out: RoundHalfEven gives exactly this
+// result, taking a quicker road wherever the value lies clearly away from a half.
+double RoundHalfEvenByDigits(double value, int decimals);
 
 // Rounds half to even and converts, raising overflow when out of range.
 qint16 RoundToInt16(double value, const QString& source = QString());

@@ -111,7 +111,8 @@ public:
     void AddNewSection(int session);
     void DeleteSectionsAfter(int session, int n);
     void SetMovement(int section, int session, const MovementPtr& movement);
-    MovementPtr GetMovement(int section, int session) const;
+    // The section's movement in the session, held by the section (null when none).
+    const MovementPtr& GetMovement(int section, int session) const;
     MovementPtr GetOldMovement(int session, int section) const;
     void clearOldMovements();
     int MovementType() const;

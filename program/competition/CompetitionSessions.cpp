@@ -137,7 +137,7 @@ void cCompetition::SetMovement(int section, int session, const MovementPtr& move
     target.SetMovement(movement);
 }
 
-MovementPtr cCompetition::GetMovement(int section, int session) const
+const MovementPtr& cCompetition::GetMovement(int section, int session) const
 {
     return SectionOf(session, section).Movement();
 }

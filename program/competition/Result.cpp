@@ -142,9 +142,78 @@ BoardPtr cResult::Board(int board, int box, int session, bool create)
 {
     if (session == 0)
         session = currentSession_;
-    if (BoardPtr found = AllBoards->find(BoardKey(board, box, session)))
+    if (const std::optional<int> position = BoardPosition(board, box, session)) {
+        if (*position >= 0)
+            return AllBoards->items()[static_cast<size_t>(*position)];
+    } else if (BoardPtr found = AllBoards->find(BoardKey(board, box, session))) {
         return found;
+    }
     return create ? NewBoard(board, box, session, true) : nullptr;
+}
+
+namespace {
+
+// Board, session and box in one number; none for values a board key cannot hold.
+std::optional<quint64> PackedBoardKey(qint64 board, qint64 session, qint64 box)
+{
+    constexpr qint64 kBias = qint64(1) << 20;
+    for (qint64 v : {board, session, box})
+        if (v < -kBias || v >= kBias)
+            return std::nullopt;
+    return (quint64(board + kBias) << 42) | (quint64(session + kBias) << 21) | quint64(box + kBias);
+}
+
+}  // namespace
+
+std::optional<int> cResult::BoardPosition(int board, int box, int session) const
+{
+    BoardIndex& index = boardIndex_;
+    const BoardCollectionPtr& boards = AllBoards;
+    if (!boards)
+        return std::nullopt;
+    if (index.boards != boards || index.generation != boards->generation()) {
+        // A board added at the end (as boards are made) extends the index; any other
+        // change rebuilds it.
+        int from = 0;
+        if (index.boards == boards && index.usable && index.generation + 1 == boards->generation() && index.count >= 1
+            && index.count + 1 == boards->size() && boards->keyAt(index.count - 1) == index.lastKey) {
+            from = index.count;
+        } else {
+            index.boards = boards;
+            index.positions.clear();
+            index.usable = true;
+        }
+        index.generation = boards->generation();
+        index.count = boards->size();
+        index.lastKey = index.count >= 1 ? boards->keyAt(index.count - 1) : QString();
+        // Keys are BoardKey's "B<board>S<session>B<box>"; anything else is left to
+        // the keyed lookup.
+        for (int i = from; i < boards->size() && index.usable; ++i) {
+            const QString& key = boards->keyAt(i);
+            const qsizetype s = key.indexOf(u'S');
+            const qsizetype b = key.indexOf(u'B', s + 1);
+            bool ok = key.startsWith(u'B') && s > 1 && b > s + 1;
+            int n[3] = {0, 0, 0};
+            if (ok) {
+                bool each[3] = {false, false, false};
+                n[0] = QStringView(key).mid(1, s - 1).toInt(&each[0]);
+                n[1] = QStringView(key).mid(s + 1, b - s - 1).toInt(&each[1]);
+                n[2] = QStringView(key).mid(b + 1).toInt(&each[2]);
+                ok = each[0] && each[1] && each[2] && BoardKey(n[0], n[2], n[1]) == key;
+            }
+            const std::optional<quint64> packed = ok ? PackedBoardKey(n[0], n[1], n[2]) : std::nullopt;
+            if (packed)
+                index.positions.emplace(*packed, i);
+            index.usable = packed.has_value();
+        }
+    }
+    if (!index.usable)
+        return std::nullopt;
+    const std::optional<quint64> packed = PackedBoardKey(board, session, box);
+    if (!packed)
+        return std::nullopt;
+    auto it = index.positions.find(*packed);
+    return it == index.positions.end() ? -1 : it->second;
 }
 
 BoardPtr cResult::NewBoard(int board, int box, int session, bool force)
@@ -380,14 +449,29 @@ std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int section
 CompetitorPtr cResult::GetCompetitor(int sectionAndNumber, bool ew) const
 {
     const CompetitorPool& pool = GetPool(ew);
+    if (const CompetitorPtr* found = IndexedCompetitor(pool, sectionAndNumber))
+        return *found;
+    return pool.find(PoolKey(sectionAndNumber));
+}
+
+cCompetitor* cResult::FindCompetitor(int sectionAndNumber, bool ew) const
+{
+    const CompetitorPool& pool = GetPool(ew);
+    if (const CompetitorPtr* found = IndexedCompetitor(pool, sectionAndNumber))
+        return found->get();
+    return pool.find(PoolKey(sectionAndNumber)).get();
+}
+
+const CompetitorPtr* cResult::IndexedCompetitor(const CompetitorPool& pool, int sectionAndNumber) const
+{
     // The index answers the common case; anything it cannot vouch for is looked up
     // by key.
     if (const std::optional<int> position = PoolPosition(pool, sectionAndNumber); position && *position >= 0) {
         const CompetitorPtr& found = pool.items()[static_cast<size_t>(*position)];
         if (found && found->SectionAndNumber == sectionAndNumber)
-            return found;
+            return &found;
     }
-    return pool.find(PoolKey(sectionAndNumber));
+    return nullptr;
 }
 
 CompetitorPtr cResult::MakeSureCompetitorExists(int sectionAndNumber, bool ew)

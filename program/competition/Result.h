@@ -14,6 +14,7 @@
 #include <QtGlobal>
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -143,6 +144,8 @@ public:
     void DeleteNonExistentCompetitors();
     CompetitorPtr MakeSureCompetitorExists(int sectionAndNumber, bool ew);
     CompetitorPtr GetCompetitor(int sectionAndNumber, bool ew) const;
+    // The same without taking a share: for lookups that do not keep the competitor.
+    cCompetitor* FindCompetitor(int sectionAndNumber, bool ew) const;
     bool IsInvolved(int sectionAndNumber, bool ew) const;
     bool AnyNamedCompetitors() const;
 
@@ -240,6 +243,12 @@ private:
     // The position of a number in a pool (-1 when absent), through an index of its
     // keys rebuilt when the pool's keys change; nullopt when they cannot be indexed.
     std::optional<int> PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const;
+    // The competitor the index finds; null when the index cannot vouch for one.
+    const CompetitorPtr* IndexedCompetitor(const CompetitorPool& pool, int sectionAndNumber) const;
+    // The position of a board in AllBoards (-1 when absent), through an index of the
+    // boards' keys rebuilt when the collection's keys change; nullopt when they cannot
+    // be indexed. Scoring and the panes ask for every board of every walk.
+    std::optional<int> BoardPosition(int board, int box, int session) const;
 
     ResultServices services_;
     CompetitorPool northSouth_;
@@ -267,6 +276,15 @@ private:
         std::vector<int> positions;  // by number from 0; -1 for none
     };
     mutable std::array<PoolIndex, 2> poolIndex_;
+    struct BoardIndex {
+        BoardCollectionPtr boards;  // held, so a new collection never passes for it
+        quint64 generation = 0;
+        int count = 0;    // keys indexed
+        QString lastKey;  // the last of them
+        bool usable = false;
+        std::unordered_map<quint64, int> positions;  // by packed board, session and box
+    };
+    mutable BoardIndex boardIndex_;
 };
 
 }  // namespace qm

@@ -134,7 +134,7 @@ void cResult::UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 c
     if (competitorNumber == 0)
         return;
     try {
-        const CompetitorPtr c = GetCompetitor(competitorNumber, ew);
+        cCompetitor* c = FindCompetitor(competitorNumber, ew);
         if (!c) {
             // A score with nowhere to go is reported rather than lost unseen.
             if (services_.anomalies)

@@ -33,21 +33,6 @@ QString Bracketed(double score)
 
 }  // namespace
 
-int ScoreKind(qint16 code)
-{
-    if (code == award::kDidNotPlay)
-        return kKindDidNotPlay;
-    if (code >= award::kPercentZero && code <= award::kPercentHundred)
-        return kKindPercentage;
-    if (code >= award::kAverageMinus && code <= award::kAveragePlus)
-        return kKindAverage;
-    if (code >= award::kWeightedFirst && code <= award::kWeightedLast)
-        return kKindWeighted;
-    if (code >= award::kAssignedFirst && code <= award::kAssignedLast)
-        return kKindAssigned;
-    return kKindBridgeScore;
-}
-
 qint16 PercentToAverageCode(qint16 code)
 {
     if (ScoreKind(code) != kKindPercentage)

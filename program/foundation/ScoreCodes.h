@@ -41,7 +41,21 @@ enum ScoreKindValue : int {
     kKindWeighted = 5,
 };
 
-int ScoreKind(qint16 code);
+// Inline: scoring asks it for every seat of every line and every board of every card.
+constexpr int ScoreKind(qint16 code)
+{
+    if (code == award::kDidNotPlay)
+        return kKindDidNotPlay;
+    if (code >= award::kPercentZero && code <= award::kPercentHundred)
+        return kKindPercentage;
+    if (code >= award::kAverageMinus && code <= award::kAveragePlus)
+        return kKindAverage;
+    if (code >= award::kWeightedFirst && code <= award::kWeightedLast)
+        return kKindWeighted;
+    if (code >= award::kAssignedFirst && code <= award::kAssignedLast)
+        return kKindAssigned;
+    return kKindBridgeScore;
+}
 // A percentage code as the nearest average: below 45% average minus, below 55%
 // average, else average plus. Any other code comes back unchanged.
 qint16 PercentToAverageCode(qint16 code);

@@ -182,13 +182,37 @@ const QStringList& MenuBarModel::CommandsNotLanded()
     // Each entry is an item, or a menu whose every item waits for its command.
     // Shorten this list as the commands land.
     static const QStringList names{
-        QStringLiteral("mnuFileNew"),    QStringLiteral("mnuOpen"),        QStringLiteral("mnuMerge"),
-        QStringLiteral("mnuFileRecent"), QStringLiteral("mnuAutoRecover"), QStringLiteral("mnuSave"),
-        QStringLiteral("mnuSaveAs"),     QStringLiteral("mnuSetAutosave"), QStringLiteral("mnuImportP2P"),
-        QStringLiteral("mnuPrint"),      QStringLiteral("mnuExport"),      QStringLiteral("mnuMovement"),
-        QStringLiteral("mnuSession"),    QStringLiteral("mnuBoard"),       QStringLiteral("mnuView"),
-        QStringLiteral("mnuTools"),      QStringLiteral("mnuComp"),        QStringLiteral("mnuScoring"),
-        QStringLiteral("mnuHelp"),       QStringLiteral("mnuDiag"),
+        QStringLiteral("mnuFileNew"),
+        QStringLiteral("mnuOpen"),
+        QStringLiteral("mnuMerge"),
+        QStringLiteral("mnuFileRecent"),
+        QStringLiteral("mnuAutoRecover"),
+        QStringLiteral("mnuSave"),
+        QStringLiteral("mnuSaveAs"),
+        QStringLiteral("mnuSetAutosave"),
+        QStringLiteral("mnuImportP2P"),
+        QStringLiteral("mnuPrint"),
+        QStringLiteral("mnuExport"),
+        QStringLiteral("mnuMovement"),
+        QStringLiteral("mnuSession"),
+        QStringLiteral("mnuBoard"),
+        QStringLiteral("mnuTools"),
+        QStringLiteral("mnuScoring"),
+        QStringLiteral("mnuHelp"),
+        QStringLiteral("mnuDiag"),
+        // The View menu's panes and combined results have landed; these wait for
+        // the progress window and the sections window.
+        QStringLiteral("mnuViewProgress"),
+        QStringLiteral("mnuViewBySection"),
+        // Of the Competition menu only the combined results have landed.
+        QStringLiteral("mnuCompName"),
+        QStringLiteral("mnuCompOptions"),
+        QStringLiteral("mnuCompP2P"),
+        QStringLiteral("mnuCompSections"),
+        QStringLiteral("mnuCompResultsBySection"),
+        QStringLiteral("mnuCompTeamNames"),
+        QStringLiteral("mnuCompTimer"),
+        QStringLiteral("mnuCompStrata"),
     };
     return names;
 }

@@ -14,6 +14,8 @@
 
 namespace qm {
 
+class cBoard;
+
 // A board as the grid asks it: where it lies, the section of each of its score
 // lines (0 for a line without one) and the room its scores need beyond the usual.
 struct GridBoard {
@@ -22,6 +24,8 @@ struct GridBoard {
     int number = 0;
     int extraSpace = 0;
     QList<int> lineSections;
+    // The board itself, when the queries read real boards.
+    const cBoard* board = nullptr;
 
     int ScoreLines(int sectionFilter) const;
 };

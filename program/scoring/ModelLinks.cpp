@@ -210,7 +210,7 @@ void ResultsForScoring::MakeSureCompetitorExists(int number, bool ew)
 
 void ResultsForScoring::SetCompetitorPole(int number, bool ew, int session, int pole)
 {
-    if (const CompetitorPtr competitor = r_.GetCompetitor(number, ew))
+    if (cCompetitor* competitor = r_.FindCompetitor(number, ew))
         competitor->SetPole(session, pole);
 }
 
@@ -249,7 +249,7 @@ void ResultsForScoring::UpdateScoreCard(int number, bool ew, int board, qint16 r
 
 std::optional<double> ResultsForScoring::CompetitorPoints(int number, bool ew, int board) const
 {
-    const CompetitorPtr competitor = r_.GetCompetitor(number, ew);
+    const cCompetitor* competitor = r_.FindCompetitor(number, ew);
     if (!competitor)
         return std::nullopt;
     return competitor->Points(board, r_.CurrentSession());

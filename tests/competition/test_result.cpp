@@ -152,6 +152,36 @@ TEST_F(ResultTest, BoardsAreMadeOnDemandAndDeletedQuietly)
     EXPECT_EQ(result->GetExtraBoxes()->Count(), 0);
 }
 
+TEST_F(ResultTest, BoardsAreFoundByTheirNumbersThroughEveryChangeOfTheCollection)
+{
+    for (int board = 1; board <= 12; ++board)
+        AddBoard(board, board % 3, 1);
+    result->DeleteBoard(5, 2, true);  // a board from the middle
+    for (int board = 1; board <= 12; ++board) {
+        const BoardPtr found = result->Board(board, board % 3, 1, false);
+        if (board == 5) {
+            EXPECT_EQ(found, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(found) << board;
+        EXPECT_EQ(found->boardNo(), board);
+        EXPECT_EQ(result->Board(board, board % 3 + 1, 1, false), nullptr) << "another box";
+    }
+    // A board put in front moves every other one along.
+    result->AllBoards->insert(0, BoardKey(20, 0, 1), result->Board(1, 1, 1, false));
+    EXPECT_EQ(result->Board(20, 0, 1, false), result->Board(1, 1, 1, false));
+    EXPECT_EQ(result->Board(12, 0, 1, false)->boardNo(), 12);
+    EXPECT_EQ(result->Board(11, 2, 1, false)->boardNo(), 11);
+    // A key of another shape is still found by its key, and the rest too.
+    result->AllBoards->add(QStringLiteral("Odd key"), result->Board(1, 1, 1, false));
+    EXPECT_EQ(result->Board(4, 1, 1, false)->boardNo(), 4);
+    // A cleared container starts a new collection.
+    result->Clear(false);
+    EXPECT_EQ(result->Board(4, 1, 1, false), nullptr);
+    AddBoard(4, 7, 1);
+    EXPECT_EQ(result->Board(4, 7, 1, false)->boxNo(), 7);
+}
+
 TEST_F(ResultTest, FindBoardLooksInTheBoxOfTheCompetitorsTable)
 {
     AddBoard(3, 0, 1);

@@ -6,6 +6,12 @@
 
 #include <QLocale>
 
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <random>
+#include <vector>
+
 namespace qm {
 namespace {
 
@@ -37,6 +43,29 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundHalfEvenTest,
                                            RoundCase{12.345, 1, 12.3}, RoundCase{0.125, 2, 0.12},
                                            RoundCase{99.995, 2, 100.0}, RoundCase{0.0004, 2, 0.0},
                                            RoundCase{1234.5, 1, 1234.5}));
+
+TEST(RoundHalfEven, AgreesBitForBitWithRoundingByTheDigits)
+{
+    // Scores, their halves and near-halves, percentages and sums of thirds at every
+    // number of places, as scoring rounds them.
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> anywhere(-5000.0, 5000.0);
+    std::vector<double> values{0.0, -0.0, 1e-9, -1e-9, 0.5, 2.5, -2.5, 2.675, 2.665, 1.005, 99.995, 1e13, 123456.78901};
+    for (int i = 0; i < 5000; ++i) {
+        const double v = anywhere(random);
+        values.push_back(v);
+        values.push_back(std::round(v * 1000) / 1000 + 0.0005);  // a half in the fourth place
+        values.push_back(std::nextafter(std::round(v * 100) / 100 + 0.005, 0.0));
+        values.push_back(static_cast<double>(i % 997) / 3.0);
+    }
+    for (double v : values)
+        for (int decimals = 1; decimals <= 6; ++decimals) {
+            const double quick = RoundHalfEven(v, decimals);
+            const double digits = RoundHalfEvenByDigits(v, decimals);
+            ASSERT_EQ(std::memcmp(&quick, &digits, sizeof quick), 0)
+                << std::setprecision(17) << v << " to " << decimals << " places: " << quick << " against " << digits;
+        }
+}
 
 TEST(CheckedArithmetic, SixteenBitOverflowRaisesTheOverflowError)
 {

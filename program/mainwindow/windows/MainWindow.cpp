@@ -2,7 +2,10 @@
 
 #include "platform/Guard.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
+#include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/PaneWindows.h"
+#include "program/mainwindow/windows/ResultPanes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +38,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     scoreUp_ = new QPushButton(QStringLiteral("&Result"), header);
     scoreUp_->setObjectName(QStringLiteral("ScoreUp"));
     // Their commands have not landed yet.
-    for (QPushButton* b : {handicaps_, doDataEntry_, scoreUp_})
+    for (QPushButton* b : {handicaps_, doDataEntry_})
         b->setEnabled(false);
     row->addWidget(databaseActive_);
     row->addStretch(1);
@@ -45,7 +48,13 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
     column->addWidget(header);
-    column->addStretch(1);
+    paneWindows_ = std::make_unique<PaneWindows>(ui_.dialogs, program.anomalies, this);
+    mainPanes_ = std::make_unique<MainPanes>(program, state_, *paneWindows_);
+    ResultViews& views = mainPanes_->views;
+    resultPanes_ = new ResultPanes(views.boardListModel, views.gridModel, views.positionsModel, centre);
+    paneWindows_->SetPanes(*resultPanes_);
+    paneWindows_->views = &views;
+    column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 
     for (const MenuItem& m : state_.Menus.menus) {
@@ -56,6 +65,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     }
     Refresh();
     connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, &MainWindow::mnuExit_Click);
+    ConnectPaneCommands();
 
     // Key preview: the window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
@@ -64,6 +74,45 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+}
+
+void MainWindow::ConnectPaneCommands()
+{
+    connect(scoreUp_, &QPushButton::clicked, this, &MainWindow::ScoreUp_Click);
+    for (const QString& name :
+         {QStringLiteral("mnuViewBoards"), QStringLiteral("mnuViewGrid"), QStringLiteral("mnuViewPositions")})
+        connect(action(name), &QAction::triggered, this, [this, name] { ToggleView(name); });
+    const auto combined = [this] {
+        command(QStringLiteral("Results"), [this] { mainPanes_->views.CombinedResults(); });
+        Refresh();
+    };
+    connect(action(QStringLiteral("mnuViewCombined")), &QAction::triggered, this, combined);
+    connect(action(QStringLiteral("mnuCompResults")), &QAction::triggered, this, combined);
+    const auto bySection = [this] {
+        command(QStringLiteral("Results by Section"), [this] { mainPanes_->views.ResultsBySection(); });
+        Refresh();
+    };
+    connect(action(QStringLiteral("mnuViewBySection")), &QAction::triggered, this, bySection);
+    connect(action(QStringLiteral("mnuCompResultsBySection")), &QAction::triggered, this, bySection);
+    resultPanes_->boardDoubleClicked = [this](const QString& tag) {
+        command(QStringLiteral("Board"), [&] { mainPanes_->BoardDoubleClicked(tag); });
+    };
+}
+
+void MainWindow::ScoreUp_Click()
+{
+    command(QStringLiteral("Result"), [this] { mainPanes_->views.ScoreUp_Click(); });
+    // Scoring may change the format (handicapping switched off).
+    Refresh();
+}
+
+void MainWindow::ToggleView(const QString& name)
+{
+    command(QStringLiteral("View"), [&] {
+        ToggleViewPane(state_.Menus, name);
+        resultPanes_->ApplyVisibility(VisiblePanes(state_.Menus));
+    });
+    Refresh();
 }
 
 template <class F>
@@ -82,6 +131,16 @@ bool MainWindow::StartUp(const QStringList& arguments)
         close();
         return false;
     }
+    // The panes show the event start-up left.
+    command(QStringLiteral("Quillmark"), [this] {
+        if (!state_.program.HasEvent())
+            return;
+        if (state_.program.Event().result.GotSomeScores())
+            mainPanes_->views.ScoreUp_Click();
+        else
+            mainPanes_->views.RefreshResultPanes(false);
+    });
+    Refresh();
     return true;
 }
 

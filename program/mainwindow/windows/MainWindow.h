@@ -5,6 +5,7 @@
 // commands join as their subsystems land.
 
 #include "platform/ui/UiContext.h"
+#include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -20,7 +22,9 @@ class QPushButton;
 
 namespace qm {
 
+class PaneWindows;
 class ProgramContext;
+class ResultPanes;
 struct MenuItem;
 
 class MainWindow : public QMainWindow {
@@ -30,6 +34,8 @@ public:
     ~MainWindow() override;
 
     MainState& state() { return state_; }
+    MainPanes& panes() { return *mainPanes_; }
+    ResultPanes* resultPanes() const { return resultPanes_; }
 
     // Runs the start-up with the command line (the arguments after the program's
     // name). False when the program is to end at once; the window has then been
@@ -44,9 +50,12 @@ public:
     QMenu* menu(const QString& name) const;
     QPushButton* handicapsButton() const { return handicaps_; }
     QLabel* databaseActiveLabel() const { return databaseActive_; }
+    QPushButton* scoreUpButton() const { return scoreUp_; }
 
 public slots:
     void mnuExit_Click();
+    // The "&Result" button: rescores and refreshes the panes.
+    void ScoreUp_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,6 +69,9 @@ private:
     void SyncMenu(QMenu* menu, const MenuItem& model, QStringList path);
     void SyncItem(QAction* action, const MenuItem& model, const QStringList& path);
     QAction* Create(QMenu* parentMenu, const MenuItem& model);
+    void ConnectPaneCommands();
+    // A View tick: "mnuViewBoards", "mnuViewGrid" or "mnuViewPositions".
+    void ToggleView(const QString& name);
 
     UiContext& ui_;
     MainState state_;
@@ -69,6 +81,9 @@ private:
     QPushButton* handicaps_ = nullptr;
     QPushButton* doDataEntry_ = nullptr;
     QPushButton* scoreUp_ = nullptr;
+    std::unique_ptr<PaneWindows> paneWindows_;
+    std::unique_ptr<MainPanes> mainPanes_;
+    ResultPanes* resultPanes_ = nullptr;
 };
 
 }  // namespace qm

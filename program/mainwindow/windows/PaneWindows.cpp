@@ -25,7 +25,8 @@ void PaneWindows::SelectSection(int listIndex)
 
 void PaneWindows::GridTextChanged()
 {
-    panes_.SetGridFontSize(views ? views->GridText() : QString());
+    if (panes_)
+        panes_->SetGridFontSize(views ? views->GridText() : QString());
 }
 
 }  // namespace qm

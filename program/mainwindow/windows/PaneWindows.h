@@ -18,8 +18,15 @@ class ResultPanes;
 class PaneWindows : public ResultViewsWindows {
 public:
     PaneWindows(DialogRunner& dialogs, Anomalies& anomalies, ResultPanes& panes, QWidget* parent)
-        : dialogs_(dialogs), anomalies_(anomalies), panes_(panes), parent_(parent)
+        : dialogs_(dialogs), anomalies_(anomalies), panes_(&panes), parent_(parent)
     {}
+    // The panes join later (SetPanes): they show the models of the views these
+    // windows serve.
+    PaneWindows(DialogRunner& dialogs, Anomalies& anomalies, QWidget* parent)
+        : dialogs_(dialogs), anomalies_(anomalies), parent_(parent)
+    {}
+
+    void SetPanes(ResultPanes& panes) { panes_ = &panes; }
 
     // The views whose grid text the pane's font follows.
     const ResultViews* views = nullptr;
@@ -36,7 +43,7 @@ public:
 private:
     DialogRunner& dialogs_;
     Anomalies& anomalies_;
-    ResultPanes& panes_;
+    ResultPanes* panes_ = nullptr;
     QWidget* parent_;
 };
 

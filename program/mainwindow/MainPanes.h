@@ -1,0 +1,46 @@
+#pragma once
+// The main window's result panes over the program's current event, without
+// widgets: the scoring run, the queries, the ranking table's columns, the
+// positions producer and the result views with their three models. The window
+// gives the windows the views open; tests give fakes.
+
+#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/Positions.h"
+#include "program/mainwindow/RankingTableColumns.h"
+#include "program/mainwindow/ResultViews.h"
+
+namespace qm {
+
+class MainWindowHooks;
+class ProgramContext;
+
+class MainPanes : public PositionsWindow, public BoardListHooks {
+public:
+    // window: the format changes the lists cause; windows: what the views open.
+    MainPanes(ProgramContext& program, MainWindowHooks& window, ResultViewsWindows& windows);
+    MainPanes(const MainPanes&) = delete;
+    MainPanes& operator=(const MainPanes&) = delete;
+
+    EventScoring scoring;
+    EventPaneQueries queries;
+    RankingTableColumns columns;
+    PositionsProducer positions;
+    ResultViews views;
+
+    // Result entry at a board of the current session; none until entry lands.
+    std::function<void(int board)> openResultEntry;
+
+    // A double-click in the board list on the item with this tag.
+    void BoardDoubleClicked(const QString& tag);
+
+    void ShowInformation(const QString& title, const QString& text) override;
+    void CompetitionFormatChange() override;
+    void OpenResultEntry(int board) override;
+    void ShowExclamation(const QString& title, const QString& text) override;
+
+private:
+    ProgramContext& program_;
+    MainWindowHooks& window_;
+};
+
+}  // namespace qm

@@ -1,0 +1,311 @@
+#include "program/mainwindow/RankingTableColumns.h"
+
+#include "program/competition/Competition.h"
+#include "program/competition/RankingData.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Text.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/EventPanes.h"
+
+#include <cmath>
+
+namespace qm {
+
+QString FormatRankingNumber(double value, const QString& format, int roundingDecimals)
+{
+    qsizetype n = 0;
+    while (n < format.size()
+           && (format[n] == QLatin1Char('0') || format[n] == QLatin1Char('.') || format[n] == QLatin1Char('#')))
+        ++n;
+    const QString pattern = format.left(n);
+    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
+    int required = 0;
+    int optional = 0;
+    if (dot >= 0)
+        for (qsizetype i = dot + 1; i < pattern.size(); ++i)
+            ++(pattern[i] == QLatin1Char('0') ? required : optional);
+    const int places = required + optional;
+    const double scale = std::pow(10.0, places);
+    double rounded = std::round(value * scale) / scale;  // halves away from zero
+    if (rounded == 0)
+        rounded = 0;  // no "-0"
+    QString text = QString::number(rounded, 'f', places);
+    if (optional > 0) {
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        while (text.size() - point - 1 > required && text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (pattern.endsWith(QLatin1Char('#'))) {
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const int after = point < 0 ? -1 : static_cast<int>(text.size() - point - 1);
+        text += SpacePadding(after < 0 ? roundingDecimals + 1 : roundingDecimals - after, false);
+    }
+    return text + format.mid(n);
+}
+
+namespace {
+
+enum class Kind {
+    Marker,
+    Separator,
+    Spacer,
+    Position,
+    Overall,
+    Number,
+    Name,
+    Main,
+    Played,
+    Percent,
+    Handicap,
+    Adjusted,
+    RankingMPs,
+    SessionMPs,
+    Tbs
+};
+
+class TableColumn : public RankingColumn {
+public:
+    TableColumn(EventPaneQueries& q, Kind kind, const ColumnTemplate& t)
+        : q_(q), kind_(kind), html_(t.html), listSession_(t.m_SessionNo), allSessions_(t.allSessions)
+    {}
+
+    QString heading;
+    int width = 0;
+    int headAlign = kAlignRight;
+    int cellAlign = kAlignRight;
+    QString format = QStringLiteral("0");
+    int roundingDecimals = 0;
+
+    int Session() const { return allSessions_ ? -1 : listSession_; }
+
+    bool MarkerColumn() const override { return kind_ == Kind::Marker; }
+    bool IsSeparator() const override { return kind_ == Kind::Separator; }
+    bool AllSessions() const override { return allSessions_; }
+    int ColumnWidth() const override { return width; }
+    void Widen(int n) override { width += n; }
+
+    void OutputHeader(QString& buffer, HtmlSink* sink) const override
+    {
+        if (kind_ == Kind::Marker)
+            return;
+        if (sink) {
+            if (kind_ == Kind::Spacer)
+                sink->Print(QStringLiteral("<th width=20></th>"), false);
+            else
+                sink->Print(QStringLiteral("<th") + HtmlAlignAttribute(headAlign) + QLatin1Char('>')
+                                + TrimBlanks(heading) + QStringLiteral("</th>"),
+                            false);
+            return;
+        }
+        buffer += PadText(heading, width, headAlign, false);
+    }
+
+    void OutputCol(QString& buffer, HtmlSink* sink, const RankedCompetitor& competitor, bool, const QString&,
+                   int stratum) const override
+    {
+        switch (kind_) {
+        case Kind::Marker:
+            return;
+        case Kind::Separator:
+            OutputHeader(buffer, sink);
+            return;
+        case Kind::Spacer:
+            if (sink)
+                sink->Print(QStringLiteral("<td></td>"), true);
+            return;
+        default:
+            break;
+        }
+        const QString cell = Cell(competitor, stratum);
+        if (sink)
+            sink->Print(QStringLiteral("<td") + HtmlAlignAttribute(cellAlign) + QLatin1Char('>') + TrimBlanks(cell)
+                            + QStringLiteral("</td>"),
+                        false);
+        else
+            buffer += PadText(cell, width, cellAlign, false);
+    }
+
+private:
+    QString Number(double value) const { return FormatRankingNumber(value, format, roundingDecimals); }
+
+    static QString Place(int position, bool tied)
+    {
+        return QString::number(position) + (tied ? QStringLiteral("=  ") : QStringLiteral("   "));
+    }
+
+    QString Cell(const RankedCompetitor& who, int stratum) const
+    {
+        cCompetitor* c = q_.Competitor(who.number, who.ew);
+        if (!c)
+            return QString();
+        switch (kind_) {
+        case Kind::Position: {
+            const RankingDataPtr r = c->RankingScore(listSession_);
+            return Place(r->Position(true), r->NumberOnThisScore(true) != 1);
+        }
+        case Kind::Overall: {
+            const RankingDataPtr r = c->RankingScore(-1);
+            if (stratum >= 2)
+                return Place(r->PositionInStratum(stratum), r->TiesInStratum(stratum) > 0);
+            return Place(r->Position(true), r->NumberOnThisScore(true) != 1);
+        }
+        case Kind::Number:
+            return c->IDString(q_.IsTeams() ? 8 : 0);
+        case Kind::Name:
+            return q_.TeamName(who);
+        case Kind::Main:
+            return Number(c->MainScore(Session()));
+        case Kind::Played:
+            return Number(c->BoardsPlayedInSession(Session()));
+        case Kind::Percent:
+            return Number(c->Percentage(Session(), false));
+        case Kind::Handicap:
+            return Number(c->ParScore);
+        case Kind::Adjusted:
+            return Number(c->Percentage(Session(), true));
+        case Kind::RankingMPs:
+            return c->MasterPointString(0, html_);
+        case Kind::SessionMPs:
+            return c->MasterPointString(Session(), html_);
+        case Kind::Tbs:
+            return QStringLiteral("T.B.S");
+        default:
+            return QString();
+        }
+    }
+
+    EventPaneQueries& q_;
+    Kind kind_;
+    bool html_;
+    int listSession_;
+    bool allSessions_;
+};
+
+}  // namespace
+
+std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, ColumnTemplate& t)
+{
+    // Markers act on the template for every later code.
+    switch (code.unicode()) {
+    case 'a':
+        t.allSessions = true;
+        break;
+    case 's':
+        t.allSessions = false;
+        break;
+    case 'v':
+        t.averages = !t.averages;
+        return nullptr;
+    default:
+        break;
+    }
+    const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q_, kind, t); };
+    std::unique_ptr<TableColumn> col;
+    const bool teams = q_.IsTeams();
+    const int method = q_.BasicScoringMethod();
+    switch (code.unicode()) {
+    case 'a':
+    case 's':
+    case '^':
+        return make(Kind::Marker);
+    case '|':
+        if (t.html)
+            return nullptr;
+        col = make(Kind::Separator);
+        col->heading = QStringLiteral("|");
+        col->width = 2;
+        return col;
+    case '_':
+        if (!t.html)
+            return nullptr;
+        return make(Kind::Spacer);
+    case 'r':
+    case 'o':
+        col = make(code == QLatin1Char('r') ? Kind::Position : Kind::Overall);
+        col->heading = QStringLiteral("Position");
+        break;
+    case 'c':
+        col = make(Kind::Number);
+        col->heading = teams ? QStringLiteral("Team") : q_.CompetitorTitle();
+        col->width = 4;
+        break;
+    case 'n':
+        col = make(Kind::Name);
+        col->heading = teams || q_.IsIndividual() ? QStringLiteral("Name") : QStringLiteral("Names");
+        col->width = t.LongestCompetitorNameLength;
+        col->headAlign = col->cellAlign = kAlignLeft;
+        break;
+    case '1': {
+        col = make(Kind::Main);
+        if (method == 0) {
+            col->heading = t.allSessions ? QStringLiteral("Total") : QStringLiteral("Score");
+            col->headAlign = kAlignCentre;
+            cResult& result = q_.Event().result;
+            if (result.IncludesFractionalScores(t.m_SessionNo)) {
+                const int decimals = q_.Event().competition.RoundingDecimals();
+                col->format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
+                col->roundingDecimals = decimals;
+                col->width = decimals + 5;
+            } else {
+                col->format = QStringLiteral("0 ");
+            }
+        } else if (method == 1) {
+            col->heading = t.allSessions ? QStringLiteral("Tot+/-") : QStringLiteral("Net+/-");
+        } else if (method == 2) {
+            if (t.SomeShortThreesomes && !t.allSessions) {
+                col->heading = QStringLiteral("IMP ");
+                col->width = 5;
+            } else {
+                col->heading = QStringLiteral("IMP");
+                col->width = t.allSessions ? 5 : 4;
+            }
+        } else {
+            return nullptr;  // team IMPs and victory points come with teams scoring
+        }
+        break;
+    }
+    case 'b':
+        col = make(Kind::Played);
+        col->format = QStringLiteral("0  ");
+        if (method == 2 || (!t.allSessions && t.m_SessionNo > 1)) {
+            col->heading = QStringLiteral("Off");
+            col->width = 3;
+        } else {
+            col->heading = QStringLiteral("Played");
+        }
+        break;
+    case 'p':
+        col = make(Kind::Percent);
+        col->heading = t.allSessions ? QStringLiteral("Overall") : QStringLiteral("Percent");
+        col->format = QStringLiteral("0.00 ");
+        break;
+    case 'h':
+    case 'f':
+        if (!q_.IsHandicapped())
+            return nullptr;
+        col = make(code == QLatin1Char('h') ? Kind::Handicap : Kind::Adjusted);
+        col->heading = code == QLatin1Char('h') ? QStringLiteral("H'cap") : QStringLiteral("Adjusted");
+        col->format = code == QLatin1Char('h') ? QStringLiteral("0.00") : QStringLiteral("0.00 ");
+        break;
+    case 'k':
+    case 'm':
+        col = make(code == QLatin1Char('k') ? Kind::RankingMPs : Kind::SessionMPs);
+        col->heading = code == QLatin1Char('k') ? QStringLiteral("Ranking MPs")
+                       : t.allSessions          ? QStringLiteral("Master Pts")
+                                                : QStringLiteral("Session MPs");
+        col->width = t.LongestMPString;
+        col->cellAlign = kAlignCentre;
+        break;
+    case 't':
+        col = make(Kind::Tbs);
+        break;
+    default:
+        return nullptr;
+    }
+    col->width = std::max(col->width, static_cast<int>(col->heading.size()));
+    return col;
+}
+
+}  // namespace qm

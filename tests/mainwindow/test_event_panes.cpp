@@ -1,0 +1,239 @@
+// The result panes over a real event: a competition, its results container and
+// real boards, lines typed through the board. Rescoring fills the grid, the
+// positions and the board list as the producers lay them out, and the window
+// wires the "&Result" button, the View ticks and the board list's double-click.
+
+#include "MainFixture.h"
+
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/ResultPanes.h"
+#include "program/scoring/Board.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+
+#include <array>
+
+namespace qm {
+namespace {
+
+class FakeViewsWindows : public ResultViewsWindows {
+public:
+    int anomaliesShown = 0;
+    void ShowAnomalies() override { ++anomaliesShown; }
+    bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
+    void SelectSection(int) override {}
+    void GridTextChanged() override {}
+};
+
+class FakeHooks : public MainWindowHooks {
+public:
+    int formatChanges = 0;
+    QDate GetCompetitionDate() const override { return QDate(2012, 3, 5); }
+    void SetCompetitionDate(const QDate&) override {}
+    void CompetitionFormatChange() override { ++formatChanges; }
+    void EntryCompetitionTypeChanged() override {}
+};
+
+// Three tables, North-South 1-3 against East-West 4-6 on every board.
+constexpr std::array<std::array<qint16, 3>, 3> kScores{{{420, 450, 400}, {100, 100, -50}, {620, 650, 600}}};
+
+void Type(EventModel& event, int boardNo, int ns, int ew, qint16 score)
+{
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    cBoard& board = BoardOf(*event.result.Board(boardNo, 0, 1, true));
+    ASSERT_EQ(board.AddScore(ns, ew, score, QString(), kPlayed, true, 0, 0, 0, QString()), boardcode::kStored);
+}
+
+void TypeThreeBoards(EventModel& event)
+{
+    for (int b = 1; b <= 3; ++b)
+        for (int table = 1; table <= 3; ++table)
+            Type(event, b, table, table + 3, kScores[size_t(b - 1)][size_t(table - 1)]);
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+class EventPanesTest : public ::testing::Test {
+protected:
+    EventPanesTest() { program.NewEvent(); }
+    ~EventPanesTest() override { t.prompter.verifyDone(); }
+
+    EventModel& Event() { return program.Event(); }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    FakeHooks hooks;
+    FakeViewsWindows windows;
+    MainPanes panes{program, hooks, windows};
+};
+
+TEST_F(EventPanesTest, RescoringShowsTheGridPositionsAndBoardListOfTheTypedResults)
+{
+    TypeThreeBoards(Event());
+    Type(Event(), 4, 1, 4, 420);  // played once so far: no column, a missing icon
+
+    panes.views.ScoreUp_Click();
+
+    // Match points on a top of 4: 2 per result beaten, 1 per result equalled.
+    EXPECT_EQ(panes.views.GridText(),
+              QStringList({"     | Board:", " Pair|   1   2   3|Pair", QString(23, '-'), "    1|   2   3   2|    1",
+                           "    2|   4   3   4|    2", "    3|   0   0   0|    3", "    4|   2   1   2|    4",
+                           "    5|   0   1   0|    5", "    6|   4   4   4|    6"})
+                  .join(kCrLf));
+    EXPECT_EQ(panes.views.gridModel.rowCount(), 6);
+    EXPECT_EQ(panes.views.gridModel.columnCount(), 3);
+
+    // North-South and East-West sat apart all session: two lists.
+    const QString heading = "Position Pair Names  Score Played Percent";
+    EXPECT_EQ(
+        panes.views.PositionsText(),
+        QStringList({"Results for NS Pairs:", heading, "    1       2 Pair 2   11     3    91.67 ",
+                     "    2       1 Pair 1    7     3    58.33 ", "    3       3 Pair 3    0     3     0.00 ", "",
+                     "Results for EW Pairs:", heading, "    1       6 Pair 6   12     3   100.00 ",
+                     "    2       4 Pair 4    5     3    41.67 ", "    3       5 Pair 5    1     3     8.33 ", ""})
+            .join(kCrLf));
+
+    std::vector<QString> items;
+    for (const BoardListItem& item : panes.views.boardListModel.Items())
+        items.push_back(item.Text() + " " + item.Tag() + " " + QString::number(item.icon));
+    EXPECT_EQ(items, (std::vector<QString>{"Board 1 1!1 3", "Board 2 1!2 3", "Board 3 1!3 3", "Board 4 1!4 1"}));
+
+    // "Only one score on board 4" is serious enough to be shown.
+    EXPECT_EQ(windows.anomaliesShown, 1);
+}
+
+TEST_F(EventPanesTest, ScoresAgainWhenALineChangesAndEmptiesWithoutResults)
+{
+    panes.views.ScoreUp_Click();
+    EXPECT_EQ(panes.views.GridText(), "");
+    EXPECT_EQ(panes.views.PositionsText(), "");
+    EXPECT_TRUE(panes.views.boardListModel.Items().empty());
+
+    TypeThreeBoards(Event());
+    panes.views.ScoreUp_Click();
+    ASSERT_TRUE(panes.views.PositionsText().contains("    1       2 Pair 2   11"));
+
+    // Pair 3 now beats everybody on board 2.
+    Type(Event(), 2, 3, 6, 200);
+    panes.views.ScoreUp_Click();
+    EXPECT_TRUE(panes.views.GridText().contains("    3|   0   4   0|    3"));
+    EXPECT_TRUE(panes.views.PositionsText().contains(
+        "    1       2 Pair 2    9     3    75.00 \r\n    2       1 Pair 1    5     3    41.67 "));
+
+    // Reading another file replaces the event: the panes follow it.
+    program.NewEvent();
+    panes.views.ScoreUp_Click();
+    EXPECT_EQ(panes.views.GridText(), "");
+    EXPECT_TRUE(panes.views.boardListModel.Items().empty());
+}
+
+TEST_F(EventPanesTest, AFilteredSectionKeepsItsBoardsAndHeadsTheLists)
+{
+    TypeThreeBoards(Event());
+    panes.views.ScoreUp_Click();
+    panes.scoring.SetSectionFilter(1);
+    panes.views.ScoreUp_Click();
+    EXPECT_TRUE(panes.views.GridText().contains(" Pair|   1   2   3|Pair"));
+    EXPECT_TRUE(panes.views.PositionsText().startsWith("Results for NS Pairs in A section:\r\n"));
+    panes.views.CombinedResults();
+    EXPECT_EQ(panes.scoring.SectionFilter(), 0);
+    EXPECT_TRUE(panes.views.PositionsText().startsWith("Results for NS Pairs:\r\n"));
+}
+
+TEST_F(EventPanesTest, DoubleClickOpensEntryAtTheBoard)
+{
+    std::vector<int> opened;
+    panes.openResultEntry = [&](int board) { opened.push_back(board); };
+    panes.BoardDoubleClicked("1!3");
+    panes.BoardDoubleClicked("");
+    EXPECT_EQ(opened, std::vector<int>{3});
+}
+
+TEST(RankingNumbers, FormatsAsTheColumnPatternsSay)
+{
+    EXPECT_EQ(FormatRankingNumber(123, "0 ", 4), "123 ");
+    EXPECT_EQ(FormatRankingNumber(56.944, "0.00 ", 4), "56.94 ");
+    EXPECT_EQ(FormatRankingNumber(24, "0  ", 4), "24  ");
+    // Optional decimals line the points up under the rounding's places.
+    EXPECT_EQ(FormatRankingNumber(12.5, "0.####", 4), "12.5   ");
+    EXPECT_EQ(FormatRankingNumber(12, "0.####", 4), "12     ");
+    EXPECT_EQ(FormatRankingNumber(12.34567, "0.####", 4), "12.3457");
+    EXPECT_EQ(FormatRankingNumber(-0.001, "0.00", 4), "0.00");
+}
+
+// ---- In the window (offscreen) ----
+
+class WindowPanesTest : public ::testing::Test {
+protected:
+    WindowPanesTest() { t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0))); }
+    ~WindowPanesTest() override { t.prompter.verifyDone(); }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(WindowPanesTest, TheResultButtonScoresIntoThePanes)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    window.resize(900, 700);
+    window.show();
+    ResultPanes* panes = window.resultPanes();
+    ASSERT_NE(panes, nullptr);
+    EXPECT_EQ(panes->gridView()->model()->rowCount(), 0);
+
+    TypeThreeBoards(program.Event());
+    ASSERT_TRUE(window.scoreUpButton()->isEnabled());
+    window.scoreUpButton()->click();
+    EXPECT_EQ(panes->gridView()->model()->rowCount(), 6);
+    EXPECT_EQ(panes->boardList()->model()->rowCount(), 3);
+    EXPECT_EQ(panes->positionsView()->model()->index(0, 0).data().toString(), "Results for NS Pairs:");
+}
+
+TEST_F(WindowPanesTest, ViewTicksNeverHideGridAndPositionsTogether)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    window.show();
+    ResultPanes* panes = window.resultPanes();
+    for (const char* name : {"mnuViewBoards", "mnuViewGrid", "mnuViewPositions", "mnuViewCombined", "mnuCompResults"})
+        EXPECT_TRUE(window.action(name)->isEnabled()) << name;
+    EXPECT_FALSE(window.action("mnuViewProgress")->isEnabled());
+
+    window.action("mnuViewPositions")->trigger();
+    EXPECT_FALSE(window.action("mnuViewPositions")->isChecked());
+    EXPECT_FALSE(panes->positionsView()->isVisible());
+    window.action("mnuViewGrid")->trigger();  // unticking the grid ticks the positions again
+    EXPECT_FALSE(panes->gridView()->isVisible());
+    EXPECT_TRUE(panes->positionsView()->isVisible());
+    EXPECT_TRUE(window.action("mnuViewPositions")->isChecked());
+    window.action("mnuViewBoards")->trigger();
+    EXPECT_FALSE(panes->boardList()->isVisible());
+}
+
+TEST_F(WindowPanesTest, SeriousAnomaliesShowTheirWindowWithOnlyOk)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    TypeThreeBoards(program.Event());
+    Type(program.Event(), 4, 1, 4, 420);
+    bool cancelShown = true;
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [&](AnomaliesWindow& w) {
+        cancelShown = w.cancelButton()->isVisibleTo(&w);
+        return int(QDialog::Accepted);
+    });
+    window.ScoreUp_Click();
+    ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    EXPECT_FALSE(cancelShown);
+}
+
+}  // namespace
+}  // namespace qm
