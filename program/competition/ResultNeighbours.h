@@ -8,6 +8,7 @@
 #include "program/foundation/TypeOptions.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -15,6 +16,9 @@
 class QObject;
 
 namespace qm {
+
+class BinaryReader;
+class BinaryWriter;
 
 class cCompetitor;
 class cWeightedScores;
@@ -67,6 +71,8 @@ public:
     virtual int Count() const = 0;
     virtual void Clear() = 0;
     virtual bool AwardsExistFor(int board, int session, int northSouth, int eastWest) const = 0;
+    virtual void Archive(BinaryWriter& out, int version) const = 0;  // count, then each record
+    virtual void Restore(BinaryReader& in, int version, QStringList& warnings) = 0;
 };
 
 // The membership store's handicap-calculation options.

@@ -1,6 +1,7 @@
 #include "program/mainwindow/EventModel.h"
 
 #include "platform/Error.h"
+#include "program/foundation/Archive.h"
 
 namespace qm {
 
@@ -13,12 +14,35 @@ CompetitionServices CompetitionWith(const EventServices& s)
     return CompetitionServices{s.registry, nullptr, s.makeTeam};
 }
 
+std::unique_ptr<DirectorAdjustments> AdjustmentsWith(const EventServices& s)
+{
+    if (s.makeAdjustments)
+        if (auto list = s.makeAdjustments())
+            return list;
+    return std::make_unique<NoAdjustments>();
+}
+
 }  // namespace
 
+void NoAdjustments::Archive(BinaryWriter& out, int) const
+{
+    ArchiveInteger(out, 0);
+}
+
+void NoAdjustments::Restore(BinaryReader& in, int, QStringList&)
+{
+    // A file that ends before the list holds none.
+    if (in.remaining() < 2)
+        return;
+    if (RestoreInteger(in) != 0)
+        throw Error::User(QStringLiteral("cAdjustments"),
+                          QStringLiteral("The file holds director adjustments, which cannot be read."));
+}
+
 EventModel::EventModel(const EventServices& services)
-    : competition(CompetitionWith(services)),
+    : adjustments(AdjustmentsWith(services)), competition(CompetitionWith(services)),
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock, nullptr,
-                            &adjustments, nullptr, services.anomalies, nullptr})
+                            adjustments.get(), nullptr, services.anomalies, nullptr})
 {
     env.competition = &competitionView;
     env.results = &resultsView;

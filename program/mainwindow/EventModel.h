@@ -12,6 +12,9 @@
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
+#include <functional>
+#include <memory>
+
 namespace qm {
 
 class Anomalies;
@@ -20,13 +23,18 @@ class Prompter;
 class Registry;
 class Trace;
 
-// The director's adjustments list, until its subsystem lands: always empty.
+// The director's adjustments list, until its subsystem lands: always empty. It
+// files a count of 0; a file holding adjustments cannot be read until the list lands.
 class NoAdjustments : public DirectorAdjustments {
 public:
     int Count() const override { return 0; }
     void Clear() override {}
     bool AwardsExistFor(int, int, int, int) const override { return false; }
+    void Archive(BinaryWriter& out, int version) const override;
+    void Restore(BinaryReader& in, int version, QStringList& warnings) override;
 };
+
+using AdjustmentsFactory = std::function<std::unique_ptr<DirectorAdjustments>()>;
 
 // What an event is built with. Registry and prompter are required.
 struct EventServices {
@@ -38,7 +46,8 @@ struct EventServices {
     MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes
     ScoringDesk* desk = nullptr;            // the changed flags
     MembershipView* membership = nullptr;
-    TeamFactory makeTeam;  // empty until the teams subsystem lands: a teams event cannot be made
+    TeamFactory makeTeam;                // empty until the teams subsystem lands: a teams event cannot be made
+    AdjustmentsFactory makeAdjustments;  // empty: NoAdjustments
 };
 
 class EventModel {
@@ -48,7 +57,7 @@ public:
     EventModel(const EventModel&) = delete;
     EventModel& operator=(const EventModel&) = delete;
 
-    NoAdjustments adjustments;
+    std::unique_ptr<DirectorAdjustments> adjustments;
     cCompetition competition;
     CompetitionForScoring competitionView{competition};
     ScoringEnv env;

@@ -1,0 +1,2 @@
+// Merging a results file into the current event.
+#include "ResultsFileFixture.h"
