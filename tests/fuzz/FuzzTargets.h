@@ -31,6 +31,7 @@ int FuzzFtpReply(const uint8_t* data, size_t size);
 int FuzzDateText(const uint8_t* data, size_t size);
 int FuzzMovementCard(const uint8_t* data, size_t size);
 int FuzzMovementRecord(const uint8_t* data, size_t size);
+int FuzzResultsReader(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -61,6 +62,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"datetext", FuzzDateText},
     {"movementcard", FuzzMovementCard},
     {"movementrecord", FuzzMovementRecord},
+    {"results_reader", FuzzResultsReader},
 };
 
 }  // namespace qm::fuzz

@@ -201,6 +201,92 @@ protected:
         return out.take();
     }
 
+    // Files written by hand, field by field.
+    QByteArray GoldenVersion0()
+    {
+        return Bytes()
+            .chars("PairsResult")
+            .str("Mar 1, 2001")  // date text, skipped
+            .i16(1)              // board 1
+            .i16(1)              // one line
+            .i16(1)
+            .i16(2)
+            .i16(420)
+            .i16(0)  // end of boards
+            .i16(1)
+            .str("Smith & Jones")
+            .i16(2)
+            .str("Brown & Green")
+            .i16(0)  // end of competitors
+            .i16(3)  // boards per set
+            .raw(EmptyMovementRecord(0))
+            .i16(0)  // no adjustments
+            .data();
+    }
+    QByteArray GoldenVersion8()
+    {
+        return Bytes()
+            .chars("VurodEduris")
+            .i16(8)
+            .i32(0)       // sort order
+            .i16(0x0005)  // IMPs, forced Mitchell
+            .i32(2)       // Average Butler
+            .i32(0)       // master-point level
+            .i16(0)       // not handicapped
+            .str("Mar 5, 2012")
+            .i16(1)
+            .i16(1)
+            .i16(1)
+            .i16(1003)
+            .i16(420)
+            .str("4S= N")
+            .i32(1)  // order of play
+            .i16(0)
+            .i16(1003)
+            .str("Brown & Green")
+            .dbl(52.5)
+            .i16(0)
+            .i16(2)
+            .raw(EmptyMovementRecord(8))
+            .i16(0)
+            .data();
+    }
+    QByteArray GoldenVersion38()
+    {
+        return Bytes()
+            .chars("VurodEduris")
+            .i16(38)
+            .i16(1)   // sessions
+            .str("")  // club
+            .str("")  // extended options
+            .dbl(40973.0)
+            .str("Club Pairs")
+            .i32(1)       // entry order
+            .i16(0x2801)  // IMPs, additive handicaps, Swiss rematches
+            .i16(6)       // name format
+            .i32(3)
+            .i16(2)  // extremes
+            .i32(0)
+            .i32(0)
+            .str("")
+            .i16(-1)  // handicapped
+            .str("Mar 5, 2012")
+            .raw(ReportPiece())
+            .i16(1)  // report options seen
+            .i16(1)  // wireless running
+            .str("/w/club.bws")
+            .i16(0)  // no boards
+            .i16(0)
+            .i16(0)  // no competitors
+            .i16(0)  // boards per set
+            .i16(1)  // session 1: one section
+            .i16(0)  // no teams
+            .raw(EmptyMovementRecord(38, 1, 1))
+            .i16(0)  // adjustments
+            .i16(0)  // play records
+            .data();
+    }
+
     // The report information's piece: eight texts, the rateable flag, the charge code.
     static QByteArray ReportPiece()
     {
