@@ -13,44 +13,27 @@
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeTeam.h"
+#include "tests/support/QuietReaderHost.h"
 
 namespace qm::fuzz {
 
 namespace {
 
 // A program with no windows: every question is declined, board conflicts merge.
-class ResultsWorld : public ReaderHost {
-public:
+struct ResultsWorld {
     ResultsWorld()
     {
         window.date = QDate(2012, 3, 5);
-        event_ = NewEvent();
         services.registry = &registry;
         services.prompter = &prompter;
-        services.host = this;
+        services.host = &host;
         services.report = &report;
         services.playRecords = &plays;
     }
     ResultsWorld(const ResultsWorld&) = delete;
     ResultsWorld& operator=(const ResultsWorld&) = delete;
 
-    SettingsStore store;
-    Registry registry{FolderMap::FromEnvironment(), store};
-    QuietPrompter prompter;
-    FakeMainWindow window;
-    HeldReportInformation report;
-    HeldPlayRecords plays;
-    ResultsFileServices services;
-    int version = -1;
-
-    bool Read(const QByteArray& bytes, bool merge)
-    {
-        return ReadResultsBytes(bytes, QStringLiteral("fuzz.prs"), merge, services);
-    }
-    QByteArray Write(int v) { return WriteResultsFile(*event_, v, services); }
-
-    EventModel& Event() override { return *event_; }
-    std::unique_ptr<EventModel> NewEvent() override
+    EventServices EventWith()
     {
         EventServices s;
         s.registry = &registry;
@@ -58,30 +41,24 @@ public:
         s.mainWindow = &window;
         s.makeTeam = FakeTeam::Factory();
         s.makeAdjustments = [] { return std::make_unique<FakeAdjustments>(); };
-        return std::make_unique<EventModel>(s);
+        return s;
     }
-    void ReplaceEvent(std::unique_ptr<EventModel> event) override { event_ = std::move(event); }
-    void SetResultsFile(const QString&, int v) override { version = v; }
-    QString ClubName() const override { return QStringLiteral("Hill Club"); }
-    void SetClubName(const QString&) override {}
-    bool WasClubEverCalled(const QString&) const override { return false; }
-    void SettleMembership(EventModel&, int, bool) override {}
-    std::optional<QString> CalculatorAcronymFor(qint32) override { return QStringLiteral("EBU"); }
-    BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
-    void CompetitionFormatChange() override {}
-    void SetMovementDependentMenus() override {}
-    void UpdateBoardList() override {}
-    void ShowAnomalies() override {}
-    void DeleteLastSession() override { event_->competition.DeleteLastSession(); }
-    void EnableSessionDelete(bool) override {}
-    void ScoreUpAndRefresh() override {}
-    QString ConnectedWirelessDatabase() const override { return QString(); }
-    QString GetCurrentBridgemateFile() const override { return QString(); }
-    void SetWirelessDatabasePath(const QString&) override {}
-    void ResumeWireless() override {}
 
-private:
-    std::unique_ptr<EventModel> event_;
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    QuietPrompter prompter;
+    FakeMainWindow window;
+    QuietReaderHost host{EventWith()};
+    HeldReportInformation report;
+    HeldPlayRecords plays;
+    ResultsFileServices services;
+
+    EventModel& Event() { return host.Event(); }
+    bool Read(const QByteArray& bytes, bool merge)
+    {
+        return ReadResultsBytes(bytes, QStringLiteral("fuzz.prs"), merge, services);
+    }
+    QByteArray Write(int v) { return WriteResultsFile(host.Event(), v, services); }
 };
 
 }  // namespace
@@ -91,13 +68,13 @@ int FuzzResultsReader(const uint8_t* data, size_t size)
     const QByteArray bytes = Bytes(data, size);
     Guarded([&] {
         ResultsWorld world;
-        if (!world.Read(bytes, false) || world.version < 0)
+        if (!world.Read(bytes, false) || world.host.version < 0)
             return;
-        const QByteArray first = world.Write(world.version);
+        const QByteArray first = world.Write(world.host.version);
         ResultsWorld again;
         Require(again.Read(first, false), "a written file does not read back");
-        const QByteArray second = again.Write(world.version);
-        Require(world.version < 20 || second == first, "a written file does not read back the same");
+        const QByteArray second = again.Write(world.host.version);
+        Require(world.host.version < 20 || second == first, "a written file does not read back the same");
     });
     return Guarded([&] {
         ResultsWorld world;
