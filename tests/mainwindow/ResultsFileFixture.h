@@ -332,6 +332,18 @@ protected:
         ASSERT_EQ(code, boardcode::kStored) << ns << " v " << ew;
     }
 
+    // The competition type's options as a read leaves them: the machine's wireless
+    // choice last, and the competition recorded in the database and in handicaps
+    // as the extended options say.
+    void SettleTypeOptions(EventModel& e)
+    {
+        cCompTypeRegSettings type(program.registry, e.result.CurrentCompType());
+        if (type.ExtendedOption(QStringLiteral("B2")))
+            type.ExtendedOption(QStringLiteral("B2"), true);
+        e.competition.RecordInDatabase = true;
+        e.competition.IncludeInHandicaps = true;
+    }
+
     // A forced-Mitchell pairs event of three sessions (1, 2 and 2 sections), IMPs
     // ignoring two extremes, handicaps, names, every kind of award, adjustments,
     // play records, report information and a wireless session.
@@ -339,10 +351,7 @@ protected:
     {
         cCompetition& c = e.competition;
         c.SetFormat(false, true, 0, 0);
-        // The machine's wireless choice goes last in the extended options as a read leaves them.
-        cCompTypeRegSettings type(program.registry, e.result.CurrentCompType());
-        if (type.ExtendedOption(QStringLiteral("B2")))
-            type.ExtendedOption(QStringLiteral("B2"), true);
+        SettleTypeOptions(e);
         AddSessions(e, {1, 2, 2});
         c.SetName(QStringLiteral("Spring Pairs"));
         c.IsHandicapped = true;
@@ -350,8 +359,6 @@ protected:
         c.TransferSurname = true;
         c.QualiFinal = true;
         c.P2POptionsViewed = true;
-        c.RecordInDatabase = true;
-        c.IncludeInHandicaps = true;
         c.SetDefaultBoardsPerSet(2);
         e.result.SetScoring(kImps);
         e.result.PrivilegedSetImpCalculationMethod(3);

@@ -219,6 +219,55 @@ TEST_F(ResultsFileTest, RichPairsEventWritesReadsAndWritesTheSameBytes)
     EXPECT_EQ(Event().result.GetCompetitor(1, false)->ParScore, 47.5);
 }
 
+TEST_F(ResultsFileTest, TeamsEventWritesReadsAndWritesTheSameBytes)
+{
+    auto build = [this](EventModel& e) {
+        cCompetition& c = e.competition;
+        c.SetFormat(false, false, 4, 2);
+        c.TeamsScoringMethod = 2;
+        SettleTypeOptions(e);
+        c.SetUniqueNumbersAcrossSections(false);
+        c.MakeSureSectionExists(2, 1);
+        for (int s = 1; s <= 2; ++s) {
+            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
+            m->SetPairsPerTeam(4);
+            MovementBuilder b(*m);
+            for (int t = 1; t <= 4; ++t)
+                b.Slot(t, {.set = t,
+                           .ns = t,
+                           .ew = 4 + t,
+                           .nsTeam = {1, static_cast<qint16>(t)},
+                           .ewTeam = {2, static_cast<qint16>(t)}});
+            m->BuildBoardSetGroups(8);
+            c.SetMovement(1, s, m);
+            c.SetNumberOfTeams(s, 1, 2);
+        }
+        for (const TeamPtr& team : c.AllTeams) {
+            auto& fake = static_cast<FakeTeam&>(*team);
+            fake.members.clear();
+            for (int p = 1; p <= 4; ++p)
+                fake.members.push_back((fake.teamNo - 1) * 4 + p);
+        }
+        for (int s = 1; s <= 2; ++s)
+            for (int t = 1; t <= 4; ++t)
+                Line(BoardOf(*e.result.Board(t, 0, s, true)), t, 4 + t, static_cast<qint16>(100 * t), "x");
+    };
+    build(Event());
+    ASSERT_EQ(Event().competition.AllTeams.size(), 2);
+    for (int version : {38, 24}) {
+        SCOPED_TRACE(version);
+        program.NewEvent();
+        build(Event());
+        const QByteArray first = Write(version);
+        program.NewEvent();
+        ASSERT_TRUE(Read(first));
+        EXPECT_EQ(Event().competition.PairsPerTeam(), 4);
+        EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+        EXPECT_EQ(Write(version), first);
+    }
+    EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, "Teams Scoring", -1), 2);
+}
+
 // ---- Damage ----
 
 TEST_F(ResultsFileTest, EveryCutOfARichFileIsRefusedAndChangesNothing)
