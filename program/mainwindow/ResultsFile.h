@@ -6,6 +6,7 @@
 // merges it into a copy of the current event, and refuses bad input with a message
 // naming the piece and the place, leaving what was loaded untouched.
 
+#include "program/foundation/Registry.h"
 #include "program/mainwindow/ResultsFileNeighbours.h"
 
 #include <QByteArray>
@@ -21,9 +22,6 @@ class Prompter;
 class Registry;
 
 inline constexpr int kResultsFileVersion = 38;
-
-// Where the later-version message sends the director.
-inline const QString kDownloadAddress = QStringLiteral("https://quillmark.example.org/download");
 
 // Held while a read, merge, save, copy or export uses the results file; autosave
 // waits while it is held.

@@ -6,13 +6,12 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 
-#include <csignal>
 #include <cmath>
 #include <limits>
-#include <sys/resource.h>
 
 namespace qm {
 namespace {
@@ -374,21 +373,7 @@ TEST_F(ResultsFileTest, ASaveCutShortLeavesTheOldFile)
 {
     BuildRichPairs(Event());
     const QString path = WriteFile("club.prs", "precious");
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool raised = false;
-    try {
-        SaveResultsFile(path, Event(), 38, services);
-    } catch (const Error&) {
-        raised = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(raised);
+    EXPECT_TRUE(RaisesUnderFileSizeLimit(64, [&] { SaveResultsFile(path, Event(), 38, services); }));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("precious"));
