@@ -129,7 +129,9 @@ void BM_ReadResultsFile(benchmark::State& state)
     const QByteArray bytes = qm::WriteResultsFile(source.host.Event(), qm::kResultsFileVersion, source.services);
     Program program;
     for (auto _ : state) {
+        state.PauseTiming();  // the last read's event goes first
         program.host.ReplaceEvent(program.host.NewEvent());
+        state.ResumeTiming();
         if (!qm::ReadResultsBytes(bytes, QStringLiteral("big.prs"), false, program.services))
             state.SkipWithError("the file did not read");
     }
