@@ -43,6 +43,7 @@ void AtomicWriter::write(const char* data, qsizetype size)
         file_.cancelWriting();
         throw Error(err::DeviceIOError, kWriter, QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
     }
+    written_ += size;
 }
 
 void AtomicWriter::write(const QByteArray& data)
@@ -52,6 +53,17 @@ void AtomicWriter::write(const QByteArray& data)
 
 void AtomicWriter::commit()
 {
+    // A buffered write that the system cuts short (a file-size limit, a full disk)
+    // can pass unreported; the temporary file must hold every byte before it replaces
+    // the target.
+    if (!file_.flush() || file_.size() != written_) {
+        const QString why = file_.errorString();
+        file_.cancelWriting();
+        throw Error(err::DeviceIOError, kWriter,
+                    QStringLiteral("Cannot write the file %1: %2")
+                        .arg(path_, why.isEmpty() || file_.size() != written_ ? QStringLiteral("the file was cut short")
+                                                                              : why));
+    }
     if (!file_.commit()) {
         throw Error(err::DeviceIOError, kWriter,
                     QStringLiteral("Cannot write the file %1: %2").arg(path_, file_.errorString()));

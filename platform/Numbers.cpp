@@ -198,4 +198,26 @@ QDate ParseDateC(const QString& text, const QString& format)
     return QLocale::c().toDate(text, format);
 }
 
+namespace {
+
+const QDate kSerialEpoch(1899, 12, 30);
+constexpr double kFirstSerial = -657434.0;  // 1 January 100
+constexpr double kLastSerial = 2958466.0;   // 1 January 10000, not included
+
+}  // namespace
+
+double DateToSerial(const QDate& date)
+{
+    return date.isValid() ? static_cast<double>(kSerialEpoch.daysTo(date)) : 0.0;
+}
+
+std::optional<QDate> SerialToDate(double serial)
+{
+    if (!std::isfinite(serial) || serial < kFirstSerial || serial >= kLastSerial)
+        return std::nullopt;
+    // Before the epoch the whole part counts days back and the fraction is still a
+    // time of day (-1.5 is noon on 29 December 1899), so the day is the whole part.
+    return kSerialEpoch.addDays(static_cast<qint64>(std::trunc(serial)));
+}
+
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace qm {
 
@@ -47,5 +48,12 @@ double ParseNumberC(const QString& text, bool* ok = nullptr);
 QString DateText(const QDate& date, const QString& format);
 QString DateTimeText(const QDateTime& dateTime, const QString& format);
 QDate ParseDateC(const QString& text, const QString& format);
+
+// Dates as archived: days since 30 December 1899, the time of day as the fraction
+// (5 March 2012 is 40973.0). DateToSerial keeps whole days only.
+double DateToSerial(const QDate& date);
+// The day of a serial; nullopt for NaN, infinities and serials outside the years
+// 100 to 9999.
+std::optional<QDate> SerialToDate(double serial);
 
 }  // namespace qm

@@ -478,9 +478,9 @@ CompetitorPtr cResult::MakeSureCompetitorExists(int sectionAndNumber, bool ew)
 {
     if (sectionAndNumber == 0)
         return nullptr;
-    CompetitorPool& pool = GetPool(ew);
-    if (CompetitorPtr found = pool.find(PoolKey(sectionAndNumber)))
+    if (CompetitorPtr found = GetCompetitor(sectionAndNumber, ew))
         return found;
+    CompetitorPool& pool = GetPool(ew);
     auto made = std::make_shared<cCompetitor>(*this);
     made->SectionAndNumber = ToInt16(sectionAndNumber, kSource);
     made->IsEW = ew;

@@ -5,6 +5,8 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <cstdio>
+
 namespace qm {
 
 QString SectionLetter(int n)
@@ -67,12 +69,17 @@ QString CompetitorLabel(const CompetitionView& competition, int section, int num
 
 QString BoardKey(int board, int box, int session)
 {
-    return QStringLiteral("B%1S%2B%3").arg(board).arg(session).arg(box);
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "B%dS%dB%d", board, session, box);
+    return QString::fromLatin1(text, n);
 }
 
 QString NumberKey(int number, int section)
 {
-    return QStringLiteral("N%1S%2").arg(number).arg(section);
+    // Made for every lookup of a competitor: one allocation.
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "N%dS%d", number, section);
+    return QString::fromLatin1(text, n);
 }
 
 QString GetVulnerability(int board)

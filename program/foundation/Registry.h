@@ -36,6 +36,8 @@ class Trace;
 
 // The program key under each root.
 inline const QString kProgramKey = QStringLiteral("Software\\Vantrow\\Quillmark");
+// Where messages about files from a later version send the director for the program.
+inline const QString kDownloadAddress = QStringLiteral("https://quillmark.example.org/download");
 
 class Registry {
 public:

@@ -1,6 +1,7 @@
 #include "program/mainwindow/EventModel.h"
 
 #include "platform/Error.h"
+#include "program/foundation/Archive.h"
 
 namespace qm {
 
@@ -13,14 +14,23 @@ CompetitionServices CompetitionWith(const EventServices& s)
     return CompetitionServices{s.registry, nullptr, s.makeTeam};
 }
 
+std::unique_ptr<DirectorAdjustments> AdjustmentsWith(const EventServices& s)
+{
+    if (s.makeAdjustments)
+        if (auto list = s.makeAdjustments())
+            return list;
+    return std::make_unique<cAdjustments>();
+}
+
 }  // namespace
 
 EventModel::EventModel(const EventServices& services)
-    : competition(CompetitionWith(services)),
+    : adjustments(AdjustmentsWith(services)), competition(CompetitionWith(services)),
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock, nullptr,
-                            &adjustments, nullptr, services.anomalies, nullptr})
+                            adjustments.get(), nullptr, services.anomalies, nullptr})
 {
-    adjustments.Attach(result);
+    if (cAdjustments* real = Adjustments())
+        real->Attach(result);
     env.competition = &competitionView;
     env.results = &resultsView;
     env.desk = services.desk;

@@ -13,6 +13,9 @@
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
+#include <functional>
+#include <memory>
+
 namespace qm {
 
 class Anomalies;
@@ -20,6 +23,10 @@ class Clock;
 class Prompter;
 class Registry;
 class Trace;
+
+// Makes a new event's adjustments list (tests put a stand-in there); empty: the
+// real list.
+using AdjustmentsFactory = std::function<std::unique_ptr<DirectorAdjustments>()>;
 
 // What an event is built with. Registry and prompter are required.
 struct EventServices {
@@ -31,7 +38,8 @@ struct EventServices {
     MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes
     ScoringDesk* desk = nullptr;            // the changed flags
     MembershipView* membership = nullptr;
-    TeamFactory makeTeam;  // empty until the teams subsystem lands: a teams event cannot be made
+    TeamFactory makeTeam;                // empty until the teams subsystem lands: a teams event cannot be made
+    AdjustmentsFactory makeAdjustments;  // empty: the real list
 };
 
 class EventModel {
@@ -43,7 +51,9 @@ public:
 
     // Made first so the results container can empty it; it reaches the container once
     // that exists.
-    cAdjustments adjustments;
+    std::unique_ptr<DirectorAdjustments> adjustments;
+    // The real list; null when a test put a stand-in in its place.
+    cAdjustments* Adjustments() const { return dynamic_cast<cAdjustments*>(adjustments.get()); }
     cCompetition competition;
     CompetitionForScoring competitionView{competition};
     ScoringEnv env;

@@ -19,7 +19,8 @@ bool EventScoring::ScoreUp()
     ScoringDriverServices services;
     services.env = &event.env;
     services.results = &event.result;
-    services.adjustments = adjustments;
+    // The event's own list unless one was put in its place.
+    services.adjustments = adjustments ? adjustments : event.Adjustments();
     services.teams = teams;
     services.makeStrata = makeStrata;
     services.masterPoints = masterPoints;
@@ -376,17 +377,26 @@ bool EventPaneQueries::SomeRankedOnHeadToHead() const
 
 int EventPaneQueries::AdjustmentsCount() const
 {
-    return adjustmentNotes ? adjustmentNotes->Count() : 0;
+    if (adjustmentNotes)
+        return adjustmentNotes->Count();
+    const cAdjustments* list = Event().Adjustments();
+    return list ? list->Count() : 0;
 }
 
 bool EventPaneQueries::AppliedOK(int index) const
 {
-    return adjustmentNotes && adjustmentNotes->AppliedOK(index);
+    if (adjustmentNotes)
+        return adjustmentNotes->AppliedOK(index);
+    const cAdjustments* list = Event().Adjustments();
+    return list && list->AppliedOK(index);
 }
 
 QString EventPaneQueries::Reason(int index) const
 {
-    return adjustmentNotes ? adjustmentNotes->Reason(index) : QString();
+    if (adjustmentNotes)
+        return adjustmentNotes->Reason(index);
+    const cAdjustments* list = Event().Adjustments();
+    return list ? list->Reason(index) : QString();
 }
 
 }  // namespace qm

@@ -24,9 +24,9 @@ class ProgramContext;
 class cCompetition;
 class cResult;
 
-// The scoring run over the current event. The neighbours that have not landed
-// (adjustments, teams, strata, master points, Trickpost) stay null until their
-// subsystems set them.
+// The scoring run over the current event, with the event's adjustments list unless
+// another is set. The neighbours that have not landed (teams, strata, master
+// points, Trickpost) stay null until their subsystems set them.
 class EventScoring : public ScoringDriver {
 public:
     explicit EventScoring(ProgramContext& program) : program_(program) {}
@@ -70,7 +70,7 @@ class EventPaneQueries : public GridQueries, public BoardListQueries, public Pos
 public:
     EventPaneQueries(ProgramContext& program, const EventScoring& scoring) : program_(program), scoring_(scoring) {}
 
-    // The adjustments list's notes; none until the list lands.
+    // The adjustments list's notes; none: the current event's list.
     const AdjustmentNotes* adjustmentNotes = nullptr;
 
     // The competitor a set or list handed out holds; null when there is none.

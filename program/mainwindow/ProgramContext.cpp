@@ -30,6 +30,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.mainWindow = mainWindowHooks;
     s.desk = desk;
     s.makeTeam = makeTeam;
+    s.makeAdjustments = makeAdjustments;
     return s;
 }
 

@@ -42,6 +42,8 @@ public:
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
     // Makes an empty team for a new event's competition; none until teams land.
     TeamFactory makeTeam;
+    // Makes a new event's adjustments list; none: the stand-in (NoAdjustments).
+    AdjustmentsFactory makeAdjustments;
 
     // Where a new event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;

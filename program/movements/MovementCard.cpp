@@ -20,7 +20,6 @@ namespace {
 
 constexpr qint64 kMaxCardBytes = 4 * 1024 * 1024;
 constexpr int kCardVersion = 6;
-const QString kDownloadAddress = QStringLiteral("https://quillmark.example.org/download");
 const QString kSaveErrorTitle = QStringLiteral("Movement Save Error");
 const QString kCrLf = QStringLiteral("\r\n");
 

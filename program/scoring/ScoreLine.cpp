@@ -253,10 +253,11 @@ bool cScoreLine::IsNaturalOwnerOfWeightedScore(int seat) const
 
 void cScoreLine::RefreshWeightedScoreSets()
 {
+    const int maxSeat = MaxSeat();
     for (int index = 1; index <= 4; ++index) {
         const qint16 code = WeightedScoreIndexToPPV(index);
         bool used = false;
-        for (int seat = 1; seat <= MaxSeat(); ++seat)
+        for (int seat = 1; seat <= maxSeat; ++seat)
             used = used || awards_[SeatIndex(seat)] == code;
         auto& set = weighted_[static_cast<size_t>(index - 1)];
         if (!used)

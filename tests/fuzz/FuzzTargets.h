@@ -33,6 +33,7 @@ int FuzzMovementCard(const uint8_t* data, size_t size);
 int FuzzMovementRecord(const uint8_t* data, size_t size);
 int FuzzWirelessDb(const uint8_t* data, size_t size);
 int FuzzAdjustments(const uint8_t* data, size_t size);
+int FuzzResultsReader(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -65,6 +66,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"movementrecord", FuzzMovementRecord},
     {"wirelessdb", FuzzWirelessDb},
     {"adjustments", FuzzAdjustments},
+    {"results_reader", FuzzResultsReader},
 };
 
 }  // namespace qm::fuzz

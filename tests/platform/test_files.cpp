@@ -1,14 +1,12 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace qm {
 namespace {
@@ -42,22 +40,12 @@ TEST(AtomicWriter, AFailedWriteRaisesAndLeavesTheOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.txt"));
     WriteFileAtomically(path, "precious");
-    // A file-size limit makes the write fail half way, like a full disk.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool raised = false;
-    try {
-        WriteFileAtomically(path, QByteArray(100000, 'x'));
-    } catch (const Error&) {
-        raised = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(raised);
+    // A file-size limit makes the write fail half way, like a full disk: a large
+    // write, and one small enough to sit in the file's buffer until the commit.
+    EXPECT_TRUE(RaisesUnderFileSizeLimit(16, [&] { WriteFileAtomically(path, QByteArray(100000, 'x')); }));
+    EXPECT_EQ(Slurp(path), QByteArray("precious"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+    EXPECT_TRUE(RaisesUnderFileSizeLimit(64, [&] { WriteFileAtomically(path, QByteArray(1000, 'x')); }));
     EXPECT_EQ(Slurp(path), QByteArray("precious"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -118,6 +119,25 @@ TEST(ErrorType, CarriesNumberSourceAndDescription)
     EXPECT_STREQ(user.what(), "cMovement: Too many rounds specified.");
     EXPECT_EQ(Error::Runtime(err::SubscriptOutOfRange).description(), QStringLiteral("Subscript out of range"));
     EXPECT_EQ(Error::Runtime(err::FileNotFound).description(), QStringLiteral("File not found"));
+}
+
+TEST(DateSerials, CountDaysFromTheLastDaysOf1899)
+{
+    struct Case {
+        double serial;
+        QDate date;
+    };
+    for (const Case& c :
+         {Case{40973.0, QDate(2012, 3, 5)}, Case{40973.75, QDate(2012, 3, 5)}, Case{0.0, QDate(1899, 12, 30)},
+          Case{1.0, QDate(1899, 12, 31)}, Case{-1.5, QDate(1899, 12, 29)}, Case{2958465.0, QDate(9999, 12, 31)},
+          Case{-657434.0, QDate(100, 1, 1)}}) {
+        EXPECT_EQ(SerialToDate(c.serial), c.date) << c.serial;
+        if (c.serial == std::floor(c.serial) && c.serial >= 0)
+            EXPECT_EQ(DateToSerial(c.date), c.serial);
+    }
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             2958466.0, -657435.0, 1e300})
+        EXPECT_EQ(SerialToDate(bad), std::nullopt) << bad;
 }
 
 }  // namespace

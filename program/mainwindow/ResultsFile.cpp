@@ -1,0 +1,998 @@
+#include "program/mainwindow/ResultsFile.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/Archive.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/TypeOptions.h"
+#include "program/mainwindow/CompetitionDate.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/movements/Movement.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+const QString kFrame = QStringLiteral("frmMain");
+const QString kReader = QStringLiteral("ReadResultsFromFile");
+const QString kMovementReader = QStringLiteral("ReadResults");
+
+const QString kPairsSignature = QStringLiteral("VurodEduris");
+const QString kIndividualSignature = QStringLiteral("IndivScores");
+const QString kOldPairsSignature = QStringLiteral("PairsResult");
+const QString kOldIndividualSignature = QStringLiteral("IndivResult");
+
+const QString kBlankLine = QStringLiteral("\r\n\r\n");
+
+// Files larger than this are not results files.
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+constexpr int kMaxSessions = 99;
+constexpr int kMaxSections = 26;
+constexpr int kMaxTeams = 999;
+constexpr int kMaxPairsPerTeam = 98;
+
+// Cancel at the master-point question: the read ends without a message.
+struct ReadCancelled {};
+
+Error Damage(const QString& what)
+{
+    return Error::User(kReader, what);
+}
+
+// Runs one piece of the read; an error from inside it names the piece, and a read
+// past the end says where the file ends. The frame's own refusals pass unchanged.
+template <class F>
+auto InPiece(const BinaryReader& in, const QString& place, F&& read)
+{
+    try {
+        return read();
+    } catch (const Error& e) {
+        if (e.source() == kFrame || e.source() == kMovementReader)
+            throw;
+        if (e.number() == err::InputPastEndOfFile)
+            throw Error(e.number(), kReader,
+                        place + QStringLiteral(": the file ends unexpectedly at byte ") + QString::number(in.size()));
+        if (e.source() == kReader && e.description().startsWith(place))
+            throw;
+        throw Error(e.number(), e.source(), place + QStringLiteral(": ") + e.description());
+    }
+}
+
+int CheckedCount(int value, int low, int high, const QString& what)
+{
+    if (value < low || value > high)
+        throw Damage(QStringLiteral("%1 %2 is outside %3 to %4").arg(what).arg(value).arg(low).arg(high));
+    return value;
+}
+
+QString SessionPlace(int session, int section)
+{
+    return QStringLiteral("Movement of section %1 in session %2").arg(section).arg(session);
+}
+
+// ---- Writing ----
+
+void CheckVersionLimits(const cCompetition& c, int version)
+{
+    if (version < 0 || version > kResultsFileVersion)
+        throw Error::Runtime(err::InvalidProcedureCall, kFrame);
+    const int sessions = c.NumberOfSessions();
+    if (version < 16 && sessions > 1)
+        throw Error::User(kFrame, QStringLiteral("The selected save format does not support multi-session events."));
+    if (version < 24)
+        for (int s = 2; s <= sessions; ++s)
+            if (c.NumberOfSections(static_cast<qint16>(s)) != c.NumberOfSections(1))
+                throw Error::User(kFrame, QStringLiteral("The selected save format does not support different "
+                                                         "numbers of sections in different sections"));
+    if (version <= 10 && c.NumberOfSections(1) > 1)
+        throw Error::User(kFrame,
+                          QStringLiteral("You cannot save multi-section results using the selected save file format."));
+}
+
+qint16 OptionFlags(const EventModel& e)
+{
+    const cCompetition& c = e.competition;
+    int flags = 0;
+    if (e.result.Scoring() == kImps)
+        flags |= 0x0001;
+    if (e.result.Scoring() == kAggregate)
+        flags |= 0x0002;
+    if (c.ForcedMitchell())
+        flags |= 0x0004;
+    if (c.BarometerEntryOrder)
+        flags |= 0x0008;
+    if (c.NameFormat == 10)
+        flags |= 0x0010;
+    if (!c.TransferSurname)
+        flags |= 0x0020;
+    if (!c.RecordInDatabase)
+        flags |= 0x0040;
+    if (!c.IncludeInHandicaps)
+        flags |= 0x0080;
+    if (!c.UniqueNumbersAcrossSections())
+        flags |= 0x0100;
+    if (c.QualiFinal)
+        flags |= 0x0200;
+    if (c.AdditiveHandicaps)
+        flags |= 0x0800;
+    if (c.ACBLPairsScoring)
+        flags |= 0x1000;
+    if (e.result.SwissAvoidRematches())
+        flags |= 0x2000;
+    return static_cast<qint16>(flags);
+}
+
+void ArchiveBoolean(BinaryWriter& out, bool value)
+{
+    ArchiveInteger(out, value ? -1 : 0);
+}
+
+void WriteOldCompetitorList(BinaryWriter& out, const EventModel& e, int version)
+{
+    for (const CompetitorPtr& competitor : e.result.GetCompetitorSet(0, 0, 0, -1, false)) {
+        ArchiveInteger(out, ToInt16(competitor->OldStyleCompetitorNo(), kFrame));
+        ArchiveString(out, competitor->Name(false, false, false));
+        if (version >= 7)
+            out.writeDouble(competitor->ParScore);
+    }
+    ArchiveInteger(out, 0);
+}
+
+void WriteMovement(BinaryWriter& out, EventModel& e, const ResultsFileServices& s, int section, int session,
+                   int version)
+{
+    auto movement = std::dynamic_pointer_cast<cMovement>(e.competition.GetMovement(section, session));
+    if (!movement) {
+        movement = std::make_shared<cMovement>(MovementContext{&e.competition, s.registry, nullptr, &e.env});
+        if (version >= 24) {
+            movement->SetSessionNo(session);
+            movement->SetSectionNo(section);
+        }
+    }
+    movement->SaveMovementInfo(out, version);
+}
+
+void WriteMovements(BinaryWriter& out, EventModel& e, const ResultsFileServices& s, int version)
+{
+    cCompetition& c = e.competition;
+    const int sessions = c.NumberOfSessions();
+    if (version >= 24) {
+        for (int session = 1; session <= sessions; ++session) {
+            const int sections = c.NumberOfSections(static_cast<qint16>(session));
+            ArchiveInteger(out, static_cast<qint16>(sections));
+            for (int section = 1; section <= sections; ++section) {
+                ArchiveInteger(out, ToInt16(c.NumberOfTeams(session, section), kFrame));
+                WriteMovement(out, e, s, section, session, version);
+            }
+        }
+        return;
+    }
+    for (int section = 1; section <= c.NumberOfSections(1); ++section) {
+        if (version >= 19)
+            ArchiveInteger(out, ToInt16(c.NumberOfTeams(1, section), kFrame));
+        for (int session = 1; session <= sessions; ++session)
+            WriteMovement(out, e, s, section, session, version);
+    }
+}
+
+// ---- Reading ----
+
+struct Recognised {
+    bool individual = false;
+    int version = kResultsFileVersion;
+};
+
+// The signature and version; nullopt when the bytes are not a results file.
+std::optional<Recognised> Recognise(BinaryReader& in)
+{
+    const QString signature = RestoreChars(in, 11, false);
+    Recognised r;
+    r.individual = signature.startsWith(QStringLiteral("Indiv"));
+    if (signature == kPairsSignature || signature == kIndividualSignature) {
+        r.version = InPiece(in, QStringLiteral("The file's version"), [&] { return int(RestoreInteger(in)); });
+        return r;
+    }
+    if (signature == kOldPairsSignature || signature == kOldIndividualSignature) {
+        r.version = 0;
+        return r;
+    }
+    return std::nullopt;
+}
+
+// What a read decides on the way and applies only when every piece has been read.
+struct Stage {
+    explicit Stage(Registry& registry, CompType type) : typeSettings(registry, type)
+    {
+        typeSettings.WriteThroughUpdates = false;
+    }
+
+    int version = kResultsFileVersion;
+    bool individual = false;
+    bool merging = false;
+    bool image = false;  // reading the merge's copy of the current event: no questions
+    int clubMode = 1;
+    QString pastClubName;  // recorded as a past name of the club
+    std::optional<int> teamsScoring;
+    cCompTypeRegSettings typeSettings;
+    std::optional<QDate> date;
+    std::optional<bool> swissAvoidRematches;
+    QString wirelessDatabase;
+    int boardsPerSet = 0;
+    bool movementChanged = false;
+    QStringList warnings;
+    std::vector<CommitAction> commits;
+};
+
+void ReadOldCompetitorList(BinaryReader& in, EventModel& e, int version, bool forcedMitchell)
+{
+    for (;;) {
+        qint16 number = RestoreInteger(in);
+        if (number < 1)
+            return;
+        const bool ew = SplitThousandFlag(number, forcedMitchell);
+        CompetitorPtr competitor = e.result.MakeSureCompetitorExists(number, ew);
+        competitor->CompetitorName(RestoreString(in));
+        competitor->ParScore = version >= 7 ? in.readDouble() : 50.0;
+    }
+}
+
+void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServices& s, int& sections, int& sessions,
+                const QDate& fileDate)
+{
+    cCompetition& c = e.competition;
+    const int v = st.version;
+    sections =
+        v >= 11 && v <= 23 ? CheckedCount(RestoreInteger(in), 1, kMaxSections, QStringLiteral("Section count")) : 1;
+    sessions = v >= 16 ? CheckedCount(RestoreInteger(in), 1, kMaxSessions, QStringLiteral("Session count")) : 1;
+
+    const QString currentClub = s.host->ClubName();
+    QString filedClub;
+    QDate date = fileDate;
+    QString name;
+    if (v >= 9) {
+        filedClub = RestoreString(in);
+        if (v <= 16)
+            st.typeSettings.ExtendedOption(QStringLiteral("XD"), RestoreInteger(in) == 0);
+        else
+            st.typeSettings.RestoreExtendedOptions(in);
+        const std::optional<QDate> filed = SerialToDate(in.readDouble());
+        if (!filed)
+            throw Damage(QStringLiteral("The competition date is not a date"));
+        date = *filed;
+        name = RestoreString(in);
+    }
+
+    if (st.image || filedClub.isEmpty() || currentClub.isEmpty()) {
+        st.clubMode = 1;
+    } else if (s.host->WasClubEverCalled(filedClub)) {
+        st.clubMode = 2;
+    } else {
+        const QString text =
+            QStringLiteral("The club name in the file was not recognised.") + kBlankLine
+            + QStringLiteral("Filed club name:") + kBlankLine + filedClub + kBlankLine
+            + QStringLiteral("Do you nevertheless wish to treat it as pertaining to ") + currentClub
+            + QStringLiteral("?") + kBlankLine
+            + QStringLiteral(
+                "If you choose Yes, the name will be added to the list of past names of this club and "
+                "membership numbers in the file will be matched to the current membership database.  Any "
+                "unrecognised membership numbers in the file will result in a new club member being created.");
+        if (s.prompter->ask(QStringLiteral("Club Name Mismatch"), text, MsgIcon::Question, MsgButtons::YesNo, 2)
+            == MsgAnswer::Yes) {
+            st.pastClubName = filedClub;
+            st.clubMode = 2;
+        } else {
+            st.clubMode = 0;
+        }
+    }
+
+    const qint32 sortOrder = v >= 2 ? in.readI32() : 0;
+    const int flags = v >= 4 ? static_cast<quint16>(RestoreInteger(in)) : 0;
+    const int nameFormat = v >= 26 ? RestoreInteger(in) : (flags & 0x10 ? 10 : 9);
+
+    if (flags & 0x40)
+        st.typeSettings.ExtendedOption(QStringLiteral("XD"), true);
+    if (flags & 0x80)
+        st.typeSettings.ExtendedOption(QStringLiteral("XH"), true);
+    const bool forcedMitchell = (flags & 0x04) != 0;
+    c.ACBLPairsScoring = (flags & 0x1000) != 0;
+    const bool unique = (flags & 0x100) == 0;
+
+    if (st.merging) {
+        try {
+            c.CheckFormat(st.individual, forcedMitchell, sections, unique);
+        } catch (const Error& mismatch) {
+            const QString refusal =
+                QStringLiteral("You cannot merge the filed results into the existing ones.  ") + mismatch.description();
+            // Individual and pairs lines are different records: no answer can join them.
+            if (st.individual != c.Individual())
+                throw Error::User(kFrame, refusal);
+            const QString text = QStringLiteral("The filed results are for a different competition format: ")
+                                 + mismatch.description() + kBlankLine
+                                 + QStringLiteral(
+                                     "Are you sure you wish to merge these results into the current "
+                                     "competition?");
+            if (s.prompter->ask(QStringLiteral("Competition Format Mismatch"), text, MsgIcon::Question,
+                                MsgButtons::YesNo, 2)
+                != MsgAnswer::Yes)
+                throw Error::User(kFrame, refusal);
+        }
+    } else {
+        c.SetFormat(st.individual, forcedMitchell, 0, 0);
+    }
+
+    qint32 impMethod = 1;
+    qint32 level = 0;
+    qint32 colour = 0;
+    QString optionText;
+    std::optional<int> extremes;
+    if (v >= 6) {
+        impMethod = in.readI32();
+        if (v >= 25 && impMethod == 3)
+            extremes = RestoreInteger(in);
+        level = in.readI32();
+    }
+    if (v >= 23)
+        colour = in.readI32();
+    if (v >= 30)
+        optionText = RestoreString(in);
+    if (impMethod == 5) {
+        if (v < 13) {
+            if (!st.merging)
+                c.SetFormat(false, forcedMitchell, 2, 0);
+        } else {
+            const int method = RestoreInteger(in);
+            c.TeamsScoringMethod = method == 1 || method == 2 ? method : 0;
+            st.teamsScoring = c.TeamsScoringMethod;
+            int pairsPerTeam = CheckedCount(RestoreInteger(in), 0, kMaxPairsPerTeam, QStringLiteral("Pairs per team"));
+            pairsPerTeam = std::max(2, pairsPerTeam - pairsPerTeam % 2);
+            if (!st.merging)
+                c.SetFormat(false, forcedMitchell, pairsPerTeam, 0);
+        }
+    }
+
+    const bool handicapped = v >= 7 && RestoreInteger(in) != 0;
+    if (e.result.IsEmpty(true))
+        c.IsHandicapped = handicapped;
+
+    if (!st.merging) {
+        e.result.SetSortOrder(sortOrder);
+        if ((flags & 3) == 1) {
+            e.result.SetScoring(kImps);
+            e.result.PrivilegedSetImpCalculationMethod(impMethod);
+        } else if ((flags & 3) == 2) {
+            e.result.SetScoring(kAggregate);
+        }
+        c.QualiFinal = (flags & 0x200) != 0;
+        c.BarometerEntryOrder = (flags & 0x08) != 0;
+        c.TransferSurname = (flags & 0x20) == 0;
+        c.NameFormat = nameFormat;
+        if (level == 0) {
+            c.GoverningBodyAcronym = QStringLiteral("EBU");
+        } else if (!st.image) {
+            if (const std::optional<QString> acronym = s.host->CalculatorAcronymFor(level)) {
+                c.GoverningBodyAcronym = *acronym;
+            } else if (s.prompter->ask(QStringLiteral("Unsupported Master Point Type"),
+                                       QStringLiteral("The current computer does not have a suitable Master Point "
+                                                      "calculation plug-in installed on it for this type of "
+                                                      "competition"),
+                                       MsgIcon::Information, MsgButtons::OKCancel)
+                       == MsgAnswer::OK) {
+                level = 0;
+                colour = 0;
+            } else {
+                throw ReadCancelled{};
+            }
+        }
+        e.result.MasterPointsLevel = level;
+        e.result.DefaultMasterPointsColour = colour;
+        e.result.MPCalcOptionString = optionText;
+        st.date = date;
+        st.typeSettings.ImplementExtendedOptions(c.RecordInDatabase, c.IncludeInHandicaps);
+        c.SetUniqueNumbersAcrossSections(unique);
+        // What the file holds besides: the name, the extremes left out of the datum,
+        // additive handicaps and Swiss rematches.
+        c.SetName(name);
+        if (extremes)
+            e.result.SetExtremesToIgnore(*extremes);
+        c.AdditiveHandicaps = (flags & 0x0800) != 0;
+        st.swissAvoidRematches = (flags & 0x2000) != 0;
+    }
+
+    RestoreString(in);  // the date as it was shown
+}
+
+void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServices& s, int sessions)
+{
+    const int v = st.version;
+    std::optional<BoardConflictAnswer::Choice> remembered;
+    for (;;) {
+        // A board number below 1 ends the list; the session and box follow a board's number.
+        BoardRecordKey key;
+        key.boardNo = InPiece(in, QStringLiteral("The board list"), [&] { return RestoreInteger(in); });
+        if (key.boardNo < 1)
+            return;
+        InPiece(in, QStringLiteral("Board %1").arg(key.boardNo), [&] {
+            key.sessionNo = v >= 16 ? RestoreInteger(in) : qint16(1);
+            key.boxNo = v >= 20 ? RestoreInteger(in) : qint16(0);
+        });
+        const QString place = QStringLiteral("Board %1 of session %2").arg(key.boardNo).arg(key.sessionNo);
+        InPiece(in, place, [&] {
+            if (key.sessionNo < 1 || key.sessionNo > sessions)
+                throw Damage(place + QStringLiteral(": the session is outside the file's %1").arg(sessions));
+            if (key.boxNo < 0 || key.boxNo > kMaxSections)
+                throw Damage(place
+                             + QStringLiteral(": board box %1 is outside 0 to %2").arg(key.boxNo).arg(kMaxSections));
+            BoardPtr board = e.result.Board(key.boardNo, key.boxNo, key.sessionNo, false);
+            bool keep = true;
+            bool discard = false;
+            if (!board) {
+                board = e.result.NewBoard(key.boardNo, key.boxNo, key.sessionNo, false);
+            } else if (BoardOf(*board).HasBeenPlayed()) {
+                BoardConflictAnswer::Choice choice;
+                if (remembered) {
+                    choice = *remembered;
+                } else {
+                    const BoardConflictAnswer answer = s.host->AskBoardConflict(
+                        QStringLiteral("Scores already entered for ")
+                        + BoardDescription(e.competition, key.boardNo, key.boxNo, key.sessionNo));
+                    choice = answer.choice;
+                    if (answer.sameEveryTime)
+                        remembered = choice;
+                }
+                keep = choice != BoardConflictAnswer::Overwrite;
+                discard = choice == BoardConflictAnswer::Ignore;
+            }
+            if (discard)
+                cBoard(e.env).IgnoreResult(in, v);
+            else
+                BoardOf(*board).Recover(in, keep, v, st.warnings);
+        });
+    }
+}
+
+void ReadMovements(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServices& s, int sections, int sessions)
+{
+    const int v = st.version;
+    cCompetition& c = e.competition;
+    auto one = [&](int session, int section, int teams) {
+        const QString place = SessionPlace(session, section);
+        InPiece(in, place, [&] {
+            if (ReadResults(in, v, session, section, st.merging, c.PairsPerTeam(), st.boardsPerSet, teams, st.warnings,
+                            e))
+                st.movementChanged = true;
+        });
+    };
+    auto teamCount = [&](int session, int section) {
+        return InPiece(in, SessionPlace(session, section),
+                       [&] { return CheckedCount(RestoreInteger(in), 0, kMaxTeams, QStringLiteral("Team count")); });
+    };
+    (void)s;
+    if (v < 24) {
+        for (int section = 1; section <= sections; ++section) {
+            const int teams = v >= 19 ? teamCount(1, section) : 0;
+            for (int session = 1; session <= sessions; ++session)
+                one(session, section, teams);
+        }
+        return;
+    }
+    for (int session = 1; session <= sessions; ++session) {
+        const int count = InPiece(in, QStringLiteral("Session %1").arg(session), [&] {
+            return CheckedCount(RestoreInteger(in), 1, kMaxSections, QStringLiteral("Section count"));
+        });
+        for (int section = 1; section <= count; ++section)
+            one(session, section, teamCount(session, section));
+    }
+}
+
+// Everything after the signature and version.
+void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServices& s, const QDate& fileDate)
+{
+    const int v = st.version;
+    if (v > kResultsFileVersion)
+        throw Error::User(kReader, QStringLiteral("The file was saved using a later version of this application.  "
+                                                  "Please download the latest version of Quillmark.  At the time of "
+                                                  "writing, this could be obtained from ")
+                                       + kDownloadAddress);
+    if (v < 0)
+        throw Damage(QStringLiteral("The file's version %1 is not a version").arg(v));
+
+    int sections = 1;
+    int sessions = 1;
+    InPiece(in, QStringLiteral("The header"), [&] { ReadHeader(in, e, st, s, sections, sessions, fileDate); });
+
+    InPiece(in, QStringLiteral("The report information"), [&] {
+        if (v < 35) {
+            if (!st.merging && !st.image)
+                st.commits.push_back(s.report->ResetP2POptions());
+        } else {
+            CommitAction action = s.report->ReadP2PReportInfo(in, v, st.merging);
+            if (!st.image)
+                st.commits.push_back(std::move(action));
+            e.competition.P2POptionsViewed = v >= 36 && RestoreInteger(in) != 0;
+        }
+        if (v >= 37 && RestoreInteger(in) != 0)
+            st.wirelessDatabase = RestoreString(in);
+    });
+
+    ReadBoards(in, e, st, s, sessions);
+
+    const bool forcedMitchell = e.competition.ForcedMitchell();
+    InPiece(in, QStringLiteral("The competitor list"), [&] {
+        if (v >= 9)
+            e.result.RestoreCompetitorInfo(in, v, forcedMitchell);
+        else
+            ReadOldCompetitorList(in, e, v, forcedMitchell);
+        st.boardsPerSet = RestoreInteger(in);
+    });
+
+    ReadMovements(in, e, st, s, sections, sessions);
+
+    e.competition.EnsureValidMovementsAllSections();
+    InPiece(in, QStringLiteral("The director's adjustments"), [&] { e.adjustments->Restore(in, v, st.warnings); });
+    if (v >= 15)
+        InPiece(in, QStringLiteral("The team list"), [&] { e.competition.RestoreTeamList(in, v, st.merging); });
+    if (e.competition.PairsPerTeam() >= 1 && !st.merging) {
+        cCompetition& c = e.competition;
+        for (int session = 1; session <= c.NumberOfSessions(); ++session)
+            for (int section = 1; section <= c.NumberOfSections(static_cast<qint16>(session)); ++section)
+                if (auto m = std::dynamic_pointer_cast<cMovement>(c.GetMovement(section, session))) {
+                    try {
+                        m->PairNosFromTeamPairs();
+                    } catch (const Error&) {
+                    }
+                }
+    }
+    if (v >= 38)
+        InPiece(in, QStringLiteral("The play records"), [&] {
+            CommitAction action = s.playRecords->RestoreLinData(in, st.merging);
+            if (!st.image)
+                st.commits.push_back(std::move(action));
+        });
+}
+
+// What files do not hold, carried from the current event into its merge copy.
+void CarryOver(const EventModel& live, EventModel& copy)
+{
+    copy.result.SetCurrentSession(live.result.CurrentSession());
+    copy.result.SectionFilter = live.result.SectionFilter;
+    copy.competition.GoverningBodyAcronym = live.competition.GoverningBodyAcronym;
+    copy.competition.IsRateable = live.competition.IsRateable;
+    copy.competition.SwissTeamsMaxRematches = live.competition.SwissTeamsMaxRematches;
+    copy.competition.SetTeamMovementOptions(live.competition.TeamMovementOptions());
+    copy.competition.SetRoundingDecimals(live.competition.RoundingDecimals());
+    copy.competition.SetIMPRoundingDecimals(live.competition.IMPRoundingDecimals());
+    const cCompetition& c = live.competition;
+    for (int session = 1; session <= c.NumberOfSessions() && session <= copy.competition.NumberOfSessions(); ++session)
+        for (int section = 1; section <= c.NumberOfSections(static_cast<qint16>(session))
+                              && section <= copy.competition.NumberOfSections(static_cast<qint16>(session));
+             ++section) {
+            const MovementPtr old = c.GetOldMovement(session, section);
+            if (!old)
+                continue;
+            cSectionInfo& target = copy.competition.GetSession(session).Section(section);
+            const MovementPtr current = target.Movement();
+            target.SetMovement(old->Clone());
+            target.SetMovement(current);
+        }
+}
+
+void ShowReadError(const ResultsFileServices& s, const QString& fileName, const Error& e)
+{
+    s.prompter->warn(QStringLiteral("File Read Error"), QStringLiteral("Error whilst reading results from file ")
+                                                            + fileName + QStringLiteral(":") + kBlankLine
+                                                            + e.description());
+}
+
+int SessionLines(const EventModel& e, int session)
+{
+    int lines = 0;
+    for (const BoardPtr& board : *e.result.AllBoards)
+        if (board->SessionNo() == session)
+            lines += board->ScoreLines(0);
+    return lines;
+}
+
+// Swiss pairs: a last session that is not Swiss is one the program added; it goes
+// when it holds no results. True when it was deleted.
+bool SettleSwissLastSession(EventModel& e, const ResultsFileServices& s)
+{
+    cCompetition& c = e.competition;
+    const int last = c.NumberOfSessions();
+    if (last < 2)
+        return false;
+    const MovementPtr first = c.GetMovement(1, 1);
+    if (!first || !first->IsSwissPairs())
+        return false;
+    bool otherKind = false;
+    for (int section = 1; section <= c.NumberOfSections(static_cast<qint16>(last)); ++section) {
+        const MovementPtr m = c.GetMovement(section, last);
+        if (m && !m->IsSwissPairs())
+            otherKind = true;
+    }
+    if (!otherKind)
+        return false;
+    if (SessionLines(e, last) > 0) {
+        s.prompter->warn(QStringLiteral("Swiss Pairs"),
+                         QStringLiteral("The last session does not have a Swiss pairs movement but it holds "
+                                        "results, so it has been kept."));
+        return false;
+    }
+    s.host->DeleteLastSession();
+    return true;
+}
+
+// Steps after a successful read, on the event now current.
+void AfterReading(Stage& st, const ResultsFileServices& s)
+{
+    EventModel& e = s.host->Event();
+    e.competition.SetDefaultBoardsPerSet(st.boardsPerSet);
+    if (st.movementChanged)
+        s.host->SetMovementDependentMenus();
+
+    int bad = 0;
+    for (const BoardPtr& board : *e.result.AllBoards)
+        bad += BoardOf(*board).RemoveBadResults();
+    if (bad > 0)
+        s.prompter->warn(QStringLiteral("Bad results in file"),
+                         QStringLiteral("Results information included ")
+                             + CountText(bad, QStringLiteral("result"), QStringLiteral("results"), true)
+                             + QStringLiteral(" which contained inconsistent information (eg. pairs from different "
+                                              "sections).")
+                             + kBlankLine + QStringLiteral("Inconsistent results in the file have been ignored."));
+
+    s.host->SettleMembership(e, st.clubMode, st.version < 9);
+
+    st.warnings.removeDuplicates();
+    if (!st.warnings.isEmpty())
+        s.prompter->ask(QStringLiteral("File Read Warnings:"), st.warnings.join(QStringLiteral("\r\n")),
+                        MsgIcon::Information, MsgButtons::OK);
+
+    s.host->UpdateBoardList();
+    if (s.anomalies && s.anomalies->Seriousness() >= 30)
+        s.host->ShowAnomalies();
+    s.host->CompetitionFormatChange();
+    if (!st.merging) {
+        st.typeSettings.ScoringMethod = static_cast<qint16>(e.result.BasicScoringMethod());
+        st.typeSettings.IsIndividual = e.competition.Individual();
+        st.typeSettings.CommitExtendedOptions();
+    }
+
+    const bool deleted = SettleSwissLastSession(e, s);
+    s.host->EnableSessionDelete(e.competition.NumberOfSessions() >= 2 && !deleted);
+
+    s.host->ScoreUpAndRefresh();
+
+    if (!st.wirelessDatabase.isEmpty()) {
+        s.host->SetWirelessDatabasePath(st.wirelessDatabase);
+        if (s.host->GetCurrentBridgemateFile().compare(st.wirelessDatabase, Qt::CaseInsensitive) == 0) {
+            s.host->ResumeWireless();
+        } else if (s.prompter->ask(QStringLiteral("Resume wireless scoring?"),
+                                   QStringLiteral("Wireless scoring was active when these results were saved. Do you "
+                                                  "want to restart wireless scoring (connecting to the same wireless "
+                                                  "scoring database)?"),
+                                   MsgIcon::Question, MsgButtons::YesNo)
+                   == MsgAnswer::Yes) {
+            s.host->ResumeWireless();
+        }
+    }
+}
+
+void RequireServices(const ResultsFileServices& s)
+{
+    if (!s.registry || !s.host || !s.report || !s.playRecords)
+        throw Error::Runtime(err::ObjectNotSet, kFrame);
+}
+
+}  // namespace
+
+QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileServices& s)
+{
+    RequireServices(s);
+    cCompetition& c = e.competition;
+    CheckVersionLimits(c, version);
+    const cCompTypeRegSettings type(*s.registry, e.result.CurrentCompType());
+    const int v = version;
+    const qint32 impMethod = e.result.IMPCalculationMethod();
+
+    BinaryWriter out;
+    const bool individual = c.Individual();
+    if (v == 0)
+        ArchiveChars(out, individual ? kOldIndividualSignature : kOldPairsSignature, 11);
+    else
+        ArchiveChars(out, individual ? kIndividualSignature : kPairsSignature, 11);
+    if (v >= 1) {
+        ArchiveInteger(out, static_cast<qint16>(v));
+        if (v >= 11 && v <= 23)
+            ArchiveInteger(out, c.NumberOfSections(1));
+        if (v >= 16)
+            ArchiveInteger(out, c.NumberOfSessions());
+        if (v >= 9)
+            ArchiveString(out, s.host->ClubName());
+        if (v >= 17)
+            type.ArchiveExtendedOptions(out);
+        else if (v >= 9)
+            ArchiveBoolean(out, c.RecordInDatabase);
+        if (v >= 9) {
+            out.writeDouble(DateToSerial(c.compDate()));
+            ArchiveString(out, c.Name());
+        }
+        if (v >= 2)
+            out.writeI32(e.result.SortOrder());
+        if (v >= 4)
+            ArchiveInteger(out, OptionFlags(e));
+        if (v >= 26)
+            ArchiveInteger(out, static_cast<qint16>(c.NameFormat));
+        if (v >= 6) {
+            out.writeI32(impMethod);
+            if (v >= 25 && impMethod == 3)
+                ArchiveInteger(out, static_cast<qint16>(e.result.ExtremesToIgnore()));
+            out.writeI32(e.result.MasterPointsLevel);
+        }
+        if (v >= 23)
+            out.writeI32(e.result.DefaultMasterPointsColour);
+        if (v >= 30)
+            ArchiveString(out, e.result.MPCalcOptionString);
+        if (v >= 13 && impMethod == 5) {
+            ArchiveInteger(out, static_cast<qint16>(c.TeamsScoringMethod));
+            ArchiveInteger(out, static_cast<qint16>(c.PairsPerTeam()));
+        }
+        if (v >= 7)
+            ArchiveBoolean(out, c.IsHandicapped);
+    }
+    ArchiveString(out, CompetitionDate::Format(c.compDate()));
+    if (v >= 35)
+        s.report->SaveP2PReportInfo(out, v);
+    if (v >= 36)
+        ArchiveInteger(out, c.P2POptionsViewed ? 1 : 0);
+    if (v >= 37) {
+        const QString database = s.host->ConnectedWirelessDatabase();
+        if (database.isEmpty()) {
+            ArchiveInteger(out, 0);
+        } else {
+            ArchiveInteger(out, static_cast<qint16>(1 + (type.ExtendedOption(QStringLiteral("BX")) ? 0 : 2)));
+            ArchiveString(out, database);
+        }
+    }
+
+    for (const BoardPtr& board : *e.result.AllBoards)
+        BoardOf(*board).Archive(out, v);
+    ArchiveInteger(out, 0);
+
+    if (v >= 9)
+        e.result.ArchiveCompetitorInfo(out, v);
+    else
+        WriteOldCompetitorList(out, e, v);
+    ArchiveInteger(out, ToInt16(c.DefaultBoardsPerSet(), kFrame));
+    WriteMovements(out, e, s, v);
+    e.adjustments->Archive(out, v);
+    if (v >= 15)
+        c.ArchiveTeamList(out, v);
+    if (v >= 38)
+        s.playRecords->SaveLinData(out);
+    return out.take();
+}
+
+void SaveResultsFile(const QString& path, EventModel& event, int version, const ResultsFileServices& services)
+{
+    FileBusyFlag::Hold hold(services.busy);
+    WriteFileAtomically(path, WriteResultsFile(event, version, services));
+}
+
+int ReadResultsFileVersion(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return kResultsFileVersion;
+    BinaryReader in(file.read(13));
+    try {
+        if (const std::optional<Recognised> r = Recognise(in))
+            return r->version;
+    } catch (const Error&) {
+    }
+    return kResultsFileVersion;
+}
+
+bool ReadResults(BinaryReader& in, int version, int session, int section, bool merging, int pairsPerTeam,
+                 int boardsPerSet, int teams, QStringList& warnings, EventModel& e)
+{
+    cCompetition& c = e.competition;
+    c.MakeSureSectionExists(session, section);
+    if (c.NumberOfTeams(session, section) < teams)
+        c.SetNumberOfTeams(session, section, teams);
+
+    auto movement = std::make_shared<cMovement>(MovementContext{&c, e.result.services().registry, nullptr, &e.env});
+    movement->SetSessionNo(session);
+    movement->SetSectionNo(section);
+    movement->RestoreMovementInfo(in, version, merging, warnings, pairsPerTeam, boardsPerSet);
+
+    const MovementPtr existing = c.GetMovement(section, session);
+    if (!movement->ValidMovement()) {
+        if ((session == 1 && section == 1) || (existing && existing->IsFullMovement()))
+            return false;
+        throw Error::User(kMovementReader,
+                          QStringLiteral("File does not contain full movement cards for all sections/sessions."));
+    }
+    movement->SetForcedMitchell(c.ForcedMitchell());
+
+    bool replaced = false;
+    if (!existing || !merging || (!existing->IsFullMovement() && movement->IsFullMovement())) {
+        c.SetMovement(section, session, movement);
+        replaced = true;
+    }
+    if (c.NumberOfTeams(session, section) < teams)
+        c.SetNumberOfTeams(session, section, teams);
+    return replaced;
+}
+
+bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool forceMerge, const ResultsFileServices& s)
+{
+    RequireServices(s);
+    if (!s.prompter)
+        throw Error::Runtime(err::ObjectNotSet, kFrame);
+    FileBusyFlag::Hold hold(s.busy);
+    EventModel& live = s.host->Event();
+    const bool merging = forceMerge || !live.result.IsEmpty(true);
+
+    BinaryReader in(bytes);
+    std::optional<Recognised> recognised;
+    try {
+        recognised = Recognise(in);
+    } catch (const Error& e) {
+        ShowReadError(s, fileName, e);
+        s.host->CompetitionFormatChange();
+        return false;
+    }
+    if (!recognised) {
+        s.prompter->warn(QStringLiteral("Invalid file format."),
+                         QStringLiteral("File is not a valid pairs results file."));
+        return false;
+    }
+
+    const QDate fileDate = QFileInfo(fileName).lastModified().date();
+    std::unique_ptr<EventModel> staged;
+    Stage st(*s.registry, live.result.CurrentCompType());
+    try {
+        staged = s.host->NewEvent();
+        if (merging) {
+            // The merge works on a copy of the current event, which stays as it is
+            // until the whole file has been read.
+            BinaryReader image(WriteResultsFile(live, kResultsFileVersion, s));
+            Stage copy(*s.registry, live.result.CurrentCompType());
+            copy.image = true;
+            copy.individual = Recognise(image)->individual;
+            copy.version = kResultsFileVersion;
+            ReadBody(image, *staged, copy, s, fileDate);
+            CarryOver(live, *staged);
+        }
+        st.version = recognised->version;
+        st.individual = recognised->individual;
+        st.merging = merging;
+        ReadBody(in, *staged, st, s, fileDate);
+    } catch (const ReadCancelled&) {
+        s.host->CompetitionFormatChange();
+        return false;
+    } catch (const Error& e) {
+        ShowReadError(s, fileName, e);
+        s.host->CompetitionFormatChange();
+        return false;
+    }
+
+    const bool swissRematches = live.result.SwissAvoidRematches();
+    s.host->ReplaceEvent(std::move(staged));
+    EventModel& e = s.host->Event();
+    if (st.date)
+        e.competition.SetCompDate(QDateTime(*st.date, QTime()));
+    e.result.SetSwissAvoidRematches(st.swissAvoidRematches.value_or(swissRematches));
+    if (!merging)
+        s.host->SetResultsFile(fileName, st.version);
+    if (!st.pastClubName.isEmpty()) {
+        const QString current = s.host->ClubName();
+        s.host->SetClubName(st.pastClubName);
+        s.host->SetClubName(current);
+    }
+    if (st.teamsScoring)
+        s.registry->SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Teams Scoring"), *st.teamsScoring);
+    for (const CommitAction& commit : st.commits)
+        if (commit)
+            commit();
+    AfterReading(st, s);
+    return true;
+}
+
+bool ReadResultsFile(const QString& fileName, bool forceMerge, const ResultsFileServices& s)
+{
+    RequireServices(s);
+    QByteArray bytes;
+    try {
+        bytes = ReadWholeFile(fileName, kMaxFileBytes);
+    } catch (const Error&) {
+        s.prompter->warn(QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + fileName);
+        s.host->CompetitionFormatChange();
+        return false;
+    }
+    return ReadResultsBytes(bytes, fileName, forceMerge, s);
+}
+
+// ---- The stand-ins' pieces ----
+
+void HeldReportInformation::SaveP2PReportInfo(BinaryWriter& out, int) const
+{
+    for (const QString* text : {&fields.organisation, &fields.description, &fields.venue, &fields.contactName,
+                                &fields.contactPhone, &fields.contactEmail, &fields.clubName, &fields.clubId})
+        ArchiveString(out, *text);
+    ArchiveInteger(out, fields.rateable);
+    ArchiveString(out, fields.chargeCode);
+}
+
+CommitAction HeldReportInformation::ReadP2PReportInfo(BinaryReader& in, int, bool discard)
+{
+    Fields read;
+    for (QString* text : {&read.organisation, &read.description, &read.venue, &read.contactName, &read.contactPhone,
+                          &read.contactEmail, &read.clubName, &read.clubId})
+        *text = RestoreString(in);
+    read.rateable = RestoreInteger(in);
+    read.chargeCode = RestoreString(in);
+    if (discard)
+        return {};
+    return [this, read] {
+        fields = read;
+        optionsConfirmed = true;
+    };
+}
+
+CommitAction HeldReportInformation::ResetP2POptions()
+{
+    return [this] { optionsConfirmed = false; };
+}
+
+void HeldPlayRecords::SaveLinData(BinaryWriter& out) const
+{
+    ArchiveInteger(out, ToInt16(static_cast<qint64>(records.size()), QStringLiteral("LinDataStore")));
+    for (const Record& r : records) {
+        for (qint16 field : {r.session, r.box, r.board, r.northSouth})
+            ArchiveInteger(out, field);
+        ArchiveString(out, r.text);
+    }
+}
+
+CommitAction HeldPlayRecords::RestoreLinData(BinaryReader& in, bool append)
+{
+    const int count = RestoreInteger(in);
+    // Each record takes at least ten bytes.
+    if (count < 0 || count > in.remaining() / 10)
+        throw Error::User(QStringLiteral("LinDataStore"), QStringLiteral("Bad play record count %1").arg(count));
+    std::vector<Record> read;
+    read.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Record r;
+        r.session = RestoreInteger(in);
+        r.box = RestoreInteger(in);
+        r.board = RestoreInteger(in);
+        r.northSouth = RestoreInteger(in);
+        r.text = RestoreString(in);
+        read.push_back(std::move(r));
+    }
+    return [this, read = std::move(read), append] {
+        if (!append)
+            records.clear();
+        for (const Record& r : read) {
+            const bool held =
+                std::any_of(records.begin(), records.end(), [&](const Record& h) { return h.sameKey(r); });
+            if (!held)
+                records.push_back(r);
+        }
+    };
+}
+
+}  // namespace qm

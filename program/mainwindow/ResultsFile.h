@@ -1,0 +1,89 @@
+#pragma once
+// The results file (".prs", ".pairs"): one binary, versioned frame around the
+// pieces each class writes and reads itself. The writer produces any version from 0
+// to 38 within that version's limits; the reader accepts every version, opens a file
+// into a fresh event that replaces the current one only after the last piece, or
+// merges it into a copy of the current event, and refuses bad input with a message
+// naming the piece and the place, leaving what was loaded untouched.
+
+#include "program/foundation/Registry.h"
+#include "program/mainwindow/ResultsFileNeighbours.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+class Anomalies;
+class BinaryReader;
+class EventModel;
+class Prompter;
+class Registry;
+
+inline constexpr int kResultsFileVersion = 38;
+
+// Held while a read, merge, save, copy or export uses the results file; autosave
+// waits while it is held.
+class FileBusyFlag {
+public:
+    bool Busy() const { return holders_ > 0; }
+
+    class Hold {
+    public:
+        explicit Hold(FileBusyFlag* flag) : flag_(flag)
+        {
+            if (flag_)
+                ++flag_->holders_;
+        }
+        ~Hold()
+        {
+            if (flag_)
+                --flag_->holders_;
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        FileBusyFlag* flag_;
+    };
+
+private:
+    int holders_ = 0;
+};
+
+struct ResultsFileServices {
+    Registry* registry = nullptr;              // required: the competition type's settings
+    Prompter* prompter = nullptr;              // required by the reader
+    ReaderHost* host = nullptr;                // required
+    ReportInformationPiece* report = nullptr;  // required from version 35
+    PlayRecordPiece* playRecords = nullptr;    // required from version 38
+    const Anomalies* anomalies = nullptr;
+    FileBusyFlag* busy = nullptr;
+};
+
+// The whole file for the version, in memory. The version's limits are checked
+// before anything is written; errors (source "frmMain" for the limits) are raised.
+QByteArray WriteResultsFile(EventModel& event, int version, const ResultsFileServices& services);
+// The same, then written to the path atomically: a failed save leaves the old file.
+void SaveResultsFile(const QString& path, EventModel& event, int version, const ResultsFileServices& services);
+
+// The version of a results file, asking and showing nothing: 38 when the file is
+// missing, cannot be opened or is not a results file.
+int ReadResultsFileVersion(const QString& fileName);
+
+// Reads the file into the program: opened into a fresh event, or merged when the
+// current results are not empty or forceMerge is set. Messages, questions and the
+// after-read steps as the program shows them. True when the file was read.
+bool ReadResultsFile(const QString& fileName, bool forceMerge, const ResultsFileServices& services);
+
+// The same over bytes already in memory (named fileName in messages).
+bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool forceMerge,
+                      const ResultsFileServices& services);
+
+// Reads one section's movement record for one session and fits it into the event.
+// True when the record replaced the section's movement.
+bool ReadResults(BinaryReader& in, int version, int session, int section, bool merging, int pairsPerTeam,
+                 int boardsPerSet, int teams, QStringList& warnings, EventModel& event);
+
+}  // namespace qm

@@ -1,0 +1,88 @@
+// The results file. Each input is opened into an empty program, then merged into a
+// small event. A file that opens is written back in its own version, read into a
+// fresh program and written again: from version 20, whose movement records keep
+// their board-set groups, the two writes must be the same bytes.
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
+
+#include "platform/Settings.h"
+#include "program/foundation/Registry.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/ResultsFile.h"
+#include "program/scoring/Board.h"
+#include "tests/support/FakeAdjustments.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeTeam.h"
+#include "tests/support/QuietReaderHost.h"
+
+namespace qm::fuzz {
+
+namespace {
+
+// A program with no windows: every question is declined, board conflicts merge.
+struct ResultsWorld {
+    ResultsWorld()
+    {
+        window.date = QDate(2012, 3, 5);
+        services.registry = &registry;
+        services.prompter = &prompter;
+        services.host = &host;
+        services.report = &report;
+        services.playRecords = &plays;
+    }
+    ResultsWorld(const ResultsWorld&) = delete;
+    ResultsWorld& operator=(const ResultsWorld&) = delete;
+
+    EventServices EventWith()
+    {
+        EventServices s;
+        s.registry = &registry;
+        s.prompter = &prompter;
+        s.mainWindow = &window;
+        s.makeTeam = FakeTeam::Factory();
+        s.makeAdjustments = [] { return std::make_unique<FakeAdjustments>(); };
+        return s;
+    }
+
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    QuietPrompter prompter;
+    FakeMainWindow window;
+    QuietReaderHost host{EventWith()};
+    HeldReportInformation report;
+    HeldPlayRecords plays;
+    ResultsFileServices services;
+
+    EventModel& Event() { return host.Event(); }
+    bool Read(const QByteArray& bytes, bool merge)
+    {
+        return ReadResultsBytes(bytes, QStringLiteral("fuzz.prs"), merge, services);
+    }
+    QByteArray Write(int v) { return WriteResultsFile(host.Event(), v, services); }
+};
+
+}  // namespace
+
+int FuzzResultsReader(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = Bytes(data, size);
+    Guarded([&] {
+        ResultsWorld world;
+        if (!world.Read(bytes, false) || world.host.version < 0)
+            return;
+        const QByteArray first = world.Write(world.host.version);
+        ResultsWorld again;
+        Require(again.Read(first, false), "a written file does not read back");
+        const QByteArray second = again.Write(world.host.version);
+        Require(world.host.version < 20 || second == first, "a written file does not read back the same");
+    });
+    return Guarded([&] {
+        ResultsWorld world;
+        EventModel& e = world.Event();
+        BoardOf(*e.result.Board(1, 0, 1, true)).AddScore(1, 2, 420, QStringLiteral("4S= N"), {}, false, 0, 0, 1, {});
+        e.result.MakeSureCompetitorExists(1, false)->CompetitorName(QStringLiteral("Smith & Jones"));
+        world.Read(bytes, true);
+    });
+}
+
+}  // namespace qm::fuzz

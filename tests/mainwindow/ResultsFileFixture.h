@@ -1,0 +1,425 @@
+#pragma once
+// A program for the results-file tests: a test context, the program's objects with
+// fakes of the neighbours that have not landed (teams, adjustments, the main window's
+// date), a recording ReaderHost, the report information and play records as held
+// pieces, and a byte builder for files written by hand.
+
+#include "platform/Files.h"
+#include "platform/Numbers.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/ResultsFile.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/TypeOptions.h"
+#include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/WeightedScores.h"
+#include "tests/support/MovementBuilder.h"
+#include "tests/support/FakeAdjustments.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeTeam.h"
+#include "tests/support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+// Little-endian bytes of a file written by hand.
+class Bytes {
+public:
+    Bytes& chars(const char* text)
+    {
+        data_.append(text);
+        return *this;
+    }
+    Bytes& i16(int v)
+    {
+        const auto u = static_cast<quint16>(v);
+        data_.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+        return *this;
+    }
+    Bytes& i32(qint32 v)
+    {
+        const auto u = static_cast<quint32>(v);
+        for (int i = 0; i < 4; ++i)
+            data_.append(static_cast<char>((u >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes& dbl(double v)
+    {
+        BinaryWriter w;
+        w.writeDouble(v);
+        data_.append(w.data());
+        return *this;
+    }
+    Bytes& str(const char* text)
+    {
+        i16(static_cast<int>(qstrlen(text)));
+        return chars(text);
+    }
+    Bytes& raw(const QByteArray& bytes)
+    {
+        data_.append(bytes);
+        return *this;
+    }
+    const QByteArray& data() const { return data_; }
+
+private:
+    QByteArray data_;
+};
+
+class FakeReaderHost : public ReaderHost {
+public:
+    explicit FakeReaderHost(ProgramContext& program) : program_(program) {}
+
+    QString clubName;
+    QStringList pastClubNames;  // names the store has known
+    QStringList clubNamesSet;
+    std::optional<QString> acronym = QStringLiteral("EBU");
+    // The board-conflict window's answers in turn; an unexpected window fails.
+    std::vector<BoardConflictAnswer> conflictAnswers;
+    QStringList conflictCaptions;
+    QString fileName;
+    int fileVersion = -1;
+    int formatChanges = 0, menuRefreshes = 0, boardListUpdates = 0, anomalyShows = 0, sessionDeletes = 0, scoreUps = 0,
+        resumes = 0;
+    std::optional<bool> sessionDeleteEnabled;
+    std::vector<std::pair<int, bool>> membership;  // (club mode, old file)
+    QString connectedDatabase, serverDatabase, wirelessPath;
+
+    EventModel& Event() override { return program_.Event(); }
+    std::unique_ptr<EventModel> NewEvent() override
+    {
+        return std::make_unique<EventModel>(program_.ServicesForEvent());
+    }
+    void ReplaceEvent(std::unique_ptr<EventModel> event) override { program_.ReplaceEvent(std::move(event)); }
+    void SetResultsFile(const QString& name, int version) override
+    {
+        fileName = name;
+        fileVersion = version;
+    }
+    QString ClubName() const override { return clubName; }
+    void SetClubName(const QString& name) override
+    {
+        clubNamesSet << name;
+        clubName = name;
+    }
+    bool WasClubEverCalled(const QString& name) const override
+    {
+        return name == clubName || pastClubNames.contains(name);
+    }
+    void SettleMembership(EventModel&, int clubMode, bool oldFile) override
+    {
+        membership.emplace_back(clubMode, oldFile);
+    }
+    std::optional<QString> CalculatorAcronymFor(qint32) override { return acronym; }
+    BoardConflictAnswer AskBoardConflict(const QString& caption) override
+    {
+        conflictCaptions << caption;
+        if (conflictAnswers.empty()) {
+            ADD_FAILURE() << "unexpected board conflict: " << caption.toStdString();
+            return {BoardConflictAnswer::Ignore, false};
+        }
+        const BoardConflictAnswer answer = conflictAnswers.front();
+        conflictAnswers.erase(conflictAnswers.begin());
+        return answer;
+    }
+    void CompetitionFormatChange() override { ++formatChanges; }
+    void SetMovementDependentMenus() override { ++menuRefreshes; }
+    void UpdateBoardList() override { ++boardListUpdates; }
+    void ShowAnomalies() override { ++anomalyShows; }
+    void DeleteLastSession() override
+    {
+        ++sessionDeletes;
+        program_.Event().competition.DeleteLastSession();
+    }
+    void EnableSessionDelete(bool enabled) override { sessionDeleteEnabled = enabled; }
+    void ScoreUpAndRefresh() override { ++scoreUps; }
+    QString ConnectedWirelessDatabase() const override { return connectedDatabase; }
+    QString GetCurrentBridgemateFile() const override { return serverDatabase; }
+    void SetWirelessDatabasePath(const QString& path) override { wirelessPath = path; }
+    void ResumeWireless() override { ++resumes; }
+
+private:
+    ProgramContext& program_;
+};
+
+// A program holding an empty event, its results file services and fakes.
+class ResultsFileTest : public ::testing::Test {
+protected:
+    ResultsFileTest()
+    {
+        program.mainWindowHooks = &window;
+        program.makeTeam = FakeTeam::Factory();
+        program.makeAdjustments = [] { return std::make_unique<FakeAdjustments>(); };
+        program.NewEvent();
+        window.date = QDate(2012, 3, 5);
+        services.registry = &program.registry;
+        services.prompter = &t.prompter;
+        services.host = &host;
+        services.report = &report;
+        services.playRecords = &plays;
+        services.anomalies = &program.anomalies;
+        services.busy = &busy;
+    }
+    ~ResultsFileTest() override { t.prompter.verifyDone(); }
+
+    EventModel& Event() { return program.Event(); }
+    FakeAdjustments& Adjustments() { return static_cast<FakeAdjustments&>(*Event().adjustments); }
+    QString PathOf(const QString& name) const { return t.root() + QStringLiteral("/") + name; }
+    QString WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = PathOf(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    bool Read(const QByteArray& bytes, bool merge = false, const QString& name = QStringLiteral("event.prs"))
+    {
+        return ReadResultsFile(WriteFile(name, bytes), merge, services);
+    }
+    QByteArray Write(int version = kResultsFileVersion) { return WriteResultsFile(Event(), version, services); }
+
+    // The record of a movement with nothing loaded, from the movement itself.
+    QByteArray EmptyMovementRecord(int version, int session = 0, int section = 0)
+    {
+        cMovement m(MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+        if (session > 0) {
+            m.SetSessionNo(session);
+            m.SetSectionNo(section);
+        }
+        BinaryWriter out;
+        m.SaveMovementInfo(out, version);
+        return out.take();
+    }
+
+    // Files written by hand, field by field.
+    QByteArray GoldenVersion0()
+    {
+        return Bytes()
+            .chars("PairsResult")
+            .str("Mar 1, 2001")  // date text, skipped
+            .i16(1)              // board 1
+            .i16(1)              // one line
+            .i16(1)
+            .i16(2)
+            .i16(420)
+            .i16(0)  // end of boards
+            .i16(1)
+            .str("Smith & Jones")
+            .i16(2)
+            .str("Brown & Green")
+            .i16(0)  // end of competitors
+            .i16(3)  // boards per set
+            .raw(EmptyMovementRecord(0))
+            .i16(0)  // no adjustments
+            .data();
+    }
+    QByteArray GoldenVersion8()
+    {
+        return Bytes()
+            .chars("VurodEduris")
+            .i16(8)
+            .i32(0)       // sort order
+            .i16(0x0005)  // IMPs, forced Mitchell
+            .i32(2)       // Average Butler
+            .i32(0)       // master-point level
+            .i16(0)       // not handicapped
+            .str("Mar 5, 2012")
+            .i16(1)
+            .i16(1)
+            .i16(1)
+            .i16(1003)
+            .i16(420)
+            .str("4S= N")
+            .i32(1)  // order of play
+            .i16(0)
+            .i16(1003)
+            .str("Brown & Green")
+            .dbl(52.5)
+            .i16(0)
+            .i16(2)
+            .raw(EmptyMovementRecord(8))
+            .i16(0)
+            .data();
+    }
+    QByteArray GoldenVersion38()
+    {
+        return Bytes()
+            .chars("VurodEduris")
+            .i16(38)
+            .i16(1)   // sessions
+            .str("")  // club
+            .str("")  // extended options
+            .dbl(40973.0)
+            .str("Club Pairs")
+            .i32(1)       // entry order
+            .i16(0x2801)  // IMPs, additive handicaps, Swiss rematches
+            .i16(6)       // name format
+            .i32(3)
+            .i16(2)  // extremes
+            .i32(0)
+            .i32(0)
+            .str("")
+            .i16(-1)  // handicapped
+            .str("Mar 5, 2012")
+            .raw(ReportPiece())
+            .i16(1)  // report options seen
+            .i16(1)  // wireless running
+            .str("/w/club.bws")
+            .i16(0)  // no boards
+            .i16(0)
+            .i16(0)  // no competitors
+            .i16(0)  // boards per set
+            .i16(1)  // session 1: one section
+            .i16(0)  // no teams
+            .raw(EmptyMovementRecord(38, 1, 1))
+            .i16(0)  // adjustments
+            .i16(0)  // play records
+            .data();
+    }
+
+    // The report information's piece: eight texts, the rateable flag, the charge code.
+    static QByteArray ReportPiece()
+    {
+        return Bytes()
+            .str("Hill")
+            .str("Monday pairs")
+            .str("Village Hall")
+            .str("Ann Smith")
+            .str("01234")
+            .str("ann@example.org")
+            .str("Hill Club")
+            .str("77")
+            .i16(1)
+            .str("1")
+            .data();
+    }
+
+    // Sessions with the given numbers of sections, numbered apart by section, each
+    // section with a full two-table Mitchell card.
+    void AddSessions(EventModel& e, const std::vector<int>& sections)
+    {
+        cCompetition& c = e.competition;
+        c.SetUniqueNumbersAcrossSections(false);
+        for (int s = 1; s <= static_cast<int>(sections.size()); ++s)
+            c.MakeSureSectionExists(s, sections[static_cast<size_t>(s) - 1]);
+        for (int s = 1; s <= static_cast<int>(sections.size()); ++s)
+            for (int t = 1; t <= sections[static_cast<size_t>(s) - 1]; ++t) {
+                auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
+                MovementBuilder b(*m);
+                b.Slot(1, {.set = 1, .ns = 1, .ew = 1}).Slot(2, {.set = 2, .ns = 2, .ew = 2});
+                b.Slot(1, {.set = 2, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 2, .ew = 1});
+                m->SetForcedMitchell(c.ForcedMitchell());
+                m->BuildBoardSetGroups(4);
+                c.SetMovement(t, s, m);
+            }
+    }
+
+    static void Line(cBoard& board, int ns, int ew, qint16 score, const QString& contract,
+                     std::array<qint16, 2> awards = {award::kPlayed, award::kPlayed})
+    {
+        const qint32 code =
+            board.AddScore(ns, ew, score, contract, awards, false, 0, 0, board.ScoreLines() + 1, QStringLiteral("SA"));
+        ASSERT_EQ(code, boardcode::kStored) << ns << " v " << ew;
+    }
+
+    // The competition type's options as a read leaves them: the machine's wireless
+    // choice last, and the competition recorded in the database and in handicaps
+    // as the extended options say.
+    void SettleTypeOptions(EventModel& e)
+    {
+        cCompTypeRegSettings type(program.registry, e.result.CurrentCompType());
+        if (type.ExtendedOption(QStringLiteral("B2")))
+            type.ExtendedOption(QStringLiteral("B2"), true);
+        e.competition.RecordInDatabase = true;
+        e.competition.IncludeInHandicaps = true;
+    }
+
+    // A forced-Mitchell pairs event of three sessions (1, 2 and 2 sections), IMPs
+    // ignoring two extremes, handicaps, names, every kind of award, adjustments,
+    // play records, report information and a wireless session.
+    void BuildRichPairs(EventModel& e)
+    {
+        cCompetition& c = e.competition;
+        c.SetFormat(false, true, 0, 0);
+        SettleTypeOptions(e);
+        AddSessions(e, {1, 2, 2});
+        c.SetName(QStringLiteral("Spring Pairs"));
+        c.IsHandicapped = true;
+        c.NameFormat = 6;
+        c.TransferSurname = true;
+        c.QualiFinal = true;
+        c.P2POptionsViewed = true;
+        c.SetDefaultBoardsPerSet(2);
+        e.result.SetScoring(kImps);
+        e.result.PrivilegedSetImpCalculationMethod(3);
+        e.result.SetExtremesToIgnore(2);
+        e.result.SetSortOrder(1);
+        e.result.MasterPointsLevel = 2;
+        e.result.DefaultMasterPointsColour = 3;
+        e.result.MPCalcOptionString = QStringLiteral("Z=1");
+        const struct {
+            int number;
+            bool ew;
+            const char* name;
+            double par;
+        } pairs[] = {{1, false, "Smith & Jones", 47.5},
+                     {1, true, "Brown & Green", 52.5},
+                     {2, false, "White & Black", 50},
+                     {2, true, "Gray & Reed", 49}};
+        for (const auto& p : pairs) {
+            CompetitorPtr competitor = e.result.MakeSureCompetitorExists(p.number, p.ew);
+            competitor->CompetitorName(QString::fromLatin1(p.name));
+            competitor->ParScore = p.par;
+        }
+        cBoard& b1 = BoardOf(*e.result.Board(1, 0, 1, true));
+        Line(b1, 1, 1, 420, QStringLiteral("4S= N"));
+        Line(b1, 2, 2, 0, QStringLiteral("P"));
+        cBoard& b2 = BoardOf(*e.result.Board(2, 0, 1, true));
+        Line(b2, 1, 2, nsscore::kNotPlayed, QString());
+        Line(b2, 2, 1, nsscore::kAwarded, QString(), {award::kAveragePlus, award::kAverageMinus});
+        cBoard& b3 = BoardOf(*e.result.Board(3, 0, 1, true));
+        Line(b3, 1, 1, nsscore::kAwarded, QString(), {10060, 10040});
+        Line(b3, 2, 2, nsscore::kAwarded, QString(), {20500, 20500});
+        cBoard& b4 = BoardOf(*e.result.Board(4, 0, 1, true));
+        Line(b4, 1, 2, nsscore::kAwarded, QString(),
+             {award::kWeightedFirst, static_cast<qint16>(award::kWeightedFirst + 1)});
+        for (qint16 code : {award::kWeightedFirst, static_cast<qint16>(award::kWeightedFirst + 1)}) {
+            cWeightedScores& set = b4.ScoreLine(1)->GetOrCreateWeightedScoresForAward(code, 4);
+            set.Line(1).Percent = 60;
+            set.Line(1).ResultString = QStringLiteral("4S= N");
+            set.Line(1).Score = 420;
+            set.AddLine(40, QStringLiteral("3N+1 N"), 430);
+        }
+        Line(BoardOf(*e.result.Board(1, 0, 2, true)), 1, 1, 100, QStringLiteral("1N+1 N"));
+        Line(BoardOf(*e.result.Board(2, 0, 3, true)), 1001, 1001, -50, QStringLiteral("3S-1 N"));
+
+        auto& adjustments = static_cast<FakeAdjustments&>(*e.adjustments);
+        adjustments.Add({0, 1, false, false, 0, 1, 1.5, QStringLiteral("Slow play")});
+        adjustments.Add({2, 1, true, true, 3, 2, -3, QString()});
+        plays.records = {{1, 0, 1, 1, QStringLiteral("pn|a|md|...")}, {1, 0, 2, 2, QStringLiteral("pn|b|")}};
+        report.fields.venue = QStringLiteral("Village Hall");
+        report.fields.rateable = 1;
+        host.connectedDatabase = QStringLiteral("/w/club.bws");
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    FakeMainWindow window;
+    FakeReaderHost host{program};
+    HeldReportInformation report;
+    HeldPlayRecords plays;
+    FileBusyFlag busy;
+    ResultsFileServices services;
+};
+
+}  // namespace qm

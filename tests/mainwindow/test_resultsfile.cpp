@@ -1,0 +1,385 @@
+// The results file: files written by hand read into an empty program, recognition,
+// the writer's version limits, round trips, damaged files and the after-read steps.
+#include "ResultsFileFixture.h"
+
+#include "platform/Error.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Board.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <limits>
+
+namespace qm {
+namespace {
+
+// ---- Files written by hand ----
+
+TEST_F(ResultsFileTest, Version0FileReadsBoardsOldCompetitorsAndFileDate)
+{
+    const QByteArray file = GoldenVersion0();
+    const QString path = WriteFile(QStringLiteral("old.prs"), file);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2003, 7, 14), QTime(9, 0)), QFileDevice::FileModificationTime));
+    }
+    host.clubName = QStringLiteral("Hill Club");  // an old file never asks about the club
+
+    ASSERT_TRUE(ReadResultsFile(path, false, services));
+
+    EventModel& e = Event();
+    cBoard& board = BoardOf(*e.result.Board(1, 0, 1, false));
+    ASSERT_EQ(board.ScoreLines(), 1);
+    EXPECT_EQ(board.NSPair(1), 1);
+    EXPECT_EQ(board.EWPair(1), 2);
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), 420);
+    EXPECT_EQ(e.result.GetCompetitor(1, false)->Name(false, false, false), "Smith & Jones");
+    EXPECT_EQ(e.result.GetCompetitor(2, false)->Name(false, false, false), "Brown & Green");
+    EXPECT_EQ(e.result.GetCompetitor(2, false)->ParScore, 50.0);
+    EXPECT_EQ(e.competition.DefaultBoardsPerSet(), 3);
+    EXPECT_EQ(e.result.Scoring(), kMatchPoints);
+    EXPECT_EQ(window.date, QDate(2003, 7, 14));
+    EXPECT_EQ(host.fileName, path);
+    EXPECT_EQ(host.fileVersion, 0);
+    ASSERT_EQ(host.membership.size(), 1u);
+    EXPECT_EQ(host.membership[0], std::make_pair(1, true));
+    EXPECT_EQ(host.scoreUps, 1);
+}
+
+TEST_F(ResultsFileTest, Version8FileReadsForcedMitchellButlerAndThousandNumbers)
+{
+    const QByteArray file = GoldenVersion8();
+    ASSERT_TRUE(Read(file));
+
+    EventModel& e = Event();
+    EXPECT_TRUE(e.competition.ForcedMitchell());
+    EXPECT_EQ(e.result.Scoring(), kImps);
+    EXPECT_EQ(e.result.IMPCalculationMethod(), 2);
+    cBoard& board = BoardOf(*e.result.Board(1, 0, 1, false));
+    ASSERT_EQ(board.ScoreLines(), 1);
+    EXPECT_EQ(board.NSPair(1), 1);
+    EXPECT_EQ(board.EWPair(1), 3);
+    EXPECT_EQ(board.ScoreLine(1)->ContractEtc, "4S= N");
+    const CompetitorPtr ew3 = e.result.GetCompetitor(3, true);
+    ASSERT_TRUE(ew3);
+    EXPECT_EQ(ew3->Name(false, false, false), "Brown & Green");
+    EXPECT_EQ(ew3->ParScore, 52.5);
+    EXPECT_FALSE(e.result.GetCompetitor(3, false));
+}
+
+TEST_F(ResultsFileTest, BoardBoxIsFiledFromVersion20)
+{
+    for (const int version : {19, 20}) {
+        SCOPED_TRACE(version);
+        program.NewEvent();
+        Bytes b;
+        b.chars("VurodEduris").i16(version).i16(1).i16(1);  // one section, one session
+        b.str("").str("").dbl(40973.0).str("").i32(0).i16(0).i32(0).i32(0).i16(0).str("Mar 5, 2012");
+        b.i16(4).i16(1);
+        if (version >= 20)
+            b.i16(2);  // box
+        b.i16(1).i16(1).i16(2).i16(420).str("4S= N").str("").i32(1);
+        b.i16(0);         // end of boards
+        b.i16(0).i16(0);  // no competitors
+        b.i16(0);         // boards per set
+        b.i16(0);         // team count
+        b.raw(EmptyMovementRecord(version));
+        b.i16(0);  // adjustments (a pairs event has no team list)
+        ASSERT_TRUE(Read(b.data()));
+        const int box = version >= 20 ? 2 : 0;
+        ASSERT_TRUE(Event().result.Board(4, box, 1, false));
+        EXPECT_EQ(BoardOf(*Event().result.Board(4, box, 1, false)).ScoreLines(), 1);
+    }
+}
+
+TEST_F(ResultsFileTest, Version38FileRestoresEveryHeaderField)
+{
+    const QByteArray file = GoldenVersion38();
+    window.date = QDate(2020, 1, 1);
+    t.prompter.expect("Resume wireless scoring?", "Wireless scoring was active", MsgAnswer::Yes);
+    ASSERT_TRUE(Read(file));
+
+    EventModel& e = Event();
+    EXPECT_EQ(e.competition.Name(), "Club Pairs");
+    EXPECT_EQ(window.date, QDate(2012, 3, 5));
+    EXPECT_EQ(e.result.SortOrder(), 1);
+    EXPECT_EQ(e.result.Scoring(), kImps);
+    EXPECT_EQ(e.result.IMPCalculationMethod(), 3);
+    EXPECT_EQ(e.result.ExtremesToIgnore(), 2);
+    EXPECT_TRUE(e.competition.AdditiveHandicaps);
+    EXPECT_TRUE(e.result.SwissAvoidRematches());
+    EXPECT_EQ(e.competition.NameFormat, 6);
+    EXPECT_TRUE(e.competition.IsHandicapped);
+    EXPECT_TRUE(e.competition.P2POptionsViewed);
+    EXPECT_EQ(e.competition.GoverningBodyAcronym, "EBU");
+    EXPECT_EQ(report.fields.venue, "Village Hall");
+    EXPECT_EQ(host.wirelessPath, "/w/club.bws");
+    EXPECT_EQ(host.resumes, 1);
+}
+
+// ---- Recognition ----
+
+TEST_F(ResultsFileTest, OnlyResultsFilesAreRead)
+{
+    t.prompter.expect({"Invalid file format.", "File is not a valid pairs results file.", MsgAnswer::OK});
+    EXPECT_FALSE(Read("NotAResults and more"));
+
+    Bytes later;
+    later.chars("VurodEduris").i16(39).i16(1);
+    t.prompter.expect({"File Read Error",
+                       "The file was saved using a later version of this application.  Please "
+                       "download the latest version of Quillmark.  At the time of writing, this "
+                       "could be obtained from "
+                           + kDownloadAddress,
+                       MsgAnswer::OK});
+    EXPECT_FALSE(Read(later.data()));
+
+    t.prompter.expect({"File Open Error", "Failed to open file " + PathOf("missing.prs"), MsgAnswer::OK});
+    EXPECT_FALSE(ReadResultsFile(PathOf("missing.prs"), false, services));
+    EXPECT_EQ(host.fileVersion, -1);
+}
+
+TEST_F(ResultsFileTest, VersionOnlyAsksNothing)
+{
+    EXPECT_EQ(ReadResultsFileVersion(WriteFile("a.prs", Write(38))), 38);
+    EXPECT_EQ(ReadResultsFileVersion(WriteFile("b.prs", Bytes().chars("VurodEduris").i16(39).data())), 39);
+    EXPECT_EQ(ReadResultsFileVersion(WriteFile("c.prs", "NotAResults")), 38);
+    EXPECT_EQ(ReadResultsFileVersion(WriteFile("d.prs", Write(0))), 0);
+    EXPECT_EQ(ReadResultsFileVersion(PathOf("missing.prs")), 38);
+}
+
+// ---- Writer ----
+
+TEST_F(ResultsFileTest, WriterRefusesWhatTheVersionCannotHold)
+{
+    EventModel& e = Event();
+    AddSessions(e, {1, 1});
+    ExpectError([&] { Write(15); }, kUserError, "The selected save format does not support multi-session events.",
+                "frmMain");
+    EXPECT_FALSE(Write(16).isEmpty());
+
+    program.NewEvent();
+    AddSessions(Event(), {2, 3});
+    for (int v : {16, 23})
+        ExpectError([&] { Write(v); }, kUserError,
+                    "The selected save format does not support different numbers of sections in different sections");
+    EXPECT_FALSE(Write(24).isEmpty());
+
+    program.NewEvent();
+    AddSessions(Event(), {2});
+    for (int v : {0, 10})
+        ExpectError([&] { Write(v); }, kUserError,
+                    "You cannot save multi-section results using the selected save file format.");
+    const QByteArray v11 = Write(11);
+    EXPECT_EQ(v11.mid(11, 4), Bytes().i16(11).i16(2).data()) << "the section count follows the version";
+    const QByteArray v24 = Write(24);
+    EXPECT_EQ(v24.mid(13, 2), Bytes().i16(1).data()) << "the session count follows the version";
+}
+
+TEST_F(ResultsFileTest, NoWirelessSessionFilesStateZeroWithoutPath)
+{
+    const QByteArray without = Write(38);
+    host.connectedDatabase = QStringLiteral("/w/x.bws");
+    const QByteArray with = Write(38);
+    // The piece after the report information: 0, or 1 or 3 and the path.
+    EXPECT_EQ(with.size() - without.size(), 2 + 8);
+    BinaryWriter piece;
+    report.SaveP2PReportInfo(piece, 38);
+    const auto at = without.indexOf(Bytes().str("Mar 5, 2012").data()) + 13 + piece.data().size() + 2;
+    EXPECT_EQ(without.mid(at, 2), Bytes().i16(0).data());
+    EXPECT_EQ(with.mid(at, 2 + 10), Bytes().i16(3).str("/w/x.bws").data());
+}
+
+// ---- Round trips ----
+
+TEST_F(ResultsFileTest, RichPairsEventWritesReadsAndWritesTheSameBytes)
+{
+    for (int version = 38; version >= 24; --version) {
+        SCOPED_TRACE(version);
+        program.NewEvent();
+        BuildRichPairs(Event());
+        const QByteArray first = Write(version);
+        program.NewEvent();
+        if (version >= 37)
+            t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
+        ASSERT_TRUE(Read(first));
+        EXPECT_EQ(Event().competition.NumberOfSessions(), 3);
+        EXPECT_EQ(Event().competition.NumberOfSections(3), 2);
+        EXPECT_EQ(Write(version), first);
+        t.prompter.verifyDone();
+    }
+    EXPECT_EQ(Adjustments().records.size(), 2u);
+    EXPECT_EQ(plays.records.size(), 2u);
+    EXPECT_EQ(Event().result.GetCompetitor(1, false)->Name(false, false, false), "Smith & Jones");
+    EXPECT_EQ(Event().result.GetCompetitor(1, false)->ParScore, 47.5);
+}
+
+TEST_F(ResultsFileTest, TeamsEventWritesReadsAndWritesTheSameBytes)
+{
+    auto build = [this](EventModel& e) {
+        cCompetition& c = e.competition;
+        c.SetFormat(false, false, 4, 2);
+        c.TeamsScoringMethod = 2;
+        SettleTypeOptions(e);
+        c.SetUniqueNumbersAcrossSections(false);
+        c.MakeSureSectionExists(2, 1);
+        for (int s = 1; s <= 2; ++s) {
+            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
+            m->SetPairsPerTeam(4);
+            MovementBuilder b(*m);
+            for (int t = 1; t <= 4; ++t)
+                b.Slot(t, {.set = t,
+                           .ns = t,
+                           .ew = 4 + t,
+                           .nsTeam = {1, static_cast<qint16>(t)},
+                           .ewTeam = {2, static_cast<qint16>(t)}});
+            m->BuildBoardSetGroups(8);
+            c.SetMovement(1, s, m);
+            c.SetNumberOfTeams(s, 1, 2);
+        }
+        for (const TeamPtr& team : c.AllTeams) {
+            auto& fake = static_cast<FakeTeam&>(*team);
+            fake.members.clear();
+            for (int p = 1; p <= 4; ++p)
+                fake.members.push_back((fake.teamNo - 1) * 4 + p);
+        }
+        for (int s = 1; s <= 2; ++s)
+            for (int t = 1; t <= 4; ++t)
+                Line(BoardOf(*e.result.Board(t, 0, s, true)), t, 4 + t, static_cast<qint16>(100 * t), "x");
+    };
+    build(Event());
+    ASSERT_EQ(Event().competition.AllTeams.size(), 2);
+    for (int version : {38, 24}) {
+        SCOPED_TRACE(version);
+        program.NewEvent();
+        build(Event());
+        const QByteArray first = Write(version);
+        program.NewEvent();
+        ASSERT_TRUE(Read(first));
+        EXPECT_EQ(Event().competition.PairsPerTeam(), 4);
+        EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+        EXPECT_EQ(Write(version), first);
+    }
+    EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, "Teams Scoring", -1), 2);
+}
+
+// ---- Damage ----
+
+TEST_F(ResultsFileTest, EveryCutOfARichFileIsRefusedAndChangesNothing)
+{
+    BuildRichPairs(Event());
+    const QByteArray whole = Write(38);
+    program.NewEvent();
+    Event().competition.SetName(QStringLiteral("Live"));
+    host.fileName = QStringLiteral("/live.prs");
+    const EventModel* live = &Event();
+    for (qsizetype size = 11; size < whole.size(); ++size) {
+        t.prompter.clear();
+        t.prompter.expect("File Read Error", MsgAnswer::OK);
+        const bool read = ReadResultsBytes(whole.left(size), QStringLiteral("cut.prs"), false, services);
+        EXPECT_FALSE(read) << size;
+        if (read)
+            break;
+        ASSERT_FALSE(t.prompter.asked().empty()) << size;
+        EXPECT_EQ(t.prompter.asked().front().title, "File Read Error") << size;
+        EXPECT_TRUE(
+            t.prompter.asked().front().text.startsWith("Error whilst reading results from file cut.prs:\r\n\r\n"))
+            << size;
+        ASSERT_EQ(&Event(), live);
+        EXPECT_EQ(Event().competition.Name(), "Live");
+        EXPECT_EQ(host.fileName, "/live.prs");
+    }
+    t.prompter.clear();
+}
+
+TEST_F(ResultsFileTest, DamagedCountsAndValuesNameThePiece)
+{
+    auto header = [](int sessions) {
+        Bytes b;
+        b.chars("VurodEduris").i16(38).i16(sessions).str("").str("").dbl(40973.0).str("");
+        b.i32(0).i16(0).i16(7).i32(0).i32(0).i32(0).str("").i16(0).str("Mar 5, 2012");
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    Bytes longLine = header(1);
+    longLine.raw(ReportPiece()).i16(0).i16(0).i16(3).i16(1).i16(0).i16(32767);
+    Bytes pastEnd = header(1);
+    pastEnd.raw(ReportPiece()).i16(0).i16(0).i16(3).i16(1).i16(0).i16(1).i16(1).i16(2).i16(420).i16(200).chars("4S");
+    Bytes nan;
+    nan.chars("VurodEduris").i16(38).i16(1).str("").str("").dbl(std::numeric_limits<double>::quiet_NaN());
+    Bytes outside;
+    outside.chars("VurodEduris").i16(38).i16(1).str("").str("").dbl(1e300);
+    const Case cases[] = {
+        {"session count", header(30000).data(), "The header: Session count 30000 is outside 1 to 99"},
+        {"line count", longLine.data(), "Board 3 of session 1"},
+        {"string past the end", pastEnd.data(), "Board 3 of session 1: the file ends unexpectedly at byte"},
+        {"NaN date", nan.data(), "The header: The competition date is not a date"},
+        {"date out of range", outside.data(), "The header: The competition date is not a date"},
+        {"version below 1", Bytes().chars("VurodEduris").i16(-4).data(), "The file's version -4 is not a version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.prompter.expect({"File Read Error", c.message, MsgAnswer::OK});
+        EXPECT_FALSE(Read(c.bytes));
+        t.prompter.verifyDone();
+    }
+    EXPECT_EQ(host.fileVersion, -1);
+    EXPECT_EQ(host.scoreUps, 0);
+}
+
+TEST_F(ResultsFileTest, OldFileEndingBeforeItsAdjustmentsHoldsNone)
+{
+    const QByteArray whole = Write(37);
+    // Without the adjustments' count (the pairs team list is empty).
+    ASSERT_TRUE(Read(whole.left(whole.size() - 2)));
+    EXPECT_EQ(Event().adjustments->Count(), 0);
+    EXPECT_EQ(host.fileVersion, 37);
+}
+
+// ---- After reading ----
+
+TEST_F(ResultsFileTest, LinesMixingSectionsAreDroppedWithOneMessage)
+{
+    EventModel& e = Event();
+    AddSessions(e, {2});
+    const int a1 = e.competition.MakeSectionAndNumber(1, 1);
+    const int b1 = e.competition.MakeSectionAndNumber(2, 1);
+    const int a2 = e.competition.MakeSectionAndNumber(1, 2);
+    const int b2 = e.competition.MakeSectionAndNumber(2, 2);
+    cBoard& board = BoardOf(*e.result.Board(1, 0, 1, true));
+    Line(board, a1, b1, 420, "4S= N");
+    Line(board, a2, b2, 100, "3N+1 N");
+    Line(board, e.competition.MakeSectionAndNumber(1, 3), e.competition.MakeSectionAndNumber(1, 4), 110, "2S+1 N");
+    const QByteArray file = Write(38);
+    program.NewEvent();
+
+    t.prompter.expect({"Bad results in file",
+                       "Results information included 2 results which contained inconsistent information (eg. pairs "
+                       "from different sections).\r\n\r\nInconsistent results in the file have been ignored.",
+                       MsgAnswer::OK});
+    ASSERT_TRUE(Read(file));
+    EXPECT_EQ(BoardOf(*Event().result.Board(1, 0, 1, false)).ScoreLines(), 1);
+}
+
+TEST_F(ResultsFileTest, ASaveCutShortLeavesTheOldFile)
+{
+    BuildRichPairs(Event());
+    const QString path = WriteFile("club.prs", "precious");
+    EXPECT_TRUE(RaisesUnderFileSizeLimit(64, [&] { SaveResultsFile(path, Event(), 38, services); }));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("precious"));
+    EXPECT_EQ(QDir(t.root()).entryList({"club*"}, QDir::Files), QStringList{"club.prs"});
+    EXPECT_FALSE(busy.Busy());
+}
+
+}  // namespace
+}  // namespace qm

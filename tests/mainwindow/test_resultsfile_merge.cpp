@@ -1,0 +1,164 @@
+// Merging a results file into the current event: board conflicts, format
+// mismatches, movement records that cannot be used, warnings and play records.
+#include "ResultsFileFixture.h"
+
+#include "program/scoring/Board.h"
+
+namespace qm {
+namespace {
+
+class MergeTest : public ResultsFileTest {
+protected:
+    struct LineSpec {
+        int board;
+        int ns;
+        int ew;
+        qint16 score;
+    };
+
+    // A file of one pairs section holding the lines, and the live event holding others.
+    QByteArray FileOf(const std::vector<LineSpec>& lines)
+    {
+        program.NewEvent();
+        Fill(lines);
+        const QByteArray bytes = Write(38);
+        program.NewEvent();
+        return bytes;
+    }
+    void Fill(const std::vector<LineSpec>& lines)
+    {
+        for (const LineSpec& l : lines)
+            Line(BoardOf(*Event().result.Board(l.board, 0, 1, true)), l.ns, l.ew, l.score, QStringLiteral("x"));
+    }
+    std::vector<std::pair<int, int>> LinesOf(int board)
+    {
+        std::vector<std::pair<int, int>> out;
+        const BoardPtr b = Event().result.Board(board, 0, 1, false);
+        if (!b)
+            return out;
+        for (int i = 1; i <= BoardOf(*b).ScoreLines(); ++i)
+            out.emplace_back(BoardOf(*b).NSPair(i), BoardOf(*b).EWPair(i));
+        return out;
+    }
+    using Lines = std::vector<std::pair<int, int>>;
+};
+
+TEST_F(MergeTest, BoardConflictIsAskedPerBoardUntilTheAnswerIsKept)
+{
+    const QByteArray file = FileOf({{1, 3, 4, 100}, {2, 3, 4, 200}, {3, 3, 4, 300}, {4, 3, 4, 400}});
+    Fill({{1, 1, 2, 50}, {2, 1, 2, 50}, {3, 1, 2, 50}});
+    host.fileName = QStringLiteral("/live.prs");
+    host.conflictAnswers = {{BoardConflictAnswer::Overwrite, false}, {BoardConflictAnswer::Overwrite, true}};
+
+    ASSERT_TRUE(Read(file));
+
+    EXPECT_EQ(host.conflictCaptions,
+              (QStringList{"Scores already entered for board 1", "Scores already entered for board 2"}));
+    for (int board : {1, 2, 3, 4})
+        EXPECT_EQ(LinesOf(board), (Lines{{3, 4}})) << board;
+    EXPECT_EQ(host.fileName, "/live.prs") << "a merge keeps the current file";
+}
+
+TEST_F(MergeTest, EachAnswerToABoardConflict)
+{
+    struct Case {
+        BoardConflictAnswer::Choice choice;
+        Lines lines;
+    };
+    for (const Case& c :
+         {Case{BoardConflictAnswer::Merge, {{1, 2}, {3, 4}}}, Case{BoardConflictAnswer::Overwrite, {{3, 4}}},
+          Case{BoardConflictAnswer::Ignore, {{1, 2}}}}) {
+        SCOPED_TRACE(c.choice);
+        const QByteArray file = FileOf({{1, 3, 4, 100}});
+        Fill({{1, 1, 2, 50}});
+        host.conflictAnswers = {{c.choice, false}};
+        ASSERT_TRUE(Read(file));
+        EXPECT_EQ(LinesOf(1), c.lines);
+    }
+}
+
+TEST_F(MergeTest, ClashingLinesAreWarnedOfInOneBox)
+{
+    const QByteArray file = FileOf({{1, 1, 3, 100}, {2, 1, 3, 100}});
+    Fill({{1, 1, 2, 50}, {2, 1, 2, 50}});
+    host.conflictAnswers = {{BoardConflictAnswer::Merge, true}};
+    t.prompter.expect("File Read Warnings:", MsgAnswer::OK);
+    ASSERT_TRUE(Read(file));
+    EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
+    EXPECT_EQ(LinesOf(2), (Lines{{1, 2}}));
+    EXPECT_EQ(t.prompter.last().text.count("\r\n"), 1) << "one line per clash";
+}
+
+TEST_F(MergeTest, AnotherNumberingSchemeAnsweredNoMergesNothing)
+{
+    program.NewEvent();
+    AddSessions(Event(), {2});
+    Line(BoardOf(*Event().result.Board(5, 0, 1, true)), 1, 2, 420, QStringLiteral("x"));
+    const QByteArray file = Write(23);
+    program.NewEvent();
+    Fill({{1, 1, 2, 50}});
+    const EventModel* live = &Event();
+
+    t.prompter.expect({"Competition Format Mismatch",
+                       "The filed results are for a different competition format: The current competition uses a "
+                       "different method for numbering competitors across sections.",
+                       MsgAnswer::No});
+    t.prompter.expect({"File Read Error",
+                       "You cannot merge the filed results into the existing ones.  The current competition uses a "
+                       "different method for numbering competitors across sections.",
+                       MsgAnswer::OK});
+    EXPECT_FALSE(Read(file));
+    EXPECT_EQ(&Event(), live);
+    EXPECT_FALSE(Event().result.Board(5, 0, 1, false));
+    EXPECT_EQ(Event().competition.NumberOfSections(1), 1);
+    EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
+}
+
+TEST_F(MergeTest, IndividualFileIsRefusedByAPairsEventWithoutAsking)
+{
+    program.NewEvent();
+    Event().competition.SetFormat(true, false, 0, 0);
+    ASSERT_EQ(BoardOf(*Event().result.Board(1, 0, 1, true))
+                  .AddScore(1, 2, 420, "x", std::array<qint16, 4>{}, false, 3, 4, 1, ""),
+              boardcode::kStored);
+    const QByteArray file = Write(38);
+    program.NewEvent();
+    Fill({{1, 1, 2, 50}});
+
+    t.prompter.expect({"File Read Error",
+                       "You cannot merge the filed results into the existing ones.  The current competition is a "
+                       "pairs competition, not an individual.",
+                       MsgAnswer::OK});
+    EXPECT_FALSE(Read(file));
+    EXPECT_FALSE(Event().competition.Individual());
+    EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
+}
+
+TEST_F(MergeTest, SectionWithoutAUsableMovementIsRefused)
+{
+    program.NewEvent();
+    Event().competition.SetUniqueNumbersAcrossSections(false);
+    Event().competition.MakeSureSectionExists(1, 2);  // two sections, neither with a movement
+    const QByteArray file = Write(38);
+    program.NewEvent();
+
+    t.prompter.expect(
+        {"File Read Error", "File does not contain full movement cards for all sections/sessions.", MsgAnswer::OK});
+    EXPECT_FALSE(Read(file));
+    EXPECT_EQ(Event().competition.NumberOfSections(1), 1);
+}
+
+TEST_F(MergeTest, MergedPlayRecordsKeepThoseAlreadyHeld)
+{
+    plays.records = {{1, 0, 1, 1, "filed"}, {1, 0, 2, 1, "new"}};
+    const QByteArray file = FileOf({{1, 3, 4, 100}});
+    plays.records = {{1, 0, 1, 1, "held"}};
+    Fill({{2, 1, 2, 50}});
+    ASSERT_TRUE(Read(file));
+    EXPECT_EQ(plays.records, (std::vector<HeldPlayRecords::Record>{{1, 0, 1, 1, "held"}, {1, 0, 2, 1, "new"}}));
+    EXPECT_EQ(LinesOf(1), (Lines{{3, 4}}));
+    EXPECT_EQ(LinesOf(2), (Lines{{1, 2}}));
+}
+
+}  // namespace
+}  // namespace qm

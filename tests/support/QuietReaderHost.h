@@ -1,0 +1,46 @@
+#pragma once
+// A program without windows, as the results file sees it: its own event, no
+// wireless session, a club called "Hill Club", a calculator for every level, and
+// board conflicts merged. For the results file's fuzz target and benchmark.
+
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/ResultsFileNeighbours.h"
+
+#include <memory>
+
+namespace qm {
+
+class QuietReaderHost : public ReaderHost {
+public:
+    explicit QuietReaderHost(EventServices services) : services_(std::move(services)) { event_ = NewEvent(); }
+
+    int version = -1;  // the version of the last file opened
+
+    EventModel& Event() override { return *event_; }
+    std::unique_ptr<EventModel> NewEvent() override { return std::make_unique<EventModel>(services_); }
+    void ReplaceEvent(std::unique_ptr<EventModel> event) override { event_ = std::move(event); }
+    void SetResultsFile(const QString&, int v) override { version = v; }
+    QString ClubName() const override { return QStringLiteral("Hill Club"); }
+    void SetClubName(const QString&) override {}
+    bool WasClubEverCalled(const QString&) const override { return false; }
+    void SettleMembership(EventModel&, int, bool) override {}
+    std::optional<QString> CalculatorAcronymFor(qint32) override { return QStringLiteral("EBU"); }
+    BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
+    void CompetitionFormatChange() override {}
+    void SetMovementDependentMenus() override {}
+    void UpdateBoardList() override {}
+    void ShowAnomalies() override {}
+    void DeleteLastSession() override { event_->competition.DeleteLastSession(); }
+    void EnableSessionDelete(bool) override {}
+    void ScoreUpAndRefresh() override {}
+    QString ConnectedWirelessDatabase() const override { return QString(); }
+    QString GetCurrentBridgemateFile() const override { return QString(); }
+    void SetWirelessDatabasePath(const QString&) override {}
+    void ResumeWireless() override {}
+
+private:
+    EventServices services_;
+    std::unique_ptr<EventModel> event_;
+};
+
+}  // namespace qm
