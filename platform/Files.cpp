@@ -43,7 +43,6 @@ void AtomicWriter::write(const char* data, qsizetype size)
         file_.cancelWriting();
         throw Error(err::DeviceIOError, kWriter, QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
     }
-    written_ += size;
 }
 
 void AtomicWriter::write(const QByteArray& data)
@@ -55,13 +54,15 @@ void AtomicWriter::commit()
 {
     // A buffered write that the system cuts short (a file-size limit, a full disk)
     // can pass unreported; the temporary file must hold every byte before it replaces
-    // the target.
-    if (!file_.flush() || file_.size() != written_) {
+    // the target. Every byte handed over, through write() or the device, counts in
+    // the position.
+    const qint64 expected = file_.pos();
+    if (!file_.flush() || file_.size() != expected) {
         const QString why = file_.errorString();
         file_.cancelWriting();
         throw Error(err::DeviceIOError, kWriter,
                     QStringLiteral("Cannot write the file %1: %2")
-                        .arg(path_, why.isEmpty() || file_.size() != written_ ? QStringLiteral("the file was cut short")
+                        .arg(path_, why.isEmpty() || file_.size() != expected ? QStringLiteral("the file was cut short")
                                                                               : why));
     }
     if (!file_.commit()) {
