@@ -218,14 +218,7 @@ TEST_F(DetailsTest, ListWithInstructionsAndAMissingPair)
 
 TEST_F(DetailsTest, SwissTripleTablePlaysThreeSubRounds)
 {
-    cMovement& m = Make();
-    Build()
-        .SwissFlags(4)
-        .Slot(1, {.set = 2, .ns = 1, .ew = 2})
-        .Slot(2, {.set = 3, .ns = 3, .ew = 4})
-        .Slot(3, {.set = 1, .ns = 5, .ew = 6});
-    m.SetBoardSetGroupsFromText("1;12;0;1-3;0;1");
-    m.MakeBoardRangeTable();
+    cMovement& m = SwissTriples();
     MovementBuilder(m).Table(1).NSInstructions = QStringLiteral("#1N");
     // No instructions are listed in a movement with a triple table.
     EXPECT_EQ(m.Details(false, false),
