@@ -75,7 +75,7 @@ QString cMovement::BoardMovementInstructions(int table) const
 {
     if (table < 1 || table > MaxTableNo())
         return QString();
-    const QString stored = Table(table).BoardInstructions.trimmed();
+    QString stored = Table(table).BoardInstructions.trimmed();
     if (!stored.startsWith(u'#'))
         return stored;
     QString code = stored.mid(1).trimmed();
@@ -117,10 +117,10 @@ QString cMovement::ExpandMovementInstructions(int table, int seat) const
     const TableRecord& record = Table(table);
     static const QString kSeatNames[4] = {QStringLiteral("NS"), QStringLiteral("EW"), QStringLiteral("S"),
                                           QStringLiteral("W")};
-    const QString stored = seat == 1   ? record.NSInstructions
-                           : seat == 2 ? record.EWInstructions
-                           : seat == 3 ? record.SInstructions
-                                       : record.WInstructions;
+    QString stored = seat == 1   ? record.NSInstructions
+                     : seat == 2 ? record.EWInstructions
+                     : seat == 3 ? record.SInstructions
+                                 : record.WInstructions;
     QString seatName = kSeatNames[seat - 1];
     const QString trimmed = stored.trimmed();
     if (!trimmed.startsWith(u'#'))

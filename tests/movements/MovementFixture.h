@@ -64,6 +64,21 @@ protected:
         return m;
     }
 
+    // A Swiss pairs movement of three tables with a triple table: table 3 seats pairs
+    // 5 and 6, and pair 7 joins them; sets 1 to 3 hold boards 1-12, 13-24 and 25-36.
+    cMovement& SwissTriples()
+    {
+        cMovement& m = Make();
+        Build()
+            .SwissFlags(4)
+            .Slot(1, {.set = 2, .ns = 1, .ew = 2})
+            .Slot(2, {.set = 3, .ns = 3, .ew = 4})
+            .Slot(3, {.set = 1, .ns = 5, .ew = 6});
+        m.SetBoardSetGroupsFromText("1;12;0;1-3;0;1");
+        m.MakeBoardRangeTable();
+        return m;
+    }
+
     // A Mitchell of n tables over the given rounds: NS pair t stays at table t,
     // the EW pairs n + 1 .. 2n move up a table and the board sets down a table
     // each round.

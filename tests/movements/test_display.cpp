@@ -34,7 +34,7 @@ protected:
 
 TEST_F(MovementDisplayTest, NoMovementForTheSection)
 {
-    MovementDisplay display(competition, prompter);
+    frmMovementDisplay display(competition, prompter);
     display.Initialise(1);
     EXPECT_EQ(display.windowTitle(), QStringLiteral("No movement selected"));
     EXPECT_FALSE(display.cbEBU->isEnabled());
@@ -46,7 +46,7 @@ TEST_F(MovementDisplayTest, ShowsTheListThenTheGrid)
 {
     const auto m = Mitchell(5);
     competition.SetMovement(1, 1, m);
-    MovementDisplay display(competition, prompter);
+    frmMovementDisplay display(competition, prompter);
     display.Initialise(1);
     EXPECT_EQ(display.windowTitle(), QStringLiteral("5-Table Mitchell"));
     EXPECT_TRUE(display.cbEBU->isEnabled());

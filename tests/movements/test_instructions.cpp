@@ -216,6 +216,18 @@ TEST_F(DetailsTest, ListWithInstructionsAndAMissingPair)
     EXPECT_TRUE(text.contains(QStringLiteral("Table 5\r\n  Round 1: NS=(5) EW=12 Boards 13-15")));
 }
 
+TEST_F(DetailsTest, SwissTripleTablePlaysThreeSubRounds)
+{
+    cMovement& m = SwissTriples();
+    MovementBuilder(m).Table(1).NSInstructions = QStringLiteral("#1N");
+    // No instructions are listed in a movement with a triple table.
+    EXPECT_EQ(m.Details(false, false),
+              QStringLiteral("Full movement card.\r\nTable 1\r\n  Round 1: NS=1 EW=2 Boards 13-24\r\nTable 2\r\n"
+                             "  Round 1: NS=3 EW=4 Boards 25-36\r\nTable 3\r\n  Round 1: NS=5 EW=6 Boards 1-4\r\n"
+                             "  Round 2: NS=6 EW=7 Boards 5-8\r\n  Round 3: NS=7 EW=5 Boards 9-12"));
+    EXPECT_TRUE(m.Details(true, false).endsWith(QStringLiteral("\r\n 1    1B2  3C4  5A6&7")));
+}
+
 TEST_F(DetailsTest, IndividualAndSplitSetLines)
 {
     competition.SetFormat(true, false, 0, 0);

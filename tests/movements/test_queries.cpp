@@ -262,14 +262,7 @@ TEST_F(QueriesTest, WidestTeamPairLabel)
 
 TEST_F(QueriesTest, SwissTripleTablePlaysThirdsOfItsBoards)
 {
-    cMovement& m = Make();
-    Build()
-        .SwissFlags(4)
-        .Slot(1, {.set = 2, .ns = 1, .ew = 2})
-        .Slot(2, {.set = 3, .ns = 3, .ew = 4})
-        .Slot(3, {.set = 1, .ns = 5, .ew = 6});
-    m.SetBoardSetGroupsFromText("1;12;0;1-3;0;1");
-    m.MakeBoardRangeTable();
+    cMovement& m = SwissTriples();
     ASSERT_EQ(RangeText(m), "N1S0 1-12, N2S0 13-24, N3S0 25-36");
 
     EXPECT_EQ(Ints(m.BoardsAtTable(3, 1)), (std::vector<int>{1, 2, 3, 4}));

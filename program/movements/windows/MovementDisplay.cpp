@@ -16,7 +16,7 @@
 
 namespace qm {
 
-MovementDisplay::MovementDisplay(cCompetition& competition, Prompter& prompter, QWidget* parent)
+frmMovementDisplay::frmMovementDisplay(cCompetition& competition, Prompter& prompter, QWidget* parent)
     : QDialog(parent), competition_(competition), prompter_(prompter)
 {
     setObjectName(QStringLiteral("frmMovementDisplay"));
@@ -54,7 +54,7 @@ MovementDisplay::MovementDisplay(cCompetition& competition, Prompter& prompter, 
         });
 }
 
-void MovementDisplay::Initialise(int section)
+void frmMovementDisplay::Initialise(int section)
 {
     section_ = section;
     movement_ = std::dynamic_pointer_cast<cMovement>(competition_.GetMovement(section, competition_.CurrentSession()));
@@ -81,7 +81,7 @@ void MovementDisplay::Initialise(int section)
     Refresh();
 }
 
-void MovementDisplay::Refresh()
+void frmMovementDisplay::Refresh()
 {
     // The listing's lines end in CR LF; the text box breaks lines at LF alone.
     QString text = movement_->Details(cbEBU->isChecked(), cbShowTeamNos->isChecked());

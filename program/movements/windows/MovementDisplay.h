@@ -17,10 +17,10 @@ class cCompetition;
 class cMovement;
 class Prompter;
 
-class MovementDisplay : public QDialog {
+class frmMovementDisplay : public QDialog {
     Q_OBJECT
 public:
-    MovementDisplay(cCompetition& competition, Prompter& prompter, QWidget* parent = nullptr);
+    frmMovementDisplay(cCompetition& competition, Prompter& prompter, QWidget* parent = nullptr);
 
     // Shows the section's movement of the current session.
     void Initialise(int section);
