@@ -5,6 +5,9 @@
 #include "tests/competition/test_result_fixture.h"
 #include "tests/support/FakeSectionDialogs.h"
 #include "tests/support/Scripted.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QDir>
@@ -208,6 +211,29 @@ TEST_F(SectionsWindowTest, ACompetitorInTwoSectionsIsWarnedOfAndOKRefused)
     EXPECT_EQ(anomalies.Items()[0].seriousness, 40);
     EXPECT_EQ(window->WhatsWrong->text(), "Competitors in more than one section.  Click here for a list.");
     EXPECT_FALSE(window->OK->isEnabled());
+}
+
+TEST_F(SectionsWindowTest, TheWarningOpensTheListOfAnomaliesAndEndsTheModalShow)
+{
+    competition->SetUniqueNumbersAcrossSections(true);
+    competition->MakeSureSectionExists(1, 2);
+    Seat(1, 1, 11, 1);
+    Seat(1, 2, 12, 1);
+    Review();
+    window->WhatsWrongClicked();
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(window->Cancelled);
+    EXPECT_FALSE(window->isHidden());  // shown again, without waiting
+    AnomaliesWindow* list = window->findChild<AnomaliesWindow*>();
+    if (!list)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((list = qobject_cast<AnomaliesWindow*>(w)))
+                break;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->cancelButton()->isHidden());
+    window->Cancel->click();
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(SectionsWindowTest, AWizardMovementMustNumberTheDirectionsAsTheCompetitionDoes)
