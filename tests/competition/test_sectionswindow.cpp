@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -264,7 +265,7 @@ TEST_F(SectionsWindowTest, AWizardMovementMustNumberTheDirectionsAsTheCompetitio
 TEST_F(SectionsWindowTest, AnUnreadableMovementFileIsReportedAndChangesNothing)
 {
     Sections(1);
-    hooks.movementFiles << QDir::current().filePath(QStringLiteral("absent.movement"));
+    hooks.movementFiles << QDir(qEnvironmentVariable("QUILLMARK_HOME")).filePath(QStringLiteral("absent.movement"));
     prompter.expect(QStringLiteral("Failed to load movement"), QStringLiteral("Unable to open movement card file."),
                     MsgAnswer::OK);
     Review();
@@ -274,6 +275,32 @@ TEST_F(SectionsWindowTest, AnUnreadableMovementFileIsReportedAndChangesNothing)
     EXPECT_EQ(competition->GetMovement(1, 1), movements[0]);
     EXPECT_TRUE(Chosen().empty());
     EXPECT_FALSE(window->isHidden());  // the window stays open
+}
+
+TEST_F(SectionsWindowTest, AMovementFileReplacesTheSectionsMovement)
+{
+    Sections(2);
+    const QString file = QDir(qEnvironmentVariable("QUILLMARK_HOME")).filePath(QStringLiteral("mitchell.movement"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(
+            "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
+            "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
+            "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n");
+    }
+    hooks.movementFiles << file;
+    Review();
+    RightClick(QStringLiteral("B"), QStringLiteral("mnuMoveLoad"));
+    EXPECT_EQ(hooks.fileRequests, std::vector<int>{2});
+    ASSERT_NE(competition->GetMovement(2, 1), movements[1]);
+    EXPECT_EQ(competition->GetMovement(2, 1)->MovementName(), "3-Table Mitchell");
+    EXPECT_EQ(window->SectionList->topLevelItem(1)->text(1), "3-Table Mitchell");
+    EXPECT_EQ(Chosen(), std::vector<int>{2});
+
+    // A cancelled file choice changes nothing.
+    RightClick(QStringLiteral("A"), QStringLiteral("mnuMoveLoad"));
+    EXPECT_EQ(competition->GetMovement(1, 1), movements[0]);
 }
 
 TEST_F(SectionsWindowTest, ChoosingSeveralTakesTheTickedRows)
