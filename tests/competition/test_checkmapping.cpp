@@ -20,7 +20,7 @@ protected:
 
     // The map of a section from a movement with the given (ns, ew) seats, each
     // competitor mapped onto itself.
-    cCompetitorMap& Map(std::vector<std::pair<int, int>> seats, int section = 1)
+    cCompetitorMap& Map(const std::vector<std::pair<int, int>>& seats, int section = 1)
     {
         std::vector<FakeSeating> seating;
         int table = 0;

@@ -5,9 +5,13 @@
 #include "tests/competition/test_result_fixture.h"
 #include "tests/support/FakeSectionDialogs.h"
 #include "tests/support/Scripted.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -210,6 +214,29 @@ TEST_F(SectionsWindowTest, ACompetitorInTwoSectionsIsWarnedOfAndOKRefused)
     EXPECT_FALSE(window->OK->isEnabled());
 }
 
+TEST_F(SectionsWindowTest, TheWarningOpensTheListOfAnomaliesAndEndsTheModalShow)
+{
+    competition->SetUniqueNumbersAcrossSections(true);
+    competition->MakeSureSectionExists(1, 2);
+    Seat(1, 1, 11, 1);
+    Seat(1, 2, 12, 1);
+    Review();
+    window->WhatsWrongClicked();
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(window->Cancelled);
+    EXPECT_FALSE(window->isHidden());  // shown again, without waiting
+    AnomaliesWindow* list = window->findChild<AnomaliesWindow*>();
+    if (!list)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((list = qobject_cast<AnomaliesWindow*>(w)))
+                break;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->cancelButton()->isHidden());
+    window->Cancel->click();
+    EXPECT_FALSE(list->isVisible());
+}
+
 TEST_F(SectionsWindowTest, AWizardMovementMustNumberTheDirectionsAsTheCompetitionDoes)
 {
     Sections(1);
@@ -238,7 +265,7 @@ TEST_F(SectionsWindowTest, AWizardMovementMustNumberTheDirectionsAsTheCompetitio
 TEST_F(SectionsWindowTest, AnUnreadableMovementFileIsReportedAndChangesNothing)
 {
     Sections(1);
-    hooks.movementFiles << QDir::current().filePath(QStringLiteral("absent.movement"));
+    hooks.movementFiles << QDir(qEnvironmentVariable("QUILLMARK_HOME")).filePath(QStringLiteral("absent.movement"));
     prompter.expect(QStringLiteral("Failed to load movement"), QStringLiteral("Unable to open movement card file."),
                     MsgAnswer::OK);
     Review();
@@ -248,6 +275,32 @@ TEST_F(SectionsWindowTest, AnUnreadableMovementFileIsReportedAndChangesNothing)
     EXPECT_EQ(competition->GetMovement(1, 1), movements[0]);
     EXPECT_TRUE(Chosen().empty());
     EXPECT_FALSE(window->isHidden());  // the window stays open
+}
+
+TEST_F(SectionsWindowTest, AMovementFileReplacesTheSectionsMovement)
+{
+    Sections(2);
+    const QString file = QDir(qEnvironmentVariable("QUILLMARK_HOME")).filePath(QStringLiteral("mitchell.movement"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(
+            "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
+            "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
+            "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n");
+    }
+    hooks.movementFiles << file;
+    Review();
+    RightClick(QStringLiteral("B"), QStringLiteral("mnuMoveLoad"));
+    EXPECT_EQ(hooks.fileRequests, std::vector<int>{2});
+    ASSERT_NE(competition->GetMovement(2, 1), movements[1]);
+    EXPECT_EQ(competition->GetMovement(2, 1)->MovementName(), "3-Table Mitchell");
+    EXPECT_EQ(window->SectionList->topLevelItem(1)->text(1), "3-Table Mitchell");
+    EXPECT_EQ(Chosen(), std::vector<int>{2});
+
+    // A cancelled file choice changes nothing.
+    RightClick(QStringLiteral("A"), QStringLiteral("mnuMoveLoad"));
+    EXPECT_EQ(competition->GetMovement(1, 1), movements[0]);
 }
 
 TEST_F(SectionsWindowTest, ChoosingSeveralTakesTheTickedRows)

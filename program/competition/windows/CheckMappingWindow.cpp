@@ -86,7 +86,7 @@ frmCheckMapping::frmCheckMapping(const cCompetition& competition, const cResult&
             guarded(QStringLiteral("Clear All"), &frmCheckMapping::ClearAllClicked));
     connect(Reset, &QPushButton::clicked, this, guarded(QStringLiteral("Reset"), &frmCheckMapping::ResetClicked));
     connect(OK, &QPushButton::clicked, this, guarded(QStringLiteral("OK"), &frmCheckMapping::OKClicked));
-    connect(InputBox, &QLineEdit::textChanged, this, guarded(QString(), &frmCheckMapping::InputChanged));
+    connect(InputBox, &QLineEdit::textChanged, this, guarded(windowTitle(), &frmCheckMapping::InputChanged));
 }
 
 frmCheckMapping::~frmCheckMapping() = default;
