@@ -37,7 +37,11 @@ std::vector<TravellerPairing> TableCardMovementQueries::GetTravellerInfo(const M
 
 int TableCardMovementQueries::HighestKnownBoard(const MovementView& movement) const
 {
-    return movement.HighestKnownBoard(-1);
+    int highest = 0;
+    for (int table = 1; table <= movement.MaxTableNo(); ++table)
+        for (int round = 1; round <= movement.RoundsAtTable(table); ++round)
+            highest = std::max<int>(highest, movement.BoardsAtTable(table, round).Largest());
+    return highest;
 }
 
 int TableCardMovementQueries::MaxBoxNo(const MovementView& movement) const
