@@ -88,6 +88,23 @@ protected:
         ASSERT_EQ(
             Board(board, box).AddScore(ns, ew, static_cast<qint16>(score), contract, {}, true, 0, 0, 0, QString()), 0);
     }
+    // Board 1 after the director's keyboard scenario: three lines, line 2 corrected,
+    // the board list refreshed after each of the four stores and one rescore at Done.
+    void ExpectTheDirectorsThreeLines()
+    {
+        cBoard& board = Board(1);
+        ASSERT_EQ(board.ScoreLines(), 3);
+        const int expected[3][3] = {{1, 2, 420}, {3, 4, 400}, {5, 6, -420}};
+        const QStringList contracts = {"4S= N", "3NT= S", "4S= E"};
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(board.NSPair(i), expected[i - 1][0]);
+            EXPECT_EQ(board.EWPair(i), expected[i - 1][1]);
+            EXPECT_EQ(board.NSScore(i), expected[i - 1][2]);
+            EXPECT_EQ(board.ContractInformation(i), contracts[i - 1]);
+        }
+        EXPECT_EQ(main.calls.count("UpdateBoardList"), 4);
+        EXPECT_EQ(main.calls.count("ScoreUp"), 1);
+    }
     // Types into the open editor as the window does: the text, then the change.
     void Type(const QString& text)
     {
@@ -97,8 +114,7 @@ protected:
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, EntryFocus focus = EntryFocus::Editor)
     {
-        if (!entry->KeyDown(key, modifiers))
-            (void)0;
+        entry->KeyDown(key, modifiers);
         entry->KeyUp(key, modifiers, focus);
     }
     void TypeEnter(const QString& text)

@@ -53,18 +53,7 @@ TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
     TypeLine("3NS=");
     QTest::mouseClick(window->doneButton(), Qt::LeftButton);
 
-    cBoard& board = Board(1);
-    ASSERT_EQ(board.ScoreLines(), 3);
-    const int expected[3][3] = {{1, 2, 420}, {3, 4, 400}, {5, 6, -420}};
-    const QStringList contracts = {"4S= N", "3NT= S", "4S= E"};
-    for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(board.NSPair(i), expected[i - 1][0]);
-        EXPECT_EQ(board.EWPair(i), expected[i - 1][1]);
-        EXPECT_EQ(board.NSScore(i), expected[i - 1][2]);
-        EXPECT_EQ(board.ContractInformation(i), contracts[i - 1]);
-    }
-    EXPECT_EQ(main.calls.count("UpdateBoardList"), 4);
-    EXPECT_EQ(main.calls.count("ScoreUp"), 1);
+    ExpectTheDirectorsThreeLines();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(t.beeper.beeps().empty());
 }

@@ -31,18 +31,7 @@ TEST_F(EntryController_, ADirectorTypesThreeLinesAndCorrectsOne)
     TypeEnter("3NS=");
     e.Done();
 
-    cBoard& board = Board(1);
-    ASSERT_EQ(board.ScoreLines(), 3);
-    const int expected[3][3] = {{1, 2, 420}, {3, 4, 400}, {5, 6, -420}};
-    const QStringList contracts = {"4S= N", "3NT= S", "4S= E"};
-    for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(board.NSPair(i), expected[i - 1][0]);
-        EXPECT_EQ(board.EWPair(i), expected[i - 1][1]);
-        EXPECT_EQ(board.NSScore(i), expected[i - 1][2]);
-        EXPECT_EQ(board.ContractInformation(i), contracts[i - 1]);
-    }
-    EXPECT_EQ(main.calls.count("UpdateBoardList"), 4);
-    EXPECT_EQ(main.calls.count("ScoreUp"), 1);
+    ExpectTheDirectorsThreeLines();
     EXPECT_TRUE(view.hidden);
     EXPECT_TRUE(t.beeper.beeps().empty());
 }
