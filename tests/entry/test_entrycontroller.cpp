@@ -364,5 +364,54 @@ TEST_F(EntryController_, FirstIncompleteBoardOfACompleteMovement)
     EXPECT_EQ(entry->CurrentBoard, 24);
 }
 
+TEST_F(EntryController_, EditingKeys)
+{
+    Store(1, 1, 2, 420, "4S= N");
+    Store(1, 3, 4, 50, "4S-1 N");
+    EntryController& e = Open();
+    EXPECT_EQ(e.CurrentBoard, 2);  // board 1 has its two lines
+    e.SetBoardNo(1, true);
+    ASSERT_EQ(e.EditRow, 3);  // the blank line's NS cell
+
+    // Left and Right leave a cell that holds text only with a modifier.
+    Type("5");
+    Key(Qt::Key_Right);
+    EXPECT_EQ(e.EditColumn, e.columns.NSCol);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e.EditColumn, e.columns.EWCol);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(e.EditColumn, e.columns.NSCol);
+
+    // Esc gives the cell its text back.
+    e.GoToCell(1, e.columns.NSCol);
+    Type("9");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(e.editor.Text(), "1");
+
+    // F3 offers the board's earlier results in turn.
+    e.GoToCell(3, e.columns.ResultCol);
+    EXPECT_EQ(e.ResultTexts, (QStringList{"4S= N", "4S-1 N"}));
+    Type("");
+    Key(Qt::Key_F3);
+    const QString first = e.editor.Text();
+    Key(Qt::Key_F3);
+    EXPECT_NE(e.editor.Text(), first);
+    EXPECT_TRUE(e.ResultTexts.contains(e.editor.Text()));
+
+    // Enter outside the editor goes to the first line without a result.
+    e.AbortInputBox();
+    Key(Qt::Key_Return, Qt::NoModifier, EntryFocus::BoardBox);
+    EXPECT_EQ(e.EditRow, 3);
+
+    // Leaving the board box with no board shows the board again.
+    e.boardBox.SetText("0");
+    e.BoardBoxLostFocus();
+    EXPECT_EQ(e.boardBox.Text(), "1");
+    EXPECT_EQ(e.CurrentBoard, 1);
+    e.boardBox.SetText("4");
+    e.BoardBoxLostFocus();
+    EXPECT_EQ(e.CurrentBoard, 4);
+}
+
 }  // namespace
 }  // namespace qm
