@@ -2,20 +2,14 @@
 // lines, once with a board box per section (top 14) and once with every section
 // sharing box 1 (top 398). The yardstick is one std::sort of all the score lines
 // by board and North-South score.
-#include "platform/Folders.h"
-#include "platform/Settings.h"
-#include "program/competition/Competition.h"
+#include "LargeEvent.h"
 #include "program/competition/Result.h"
-#include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringDriver.h"
-#include "tests/support/FakeMovement.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -26,58 +20,25 @@
 
 namespace {
 
-constexpr int kSections = 25;
-constexpr int kTables = 8;
-constexpr int kBoards = 27;
+using bench::kTables;
 constexpr std::array<qint16, 12> kScores{420, 450, 400, -50, -100, 170, 140, 620, 650, -200, 100, 110};
 
-struct Event {
-    QTemporaryDir home;
-    qm::SettingsStore store;
-    qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
-    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr, {}}};
-    qm::CompetitionForScoring competitionView{competition};
-    qm::ScoringEnv env;
-    std::unique_ptr<qm::cResult> result;
-    std::unique_ptr<qm::ResultsForScoring> resultsView;
+struct Event : bench::LargeEvent {
+    explicit Event(bool sharedBox) : LargeEvent(sharedBox, AddLines()) {}
 
-    explicit Event(bool sharedBox)
+    static std::function<void(qm::cBoard&, int)> AddLines()
     {
-        qm::ResultServices services;
-        services.competition = &competition;
-        services.registry = &registry;
-        services.makeBoard = qm::ContainerBoardFactory(env);
-        result = std::make_unique<qm::cResult>(std::move(services));
-        resultsView = std::make_unique<qm::ResultsForScoring>(*result);
-        env.competition = &competitionView;
-        env.results = resultsView.get();
-        competition.AttachResults(result.get());
-        result->Clear(true);
-        competition.SetUniqueNumbersAcrossSections(false);
-        competition.MakeSureSectionExists(1, kSections);
-
-        std::mt19937 random(20261213);
-        std::uniform_int_distribution<size_t> pick(0, kScores.size() - 1);
-        constexpr std::array<qint16, 4> played{qm::award::kPlayed, qm::award::kPlayed, qm::award::kPlayed,
-                                               qm::award::kPlayed};
-        for (int section = 1; section <= kSections; ++section) {
-            std::vector<qm::FakeSeating> seating;
+        auto random = std::make_shared<std::mt19937>(20261213);
+        return [random](qm::cBoard& b, int offset) {
+            std::uniform_int_distribution<size_t> pick(0, kScores.size() - 1);
+            constexpr std::array<qint16, 4> played{qm::award::kPlayed, qm::award::kPlayed, qm::award::kPlayed,
+                                                   qm::award::kPlayed};
             for (int table = 1; table <= kTables; ++table)
-                seating.push_back(qm::FakeSeating{table, 1, table, kTables + table, 1, kBoards});
-            auto movement = std::make_shared<qm::FakeMovement>(QStringLiteral("Bench"), seating);
-            movement->competition = &competition;
-            movement->boxForTables = sharedBox ? 1 : section;
-            competition.SetMovement(section, 1, movement);
-            const int offset = (section - 1) * 1000;
-            for (int board = 1; board <= kBoards; ++board) {
-                qm::cBoard& b = qm::BoardOf(*result->Board(board, movement->boxForTables, 1, true));
-                for (int table = 1; table <= kTables; ++table)
-                    if (b.AddScore(offset + table, offset + kTables + table, kScores[pick(random)], QString(), played,
-                                   true, 0, 0, 0, QString())
-                        != qm::boardcode::kStored)
-                        throw std::runtime_error("result refused");
-            }
-        }
+                if (b.AddScore(offset + table, offset + kTables + table, kScores[pick(*random)], QString(), played,
+                               true, 0, 0, 0, QString())
+                    != qm::boardcode::kStored)
+                    throw std::runtime_error("result refused");
+        };
     }
 
     bool Rescore()

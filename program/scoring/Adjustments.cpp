@@ -1,5 +1,6 @@
 #include "program/scoring/Adjustments.h"
 
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
@@ -40,12 +41,18 @@ void ArchiveBoolean(BinaryWriter& out, bool value)
 
 int cAdjustmentDetails::Box(const cResult& results) const
 {
-    return results.competition().BoxPlayedBy(SectionAndNumber, IsEW, SessionNumber);
+    // A competitor the session's movements do not place (a section without a
+    // movement) plays no known box; the adjustment is then reported, not raised.
+    try {
+        return results.competition().BoxPlayedBy(SectionAndNumber, IsEW, SessionNumber);
+    } catch (const Error&) {
+        return kUnknownBox;
+    }
 }
 
 cBoard* cAdjustmentDetails::FindBoard(cResult& results) const
 {
-    if (BoardNumber < 1 || SessionNumber < 1)
+    if (BoardNumber < 1 || SessionNumber < 1 || Box(results) == kUnknownBox)
         return nullptr;
     const BoardPtr entry = results.Board(BoardNumber, Box(results), SessionNumber, false);
     return entry ? &BoardOf(*entry) : nullptr;
@@ -360,7 +367,11 @@ void cAdjustments::DeleteAllAdjustmentsFor(int number, bool isEW, int session)
     const cCompetition& competition = r.competition();
     const bool split = competition.ForcedMitchell();
     const bool ewFlag = split && isEW;
-    const int box = competition.BoxPlayedBy(number, ewFlag, session);
+    cAdjustmentDetails own;
+    own.SectionAndNumber = ToInt16(number, kSource);
+    own.IsEW = ewFlag;
+    own.SessionNumber = ToInt16(session, kSource);
+    const int box = own.Box(r);
     for (const AdjustmentPtr& a : list_) {
         if (!split)
             a->IsEW = false;
@@ -368,7 +379,7 @@ void cAdjustments::DeleteAllAdjustmentsFor(int number, bool isEW, int session)
             continue;
         if (a->SectionAndNumber == number) {
             a->AdjustmentType = adjustkind::kMarked;
-        } else if (competition.Individual() && a->AppliesToPartner) {
+        } else if (competition.Individual() && a->AppliesToPartner && box != cAdjustmentDetails::kUnknownBox) {
             const BoardPtr entry = r.Board(a->BoardNumber, box, a->SessionNumber, false);
             if (!entry || a->BoardNumber < 1)
                 continue;

@@ -52,7 +52,9 @@ public:
     // Reads one record; forcedMitchell splits the old single-number form.
     void Restore(BinaryReader& in, int version, bool forcedMitchell);
 
-    // The board box the competitor played in the adjustment's session.
+    // The board box the competitor played in the adjustment's session; kUnknownBox
+    // when the movements do not place the competitor.
+    static constexpr int kUnknownBox = -1;
     int Box(const cResult& results) const;
     // The adjusted board in that box; null when it does not exist.
     cBoard* FindBoard(cResult& results) const;

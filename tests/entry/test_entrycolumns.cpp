@@ -1,5 +1,7 @@
 // The entry list's columns, headings and line cells, and the text of a score.
+#include "program/entry/CellCommit.h"
 #include "program/entry/EntryColumns.h"
+#include "program/entry/ScoreText.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/TextFilters.h"
 #include "program/scoring/ResultEntryData.h"
@@ -128,6 +130,85 @@ TEST(EntryColumns, ColumnNamesAndAverageCodes)
               (std::array<qint16, 4>{award::kAverage, award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay}));
     EXPECT_EQ(AverageAwardCodes(true, true, false, true, true),
               (std::array<qint16, 4>{award::kAverage, award::kAverage, award::kDidNotPlay, award::kAverage}));
+}
+
+// ---- Committing a cell -------------------------------------------------------------
+
+class CellCommitTest : public ::testing::Test {
+protected:
+    CellCommit Commit(int column, const char* text, int lineType = 2)
+    {
+        return CommitCellText(grid, c, 1, column, QString::fromLatin1(text), lineType, parser);
+    }
+    QStringList Row() const
+    {
+        QStringList cells;
+        for (int column = 0; column < c.Count; ++column)
+            cells << grid.CellText(1, column);
+        return cells;
+    }
+
+    EntryColumns c = ArrangeEntryColumns({false, false, false, false});
+    MapGrid grid;
+    ScoreTextParser parser;
+};
+
+TEST_F(CellCommitTest, ResultsFillTheirCells)
+{
+    EXPECT_EQ(Commit(c.NSCol, "3").code, 2);  // the blank line: no message yet
+    EXPECT_EQ(Commit(c.EWCol, "4").code, 2);
+    const CellCommit ew = Commit(c.EWScoreCol, "420");
+    EXPECT_EQ(ew.code, 3);
+    EXPECT_TRUE(ew.changed);
+    EXPECT_EQ(Row(), (QStringList{"3", "4", "", "", "420", "", ""}));
+    EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("-420"));
+
+    EXPECT_EQ(Commit(c.ResultCol, "P").code, 3);
+    EXPECT_EQ(Row(), (QStringList{"3", "4", "Passed Out", "0", "0", "", ""}));
+    EXPECT_EQ(Commit(c.ResultCol, "passed out").code, 0);  // the same text in other case
+
+    EXPECT_EQ(Commit(c.ResultCol, "X").code, 3);
+    EXPECT_EQ(Row(), (QStringList{"3", "4", "Not Played", "", "", "", ""}));
+
+    EXPECT_EQ(Commit(c.ResultCol, "4SN=").code, 3);
+    EXPECT_EQ(Row().mid(2, 3), (QStringList{"4S= N", "420", ""}));
+
+    const CellCommit illegal = Commit(c.NSScoreCol, "425");
+    EXPECT_EQ(illegal.code, 1);
+    EXPECT_EQ(illegal.message, QStringLiteral("Illegal or incomplete result"));
+    EXPECT_EQ(illegal.messageColumn, c.ResultCol);
+    EXPECT_EQ(Row().mid(2, 3), (QStringList{"4S= N", "420", ""}));
+}
+
+TEST_F(CellCommitTest, EmptyingCells)
+{
+    for (const char* text : {"3", "4"})
+        Commit(text[0] == '3' ? c.NSCol : c.EWCol, text);
+    Commit(c.ResultCol, "4SN=");
+    // A stored line keeps its competitor.
+    EXPECT_EQ(Commit(c.NSCol, " ", 0).code, 0);
+    EXPECT_EQ(grid.CellText(1, c.NSCol), QStringLiteral("3"));
+    // Emptying a score of a stored line empties its whole result.
+    EXPECT_EQ(Commit(c.NSScoreCol, "", 0).code, 3);
+    EXPECT_EQ(Row(), (QStringList{"3", "4", "", "", "", "", ""}));
+    EXPECT_EQ(Commit(c.NSScoreCol, "", 0).code, 0);  // nothing left to empty
+}
+
+TEST_F(CellCommitTest, AMissingCompetitorIsNamedOutsideTheBlankLine)
+{
+    Commit(c.NSCol, "3", 1);
+    const CellCommit missing = Commit(c.ResultCol, "4SN=", 1);
+    EXPECT_EQ(missing.code, 0);
+    EXPECT_EQ(missing.message, QStringLiteral("EW not specified"));
+    EXPECT_EQ(missing.messageColumn, c.EWCol);
+
+    c = ArrangeEntryColumns({true, false, false, false});
+    grid.cells.clear();
+    Commit(c.NSCol, "1", 1);
+    Commit(c.EWCol, "2", 1);
+    const CellCommit south = Commit(c.ResultCol, "P", 1);
+    EXPECT_EQ(south.message, QStringLiteral("South not specified"));
+    EXPECT_EQ(south.messageColumn, c.SouthCol);
 }
 
 }  // namespace

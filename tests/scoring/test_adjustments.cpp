@@ -124,6 +124,17 @@ TEST_F(AdjustmentsTest, LaterSessionsAndBoxesAreNamed)
 
 // ---- Applying --------------------------------------------------------------------
 
+TEST_F(AdjustmentsTest, ACompetitorNoMovementPlacesIsReportedNotRaised)
+{
+    Lines(1, 3);
+    AddSession();
+    Seat(2, 1, 5, 2, 2);  // the first session has no movement
+    Add(adjustkind::kDiscount, 1, 1, 0);
+    EXPECT_EQ(list.Reason(1), QStringLiteral("Pair 1: score for board 1, 1st Session discounted."));
+    list.ApplyAdjustment(1, 4);
+    EXPECT_EQ(list.ErrorString(1), QStringLiteral("Board 1 does not exist"));
+}
+
 TEST_F(AdjustmentsTest, FailuresAreRecordedNotRaised)
 {
     Lines(1, 3);

@@ -1,0 +1,32 @@
+#pragma once
+// Committing the cell editor's text into a cell of the result entry list: the
+// competitors as typed, a result read into its Result, NS Score and EW Score cells,
+// and how complete the line then is.
+
+#include "program/entry/EntryColumns.h"
+
+#include <QString>
+
+namespace qm {
+
+class GridCells;
+class ScoreTextParser;
+
+// What a commit found, as the window acts on it:
+//   0 nothing to do (unchanged, ignored, or a message to show);
+//   1 the result is illegal (the message is at the Result column);
+//   2 the line has its competitors, or is the blank line, but no result;
+//   3 the line has its competitors and a result cell: it is ready to be checked.
+struct CellCommit {
+    int code = 0;
+    bool changed = false;  // cells were written: the line's record is marked changed
+    QString message;       // shown at messageColumn when not empty
+    int messageColumn = -1;
+};
+
+// Commits text into the cell (row, column); lineType is the row's record's LineType
+// (0 stored, 1 suggested, 2 the blank line).
+CellCommit CommitCellText(GridCells& grid, const EntryColumns& columns, int row, int column, const QString& text,
+                          int lineType, ScoreTextParser& parser);
+
+}  // namespace qm

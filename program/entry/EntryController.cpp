@@ -1,0 +1,1089 @@
+#include "program/entry/EntryController.h"
+
+#include "platform/Interaction.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/entry/BoardSummary.h"
+#include "program/entry/CellCommit.h"
+#include "program/entry/LeadFilter.h"
+#include "program/entry/LineMessages.h"
+#include "program/entry/ScoreText.h"
+#include "program/entry/TextBoxContents.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/TypeOptions.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
+#include "program/scoring/ContractEditingAdapter.h"
+#include "program/scoring/ScoringNeighbours.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace qm {
+
+namespace {
+
+constexpr int kStoredLine = 0;
+constexpr qint16 kAward = -102;
+constexpr int kBeepHz = 1000;
+constexpr int kBeepMs = 200;
+const QString kShowLeadsOption = QStringLiteral("SL");
+
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : busy_(busy), was_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = was_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+    bool was_;
+};
+
+bool IsNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int NumberOf(const std::optional<cCompetitorID>& id)
+{
+    return id ? id->SectionAndNumber() : 0;
+}
+
+}  // namespace
+
+// ---- EntryGrid ----
+
+QString EntryGrid::CellText(int row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= rows_[row].size())
+        return QString();
+    return rows_[row][column];
+}
+
+void EntryGrid::SetCellText(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= columns_)
+        return;
+    rows_[row][column] = text;
+}
+
+void EntryGrid::SetRowCount(int rows)
+{
+    rows_.resize(static_cast<size_t>(std::max(rows, 1)));
+    for (QStringList& row : rows_)
+        while (row.size() < columns_)
+            row.append(QString());
+}
+
+void EntryGrid::SetColumnCount(int columns)
+{
+    columns_ = columns;
+    for (QStringList& row : rows_) {
+        while (row.size() < columns_)
+            row.append(QString());
+        while (row.size() > columns_)
+            row.removeLast();
+    }
+}
+
+void EntryGrid::ClearRow(int row)
+{
+    for (int column = 0; column < columns_; ++column)
+        SetCellText(row, column, QString());
+}
+
+// ---- EntryController ----
+
+EntryController::EntryController(const EntryServices& services) : s_(services)
+{
+    if (!s_.awards)
+        s_.awards = &cancelling_;
+    if (!s_.store)
+        s_.store = &boardStore_;
+    if (!s_.movements)
+        s_.movements = &tableCards_;
+}
+
+int EntryController::Sessions() const
+{
+    return s_.competition->NumberOfSessions();
+}
+
+int EntryController::SectionsOfCurrentSession() const
+{
+    return s_.competition->NumberOfSections(static_cast<qint16>(s_.result->CurrentSession()));
+}
+
+const MovementView* EntryController::MovementOf(int section) const
+{
+    return s_.competition->GetMovement(section, SessionValue).get();
+}
+
+void EntryController::Load()
+{
+    SectionShown = 0;
+    Busy = false;
+    SessionValue = 1;
+    CurrentBoard = 0;
+    LastOriginalResult.clear();
+    SetBoardNo(1, false);
+    CompetitionTypeChanged();
+}
+
+void EntryController::Initialise(int session)
+{
+    if (session == 0)
+        session = s_.result->CurrentSession();
+    CloseEditorPending = true;
+    MouseDownRow = -1;
+    SessionCount = std::max(Sessions(), 1);
+    {
+        BusyScope busy(Busy);
+        SessionValue = session;
+    }
+    lSession = SessionTitle(session, false);
+    if (Sessions() < 2) {
+        caption = QStringLiteral("Enter Results");
+        sessionEnabled = false;
+    } else {
+        caption = QStringLiteral("Enter Results for ") + SessionTitle(session, false);
+        sessionEnabled = true;
+    }
+    LineBox = 0;
+    WorkingSection = 1;
+    CompetitionTypeChanged();
+    EditorChanged = false;
+    AbortInputBox();
+}
+
+void EntryController::SetBoardNo(int board, bool goFirstEmptyLine)
+{
+    if (CloseEditorPending) {
+        AbortInputBox();
+        CloseEditorPending = false;
+    }
+    ArrangeColumns(board);
+    if (board != CurrentBoard || SessionValue != BoardSession) {
+        goFirstEmptyLine = true;
+        {
+            BusyScope busy(Busy);
+            BoardSession = SessionValue;
+            AbortInputBox();
+            boardBox.SetText(QString::number(board));
+        }
+        LineBox = 0;
+        CurrentBoard = board;
+        LastOriginalResult.clear();
+    }
+    s_.scoreText->SetCurrentBoard(static_cast<qint16>(board));
+    UpdateSummary(true);
+    caption = QStringLiteral("Enter Scores for Board ") + QString::number(board);
+    if (Sessions() >= 2)
+        caption += QStringLiteral(", ") + SessionTitle(SessionValue, false).toLower();
+    if (goFirstEmptyLine)
+        GoFirstEmptyLine(1);
+}
+
+void EntryController::ArrangeColumns(int board)
+{
+    const CompType type = s_.result->CurrentCompType();
+    const qint32 options = GetTypeOptions(*s_.registry, type);
+    {
+        BusyScope busy(Busy);
+        showLeads = cCompTypeRegSettings(*s_.registry, type).ExtendedOption(kShowLeadsOption);
+    }
+    EntryColumnLayout layout;
+    layout.individual = s_.competition->Individual();
+    layout.westBeforeEast = WestBeforeEast(options);
+    layout.showLeads = showLeads;
+    if (board > 0) {
+        cBoardIndex index(*s_.env);
+        bool first = true;
+        int firstBox = 0;
+        for (index.BOF(SessionValue, true, 0, 0, board, false); !index.AtEOF(); index.NextBoard()) {
+            if (first) {
+                firstBox = index.boxNo();
+                first = false;
+            } else if (index.boxNo() != firstBox) {
+                layout.boxColumn = true;
+            }
+        }
+    }
+    columns = ArrangeEntryColumns(layout);
+    grid.SetColumnCount(columns.Count);
+    const QStringList headings = columns.Headings(s_.result->Scoring());
+    for (int column = 0; column < columns.Count; ++column)
+        grid.SetCellText(0, column, headings.value(column));
+}
+
+void EntryController::NoteScoringMethod(ScoringMethod scoring)
+{
+    grid.SetCellText(0, columns.NSPointsCol, NSPointsHeading(scoring));
+    grid.SetCellText(0, columns.EWPointsCol, EWPointsHeading(scoring));
+}
+
+void EntryController::CompetitionTypeChanged()
+{
+    WorkingSection = 1;
+    ArrangeColumns(CurrentBoard);
+    if (SectionsOfCurrentSession() <= 1) {
+        SectionShown = 1;
+        sectionsVisible = false;
+    } else {
+        SectionShown = 0;
+        BusyScope busy(Busy);
+        sectionItems = {QStringLiteral("All Sections")};
+        sectionData = {0};
+        for (int i = 1; i <= SectionsOfCurrentSession(); ++i) {
+            sectionItems << QStringLiteral("Section ") + SectionLetter(i);
+            sectionData.push_back(i);
+        }
+        sectionIndex = 0;
+        sectionsVisible = true;
+    }
+    GoFirstEmptyLine(1);
+}
+
+void EntryController::ShowLeadsClicked(bool ticked)
+{
+    if (Busy)
+        return;
+    cCompTypeRegSettings settings(*s_.registry, s_.result->CurrentCompType());
+    settings.WriteThroughUpdates = true;
+    settings.ExtendedOption(kShowLeadsOption, ticked);
+    CompetitionTypeChanged();
+    AbortInputBox();
+    UpdateSummary(false);
+}
+
+// ---- The list ----
+
+void EntryController::UpdateSummary(bool remember)
+{
+    ResultTexts.clear();
+    Lines.clear();
+    grid.SetRowCount(1);
+    int row = 1;
+    int precedent = s_.competition->MovementType() == 0 ? PrecedentBoard(CurrentBoard) : 0;
+    if (SectionShown != 0) {
+        FillSectionLines(SectionShown, row, precedent, remember);
+    } else {
+        for (int section = 1; section <= SectionsOfCurrentSession(); ++section)
+            FillSectionLines(section, row, precedent, remember);
+    }
+    ShowPrecedent(precedent);
+    Lines.emplace_back();
+    grid.SetRowCount(row + 1);
+    grid.ClearRow(row);
+}
+
+void EntryController::FillSectionLines(int section, int& row, int& precedent, bool remember)
+{
+    const int session = SessionValue;
+    const int board = CurrentBoard;
+    const bool individual = s_.competition->Individual();
+    std::vector<cResultEntryData> records;
+
+    if (const MovementView* movement = MovementOf(section)) {
+        const bool sorted = s_.result->SortOrder() == 0;
+        cBoardIndex index(*s_.env);
+        for (index.BOF(session, true, 0, section, board, false); !index.AtEOF(); index.NextBoard()) {
+            const int box = index.boxNo();
+            for (const TravellerPairing& p : s_.movements->GetTravellerInfo(*movement, board, box, sorted)) {
+                const auto label = [&](int number) {
+                    if (number <= 0)
+                        return QString();
+                    int sec = 0;
+                    int within = 0;
+                    s_.competition->SplitOutSectionAndNumber(number, session, sec, within);
+                    return SuggestionLabel(*s_.competition, section, within);
+                };
+                cResultEntryData record;
+                record.setBoxNo(static_cast<qint16>(box));
+                record.OriginalNS = label(p.ns);
+                record.OriginalEW = label(p.ew);
+                if (individual) {
+                    record.OriginalSouth = label(p.south);
+                    record.OriginalWest = label(p.west);
+                }
+                records.push_back(record);
+            }
+        }
+    }
+
+    bool precedentExists = false;
+    if (precedent > 0) {
+        if (cBoard* from = s_.env->results->Board(precedent, 0, session, false)) {
+            precedentExists = true;
+            for (int i = 1; i <= from->ScoreLines(); ++i) {
+                cResultEntryData record;
+                record.setBoxNo(0);
+                record.OriginalNS = QString::number(from->NSPair(i));
+                record.OriginalEW = QString::number(from->EWPair(i));
+                record.SetLeadString(from->LeadCard(i));
+                if (individual) {
+                    record.OriginalSouth = QString::number(from->SouthPlayer(i));
+                    record.OriginalWest = QString::number(from->WestPlayer(i));
+                }
+                records.push_back(record);
+            }
+        }
+    }
+
+    const int maxBox = s_.competition->MaxMovementBox(session);
+    cBoardIndex stored(*s_.env);
+    for (cBoard* b = stored.BOF(session, false, 0, 0, board, false); !stored.AtEOF(); b = stored.NextBoard()) {
+        if (!b)
+            continue;
+        for (int i = 1; i <= b->ScoreLines(section); ++i)
+            if (const std::optional<cResultEntryData> line = b->GetResultData(i, section, false))
+                MergeStoredLine(records, *line, maxBox, *s_.competition);
+    }
+    RemoveClashingSuggestions(records);
+    if (s_.result->SortOrder() == 0)
+        SortByBoxAndPair(records);
+
+    for (const cResultEntryData& record : records) {
+        Lines.push_back(record);
+        if (grid.RowCount() < row + 1)
+            grid.SetRowCount(row + 1);
+        ShowLine(row, remember);
+        ++row;
+    }
+    if (precedentExists && !AnySuggestionLeft(records)) {
+        SetErrorMessage(QStringLiteral("No more suitable pairings on board ") + QString::number(precedent));
+        precedent = 0;
+    }
+}
+
+void EntryController::ShowLine(int row, bool remember)
+{
+    if (row < 1 || row > static_cast<int>(Lines.size()))
+        return;
+    cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
+    const QStringList cells = columns.LineCells(record);
+    for (int column = 0; column < columns.Count; ++column)
+        grid.SetCellText(row, column, cells.value(column));
+    QString result = record.OriginalContract();
+    if (result.isEmpty())
+        result = record.OriginalNSScore;
+    if (result.isEmpty())
+        result = QStringLiteral("-") + record.OriginalEWScore;
+    if (remember && result != QStringLiteral("-"))
+        LastOriginalResult = result;
+    record.Changed = false;
+    SetErrorMessage(QString());
+    if (!result.isEmpty() && result != QStringLiteral("-")) {
+        const bool known = std::any_of(ResultTexts.begin(), ResultTexts.end(), [&](const QString& text) {
+            return text.compare(result, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            ResultTexts << result;
+    }
+}
+
+int EntryController::PrecedentBoard(int board) const
+{
+    if (s_.competition->MovementType() != 0)
+        return 0;
+    const int perSet = s_.competition->DefaultBoardsPerSet();
+    if (perSet <= 1 || board < 1)
+        return 0;
+    const int first =
+        FirstOfBlock(BlockNumber(static_cast<qint16>(board), static_cast<qint16>(perSet)), static_cast<qint16>(perSet));
+    for (int b = first; b < first + perSet; ++b)
+        if (b != board && s_.result->BoardHasScoreLines(b, 0))
+            return b;
+    return 0;
+}
+
+void EntryController::ShowPrecedent(int precedent)
+{
+    precedentGreen = precedent >= 1;
+    if (s_.competition->MovementType() != 0)
+        PrecedentPrompt = QStringLiteral("Taking competitor numbers from movement card");
+    else if (precedent >= 1)
+        PrecedentPrompt = QStringLiteral("Taking competitor numbers from board ") + QString::number(precedent);
+    else
+        PrecedentPrompt = QStringLiteral("Green light=precedent available for pair nos.");
+}
+
+void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
+{
+    const int session = s_.result->CurrentSession();
+    const int filter = s_.result->SectionFilter;
+    cBoardIndex index(*s_.env);
+    for (cBoard* b = index.BOF(session, true, 0, filter, 0, false); !index.AtEOF(); b = index.NextBoard()) {
+        if (!b || !b->AllScoresPresent(2)) {
+            SetBoardNo(index.boardNo(), goFirstEmptyLine);
+            return;
+        }
+    }
+    if (s_.competition->MovementType() != 0) {
+        int highest = 0;
+        for (int section = 1; section <= SectionsOfCurrentSession(); ++section) {
+            if (filter != 0 && section != filter)
+                continue;
+            if (const MovementView* movement = s_.competition->GetMovement(section, session).get())
+                highest = std::max(highest, s_.movements->HighestKnownBoard(*movement));
+        }
+        SetBoardNo(std::max(highest, 1), goFirstEmptyLine);
+        return;
+    }
+    SetBoardNo(s_.result->MaxBoardNo(0, 0, false) + 1, goFirstEmptyLine);
+}
+
+void EntryController::GoFirstEmptyLine(int firstLine)
+{
+    for (int row = std::max(firstLine, 1); row <= grid.RowCount() - 2; ++row) {
+        if (columns.LineResultText(grid, row).isEmpty()) {
+            GoToCell(row, columns.ResultCol);
+            return;
+        }
+    }
+    if (s_.competition->MovementType() != 0) {
+        AbortInputBox();
+        return;
+    }
+    const int last = grid.RowCount() - 1;
+    for (int column = 0; column < columns.ResultCol; ++column) {
+        if (grid.CellText(last, column).isEmpty()) {
+            GoToCell(last, column);
+            return;
+        }
+    }
+    GoToCell(last, columns.ResultCol);
+}
+
+void EntryController::SelectSection(int section)
+{
+    {
+        BusyScope busy(Busy);
+        if (section != 0 && (section < 1 || section > SectionsOfCurrentSession()))
+            return;
+        SectionShown = section;
+        const auto it = std::find(sectionData.begin(), sectionData.end(), section);
+        if (it != sectionData.end())
+            sectionIndex = static_cast<int>(it - sectionData.begin());
+    }
+    UpdateSummary(false);
+    GoFirstEmptyLine(1);
+}
+
+void EntryController::SectionsListClicked(int index)
+{
+    if (Busy)
+        return;
+    if (index < 0 || index >= static_cast<int>(sectionData.size()))
+        index = 0;
+    sectionIndex = index;
+    SectionShown = sectionData.empty() ? 0 : sectionData[static_cast<size_t>(index)];
+    WorkingSection = SectionShown;
+    UpdateSummary(false);
+    GoFirstEmptyLine(1);
+}
+
+// ---- Board sets in barometer order ----
+
+int EntryController::CountLines(int board, int box) const
+{
+    const cBoard* b = s_.env->results->Board(board, box, SessionValue, false);
+    return b ? b->ScoreLines() : 0;
+}
+
+void EntryController::GoToSetEnd(int board, bool lastBoard)
+{
+    const cBoardRange range = s_.competition->BoardRangeInfo(WorkingSection, SessionValue, board, LineBox);
+    SetBoardNo(lastBoard ? range.HighBoardNo : range.LowBoardNo, false);
+}
+
+void EntryController::NextBoardInEntryOrder()
+{
+    const cBoardRange range = s_.competition->BoardRangeInfo(WorkingSection, SessionValue, CurrentBoard, LineBox);
+    int most = 0;
+    for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b)
+        most = std::max(most, CountLines(b, range.boxNo));
+    if (most == 0) {
+        if (range.BoardsInSet() > 1 && CurrentBoard >= range.HighBoardNo)
+            SetBoardNo(range.LowBoardNo, false);
+        else
+            SetBoardNo(CurrentBoard + 1, false);
+        return;
+    }
+    int fewest = most;
+    int fewestBoard = 0;
+    for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b) {
+        const int count = CountLines(b, range.boxNo);
+        if (count < fewest) {
+            fewest = count;
+            fewestBoard = b;
+        }
+    }
+    if (fewestBoard > 0) {
+        SetBoardNo(fewestBoard, false);
+        return;
+    }
+    if (s_.competition->MovementType() == 0) {
+        SetBoardNo(CurrentBoard + 1, false);
+        return;
+    }
+    int highest = 0;
+    int maxBox = 0;
+    for (int section = 1; section <= SectionsOfCurrentSession(); ++section) {
+        if (SectionShown != 0 && section != SectionShown)
+            continue;
+        if (const MovementView* movement = MovementOf(section)) {
+            highest = std::max(highest, s_.movements->HighestKnownBoard(*movement));
+            maxBox = std::max(maxBox, s_.movements->MaxBoxNo(*movement));
+        }
+    }
+    if (highest < 1) {
+        SetBoardNo(CurrentBoard + 1, false);
+        return;
+    }
+    int b = range.HighBoardNo;
+    for (int steps = 0; steps <= highest; ++steps) {
+        b = b >= highest ? 1 : b + 1;
+        if (b == range.LowBoardNo)
+            break;
+        int total = 0;
+        for (int box = 0; box <= maxBox; ++box)
+            total += CountLines(b, box);
+        if (total < most) {
+            SetBoardNo(b, false);
+            return;
+        }
+    }
+    SetBoardNo(CurrentBoard + 1, false);
+}
+
+// ---- The cell editor ----
+
+void EntryController::SetErrorMessage(const QString& text)
+{
+    const bool beep = !text.isEmpty() && text != ErrorMessage;
+    ErrorMessage = text;
+    if (beep && s_.beeper)
+        s_.beeper->beep(kBeepHz, kBeepMs);
+}
+
+void EntryController::FillEditor(int row, int column)
+{
+    BusyScope busy(Busy);
+    QString text;
+    if (column >= columns.ResultCol && column != columns.LeadCol) {
+        if (row >= 1 && row <= static_cast<int>(Lines.size())) {
+            const cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
+            if (record.LineType() == kStoredLine) {
+                if (!record.OriginalContract().isEmpty())
+                    LastOriginalResult = record.OriginalContract();
+                else if (!record.OriginalNSScore.isEmpty())
+                    LastOriginalResult = record.OriginalNSScore;
+                else
+                    LastOriginalResult = QStringLiteral("-") + record.OriginalEWScore;
+            }
+        }
+        text = columns.LineResultText(grid, row);
+        if (text.isEmpty())
+            text = LastOriginalResult;
+        if (column == columns.EWScoreCol)
+            text = NegateText(text);
+    } else {
+        text = grid.CellText(row, column);
+    }
+    editor.SetText(text);
+}
+
+void EntryController::MoveInputBox(int row, int column, const QString& message)
+{
+    if (row < 1) {
+        AbortInputBox();
+        return;
+    }
+    SetErrorMessage(message);
+    editorTip = message;
+    editorPink = !message.isEmpty();
+    if (row != EditRow || column != EditColumn) {
+        EditRow = row;
+        EditColumn = column;
+        FillEditor(row, column);
+    }
+    editorVisible = true;
+    editor.SetSelection(0, static_cast<int>(editor.Text().size()));
+    EditorChanged = false;
+    if (s_.view)
+        s_.view->FocusEditor();
+}
+
+void EntryController::AbortInputBox()
+{
+    EditRow = 0;
+    editorVisible = false;
+}
+
+void EntryController::ReopenCellEditor()
+{
+    const int row = EditRow;
+    const int column = EditColumn;
+    EditRow = 0;
+    MoveInputBox(row, column, QString());
+}
+
+void EntryController::GoToCell(int row, int column)
+{
+    const bool visible = s_.view && s_.view->Visible();
+    if (visible && row >= 1 && column >= 0 && column <= columns.EWScoreCol)
+        MoveInputBox(row, column, QString());
+    else
+        AbortInputBox();
+}
+
+int EntryController::CommitCell(bool force)
+{
+    if (!force && !EditorChanged)
+        return 0;
+    if (EditRow < 1 || EditRow >= grid.RowCount() || EditRow > static_cast<int>(Lines.size()))
+        return 0;
+    cResultEntryData& record = Lines[static_cast<size_t>(EditRow - 1)];
+    const CellCommit commit =
+        CommitCellText(grid, columns, EditRow, EditColumn, editor.Text(), record.LineType(), *s_.scoreText);
+    if (commit.changed)
+        record.Changed = true;
+    if (!commit.message.isEmpty())
+        MoveInputBox(EditRow, commit.messageColumn, commit.message);
+    return commit.code;
+}
+
+void EntryController::EditorTextChanged()
+{
+    if (Busy)
+        return;
+    EditorChanged = true;
+    editorPink = false;
+    if (EditColumn == columns.LeadCol) {
+        FilterLeadBox(editor, Busy);
+    } else if (EditColumn >= columns.ResultCol) {
+        QString text = editor.Text();
+        if (text.endsWith(u'?')) {
+            {
+                BusyScope busy(Busy);
+                text.chop(1);
+                editor.SetText(text);
+                editor.SetSelection(static_cast<int>(text.size()), 0);
+            }
+            qint16 board = static_cast<qint16>(CurrentBoard);
+            if (s_.view)
+                s_.view->OpenScoreCalculator(editor, board);
+        } else {
+            cTextBoxContents box;
+            box.control(editor);
+            box.ApplyResultFilter(*s_.competition);
+            box.Reset();
+        }
+    } else {
+        const int side = (EditColumn == columns.NSCol || EditColumn == columns.SouthCol) ? 1 : 2;
+        const std::optional<cCompetitorID> id = s_.competition->ParseCompetitorInput(editor, Busy, side);
+        if (EditColumn == columns.NSCol) {
+            LineBox = 0;
+            if (id && s_.competition->MovementType() == 2 && id->SectionAndNumber() > 0)
+                LineBox = s_.competition->BoxPlayedBy(id->SectionAndNumber(), false, SessionValue);
+        }
+    }
+}
+
+// ---- Lines ----
+
+bool EntryController::LineHasCompetitors(int row) const
+{
+    if (row < 1)
+        return false;
+    if (grid.CellText(row, columns.NSCol).isEmpty() || grid.CellText(row, columns.EWCol).isEmpty()
+        || columns.LineResultText(grid, row).isEmpty())
+        return false;
+    if (s_.competition->Individual())
+        return !grid.CellText(row, columns.SouthCol).isEmpty() && !grid.CellText(row, columns.WestCol).isEmpty();
+    return true;
+}
+
+bool EntryController::LineScoresEmpty(int row) const
+{
+    for (int column = columns.ResultCol; column <= columns.EWScoreCol; ++column)
+        if (column != columns.LeadCol && !grid.CellText(row, column).isEmpty())
+            return false;
+    return true;
+}
+
+bool EntryController::CheckAndStoreLine(int row)
+{
+    cCompetition& competition = *s_.competition;
+    const bool individual = competition.Individual();
+    s_.scoreText->ParsingError.clear();
+    SetErrorMessage(QString());
+    if (row < 1 || row > static_cast<int>(Lines.size()))
+        return false;
+
+    LineCompetitors line;
+    line.ns = competition.ParseCompetitorCell(grid, row, columns.NSCol, 1);
+    line.ew = competition.ParseCompetitorCell(grid, row, columns.EWCol, 2);
+    if (individual) {
+        line.south = competition.ParseCompetitorCell(grid, row, columns.SouthCol, 1);
+        line.west = competition.ParseCompetitorCell(grid, row, columns.WestCol, 2);
+    }
+    cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
+    const bool anyPresent = line.ns || line.ew || line.south || line.west;
+
+    const auto refuse = [&](int column, const QString& message) {
+        MoveInputBox(row, column, message);
+        return false;
+    };
+
+    qint16 status = 3;
+    QString description;
+    bool mayBeMissing = true;
+    if (LineScoresEmpty(row)) {
+        if (record.LineType() == kStoredLine && anyPresent) {
+            status = kDeleteRequest;
+            mayBeMissing = false;
+        }
+    } else {
+        const QString resultText = columns.LineResultText(grid, row);
+        status = s_.scoreText->ValidateScore(resultText, description, 0);
+        if (status == kIllegalScore)
+            return refuse(columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
+        LastOriginalResult = resultText;
+        mayBeMissing = s_.result->Scoring() == kAggregate && status == kAward && anyPresent;
+    }
+
+    const int session = s_.result->CurrentSession();
+    int ns = 0;
+    int lineSection = 0;
+    if (!line.ns) {
+        if (!mayBeMissing)
+            return refuse(columns.NSCol, individual ? QStringLiteral("North not specified or Illegal.")
+                                                    : QStringLiteral("NS not specified or illegal."));
+    } else {
+        ns = line.ns->SectionAndNumber();
+        lineSection = competition.GetPlayersSection(ns, session);
+    }
+    const auto seat = [&](const std::optional<cCompetitorID>& id, int column, const QString& name, int& number) {
+        number = 0;
+        if (!id) {
+            if (!mayBeMissing) {
+                refuse(column, name + QStringLiteral(" not specified or Illegal."));
+                return false;
+            }
+            return true;
+        }
+        number = id->SectionAndNumber();
+        const int section = competition.GetPlayersSection(number, session);
+        if (lineSection >= 1 && section != lineSection) {
+            refuse(column, name + QStringLiteral(" is playing in a different section"));
+            return false;
+        }
+        if (lineSection < 1)
+            lineSection = section;
+        return true;
+    };
+    int ew = 0;
+    int south = 0;
+    int west = 0;
+    if (individual) {
+        if (!seat(line.south, columns.SouthCol, QStringLiteral("South"), south)
+            || !seat(line.ew, columns.EWCol, QStringLiteral("East"), ew)
+            || !seat(line.west, columns.WestCol, QStringLiteral("West"), west))
+            return false;
+    } else if (!seat(line.ew, columns.EWCol, QStringLiteral("EW"), ew)) {
+        return false;
+    }
+    if (lineSection >= 1)
+        WorkingSection = lineSection;
+
+    int box = 0;
+    if (ns != 0) {
+        box = competition.BoxPlayedBy(ns, false, SessionValue);
+        if (ew != 0 && competition.BoxPlayedBy(ew, true, SessionValue) != box)
+            return refuse(columns.EWCol, QStringLiteral("NS and EW not playing the same box of boards"));
+    } else if (ew != 0) {
+        box = competition.BoxPlayedBy(ew, true, SessionValue);
+    }
+    if (columns.BoxCol >= 0) {
+        QString letters = grid.CellText(row, columns.BoxCol).trimmed().toUpper();
+        if (!letters.isEmpty()) {
+            const qint16 typed = TakeSectionLetters(letters);
+            if (typed >= 1)
+                box = typed;
+        }
+    }
+
+    cBoard* board = s_.env->results->Board(CurrentBoard, box, SessionValue, false);
+    if (!board && status != kDeleteRequest && status != 3)
+        board = &s_.env->results->NewBoard(CurrentBoard, box, SessionValue);
+
+    const bool westBeforeEast = columns.individual && columns.WestCol < columns.EWCol;
+    if (westBeforeEast) {
+        std::swap(line.ew, line.west);
+        ew = NumberOf(line.ew);
+        west = NumberOf(line.west);
+    }
+
+    qint32 code = boardcode::kStored;
+    if (status == kAward) {
+        std::array<qint16, 4> codes{};
+        if (s_.result->Scoring() == kAggregate) {
+            codes = AverageAwardCodes(line.ns.has_value(), line.ew.has_value(), line.south.has_value(),
+                                      line.west.has_value(), individual);
+        } else if (!s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, codes)) {
+            return false;
+        }
+        code = s_.store->AddScoreInformingWirelessSystem(*board, ns, ew, status, description, codes, south, west,
+                                                         kLeadNoChange);
+    } else if (status != 3 && board) {
+        QString lead = kLeadNoChange;
+        if (columns.LeadCol >= 1) {
+            record.SetLeadString(grid.CellText(row, columns.LeadCol));
+            lead = record.LeadString();
+        }
+        code = s_.store->AddScoreInformingWirelessSystem(*board, ns, ew, status, description, {}, south, west, lead);
+    }
+
+    if (code == boardcode::kStored) {
+        SetErrorMessage(QString());
+        if (s_.mainWindow) {
+            s_.mainWindow->UpdateBoardList();
+            s_.mainWindow->DisableDeleteLastSession();
+        }
+        UpdateSummary(false);
+        return true;
+    }
+    if (code == boardcode::kReplaceDeclined) {
+        // Nothing was stored: the list shows the board as it is.
+        UpdateSummary(false);
+        return true;
+    }
+    const LineMessage message = StoreCodeMessage(code, columns, competition, line, westBeforeEast);
+    if (message.text.isEmpty())
+        return true;
+    return refuse(message.column, message.text);
+}
+
+// ---- Keys and controls ----
+
+bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    if (qtKey == Qt::Key_Tab && (modifiers & Qt::AltModifier))
+        return false;
+    if (qtKey == Qt::Key_Space && EditRow >= 1)
+        editor.SetSelection(static_cast<int>(editor.Text().size()), 0);
+    return IsNavigationKey(qtKey);
+}
+
+bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus)
+{
+    if (qtKey == Qt::Key_Tab && (modifiers & Qt::AltModifier))
+        return false;
+    const bool modifier = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+
+    if (EditRow >= 1 && EditColumn >= columns.ResultCol) {
+        const ContractKey key = ContractKeyFor(qtKey, modifiers);
+        if (key.keyCode != 0) {
+            ContractEditingAdapter contract;
+            if (ContractArrowKey(editor, key.keyCode, key.shift, contract))
+                return true;
+        }
+    }
+    if (qtKey == Qt::Key_F3) {
+        if (ResultTexts.isEmpty() || EditRow < 1 || EditColumn != columns.ResultCol)
+            return false;
+        const int count = static_cast<int>(ResultTexts.size());
+        for (int step = 1; step <= count; ++step) {
+            const int at = (ResultTextIndex + step) % count;
+            if (ResultTexts[at].compare(editor.Text(), Qt::CaseInsensitive) != 0) {
+                ResultTextIndex = at;
+                BusyScope busy(Busy);
+                editor.SetText(ResultTexts[at]);
+                editor.SetSelection(0, static_cast<int>(ResultTexts[at].size()));
+                return true;
+            }
+        }
+        return false;
+    }
+    if (qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
+        if (focus != EntryFocus::Editor) {
+            GoFirstEmptyLine(1);
+            return true;
+        }
+        if (EditRow < 1)
+            return true;
+        const bool space = qtKey == Qt::Key_Space;
+        const bool beforeLead = columns.LeadCol >= 0 && EditColumn == columns.LeadCol - 1;
+        const int code = CommitCell(true);
+        if (code == 1)
+            return true;
+        bool stored = false;
+        if (code == 3) {
+            if (space && beforeLead) {
+                GoToCell(EditRow, columns.LeadCol);
+                return true;
+            }
+            if (!CheckAndStoreLine(EditRow))
+                return true;
+            stored = true;
+        }
+        if (space && beforeLead) {
+            GoToCell(EditRow, columns.LeadCol);
+        } else if (EditColumn >= columns.ResultCol) {
+            if (s_.competition->BarometerEntryOrder) {
+                NextBoardInEntryOrder();
+            } else {
+                GoFirstEmptyLine(EditRow);
+                if (stored)
+                    UpdateSummary(false);
+            }
+        } else if (!editor.Text().isEmpty()) {
+            GoToCell(EditRow, EditColumn + 1);
+        }
+        return true;
+    }
+    switch (qtKey) {
+    case Qt::Key_Up:
+        if (EditRow >= 2) {
+            GoToCell(EditRow - 1, EditColumn);
+            return true;
+        }
+        return false;
+    case Qt::Key_Down:
+        if (EditRow >= 1 && EditRow < grid.RowCount() - 1) {
+            GoToCell(EditRow + 1, EditColumn);
+            return true;
+        }
+        return false;
+    case Qt::Key_Left:
+        if (EditRow >= 1 && EditColumn > 0 && (editor.Text().isEmpty() || modifier)) {
+            GoToCell(EditRow, EditColumn - 1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+        if (EditRow >= 1 && EditColumn < columns.EWScoreCol && (editor.Text().isEmpty() || modifier)) {
+            GoToCell(EditRow, EditColumn + 1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Escape:
+        if (EditRow < 1)
+            return false;
+        if (modifiers & Qt::ShiftModifier)
+            ShowLine(EditRow, false);
+        FillEditor(EditRow, EditColumn);
+        editorPink = false;
+        return true;
+    case Qt::Key_PageUp:
+        if (s_.competition->BarometerEntryOrder)
+            GoToSetEnd(CurrentBoard, false);
+        else if (CurrentBoard >= 2)
+            SetBoardNo(CurrentBoard - 1, false);
+        return true;
+    case Qt::Key_PageDown:
+        if (s_.competition->BarometerEntryOrder)
+            GoToSetEnd(CurrentBoard, true);
+        else
+            SetBoardNo(CurrentBoard + 1, false);
+        return true;
+    case Qt::Key_Home:
+        if (CurrentBoard != 1)
+            SetBoardNo(1, false);
+        return true;
+    case Qt::Key_End:
+        FirstIncompleteBoard(false);
+        return true;
+    default:
+        break;
+    }
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
+        const int section = qtKey - Qt::Key_A + 1;
+        if ((modifiers & Qt::ControlModifier) && SectionsOfCurrentSession() >= 2
+            && section <= SectionsOfCurrentSession()) {
+            SelectSection(section);
+            return true;
+        }
+        if (qtKey == Qt::Key_B) {
+            if (s_.view)
+                s_.view->FocusBoardBox();
+            return true;
+        }
+    }
+    return false;
+}
+
+void EntryController::BoardBoxChanged()
+{
+    if (Busy)
+        return;
+    const QString text = boardBox.Text();
+    if (!text.isEmpty() && text.trimmed().isEmpty()) {
+        SetBoardNo(CurrentBoard + 1, false);
+        return;
+    }
+    // Board numbers only: a section letter in front names no board anybody plays.
+    KeepAllowedChars(boardBox, Busy, QStringLiteral("0123456789"), Qt::CaseSensitive);
+}
+
+void EntryController::BoardBoxLostFocus()
+{
+    bool ok = false;
+    const int value = boardBox.Text().trimmed().toInt(&ok);
+    if (ok && value >= 1 && value <= 32767 && (value != CurrentBoard || SessionValue != BoardSession)) {
+        SetBoardNo(value, false);
+        return;
+    }
+    BusyScope busy(Busy);
+    boardBox.SetText(QString::number(CurrentBoard));
+}
+
+void EntryController::SessionChanged(int session)
+{
+    if (Busy)
+        return;
+    AbortInputBox();
+    SessionValue = session;
+    lSession = SessionTitle(session, false);
+    if (s_.view && s_.view->Visible())
+        BoardBoxLostFocus();
+}
+
+void EntryController::CellClicked(int row, int column)
+{
+    GoToCell(row, column);
+}
+
+void EntryController::Done()
+{
+    AbortInputBox();
+    if (s_.mainWindow) {
+        s_.mainWindow->ShowMainWindow();
+        s_.mainWindow->ScoreUp_Click();
+    }
+    if (s_.view)
+        s_.view->HideWindow();
+}
+
+}  // namespace qm

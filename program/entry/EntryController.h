@@ -1,0 +1,162 @@
+#pragma once
+// The result entry window without its widgets: one board of one session at a time,
+// its lines (the pairings still expected and the results stored), the floating cell
+// editor, the keys the director presses, the check and storing of a typed line, and
+// the end of entry. The window shows this state and passes its events in; tests
+// drive it directly.
+
+#include "program/entry/EntryColumns.h"
+#include "program/entry/EntrySeams.h"
+#include "program/foundation/TextFilters.h"
+#include "program/scoring/ResultEntryData.h"
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <vector>
+
+namespace qm {
+
+class Beeper;
+class Registry;
+class ScoreTextParser;
+class cCompetition;
+class cResult;
+struct ScoringEnv;
+
+// The cells of the result list: row 0 holds the headings.
+class EntryGrid : public GridCells {
+public:
+    QString CellText(int row, int column) const override;
+    // A cell outside the grid is skipped.
+    void SetCellText(int row, int column, const QString& text) override;
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int ColumnCount() const { return columns_; }
+    // New rows are empty; the rows kept keep their cells.
+    void SetRowCount(int rows);
+    void SetColumnCount(int columns);
+    void ClearRow(int row);
+
+private:
+    std::vector<QStringList> rows_{QStringList()};
+    int columns_ = 0;
+};
+
+struct EntryServices {
+    cCompetition* competition = nullptr;
+    cResult* result = nullptr;
+    const ScoringEnv* env = nullptr;  // reaches the boards
+    ScoreTextParser* scoreText = nullptr;
+    Registry* registry = nullptr;
+    Beeper* beeper = nullptr;
+    EntryMainWindow* mainWindow = nullptr;
+    EntryView* view = nullptr;
+    AwardsDialog* awards = nullptr;             // none: awards are cancelled
+    EntryLineStore* store = nullptr;            // none: straight on the board
+    EntryMovementQueries* movements = nullptr;  // none: from the table cards
+};
+
+class EntryController {
+public:
+    explicit EntryController(const EntryServices& services);
+
+    // ---- Window state ----
+    int CurrentBoard = 0;
+    int BoardSession = 0;
+    int WorkingSection = 1;
+    int SectionShown = 0;
+    int LineBox = 0;
+    bool Busy = false;
+    bool CloseEditorPending = false;
+    int EditRow = 0;
+    int EditColumn = 0;
+    bool EditorChanged = false;
+    QString LastOriginalResult;
+    QStringList ResultTexts;
+    int ResultTextIndex = 0;
+    int MouseDownRow = -1;
+    EntryColumns columns;
+    // One record per list row, row r at r - 1.
+    std::vector<cResultEntryData> Lines;
+    EntryGrid grid;
+
+    // ---- What the window shows ----
+    PlainEditBox editor;
+    bool editorVisible = false;
+    bool editorPink = false;  // the editor carries a message
+    QString editorTip;
+    QString caption = QStringLiteral("Enter Scores");
+    QString ErrorMessage;
+    QString PrecedentPrompt = QStringLiteral("Green light=precedent available for pair nos.");
+    bool precedentGreen = false;
+    PlainEditBox boardBox;
+    int SessionValue = 1;  // the session shown
+    int SessionCount = 1;
+    bool sessionEnabled = false;
+    QString lSession = QStringLiteral("1st Session");
+    QStringList sectionItems;
+    std::vector<int> sectionData;
+    int sectionIndex = -1;
+    bool sectionsVisible = false;
+    bool showLeads = false;
+
+    // ---- Opening and boards ----
+    void Load();
+    void Initialise(int session);
+    void SetBoardNo(int board, bool goFirstEmptyLine);
+    void UpdateSummary(bool remember);
+    void FirstIncompleteBoard(bool goFirstEmptyLine);
+    void GoFirstEmptyLine(int firstLine);
+    void CompetitionTypeChanged();
+    void NoteScoringMethod(ScoringMethod scoring);
+    void SelectSection(int section);
+    void NextBoardInEntryOrder();
+    void GoToSetEnd(int board, bool lastBoard);
+    int PrecedentBoard(int board) const;
+
+    // ---- The window's events ----
+    // True when the window takes the key from the control that has the focus.
+    bool KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+    // True when the key was used.
+    bool KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus);
+    void EditorTextChanged();  // after the window copied the text into editor
+    void BoardBoxChanged();    // after the window copied the text into boardBox
+    void BoardBoxLostFocus();
+    void SessionChanged(int session);
+    void SectionsListClicked(int index);
+    void ShowLeadsClicked(bool ticked);
+    void CellClicked(int row, int column);
+    void Done();
+
+    // ---- The cell editor ----
+    void MoveInputBox(int row, int column, const QString& message);
+    void AbortInputBox();
+    void ReopenCellEditor();
+    void GoToCell(int row, int column);
+    int CommitCell(bool force);
+    void ShowLine(int row, bool remember);
+
+    // ---- Lines ----
+    bool CheckAndStoreLine(int row);
+    bool LineHasCompetitors(int row) const;
+    bool LineScoresEmpty(int row) const;
+    void SetErrorMessage(const QString& text);
+
+private:
+    int Sessions() const;
+    int SectionsOfCurrentSession() const;
+    void ArrangeColumns(int board);
+    void FillSectionLines(int section, int& row, int& precedent, bool remember);
+    void ShowPrecedent(int precedent);
+    void FillEditor(int row, int column);
+    int CountLines(int board, int box) const;
+    const MovementView* MovementOf(int section) const;
+
+    EntryServices s_;
+    CancellingAwards cancelling_;
+    BoardLineStore boardStore_;
+    TableCardMovementQueries tableCards_;
+};
+
+}  // namespace qm

@@ -1,0 +1,57 @@
+#include "program/entry/EntrySeams.h"
+
+#include "program/competition/Neighbours.h"
+#include "program/scoring/Board.h"
+
+#include <algorithm>
+
+namespace qm {
+
+qint32 BoardLineStore::AddScoreInformingWirelessSystem(cBoard& board, int ns, int ew, qint16 score,
+                                                       const QString& description, std::span<const qint16> awards,
+                                                       int south, int west, const QString& lead)
+{
+    return board.AddScore(ns, ew, score, description, awards, true, south, west, 0, lead);
+}
+
+std::vector<TravellerPairing> TableCardMovementQueries::GetTravellerInfo(const MovementView& movement, int board,
+                                                                         int box, bool sorted) const
+{
+    std::vector<TravellerPairing> pairings;
+    for (int table = 1; table <= movement.MaxTableNo(); ++table) {
+        if (movement.BoxNoAtTable(table) != box)
+            continue;
+        for (int round = 1; round <= movement.RoundsAtTable(table); ++round) {
+            TravellerPairing p;
+            if (!movement.GetTableCardInfo(table, round, p.ns, p.ew, p.south, p.west))
+                continue;
+            if (movement.BoardsAtTable(table, round).Contains(static_cast<qint16>(board)))
+                pairings.push_back(p);
+        }
+    }
+    if (sorted)
+        std::stable_sort(pairings.begin(), pairings.end(),
+                         [](const TravellerPairing& a, const TravellerPairing& b) { return a.ns < b.ns; });
+    return pairings;
+}
+
+int TableCardMovementQueries::HighestKnownBoard(const MovementView& movement) const
+{
+    int highest = 0;
+    for (int table = 1; table <= movement.MaxTableNo(); ++table)
+        for (int round = 1; round <= movement.RoundsAtTable(table); ++round)
+            highest = std::max<int>(highest, movement.BoardsAtTable(table, round).Largest());
+    return highest;
+}
+
+int TableCardMovementQueries::MaxBoxNo(const MovementView& movement) const
+{
+    cIntegerList boxes;
+    movement.AddBoxNos(boxes);
+    int highest = 0;
+    for (int i = 1; i <= boxes.Count(); ++i)
+        highest = std::max<int>(highest, boxes.Item(i));
+    return highest;
+}
+
+}  // namespace qm

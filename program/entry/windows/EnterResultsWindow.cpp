@@ -1,0 +1,273 @@
+#include "program/entry/windows/EnterResultsWindow.h"
+
+#include "platform/Guard.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+}  // namespace
+
+EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompter, CalculatorOpener calculator,
+                                       QWidget* parent)
+    : QWidget(parent, Qt::Window), prompter_(prompter), calculator_(std::move(calculator))
+{
+    setWindowTitle(QStringLiteral("Enter Scores"));
+    boardOrRound_ = new QLabel(QStringLiteral("Board:"), this);
+    boardNumber_ = new QLineEdit(this);
+    boardNumber_->setMaximumWidth(60);
+    sessionScroll_ = new QScrollBar(Qt::Vertical, this);
+    sessionScroll_->setInvertedAppearance(true);
+    sessionScroll_->setRange(1, 1);
+    lSession_ = new QLabel(QStringLiteral("1st Session"), this);
+    sectionsList_ = new QComboBox(this);
+    resultList_ = new QTableWidget(this);
+    resultList_->verticalHeader()->hide();
+    resultList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultList_->setSelectionMode(QAbstractItemView::NoSelection);
+    inputBox_ = new QLineEdit(resultList_->viewport());
+    inputBox_->hide();
+    errorMessage_ = new QLabel(this);
+    precedentPrompt_ = new QLabel(QStringLiteral("Green light=precedent available for pair nos."), this);
+    indicator_ = new QLabel(this);
+    indicator_->setFixedSize(16, 16);
+    showLeads_ = new QCheckBox(QStringLiteral("Show opening leads"), this);
+    hoverLabel_ = new QLabel(QStringLiteral("Hover mouse here for special scores."), this);
+    hoverLabel_->setToolTip(QStringLiteral(
+        "P=Pass out, A=Awarded, N=Not played, X=Round not played. Up/Dwn=tricks. Ctrl: F1-F5=CDHS/NT, LT=Level/Tricks, "
+        "NSEW, *DRU=dbls, 1-7/Up/Dwn=contract"));
+    done_ = new QPushButton(QStringLiteral("Done"), this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(boardOrRound_);
+    top->addWidget(boardNumber_);
+    top->addWidget(sessionScroll_);
+    top->addWidget(lSession_);
+    top->addStretch();
+    top->addWidget(sectionsList_);
+    auto* panel = new QGridLayout;
+    panel->addWidget(errorMessage_, 0, 0, 1, 3);
+    panel->addWidget(indicator_, 1, 0);
+    panel->addWidget(precedentPrompt_, 1, 1);
+    panel->addWidget(showLeads_, 2, 0, 1, 2);
+    panel->addWidget(hoverLabel_, 3, 0, 1, 2);
+    panel->addWidget(done_, 3, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(resultList_, 1);
+    layout->addLayout(panel);
+    resize(720, 420);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{this, boardNumber_, sessionScroll_, sectionsList_, resultList_,
+                                                      inputBox_, showLeads_, done_})
+        w->installEventFilter(this);
+
+    connect(inputBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (syncing_)
+            return;
+        Run([&] {
+            EntryController& c = *controller_;
+            c.editor.SetText(text);
+            c.editor.SetSelection(inputBox_->cursorPosition(), 0);
+            c.EditorTextChanged();
+        });
+    });
+    connect(boardNumber_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (syncing_)
+            return;
+        Run([&] {
+            controller_->boardBox.SetText(text);
+            controller_->boardBox.SetSelection(boardNumber_->cursorPosition(), 0);
+            controller_->BoardBoxChanged();
+        });
+    });
+    connect(sessionScroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!syncing_)
+            Run([&] { controller_->SessionChanged(value); });
+    });
+    connect(sectionsList_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!syncing_)
+            Run([&] { controller_->SectionsListClicked(index); });
+    });
+    connect(showLeads_, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (!syncing_)
+            Run([&] { controller_->ShowLeadsClicked(ticked); });
+    });
+    connect(resultList_, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { Run([&] { controller_->CellClicked(row + 1, column); }); });
+    connect(done_, &QPushButton::clicked, this, [this] { Run([&] { controller_->Done(); }); });
+
+    services.view = this;
+    controller_ = std::make_unique<EntryController>(services);
+    Run([&] { controller_->Load(); });
+}
+
+template <typename F>
+void EnterResultsWindow::Run(F&& f)
+{
+    RunGuarded(prompter_, windowTitle(), std::forward<F>(f));
+    Sync();
+}
+
+void EnterResultsWindow::FocusBoardBox()
+{
+    focusEditorPending_ = false;
+    boardNumber_->setFocus();
+}
+
+void EnterResultsWindow::OpenScoreCalculator(EditBox& editor, qint16& board)
+{
+    if (calculator_)
+        calculator_(editor, board, this);
+}
+
+EntryFocus EnterResultsWindow::FocusOf(QObject* watched) const
+{
+    if (watched == inputBox_)
+        return EntryFocus::Editor;
+    if (watched == boardNumber_)
+        return EntryFocus::BoardBox;
+    return EntryFocus::Other;
+}
+
+void EnterResultsWindow::Sync()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    const EntryController& c = *controller_;
+    setWindowTitle(c.caption);
+
+    const int columns = c.grid.ColumnCount();
+    resultList_->setColumnCount(columns);
+    QStringList headings;
+    for (int column = 0; column < columns; ++column) {
+        headings << c.grid.CellText(0, column);
+        resultList_->setColumnWidth(column, c.columns.Width(column) / kTwipsPerPixel);
+    }
+    resultList_->setHorizontalHeaderLabels(headings);
+    resultList_->setRowCount(c.grid.RowCount() - 1);
+    for (int row = 1; row < c.grid.RowCount(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            QTableWidgetItem* item = resultList_->item(row - 1, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                resultList_->setItem(row - 1, column, item);
+            }
+            item->setText(c.grid.CellText(row, column));
+            item->setTextAlignment(
+                c.columns.Alignment(column) == kAlignCentreCentre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+
+    if (c.editorVisible && c.EditRow >= 1) {
+        const QRect cell = resultList_->visualRect(resultList_->model()->index(c.EditRow - 1, c.EditColumn));
+        inputBox_->setGeometry(cell);
+        if (inputBox_->text() != c.editor.Text())
+            inputBox_->setText(c.editor.Text());
+        if (c.editor.SelLength() > 0)
+            inputBox_->setSelection(c.editor.SelStart(), c.editor.SelLength());
+        else
+            inputBox_->setCursorPosition(c.editor.SelStart());
+        inputBox_->setToolTip(c.editorTip);
+        inputBox_->setStyleSheet(c.editorPink ? QStringLiteral("background-color: rgb(255, 192, 192);") : QString());
+        inputBox_->show();
+        if (focusEditorPending_)
+            inputBox_->setFocus();
+    } else {
+        inputBox_->hide();
+    }
+    focusEditorPending_ = false;
+
+    errorMessage_->setText(c.ErrorMessage);
+    precedentPrompt_->setText(c.PrecedentPrompt);
+    indicator_->setStyleSheet(c.precedentGreen ? QStringLiteral("background-color: green;")
+                                               : QStringLiteral("background-color: red;"));
+    if (boardNumber_->text() != c.boardBox.Text())
+        boardNumber_->setText(c.boardBox.Text());
+    sessionScroll_->setRange(1, std::max(c.SessionCount, 1));
+    sessionScroll_->setValue(c.SessionValue);
+    sessionScroll_->setEnabled(c.sessionEnabled);
+    lSession_->setText(c.lSession);
+    if (sectionsList_->count() != c.sectionItems.size()) {
+        sectionsList_->clear();
+        sectionsList_->addItems(c.sectionItems);
+    }
+    sectionsList_->setCurrentIndex(c.sectionIndex);
+    sectionsList_->setVisible(c.sectionsVisible);
+    showLeads_->setChecked(c.showLeads);
+    syncing_ = false;
+
+    if (lostFocusPending_) {
+        lostFocusPending_ = false;
+        Run([&] { controller_->BoardBoxLostFocus(); });
+    }
+}
+
+bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool take = false;
+        RunGuarded(prompter_, windowTitle(), [&] { take = controller_->KeyDown(key->key(), key->modifiers()); });
+        if (key->key() == Qt::Key_Space && watched == inputBox_)
+            inputBox_->setCursorPosition(static_cast<int>(inputBox_->text().size()));
+        return take;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return true;
+        const EntryFocus focus = FocusOf(watched);
+        if (focus == EntryFocus::Editor) {
+            controller_->editor.SetText(inputBox_->text());
+            controller_->editor.SetSelection(
+                inputBox_->selectionStart() >= 0 ? inputBox_->selectionStart() : inputBox_->cursorPosition(),
+                static_cast<int>(inputBox_->selectedText().size()));
+        }
+        Run([&] { controller_->KeyUp(key->key(), key->modifiers(), focus); });
+        return true;
+    }
+    case QEvent::FocusIn:
+        if (watched == boardNumber_)
+            boardNumber_->selectAll();
+        break;
+    case QEvent::FocusOut:
+        if (watched == boardNumber_) {
+            if (syncing_)
+                lostFocusPending_ = true;
+            else
+                Run([&] { controller_->BoardBoxLostFocus(); });
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EnterResultsWindow::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+        Run([&] { controller_->Done(); });
+    event->accept();
+}
+
+}  // namespace qm
