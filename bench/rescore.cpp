@@ -12,24 +12,18 @@
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringDriver.h"
 #include "tests/support/FakeMovement.h"
+#include "bench/LargeEvent.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 namespace {
-
-constexpr int kSections = 25;
-constexpr int kTables = 8;
-constexpr int kBoards = 27;
-constexpr std::array<qint16, 12> kScores{420, 450, 400, -50, -100, 170, 140, 620, 650, -200, 100, 110};
 
 struct Event {
     QTemporaryDir home;
@@ -53,31 +47,7 @@ struct Event {
         env.results = resultsView.get();
         competition.AttachResults(result.get());
         result->Clear(true);
-        competition.SetUniqueNumbersAcrossSections(false);
-        competition.MakeSureSectionExists(1, kSections);
-
-        std::mt19937 random(20261213);
-        std::uniform_int_distribution<size_t> pick(0, kScores.size() - 1);
-        constexpr std::array<qint16, 4> played{qm::award::kPlayed, qm::award::kPlayed, qm::award::kPlayed,
-                                               qm::award::kPlayed};
-        for (int section = 1; section <= kSections; ++section) {
-            std::vector<qm::FakeSeating> seating;
-            for (int table = 1; table <= kTables; ++table)
-                seating.push_back(qm::FakeSeating{table, 1, table, kTables + table, 1, kBoards});
-            auto movement = std::make_shared<qm::FakeMovement>(QStringLiteral("Bench"), seating);
-            movement->competition = &competition;
-            movement->boxForTables = sharedBox ? 1 : section;
-            competition.SetMovement(section, 1, movement);
-            const int offset = (section - 1) * 1000;
-            for (int board = 1; board <= kBoards; ++board) {
-                qm::cBoard& b = qm::BoardOf(*result->Board(board, movement->boxForTables, 1, true));
-                for (int table = 1; table <= kTables; ++table)
-                    if (b.AddScore(offset + table, offset + kTables + table, kScores[pick(random)], QString(), played,
-                                   true, 0, 0, 0, QString())
-                        != qm::boardcode::kStored)
-                        throw std::runtime_error("result refused");
-            }
-        }
+        bench::FillLargeEvent(competition, *result, sharedBox);
     }
 
     bool Rescore()
