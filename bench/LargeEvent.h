@@ -1,28 +1,72 @@
 #pragma once
-// The benchmarks' 400-pair event: 25 sections of 8 tables, 27 boards, each section
-// a one-round movement in which table t seats pairs t and 8 + t for every board.
-// The builder adds each board's lines.
+// The large field the scoring, pane and entry benchmarks share: 400 pairs in 25
+// sections of 8 tables, each section a one-round movement in which table t seats
+// pairs t and 8 + t for all 27 boards. By default every table's line is typed
+// through the real boards, 5,400 in all, the scores drawn from a fixed seed; a
+// benchmark may add its own lines instead. The boards lie in a box per section, or
+// all in box 1.
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "tests/support/FakeMovement.h"
 
 #include <QTemporaryDir>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace bench {
 
-constexpr int kSections = 25;
-constexpr int kTables = 8;
-constexpr int kBoards = 27;
+inline constexpr int kSections = 25;
+inline constexpr int kTables = 8;
+inline constexpr int kBoards = 27;
 
+// Fills one board of a section; offset is the section's number offset.
+using LineFiller = std::function<void(qm::cBoard&, int offset)>;
+
+// Sets up the sections and their movements and fills every board; without a filler
+// each table gets one line of a drawn score.
+inline void FillLargeEvent(qm::cCompetition& competition, qm::cResult& result, bool sharedBox,
+                           const LineFiller& addLines = {})
+{
+    constexpr std::array<qint16, 12> kScores{420, 450, 400, -50, -100, 170, 140, 620, 650, -200, 100, 110};
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<size_t> pick(0, kScores.size() - 1);
+    constexpr std::array<qint16, 4> played{qm::award::kPlayed, qm::award::kPlayed, qm::award::kPlayed,
+                                           qm::award::kPlayed};
+    const LineFiller drawn = [&](qm::cBoard& b, int offset) {
+        for (int table = 1; table <= kTables; ++table)
+            if (b.AddScore(offset + table, offset + kTables + table, kScores[pick(random)], QString(), played, true, 0,
+                           0, 0, QString())
+                != qm::boardcode::kStored)
+                throw std::runtime_error("result refused");
+    };
+    const LineFiller& fill = addLines ? addLines : drawn;
+    competition.SetUniqueNumbersAcrossSections(false);
+    competition.MakeSureSectionExists(1, kSections);
+    for (int section = 1; section <= kSections; ++section) {
+        std::vector<qm::FakeSeating> seating;
+        for (int table = 1; table <= kTables; ++table)
+            seating.push_back(qm::FakeSeating{table, 1, table, kTables + table, 1, kBoards});
+        auto movement = std::make_shared<qm::FakeMovement>(QStringLiteral("Bench"), seating);
+        movement->competition = &competition;
+        movement->boxForTables = sharedBox ? 1 : section;
+        competition.SetMovement(section, 1, movement);
+        for (int board = 1; board <= kBoards; ++board)
+            fill(qm::BoardOf(*result.Board(board, movement->boxForTables, 1, true)), (section - 1) * 1000);
+    }
+}
+
+// The event with a registry, competition and results container of its own.
 struct LargeEvent {
     QTemporaryDir home;
     qm::SettingsStore store;
@@ -33,8 +77,7 @@ struct LargeEvent {
     std::unique_ptr<qm::cResult> result;
     std::unique_ptr<qm::ResultsForScoring> resultsView;
 
-    // addLines (board, its section's number offset) fills one board of a section.
-    LargeEvent(bool sharedBox, const std::function<void(qm::cBoard&, int)>& addLines)
+    explicit LargeEvent(bool sharedBox, const LineFiller& addLines = {})
     {
         qm::ResultServices services;
         services.competition = &competition;
@@ -46,19 +89,7 @@ struct LargeEvent {
         env.results = resultsView.get();
         competition.AttachResults(result.get());
         result->Clear(true);
-        competition.SetUniqueNumbersAcrossSections(false);
-        competition.MakeSureSectionExists(1, kSections);
-        for (int section = 1; section <= kSections; ++section) {
-            std::vector<qm::FakeSeating> seating;
-            for (int table = 1; table <= kTables; ++table)
-                seating.push_back(qm::FakeSeating{table, 1, table, kTables + table, 1, kBoards});
-            auto movement = std::make_shared<qm::FakeMovement>(QStringLiteral("Bench"), seating);
-            movement->competition = &competition;
-            movement->boxForTables = sharedBox ? 1 : section;
-            competition.SetMovement(section, 1, movement);
-            for (int board = 1; board <= kBoards; ++board)
-                addLines(qm::BoardOf(*result->Board(board, movement->boxForTables, 1, true)), (section - 1) * 1000);
-        }
+        FillLargeEvent(competition, *result, sharedBox, addLines);
     }
 };
 

@@ -2,7 +2,7 @@
 // tables, a board box each, 27 boards, with "All Sections" shown. Six of each
 // section's eight results are stored, so every section merges stored lines into the
 // pairings its movement expects.
-#include "LargeEvent.h"
+#include "bench/LargeEvent.h"
 #include "program/entry/EntryController.h"
 #include "program/entry/ScoreText.h"
 

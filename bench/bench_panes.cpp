@@ -3,6 +3,7 @@
 // a real event. Filling the grid (collect, text, model reset), and a whole
 // rescore-and-refresh cycle (the scoring run, grid, positions, board list and the
 // three model resets) as the main window's "&Result" button runs it.
+#include "bench/LargeEvent.h"
 #include "platform/AppContext.h"
 #include "platform/Folders.h"
 #include "platform/Interaction.h"
@@ -18,17 +19,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <array>
 #include <memory>
-#include <random>
 #include <stdexcept>
 
 namespace {
-
-constexpr int kSections = 25;
-constexpr int kTables = 8;
-constexpr int kBoards = 27;
-constexpr std::array<qint16, 12> kScores{420, 450, 400, -50, -100, 170, 140, 620, 650, -200, 100, 110};
 
 // Nothing is asked on the way: every question gets OK.
 class QuietPrompter : public qm::Prompter {
@@ -70,31 +64,7 @@ struct Field {
     Field()
     {
         qm::EventModel& event = program.NewEvent();
-        qm::cCompetition& competition = event.competition;
-        competition.SetUniqueNumbersAcrossSections(false);
-        competition.MakeSureSectionExists(1, kSections);
-        std::mt19937 random(20261213);
-        std::uniform_int_distribution<size_t> pick(0, kScores.size() - 1);
-        constexpr std::array<qint16, 4> played{qm::award::kPlayed, qm::award::kPlayed, qm::award::kPlayed,
-                                               qm::award::kPlayed};
-        for (int section = 1; section <= kSections; ++section) {
-            std::vector<qm::FakeSeating> seating;
-            for (int table = 1; table <= kTables; ++table)
-                seating.push_back(qm::FakeSeating{table, 1, table, kTables + table, 1, kBoards});
-            auto movement = std::make_shared<qm::FakeMovement>(QStringLiteral("Bench"), seating);
-            movement->competition = &competition;
-            movement->boxForTables = section;
-            competition.SetMovement(section, 1, movement);
-            const int offset = (section - 1) * 1000;
-            for (int board = 1; board <= kBoards; ++board) {
-                qm::cBoard& b = qm::BoardOf(*event.result.Board(board, section, 1, true));
-                for (int table = 1; table <= kTables; ++table)
-                    if (b.AddScore(offset + table, offset + kTables + table, kScores[pick(random)], QString(), played,
-                                   true, 0, 0, 0, QString())
-                        != qm::boardcode::kStored)
-                        throw std::runtime_error("result refused");
-            }
-        }
+        bench::FillLargeEvent(event.competition, event.result, false);
         panes = std::make_unique<qm::MainPanes>(program, hooks, windows);
         if (!panes->scoring.ScoreUp())
             throw std::runtime_error("the event did not score");

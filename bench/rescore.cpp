@@ -2,44 +2,19 @@
 // lines, once with a board box per section (top 14) and once with every section
 // sharing box 1 (top 398). The yardstick is one std::sort of all the score lines
 // by board and North-South score.
-#include "LargeEvent.h"
-#include "program/competition/Result.h"
-#include "program/foundation/ScoreCodes.h"
-#include "program/scoring/Board.h"
-#include "program/scoring/ModelLinks.h"
+#include "bench/LargeEvent.h"
 #include "program/scoring/ScoringDriver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 namespace {
 
-using bench::kTables;
-constexpr std::array<qint16, 12> kScores{420, 450, 400, -50, -100, 170, 140, 620, 650, -200, 100, 110};
-
 struct Event : bench::LargeEvent {
-    explicit Event(bool sharedBox) : LargeEvent(sharedBox, AddLines()) {}
-
-    static std::function<void(qm::cBoard&, int)> AddLines()
-    {
-        auto random = std::make_shared<std::mt19937>(20261213);
-        return [random](qm::cBoard& b, int offset) {
-            std::uniform_int_distribution<size_t> pick(0, kScores.size() - 1);
-            constexpr std::array<qint16, 4> played{qm::award::kPlayed, qm::award::kPlayed, qm::award::kPlayed,
-                                                   qm::award::kPlayed};
-            for (int table = 1; table <= kTables; ++table)
-                if (b.AddScore(offset + table, offset + kTables + table, kScores[pick(*random)], QString(), played,
-                               true, 0, 0, 0, QString())
-                    != qm::boardcode::kStored)
-                    throw std::runtime_error("result refused");
-        };
-    }
+    explicit Event(bool sharedBox) : LargeEvent(sharedBox) {}
 
     bool Rescore()
     {

@@ -228,7 +228,7 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
         break;
     case 'c':
         col = make(Kind::Number);
-        col->heading = teams ? QStringLiteral("Team") : q_.CompetitorTitle();
+        col->heading = teams ? QStringLiteral("Team") : q_.Event().competition.CompetitorTitle(t.html);
         col->width = 4;
         break;
     case 'n':

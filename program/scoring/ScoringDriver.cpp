@@ -161,8 +161,12 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
             boards.push_back(board);
     }
     int highestBoard = 0;
+    // Lines built only for a trace: a line per board and per competitor is text work
+    // a run without one need not do.
+    const bool tracing = r_.services().trace != nullptr;
     for (const cBoard* board : boards) {
-        TraceLine(QStringLiteral("cResult::ScoreUpSession Found board ") + QString::number(board->boardNo));
+        if (tracing)
+            TraceLine(QStringLiteral("cResult::ScoreUpSession Found board ") + QString::number(board->boardNo));
         highestBoard = std::max<int>(highestBoard, board->boardNo);
     }
     if (boards.empty()) {
@@ -488,8 +492,10 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     TraceLine(QStringLiteral("cResult::SetRankings Process all competitors"));
     const bool lastOfEvent = session == c.NumberOfSessions();
     std::vector<CompetitorPtr> taking;
+    const bool tracing = r_.services().trace != nullptr;
     for (const CompetitorPtr& competitor : candidates) {
-        TraceLine(QStringLiteral("cResult::SetRankings Competitor ") + competitor->IDString(0));
+        if (tracing)
+            TraceLine(QStringLiteral("cResult::SetRankings Competitor ") + competitor->IDString(0));
         if (!teams && !(competitor->HasPlayed(session, true) && (which == 3 || competitor->PolesPlayed(0) == which)))
             continue;
         if (!teams)

@@ -11,6 +11,7 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/scoring/Board.h"
+#include "tests/support/FakeMovement.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,18 @@ public:
 // Three tables, North-South 1-3 against East-West 4-6 on every board.
 constexpr std::array<std::array<qint16, 3>, 3> kScores{{{420, 450, 400}, {100, 100, -50}, {620, 650, 600}}};
 
-void Type(EventModel& event, int boardNo, int ns, int ew, qint16 score)
+void Type(EventModel& event, int boardNo, int ns, int ew, qint16 score, int session = 1)
 {
     static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
-    cBoard& board = BoardOf(*event.result.Board(boardNo, 0, 1, true));
+    cBoard& board = BoardOf(*event.result.Board(boardNo, 0, session, true));
     ASSERT_EQ(board.AddScore(ns, ew, score, QString(), kPlayed, true, 0, 0, 0, QString()), boardcode::kStored);
 }
 
-void TypeThreeBoards(EventModel& event)
+void TypeThreeBoards(EventModel& event, int session = 1)
 {
     for (int b = 1; b <= 3; ++b)
         for (int table = 1; table <= 3; ++table)
-            Type(event, b, table, table + 3, kScores[size_t(b - 1)][size_t(table - 1)]);
+            Type(event, b, table, table + 3, kScores[size_t(b - 1)][size_t(table - 1)], session);
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -147,6 +148,35 @@ TEST_F(EventPanesTest, AFilteredSectionKeepsItsBoardsAndHeadsTheLists)
     panes.views.CombinedResults();
     EXPECT_EQ(panes.scoring.SectionFilter(), 0);
     EXPECT_TRUE(panes.views.PositionsText().startsWith("Results for NS Pairs:\r\n"));
+}
+
+TEST_F(EventPanesTest, TheFinalRankingOfAFilteredSectionFollowsItsSessionLists)
+{
+    // Two sessions need their movements: three tables playing boards 1 to 3.
+    SessionPtr second;
+    Event().competition.AddSession(second);
+    for (int session : {1, 2}) {
+        std::vector<FakeSeating> seating;
+        for (int table = 1; table <= 3; ++table)
+            seating.push_back(FakeSeating{table, 1, table, table + 3, 1, 3});
+        auto movement = std::make_shared<FakeMovement>(QStringLiteral("Three tables"), seating);
+        movement->competition = &Event().competition;
+        Event().competition.SetMovement(1, session, movement);
+        TypeThreeBoards(Event(), session);
+    }
+    Event().result.SetCurrentSession(2);
+    panes.scoring.SetSectionFilter(1);
+    panes.views.ScoreUp_Click();
+    // Over all sessions a competitor's section is the one it has in the session on show.
+    const QString text = panes.views.PositionsText();
+    const QStringList lines = text.split("\r\n");
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Results in A section:");
+    EXPECT_EQ(lines[1], "Final ranking         |Totals               ");
+    EXPECT_EQ(lines[2], "Position Pair Names   | Total Played Overall");
+    EXPECT_EQ(lines[3], "    1       6 Pair 6  |   24     6   100.00 ");
+    EXPECT_TRUE(text.contains("\r\n\r\nResults in A section:\r\nSession ranking      2nd Session")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("\r\n\r\nResults in A section:\r\nSession ranking      1st Session")) << qPrintable(text);
 }
 
 TEST_F(EventPanesTest, DoubleClickOpensEntryAtTheBoard)

@@ -7,7 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
-#include <cstring>
+#include <bit>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -63,7 +63,7 @@ TEST(RoundHalfEven, AgreesBitForBitWithRoundingByTheDigits)
         for (int decimals = 1; decimals <= 6; ++decimals) {
             const double quick = RoundHalfEven(v, decimals);
             const double digits = RoundHalfEvenByDigits(v, decimals);
-            ASSERT_EQ(std::memcmp(&quick, &digits, sizeof quick), 0)
+            ASSERT_EQ(std::bit_cast<quint64>(quick), std::bit_cast<quint64>(digits))
                 << std::setprecision(17) << v << " to " << decimals << " places: " << quick << " against " << digits;
         }
 }
