@@ -43,7 +43,6 @@ void AtomicWriter::write(const char* data, qsizetype size)
         file_.cancelWriting();
         throw Error(err::DeviceIOError, kWriter, QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
     }
-    written_ += size;
 }
 
 void AtomicWriter::write(const QByteArray& data)
@@ -56,13 +55,12 @@ void AtomicWriter::commit()
     // A buffered write that the system cuts short (a file-size limit, a full disk)
     // can pass unreported; the temporary file must hold every byte before it replaces
     // the target.
-    if (!file_.flush() || file_.size() != written_) {
-        const QString why = file_.errorString();
+    // (Writes through device() count as well: the position is past every byte written.)
+    const bool flushed = file_.flush();
+    if (!flushed || file_.size() < file_.pos()) {
+        const QString why = flushed ? QStringLiteral("the file was cut short") : file_.errorString();
         file_.cancelWriting();
-        throw Error(err::DeviceIOError, kWriter,
-                    QStringLiteral("Cannot write the file %1: %2")
-                        .arg(path_, why.isEmpty() || file_.size() != written_ ? QStringLiteral("the file was cut short")
-                                                                              : why));
+        throw Error(err::DeviceIOError, kWriter, QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
     }
     if (!file_.commit()) {
         throw Error(err::DeviceIOError, kWriter,

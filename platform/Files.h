@@ -30,7 +30,6 @@ public:
 private:
     QString path_;
     QSaveFile file_;
-    qint64 written_ = 0;
     bool committed_ = false;
 };
 

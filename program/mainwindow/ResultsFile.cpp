@@ -12,6 +12,7 @@
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/CompetitionDate.h"
 #include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MainState.h"
 #include "program/movements/Movement.h"
 
 #include <QFileInfo>
@@ -27,10 +28,17 @@ const QString kFrame = QStringLiteral("frmMain");
 const QString kReader = QStringLiteral("ReadResultsFromFile");
 const QString kMovementReader = QStringLiteral("ReadResults");
 
-const QString kPairsSignature = QStringLiteral("VurodEduris");
-const QString kIndividualSignature = QStringLiteral("IndivScores");
-const QString kOldPairsSignature = QStringLiteral("PairsResult");
-const QString kOldIndividualSignature = QStringLiteral("IndivResult");
+static_assert(kResultsFileVersion == kLatestResultsFileVersion);
+
+QString Signature(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kOldPairsSignature = Signature(kResultsFileSignatures[0]);
+const QString kPairsSignature = Signature(kResultsFileSignatures[1]);
+const QString kIndividualSignature = Signature(kResultsFileSignatures[2]);
+const QString kOldIndividualSignature = Signature(kResultsFileSignatures[3]);
 
 const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
@@ -453,10 +461,20 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
                 keep = choice != BoardConflictAnswer::Overwrite;
                 discard = choice == BoardConflictAnswer::Ignore;
             }
-            if (discard)
+            if (discard) {
                 cBoard(e.env).IgnoreResult(in, v);
-            else
-                BoardOf(*board).Recover(in, keep, v, st.warnings);
+                return;
+            }
+            cBoard& target = BoardOf(*board);
+            target.Recover(in, keep, v, st.warnings);
+            // Competitor numbers are never negative; the competitor list and the writer
+            // rely on it.
+            for (int line = 1; line <= target.ScoreLines(); ++line) {
+                const int lowest = std::min(
+                    {target.NSPair(line), target.EWPair(line), target.SouthPlayer(line), target.WestPlayer(line)});
+                if (lowest < 0)
+                    throw Damage(place + QStringLiteral(": line %1 names competitor %2").arg(line).arg(lowest));
+            }
         });
     }
 }
