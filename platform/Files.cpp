@@ -177,6 +177,14 @@ QByteArray BinaryReader::readBytes(qint64 count)
     return out;
 }
 
+QByteArrayView BinaryReader::readView(qint64 count)
+{
+    require(count);
+    const QByteArrayView out(data_.constData() + pos_, count);
+    pos_ += count;
+    return out;
+}
+
 QByteArray BinaryReader::readUpTo(qint64 count)
 {
     const qint64 n = qBound<qint64>(0, count, remaining());
