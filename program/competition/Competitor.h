@@ -222,6 +222,21 @@ public:
     void IncrementTieCount(int session, bool useTieBreaks);
     void CountMatchesWon(int session);
 
+    // ---- Teams matches ----
+    // The session record's match results, by the opposing team's number key.
+    const MatchResultCollection& MatchResults(int session) const;
+    // The boards of the session played against the team.
+    cIntegerList BoardsPlayedAgainstTeam(int team, int session) const;
+    // Rebuilds the current session's match results from the boards' opponents and
+    // IMPs (made whole, halves to even).
+    void DoFinalTeamsScoring();
+    // IMPs won and lost in the matches of the session's ranking (-1: the event).
+    double TeamIMPPlus(int session);
+    double TeamIMPMinus(int session);
+    // "3/1": matches won and drawn in the session's ranking; an item whose score is
+    // not a number counts as neither.
+    QString WonDrawn(int session);
+
     // ---- Master points ----
     void ClearMasterPoints(int session);
     void AwardMasterPoints(const std::vector<MasterPointAwardPtr>& awards, bool add);

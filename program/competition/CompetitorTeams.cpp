@@ -1,0 +1,120 @@
+// A pair's teams matches: its match results against each opposing team, built from
+// the opponents and IMPs of its boards, and the IMP and won/drawn totals of a session.
+#include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Text.h"
+#include "platform/Numbers.h"
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cCompetitor");
+
+}  // namespace
+
+const MatchResultCollection& cCompetitor::MatchResults(int session) const
+{
+    return Session(session).MatchResults;
+}
+
+cIntegerList cCompetitor::BoardsPlayedAgainstTeam(int team, int session) const
+{
+    const SessionData& d = Session(session);
+    cIntegerList boards;
+    for (int b = 1; b <= d.BoardCount(); ++b)
+        if (d.BoardOpponents[static_cast<size_t>(b)] == team)
+            boards.Add(static_cast<qint16>(b));
+    return boards;
+}
+
+void cCompetitor::DoFinalTeamsScoring()
+{
+    SessionData& d = Current();
+    d.MatchResults.clear();
+    for (int b = 1; b <= d.BoardCount(); ++b) {
+        const qint16 opponent = d.BoardOpponents[static_cast<size_t>(b)];
+        if (opponent <= 0)
+            continue;
+        const QString key = NumberKey(opponent, 0);
+        MatchResultPtr* found = d.MatchResults.find(key);
+        MatchResultPtr match;
+        if (found) {
+            match = *found;
+            match->MatchLength = Add16(match->MatchLength, 1, kSource);
+            if (b > match->LastBoardInMatch)
+                match->LastBoardInMatch = static_cast<qint16>(b);
+        } else {
+            match = std::make_shared<cMatchResult>();
+            match->MatchLength = 1;
+            match->LastBoardInMatch = static_cast<qint16>(b);
+            match->OpposingTeam = opponent;
+            d.MatchResults.add(key, match);
+        }
+        match->AddIMP(RoundToInt16(d.BoardScores[static_cast<size_t>(b)], kSource));
+    }
+}
+
+namespace {
+
+// The sum over the matches of the session's ranking, or over every session to the
+// current one for -1.
+template <typename F>
+double SumOverMatches(cCompetitor& competitor, int session, int currentSession, F value)
+{
+    if (session == -1) {
+        double total = 0;
+        for (int s = 1; s <= currentSession; ++s)
+            total += SumOverMatches(competitor, s, currentSession, value);
+        return total;
+    }
+    const RankingDataPtr ranking = competitor.RankingScore(session);
+    double total = 0;
+    if (ranking && ranking->MatchResults)
+        for (const MatchResultPtr& match : *ranking->MatchResults)
+            total += value(*match);
+    return total;
+}
+
+}  // namespace
+
+double cCompetitor::TeamIMPPlus(int session)
+{
+    return SumOverMatches(*this, session, results_->CurrentSession(),
+                          [](const cMatchResult& match) { return double(match.IMPPlus); });
+}
+
+double cCompetitor::TeamIMPMinus(int session)
+{
+    return SumOverMatches(*this, session, results_->CurrentSession(),
+                          [](const cMatchResult& match) { return double(match.IMPMinus); });
+}
+
+QString cCompetitor::WonDrawn(int session)
+{
+    const RankingDataPtr ranking = RankingScore(session);
+    int won = 0;
+    int drawn = 0;
+    if (ranking) {
+        const QString joined = JoinWithSeparator(ranking->MatchesWon, ranking->ThreesomesWon, QStringLiteral(","));
+        const int drawScore = competition().IsSwissPairs() ? 50 : 0;
+        if (!joined.isEmpty()) {
+            for (const QString& item : joined.split(u',')) {
+                bool ok = false;
+                const double score = item.section(u'/', 0, 0).trimmed().toDouble(&ok);
+                if (!ok)
+                    continue;  // not a match score: neither won nor drawn
+                if (score == drawScore)
+                    ++drawn;
+                else
+                    ++won;
+            }
+        }
+    }
+    return QString::number(won) + u'/' + QString::number(drawn);
+}
+
+}  // namespace qm
