@@ -35,7 +35,7 @@ inline const QString kClubKey = QStringLiteral("Software\\Vantrow\\Bridge\\ClubD
 struct CompetitionServices {
     Registry* registry = nullptr;           // required: the per-user settings
     CalculatorHost* calculators = nullptr;  // the master-point calculator host, may be absent
-    TeamFactory makeTeam;                   // creates an empty team
+    TeamFactory makeTeam;                   // creates an empty team; empty: the competition's own
 };
 
 class cCompetition : public CompetitionView {

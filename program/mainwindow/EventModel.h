@@ -38,7 +38,7 @@ struct EventServices {
     MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes
     ScoringDesk* desk = nullptr;            // the changed flags
     MembershipView* membership = nullptr;
-    TeamFactory makeTeam;  // empty until the teams subsystem lands: a teams event cannot be made
+    TeamFactory makeTeam;  // empty: the competition makes its own teams
 };
 
 class EventModel {

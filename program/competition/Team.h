@@ -1,0 +1,90 @@
+#pragma once
+// CompetitionTeam: the competition's own team of a teams event. It records its
+// member pairs, captain, name and, per session, its line-up (which member pair sits
+// in which position; positions 1 and 2 are twins, 3 and 4, and so on), and writes and
+// reads its record of the results file. In a forced-Mitchell event a team has no
+// member list: its members are the North-South and East-West pairs of its number.
+
+#include "program/competition/Competitor.h"
+#include "program/competition/Neighbours.h"
+#include "program/foundation/IntegerList.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace qm {
+
+class cCompetition;
+class cResult;
+
+class CompetitionTeam : public cTeam {
+public:
+    explicit CompetitionTeam(const cCompetition& competition) : competition_(&competition) {}
+
+    int TeamNo() const override { return teamNo_; }
+    void SetTeamNo(int number) override;
+    bool HasMembers() const override { return Size() > 0; }
+    // Forced Mitchell: the pairs of the team's number, created when missing. Otherwise
+    // the first pairs of section 1 that no team holds, up to the pairs per team.
+    void GetDefaultMembers() override;
+    bool Contains(int competitorNumber) const override { return Includes(competitorNumber); }
+    // The first position of the session's line-up holding the pair; 0 when none.
+    int PlayerOffset(int session, int competitorNumber) const override;
+    int PlayerSelected(int session, int position) const override;
+    int Twin(const QString& competitorNumber) const override;
+    void Archive(BinaryWriter& out, int fileVersion) const override;
+    // Reads the record after the team number. A name already held is kept; merging
+    // keeps the line-ups of the sessions already held. A damaged record raises and
+    // leaves the team as it was.
+    void Restore(BinaryReader& in, int fileVersion, bool merge) override;
+
+    // Name, members, captain, the forced-Mitchell pairs, number and line-ups.
+    void CopyNameAndMembers(const CompetitionTeam& other);
+    cIntegerList MemberNumbers() const;
+    bool Includes(int competitorNumber) const;
+    // The chosen captain, else the first member; the team number when forced.
+    int CaptainNo() const;
+    // Only a member can be captain; any other number changes nothing.
+    void SetCaptainNo(int competitorNumber);
+    void Add(int competitorNumber);
+    void Remove(int competitorNumber);
+    int Size() const;
+    // The members' names (or numbers) joined by ", ".
+    QString MemberList() const;
+    void SetName(const QString& name);
+    // raw: the name as stored. Otherwise the name, or the member list with the "TL"
+    // option, or the captain's name and "'s team".
+    QString GetName(bool raw) const;
+    QString TeamIDString() const;
+    // Stores the pair at the position of the session's line-up.
+    void SetPlayerSelected(int session, int position, int competitorNumber);
+    bool AnyMissingSelections(int session) const;
+    // The stored line-up text of a session; "" when none.
+    QString StoredLineUp(int session) const;
+    int LineUpSessions() const { return static_cast<int>(lineUps_.size()); }
+    // The member pairs; in a forced-Mitchell event the North-South pair is created
+    // when missing, the East-West pair only taken when it exists.
+    std::vector<CompetitorPtr> GetAllMembers();
+
+private:
+    bool Forced() const;
+    cResult* Results() const;
+    // The session's line-up, positions 1 to n (index 0 unused); the default line-up
+    // until one is stored for every position.
+    std::vector<qint16> LineUp(int session) const;
+    QString CompetitorName(int number, bool ew) const;
+    QString PairText(const QString& competitorNumber) const;
+
+    const cCompetition* competition_;
+    qint16 teamNo_ = 0;
+    QString ownName_;
+    cIntegerList members_;
+    qint16 captain_ = 0;
+    CompetitorPtr nsCompetitor_;
+    CompetitorPtr ewCompetitor_;
+    std::vector<QString> lineUps_;  // sessions 1.. at index 0..
+};
+
+}  // namespace qm
