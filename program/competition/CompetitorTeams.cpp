@@ -3,9 +3,11 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
+#include "program/foundation/Anomalies.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
+#include "platform/Error.h"
 #include "platform/Numbers.h"
 
 namespace qm {
@@ -115,6 +117,79 @@ QString cCompetitor::WonDrawn(int session)
         }
     }
     return QString::number(won) + u'/' + QString::number(drawn);
+}
+
+TeamPtr cCompetitor::Team() const
+{
+    const cCompetition& c = competition();
+    return c.IsTeams() ? c.FindTeamContaining(SectionAndNumber) : nullptr;
+}
+
+QString cCompetitor::TeamName(bool fullNames, bool) const
+{
+    const cCompetition& c = competition();
+    if (!c.IsTeams())
+        return Name(fullNames, false, false);
+    const TeamPtr team = c.FindTeamContaining(SectionAndNumber);
+    if (!team)
+        return QStringLiteral("Unknown team");
+    const QString name = team->GetName(false);
+    if (!name.isEmpty())
+        return name;
+    if (c.ForcedMitchell())
+        return QStringLiteral("Team ") + QString::number(team->TeamNo());
+    return QStringLiteral("Team ") + c.CompetitorIDString(team->TeamNo(), false, 0, QString());
+}
+
+double cCompetitor::TeamAdjustments() const
+{
+    if (const TeamPtr team = Team())
+        return team->AdjustmentsTotal();
+    // Without a team there is nothing to adjust; the director hears of it once.
+    if (Anomalies* anomalies = results_->services().anomalies) {
+        const QString text = QStringLiteral("Pair ") + IDString(0) + QStringLiteral(" belongs to no team");
+        for (const AnomalyItem& item : anomalies->Items())
+            if (item.text == text)
+                return 0;
+        anomalies->AddItem(text, 30);
+    }
+    return 0;
+}
+
+double cCompetitor::TeamIMPs(int session)
+{
+    if (session == -1) {
+        double total = 0;
+        for (int s = 1; s <= results_->CurrentSession(); ++s)
+            total += TeamIMPs(s);
+        return total;
+    }
+    double total = SumOverMatches(*this, session, results_->CurrentSession(),
+                                  [](const cMatchResult& match) { return double(match.TotalIMP()); });
+    if (competition().IsTeams() && results_->BasicScoringMethod() == kBasicTeamsImps)
+        total += TeamAdjustments();
+    return total;
+}
+
+int cCompetitor::VictoryPts(int session)
+{
+    if (session == -1) {
+        qint16 total = 0;
+        for (int s = 1; s <= results_->CurrentSession(); ++s)
+            total = Add16(total, static_cast<qint16>(VictoryPts(s)), kSource);
+        return total;
+    }
+    if (!competition().IsTeams()) {
+        VictoryPointSource* vps = results_->services().victoryPoints;
+        if (!vps)
+            throw Error::Runtime(err::ObjectNotSet, kSource);
+        return vps->GetVPScore(Percentage(session, false), 24, false, false);
+    }
+    double total = SumOverMatches(*this, session, results_->CurrentSession(),
+                                  [](const cMatchResult& match) { return double(match.VPScore); });
+    if (results_->BasicScoringMethod() == kBasicTeamsVps)
+        total = RoundHalfEven(total + TeamAdjustments());
+    return RoundToInt16(total, kSource);
 }
 
 }  // namespace qm

@@ -151,6 +151,12 @@ public:
     virtual void Archive(BinaryWriter& out, int fileVersion) const = 0;
     // Reads the rest of the record after the team number.
     virtual void Restore(BinaryReader& in, int fileVersion, bool merge) = 0;
+    // raw: the name as given. Otherwise the name the team is shown by.
+    virtual QString GetName(bool raw) const = 0;
+    // The team number as the event shows it.
+    virtual QString TeamIDString() const = 0;
+    // The total of the director's adjustments to the team's final score.
+    virtual double AdjustmentsTotal() const = 0;
 };
 
 using TeamPtr = std::shared_ptr<cTeam>;

@@ -332,4 +332,42 @@ void CompetitionTeam::Restore(BinaryReader& in, int, bool merge)
     }
 }
 
+// ---- The director's adjustments ---------------------------------------------------------
+
+int CompetitionTeam::AdjustmentsCount() const
+{
+    return adjustments_ ? static_cast<int>(adjustments_->size()) : 0;
+}
+
+std::optional<double> CompetitionTeam::GetAdjustment(int index) const
+{
+    if (index < 1 || index > AdjustmentsCount())
+        return std::nullopt;
+    return (*adjustments_)[static_cast<size_t>(index) - 1];
+}
+
+double CompetitionTeam::AdjustmentsTotal() const
+{
+    qint16 total = 0;
+    if (adjustments_)
+        for (const double amount : *adjustments_)
+            total = RoundToInt16(total + amount, kSource);
+    return total;
+}
+
+void CompetitionTeam::ClearAdjustments()
+{
+    adjustments_.emplace();
+}
+
+bool CompetitionTeam::ApplyAdjustment(int kind, double amount)
+{
+    if (kind != 0)
+        return false;
+    if (!adjustments_)
+        adjustments_.emplace();
+    adjustments_->push_back(amount);
+    return true;
+}
+
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -56,8 +57,8 @@ public:
     void SetName(const QString& name);
     // raw: the name as stored. Otherwise the name, or the member list with the "TL"
     // option, or the captain's name and "'s team".
-    QString GetName(bool raw) const;
-    QString TeamIDString() const;
+    QString GetName(bool raw) const override;
+    QString TeamIDString() const override;
     // Stores the pair at the position of the session's line-up.
     void SetPlayerSelected(int session, int position, int competitorNumber);
     bool AnyMissingSelections(int session) const;
@@ -67,6 +68,17 @@ public:
     // The member pairs; in a forced-Mitchell event the North-South pair is created
     // when missing, the East-West pair only taken when it exists.
     std::vector<CompetitorPtr> GetAllMembers();
+
+    // ---- The director's adjustments ----
+    // 0 until the adjustments are first cleared.
+    int AdjustmentsCount() const;
+    // The index-th amount (1-based); none past the count.
+    std::optional<double> GetAdjustment(int index) const;
+    // Each amount joins a running whole total, made whole at once (halves to even).
+    double AdjustmentsTotal() const override;
+    void ClearAdjustments();
+    // Keeps an adjustment of the final score (kind 0); refuses any other kind.
+    bool ApplyAdjustment(int kind, double amount);
 
 private:
     bool Forced() const;
@@ -85,6 +97,7 @@ private:
     CompetitorPtr nsCompetitor_;
     CompetitorPtr ewCompetitor_;
     std::vector<QString> lineUps_;  // sessions 1.. at index 0..
+    std::optional<std::vector<double>> adjustments_;
 };
 
 }  // namespace qm

@@ -20,6 +20,10 @@ EventModel::EventModel(const EventServices& services)
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock, nullptr,
                             &adjustments, nullptr, services.anomalies, nullptr})
 {
+    if (services.vpScales) {
+        victoryPoints = std::make_unique<StandardVictoryPoints>(result, *services.vpScales);
+        result.services().victoryPoints = victoryPoints.get();
+    }
     env.competition = &competitionView;
     env.results = &resultsView;
     env.desk = services.desk;

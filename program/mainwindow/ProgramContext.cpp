@@ -30,6 +30,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.mainWindow = mainWindowHooks;
     s.desk = desk;
     s.makeTeam = makeTeam;
+    s.vpScales = &vpScales;
     return s;
 }
 

@@ -1,7 +1,9 @@
 // A pair's teams matches: the match results built from the opponents and IMPs of its
 // boards, the IMPs won and lost, and the count of matches won and drawn.
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/Keys.h"
 #include "tests/competition/test_scores_fixture.h"
+#include "tests/support/FakeTeam.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,140 @@ TEST_F(TeamMatchesTest, InSwissPairsFiftyIsTheDraw)
     CompetitorPtr c = Boards(1, Same(2, 0));
     c->RankingScore(1)->MatchesWon = QStringLiteral("50/1,61/2");
     EXPECT_EQ(c->WonDrawn(1), QStringLiteral("1/1"));
+}
+
+// ---- The pair's team ----------------------------------------------------------------------
+
+class PairTeamTest : public TeamMatchesTest {
+protected:
+    // Team 3 holding pairs 1 and 2 of a two-pair teams event.
+    FakeTeam& TeamThree(const QString& name = QString(), double adjustments = 0)
+    {
+        competition->SetFormat(false, false, 2, 0);
+        auto team = std::make_shared<FakeTeam>();
+        team->teamNo = 3;
+        team->members = {1, 2};
+        team->name = name;
+        team->adjustments = adjustments;
+        competition->AddTeam(team);
+        return *team;
+    }
+    // A ranking of one session holding the given matches (IMPs for, against; VPs).
+    static void Ranked(const CompetitorPtr& c, int session, const std::vector<std::array<int, 3>>& matches)
+    {
+        const RankingDataPtr ranking = c->RankingScore(session);
+        ranking->MatchResults = std::make_shared<MatchResultCollection>();
+        int opponent = 10;
+        for (const auto& m : matches) {
+            auto match = std::make_shared<cMatchResult>();
+            match->IMPPlus = static_cast<qint16>(m[0]);
+            match->IMPMinus = static_cast<qint16>(m[1]);
+            match->VPScore = m[2];
+            match->OpposingTeam = static_cast<qint16>(opponent);
+            ranking->MatchResults->add(NumberKey(opponent++, 0), match);
+        }
+    }
+};
+
+TEST_F(PairTeamTest, TheTeamNamesThePair)
+{
+    TeamThree(QStringLiteral("Reds"));
+    CompetitorPtr c = Pair(2);
+    ASSERT_TRUE(c->Team());
+    EXPECT_EQ(c->Team()->TeamNo(), 3);
+    EXPECT_EQ(c->TeamName(false), QStringLiteral("Reds"));
+    EXPECT_EQ(Pair(7)->TeamName(false), QStringLiteral("Unknown team"));
+    EXPECT_FALSE(Pair(7)->Team());
+
+    competition->NoLongerTeams();
+    EXPECT_FALSE(c->Team()) << "outside teams events a pair has no team";
+    EXPECT_EQ(c->TeamName(false), c->Name(false, false, false));
+}
+
+TEST_F(PairTeamTest, AnUnnamedTeamIsCalledByItsNumber)
+{
+    competition->SetFormat(false, true, 2, 0);
+    ASSERT_TRUE(competition->ForcedMitchell());
+    auto team = std::make_shared<FakeTeam>();
+    team->teamNo = 3;
+    team->members = {3};
+    competition->AddTeam(team);
+    EXPECT_EQ(Pair(3)->TeamName(false), QStringLiteral("Team 3"));
+}
+
+TEST_F(PairTeamTest, TeamIMPsAddTheAdjustmentsOnlyWhenTeamsRankOnIMPs)
+{
+    TeamThree(QString(), 3);
+    CompetitorPtr c = Pair(1);
+    Ranked(c, 1, {{12, 5, 15}, {2, 9, 6}});
+    result->SetBasicScoringMethod(kBasicTeamsImps);
+    EXPECT_EQ(c->TeamIMPs(1), 0 + 3);
+    EXPECT_EQ(c->TeamIMPs(-1), c->TeamIMPs(1)) << "one session: the event is that session";
+    EXPECT_EQ(c->VictoryPts(1), 21) << "IMP-ranked teams leave the VPs unadjusted";
+    EXPECT_EQ(c->VictoryPts(-1), 21);
+}
+
+TEST_F(PairTeamTest, APairInNoTeamHasNoAdjustmentsAndIsNotedOnce)
+{
+    TeamThree();
+    CompetitorPtr c = Pair(7);
+    Ranked(c, 1, {{12, 5, 15}});
+    result->SetBasicScoringMethod(kBasicTeamsImps);
+    EXPECT_EQ(c->TeamIMPs(1), 7);
+    EXPECT_EQ(c->TeamIMPs(-1), 7);
+    ASSERT_EQ(anomalies.ItemCount(), 1);
+    EXPECT_EQ(anomalies.Items()[0].text, QStringLiteral("Pair 7 belongs to no team"));
+    EXPECT_EQ(anomalies.Items()[0].seriousness, 30);
+}
+
+TEST_F(PairTeamTest, PairsOfATeamRankAsTheTeam)
+{
+    TeamThree();
+    competition->AddTeam([] {
+        auto other = std::make_shared<FakeTeam>();
+        other->teamNo = 4;
+        other->members = {5};
+        other->name = QStringLiteral("Blues");
+        return other;
+    }());
+    result->ResetSessionScoringInfo(1);
+    auto pool = std::make_shared<RankingPool>();
+    AtPercent(1, 70)->SetRankInPool(*pool, false, true);
+    AtPercent(5, 60)->SetRankInPool(*pool, false, true);
+    AtPercent(7, 50)->SetRankInPool(*pool, false, true);
+    result->SessionInfo(1).OverallRanking = pool;
+    const auto lines = result->GetRankingListStrings(false);
+    ASSERT_TRUE(lines);
+    std::vector<QStringList> got;
+    for (const cRankingListStrings& l : *lines)
+        got.push_back({l.CompetitorNo, l.Names});
+    EXPECT_EQ(got, (std::vector<QStringList>{{"T3", "Team 3"}, {"T4", "Blues"}, {"7", "Unknown team"}}));
+}
+
+TEST_F(PairTeamTest, VictoryPointsOfTeamsRankedOnThemCarryTheAdjustments)
+{
+    TeamThree(QString(), 2);
+    CompetitorPtr c = Pair(1);
+    Ranked(c, 1, {{12, 5, 15}, {2, 9, 6}});
+    result->SetBasicScoringMethod(kBasicTeamsVps);
+    EXPECT_EQ(c->VictoryPts(1), 23);
+    EXPECT_EQ(c->TeamIMPs(1), 0) << "VP-ranked teams leave the IMPs unadjusted";
+}
+
+TEST_F(PairTeamTest, SwissPairsTakeVictoryPointsFromTheSessionPercentage)
+{
+    const StandardVpScales scales;
+    StandardVictoryPoints vps(*result, scales);
+    auto movement = Seat(1, 1, 1, 4);
+    movement->swissPairs = true;
+    for (const auto& [percent, points] : std::vector<std::pair<double, int>>{{68.75, 20}, {31.25, 0}, {50.75, 11}}) {
+        CompetitorPtr c = AtPercent(2, percent);
+        EXPECT_THROW(c->VictoryPts(1), Error) << "no lookup attached";
+        result->services().victoryPoints = &vps;
+        EXPECT_EQ(c->VictoryPts(1), points) << percent;
+        EXPECT_EQ(c->VictoryPts(-1), points) << percent;
+        result->services().victoryPoints = nullptr;
+    }
 }
 
 }  // namespace

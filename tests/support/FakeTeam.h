@@ -69,6 +69,12 @@ public:
         members = std::move(read);
     }
 
+    QString name;
+    double adjustments = 0;
+    QString GetName(bool) const override { return name; }
+    QString TeamIDString() const override { return QString::number(teamNo); }
+    double AdjustmentsTotal() const override { return adjustments; }
+
     static TeamFactory Factory()
     {
         return [] { return std::make_shared<FakeTeam>(); };
