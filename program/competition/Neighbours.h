@@ -57,6 +57,8 @@ class MovementView : public MovementQueries {
 public:
     virtual bool ForcedMitchell() const = 0;
     virtual bool MatchPlay() const = 0;
+    // A three-team round plays full-length matches rather than short ones.
+    virtual bool PlaysLongThreesomes() const = 0;
     virtual int PairsPerTeam() const = 0;
     virtual int SessionNo() const = 0;
     virtual void SetSessionNo(int session) = 0;

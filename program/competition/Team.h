@@ -80,8 +80,34 @@ public:
     // Keeps an adjustment of the final score (kind 0); refuses any other kind.
     bool ApplyAdjustment(int kind, double amount);
 
+    // ---- Match scoring ----
+    // Scores the team's matches of the current session: the first member with matches
+    // stands for the team, the other members' IMPs join its session-only matches, a
+    // team meeting two opponents in match play joins threesomeTeams, and what does
+    // not fit is noted as an anomaly.
+    void ScoreUp(cIntegerList& threesomeTeams);
+    // Adds the head-to-head IMPs and VPs against the other team when the two are level
+    // (ranking scores within 1e-5, tie-break scores equal), event-to-date data with
+    // event-to-date data and session-only data with session-only data.
+    void ResolveRRTie(int otherTeam, int session);
+    // The pair whose results stand for the team in the session; none for a session not
+    // scored since. Forced Mitchell: the North-South pair, whatever the session.
+    CompetitorPtr ScoringMember(int session);
+    // The scoring member's data of a scored session; none otherwise.
+    RankingDataPtr GetSessionScore(int session, bool cumulative);
+    // The team's session-only match against the opposing team; none when not played
+    // or not scored.
+    MatchResultPtr GetMatchResult(int session, int opposingTeam);
+    // Victory points, or net IMPs, of the sessions before the current one.
+    qint32 VPInEarlierSessions();
+    qint32 IMPInEarlierSessions();
+    // How many different boards the members played in the session.
+    int BoardsPlayed(int session);
+
 private:
     bool Forced() const;
+    void AddAnomaly(const QString& text, int seriousness) const;
+    MatchScoring HowToScoreMatches(int session) const;
     cResult* Results() const;
     // The session's line-up, positions 1 to n (index 0 unused); the default line-up
     // until one is stored for every position.
@@ -98,6 +124,7 @@ private:
     CompetitorPtr ewCompetitor_;
     std::vector<QString> lineUps_;  // sessions 1.. at index 0..
     std::optional<std::vector<double>> adjustments_;
+    std::vector<CompetitorPtr> scoringMembers_;  // sessions 1.. at index 0..
 };
 
 }  // namespace qm
