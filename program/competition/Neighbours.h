@@ -141,6 +141,8 @@ public:
     virtual bool HasMembers() const = 0;
     virtual void GetDefaultMembers() = 0;
     virtual bool Contains(int competitorNumber) const = 0;
+    // The numbers of the member pairs, ascending.
+    virtual cIntegerList MemberNumbers() const = 0;
     // The position (1-based) of a competitor in the team's selection for a session;
     // 0 when the selection does not hold it.
     virtual int PlayerOffset(int session, int competitorNumber) const = 0;
@@ -153,6 +155,9 @@ public:
     virtual void Archive(BinaryWriter& out, int fileVersion) const = 0;
     // Reads the rest of the record after the team number.
     virtual void Restore(BinaryReader& in, int fileVersion, bool merge) = 0;
+    // Takes the other team's number, name and members (and what else of its record
+    // the two kinds share).
+    virtual void CopyNameAndMembers(const cTeam& other) = 0;
     // raw: the name as given. Otherwise the name the team is shown by.
     virtual QString GetName(bool raw) const = 0;
     // The team number as the event shows it.

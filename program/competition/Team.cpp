@@ -28,6 +28,7 @@ cResult* CompetitionTeam::Results() const
 void CompetitionTeam::SetTeamNo(int number)
 {
     teamNo_ = ToInt16(number, kSource);
+    competition_->TeamMembershipChanged();
 }
 
 // ---- Members and captain ------------------------------------------------------------
@@ -42,11 +43,13 @@ void CompetitionTeam::GetDefaultMembers()
         return;
     }
     members_ = cIntegerList();
+    competition_->TeamMembershipChanged();
     for (int i = 1; i <= 999 && Size() < competition_->PairsPerTeam(); ++i) {
         const int number = competition_->MakeSectionAndNumber(1, i);
         if (!competition_->FindTeamContaining(number))
             members_.Add(ToInt16(number, kSource));
     }
+    competition_->TeamMembershipChanged();
 }
 
 cIntegerList CompetitionTeam::MemberNumbers() const
@@ -84,8 +87,10 @@ void CompetitionTeam::SetCaptainNo(int competitorNumber)
 
 void CompetitionTeam::Add(int competitorNumber)
 {
-    if (!Forced())
+    if (!Forced()) {
         members_.Add(ToInt16(competitorNumber, kSource));
+        competition_->TeamMembershipChanged();
+    }
 }
 
 void CompetitionTeam::Remove(int competitorNumber)
@@ -94,6 +99,7 @@ void CompetitionTeam::Remove(int competitorNumber)
         return;
     const qint16 number = ToInt16(competitorNumber, kSource);
     members_.Remove(number);
+    competition_->TeamMembershipChanged();
     // The captain leaving, or the last member: the first remaining member acts.
     if (number == captain_ || members_.Count() == 0)
         captain_ = 0;
@@ -104,15 +110,18 @@ int CompetitionTeam::Size() const
     return Forced() ? 2 : members_.Count();
 }
 
-void CompetitionTeam::CopyNameAndMembers(const CompetitionTeam& other)
+void CompetitionTeam::CopyNameAndMembers(const cTeam& from)
 {
-    ownName_ = other.GetName(true);
-    members_ = other.MemberNumbers();
-    captain_ = static_cast<qint16>(other.CaptainNo());
-    nsCompetitor_ = other.nsCompetitor_;
-    ewCompetitor_ = other.ewCompetitor_;
-    teamNo_ = other.teamNo_;
-    lineUps_ = other.lineUps_;
+    ownName_ = from.GetName(true);
+    members_ = from.MemberNumbers();
+    teamNo_ = ToInt16(from.TeamNo(), kSource);
+    if (const auto* other = dynamic_cast<const CompetitionTeam*>(&from)) {
+        captain_ = static_cast<qint16>(other->CaptainNo());
+        nsCompetitor_ = other->nsCompetitor_;
+        ewCompetitor_ = other->ewCompetitor_;
+        lineUps_ = other->lineUps_;
+    }
+    competition_->TeamMembershipChanged();
 }
 
 std::vector<CompetitorPtr> CompetitionTeam::GetAllMembers()
@@ -320,6 +329,7 @@ void CompetitionTeam::Restore(BinaryReader& in, int, bool merge)
         ownName_ = name;
     members_ = members;
     captain_ = 0;
+    competition_->TeamMembershipChanged();
     if (!merge) {
         lineUps_ = std::move(read);
         return;

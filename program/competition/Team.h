@@ -42,8 +42,8 @@ public:
     void Restore(BinaryReader& in, int fileVersion, bool merge) override;
 
     // Name, members, captain, the forced-Mitchell pairs, number and line-ups.
-    void CopyNameAndMembers(const CompetitionTeam& other);
-    cIntegerList MemberNumbers() const;
+    void CopyNameAndMembers(const cTeam& other) override;
+    cIntegerList MemberNumbers() const override;
     bool Includes(int competitorNumber) const;
     // The chosen captain, else the first member; the team number when forced.
     int CaptainNo() const;

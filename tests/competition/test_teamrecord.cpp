@@ -4,6 +4,7 @@
 #include "program/foundation/TypeOptions.h"
 #include "tests/competition/test_result_fixture.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/FakeTeam.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,65 @@ TEST_F(TeamRecordTest, MergingKeepsTheLineUpsAlreadyHeld)
     EXPECT_EQ(held.LineUpSessions(), 2);
     EXPECT_EQ(held.StoredLineUp(1), QStringLiteral("3,3")) << "session 1 was held";
     EXPECT_EQ(held.StoredLineUp(2), QStringLiteral("4,4"));
+}
+
+TEST_F(TeamRecordTest, TheTeamOfAPairFollowsEveryChangeOfMembers)
+{
+    competition->SetFormat(false, false, 2, 0);
+    competition->AllTeams = {};
+    auto first = std::make_shared<CompetitionTeam>(Team(1, {1, 2}));
+    auto second = std::make_shared<CompetitionTeam>(Team(2, {3}));
+    competition->AddTeam(first);
+    competition->AddTeam(second);
+    EXPECT_EQ(competition->FindTeamContaining(2), first);
+    EXPECT_EQ(competition->FindTeamContaining(3), second);
+    EXPECT_EQ(competition->FindTeamContaining(4), nullptr);
+
+    first->Remove(2);
+    second->Add(2);
+    EXPECT_EQ(competition->FindTeamContaining(2), second);
+    EXPECT_EQ(competition->FindTeamContaining(1), first);
+
+    competition->AllTeams.remove(NumberKey(2, 0));
+    EXPECT_EQ(competition->FindTeamContaining(2), nullptr) << "a team dropped from the list holds no pair";
+
+    competition->SetFormat(false, true, 2, 0);
+    EXPECT_EQ(competition->FindTeamContaining(1), first) << "forced Mitchell: the pairs of the team's number";
+}
+
+TEST_F(TeamRecordTest, ADamagedTeamListChangesNoTeamItMerges)
+{
+    competition->SetFormat(false, false, 2, 0);
+    auto one = std::make_shared<FakeTeam>();
+    one->teamNo = 1;
+    one->members = {3, 4};
+    auto two = std::make_shared<FakeTeam>();
+    two->teamNo = 2;
+    two->members = {5, 6};
+    competition->AllTeams = {};
+    competition->AddTeam(one);
+    competition->AddTeam(two);
+    BinaryWriter out;
+    competition->ArchiveTeamList(out, 38);
+
+    auto held = std::make_shared<FakeTeam>();
+    held->teamNo = 1;
+    held->members = {9};
+    competition->AllTeams = {};
+    competition->AddTeam(held);
+
+    const QByteArray cut = out.data().left(out.data().size() - 2);
+    BinaryReader shortIn(cut);
+    EXPECT_ANY_THROW(competition->RestoreTeamList(shortIn, 38, true));
+    EXPECT_EQ(held->members, (std::vector<int>{9})) << "the team merged before the damage is unchanged";
+    EXPECT_EQ(competition->AllTeams.size(), 1);
+
+    BinaryReader in(out.data());
+    competition->RestoreTeamList(in, 38, true);
+    EXPECT_EQ(held->members, (std::vector<int>{3, 4}));
+    EXPECT_EQ(competition->Team(1), held) << "the held team takes the merged record";
+    ASSERT_EQ(competition->AllTeams.size(), 2);
+    EXPECT_EQ(competition->FindTeamContaining(6), competition->Team(2));
 }
 
 }  // namespace
