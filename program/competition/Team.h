@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,15 @@ namespace qm {
 
 class cCompetition;
 class cResult;
+
+// What the pay-to-play report hands a team besides the competition.
+struct TeamReportSeams {
+    bool rateable = false;  // the report window's "rateable" check box
+    // Appends a board's element (lines ending CR LF) when the board exists: its number,
+    // box, session, the section to name, the indent and the team it is written for.
+    std::function<void(QString& out, int board, int box, int session, int section, const QString& indent, int team)>
+        boardElement;
+};
 
 class CompetitionTeam : public cTeam {
 public:
@@ -104,7 +114,18 @@ public:
     // How many different boards the members played in the session.
     int BoardsPlayed(int session);
 
+    // ---- The pay-to-play report (lines end CR LF) ----
+    // The TEAM element: scores, place and players of the session (-1: the latest
+    // session with data). The section is not used.
+    void OutputP2PInfo(QString& out, int session, int section, const QString& indent, const TeamReportSeams& seams);
+    // The MATCH elements, each match once, under the lower-numbered team: every session
+    // of a Swiss event, else the session (-1: the latest scored one).
+    void OutputP2PMatchInfo(QString& out, int session, int section, const QString& indent,
+                            const TeamReportSeams& seams);
+
 private:
+    void OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
+                                const TeamReportSeams& seams);
     bool Forced() const;
     void AddAnomaly(const QString& text, int seriousness) const;
     MatchScoring HowToScoreMatches(int session) const;

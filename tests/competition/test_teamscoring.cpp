@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
 namespace qm {
 namespace {
 
@@ -282,6 +285,127 @@ TEST_F(TeamScoringTest, TheScoringRunSeesTheTeamsInNumberOrder)
     EXPECT_EQ(threesomes.items(), (std::vector<qint16>{3}));
     EXPECT_EQ(list[0]->ScoringMember(1), Pair(1));
     EXPECT_DOUBLE_EQ(three->AdjustmentsTotal(), 2);
+}
+
+// ---- The pay-to-play report --------------------------------------------------------------------
+
+class TeamReportTest : public TeamScoringTest {
+protected:
+    TeamReportSeams seams;
+
+    void SetUp() override
+    {
+        TeamScoringTest::SetUp();
+        seams.boardElement = [](QString& out, int board, int box, int session, int section, const QString& indent,
+                                int team) {
+            out +=
+                indent
+                + QStringLiteral("<BOARD %1 %2 %3 %4 %5/>\r\n").arg(board).arg(box).arg(session).arg(section).arg(team);
+        };
+    }
+
+    // Teams 3, 5, 7 and 9 of one pair each; team 3 wins all three of its matches by
+    // 20, 10 and 1 IMPs.
+    std::vector<std::shared_ptr<CompetitionTeam>> ThreeMatches()
+    {
+        std::vector<std::shared_ptr<CompetitionTeam>> teams{MakeTeam(3, {1}), MakeTeam(5, {3}), MakeTeam(7, {5}),
+                                                            MakeTeam(9, {7})};
+        Played(1, {{5, 20}, {7, 10}, {9, 1}});
+        Played(3, {{3, -20}});
+        Played(5, {{0, 0}, {3, -10}});
+        Played(7, {{0, 0}, {0, 0}, {3, -1}});
+        for (const int pair : {1, 3, 5, 7})
+            Pair(pair)->CalculateSpecialPercentagesAndScore(0);
+        cIntegerList threesomes;
+        for (const auto& team : teams)
+            team->ScoreUp(threesomes);
+        return teams;
+    }
+
+    static QStringList Lines(const QString& out)
+    {
+        QStringList lines = out.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.takeLast(), QString()) << "every line ends CR LF";
+        return lines;
+    }
+};
+
+TEST_F(TeamReportTest, AnUnscoredTeamWritesItsEscapedNameAndNothingElse)
+{
+    auto team = MakeTeam(3, {1, 2});
+    team->SetName(QStringLiteral("A&B <C> \"D\""));
+    QString out;
+    team->OutputP2PInfo(out, -1, 1, QStringLiteral("    "), seams);
+    EXPECT_EQ(Lines(out), (QStringList{"    <TEAM TEAM_ID=\"3\" TEAM_NAME=\"A&amp;B &lt;C&gt; &quot;D&quot;\">",
+                                       "      <ADJUSTMENT/>", "      <HANDICAP/>", "    </TEAM>"}));
+    QString matches;
+    team->OutputP2PMatchInfo(matches, -1, 1, QStringLiteral("    "), seams);
+    EXPECT_EQ(matches, QString());
+}
+
+TEST_F(TeamReportTest, TheTeamElementCarriesScoresPlaceAndPlayers)
+{
+    const auto teams = ThreeMatches();
+    registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 2);
+    Pair(1)->Player1Name = QStringLiteral("Ann Ash");
+    Pair(1)->SetPlayer1ID(123);
+    const RankingDataPtr event = teams[0]->GetSessionScore(1, true);
+    event->SetPosition(true, 3);
+    event->SetNumberOnThisScore(true, 2);
+    seams.rateable = true;
+    QString out;
+    teams[0]->OutputP2PInfo(out, -1, 1, QStringLiteral("  "), seams);
+    const QStringList lines = Lines(out);
+    EXPECT_FALSE(out.contains(QStringLiteral("CARRY_FORWARD"))) << "nothing carried forward";
+    EXPECT_TRUE(lines.contains(QStringLiteral("    <TOTAL_SCORE>31</TOTAL_SCORE>"))) << out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("    <AVERAGE_SCORE>10.3333</AVERAGE_SCORE>")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    <PLACE>3=</PLACE>")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    <WINS_OR_DRAWS>3</WINS_OR_DRAWS>")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("      <DIRECTION>NS</DIRECTION>")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("      <PLAYER RATEABLE=\"Y\">")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("        <PLAYER_NAME>Ann Ash</PLAYER_NAME>")));
+    EXPECT_EQ(out.count(QStringLiteral("CLUB_ID_NUMBER")), 2) << "only the player with an id";
+    EXPECT_TRUE(lines.contains(QStringLiteral("        <CLUB_ID_NUMBER>123</CLUB_ID_NUMBER>")));
+
+    registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
+    event->SetNumberOnThisScore(true, 1);
+    QString plain;
+    teams[0]->OutputP2PInfo(plain, 1, 1, QStringLiteral("  "), seams);
+    EXPECT_FALSE(plain.contains(QStringLiteral("CLUB_ID_NUMBER")));
+    EXPECT_TRUE(Lines(plain).contains(QStringLiteral("    <PLACE>3</PLACE>")));
+}
+
+TEST_F(TeamReportTest, EachMatchIsWrittenOnceUnderTheLowerNumberedTeam)
+{
+    const auto teams = ThreeMatches();
+    QString three;
+    teams[0]->OutputP2PMatchInfo(three, -1, 1, QStringLiteral("  "), seams);
+    const QStringList lines = Lines(three);
+    EXPECT_EQ(three.count(QStringLiteral("<MATCH>")), 3);
+    EXPECT_EQ(
+        lines.mid(0, 9),
+        (QStringList{"  <MATCH>", "    <TEAM>3</TEAM>", "    <OPPOSING_TEAM>5</OPPOSING_TEAM>",
+                     "    <START_BOARD_NUMBER>1</START_BOARD_NUMBER>", "    <END_BOARD_NUMBER>1</END_BOARD_NUMBER>",
+                     "    <TEAM_SCORE>20</TEAM_SCORE>", "    <OPPOSING_TEAM_SCORE>-20</OPPOSING_TEAM_SCORE>",
+                     "    <BOARD 1 0 1 0 3/>", "  </MATCH>"}));
+    QString five;
+    teams[1]->OutputP2PMatchInfo(five, 1, 1, QStringLiteral("  "), seams);
+    EXPECT_EQ(five, QString()) << "team 5's match against 3 is team 3's to write";
+
+    // The report as a whole reads as XML.
+    QString report = QStringLiteral("<PARTICIPANTS>\r\n");
+    for (const auto& team : teams)
+        team->OutputP2PInfo(report, -1, 1, QStringLiteral("  "), seams);
+    report += QStringLiteral("</PARTICIPANTS>\r\n");
+    for (const auto& team : teams)
+        team->OutputP2PMatchInfo(report, -1, 1, QString(), seams);
+    QXmlStreamReader xml(
+        QStringLiteral("<EVENT>")
+        + report.replace(QRegularExpression(QStringLiteral("<BOARD [^/]*/>")), QStringLiteral("<BOARD/>"))
+        + QStringLiteral("</EVENT>"));
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
 }  // namespace
