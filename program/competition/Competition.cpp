@@ -1,4 +1,5 @@
 #include "program/competition/Competition.h"
+#include "program/competition/Team.h"
 
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
@@ -250,7 +251,7 @@ QString cCompetition::GetDescriptiveName(bool html, bool includeDate) const
 TeamPtr cCompetition::NewTeam() const
 {
     if (!services_.makeTeam)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        return std::make_shared<CompetitionTeam>(*this);
     return services_.makeTeam();
 }
 

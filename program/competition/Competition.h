@@ -17,6 +17,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QObject;
@@ -35,7 +36,7 @@ inline const QString kClubKey = QStringLiteral("Software\\Vantrow\\Bridge\\ClubD
 struct CompetitionServices {
     Registry* registry = nullptr;           // required: the per-user settings
     CalculatorHost* calculators = nullptr;  // the master-point calculator host, may be absent
-    TeamFactory makeTeam;                   // creates an empty team
+    TeamFactory makeTeam;                   // creates an empty team; empty: the competition's own
 };
 
 class cCompetition : public CompetitionView {
@@ -167,7 +168,10 @@ public:
     int NumberOfTeams(int session, int section) const;
     void SetNumberOfTeams(int session, int section, int count);
     std::vector<TeamPtr> TeamsInSection(int session, int section) const;
+    // Through an index of competitor to team, made afresh after any change of teams.
     TeamPtr FindTeamContaining(int competitorNumber) const;
+    // A team's members changed: the index is made afresh at the next look-up.
+    void TeamMembershipChanged() const { teamIndexStale_ = true; }
     TeamPtr Team(int teamNumber) const;
     void ArchiveTeamList(BinaryWriter& out, int fileVersion) const;
     void RestoreTeamList(BinaryReader& in, int fileVersion, bool merge);
@@ -226,6 +230,13 @@ private:
     qint16 roundingDecimals_ = 4;
     qint16 impRoundingDecimals_ = 0;
     std::vector<SessionPtr> sessions_;
+
+    // Competitor number -> the first team in AllTeams that holds it.
+    void RebuildTeamIndex() const;
+    mutable std::unordered_map<int, std::weak_ptr<cTeam>> teamIndex_;
+    mutable bool teamIndexStale_ = true;
+    mutable int teamIndexSize_ = -1;
+    mutable bool teamIndexForced_ = false;
 };
 
 }  // namespace qm

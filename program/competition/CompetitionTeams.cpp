@@ -6,6 +6,8 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -22,6 +24,7 @@ QString TeamKey(int teamNumber)
 void cCompetition::AddTeam(const TeamPtr& team)
 {
     AllTeams.add(TeamKey(team->TeamNo()), team);
+    teamIndexStale_ = true;
 }
 
 int cCompetition::MaxTeamNo() const
@@ -47,6 +50,7 @@ void cCompetition::SetNumberOfTeams(int session, int section, int count)
 {
     int n = NumberOfTeams(session, section);
     if (count <= n) {
+        teamIndexStale_ = true;
         for (; n > count; --n) {
             try {
                 AllTeams.remove(TeamKey(MakeSectionAndNumber(section, n)));
@@ -55,6 +59,7 @@ void cCompetition::SetNumberOfTeams(int session, int section, int count)
         }
         return;
     }
+    teamIndexStale_ = true;
     for (int k = n + 1; k <= count; ++k) {
         TeamPtr team = NewTeam();
         team->SetTeamNo(MakeSectionAndNumber(section, k));
@@ -72,8 +77,31 @@ std::vector<TeamPtr> cCompetition::TeamsInSection(int session, int section) cons
     return teams;
 }
 
+void cCompetition::RebuildTeamIndex() const
+{
+    teamIndex_.clear();
+    for (const TeamPtr& team : AllTeams) {
+        const cIntegerList members = team->MemberNumbers();
+        for (const qint16 number : members.items())
+            teamIndex_.emplace(number, team);
+    }
+    teamIndexStale_ = false;
+    teamIndexSize_ = AllTeams.size();
+    teamIndexForced_ = forcedMitchell_;
+}
+
 TeamPtr cCompetition::FindTeamContaining(int competitorNumber) const
 {
+    if (teamIndexStale_ || teamIndexSize_ != AllTeams.size() || teamIndexForced_ != forcedMitchell_)
+        RebuildTeamIndex();
+    const auto found = teamIndex_.find(competitorNumber);
+    if (found == teamIndex_.end())
+        return nullptr;
+    if (TeamPtr team = found->second.lock())
+        if (team->Contains(competitorNumber) && Team(team->TeamNo()) == team)
+            return team;
+    // The list changed behind the index: look through the teams and start afresh.
+    teamIndexStale_ = true;
     for (const TeamPtr& team : AllTeams)
         if (team->Contains(competitorNumber))
             return team;
@@ -100,10 +128,12 @@ void cCompetition::ArchiveTeamList(BinaryWriter& out, int fileVersion) const
 void cCompetition::RestoreTeamList(BinaryReader& in, int fileVersion, bool merge)
 {
     // Teams new to the list are gathered apart and join it only when the whole piece
-    // has been read, so a damaged file adds no team and, unless merging, leaves the
-    // list as it was. A stored count that the bytes left cannot hold is refused
-    // before anything is made of it.
+    // has been read, and a team already held is merged into a copy that it takes back
+    // only then, so a damaged file adds and changes no team and, unless merging,
+    // leaves the list as it was. A stored count that the bytes left cannot hold is
+    // refused before anything is made of it.
     KeyedList<TeamPtr> fresh;
+    std::vector<std::pair<TeamPtr, TeamPtr>> merged;  // (held team, its copy)
     if (pairsPerTeam_ >= 2) {
         if (fileVersion < 15)
             throw Error::User(kSource, QStringLiteral("Teams results cannot be processed from old format files."));
@@ -115,7 +145,15 @@ void cCompetition::RestoreTeamList(BinaryReader& in, int fileVersion, bool merge
                 const int number = RestoreInteger(in);
                 TeamPtr team;
                 if (const TeamPtr* existing = merge ? AllTeams.find(TeamKey(number)) : nullptr) {
-                    team = *existing;
+                    const auto copy = std::find_if(merged.begin(), merged.end(),
+                                                   [&](const auto& pair) { return pair.first == *existing; });
+                    if (copy != merged.end()) {
+                        team = copy->second;
+                    } else {
+                        team = NewTeam();
+                        team->CopyNameAndMembers(**existing);
+                        merged.emplace_back(*existing, team);
+                    }
                 } else if (const TeamPtr* read = fresh.find(TeamKey(number))) {
                     team = *read;
                 } else {
@@ -130,10 +168,13 @@ void cCompetition::RestoreTeamList(BinaryReader& in, int fileVersion, bool merge
             throw;
         }
     }
+    teamIndexStale_ = true;
     if (!merge) {
         AllTeams = std::move(fresh);
         return;
     }
+    for (const auto& [held, copy] : merged)
+        held->CopyNameAndMembers(*copy);
     for (const TeamPtr& team : fresh)
         AllTeams.add(TeamKey(team->TeamNo()), team);
 }

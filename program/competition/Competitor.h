@@ -5,6 +5,7 @@
 // the results container on demand and owned by its pools.
 
 #include "program/competition/CompetitorID.h"
+#include "program/competition/Neighbours.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/ResultCollection.h"
 
@@ -222,6 +223,34 @@ public:
     void IncrementTieCount(int session, bool useTieBreaks);
     void CountMatchesWon(int session);
 
+    // ---- Teams matches ----
+    // The session record's match results, by the opposing team's number key.
+    const MatchResultCollection& MatchResults(int session) const;
+    // The boards of the session played against the team.
+    cIntegerList BoardsPlayedAgainstTeam(int team, int session) const;
+    // Rebuilds the current session's match results from the boards' opponents and
+    // IMPs (made whole, halves to even).
+    void DoFinalTeamsScoring();
+    // IMPs won and lost in the matches of the session's ranking (-1: the event).
+    double TeamIMPPlus(int session);
+    double TeamIMPMinus(int session);
+    // "3/1": matches won and drawn in the session's ranking; an item whose score is
+    // not a number counts as neither.
+    QString WonDrawn(int session);
+    // The team holding the pair in a teams event; none otherwise.
+    TeamPtr Team() const;
+    // The team's name in a teams event ("Team 3" when it has none, "Unknown team"
+    // without a team); the pair's own name otherwise. The second flag changes nothing.
+    QString TeamName(bool fullNames, bool unused = true) const;
+    // Net IMPs of the session's matches (-1: every session to the current one), with
+    // the team's adjustments when teams rank on IMPs. A pair in no team has no
+    // adjustments; that is noted once.
+    double TeamIMPs(int session);
+    // Victory points of the session (-1: every session to the current one): the
+    // matches' points, with the team's adjustments when teams rank on VPs; outside
+    // teams events the session's percentage over 24 boards.
+    int VictoryPts(int session);
+
     // ---- Master points ----
     void ClearMasterPoints(int session);
     void AwardMasterPoints(const std::vector<MasterPointAwardPtr>& awards, bool add);
@@ -246,6 +275,8 @@ private:
     double HandicappedPercentage(double percentage) const;
     qint32 MaximumToCurrentSession() const;
     QString MatchWonText(int opponent) const;
+    // The adjustments of the pair's team; 0, noted as an anomaly, for a pair in no team.
+    double TeamAdjustments() const;
     void StoreAward(const cMasterPointAward& award, bool add);
 
     cResult* results_;

@@ -90,13 +90,10 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
             own->SetRankingScore(own->ExcludingHandicap);
         }
         if (c.IsVPdSwissPairs()) {
-            VictoryPointSource* vps = results_->services().victoryPoints;
-            if (!vps)
-                throw Error::Runtime(err::ObjectNotSet, kSource);
             cumulative->TieBreakerScore = cumulative->RankingScore();
             own->TieBreakerScore = own->RankingScore();
-            cumulative->SetRankingScore(vps->VictoryPts(*this, -1));
-            own->SetRankingScore(vps->VictoryPts(*this, s));
+            cumulative->SetRankingScore(VictoryPts(-1));
+            own->SetRankingScore(VictoryPts(s));
         }
     }
     d.CumulativeRanking = cumulative;

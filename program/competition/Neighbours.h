@@ -58,6 +58,8 @@ class MovementView : public MovementQueries {
 public:
     virtual bool ForcedMitchell() const = 0;
     virtual bool MatchPlay() const = 0;
+    // A three-team round plays full-length matches rather than short ones.
+    virtual bool PlaysLongThreesomes() const = 0;
     virtual int PairsPerTeam() const = 0;
     virtual int SessionNo() const = 0;
     virtual void SetSessionNo(int session) = 0;
@@ -152,6 +154,8 @@ public:
     virtual bool HasMembers() const = 0;
     virtual void GetDefaultMembers() = 0;
     virtual bool Contains(int competitorNumber) const = 0;
+    // The numbers of the member pairs, ascending.
+    virtual cIntegerList MemberNumbers() const = 0;
     // The position (1-based) of a competitor in the team's selection for a session;
     // 0 when the selection does not hold it.
     virtual int PlayerOffset(int session, int competitorNumber) const = 0;
@@ -164,6 +168,15 @@ public:
     virtual void Archive(BinaryWriter& out, int fileVersion) const = 0;
     // Reads the rest of the record after the team number.
     virtual void Restore(BinaryReader& in, int fileVersion, bool merge) = 0;
+    // Takes the other team's number, name and members (and what else of its record
+    // the two kinds share).
+    virtual void CopyNameAndMembers(const cTeam& other) = 0;
+    // raw: the name as given. Otherwise the name the team is shown by.
+    virtual QString GetName(bool raw) const = 0;
+    // The team number as the event shows it.
+    virtual QString TeamIDString() const = 0;
+    // The total of the director's adjustments to the team's final score.
+    virtual double AdjustmentsTotal() const = 0;
 };
 
 using TeamPtr = std::shared_ptr<cTeam>;

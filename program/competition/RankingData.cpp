@@ -172,6 +172,11 @@ void cRankingData::SetTiesInStratum(int stratum, qint16 ties)
     WriteStratum(tiesInStratum_, stratum, ties);
 }
 
+bool cRankingData::LevelWith(const cRankingData& other) const
+{
+    return std::abs(rankingScore_ - other.rankingScore_) < kScoreTolerance && TieBreakerScore == other.TieBreakerScore;
+}
+
 int cRankingData::CompareScore(const cRankingData* other, bool useTieBreak, const HeadToHead& headToHead) const
 {
     if (!other)

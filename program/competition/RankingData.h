@@ -102,6 +102,8 @@ public:
     // Ranking scores within 1e-5 are level; with tie-breaks the tie-break scores
     // then decide, and in teams events the head-to-head totals.
     int CompareScore(const cRankingData* other, bool useTieBreak, const HeadToHead& headToHead = {}) const;
+    // Ranking scores within 1e-5 and tie-break scores equal: what head-to-head decides.
+    bool LevelWith(const cRankingData& other) const;
 
     // ---- Teams ----
     // The ranking score from the match results: victory points or IMPs, with the

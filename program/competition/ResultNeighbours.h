@@ -117,12 +117,15 @@ public:
     virtual bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) = 0;
 };
 
-// Victory points of a competitor, from the teams and Swiss scoring.
+// The victory-point lookup of the event: the scale set that suits the event and the
+// match picks the points.
 class VictoryPointSource {
 public:
     virtual ~VictoryPointSource() = default;
-    // session -1: the whole event.
-    virtual double VictoryPts(const cCompetitor& competitor, int session) = 0;
+    // score: an IMP margin, or a match percentage in a pairs event.
+    virtual int GetVPScore(double score, int boards, bool threesome, bool forIMPPairs) = 0;
+    // The victory points of a drawn match.
+    virtual int GetVPScoreForDraw(int boards, bool threesome, bool forIMPPairs) = 0;
 };
 
 // What the results container tells the main window and the result-entry window.

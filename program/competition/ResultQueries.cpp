@@ -403,8 +403,8 @@ std::optional<std::vector<cRankingListStrings>> cResult::GetRankingListStrings(b
         }
         line.CompetitorNo = comp->IDString(2);
         if (c.IsTeams()) {
-            // The team's name comes with the teams' own links.
-            if (const TeamPtr team = c.FindTeamContaining(comp->SectionAndNumber))
+            line.Names = comp->TeamName(false, true);
+            if (const TeamPtr team = comp->Team())
                 line.CompetitorNo = QStringLiteral("T") + QString::number(team->TeamNo());
         } else {
             line.Names = comp->Name(false, false, true);

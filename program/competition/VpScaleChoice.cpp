@@ -19,3 +19,17 @@ VpScaleChoice VpScaleChoiceOf(cResult& results)
 }
 
 }  // namespace qm
+
+namespace qm {
+
+int StandardVictoryPoints::GetVPScore(double score, int boards, bool threesome, bool forIMPPairs)
+{
+    return scales_.GetVPScore(VpScaleChoiceOf(results_), score, boards, threesome, forIMPPairs);
+}
+
+int StandardVictoryPoints::GetVPScoreForDraw(int boards, bool threesome, bool forIMPPairs)
+{
+    return scales_.GetVPScoreForDraw(VpScaleChoiceOf(results_), boards, threesome, forIMPPairs);
+}
+
+}  // namespace qm

@@ -31,6 +31,10 @@ EventModel::EventModel(const EventServices& services)
 {
     if (cAdjustments* real = Adjustments())
         real->Attach(result);
+    if (services.vpScales) {
+        victoryPoints = std::make_unique<StandardVictoryPoints>(result, *services.vpScales);
+        result.services().victoryPoints = victoryPoints.get();
+    }
     env.competition = &competitionView;
     env.results = &resultsView;
     env.desk = services.desk;

@@ -7,6 +7,7 @@
 
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/entry/ScoreText.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Contract.h"
@@ -38,8 +39,9 @@ struct EventServices {
     MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes
     ScoringDesk* desk = nullptr;            // the changed flags
     MembershipView* membership = nullptr;
-    TeamFactory makeTeam;                // empty until the teams subsystem lands: a teams event cannot be made
-    AdjustmentsFactory makeAdjustments;  // empty: the real list
+    TeamFactory makeTeam;                        // empty: the competition makes its own teams
+    AdjustmentsFactory makeAdjustments;          // empty: the real list
+    const StandardVpScales* vpScales = nullptr;  // none: the event has no victory points
 };
 
 class EventModel {
@@ -59,6 +61,8 @@ public:
     ScoringEnv env;
     cResult result;
     ResultsForScoring resultsView{result};
+    // The results container's victory-point lookup; none without the program's sets.
+    std::unique_ptr<StandardVictoryPoints> victoryPoints;
     cContract contract;
     // The one reader of score texts for this event, over its contract object, with
     // the reason for the last refusal and the board the Score Calculator shows next.

@@ -3,9 +3,11 @@
 #include "program/competition/Competition.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
+#include "program/competition/Team.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
+#include "program/scoring/TeamsForScoring.h"
 
 namespace qm {
 
@@ -21,7 +23,11 @@ bool EventScoring::ScoreUp()
     services.results = &event.result;
     // The event's own list unless one was put in its place.
     services.adjustments = adjustments ? adjustments : event.Adjustments();
-    services.teams = teams;
+    // The competition's own teams in a teams event unless others were put in place.
+    std::unique_ptr<CompetitionTeamsForScoring> eventTeams;
+    if (!teams && event.competition.IsTeams())
+        eventTeams = std::make_unique<CompetitionTeamsForScoring>(event.competition);
+    services.teams = teams ? teams : eventTeams.get();
     services.makeStrata = makeStrata;
     services.masterPoints = masterPoints;
     services.trickpost = trickpost;
@@ -324,10 +330,11 @@ QString EventPaneQueries::MasterPointString(const RankedCompetitor& c, bool html
     return competitor ? competitor->MasterPointString(-1, html) : QString();
 }
 
-bool EventPaneQueries::LongThreesomes(int) const
+bool EventPaneQueries::LongThreesomes(int session) const
 {
-    // Only Swiss teams events ask; teams are not scored yet.
-    return true;
+    // Without a movement in section 1 the long form is shown.
+    const MovementPtr& movement = Event().competition.GetMovement(1, session);
+    return !movement || movement->PlaysLongThreesomes();
 }
 
 int EventPaneQueries::CumulativeMatchResults(const RankedCompetitor& c) const
@@ -339,10 +346,11 @@ int EventPaneQueries::CumulativeMatchResults(const RankedCompetitor& c) const
     return ranking && ranking->MatchResults ? static_cast<int>(ranking->MatchResults->size()) : 0;
 }
 
-int EventPaneQueries::TeamAdjustmentsCount(const RankedCompetitor&) const
+int EventPaneQueries::TeamAdjustmentsCount(const RankedCompetitor& c) const
 {
-    // No team carries adjustments until teams are scored.
-    return 0;
+    const cCompetitor* competitor = Competitor(c.number, c.ew);
+    const auto team = competitor ? std::dynamic_pointer_cast<CompetitionTeam>(competitor->Team()) : nullptr;
+    return team ? team->AdjustmentsCount() : 0;
 }
 
 bool EventPaneQueries::HaveSessionMPs(int session, bool& perSession, bool& forRanking) const

@@ -24,9 +24,10 @@ class ProgramContext;
 class cCompetition;
 class cResult;
 
-// The scoring run over the current event, with the event's adjustments list unless
-// another is set. The neighbours that have not landed (teams, strata, master
-// points, Trickpost) stay null until their subsystems set them.
+// The scoring run over the current event, with the event's adjustments list and, in
+// a teams event, the competition's teams unless others are set. The neighbours that
+// have not landed (strata, master points, Trickpost) stay null until their
+// subsystems set them.
 class EventScoring : public ScoringDriver {
 public:
     explicit EventScoring(ProgramContext& program) : program_(program) {}

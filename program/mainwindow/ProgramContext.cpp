@@ -31,6 +31,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.desk = desk;
     s.makeTeam = makeTeam;
     s.makeAdjustments = makeAdjustments;
+    s.vpScales = &vpScales;
     return s;
 }
 

@@ -40,7 +40,7 @@ public:
     std::unique_ptr<MembershipFront> membership = std::make_unique<TextModeMembership>();
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
-    // Makes an empty team for a new event's competition; none until teams land.
+    // Makes an empty team for a new event's competition; none: the competition's own.
     TeamFactory makeTeam;
     // Makes a new event's adjustments list; none: the stand-in (NoAdjustments).
     AdjustmentsFactory makeAdjustments;

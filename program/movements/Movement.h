@@ -148,6 +148,7 @@ public:
     bool ForcedMitchell() const override { return forcedMitchell_; }
     void SetForcedMitchell(bool value) { forcedMitchell_ = value; }
     bool MatchPlay() const override { return matchPlay_; }
+    bool PlaysLongThreesomes() const override { return LongThreesomes; }
     void SetMatchPlay(bool value) { matchPlay_ = value; }
     int PairsPerTeam() const override { return pairsPerTeam_; }
     void SetPairsPerTeam(int value);

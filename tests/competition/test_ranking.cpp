@@ -178,17 +178,16 @@ TEST_F(ScoresTest, NoBoardsGiveEmptyRankingData)
     EXPECT_DOUBLE_EQ(c->Percentage(-1, false), 0);
 }
 
-class FixedVictoryPoints : public VictoryPointSource {
+// A scale that gives a tenth of the percentage over the boards, halves to even.
+class TenthVictoryPoints : public VictoryPointSource {
 public:
-    double VictoryPts(const cCompetitor& c, int session) override
-    {
-        return session == -1 ? 40 + c.SectionAndNumber : 15;
-    }
+    int GetVPScore(double score, int boards, bool, bool) override { return boards == 24 ? qRound(score / 10) : -1; }
+    int GetVPScoreForDraw(int, bool, bool) override { return 10; }
 };
 
 TEST_F(ScoresTest, VictoryPointSwissPairsRankOnVictoryPoints)
 {
-    FixedVictoryPoints vps;
+    TenthVictoryPoints vps;
     result->services().victoryPoints = &vps;
     cCompTypeRegSettings options(registry, result->CurrentCompType());
     options.WriteThroughUpdates = true;
@@ -197,9 +196,9 @@ TEST_F(ScoresTest, VictoryPointSwissPairsRankOnVictoryPoints)
     movement->swissPairs = true;
     ASSERT_TRUE(competition->IsVPdSwissPairs());
     CompetitorPtr c = AtPercent(2, 57);
-    EXPECT_DOUBLE_EQ(c->RankingScore(-1)->RankingScore(), 42);
+    EXPECT_DOUBLE_EQ(c->RankingScore(-1)->RankingScore(), 6) << "57 % over 24 boards";
     EXPECT_DOUBLE_EQ(c->RankingScore(-1)->TieBreakerScore, 57);
-    EXPECT_DOUBLE_EQ(c->RankingScore(1)->RankingScore(), 15);
+    EXPECT_DOUBLE_EQ(c->RankingScore(1)->RankingScore(), 6);
 }
 
 // ---- Pools ------------------------------------------------------------------------------------

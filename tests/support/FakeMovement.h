@@ -41,6 +41,7 @@ public:
     const cCompetition* competition = nullptr;  // for collection keys and the section prefix of refusals
     bool forcedMitchell = false;
     bool matchPlay = false;
+    bool longThreesomes = false;
     int pairsPerTeam = 0;
     bool individual = false;
     bool swissPairs = false;
@@ -61,6 +62,7 @@ public:
 
     bool ForcedMitchell() const override { return forcedMitchell; }
     bool MatchPlay() const override { return matchPlay; }
+    bool PlaysLongThreesomes() const override { return longThreesomes; }
     int PairsPerTeam() const override { return pairsPerTeam; }
     int SessionNo() const override { return sessionNo_; }
     void SetSessionNo(int session) override { sessionNo_ = session; }

@@ -69,6 +69,26 @@ public:
         members = std::move(read);
     }
 
+    cIntegerList MemberNumbers() const override
+    {
+        cIntegerList numbers;
+        for (const int m : members)
+            numbers.Add(static_cast<qint16>(m));
+        return numbers;
+    }
+    void CopyNameAndMembers(const cTeam& other) override
+    {
+        teamNo = other.TeamNo();
+        name = other.GetName(true);
+        const cIntegerList numbers = other.MemberNumbers();
+        members.assign(numbers.items().begin(), numbers.items().end());
+    }
+    QString name;
+    double adjustments = 0;
+    QString GetName(bool) const override { return name; }
+    QString TeamIDString() const override { return QString::number(teamNo); }
+    double AdjustmentsTotal() const override { return adjustments; }
+
     static TeamFactory Factory()
     {
         return [] { return std::make_shared<FakeTeam>(); };

@@ -1,0 +1,151 @@
+#pragma once
+// CompetitionTeam: the competition's own team of a teams event. It records its
+// member pairs, captain, name and, per session, its line-up (which member pair sits
+// in which position; positions 1 and 2 are twins, 3 and 4, and so on), and writes and
+// reads its record of the results file. In a forced-Mitchell event a team has no
+// member list: its members are the North-South and East-West pairs of its number.
+
+#include "program/competition/Competitor.h"
+#include "program/competition/Neighbours.h"
+#include "program/foundation/IntegerList.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class cCompetition;
+class cResult;
+
+// What the pay-to-play report hands a team besides the competition.
+struct TeamReportSeams {
+    bool rateable = false;  // the report window's "rateable" check box
+    // Appends a board's element (lines ending CR LF) when the board exists: its number,
+    // box, session, the section to name, the indent and the team it is written for.
+    std::function<void(QString& out, int board, int box, int session, int section, const QString& indent, int team)>
+        boardElement;
+};
+
+class CompetitionTeam : public cTeam {
+public:
+    explicit CompetitionTeam(const cCompetition& competition) : competition_(&competition) {}
+
+    int TeamNo() const override { return teamNo_; }
+    void SetTeamNo(int number) override;
+    bool HasMembers() const override { return Size() > 0; }
+    // Forced Mitchell: the pairs of the team's number, created when missing. Otherwise
+    // the first pairs of section 1 that no team holds, up to the pairs per team.
+    void GetDefaultMembers() override;
+    bool Contains(int competitorNumber) const override { return Includes(competitorNumber); }
+    // The first position of the session's line-up holding the pair; 0 when none.
+    int PlayerOffset(int session, int competitorNumber) const override;
+    int PlayerSelected(int session, int position) const override;
+    int Twin(const QString& competitorNumber) const override;
+    void Archive(BinaryWriter& out, int fileVersion) const override;
+    // Reads the record after the team number. A name already held is kept; merging
+    // keeps the line-ups of the sessions already held. A damaged record raises and
+    // leaves the team as it was.
+    void Restore(BinaryReader& in, int fileVersion, bool merge) override;
+
+    // Name, members, captain, the forced-Mitchell pairs, number and line-ups.
+    void CopyNameAndMembers(const cTeam& other) override;
+    cIntegerList MemberNumbers() const override;
+    bool Includes(int competitorNumber) const;
+    // The chosen captain, else the first member; the team number when forced.
+    int CaptainNo() const;
+    // Only a member can be captain; any other number changes nothing.
+    void SetCaptainNo(int competitorNumber);
+    void Add(int competitorNumber);
+    void Remove(int competitorNumber);
+    int Size() const;
+    // The members' names (or numbers) joined by ", ".
+    QString MemberList() const;
+    void SetName(const QString& name);
+    // raw: the name as stored. Otherwise the name, or the member list with the "TL"
+    // option, or the captain's name and "'s team".
+    QString GetName(bool raw) const override;
+    QString TeamIDString() const override;
+    // Stores the pair at the position of the session's line-up.
+    void SetPlayerSelected(int session, int position, int competitorNumber);
+    bool AnyMissingSelections(int session) const;
+    // The stored line-up text of a session; "" when none.
+    QString StoredLineUp(int session) const;
+    int LineUpSessions() const { return static_cast<int>(lineUps_.size()); }
+    // The member pairs; in a forced-Mitchell event the North-South pair is created
+    // when missing, the East-West pair only taken when it exists.
+    std::vector<CompetitorPtr> GetAllMembers();
+
+    // ---- The director's adjustments ----
+    // 0 until the adjustments are first cleared.
+    int AdjustmentsCount() const;
+    // The index-th amount (1-based); none past the count.
+    std::optional<double> GetAdjustment(int index) const;
+    // Each amount joins a running whole total, made whole at once (halves to even).
+    double AdjustmentsTotal() const override;
+    void ClearAdjustments();
+    // Keeps an adjustment of the final score (kind 0); refuses any other kind.
+    bool ApplyAdjustment(int kind, double amount);
+
+    // ---- Match scoring ----
+    // Scores the team's matches of the current session: the first member with matches
+    // stands for the team, the other members' IMPs join its session-only matches, a
+    // team meeting two opponents in match play joins threesomeTeams, and what does
+    // not fit is noted as an anomaly.
+    void ScoreUp(cIntegerList& threesomeTeams);
+    // Adds the head-to-head IMPs and VPs against the other team when the two are level
+    // (ranking scores within 1e-5, tie-break scores equal), event-to-date data with
+    // event-to-date data and session-only data with session-only data.
+    void ResolveRRTie(int otherTeam, int session);
+    // The pair whose results stand for the team in the session; none for a session not
+    // scored since. Forced Mitchell: the North-South pair, whatever the session.
+    CompetitorPtr ScoringMember(int session);
+    // The scoring member's data of a scored session; none otherwise.
+    RankingDataPtr GetSessionScore(int session, bool cumulative);
+    // The team's session-only match against the opposing team; none when not played
+    // or not scored.
+    MatchResultPtr GetMatchResult(int session, int opposingTeam);
+    // Victory points, or net IMPs, of the sessions before the current one.
+    qint32 VPInEarlierSessions();
+    qint32 IMPInEarlierSessions();
+    // How many different boards the members played in the session.
+    int BoardsPlayed(int session);
+
+    // ---- The pay-to-play report (lines end CR LF) ----
+    // The TEAM element: scores, place and players of the session (-1: the latest
+    // session with data). The section is not used.
+    void OutputP2PInfo(QString& out, int session, int section, const QString& indent, const TeamReportSeams& seams);
+    // The MATCH elements, each match once, under the lower-numbered team: every session
+    // of a Swiss event, else the session (-1: the latest scored one).
+    void OutputP2PMatchInfo(QString& out, int session, int section, const QString& indent,
+                            const TeamReportSeams& seams);
+
+private:
+    void OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
+                                const TeamReportSeams& seams);
+    bool Forced() const;
+    void AddAnomaly(const QString& text, int seriousness) const;
+    MatchScoring HowToScoreMatches(int session) const;
+    cResult* Results() const;
+    // The session's line-up, positions 1 to n (index 0 unused); the default line-up
+    // until one is stored for every position.
+    std::vector<qint16> LineUp(int session) const;
+    QString CompetitorName(int number, bool ew) const;
+    QString PairText(const QString& competitorNumber) const;
+
+    const cCompetition* competition_;
+    qint16 teamNo_ = 0;
+    QString ownName_;
+    cIntegerList members_;
+    qint16 captain_ = 0;
+    CompetitorPtr nsCompetitor_;
+    CompetitorPtr ewCompetitor_;
+    std::vector<QString> lineUps_;  // sessions 1.. at index 0..
+    std::optional<std::vector<double>> adjustments_;
+    std::vector<CompetitorPtr> scoringMembers_;  // sessions 1.. at index 0..
+};
+
+}  // namespace qm

@@ -1,0 +1,241 @@
+// A team's match scoring: the pair that stands for the team in a session, the other
+// members' IMPs merged into its matches, three-team rounds, what does not fit noted
+// as anomalies, head-to-head results of level teams and the earlier sessions' totals.
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/competition/Team.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Text.h"
+#include "platform/Numbers.h"
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("cTeam");
+
+// Sessions whose team data exist, for the running totals of earlier sessions.
+template <typename F>
+qint32 SumOverEarlierSessions(CompetitionTeam& team, int currentSession, F total)
+{
+    qint32 sum = 0;
+    for (int s = 1; s < currentSession; ++s)
+        if (const RankingDataPtr data = team.GetSessionScore(s, false))
+            sum += total(*data);
+    return sum;
+}
+
+}  // namespace
+
+void CompetitionTeam::AddAnomaly(const QString& text, int seriousness) const
+{
+    if (cResult* results = Results())
+        if (Anomalies* anomalies = results->services().anomalies)
+            anomalies->AddItem(text, static_cast<qint16>(seriousness));
+}
+
+CompetitorPtr CompetitionTeam::ScoringMember(int session)
+{
+    if (Forced()) {
+        if (!nsCompetitor_)
+            GetDefaultMembers();
+        return nsCompetitor_;
+    }
+    if (session < 1 || session > static_cast<int>(scoringMembers_.size()))
+        return nullptr;
+    return scoringMembers_[static_cast<size_t>(session) - 1];
+}
+
+RankingDataPtr CompetitionTeam::GetSessionScore(int session, bool cumulative)
+{
+    if (session < 1 || session > static_cast<int>(scoringMembers_.size()))
+        return nullptr;
+    const CompetitorPtr& member = scoringMembers_[static_cast<size_t>(session) - 1];
+    return member ? member->GetSessionScore(session, cumulative) : nullptr;
+}
+
+MatchResultPtr CompetitionTeam::GetMatchResult(int session, int opposingTeam)
+{
+    const RankingDataPtr data = GetSessionScore(session, false);
+    if (!data || !data->MatchResults)
+        return nullptr;
+    for (const MatchResultPtr& match : *data->MatchResults)
+        if (match->OpposingTeam == opposingTeam)
+            return match;
+    return nullptr;
+}
+
+qint32 CompetitionTeam::VPInEarlierSessions()
+{
+    cResult* results = Results();
+    return results ? SumOverEarlierSessions(*this, results->CurrentSession(),
+                                            [](const cRankingData& data) { return data.TotalVP(0); })
+                   : 0;
+}
+
+qint32 CompetitionTeam::IMPInEarlierSessions()
+{
+    cResult* results = Results();
+    return results ? SumOverEarlierSessions(*this, results->CurrentSession(),
+                                            [](const cRankingData& data) { return data.TotalIMP(0); })
+                   : 0;
+}
+
+int CompetitionTeam::BoardsPlayed(int session)
+{
+    cIntegerList boards;
+    for (const CompetitorPtr& member : GetAllMembers())
+        member->AddBoardsPlayedToList(boards, session);
+    return boards.Count();
+}
+
+MatchScoring CompetitionTeam::HowToScoreMatches(int session) const
+{
+    cResult* results = Results();
+    MatchScoring how;
+    how.rankOnVPs = results && results->BasicScoringMethod() == kBasicTeamsVps;
+    how.teamsScoringMethod = competition_->TeamsScoringMethod;
+    how.pairsPerTeam = competition_->PairsPerTeam();
+    how.firstSession = session <= 1;
+    if (VictoryPointSource* vps = results ? results->services().victoryPoints : nullptr) {
+        how.vpScore = [vps](double imps, int boards, bool threesome) {
+            return vps->GetVPScore(imps, boards, threesome, false);
+        };
+        how.vpScoreForDraw = [vps](int boards, bool threesome) {
+            return vps->GetVPScoreForDraw(boards, threesome, false);
+        };
+    }
+    const cCompetition* competition = competition_;
+    auto earlier = [competition](int team, bool vps) -> double {
+        auto* other = dynamic_cast<CompetitionTeam*>(competition->Team(team).get());
+        if (!other)
+            return 0;
+        return vps ? other->VPInEarlierSessions() : other->IMPInEarlierSessions();
+    };
+    how.vpInEarlierSessions = [earlier](int team) { return earlier(team, true); };
+    how.impInEarlierSessions = [earlier](int team) { return earlier(team, false); };
+    return how;
+}
+
+void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
+{
+    cResult* results = Results();
+    if (!results)
+        return;
+    const std::vector<CompetitorPtr> members = GetAllMembers();
+    if (members.empty())
+        return;
+    for (const CompetitorPtr& member : members)
+        member->DoFinalTeamsScoring();
+    const int s = results->CurrentSession();
+    const MovementPtr movement = competition_->GetMovement(competition_->GetPlayersSection(teamNo_, s), s);
+    const bool matchPlay = movement && movement->MatchPlay();
+
+    // Later sessions are scored afresh after this one.
+    scoringMembers_.resize(static_cast<size_t>(s));
+    CompetitorPtr scorer = members.front();
+    for (const CompetitorPtr& member : members) {
+        if (member->MatchResults(s).size() > 0) {
+            scorer = member;
+            break;
+        }
+    }
+    scoringMembers_[static_cast<size_t>(s) - 1] = scorer;
+
+    scorer->ClearRankingScore();
+    const RankingDataPtr event = scorer->RankingScore(-1);
+    const RankingDataPtr own = scorer->RankingScore(s);
+    for (const RankingDataPtr& data : {event, own})
+        if (!data->MatchResults)
+            data->MatchResults = std::make_shared<MatchResultCollection>();
+    for (const MatchResultPtr& match : scorer->MatchResults(s)) {
+        event->MatchResults->add(NumberKey(match->OpposingTeam, 0), match->Clone());
+        own->MatchResults->add(NumberKey(match->OpposingTeam, 0), match->Clone());
+    }
+
+    const int n = own->MatchResults->size();
+    bool threesome = false;
+    bool shortThreesome = false;
+    if (matchPlay && n == 2) {
+        threesomeTeams.Add(teamNo_);
+        threesome = true;
+        shortThreesome = !movement->PlaysLongThreesomes();
+    } else if (matchPlay && n > 2) {
+        AddAnomaly(QStringLiteral("Team ") + TeamIDString() + QStringLiteral(" had more than two ")
+                       + QStringLiteral("opponents in ") + SessionTitle(s, false),
+                   40);
+    }
+
+    // Every other member's IMPs join the session's matches: the larger of each count
+    // under method 0; otherwise all members' counts are added and halved once, so each
+    // pair weighs the same however many pairs the team has.
+    const int method = competition_->TeamsScoringMethod;
+    bool sameOpponents = true;
+    bool sameLengths = true;
+    bool merged = false;
+    for (const CompetitorPtr& member : members) {
+        if (member == scorer)
+            continue;
+        const MatchResultCollection& theirs = member->MatchResults(s);
+        if (theirs.size() != n)
+            sameOpponents = false;
+        for (const MatchResultPtr& match : theirs) {
+            MatchResultPtr* found = own->MatchResults->find(NumberKey(match->OpposingTeam, 0));
+            if (!found) {
+                sameOpponents = false;
+                continue;
+            }
+            cMatchResult& team = **found;
+            if (team.MatchLength != match->MatchLength)
+                sameLengths = false;
+            if (method == 0) {
+                team.IMPPlus = std::max(team.IMPPlus, match->IMPPlus);
+                team.IMPMinus = std::max(team.IMPMinus, match->IMPMinus);
+            } else {
+                team.IMPPlus = Add16(team.IMPPlus, match->IMPPlus, kSource);
+                team.IMPMinus = Add16(team.IMPMinus, match->IMPMinus, kSource);
+            }
+        }
+        merged = true;
+    }
+    if (method != 0 && merged) {
+        for (const MatchResultPtr& match : *own->MatchResults) {
+            match->IMPPlus = RoundToInt16(match->IMPPlus / 2.0, kSource);
+            match->IMPMinus = RoundToInt16(match->IMPMinus / 2.0, kSource);
+        }
+    }
+    if (!Forced() && !sameOpponents)
+        AddAnomaly(QStringLiteral("Members of team ") + TeamIDString()
+                       + QStringLiteral(" played different opposing teams ") + QStringLiteral(" in ")
+                       + SessionTitle(s, false),
+                   40);
+    if (!sameLengths)
+        AddAnomaly(QStringLiteral("Members of team ") + TeamIDString()
+                       + QStringLiteral(" played different numbers of boards ")
+                       + QStringLiteral(" against the same team in ") + SessionTitle(s, false),
+                   30);
+
+    const RankingDataPtr previous = s > 1 ? scorer->CumulativeScoreTo(s - 1) : nullptr;
+    const MatchScoring how = HowToScoreMatches(s);
+    const double adjustments = AdjustmentsTotal();
+    event->ScoreMatches(threesome, shortThreesome, adjustments, previous.get(), how);
+    own->ScoreMatches(threesome, shortThreesome, adjustments, nullptr, how);
+}
+
+void CompetitionTeam::ResolveRRTie(int otherTeam, int session)
+{
+    auto* other = dynamic_cast<CompetitionTeam*>(competition_->Team(otherTeam).get());
+    if (!other)
+        return;
+    for (const bool cumulative : {true, false}) {
+        const RankingDataPtr mine = GetSessionScore(session, cumulative);
+        const RankingDataPtr theirs = other->GetSessionScore(session, cumulative);
+        if (!mine || !theirs || !mine->LevelWith(*theirs))
+            continue;
+        mine->IMPWithTiers = ToInt16(qint64(mine->IMPWithTiers) + mine->TotalIMP(otherTeam), kSource);
+        mine->VPWithTiers = ToInt16(qint64(mine->VPWithTiers) + mine->TotalVP(otherTeam), kSource);
+    }
+}
+
+}  // namespace qm
