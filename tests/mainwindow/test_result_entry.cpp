@@ -4,7 +4,9 @@
 
 #include "MainFixture.h"
 
+#include "program/entry/ScoreCalculation.h"
 #include "program/entry/windows/EnterResultsWindow.h"
+#include "program/entry/windows/ScoreCalculator.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/windows/AskBoardsPerSet.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -207,7 +209,19 @@ TEST_F(ResultEntryTest, TheBoardListOpensEntryAtTheBoardOverTheCurrentEvent)
     EXPECT_EQ(Entry()->windowTitle(), "Enter Scores for Board 3");
     TypeLine("1");
     TypeLine("2");
-    TypeLine("4SN=");
+    // "?" in the result opens the Score Calculator over the cell; closed, it leaves the cell.
+    CalculatorContract preset;
+    t.dialogs.on<ScoreCalculator>("ScoreCalculator", [&](ScoreCalculator& c) {
+        preset = c.Shown();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClicks(Entry()->inputBox(), "4SN?");
+    ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    EXPECT_EQ(t.dialogs.runs()[0].className, "ScoreCalculator");
+    EXPECT_EQ(Entry()->inputBox()->text(), "4SN");
+    EXPECT_EQ(QString("%1 %2 %3 %4").arg(preset.level).arg(preset.suit).arg(preset.declarer).arg(preset.vulnerability),
+              "4 3 0 2");  // board 3: East-West vulnerable
+    TypeLine("=");
     ASSERT_NE(program.Event().result.Board(3, 0, 1, false), nullptr);
     EXPECT_EQ(BoardOf(*program.Event().result.Board(3, 0, 1, false)).ScoreLines(), 1);
 }
