@@ -128,10 +128,7 @@ void MainWindow::DoDataEntry_Click()
             if (askBps_->SelectedBPS != 0)
                 competition.SetDefaultBoardsPerSet(askBps_->SelectedBPS);
         }
-        EnterResultsWindow& entry = LoadResultEntry();
-        entry.show();
-        entry.raise();
-        entry.activateWindow();
+        EnterResultsWindow& entry = ShowResultEntry();
         entry.controller().FirstIncompleteBoard(true);
         entry.Sync();
     });
@@ -139,15 +136,12 @@ void MainWindow::DoDataEntry_Click()
 
 void MainWindow::OpenResultEntry(int board)
 {
-    EnterResultsWindow& entry = LoadResultEntry();
-    entry.show();
-    entry.raise();
-    entry.activateWindow();
+    EnterResultsWindow& entry = ShowResultEntry();
     entry.controller().SetBoardNo(board, true);
     entry.Sync();
 }
 
-EnterResultsWindow& MainWindow::LoadResultEntry()
+EnterResultsWindow& MainWindow::ShowResultEntry()
 {
     EventModel& event = state_.program.Event();
     if (entry_ && entryEvent_.lock() != event.scoreText) {
@@ -172,6 +166,9 @@ EnterResultsWindow& MainWindow::LoadResultEntry()
     }
     entry_->controller().Initialise(0);
     entry_->Sync();
+    entry_->show();
+    entry_->raise();
+    entry_->activateWindow();
     return *entry_;
 }
 

@@ -85,9 +85,9 @@ private:
     void ToggleView(const QString& name);
     // Result entry at a board of the current session (from the board list).
     void OpenResultEntry(int board);
-    // The entry window over the current event, initialised for the current session;
-    // a window over another event is replaced.
-    EnterResultsWindow& LoadResultEntry();
+    // Shows the entry window over the current event, initialised for the current
+    // session; a window over another event is replaced.
+    EnterResultsWindow& ShowResultEntry();
 
     // ---- What result entry asks of the main window ----
     void ShowMainWindow() override;
