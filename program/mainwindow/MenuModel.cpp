@@ -195,7 +195,9 @@ const QStringList& MenuBarModel::CommandsNotLanded()
         QStringLiteral("mnuExport"),
         QStringLiteral("mnuMovement"),
         QStringLiteral("mnuSession"),
-        QStringLiteral("mnuBoard"),
+        // Of the Board menu only result entry has landed.
+        QStringLiteral("mnuBoardDelete"),
+        QStringLiteral("mnuBoardSortByPair"),
         QStringLiteral("mnuTools"),
         QStringLiteral("mnuScoring"),
         QStringLiteral("mnuHelp"),

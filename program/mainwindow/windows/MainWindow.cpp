@@ -1,9 +1,12 @@
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include "platform/Guard.h"
+#include "program/entry/windows/EnterResultsWindow.h"
+#include "program/entry/windows/ScoreCalculator.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/AskBoardsPerSet.h"
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 
@@ -37,9 +40,8 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     doDataEntry_->setObjectName(QStringLiteral("DoDataEntry"));
     scoreUp_ = new QPushButton(QStringLiteral("&Result"), header);
     scoreUp_->setObjectName(QStringLiteral("ScoreUp"));
-    // Their commands have not landed yet.
-    for (QPushButton* b : {handicaps_, doDataEntry_})
-        b->setEnabled(false);
+    // Its command has not landed yet.
+    handicaps_->setEnabled(false);
     row->addWidget(databaseActive_);
     row->addStretch(1);
     row->addWidget(handicaps_);
@@ -74,11 +76,16 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    entry_.reset();
+    calculator_.reset();
 }
 
 void MainWindow::ConnectPaneCommands()
 {
     connect(scoreUp_, &QPushButton::clicked, this, &MainWindow::ScoreUp_Click);
+    connect(doDataEntry_, &QPushButton::clicked, this, &MainWindow::DoDataEntry_Click);
+    connect(action(QStringLiteral("mnuBoardInput")), &QAction::triggered, this, &MainWindow::DoDataEntry_Click);
+    mainPanes_->openResultEntry = [this](int board) { OpenResultEntry(board); };
     for (const QString& name :
          {QStringLiteral("mnuViewBoards"), QStringLiteral("mnuViewGrid"), QStringLiteral("mnuViewPositions")})
         connect(action(name), &QAction::triggered, this, [this, name] { ToggleView(name); });
@@ -104,6 +111,77 @@ void MainWindow::ScoreUp_Click()
     command(QStringLiteral("Result"), [this] { mainPanes_->views.ScoreUp_Click(); });
     // Scoring may change the format (handicapping switched off).
     Refresh();
+}
+
+void MainWindow::DoDataEntry_Click()
+{
+    command(QStringLiteral("More Scores"), [this] {
+        cCompetition& competition = state_.program.Event().competition;
+        if (competition.MovementType() == 0 && !competition.BoardsPerSetKnown()) {
+            if (!askBps_)
+                askBps_ = new frmAskBPS(this);
+            askBps_->Initialise(false, competition.IsTeams(), competition.PairsPerTeam());
+            ui_.dialogs.run(*askBps_);
+            if (askBps_->Cancelled)
+                return;
+            // Unknown leaves the competition as it was, to be asked again next time.
+            if (askBps_->SelectedBPS != 0)
+                competition.SetDefaultBoardsPerSet(askBps_->SelectedBPS);
+        }
+        EnterResultsWindow& entry = ShowResultEntry();
+        entry.controller().FirstIncompleteBoard(true);
+        entry.Sync();
+    });
+}
+
+void MainWindow::OpenResultEntry(int board)
+{
+    EnterResultsWindow& entry = ShowResultEntry();
+    entry.controller().SetBoardNo(board, true);
+    entry.Sync();
+}
+
+EnterResultsWindow& MainWindow::ShowResultEntry()
+{
+    EventModel& event = state_.program.Event();
+    if (entry_ && entryEvent_.lock() != event.scoreText) {
+        entry_.reset();
+        calculator_.reset();
+    }
+    if (!entry_) {
+        calculator_ = std::make_unique<ScoreCalculatorHost>(ui_.dialogs, *event.scoreText);
+        EntryServices services;
+        services.competition = &event.competition;
+        services.result = &event.result;
+        services.env = &event.env;
+        services.scoreText = event.scoreText.get();
+        services.registry = &state_.program.registry;
+        services.beeper = ui_.services().beeper.get();
+        services.mainWindow = this;
+        const auto calculator = [this](EditBox& editor, qint16& board, QWidget* owner) {
+            calculator_->SetTextboxFromDialog(editor, board, owner);
+        };
+        entry_ = std::make_unique<EnterResultsWindow>(services, ui_.prompter(), calculator, this);
+        entryEvent_ = event.scoreText;
+    }
+    entry_->controller().Initialise(0);
+    entry_->Sync();
+    entry_->show();
+    entry_->raise();
+    entry_->activateWindow();
+    return *entry_;
+}
+
+void MainWindow::ShowMainWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::UpdateBoardList()
+{
+    command(QStringLiteral("Board"), [this] { mainPanes_->views.UpdateBoardList(); });
 }
 
 void MainWindow::ToggleView(const QString& name)

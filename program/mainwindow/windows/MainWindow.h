@@ -5,6 +5,7 @@
 // commands join as their subsystems land.
 
 #include "platform/ui/UiContext.h"
+#include "program/entry/EntrySeams.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
 
@@ -22,12 +23,16 @@ class QPushButton;
 
 namespace qm {
 
+class EnterResultsWindow;
 class PaneWindows;
 class ProgramContext;
 class ResultPanes;
+class ScoreCalculatorHost;
+class ScoreTextParser;
+class frmAskBPS;
 struct MenuItem;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private EntryMainWindow {
     Q_OBJECT
 public:
     MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent = nullptr);
@@ -51,11 +56,17 @@ public:
     QPushButton* handicapsButton() const { return handicaps_; }
     QLabel* databaseActiveLabel() const { return databaseActive_; }
     QPushButton* scoreUpButton() const { return scoreUp_; }
+    QPushButton* dataEntryButton() const { return doDataEntry_; }
+    // The result entry window once it has been opened, else null.
+    EnterResultsWindow* resultEntry() const { return entry_.get(); }
 
 public slots:
     void mnuExit_Click();
     // The "&Result" button: rescores and refreshes the panes.
-    void ScoreUp_Click();
+    void ScoreUp_Click() override;
+    // "More &Scores" and "Input &Results": asks for the boards per set when nothing
+    // tells them, then opens result entry at the first incomplete board.
+    void DoDataEntry_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +83,16 @@ private:
     void ConnectPaneCommands();
     // A View tick: "mnuViewBoards", "mnuViewGrid" or "mnuViewPositions".
     void ToggleView(const QString& name);
+    // Result entry at a board of the current session (from the board list).
+    void OpenResultEntry(int board);
+    // Shows the entry window over the current event, initialised for the current
+    // session; a window over another event is replaced.
+    EnterResultsWindow& ShowResultEntry();
+
+    // ---- What result entry asks of the main window ----
+    void ShowMainWindow() override;
+    void UpdateBoardList() override;
+    void DisableDeleteLastSession() override {}
 
     UiContext& ui_;
     MainState state_;
@@ -84,6 +105,12 @@ private:
     std::unique_ptr<PaneWindows> paneWindows_;
     std::unique_ptr<MainPanes> mainPanes_;
     ResultPanes* resultPanes_ = nullptr;
+    frmAskBPS* askBps_ = nullptr;
+    // The entry window and its Score Calculator, with the score texts of the event
+    // they were built over (expired once that event is gone).
+    std::weak_ptr<ScoreTextParser> entryEvent_;
+    std::unique_ptr<ScoreCalculatorHost> calculator_;
+    std::unique_ptr<EnterResultsWindow> entry_;
 };
 
 }  // namespace qm

@@ -1,0 +1,139 @@
+#include "program/mainwindow/windows/AskBoardsPerSet.h"
+
+#include "program/foundation/TextFilters.h"
+#include "program/foundation/windows/LineEditBox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+const QString kMore = QStringLiteral("More");
+const QString kOK = QStringLiteral("OK");
+
+}  // namespace
+
+frmAskBPS::frmAskBPS(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAskBPS"));
+    setWindowTitle(QStringLiteral("How many boards per set?"));
+
+    ButtonsFrame = new QWidget(this);
+    auto* buttons = new QGridLayout(ButtonsFrame);
+    for (int i = 1; i <= 9; ++i) {
+        SelectBPS[std::size_t(i)] = new QPushButton(QString::number(i), ButtonsFrame);
+        SelectBPS[std::size_t(i)]->setAutoDefault(false);
+        buttons->addWidget(SelectBPS[std::size_t(i)], (i - 1) / 5, (i - 1) % 5);
+        connect(SelectBPS[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Answer(i); });
+    }
+    Unknown = new QPushButton(QStringLiteral("?"), ButtonsFrame);
+    Unknown->setAutoDefault(false);
+    buttons->addWidget(Unknown, 1, 4);
+    connect(Unknown, &QPushButton::clicked, this, [this] { Answer(0); });
+
+    BoxFrame = new QWidget(this);
+    auto* box = new QHBoxLayout(BoxFrame);
+    tbBps = new QLineEdit(BoxFrame);
+    box->addWidget(new QLabel(QStringLiteral("Boards/set:"), BoxFrame));
+    box->addWidget(tbBps);
+    connect(tbBps, &QLineEdit::textChanged, this, [this] { BoxChanged(); });
+
+    OK = new QPushButton(kMore, this);
+    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    OK->setDefault(true);
+    connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] {
+        Cancelled = true;
+        reject();
+    });
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(OK);
+    row->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ButtonsFrame);
+    layout->addWidget(BoxFrame);
+    layout->addLayout(row);
+    BoxFrame->hide();
+
+    // The dialog sees the keys before its controls.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void frmAskBPS::Initialise(bool showBox, bool isTeams, int pairsPerTeam)
+{
+    Cancelled = true;
+    busy_ = true;
+    tbBps->setText(isTeams && pairsPerTeam >= 1 ? QString::number(24.0 / pairsPerTeam, 'g', 15) : QStringLiteral("2"));
+    busy_ = false;
+    ShowBox(showBox);
+}
+
+bool frmAskBPS::BoxShown() const
+{
+    return !BoxFrame->isHidden();
+}
+
+void frmAskBPS::ShowBox(bool shown)
+{
+    BoxFrame->setVisible(shown);
+    ButtonsFrame->setVisible(!shown);
+    OK->setText(shown ? kOK : kMore);
+    if (shown) {
+        BoxChanged();
+        tbBps->setFocus();
+    } else {
+        OK->setEnabled(true);
+    }
+}
+
+void frmAskBPS::Answer(int boards)
+{
+    SelectedBPS = static_cast<qint16>(boards);
+    Cancelled = false;
+    accept();
+}
+
+void frmAskBPS::BoxChanged()
+{
+    if (busy_)
+        return;
+    LineEditBox box(tbBps);
+    const double value = FilterNumberBox(box, busy_, 0, 32767, 0, 0);
+    SelectedBPS = static_cast<qint16>(value);
+    OK->setEnabled(value >= 1);
+}
+
+void frmAskBPS::OKClicked()
+{
+    if (!BoxShown()) {
+        ShowBox(true);
+        return;
+    }
+    LineEditBox box(tbBps);
+    SelectedBPS = static_cast<qint16>(FilterNumberBox(box, busy_, 0, 32767, 0, 0));
+    if (SelectedBPS > 0)
+        Answer(SelectedBPS);
+}
+
+bool frmAskBPS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || BoxShown())
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() < Qt::Key_1 || key->key() > Qt::Key_9)
+        return QDialog::eventFilter(watched, event);
+    Answer(key->key() - Qt::Key_0);
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,266 @@
+// Result entry from the main window (offscreen): the boards-per-set question, the
+// "More &Scores" button and "Input &Results", the board list's double-click, and a
+// director typing results that reach the panes.
+
+#include "MainFixture.h"
+
+#include "program/entry/ScoreCalculation.h"
+#include "program/entry/windows/EnterResultsWindow.h"
+#include "program/entry/windows/ScoreCalculator.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/windows/AskBoardsPerSet.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/ResultPanes.h"
+#include "program/scoring/Board.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace qm {
+namespace {
+
+// ---- The boards-per-set question ----
+
+struct BpsCase {
+    const char* name;
+    bool isTeams;
+    int pairsPerTeam;
+    std::function<void(frmAskBPS&)> director;
+    bool cancelled;
+    int selected;
+    bool boxShown;
+};
+
+TEST(AskBoardsPerSet, AnswersFromButtonsKeysAndTheBox)
+{
+    const auto key = [](int k) { return [k](frmAskBPS& d) { QTest::keyClick(d.Unknown, Qt::Key(k)); }; };
+    const BpsCase cases[] = {
+        {"quick button", false, 0, [](frmAskBPS& d) { d.SelectBPS[4]->click(); }, false, 4, false},
+        {"key 7", false, 0, key(Qt::Key_7), false, 7, false},
+        {"key 0 does nothing", false, 0, key(Qt::Key_0), true, 0, false},
+        {"unknown", false, 0, [](frmAskBPS& d) { d.Unknown->click(); }, false, 0, false},
+        {"cancel", false, 0, [](frmAskBPS& d) { d.Cancel->click(); }, true, 0, false},
+        {"more then OK on the 2", false, 0,
+         [](frmAskBPS& d) {
+             d.OK->click();
+             d.OK->click();
+         },
+         false, 2, true},
+        {"a number typed in the box", false, 0,
+         [](frmAskBPS& d) {
+             d.OK->click();
+             d.tbBps->clear();
+             QTest::keyClicks(d.tbBps, "1x6");
+             d.OK->click();
+         },
+         false, 16, true},
+        {"keys in the box are the box's", false, 0,
+         [](frmAskBPS& d) {
+             d.OK->click();
+             QTest::keyClick(d.tbBps, Qt::Key_5);
+         },
+         true, 25, true},
+        {"teams of three pairs", true, 3,
+         [](frmAskBPS& d) {
+             d.OK->click();
+             d.OK->click();
+         },
+         false, 8, true},
+    };
+    for (const BpsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmAskBPS dialog;
+        dialog.Initialise(false, c.isTeams, c.pairsPerTeam);
+        dialog.show();
+        EXPECT_EQ(dialog.OK->text(), "More");
+        c.director(dialog);
+        EXPECT_EQ(dialog.Cancelled, c.cancelled);
+        EXPECT_EQ(dialog.SelectedBPS, c.selected);
+        EXPECT_EQ(dialog.BoxShown(), c.boxShown);
+    }
+}
+
+TEST(AskBoardsPerSet, TheBoxOffersTheTeamsShareAndAnEmptyBoxDisablesOK)
+{
+    frmAskBPS dialog;
+    dialog.Initialise(false, true, 5);
+    dialog.show();
+    dialog.OK->click();
+    EXPECT_EQ(dialog.OK->text(), "OK");
+    EXPECT_TRUE(dialog.BoxFrame->isVisible());
+    EXPECT_FALSE(dialog.ButtonsFrame->isVisible());
+    EXPECT_EQ(dialog.tbBps->text(), "48");  // "4.8" kept to its digits
+    EXPECT_TRUE(dialog.OK->isEnabled());
+    dialog.tbBps->clear();
+    EXPECT_FALSE(dialog.OK->isEnabled());
+    dialog.OK->click();
+    EXPECT_TRUE(dialog.Cancelled);
+
+    // The next use starts with the buttons and a "More" that works.
+    dialog.Initialise(false, false, 0);
+    EXPECT_EQ(dialog.tbBps->text(), "2");
+    EXPECT_FALSE(dialog.BoxShown());
+    EXPECT_TRUE(dialog.OK->isEnabled());
+    dialog.Initialise(true, false, 0);
+    EXPECT_TRUE(dialog.BoxShown());
+    EXPECT_EQ(dialog.OK->text(), "OK");
+}
+
+// ---- In the main window ----
+
+class ResultEntryTest : public ::testing::Test {
+protected:
+    ResultEntryTest()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
+        EXPECT_TRUE(window.StartUp({}));
+        window.resize(900, 700);
+        window.show();
+    }
+    ~ResultEntryTest() override { t.prompter.verifyDone(); }
+
+    // The boards-per-set question answered by the director's part.
+    void AnswerBps(std::function<void(frmAskBPS&)> director)
+    {
+        t.dialogs.on<frmAskBPS>("frmAskBPS", [director, this](frmAskBPS& d) {
+            ++asked;
+            director(d);
+            return d.result();
+        });
+    }
+    cCompetition& Competition() { return program.Event().competition; }
+    EnterResultsWindow* Entry() const { return window.resultEntry(); }
+    void TypeLine(const char* text)
+    {
+        QTest::keyClicks(Entry()->inputBox(), QString::fromLatin1(text));
+        QTest::keyClick(Entry()->inputBox(), Qt::Key_Return);
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+    int asked = 0;
+};
+
+TEST_F(ResultEntryTest, TheBoardsPerSetAnswerGoesOnTheCompetitionBeforeEntryOpens)
+{
+    ASSERT_TRUE(window.dataEntryButton()->isEnabled());
+    EXPECT_TRUE(window.action("mnuBoardInput")->isEnabled());
+    EXPECT_FALSE(window.action("mnuBoardDelete")->isEnabled());
+    EXPECT_FALSE(window.action("mnuBoardSortByPair")->isEnabled());
+
+    // Cancelled: nothing stored, no entry.
+    AnswerBps([](frmAskBPS& d) { d.Cancel->click(); });
+    window.dataEntryButton()->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Entry(), nullptr);
+    EXPECT_FALSE(Competition().BoardsPerSetKnown());
+
+    // Unknown: entry opens and the question comes again next time.
+    AnswerBps([](frmAskBPS& d) { d.Unknown->click(); });
+    window.action("mnuBoardInput")->trigger();
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_TRUE(Entry()->isVisible());
+    EXPECT_EQ(Entry()->windowTitle(), "Enter Scores for Board 1");
+    EXPECT_FALSE(Competition().BoardsPerSetKnown());
+    Entry()->hide();
+
+    AnswerBps([](frmAskBPS& d) { d.SelectBPS[3]->click(); });
+    window.dataEntryButton()->click();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 3);
+    EXPECT_TRUE(Entry()->isVisible());
+
+    // Known now: no more questions.
+    window.dataEntryButton()->click();
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(ResultEntryTest, TheBoardListOpensEntryAtTheBoardOverTheCurrentEvent)
+{
+    Competition().SetDefaultBoardsPerSet(2);
+    window.panes().BoardDoubleClicked("1!4");
+    ASSERT_NE(Entry(), nullptr);
+    EnterResultsWindow* first = Entry();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowTitle(), "Enter Scores for Board 4");
+    EXPECT_EQ(asked, 0);
+
+    // The open window moves to the board asked for.
+    window.panes().BoardDoubleClicked("1!2");
+    EXPECT_EQ(Entry(), first);
+    EXPECT_EQ(Entry()->windowTitle(), "Enter Scores for Board 2");
+
+    // A new event: the window is built again over it.
+    Entry()->hide();
+    program.NewEvent().competition.SetDefaultBoardsPerSet(2);
+    window.panes().BoardDoubleClicked("1!3");
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_EQ(Entry()->windowTitle(), "Enter Scores for Board 3");
+    TypeLine("1");
+    TypeLine("2");
+    // "?" in the result opens the Score Calculator over the cell; closed, it leaves the cell.
+    CalculatorContract preset;
+    t.dialogs.on<ScoreCalculator>("ScoreCalculator", [&](ScoreCalculator& c) {
+        preset = c.Shown();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClicks(Entry()->inputBox(), "4SN?");
+    ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    EXPECT_EQ(t.dialogs.runs()[0].className, "ScoreCalculator");
+    EXPECT_EQ(Entry()->inputBox()->text(), "4SN");
+    EXPECT_EQ(QString("%1 %2 %3 %4").arg(preset.level).arg(preset.suit).arg(preset.declarer).arg(preset.vulnerability),
+              "4 3 0 2");  // board 3: East-West vulnerable
+    TypeLine("=");
+    ASSERT_NE(program.Event().result.Board(3, 0, 1, false), nullptr);
+    EXPECT_EQ(BoardOf(*program.Event().result.Board(3, 0, 1, false)).ScoreLines(), 1);
+}
+
+TEST_F(ResultEntryTest, TypedResultsReachTheGridAndPositions)
+{
+    AnswerBps([](frmAskBPS& d) { d.SelectBPS[3]->click(); });
+    window.dataEntryButton()->click();
+    ASSERT_NE(Entry(), nullptr);
+    Entry()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Entry()));
+    EXPECT_EQ(Entry()->windowTitle(), "Enter Scores for Board 1");
+    for (const char* text : {"1", "2", "4SN=", "3", "4", "4SN-1"})
+        TypeLine(text);
+    // Each stored line refreshed the board list.
+    EXPECT_EQ(window.resultPanes()->boardList()->model()->rowCount(), 1);
+    QTest::mouseClick(Entry()->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(Entry()->isVisible());
+
+    QAbstractItemModel* grid = window.resultPanes()->gridView()->model();
+    QAbstractItemModel* positions = window.resultPanes()->positionsView()->model();
+    QStringList gridRows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells << grid->index(row, column).data().toString().trimmed();
+        gridRows << cells.join('|');
+    }
+    QStringList positionRows;
+    for (int row = 0; row < positions->rowCount(); ++row)
+        positionRows << positions->index(row, 0).data().toString();
+    // Board 1 on a top of 2: 420 beats 400 for North-South 1 and East-West 4.
+    EXPECT_EQ(gridRows, (QStringList{"2", "0", "0", "2"}));
+    const QString heading = "Position Pair Names  Score Played Percent";
+    EXPECT_EQ(positionRows, (QStringList{"Results for NS Pairs:", heading, "    1       1 Pair 1    2     1   100.00 ",
+                                         "    2       3 Pair 3    0     1     0.00 ", "",
+                                         "Results for EW Pairs:", heading, "    1       4 Pair 4    2     1   100.00 ",
+                                         "    2       2 Pair 2    0     1     0.00 ", ""}));
+}
+
+}  // namespace
+}  // namespace qm
