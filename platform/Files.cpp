@@ -54,16 +54,13 @@ void AtomicWriter::commit()
 {
     // A buffered write that the system cuts short (a file-size limit, a full disk)
     // can pass unreported; the temporary file must hold every byte before it replaces
-    // the target. Every byte handed over, through write() or the device, counts in
-    // the position.
-    const qint64 expected = file_.pos();
-    if (!file_.flush() || file_.size() != expected) {
-        const QString why = file_.errorString();
+    // the target. Writes through device() count as well: the position is past every
+    // byte written.
+    const bool flushed = file_.flush();
+    if (!flushed || file_.size() < file_.pos()) {
+        const QString why = flushed ? QStringLiteral("the file was cut short") : file_.errorString();
         file_.cancelWriting();
-        throw Error(err::DeviceIOError, kWriter,
-                    QStringLiteral("Cannot write the file %1: %2")
-                        .arg(path_, why.isEmpty() || file_.size() != expected ? QStringLiteral("the file was cut short")
-                                                                              : why));
+        throw Error(err::DeviceIOError, kWriter, QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
     }
     if (!file_.commit()) {
         throw Error(err::DeviceIOError, kWriter,
@@ -176,6 +173,14 @@ QByteArray BinaryReader::readBytes(qint64 count)
 {
     require(count);
     QByteArray out = data_.mid(pos_, count);
+    pos_ += count;
+    return out;
+}
+
+QByteArrayView BinaryReader::readView(qint64 count)
+{
+    require(count);
+    const QByteArrayView out(data_.constData() + pos_, count);
     pos_ += count;
     return out;
 }

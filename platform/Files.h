@@ -3,6 +3,7 @@
 // little-endian binary reading and writing for the program's archives.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
 #include <QtGlobal>
@@ -58,6 +59,8 @@ public:
     float readFloat();
     double readDouble();
     QByteArray readBytes(qint64 count);
+    // The same bytes without a copy; valid while the reader lives.
+    QByteArrayView readView(qint64 count);
     // Up to count bytes: fewer when the data ends first (never raises).
     QByteArray readUpTo(qint64 count);
     // Raises unless count bytes remain; for checking a stored count before reading it.

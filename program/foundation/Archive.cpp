@@ -41,8 +41,11 @@ QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd)
 {
     if (count <= 0)
         return QString();
-    const QByteArray bytes = ignoreEnd ? file.readBytes(count) : file.readUpTo(count);
-    return cp1252::Decode(bytes);
+    if (ignoreEnd) {
+        const QByteArrayView bytes = file.readView(count);
+        return cp1252::Decode(bytes.data(), bytes.size());
+    }
+    return cp1252::Decode(file.readUpTo(count));
 }
 
 qint16 RestoreInteger(BinaryReader& file)

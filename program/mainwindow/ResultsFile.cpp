@@ -12,12 +12,14 @@
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/CompetitionDate.h"
 #include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MainState.h"
 #include "program/movements/Movement.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace qm {
 
@@ -27,10 +29,17 @@ const QString kFrame = QStringLiteral("frmMain");
 const QString kReader = QStringLiteral("ReadResultsFromFile");
 const QString kMovementReader = QStringLiteral("ReadResults");
 
-const QString kPairsSignature = QStringLiteral("VurodEduris");
-const QString kIndividualSignature = QStringLiteral("IndivScores");
-const QString kOldPairsSignature = QStringLiteral("PairsResult");
-const QString kOldIndividualSignature = QStringLiteral("IndivResult");
+static_assert(kResultsFileVersion == kLatestResultsFileVersion);
+
+QString Signature(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kOldPairsSignature = Signature(kResultsFileSignatures[0]);
+const QString kPairsSignature = Signature(kResultsFileSignatures[1]);
+const QString kIndividualSignature = Signature(kResultsFileSignatures[2]);
+const QString kOldIndividualSignature = Signature(kResultsFileSignatures[3]);
 
 const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
@@ -52,14 +61,20 @@ Error Damage(const QString& what)
 
 // Runs one piece of the read; an error from inside it names the piece, and a read
 // past the end says where the file ends. The frame's own refusals pass unchanged.
-template <class F>
-auto InPiece(const BinaryReader& in, const QString& place, F&& read)
+template <class P, class F>
+auto InPiece(const BinaryReader& in, const P& placeOf, F&& read)
 {
     try {
         return read();
     } catch (const Error& e) {
         if (e.source() == kFrame || e.source() == kMovementReader)
             throw;
+        // The place may be given as the text or as a call that makes it.
+        QString place;
+        if constexpr (std::is_invocable_v<P>)
+            place = placeOf();
+        else
+            place = placeOf;
         if (e.number() == err::InputPastEndOfFile)
             throw Error(e.number(), kReader,
                         place + QStringLiteral(": the file ends unexpectedly at byte ") + QString::number(in.size()));
@@ -422,16 +437,19 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         key.boardNo = InPiece(in, QStringLiteral("The board list"), [&] { return RestoreInteger(in); });
         if (key.boardNo < 1)
             return;
-        InPiece(in, QStringLiteral("Board %1").arg(key.boardNo), [&] {
-            key.sessionNo = v >= 16 ? RestoreInteger(in) : qint16(1);
-            key.boxNo = v >= 20 ? RestoreInteger(in) : qint16(0);
-        });
-        const QString place = QStringLiteral("Board %1 of session %2").arg(key.boardNo).arg(key.sessionNo);
+        InPiece(
+            in, [&key] { return QStringLiteral("Board %1").arg(key.boardNo); },
+            [&] {
+                key.sessionNo = v >= 16 ? RestoreInteger(in) : qint16(1);
+                key.boxNo = v >= 20 ? RestoreInteger(in) : qint16(0);
+            });
+        // Made only when needed: there may be many thousands of boards.
+        auto place = [&key] { return QStringLiteral("Board %1 of session %2").arg(key.boardNo).arg(key.sessionNo); };
         InPiece(in, place, [&] {
             if (key.sessionNo < 1 || key.sessionNo > sessions)
-                throw Damage(place + QStringLiteral(": the session is outside the file's %1").arg(sessions));
+                throw Damage(place() + QStringLiteral(": the session is outside the file's %1").arg(sessions));
             if (key.boxNo < 0 || key.boxNo > kMaxSections)
-                throw Damage(place
+                throw Damage(place()
                              + QStringLiteral(": board box %1 is outside 0 to %2").arg(key.boxNo).arg(kMaxSections));
             BoardPtr board = e.result.Board(key.boardNo, key.boxNo, key.sessionNo, false);
             bool keep = true;
@@ -453,10 +471,20 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
                 keep = choice != BoardConflictAnswer::Overwrite;
                 discard = choice == BoardConflictAnswer::Ignore;
             }
-            if (discard)
+            if (discard) {
                 cBoard(e.env).IgnoreResult(in, v);
-            else
-                BoardOf(*board).Recover(in, keep, v, st.warnings);
+                return;
+            }
+            cBoard& target = BoardOf(*board);
+            target.Recover(in, keep, v, st.warnings);
+            // Competitor numbers are never negative; the competitor list and the writer
+            // rely on it.
+            for (int line = 1; line <= target.ScoreLines(); ++line) {
+                const int lowest = std::min(
+                    {target.NSPair(line), target.EWPair(line), target.SouthPlayer(line), target.WestPlayer(line)});
+                if (lowest < 0)
+                    throw Damage(place() + QStringLiteral(": line %1 names competitor %2").arg(line).arg(lowest));
+            }
         });
     }
 }

@@ -251,14 +251,14 @@ protected:
             .i16(0)
             .data();
     }
-    QByteArray GoldenVersion38()
+    QByteArray GoldenVersion38(const char* club = "")
     {
         return Bytes()
             .chars("VurodEduris")
             .i16(38)
-            .i16(1)   // sessions
-            .str("")  // club
-            .str("")  // extended options
+            .i16(1)     // sessions
+            .str(club)  // club
+            .str("")    // extended options
             .dbl(40973.0)
             .str("Club Pairs")
             .i32(1)       // entry order

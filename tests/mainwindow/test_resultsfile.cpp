@@ -121,6 +121,99 @@ TEST_F(ResultsFileTest, Version38FileRestoresEveryHeaderField)
     EXPECT_EQ(host.resumes, 1);
 }
 
+TEST_F(ResultsFileTest, FiledClubNameSettlesHowMembersAreMatched)
+{
+    struct Case {
+        const char* name;
+        const char* filed;
+        QStringList known;
+        std::optional<MsgAnswer> answer;  // to "Club Name Mismatch"
+        int mode;
+        QStringList namesSet;
+    };
+    const Case cases[] = {
+        {"none filed", "", {}, std::nullopt, 1, {}},
+        {"the club's own", "Hill Club", {}, std::nullopt, 2, {}},
+        {"a past name", "Hill BC", {"Hill BC"}, std::nullopt, 2, {}},
+        {"unknown, taken as this club", "Vale Club", {}, MsgAnswer::Yes, 2, {"Vale Club", "Hill Club"}},
+        {"unknown, refused", "Vale Club", {}, MsgAnswer::No, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.NewEvent();
+        host.clubName = QStringLiteral("Hill Club");
+        host.pastClubNames = c.known;
+        host.clubNamesSet.clear();
+        host.membership.clear();
+        if (c.answer)
+            t.prompter.expect({"Club Name Mismatch",
+                               "The club name in the file was not recognised.\r\n\r\nFiled club name:\r\n\r\n"
+                                   + QString::fromLatin1(c.filed)
+                                   + "\r\n\r\nDo you nevertheless wish to treat it as pertaining to Hill Club?",
+                               *c.answer});
+        t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
+        ASSERT_TRUE(Read(GoldenVersion38(c.filed)));
+        t.prompter.verifyDone();
+        ASSERT_EQ(host.membership.size(), 1u);
+        EXPECT_EQ(host.membership[0].first, c.mode);
+        EXPECT_EQ(host.clubNamesSet, c.namesSet);
+    }
+}
+
+TEST_F(ResultsFileTest, MasterPointLevelWithoutACalculator)
+{
+    QByteArray file = GoldenVersion38();
+    // The level follows the IMP method (3) and the extremes (2).
+    const auto at = file.indexOf(Bytes().i32(3).i16(2).data()) + 6;
+    file.replace(at, 4, Bytes().i32(5).data());
+    host.acronym.reset();
+
+    t.prompter.expect({"Unsupported Master Point Type",
+                       "The current computer does not have a suitable Master Point "
+                       "calculation plug-in installed on it for this type of competition",
+                       MsgAnswer::Cancel});
+    EXPECT_FALSE(Read(file));
+    EXPECT_EQ(host.fileVersion, -1) << "Cancel ends the read";
+
+    t.prompter.expect("Unsupported Master Point Type", MsgAnswer::OK);
+    t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
+    ASSERT_TRUE(Read(file));
+    EXPECT_EQ(Event().result.MasterPointsLevel, 0);
+
+    host.acronym = QStringLiteral("XYZ");
+    t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
+    ASSERT_TRUE(Read(file, false));
+    EXPECT_EQ(Event().result.MasterPointsLevel, 5);
+    EXPECT_EQ(Event().competition.GoverningBodyAcronym, "XYZ");
+}
+
+TEST_F(ResultsFileTest, SwissPairsLastSessionOfAnotherKindGoesOnlyWhenEmpty)
+{
+    auto build = [this](bool resultsInLast) {
+        program.NewEvent();
+        EventModel& e = Event();
+        AddSessions(e, {1, 1});
+        auto swiss = std::dynamic_pointer_cast<cMovement>(e.competition.GetMovement(1, 1));
+        MovementBuilder(*swiss).SwissFlags(1);
+        Line(BoardOf(*e.result.Board(1, 0, 1, true)), 1, 2, 420, "x");
+        if (resultsInLast)
+            Line(BoardOf(*e.result.Board(1, 0, 2, true)), 1, 2, 420, "x");
+        const QByteArray bytes = Write(38);
+        program.NewEvent();
+        return bytes;
+    };
+    ASSERT_TRUE(Read(build(false)));
+    EXPECT_EQ(host.sessionDeletes, 1);
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 1);
+    EXPECT_EQ(host.sessionDeleteEnabled, false);
+
+    t.prompter.expect({"Swiss Pairs", "holds results, so it has been kept", MsgAnswer::OK});
+    ASSERT_TRUE(Read(build(true)));
+    EXPECT_EQ(host.sessionDeletes, 1);
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+    EXPECT_EQ(host.sessionDeleteEnabled, true);
+}
+
 // ---- Recognition ----
 
 TEST_F(ResultsFileTest, OnlyResultsFilesAreRead)
