@@ -183,12 +183,8 @@ const QStringList& MenuBarModel::CommandsNotLanded()
     // Shorten this list as the commands land.
     static const QStringList names{
         QStringLiteral("mnuFileNew"),
-        QStringLiteral("mnuOpen"),
         QStringLiteral("mnuMerge"),
-        QStringLiteral("mnuFileRecent"),
         QStringLiteral("mnuAutoRecover"),
-        QStringLiteral("mnuSave"),
-        QStringLiteral("mnuSaveAs"),
         QStringLiteral("mnuSetAutosave"),
         QStringLiteral("mnuImportP2P"),
         QStringLiteral("mnuPrint"),

@@ -32,8 +32,8 @@ TEST(ProgramContextEvent, IsMadeWiredAndReplacedWhole)
     EXPECT_EQ(board.boardNo, 7);
     // The event owns the adjustments list: it reaches the event's competitors and a
     // cleared event empties it.
-    first.Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *first.result.MakeSureCompetitorExists(3, false), false, 0, 1,
-                                  2, QString());
+    first.Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *first.result.MakeSureCompetitorExists(3, false), false, 0,
+                                     1, 2, QString());
     EXPECT_EQ(first.Adjustments()->Reason(1), QStringLiteral("Pair 3 awarded 2 points."));
     first.result.Clear(true);
     EXPECT_EQ(first.adjustments->Count(), 0);

@@ -1,13 +1,16 @@
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include "platform/Guard.h"
+#include "program/foundation/windows/MergeDialog.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -66,6 +69,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     Refresh();
     connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, &MainWindow::mnuExit_Click);
     ConnectPaneCommands();
+    ConnectFileCommands();
 
     // Key preview: the window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
@@ -97,6 +101,36 @@ void MainWindow::ConnectPaneCommands()
     resultPanes_->boardDoubleClicked = [this](const QString& tag) {
         command(QStringLiteral("Board"), [&] { mainPanes_->BoardDoubleClicked(tag); });
     };
+}
+
+void MainWindow::ConnectFileCommands()
+{
+    MainFileCommands& files = state_.Commands();
+    files.host.askBoardConflict = [this](const QString& caption) {
+        BoardAlreadyExists window(this);
+        window.setWindowTitle(caption);
+        ui_.dialogs.run(window);
+        BoardConflictAnswer answer;
+        answer.choice = static_cast<BoardConflictAnswer::Choice>(window.Answer);
+        answer.sameEveryTime = window.SameEveryTime->isChecked();
+        return answer;
+    };
+    files.host.updateBoardList = [this] { mainPanes_->views.UpdateBoardList(); };
+    files.host.scoreUpAndRefresh = [this] { mainPanes_->views.ScoreUp_Click(); };
+
+    const auto file = [this](const char* name, const QString& title, std::function<void()> body) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this, title, body] {
+            command(title, body);
+            Refresh();
+        });
+    };
+    file("mnuOpen", QStringLiteral("Open"), [&files] { files.OpenResultsFile(); });
+    file("mnuSave", QStringLiteral("Save"), [&files] { files.Save(); });
+    file("mnuSaveAs", QStringLiteral("Save As"), [&files] { files.SaveAs(); });
+    for (int i = 1; i <= RecentFileList::kSlots; ++i) {
+        const QByteArray name = QStringLiteral("mnuRecentFile%1").arg(i).toLatin1();
+        file(name.constData(), QStringLiteral("Recent results"), [&files, i] { files.OpenRecentFile(i); });
+    }
 }
 
 void MainWindow::ScoreUp_Click()

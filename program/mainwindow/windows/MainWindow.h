@@ -70,6 +70,8 @@ private:
     void SyncItem(QAction* action, const MenuItem& model, const QStringList& path);
     QAction* Create(QMenu* parentMenu, const MenuItem& model);
     void ConnectPaneCommands();
+    // Open, Recent results, Save and Save As, and the reader's board-conflict window.
+    void ConnectFileCommands();
     // A View tick: "mnuViewBoards", "mnuViewGrid" or "mnuViewPositions".
     void ToggleView(const QString& name);
 

@@ -1,0 +1,317 @@
+#include "program/mainwindow/FileCommands.h"
+
+#include "platform/AppContext.h"
+#include "platform/Error.h"
+#include "program/foundation/Paths.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+
+namespace qm {
+
+namespace {
+
+const QString kBlankLine = QStringLiteral("\n\n");
+const QString kResultsFilter = QStringLiteral("Result Files (*.prs *.pairs)|All Files (*)");
+
+}  // namespace
+
+// ---- The reader's host ----
+
+EventModel& MainReaderHost::Event()
+{
+    return standIn ? *standIn : state_.program.Event();
+}
+
+std::unique_ptr<EventModel> MainReaderHost::NewEvent()
+{
+    return std::make_unique<EventModel>(state_.program.ServicesForEvent());
+}
+
+void MainReaderHost::ReplaceEvent(std::unique_ptr<EventModel> event)
+{
+    standIn = nullptr;
+    state_.program.ReplaceEvent(std::move(event));
+}
+
+void MainReaderHost::SetResultsFile(const QString& fileName, int version)
+{
+    state_.ResultsFileName = fileName;
+    state_.ResultsFileVersion = static_cast<qint16>(version);
+    state_.HasResultsFileName = true;
+}
+
+void MainReaderHost::SetClubName(const QString& name)
+{
+    if (name == clubName_)
+        return;
+    if (!clubName_.isEmpty() && !pastClubNames_.contains(clubName_))
+        pastClubNames_ << clubName_;
+    clubName_ = name;
+}
+
+bool MainReaderHost::WasClubEverCalled(const QString& name) const
+{
+    return name == clubName_ || pastClubNames_.contains(name);
+}
+
+BoardConflictAnswer MainReaderHost::AskBoardConflict(const QString& caption)
+{
+    if (askBoardConflict)
+        return askBoardConflict(caption);
+    return {BoardConflictAnswer::Merge, false};
+}
+
+void MainReaderHost::CompetitionFormatChange()
+{
+    state_.CompetitionFormatChange();
+}
+
+void MainReaderHost::UpdateBoardList()
+{
+    if (updateBoardList)
+        updateBoardList();
+}
+
+void MainReaderHost::DeleteLastSession()
+{
+    Event().competition.DeleteLastSession();
+}
+
+void MainReaderHost::ScoreUpAndRefresh()
+{
+    if (scoreUpAndRefresh)
+        scoreUpAndRefresh();
+}
+
+// ---- The commands ----
+
+MainFileCommands::MainFileCommands(MainState& state) : host(state), state_(state) {}
+
+ResultsFileServices MainFileCommands::Services()
+{
+    ResultsFileServices s;
+    s.registry = &state_.program.registry;
+    s.prompter = &state_.program.app.prompter();
+    s.host = &host;
+    s.report = &report;
+    s.playRecords = &playRecords;
+    s.anomalies = &state_.program.anomalies;
+    s.busy = &busy;
+    return s;
+}
+
+bool MainFileCommands::ReadResultsFromFile(const QString& fileName)
+{
+    return ReadInto(fileName, false, false);
+}
+
+bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool forceMerge)
+{
+    std::unique_ptr<EventModel> empty;
+    if (overwrite) {
+        empty = host.NewEvent();
+        empty->competition.SetFormat(false, false, 0, 0);
+        host.standIn = empty.get();
+    }
+    bool read = false;
+    try {
+        read = ReadResultsFile(fileName, forceMerge, Services());
+    } catch (...) {
+        host.standIn = nullptr;
+        throw;
+    }
+    host.standIn = nullptr;
+    return read;
+}
+
+bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind)
+{
+    Prompter& prompter = state_.program.app.prompter();
+    EventModel& event = state_.program.Event();
+    int version = kResultsFileVersion;
+
+    if (kind == SaveKind::Interactive) {
+        version = ReadResultsFileVersion(fileName);
+        const QString title = QStringLiteral("Change to new format?");
+        if (version < kResultsFileVersion) {
+            if (event.competition.PairsPerTeam() >= 1 && version < 15) {
+                const MsgAnswer answer = prompter.ask(
+                    title,
+                    QStringLiteral("File ") + fileName
+                        + QStringLiteral(" was saved using an old Quillmark file format which is not suitable for "
+                                         "saving results of a teams competition.  Would you like to overwrite the "
+                                         "file using the latest save format?"),
+                    MsgIcon::Question, MsgButtons::YesNoCancel);
+                if (answer != MsgAnswer::Yes)
+                    return false;
+                version = kResultsFileVersion;
+            } else {
+                const MsgAnswer answer = prompter.ask(
+                    title,
+                    QStringLiteral("File ") + fileName
+                        + QStringLiteral(" was saved using an old Quillmark file format.  Would you like to "
+                                         "overwrite it using the latest save format?")
+                        + kBlankLine
+                        + QStringLiteral("Note that if you click No, the old save format will be used and some "
+                                         "result information may be lost."),
+                    MsgIcon::Question, MsgButtons::YesNoCancel);
+                if (answer == MsgAnswer::Yes)
+                    version = kResultsFileVersion;
+                else if (answer != MsgAnswer::No)
+                    return false;
+            }
+        } else if (version > kResultsFileVersion) {
+            const MsgAnswer answer = prompter.ask(
+                QStringLiteral("Overwrite with old format?"),
+                QStringLiteral("File ") + fileName + QStringLiteral(" was saved using a later version of Quillmark.")
+                    + kBlankLine + QStringLiteral("Would you like to overwrite it using the current version?")
+                    + kBlankLine
+                    + QStringLiteral("If you click Yes, some results information relevant to later versions of "
+                                     "this application may be lost.")
+                    + kBlankLine
+                    + QStringLiteral("Note that At the time of writing, the latest version of Quillmark can be "
+                                     "downloaded from ")
+                    + kDownloadAddress,
+                MsgIcon::Question, MsgButtons::YesNo);
+            if (answer != MsgAnswer::Yes)
+                return false;
+            version = kResultsFileVersion;
+        }
+    }
+
+    if (confirmOverwrite && !ConfirmOverwrite(fileName, false, prompter, nullptr))
+        return false;
+
+    try {
+        SaveResultsFile(fileName, event, version, Services());
+    } catch (const Error& e) {
+        if (kind == SaveKind::Automatic) {
+            prompter.warn(QStringLiteral("Auto-save Failed"),
+                          QStringLiteral("Automatic periodic save of results failed.") + kBlankLine + e.description()
+                              + kBlankLine + QStringLiteral("The auto-save feature has been temporarily disabled."));
+            state_.AutosaveEnabled = false;
+        } else {
+            prompter.warn(QStringLiteral("Save Failed"), e.description());
+        }
+        return false;
+    }
+
+    if (kind == SaveKind::Automatic) {
+        state_.ResultsChangedSinceAutosave = false;
+    } else if (kind == SaveKind::Interactive) {
+        state_.ResultsFileName = fileName;
+        state_.ResultsFileVersion = static_cast<qint16>(version);
+        state_.HasResultsFileName = true;
+        state_.program.recentFiles.AddRecentFile(kProgramKey, fileName);
+        state_.UpdateRecentFilesMenu();
+        state_.ResetFormCaption();
+        state_.ResultsChangedSinceSave = false;
+    }
+    return true;
+}
+
+void MainFileCommands::Save()
+{
+    // A competition without a file of its own is saved through Save As, with its
+    // default name offered and an existing file confirmed.
+    if (state_.ResultsFileName.isEmpty() || !state_.HasResultsFileName) {
+        SaveAs();
+        return;
+    }
+    DoSave(state_.ResultsFileName, false, SaveKind::Interactive);
+}
+
+void MainFileCommands::SaveAs()
+{
+    const QString fileName = GetResultsFileName();
+    if (fileName.isEmpty())
+        return;
+    DoSave(fileName, true, SaveKind::Interactive);
+}
+
+QString MainFileCommands::GetResultsFileName()
+{
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.title = QStringLiteral("Select results file");
+    request.filter = kResultsFilter;
+    request.folder = state_.DefaultDirectory;
+    request.fileName = state_.ResultsFileName;
+    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    if (!chosen.isEmpty())
+        RememberDialogFolder(chosen, DialogFolder::Results);
+    return chosen;
+}
+
+void MainFileCommands::RememberDialogFolder(const QString& chosen, DialogFolder kind)
+{
+    QString* field = &state_.DefaultDirectory;
+    QString setting = QStringLiteral("File Folder");
+    if (kind == DialogFolder::Movement) {
+        field = &state_.DefaultMovementDirectory;
+        setting = QStringLiteral("Movement Folder");
+    } else if (kind == DialogFolder::Html) {
+        field = &state_.DefaultHTMLDirectory;
+        setting = QStringLiteral("HTML Folder");
+    }
+    const QString folder = FolderOf(chosen);
+    if (folder == *field)
+        return;
+    *field = folder;
+    state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, setting, folder);
+}
+
+bool MainFileCommands::OpenResultsFile(const QString& fileName)
+{
+    Prompter& prompter = state_.program.app.prompter();
+    bool overwrite = false;
+    if (!state_.program.Event().result.IsEmpty(true)) {
+        const MsgAnswer answer = prompter.ask(QStringLiteral("Results already exist"),
+                                              QStringLiteral("Overwrite existing results and competitor names?")
+                                                  + kBlankLine + QStringLiteral("Note: selecting No will merge ")
+                                                  + QStringLiteral("filed scores and names with "
+                                                                   "existing ones."),
+                                              MsgIcon::Question, MsgButtons::YesNoCancel, 3);
+        if (answer != MsgAnswer::Yes && answer != MsgAnswer::No)
+            return false;
+        overwrite = answer == MsgAnswer::Yes;
+    }
+
+    QString chosen = fileName;
+    if (chosen.isEmpty()) {
+        FileRequest request;
+        request.mode = FileRequest::Mode::Open;
+        request.title = QStringLiteral("Select results file");
+        request.filter = kResultsFilter;
+        request.folder = state_.DefaultDirectory;
+        request.mustExist = true;
+        chosen = state_.program.app.services().fileChooser->choose(request);
+        if (chosen.isEmpty())
+            return false;
+    }
+    RememberDialogFolder(chosen, DialogFolder::Results);
+    state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
+    state_.UpdateRecentFilesMenu();
+
+    const bool merging = !overwrite && !state_.program.Event().result.IsEmpty(true);
+    if (!ReadInto(chosen, overwrite, false))
+        return false;
+    state_.ResultsChangedSinceSave = merging;
+    state_.ResultsChangedSinceAutosave = merging;
+    return true;
+}
+
+void MainFileCommands::OpenRecentFile(int index)
+{
+    const QString fileName = state_.program.recentFiles.RecentFile(static_cast<qint16>(index));
+    if (fileName.isEmpty()) {
+        state_.program.app.prompter().warn(QStringLiteral("Internal Error"),
+                                           QStringLiteral("Recent file number %1 not set.").arg(index));
+        return;
+    }
+    OpenResultsFile(fileName);
+}
+
+}  // namespace qm

@@ -1,0 +1,114 @@
+#pragma once
+// The File menu's results-file commands over the main window's state: Open, Recent
+// results, Save and Save As with their file-name dialog, the save itself with its
+// version questions, and the main window as the results file's reader sees it.
+// A save writes the whole file to memory and then replaces the file atomically; the
+// current file's name, the recent-files list and the caption change only after a
+// successful write. Open chooses its file first and replaces the event only when
+// the whole file was read.
+
+#include "program/mainwindow/MainNeighbours.h"
+#include "program/mainwindow/ResultsFile.h"
+#include "program/mainwindow/ResultsFileNeighbours.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace qm {
+
+class EventModel;
+class MainState;
+
+// The main window as the results file asks it. Until the membership store lands,
+// the club name and its past names are kept here for the run.
+class MainReaderHost : public ReaderHost {
+public:
+    explicit MainReaderHost(MainState& state) : state_(state) {}
+
+    // Shows the board-conflict window; unset: the boards are merged.
+    std::function<BoardConflictAnswer(const QString&)> askBoardConflict;
+    // The board list and the result panes follow the event; unset does nothing.
+    std::function<void()> updateBoardList;
+    std::function<void()> scoreUpAndRefresh;
+
+    // While set, the reader sees this empty event in place of the current one, so
+    // that an Open which overwrites reads into a fresh event without the current
+    // one being cleared before the read has succeeded.
+    EventModel* standIn = nullptr;
+
+    EventModel& Event() override;
+    std::unique_ptr<EventModel> NewEvent() override;
+    void ReplaceEvent(std::unique_ptr<EventModel> event) override;
+    void SetResultsFile(const QString& fileName, int version) override;
+    QString ClubName() const override { return clubName_; }
+    void SetClubName(const QString& name) override;
+    bool WasClubEverCalled(const QString& name) const override;
+    void SettleMembership(EventModel&, int, bool) override {}
+    std::optional<QString> CalculatorAcronymFor(qint32) override { return std::nullopt; }
+    BoardConflictAnswer AskBoardConflict(const QString& caption) override;
+    void CompetitionFormatChange() override;
+    void SetMovementDependentMenus() override {}
+    void UpdateBoardList() override;
+    void ShowAnomalies() override {}
+    void DeleteLastSession() override;
+    void EnableSessionDelete(bool) override {}
+    void ScoreUpAndRefresh() override;
+    QString ConnectedWirelessDatabase() const override { return QString(); }
+    QString GetCurrentBridgemateFile() const override { return QString(); }
+    void SetWirelessDatabasePath(const QString&) override {}
+    void ResumeWireless() override {}
+
+private:
+    MainState& state_;
+    QString clubName_;
+    QStringList pastClubNames_;
+};
+
+class MainFileCommands : public ResultsFileCommands {
+public:
+    explicit MainFileCommands(MainState& state);
+
+    enum class SaveKind {
+        Interactive,  // Save and Save As: version questions, the file becomes current
+        Automatic,    // autosave: latest version, nothing asked, failure turns autosave off
+        Report,       // beside a report: latest version, nothing asked, nothing else changes
+    };
+
+    MainReaderHost host;
+    FileBusyFlag busy;
+    // The pieces other subsystems own, held here until they land.
+    HeldReportInformation report;
+    HeldPlayRecords playRecords;
+
+    ResultsFileServices Services();
+
+    bool ReadResultsFromFile(const QString& fileName) override;
+    void Save() override;
+    void SaveAs() override;
+
+    // Writes the event to the file; true when the whole file was written.
+    bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
+
+    // Open, and Open from the recent list (fileName given: no dialog). True when a
+    // file was read.
+    bool OpenResultsFile(const QString& fileName = QString());
+    // The recent-files item (1 to 10).
+    void OpenRecentFile(int index);
+
+    // The results file dialog of Save As: the chosen path, "" when cancelled.
+    QString GetResultsFileName();
+
+    enum class DialogFolder { Results, Html, Movement };
+    // Keeps the folder of a file chosen in a dialog as the next starting folder.
+    void RememberDialogFolder(const QString& chosen, DialogFolder kind);
+
+private:
+    bool ReadInto(const QString& fileName, bool overwrite, bool forceMerge);
+
+    MainState& state_;
+};
+
+}  // namespace qm

@@ -1,0 +1,352 @@
+// The File menu's results-file commands headless through the main window's state:
+// the save's version questions, the current file's identity and default name,
+// Open and Recent results with the real reader.
+
+#include "MainFixture.h"
+
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/ResultsFile.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+class FileCommandsTest : public MainStateTest {
+protected:
+    FileCommandsTest()
+    {
+        state.files.reset();
+        EXPECT_EQ(Start(), MainState::Outcome::Run);
+        QDir().mkpath(Folder());
+    }
+
+    MainFileCommands& Files() { return state.Commands(); }
+    QString Folder() const { return t.root() + QStringLiteral("/r"); }
+    QString PathOf(const QString& name) const { return Folder() + QLatin1Char('/') + name; }
+
+    // The current event written at a version, as an older program would have left it.
+    QString SaveAtVersion(const QString& name, int version)
+    {
+        const QString path = PathOf(name);
+        SaveResultsFile(path, Event(), version, Files().Services());
+        return path;
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void NameCompetitor(const QString& name)
+    {
+        Event().result.MakeSureCompetitorExists(1, false)->CompetitorName(name);
+    }
+    // The competition's own file: Save writes there without a dialog.
+    void Own(const QString& path)
+    {
+        state.ResultsFileName = path;
+        state.HasResultsFileName = true;
+    }
+};
+
+// ---- Version questions ----
+
+TEST_F(FileCommandsTest, AnOldPairsFileKeepsItsVersionWhenTheDirectorSaysNoAndTheNextSaveAsksAgain)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    const QString path = SaveAtVersion(QStringLiteral("old.prs"), 20);
+    Own(path);
+    state.SetFileChanged();
+
+    t.prompter.expect({"Change to new format?",
+                       "File " + path
+                           + " was saved using an old Quillmark file format.  Would you like to overwrite it using "
+                             "the latest save format?\n\nNote that if you click No, the old save format will be used "
+                             "and some result information may be lost.",
+                       MsgAnswer::No});
+    Files().Save();
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Question);
+    EXPECT_EQ(ReadResultsFileVersion(path), 20);
+    EXPECT_EQ(state.ResultsFileVersion, 20);
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+
+    t.prompter.expect("Change to new format?", MsgAnswer::Yes);
+    Files().Save();
+    EXPECT_EQ(ReadResultsFileVersion(path), 38);
+    EXPECT_EQ(state.ResultsFileVersion, 38);
+}
+
+TEST_F(FileCommandsTest, AnAbandonedSaveWritesNothingAndKeepsTheFlags)
+{
+    const struct {
+        const char* what;
+        int version;
+        bool teams;
+        bool twoSessions;
+        MsgAnswer answer;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"teams over version 10, No", 10, true, false, MsgAnswer::No, "Change to new format?",
+         "which is not suitable for saving results of a teams competition.  Would you like to overwrite the file "
+         "using the latest save format?"},
+        {"teams over version 10, Cancel", 10, true, false, MsgAnswer::Cancel, "Change to new format?",
+         "not suitable for saving results of a teams competition"},
+        {"pairs over version 20, Cancel", 20, false, false, MsgAnswer::Cancel, "Change to new format?",
+         "old Quillmark file format."},
+        {"a later version, No", 40, false, false, MsgAnswer::No, "Overwrite with old format?",
+         " was saved using a later version of Quillmark.\n\nWould you like to overwrite it using the current "
+         "version?\n\nIf you click Yes, some results information relevant to later versions of this application "
+         "may be lost.\n\nNote that At the time of writing, the latest version of Quillmark can be downloaded from "
+         "https://"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = SaveAtVersion(QStringLiteral("kept.prs"), std::min(c.version, 38));
+        if (c.version > 38) {
+            QByteArray bytes = Bytes(path);
+            bytes[11] = static_cast<char>(c.version);
+            WriteTextFile(path, bytes);
+        }
+        const QByteArray before = Bytes(path);
+        if (c.teams)
+            Event().competition.SetFormat(false, false, 2, 4);
+        Own(path);
+        state.ResultsFileVersion = 30;
+        state.SetFileChanged();
+        t.prompter.expect(c.title, QString::fromLatin1(c.text), c.answer);
+        Files().Save();
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_EQ(state.ResultsFileVersion, 30);
+        EXPECT_TRUE(state.ResultsChangedSinceSave);
+        EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+        Event().competition.SetFormat(false, false, 0, 0);
+    }
+}
+
+TEST_F(FileCommandsTest, ALaterVersionIsOverwrittenWithTheCurrentOneOnYes)
+{
+    const QString path = SaveAtVersion(QStringLiteral("later.prs"), 38);
+    QByteArray bytes = Bytes(path);
+    bytes[11] = 40;
+    WriteTextFile(path, bytes);
+    Own(path);
+    t.prompter.expect("Overwrite with old format?", MsgAnswer::Yes);
+    Files().Save();
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadResultsFileVersion(path), 38);
+}
+
+TEST_F(FileCommandsTest, AFormatThatCannotHoldTheEventFailsTheSaveAndLeavesTheFile)
+{
+    const QString path = SaveAtVersion(QStringLiteral("twelve.prs"), 12);
+    const QByteArray before = Bytes(path);
+    Event().competition.MakeSureSectionExists(2, 1);
+    Own(path);
+    state.SetFileChanged();
+    t.prompter.expect("Change to new format?", MsgAnswer::No);
+    t.prompter.expect(
+        {"Save Failed", "The selected save format does not support multi-session events.", MsgAnswer::OK});
+    Files().Save();
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+}
+
+// ---- Identity and names ----
+
+TEST_F(FileCommandsTest, SaveAsToANewNameAsksNothingAndMakesTheFileCurrent)
+{
+    state.SetFileChanged();
+    const QString startingFolder = state.DefaultDirectory;
+    const QString path = PathOf(QStringLiteral("new.prs"));
+    t.files.answer(path);
+    Files().SaveAs();
+    EXPECT_EQ(ReadResultsFileVersion(path), 38);
+    EXPECT_EQ(state.ResultsFileName, path);
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), path);
+    EXPECT_TRUE(state.Caption.contains("Pairs Results: new.prs")) << state.Caption.toStdString();
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+
+    const FileRequest& request = t.files.requests().back();
+    EXPECT_EQ(request.mode, FileRequest::Mode::Save);
+    EXPECT_EQ(request.title, "Select results file");
+    EXPECT_EQ(request.filter, "Result Files (*.prs *.pairs)|All Files (*)");
+    EXPECT_EQ(request.folder, startingFolder);
+    EXPECT_EQ(User("File Folder"), Folder());
+}
+
+TEST_F(FileCommandsTest, SaveAsDeclinedAtTheOverwriteQuestionKeepsTheIdentity)
+{
+    const QString existing = SaveAtVersion(QStringLiteral("taken.prs"), 38);
+    const QByteArray before = Bytes(existing);
+    Own(PathOf(QStringLiteral("mine.prs")));
+    state.ResultsFileVersion = 25;
+    state.ResetFormCaption();
+    const QString caption = state.Caption;
+    const QString firstRecent = program.recentFiles.RecentFile(1);
+
+    t.files.answer(existing);
+    t.prompter.expect({"File already exists", "File " + existing + " already exists.\n\nOverwrite it?", MsgAnswer::No});
+    Files().SaveAs();
+    EXPECT_EQ(Bytes(existing), before);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+    EXPECT_EQ(state.ResultsFileVersion, 25);
+    EXPECT_EQ(state.Caption, caption);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), firstRecent);
+}
+
+TEST_F(FileCommandsTest, ASaveCutShortLeavesTheOldFileAndBothFlags)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    const QString path = SaveAtVersion(QStringLiteral("cut.prs"), 38);
+    const QByteArray before = Bytes(path);
+    Own(path);
+    state.SetFileChanged();
+    NameCompetitor(QStringLiteral("A much longer name than before, so the file grows"));
+    t.prompter.expect("Save Failed", MsgAnswer::OK);
+    RaisesUnderFileSizeLimit(static_cast<rlim_t>(before.size()), [&] { Files().Save(); });
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{"cut.prs"});
+}
+
+TEST_F(FileCommandsTest, SaveWithoutAFileOfItsOwnOffersSaveAsWithTheDefaultName)
+{
+    Event().competition.SetName(QStringLiteral("Club Pairs"));
+    state.SetDefaultSaveFileName();
+    ASSERT_FALSE(state.HasResultsFileName);
+    const QString offered = state.DefaultDirectory + QStringLiteral("/Club Pairs Mar 5, 2012.prs");
+
+    t.files.answer(QString());
+    Files().Save();
+    ASSERT_EQ(t.files.requests().size(), 1u);
+    EXPECT_EQ(t.files.requests().back().fileName, offered);
+    EXPECT_FALSE(QFileInfo::exists(offered));
+
+    // A file already there under the default name is overwritten only when confirmed.
+    QDir().mkpath(state.DefaultDirectory);
+    WriteTextFile(offered, "someone else's");
+    t.files.answer(offered);
+    t.prompter.expect("File already exists", MsgAnswer::No);
+    Files().Save();
+    EXPECT_EQ(Bytes(offered), "someone else's");
+    EXPECT_FALSE(state.HasResultsFileName);
+}
+
+TEST_F(FileCommandsTest, DefaultNamesStayFilesInTheResultsFolder)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"", "Mar 5, 2012.prs"},
+        {"Club Pairs", "Club Pairs Mar 5, 2012.prs"},
+        {"Club/Pairs", "Club-Pairs Mar 5, 2012.prs"},
+        {"Club\\Pairs\t1", "Club-Pairs-1 Mar 5, 2012.prs"},
+        {"../x", "-x Mar 5, 2012.prs"},
+        {". .hidden", "hidden Mar 5, 2012.prs"},
+    };
+    for (const auto& c : cases) {
+        Event().competition.SetName(QString::fromLatin1(c.name));
+        state.SetDefaultSaveFileName();
+        EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + QLatin1Char('/') + QString::fromLatin1(c.file))
+            << c.name;
+    }
+}
+
+// ---- Open and Recent results ----
+
+TEST_F(FileCommandsTest, OpenWithResultsPresentCancelledInTheDialogLeavesTheResults)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    EventModel* before = &Event();
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(QString());
+    EXPECT_FALSE(Files().OpenResultsFile());
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(t.prompter.last().defaultButton, 3);
+    EXPECT_EQ(&Event(), before);
+    EXPECT_FALSE(Event().result.IsEmpty(true));
+}
+
+TEST_F(FileCommandsTest, ADamagedFileGivesOneBoxAndKeepsTheEventAndItsIdentity)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    Own(PathOf(QStringLiteral("mine.prs")));
+    const QString damaged = PathOf(QStringLiteral("damaged.prs"));
+    QByteArray bytes = Bytes(SaveAtVersion(QStringLiteral("damaged.prs"), 38));
+    WriteTextFile(damaged, bytes.left(bytes.size() / 2));
+    EventModel* before = &Event();
+
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(damaged);
+    t.prompter.expect("File Read Error", MsgAnswer::OK);
+    EXPECT_FALSE(Files().OpenResultsFile());
+    EXPECT_EQ(&Event(), before);
+    EXPECT_FALSE(Event().result.IsEmpty(true));
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+}
+
+TEST_F(FileCommandsTest, OpenReplacesTheEventAndRemembersTheFolderAndTheFile)
+{
+    const QString other = t.root() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    const QString path = other + QStringLiteral("/x.prs");
+    Event().competition.SetName(QStringLiteral("Filed"));
+    SaveResultsFile(path, Event(), 38, Files().Services());
+    Event().competition.SetName(QStringLiteral("Current"));
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    state.SetFileChanged();
+
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(path);
+    EXPECT_TRUE(Files().OpenResultsFile());
+    EXPECT_EQ(Event().competition.Name(), "Filed");
+    EXPECT_TRUE(Event().result.IsEmpty(true));
+    EXPECT_EQ(state.ResultsFileName, path);
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(User("File Folder"), other);
+    EXPECT_EQ(state.DefaultDirectory, other);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), path);
+    EXPECT_TRUE(state.Menus.Item("mnuFileRecent").enabled);
+    EXPECT_EQ(t.files.requests().back().title, "Select results file");
+    EXPECT_TRUE(t.files.requests().back().mustExist);
+
+    // The same folder again stores nothing.
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("File Folder"), "kept");
+    EXPECT_TRUE(Files().OpenResultsFile(path));
+    EXPECT_EQ(User("File Folder"), "kept");
+}
+
+TEST_F(FileCommandsTest, RecentResultsOpenTheirFileOrReportAnEmptySlot)
+{
+    const QString path = SaveAtVersion(QStringLiteral("recent.prs"), 38);
+    program.recentFiles.AddRecentFile(kProgramKey, path);
+    Files().OpenRecentFile(1);
+    EXPECT_EQ(state.ResultsFileName, path);
+
+    t.prompter.expect({"Internal Error", "Recent file number 3 not set.", MsgAnswer::OK});
+    Files().OpenRecentFile(3);
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+}
+
+TEST_F(FileCommandsTest, StartUpReadsTheCommandLineFileWithTheRealReader)
+{
+    const QString path = SaveAtVersion(QStringLiteral("start.prs"), 30);
+    MainState second(program);
+    EXPECT_EQ(second.StartUp({path}, view), MainState::Outcome::Run);
+    EXPECT_EQ(second.ResultsFileName, path);
+    EXPECT_EQ(second.ResultsFileVersion, 30);
+    EXPECT_TRUE(second.HasResultsFileName);
+    EXPECT_FALSE(second.ResultsChangedSinceSave);
+}
+
+}  // namespace
+}  // namespace qm
