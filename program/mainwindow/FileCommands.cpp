@@ -8,6 +8,8 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 
+#include <QFileInfo>
+
 namespace qm {
 
 namespace {
@@ -128,6 +130,8 @@ bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool fo
 
 bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind)
 {
+    // Held over the questions too: no autosave starts while one is open.
+    FileBusyFlag::Hold hold(&busy);
     Prompter& prompter = state_.program.app.prompter();
     EventModel& event = state_.program.Event();
     int version = kResultsFileVersion;
@@ -263,40 +267,46 @@ void MainFileCommands::RememberDialogFolder(const QString& chosen, DialogFolder 
     state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, setting, folder);
 }
 
+std::optional<bool> MainFileCommands::AskOverwriteOrMerge()
+{
+    if (state_.program.Event().result.IsEmpty(true))
+        return true;
+    const MsgAnswer answer = state_.program.app.prompter().ask(
+        QStringLiteral("Results already exist"),
+        QStringLiteral("Overwrite existing results and competitor names?") + kBlankLine
+            + QStringLiteral("Note: selecting No will merge filed scores and names with existing ones."),
+        MsgIcon::Question, MsgButtons::YesNoCancel, 3);
+    if (answer != MsgAnswer::Yes && answer != MsgAnswer::No)
+        return std::nullopt;
+    return answer == MsgAnswer::Yes;
+}
+
+QString MainFileCommands::ChooseResultsFile(const QString& title)
+{
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.title = title;
+    request.filter = kResultsFilter;
+    request.folder = state_.DefaultDirectory;
+    request.mustExist = true;
+    return state_.program.app.services().fileChooser->choose(request);
+}
+
 bool MainFileCommands::OpenResultsFile(const QString& fileName)
 {
-    Prompter& prompter = state_.program.app.prompter();
-    bool overwrite = false;
-    if (!state_.program.Event().result.IsEmpty(true)) {
-        const MsgAnswer answer = prompter.ask(QStringLiteral("Results already exist"),
-                                              QStringLiteral("Overwrite existing results and competitor names?")
-                                                  + kBlankLine + QStringLiteral("Note: selecting No will merge ")
-                                                  + QStringLiteral("filed scores and names with "
-                                                                   "existing ones."),
-                                              MsgIcon::Question, MsgButtons::YesNoCancel, 3);
-        if (answer != MsgAnswer::Yes && answer != MsgAnswer::No)
-            return false;
-        overwrite = answer == MsgAnswer::Yes;
-    }
-
-    QString chosen = fileName;
-    if (chosen.isEmpty()) {
-        FileRequest request;
-        request.mode = FileRequest::Mode::Open;
-        request.title = QStringLiteral("Select results file");
-        request.filter = kResultsFilter;
-        request.folder = state_.DefaultDirectory;
-        request.mustExist = true;
-        chosen = state_.program.app.services().fileChooser->choose(request);
-        if (chosen.isEmpty())
-            return false;
-    }
+    FileBusyFlag::Hold hold(&busy);
+    const std::optional<bool> overwrite = AskOverwriteOrMerge();
+    if (!overwrite)
+        return false;
+    const QString chosen = fileName.isEmpty() ? ChooseResultsFile(QStringLiteral("Select results file")) : fileName;
+    if (chosen.isEmpty())
+        return false;
     RememberDialogFolder(chosen, DialogFolder::Results);
     state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
     state_.UpdateRecentFilesMenu();
 
-    const bool merging = !overwrite && !state_.program.Event().result.IsEmpty(true);
-    if (!ReadInto(chosen, overwrite, false))
+    const bool merging = !*overwrite;
+    if (!ReadInto(chosen, *overwrite, false))
         return false;
     state_.ResultsChangedSinceSave = merging;
     state_.ResultsChangedSinceAutosave = merging;
@@ -312,6 +322,117 @@ void MainFileCommands::OpenRecentFile(int index)
         return;
     }
     OpenResultsFile(fileName);
+}
+
+bool MainFileCommands::Merge()
+{
+    FileBusyFlag::Hold hold(&busy);
+    const QString chosen = ChooseResultsFile(QStringLiteral("Select results to merge"));
+    if (chosen.isEmpty())
+        return false;
+    RememberDialogFolder(chosen, DialogFolder::Results);
+    state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
+    state_.UpdateRecentFilesMenu();
+    if (!ReadInto(chosen, false, true))
+        return false;
+    state_.SetFileChanged();
+    return true;
+}
+
+bool MainFileCommands::RecoverLastAutosave()
+{
+    FileBusyFlag::Hold hold(&busy);
+    const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
+    if (!overwriteOrMerge)
+        return false;
+    const bool merging = !*overwriteOrMerge;
+    const QString keptName = state_.ResultsFileName;
+    const bool keptHasName = state_.HasResultsFileName;
+    const QString file = state_.program.registry.GetRegString(Hive::CurrentUser, kProgramKey,
+                                                              QStringLiteral("Autosave File"), QString());
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        state_.program.app.prompter().warn(
+            QStringLiteral("Auto recovery failure"),
+            Error::Runtime(err::FileNotFound, QStringLiteral("OpenResultsFile")).description());
+        return false;
+    }
+    if (!ReadInto(file, !merging, false))
+        return false;
+    if (merging) {
+        state_.ResultsFileName = keptName;
+        state_.HasResultsFileName = keptHasName;
+        state_.ResetFormCaption();
+    } else {
+        state_.HasResultsFileName = false;
+        state_.SetDefaultSaveFileName();
+        state_.ResultsChangedSinceAutosave = false;
+    }
+    return true;
+}
+
+// ---- The poll timer and autosave ----
+
+void MainFileCommands::TraceLine(const QString& text) const
+{
+    state_.program.trace.TraceLine(text);
+}
+
+QString MainFileCommands::AutosaveFilePath() const
+{
+    const int session = state_.program.Event().result.CurrentSession();
+    const QString name =
+        session == 1 ? QStringLiteral("Autosave.pairs") : QStringLiteral("Autosave session %1.pairs").arg(session);
+    return JoinPath(state_.AutosavePath, name);
+}
+
+void MainFileCommands::TimerTick()
+{
+    if (!state_.program.HasEvent())
+        return;
+    const bool first = state_.FirstTimerTick;
+    if (first)
+        TraceLine(QStringLiteral("First timer tick"));
+    if (state_.program.Event().result.IsEmpty(true))
+        state_.ResultsChangedSinceAutosave = false;
+    if (state_.ResultsChangedSinceAutosave && state_.AutosaveEnabled && !busy.Busy())
+        Autosave(first);
+    if (first) {
+        TraceLine(QStringLiteral("Exit timer code"));
+        state_.FirstTimerTick = false;
+    }
+}
+
+void MainFileCommands::Autosave(bool traced)
+{
+    const QString path = AutosaveFilePath();
+    // Never over the competition's own file.
+    if (state_.HasResultsFileName) {
+        const QFileInfo autosave(path);
+        const QFileInfo current(state_.ResultsFileName);
+        const bool same = autosave.exists() && current.exists()
+                              ? autosave.canonicalFilePath() == current.canonicalFilePath()
+                              : autosave.absoluteFilePath() == current.absoluteFilePath();
+        if (same)
+            return;
+    }
+    if (traced)
+        TraceLine(QStringLiteral("Doing auto save"));
+    if (!DoSave(path, false, SaveKind::Automatic))
+        return;
+    if (traced)
+        TraceLine(QStringLiteral("Autosave OK"));
+    state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
+}
+
+void MainFileCommands::SetAutosavePath()
+{
+    const QString folder = state_.program.app.services().folderChooser->chooseFolder(
+        QStringLiteral("Select Auto-save Folder"), state_.AutosavePath);
+    if (folder.isEmpty())
+        return;
+    state_.AutosavePath = folder;
+    state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), folder);
+    state_.AutosaveEnabled = true;
 }
 
 }  // namespace qm

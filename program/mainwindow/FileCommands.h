@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qm {
 
@@ -97,6 +98,20 @@ public:
     bool OpenResultsFile(const QString& fileName = QString());
     // The recent-files item (1 to 10).
     void OpenRecentFile(int index);
+    // Merges a chosen results file into the current event; the current file stays.
+    bool Merge();
+    // Reads the last autosave ("Autosave File"): into the event as a new competition
+    // with its default name, or merged into the results present.
+    bool RecoverLastAutosave();
+
+    // ---- The poll timer and autosave ----
+    // One tick of the poll timer: the autosave when the results changed since the
+    // last one, autosave is on and no file is busy.
+    void TimerTick();
+    // The autosave file's name for the current session, in the autosave folder.
+    QString AutosaveFilePath() const;
+    // Chooses the autosave folder; a chosen folder switches autosave on again.
+    void SetAutosavePath();
 
     // The results file dialog of Save As: the chosen path, "" when cancelled.
     QString GetResultsFileName();
@@ -107,6 +122,14 @@ public:
 
 private:
     bool ReadInto(const QString& fileName, bool overwrite, bool forceMerge);
+    // The "Results already exist" question: nullopt on Cancel, else whether the
+    // current results are to be overwritten (true) or merged into (false).
+    std::optional<bool> AskOverwriteOrMerge();
+    // A results file from the Open dialog with the title, remembered as the last
+    // folder and put first in the recent list; "" when cancelled.
+    QString ChooseResultsFile(const QString& title);
+    void Autosave(bool traced);
+    void TraceLine(const QString& text) const;
 
     MainState& state_;
 };

@@ -183,9 +183,6 @@ const QStringList& MenuBarModel::CommandsNotLanded()
     // Shorten this list as the commands land.
     static const QStringList names{
         QStringLiteral("mnuFileNew"),
-        QStringLiteral("mnuMerge"),
-        QStringLiteral("mnuAutoRecover"),
-        QStringLiteral("mnuSetAutosave"),
         QStringLiteral("mnuImportP2P"),
         QStringLiteral("mnuPrint"),
         QStringLiteral("mnuExport"),

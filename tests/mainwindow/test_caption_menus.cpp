@@ -242,7 +242,7 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     // Exit works today; a command still to come is listed as such.
     EXPECT_TRUE(MenuBarModel::CommandLanded({"mnuFile", "mnuExit"}));
     EXPECT_TRUE(MenuBarModel::CommandLanded({"mnuFile", "mnuOpen"}));
-    EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuFile", "mnuMerge"}));
+    EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuFile", "mnuImportP2P"}));
     EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuExport", "mnuExportHTML"}));
 }
 

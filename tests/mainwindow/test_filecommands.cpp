@@ -6,6 +6,8 @@
 
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/ResultsFile.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Board.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +348,193 @@ TEST_F(FileCommandsTest, StartUpReadsTheCommandLineFileWithTheRealReader)
     EXPECT_EQ(second.ResultsFileVersion, 30);
     EXPECT_TRUE(second.HasResultsFileName);
     EXPECT_FALSE(second.ResultsChangedSinceSave);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- Merge ----
+
+class MergeAndAutosaveTest : public FileCommandsTest {
+protected:
+    static void Line(EventModel& e, int boardNo, int ns, int ew, qint16 score)
+    {
+        cBoard& board = BoardOf(*e.result.Board(boardNo, 0, 1, true));
+        const std::array<qint16, 2> awards = {award::kPlayed, award::kPlayed};
+        ASSERT_EQ(board.AddScore(ns, ew, score, QStringLiteral("x"), awards, false, 0, 0, board.ScoreLines() + 1,
+                                 QStringLiteral("SA")),
+                  boardcode::kStored);
+    }
+    QString AutosaveAt(const QString& name) const { return state.AutosavePath + QLatin1Char('/') + name; }
+};
+
+TEST_F(MergeAndAutosaveTest, MergeAddsTheFileSetsBothFlagsAndKeepsTheIdentity)
+{
+    Line(Event(), 1, 3, 4, 100);
+    const QString other = SaveAtVersion(QStringLiteral("other.prs"), 38);
+    program.NewEvent();
+    Line(Event(), 2, 1, 2, 50);
+    Own(PathOf(QStringLiteral("mine.prs")));
+
+    t.files.answer(other);
+    EXPECT_TRUE(Files().Merge());
+    EXPECT_EQ(t.files.requests().back().title, "Select results to merge");
+    EXPECT_EQ(BoardOf(*Event().result.Board(1, 0, 1, false)).ScoreLines(), 1);
+    EXPECT_EQ(BoardOf(*Event().result.Board(2, 0, 1, false)).ScoreLines(), 1);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), other);
+}
+
+TEST_F(MergeAndAutosaveTest, ATickWhileTheBoardConflictWindowIsOpenWritesNothing)
+{
+    Line(Event(), 1, 3, 4, 100);
+    const QString other = SaveAtVersion(QStringLiteral("other.prs"), 38);
+    program.NewEvent();
+    Line(Event(), 1, 1, 2, 50);
+    state.SetFileChanged();
+    int asked = 0;
+    Files().host.askBoardConflict = [&](const QString& caption) {
+        ++asked;
+        EXPECT_EQ(caption, "Scores already entered for board 1");
+        Files().TimerTick();
+        return BoardConflictAnswer{BoardConflictAnswer::Merge, false};
+    };
+    t.files.answer(other);
+    EXPECT_TRUE(Files().Merge());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(AutosaveAt("Autosave.pairs")));
+
+    // Once the merge is over the tick writes it.
+    Files().TimerTick();
+    EXPECT_TRUE(QFileInfo::exists(AutosaveAt("Autosave.pairs")));
+}
+
+// ---- Autosave ----
+
+TEST_F(MergeAndAutosaveTest, AutosaveWritesTheSessionsFileAndTouchesNothingElse)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    Own(PathOf(QStringLiteral("mine.prs")));
+    state.ResetFormCaption();
+    const QString caption = state.Caption;
+    state.SetFileChanged();
+    Files().TimerTick();
+
+    const QString first = AutosaveAt("Autosave.pairs");
+    EXPECT_EQ(ReadResultsFileVersion(first), 38);
+    EXPECT_EQ(User("Autosave File"), first);
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+    EXPECT_EQ(state.Caption, caption);
+    EXPECT_TRUE(program.recentFiles.RecentFile(1).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("mine.prs"))));
+    const QStringList trace = TraceLines();
+    for (const char* line : {"First timer tick", "Doing auto save", "Autosave OK", "Exit timer code"})
+        EXPECT_TRUE(trace.contains(QString::fromLatin1(line))) << line;
+    EXPECT_FALSE(state.FirstTimerTick);
+
+    // Nothing changed since: the next tick writes nothing.
+    QFile::remove(first);
+    Files().TimerTick();
+    EXPECT_FALSE(QFileInfo::exists(first));
+
+    // Session 3 of 4 has its own file.
+    for (int session = 2; session <= 4; ++session)
+        Event().competition.MakeSureSectionExists(session, 1);
+    Event().result.SetCurrentSession(3);
+    state.SetFileChanged();
+    Files().TimerTick();
+    EXPECT_EQ(User("Autosave File"), AutosaveAt("Autosave session 3.pairs"));
+    EXPECT_TRUE(QFileInfo::exists(AutosaveAt("Autosave session 3.pairs")));
+}
+
+TEST_F(MergeAndAutosaveTest, EmptyResultsAreNeverAutosaved)
+{
+    state.SetFileChanged();
+    Files().TimerTick();
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    EXPECT_FALSE(QFileInfo::exists(AutosaveAt("Autosave.pairs")));
+    EXPECT_EQ(User("Autosave File"), "<absent>");
+}
+
+TEST_F(MergeAndAutosaveTest, AFailedAutosaveIsShownOnceAndTurnsAutosaveOffUntilAFolderIsChosen)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    state.SetFileChanged();
+    Files().TimerTick();
+    const QString kept = User("Autosave File");
+
+    // The folder has become a plain file.
+    const QString folder = state.AutosavePath;
+    QDir(folder).removeRecursively();
+    WriteTextFile(folder, "not a folder");
+    state.SetFileChanged();
+    t.prompter.expect({"Auto-save Failed", "Automatic periodic save of results failed.\n\n", MsgAnswer::OK});
+    Files().TimerTick();
+    EXPECT_TRUE(t.prompter.last().text.endsWith("\n\nThe auto-save feature has been temporarily disabled."));
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(state.AutosaveEnabled);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(User("Autosave File"), kept);
+    Files().TimerTick();  // asks nothing more
+
+    // A cancelled choice changes nothing; a chosen folder switches autosave on again.
+    t.folders.answer(QString());
+    Files().SetAutosavePath();
+    EXPECT_FALSE(state.AutosaveEnabled);
+    EXPECT_EQ(state.AutosavePath, folder);
+    const QString chosen = t.root() + QStringLiteral("/autosaves");
+    QDir().mkpath(chosen);
+    t.folders.answer(chosen);
+    Files().SetAutosavePath();
+    EXPECT_TRUE(state.AutosaveEnabled);
+    EXPECT_EQ(User("Autosave Folder"), chosen);
+    Files().TimerTick();
+    EXPECT_EQ(User("Autosave File"), chosen + QStringLiteral("/Autosave.pairs"));
+}
+
+TEST_F(MergeAndAutosaveTest, AutosaveNeverWritesOverTheCompetitionsOwnFile)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    const QString own = AutosaveAt("Autosave.pairs");
+    Own(own);
+    state.SetFileChanged();
+    Files().TimerTick();
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+}
+
+// ---- Recover Last Auto-save ----
+
+TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
+{
+    Event().competition.SetName(QStringLiteral("Club Pairs"));
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    state.SetFileChanged();
+    Files().TimerTick();
+    program.NewEvent();
+    Own(PathOf(QStringLiteral("mine.prs")));
+
+    EXPECT_TRUE(Files().RecoverLastAutosave());
+    EXPECT_EQ(Event().competition.Name(), "Club Pairs");
+    EXPECT_FALSE(Event().result.IsEmpty(true));
+    EXPECT_FALSE(state.HasResultsFileName);
+    EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Club Pairs Mar 5, 2012.prs");
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+
+    // Without the file: the recovery fails and says so.
+    QFile::remove(AutosaveAt("Autosave.pairs"));
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.prompter.expect({"Auto recovery failure", "File not found", MsgAnswer::OK});
+    EXPECT_FALSE(Files().RecoverLastAutosave());
+    EXPECT_EQ(Event().competition.Name(), "Club Pairs");
 }
 
 }  // namespace

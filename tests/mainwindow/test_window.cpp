@@ -74,7 +74,7 @@ TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
     EXPECT_TRUE(window.action("mnuExit")->isEnabled());
     EXPECT_EQ(window.action("mnuExit")->text(), "E&xit");
     EXPECT_TRUE(window.action("mnuOpen")->isEnabled());
-    EXPECT_FALSE(window.action("mnuMerge")->isEnabled());  // its command is still to come
+    EXPECT_FALSE(window.action("mnuImportP2P")->isEnabled());  // its command is still to come
     EXPECT_TRUE(window.action("mnuViewGrid")->isChecked());
     EXPECT_FALSE(window.action("mnuDeleteSession")->isEnabled());
     EXPECT_FALSE(window.action("mnuMoveTeamMembers")->isVisible());

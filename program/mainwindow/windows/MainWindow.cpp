@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace qm {
 
@@ -127,10 +128,22 @@ void MainWindow::ConnectFileCommands()
     file("mnuOpen", QStringLiteral("Open"), [&files] { files.OpenResultsFile(); });
     file("mnuSave", QStringLiteral("Save"), [&files] { files.Save(); });
     file("mnuSaveAs", QStringLiteral("Save As"), [&files] { files.SaveAs(); });
+    file("mnuMerge", QStringLiteral("Merge"), [&files] { files.Merge(); });
+    file("mnuAutoRecover", QStringLiteral("Recover Last Auto-save"), [&files] { files.RecoverLastAutosave(); });
+    file("mnuSetAutosave", QStringLiteral("Set Auto-save Path"), [&files] { files.SetAutosavePath(); });
     for (int i = 1; i <= RecentFileList::kSlots; ++i) {
         const QByteArray name = QStringLiteral("mnuRecentFile%1").arg(i).toLatin1();
         file(name.constData(), QStringLiteral("Recent results"), [&files, i] { files.OpenRecentFile(i); });
     }
+
+    // The poll timer: off for the length of a tick, so that none starts while another runs.
+    pollTimer_ = new QTimer(this);
+    connect(pollTimer_, &QTimer::timeout, this, [this, &files] {
+        pollTimer_->stop();
+        command(QStringLiteral("Quillmark"), [&files] { files.TimerTick(); });
+        Refresh();
+        pollTimer_->start(state_.TimerIntervalMs);
+    });
 }
 
 void MainWindow::ScoreUp_Click()
@@ -165,6 +178,7 @@ bool MainWindow::StartUp(const QStringList& arguments)
         close();
         return false;
     }
+    pollTimer_->start(state_.TimerIntervalMs);
     // The panes show the event start-up left.
     command(QStringLiteral("Quillmark"), [this] {
         if (!state_.program.HasEvent())

@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace qm {
 
@@ -51,6 +52,7 @@ public:
     QPushButton* handicapsButton() const { return handicaps_; }
     QLabel* databaseActiveLabel() const { return databaseActive_; }
     QPushButton* scoreUpButton() const { return scoreUp_; }
+    QTimer* pollTimer() const { return pollTimer_; }
 
 public slots:
     void mnuExit_Click();
@@ -70,7 +72,7 @@ private:
     void SyncItem(QAction* action, const MenuItem& model, const QStringList& path);
     QAction* Create(QMenu* parentMenu, const MenuItem& model);
     void ConnectPaneCommands();
-    // Open, Recent results, Save and Save As, and the reader's board-conflict window.
+    // The File menu's results-file commands, the reader's board-conflict window and the poll timer.
     void ConnectFileCommands();
     // A View tick: "mnuViewBoards", "mnuViewGrid" or "mnuViewPositions".
     void ToggleView(const QString& name);
@@ -83,6 +85,7 @@ private:
     QPushButton* handicaps_ = nullptr;
     QPushButton* doDataEntry_ = nullptr;
     QPushButton* scoreUp_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
     std::unique_ptr<PaneWindows> paneWindows_;
     std::unique_ptr<MainPanes> mainPanes_;
     ResultPanes* resultPanes_ = nullptr;
