@@ -370,6 +370,60 @@ bool MainFileCommands::RecoverLastAutosave()
     return true;
 }
 
+bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell)
+{
+    Prompter& prompter = state_.program.app.prompter();
+    EventModel& event = state_.program.Event();
+    if (event.result.IsEmpty(true))
+        state_.ResultsChangedSinceSave = false;
+    if (state_.ResultsChangedSinceSave) {
+        const MsgAnswer answer =
+            prompter.ask(QStringLiteral("Quillmark: New Result"),
+                         QStringLiteral("Results have been entered since last save.\nDo you want to save them before "
+                                        "clearing them out?"),
+                         MsgIcon::None, MsgButtons::YesNoCancel);
+        if (answer == MsgAnswer::No) {
+            state_.ResultsChangedSinceSave = false;
+            state_.ResultsChangedSinceAutosave = false;
+        } else if (answer == MsgAnswer::Yes) {
+            SaveAs();
+            if (state_.ResultsChangedSinceSave) {
+                prompter.warn(QStringLiteral("Results not saved"), QStringLiteral("Abandoning File New"));
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+
+    state_.program.p2p->NewCompetition();
+    report.fields = {};
+    report.optionsConfirmed = false;
+    // The play records belong to the competition they were stored with.
+    playRecords.records.clear();
+    event.competition.IsRateable = true;
+
+    bool clearNames = true;
+    if (event.result.AnyNamedCompetitors())
+        clearNames = prompter.ask(QStringLiteral("Keep competitor names?"),
+                                  QStringLiteral("Do you want to preserve existing competitor names?"),
+                                  MsgIcon::Question, MsgButtons::YesNo)
+                     != MsgAnswer::Yes;
+
+    event.result.Clear(clearNames);
+    event.competition.SetFormat(individual, forcedMitchell, 0, 0);
+    event.competition.SetMovement(1, event.result.CurrentSession(), nullptr);
+
+    state_.HasResultsFileName = false;
+    state_.CompetitionFormatChange();
+    host.UpdateBoardList();
+    host.ScoreUpAndRefresh();
+    event.competition.SetDefaultBoardsPerSet(0);
+    state_.SetCompetitionDate(state_.program.app.clock().now().date());
+    state_.SetDefaultSaveFileName();
+    return true;
+}
+
 // ---- The poll timer and autosave ----
 
 void MainFileCommands::TraceLine(const QString& text) const

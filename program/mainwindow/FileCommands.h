@@ -104,6 +104,12 @@ public:
     // with its default name, or merged into the results present.
     bool RecoverLastAutosave();
 
+    // New pairs, 2-winner Mitchell or individual competition: asks to save unsaved
+    // results and whether to keep the names, then clears the event, the stored play
+    // records and the report information, and gives today's default file name.
+    // False when the director stopped it.
+    bool DoNewCompetition(bool individual, bool forcedMitchell);
+
     // ---- The poll timer and autosave ----
     // One tick of the poll timer: the autosave when the results changed since the
     // last one, autosave is on and no file is busy.

@@ -539,3 +539,60 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- New ----
+
+TEST_F(FileCommandsTest, NewWithNothingEnteredAsksNothing)
+{
+    Own(PathOf(QStringLiteral("old.prs")));
+    Files().playRecords.records = {{1, 0, 1, 1, QStringLiteral("pn|a|")}};
+    EXPECT_TRUE(Files().DoNewCompetition(true, false));
+    EXPECT_TRUE(Event().competition.Individual());
+    EXPECT_FALSE(state.HasResultsFileName);
+    EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Mar 5, 2012.prs");
+    EXPECT_TRUE(Files().playRecords.records.empty());
+    EXPECT_EQ(fakes.p2p->newCompetitions, 2);
+}
+
+TEST_F(FileCommandsTest, NewKeepsTheNamesOnlyWhenAsked)
+{
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        NameCompetitor(QStringLiteral("Smith & Jones"));
+        state.ResultsChangedSinceSave = false;
+        t.prompter.expect({"Keep competitor names?", "Do you want to preserve existing competitor names?", answer});
+        EXPECT_TRUE(Files().DoNewCompetition(false, true));
+        EXPECT_EQ(Event().result.AnyNamedCompetitors(), answer == MsgAnswer::Yes);
+        EXPECT_TRUE(Event().competition.ForcedMitchell());
+    }
+}
+
+TEST_F(FileCommandsTest, NewStopsWhenTheUnsavedResultsAreNotSaved)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    Own(PathOf(QStringLiteral("mine.prs")));
+    state.SetFileChanged();
+    t.prompter.expect({"Quillmark: New Result",
+                       "Results have been entered since last save.\nDo you want to save them before clearing them out?",
+                       MsgAnswer::Yes});
+    t.files.answer(QString());
+    t.prompter.expect({"Results not saved", "Abandoning File New", MsgAnswer::OK});
+    EXPECT_FALSE(Files().DoNewCompetition(false, false));
+    EXPECT_TRUE(Event().result.AnyNamedCompetitors());
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+
+    // Cancel stops too; No goes on without saving.
+    t.prompter.expect("Quillmark: New Result", MsgAnswer::Cancel);
+    EXPECT_FALSE(Files().DoNewCompetition(false, false));
+    t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
+    t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+    EXPECT_TRUE(Files().DoNewCompetition(false, false));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("mine.prs"))));
+    EXPECT_TRUE(Event().result.IsEmpty(true));
+}
+
+}  // namespace
+}  // namespace qm

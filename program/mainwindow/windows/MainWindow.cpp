@@ -125,6 +125,9 @@ void MainWindow::ConnectFileCommands()
             Refresh();
         });
     };
+    file("mnuNewPairs", QStringLiteral("New"), [&files] { files.DoNewCompetition(false, false); });
+    file("mnuNewMitchell", QStringLiteral("New"), [&files] { files.DoNewCompetition(false, true); });
+    file("mnuNewIndividual", QStringLiteral("New"), [&files] { files.DoNewCompetition(true, false); });
     file("mnuOpen", QStringLiteral("Open"), [&files] { files.OpenResultsFile(); });
     file("mnuSave", QStringLiteral("Save"), [&files] { files.Save(); });
     file("mnuSaveAs", QStringLiteral("Save As"), [&files] { files.SaveAs(); });
