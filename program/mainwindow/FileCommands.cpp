@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
@@ -224,7 +225,8 @@ void MainFileCommands::Save()
         SaveAs();
         return;
     }
-    DoSave(state_.ResultsFileName, false, SaveKind::Interactive);
+    if (DoSave(state_.ResultsFileName, false, SaveKind::Interactive))
+        MakeSlaveCopy(state_.ResultsFileName);
 }
 
 void MainFileCommands::SaveAs()
@@ -232,7 +234,161 @@ void MainFileCommands::SaveAs()
     const QString fileName = GetResultsFileName();
     if (fileName.isEmpty())
         return;
-    DoSave(fileName, true, SaveKind::Interactive);
+    if (DoSave(fileName, true, SaveKind::Interactive))
+        MakeSlaveCopy(state_.ResultsFileName);
+}
+
+void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
+{
+    FileBusyFlag::Hold hold(&busy);
+    Registry& registry = state_.program.registry;
+    Prompter& prompter = state_.program.app.prompter();
+    EventModel& event = state_.program.Event();
+    const QString slave =
+        registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), QString()).trimmed();
+    const qint32 publicOptions =
+        registry.GetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Public Options"), 0);
+    const cCompTypeRegSettings type(registry, event.result.CurrentCompType());
+    if (slave.isEmpty() || (publicOptions & 1) == 0 || type.ExtendedOption(QStringLiteral("XS ")))
+        return;
+
+    enum class Copy { NotNeeded, Made, Failed };
+    Copy results = Copy::NotNeeded;
+    QString resultsError;
+    // Folders are compared as the system names them: on this system case matters.
+    if (!SamePath(FolderOf(savedFile), slave)) {
+        try {
+            CopyFileAtomically(savedFile, JoinPath(slave, FileNameOf(savedFile)));
+            results = Copy::Made;
+        } catch (const Error& e) {
+            results = Copy::Failed;
+            resultsError = e.description();
+        }
+    }
+
+    const auto tableA = [&] {
+        if (results == Copy::Failed)
+            prompter.warn(QStringLiteral("Slave copy failed"),
+                          QStringLiteral("Failed to create a slave copy of your results file for the following ")
+                              + QStringLiteral("reason: ") + resultsError);
+        else
+            prompter.ask(
+                QStringLiteral("Slave copy succeeded"),
+                QStringLiteral("A slave copy of your results file has been saved in folder:") + kBlankLine + slave,
+                MsgIcon::Information);
+    };
+
+    const qint32 p2pOptions = registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
+    if (!event.result.GotSomeScores() || (p2pOptions & 1) == 0) {
+        // No report is wanted; a failed copy is still said.
+        if (results == Copy::Failed)
+            tableA();
+        return;
+    }
+
+    const QString report = reports->ExportP2PReport(savedFile).trimmed();
+    if (reports->ExportCancelled()) {
+        tableA();
+        return;
+    }
+
+    const QString relative =
+        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Slave Folder"), QString()).trimmed();
+    QString destination = relative.isEmpty() ? slave : JoinPath(slave, relative);
+    bool subfolderMade = true;
+    try {
+        CreateHierarchy(destination);
+        if (!FolderExists(destination))
+            throw Error::Runtime(err::PathNotFound, QStringLiteral("CreateHierarchy"));
+    } catch (const Error&) {
+        subfolderMade = false;
+        destination = slave;
+    }
+    const QString target = JoinPath(destination, FileNameOf(report));
+
+    if (report.isEmpty()) {
+        reports->WriteP2PReport(target);
+        if (results == Copy::Made)
+            prompter.ask(QStringLiteral("Slave copy saved"),
+                         QStringLiteral("A copy of your result has been saved in the slave folder ") + slave,
+                         MsgIcon::Information);
+        else if (results == Copy::Failed)
+            prompter.warn(QStringLiteral("Slave copy failed"),
+                          QStringLiteral("Failed to make a slave copy of your results in slave folder ") + slave
+                              + kBlankLine + resultsError);
+        return;
+    }
+
+    QString reportError;
+    try {
+        CopyFileAtomically(report, target);
+    } catch (const Error& e) {
+        reportError = e.description();
+    }
+
+    const QString resultsFailure = QStringLiteral("Quillmark was unable to make a copy of your results file for ")
+                                   + QStringLiteral("following reason: ") + resultsError;
+    const auto information = [&](const QString& title, const QString& text) {
+        prompter.ask(title, text, MsgIcon::Information);
+    };
+    const auto warning = [&](const QString& title, const QString& text) { prompter.warn(title, text); };
+
+    if (!reportError.isEmpty()) {
+        if (results == Copy::Made)
+            warning(QStringLiteral("Slave copy errors"),
+                    QStringLiteral("A copy of your results file has been saved in folder ") + slave
+                        + QStringLiteral(" but the attempt to make a copy of your P2P report file failed ")
+                        + QStringLiteral("for the following reason: ") + reportError);
+        else if (results == Copy::Failed)
+            warning(
+                QStringLiteral("Slave copy failed"),
+                QStringLiteral("Quillmark was unable to make a slave copy of your results file for the ")
+                    + QStringLiteral("following reason: ") + resultsError + kBlankLine
+                    + QStringLiteral("The attempt to make a slave copy of your P2P report file also failed for the ")
+                    + QStringLiteral("following reason: ") + reportError);
+        else
+            warning(QStringLiteral("Slave copy failed"),
+                    QStringLiteral("Quillmark was unable to make a slave copy of your P2P report file for the ")
+                        + QStringLiteral("following reason: ") + reportError);
+        return;
+    }
+
+    const QString couldNotCreate = QStringLiteral("Failed to create folder subfolder ") + relative
+                                   + QStringLiteral(" so a copy ")
+                                   + QStringLiteral("of your P2P report file has been saved in folder ") + slave;
+    switch (results) {
+    case Copy::Made:
+        if (!subfolderMade)
+            warning(QStringLiteral("Slave copy warnings"),
+                    QStringLiteral("Unable to create subfolder ") + relative + QStringLiteral(" so copies of your ")
+                        + QStringLiteral("results and P2P report file have both been saved in folder ") + slave);
+        else if (!relative.isEmpty())
+            information(QStringLiteral("Slave copy succeeded"),
+                        QStringLiteral("A copy of your results file has been saved in folder ") + slave
+                            + QStringLiteral(" and a copy of your P2P report file has been ")
+                            + QStringLiteral("saved in subfolder ") + relative);
+        else
+            information(
+                QStringLiteral("Slave copy succeeded"),
+                QStringLiteral("Copies of your results and P2P report file have both been saved in folder ") + slave);
+        break;
+    case Copy::Failed:
+        if (!subfolderMade)
+            warning(QStringLiteral("Slave copy errors"), couldNotCreate + kBlankLine + resultsFailure);
+        else
+            warning(QStringLiteral("Slave copy errors"),
+                    QStringLiteral("A copy of your P2P report file has been saved in folder ")
+                        + (relative.isEmpty() ? slave : JoinPath(slave, relative)) + kBlankLine + resultsFailure);
+        break;
+    case Copy::NotNeeded:
+        if (!subfolderMade)
+            warning(QStringLiteral("Slave copy warning"), couldNotCreate);
+        else
+            information(QStringLiteral("Slave copy succeeded"),
+                        QStringLiteral("A copy of your P2P report file has been saved in folder ")
+                            + (relative.isEmpty() ? slave : JoinPath(slave, relative)));
+        break;
+    }
 }
 
 QString MainFileCommands::GetResultsFileName()
@@ -460,15 +616,8 @@ void MainFileCommands::Autosave(bool traced)
 {
     const QString path = AutosaveFilePath();
     // Never over the competition's own file.
-    if (state_.HasResultsFileName) {
-        const QFileInfo autosave(path);
-        const QFileInfo current(state_.ResultsFileName);
-        const bool same = autosave.exists() && current.exists()
-                              ? autosave.canonicalFilePath() == current.canonicalFilePath()
-                              : autosave.absoluteFilePath() == current.absoluteFilePath();
-        if (same)
-            return;
-    }
+    if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
+        return;
     if (traced)
         TraceLine(QStringLiteral("Doing auto save"));
     if (!DoSave(path, false, SaveKind::Automatic))

@@ -68,6 +68,27 @@ private:
     QStringList pastClubNames_;
 };
 
+// The pay-to-play report as the slave copy asks for it.
+class P2PReportExport {
+public:
+    virtual ~P2PReportExport() = default;
+    // Produces the report for the saved results file without asking for a folder:
+    // the report's path, "" when none was produced.
+    virtual QString ExportP2PReport(const QString& resultsFile) = 0;
+    // The director cancelled the report's dialogs during the last export.
+    virtual bool ExportCancelled() const = 0;
+    // Writes the report straight to the target; shows its own confirmation.
+    virtual void WriteP2PReport(const QString& target) = 0;
+};
+
+// Until the report lands: no report is produced, as when its dialogs are cancelled.
+class NoP2PReports : public P2PReportExport {
+public:
+    QString ExportP2PReport(const QString&) override { return QString(); }
+    bool ExportCancelled() const override { return true; }
+    void WriteP2PReport(const QString&) override {}
+};
+
 class MainFileCommands : public ResultsFileCommands {
 public:
     explicit MainFileCommands(MainState& state);
@@ -84,6 +105,8 @@ public:
     HeldReportInformation report;
     HeldPlayRecords playRecords;
 
+    std::unique_ptr<P2PReportExport> reports = std::make_unique<NoP2PReports>();
+
     ResultsFileServices Services();
 
     bool ReadResultsFromFile(const QString& fileName) override;
@@ -92,6 +115,10 @@ public:
 
     // Writes the event to the file; true when the whole file was written.
     bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
+
+    // After a successful Save or Save As: the copy of the file in the slave folder
+    // and of its pay-to-play report, with one message saying what was done.
+    void MakeSlaveCopy(const QString& savedFile);
 
     // Open, and Open from the recent list (fileName given: no dialog). True when a
     // file was read.

@@ -596,3 +596,132 @@ TEST_F(FileCommandsTest, NewStopsWhenTheUnsavedResultsAreNotSaved)
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- Slave copies ----
+
+class FakeP2PReports : public P2PReportExport {
+public:
+    QString report;  // the report produced; "" for none
+    bool cancelled = false;
+    QStringList written;
+    QString ExportP2PReport(const QString&) override { return report; }
+    bool ExportCancelled() const override { return cancelled; }
+    void WriteP2PReport(const QString& target) override { written << target; }
+};
+
+class SlaveCopyTest : public MergeAndAutosaveTest {
+protected:
+    SlaveCopyTest()
+    {
+        QDir().mkpath(Slave());
+        SetSlave(Slave());
+        SetMachine(QStringLiteral("Public Options"), 1);
+        auto r = std::make_unique<FakeP2PReports>();
+        reports = r.get();
+        Files().reports = std::move(r);
+        NameCompetitor(QStringLiteral("Smith & Jones"));
+    }
+    QString Slave() const { return t.root() + QStringLiteral("/s"); }
+    void SetSlave(const QString& folder)
+    {
+        program.registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), folder);
+    }
+    // Saves the event to its own file in the folder.
+    void SaveIn(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        Own(folder + QStringLiteral("/x.prs"));
+        Files().Save();
+    }
+    FakeP2PReports* reports = nullptr;
+};
+
+TEST_F(SlaveCopyTest, ASavedFileIsCopiedToTheSlaveFolderSilently)
+{
+    SaveIn(Folder());
+    EXPECT_EQ(Bytes(Slave() + "/x.prs"), Bytes(PathOf(QStringLiteral("x.prs"))));
+    EXPECT_FALSE(Bytes(Slave() + "/x.prs").isEmpty());
+}
+
+TEST_F(SlaveCopyTest, NoCopyIsMadeWhenSlaveCopiesDoNotApply)
+{
+    enum class Setup { AlreadyInSlaveFolder, BlankSlaveFolder, CopiesOff, OffForTheType };
+    const struct {
+        const char* what;
+        Setup setup;
+    } cases[] = {
+        {"already in the slave folder", Setup::AlreadyInSlaveFolder},
+        {"a slave folder of blanks", Setup::BlankSlaveFolder},
+        {"slave copies off", Setup::CopiesOff},
+        {"switched off for the competition type", Setup::OffForTheType},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cCompTypeRegSettings type(program.registry, Event().result.CurrentCompType());
+        if (c.setup == Setup::BlankSlaveFolder)
+            SetSlave(QStringLiteral("   "));
+        if (c.setup == Setup::CopiesOff)
+            SetMachine(QStringLiteral("Public Options"), 2);
+        if (c.setup == Setup::OffForTheType)
+            type.ExtendedOption(QStringLiteral("XS "), true);
+        SaveIn(c.setup == Setup::AlreadyInSlaveFolder ? Slave() : Folder());
+        EXPECT_EQ(QDir(Slave()).entryList(QDir::Files),
+                  c.setup == Setup::AlreadyInSlaveFolder ? QStringList{"x.prs"} : QStringList{});
+
+        QDir(Slave()).removeRecursively();
+        QDir().mkpath(Slave());
+        SetSlave(Slave());
+        SetMachine(QStringLiteral("Public Options"), 1);
+        type.ExtendedOption(QStringLiteral("XS "), false);
+    }
+}
+
+TEST_F(SlaveCopyTest, FoldersDifferingInCaseAreDifferentFolders)
+{
+    const QString upper = t.root() + QStringLiteral("/S");
+    QDir().mkpath(upper);
+    SetSlave(upper);
+    SaveIn(Slave());
+    EXPECT_TRUE(QFileInfo::exists(upper + "/x.prs"));
+}
+
+TEST_F(SlaveCopyTest, AFailedCopyIsReportedEvenWithoutAReport)
+{
+    QDir(Slave()).removeRecursively();
+    WriteTextFile(Slave(), "a plain file");
+    t.prompter.expect({"Slave copy failed",
+                       "Failed to create a slave copy of your results file for the following reason: ", MsgAnswer::OK});
+    SaveIn(Folder());
+    EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("x.prs"))));
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+}
+
+TEST_F(SlaveCopyTest, WithReportsOnTheReportGoesToItsSubfolder)
+{
+    Line(Event(), 1, 1, 2, 100);
+    program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Slave Folder"), " p2p ");
+    reports->report = t.root() + QStringLiteral("/reports/x.xml");
+    WriteTextFile(reports->report, "<report/>");
+
+    t.prompter.expect({"Slave copy succeeded",
+                       "A copy of your results file has been saved in folder " + Slave()
+                           + " and a copy of your P2P report file has been saved in subfolder p2p",
+                       MsgAnswer::OK});
+    SaveIn(Folder());
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(QFileInfo::exists(Slave() + "/x.prs"));
+    EXPECT_EQ(Bytes(Slave() + "/p2p/x.xml"), "<report/>");
+
+    // Cancelled report dialogs: one message about the results copy.
+    reports->cancelled = true;
+    t.prompter.expect({"Slave copy succeeded",
+                       "A slave copy of your results file has been saved in folder:\n\n" + Slave(), MsgAnswer::OK});
+    SaveIn(Folder());
+}
+
+}  // namespace
+}  // namespace qm
