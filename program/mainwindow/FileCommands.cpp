@@ -2,12 +2,14 @@
 
 #include "platform/AppContext.h"
 #include "platform/Error.h"
+#include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/movements/Movement.h"
 
 #include <QFileInfo>
 
@@ -403,6 +405,46 @@ QString MainFileCommands::GetResultsFileName()
     if (!chosen.isEmpty())
         RememberDialogFolder(chosen, DialogFolder::Results);
     return chosen;
+}
+
+QString MainFileCommands::GetReportFileName(const QString& defaultName)
+{
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.title = QStringLiteral("Select report file");
+    request.filter = QStringLiteral("HTML Files (*.htm *.html)|All Files (*)");
+    request.folder = state_.DefaultHTMLDirectory;
+    request.fileName = JoinPath(state_.DefaultHTMLDirectory, defaultName);
+    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    if (!chosen.isEmpty())
+        RememberDialogFolder(chosen, DialogFolder::Html);
+    return chosen;
+}
+
+QString MainFileCommands::GetMovementFileName(bool forSaving, int section)
+{
+    FileRequest request;
+    const bool opening = !forSaving || section >= 1;
+    request.mode = opening ? FileRequest::Mode::Open : FileRequest::Mode::Save;
+    request.title = section >= 1 ? QStringLiteral("Choose movement for section ") + SectionLetter(section)
+                                 : QStringLiteral("Select movement file");
+    request.filter = QStringLiteral("Movement Files (*.movement)|All Files (*)");
+    request.folder = state_.DefaultMovementDirectory;
+    request.defaultExtension = QStringLiteral("movement");
+    request.mustExist = !forSaving;
+    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    if (!chosen.isEmpty())
+        RememberDialogFolder(chosen, DialogFolder::Movement);
+    return chosen;
+}
+
+void MainFileCommands::SaveTeamsMovementFile(const cMovement& movement)
+{
+    if (movement.PairsPerTeam() <= 0 || movement.MatchPlay())
+        return;
+    const QString fileName = GetMovementFileName(true, 0);
+    if (!fileName.isEmpty())
+        movement.SaveAsMovementFile(fileName, state_.program.app.prompter());
 }
 
 void MainFileCommands::RememberDialogFolder(const QString& chosen, DialogFolder kind)

@@ -22,6 +22,7 @@ namespace qm {
 
 class EventModel;
 class MainState;
+class cMovement;
 
 // The main window as the results file asks it. Until the membership store lands,
 // the club name and its past names are kept here for the run.
@@ -148,6 +149,16 @@ public:
 
     // The results file dialog of Save As: the chosen path, "" when cancelled.
     QString GetResultsFileName();
+
+    // The report file dialog, starting with the default name in the report folder:
+    // the chosen path, "" when cancelled.
+    QString GetReportFileName(const QString& defaultName);
+    // The movement file dialog: a save dialog when saving, an open dialog to load;
+    // for a section (1 or more) always an open dialog titled with its letter. The
+    // chosen path, "" when cancelled.
+    QString GetMovementFileName(bool forSaving, int section);
+    // Offers to keep a teams movement that is not match play as a movement file.
+    void SaveTeamsMovementFile(const cMovement& movement);
 
     enum class DialogFolder { Results, Html, Movement };
     // Keeps the folder of a file chosen in a dialog as the next starting folder.

@@ -7,6 +7,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/ResultsFile.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -721,6 +722,73 @@ TEST_F(SlaveCopyTest, WithReportsOnTheReportGoesToItsSubfolder)
     t.prompter.expect({"Slave copy succeeded",
                        "A slave copy of your results file has been saved in folder:\n\n" + Slave(), MsgAnswer::OK});
     SaveIn(Folder());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- File-name dialogs ----
+
+TEST_F(FileCommandsTest, TheMovementDialogForASectionIsAnOpenDialogWithItsLetter)
+{
+    t.files.answer(QString());
+    EXPECT_TRUE(Files().GetMovementFileName(true, 2).isEmpty());
+    const FileRequest& request = t.files.requests().back();
+    EXPECT_EQ(request.mode, FileRequest::Mode::Open);
+    EXPECT_EQ(request.title, "Choose movement for section B");
+    EXPECT_EQ(request.filter, "Movement Files (*.movement)|All Files (*)");
+    EXPECT_EQ(request.defaultExtension, "movement");
+
+    t.files.answer(QString());
+    Files().GetMovementFileName(true, 0);
+    EXPECT_EQ(t.files.requests().back().mode, FileRequest::Mode::Save);
+    EXPECT_EQ(t.files.requests().back().title, "Select movement file");
+}
+
+TEST_F(FileCommandsTest, ACancelledDialogStoresNoFolderAndAChosenOneStoresItsOwn)
+{
+    const QString movements = state.DefaultMovementDirectory;
+    const QString html = state.DefaultHTMLDirectory;
+    const QString results = state.DefaultDirectory;
+    t.files.answer(QString()).answer(QString()).answer(QString());
+    EXPECT_TRUE(Files().GetMovementFileName(false, 0).isEmpty());
+    EXPECT_TRUE(Files().GetReportFileName(QStringLiteral("club.htm")).isEmpty());
+    EXPECT_TRUE(Files().GetResultsFileName().isEmpty());
+    EXPECT_EQ(t.files.requests().at(1).fileName, html + "/club.htm");
+    EXPECT_EQ(state.DefaultMovementDirectory, movements);
+    EXPECT_EQ(state.DefaultHTMLDirectory, html);
+    EXPECT_EQ(state.DefaultDirectory, results);
+    for (const char* setting : {"Movement Folder", "HTML Folder", "File Folder"})
+        EXPECT_EQ(User(QString::fromLatin1(setting)), "<absent>") << setting;
+
+    t.files.answer(t.root() + "/m/a.movement").answer(t.root() + "/h/a.htm");
+    Files().GetMovementFileName(false, 0);
+    Files().GetReportFileName(QStringLiteral("club.htm"));
+    EXPECT_EQ(User("Movement Folder"), t.root() + "/m");
+    EXPECT_EQ(User("HTML Folder"), t.root() + "/h");
+    EXPECT_EQ(state.DefaultHTMLDirectory, t.root() + "/h");
+}
+
+TEST_F(FileCommandsTest, OnlyTeamsMovementsThatAreNotMatchPlayAreOfferedForSaving)
+{
+    const struct {
+        int pairsPerTeam;
+        bool matchPlay;
+        bool offered;
+    } cases[] = {{0, false, false}, {2, true, false}, {2, false, true}};
+    for (const auto& c : cases) {
+        cMovement movement(MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+        movement.SetPairsPerTeam(c.pairsPerTeam);
+        movement.SetMatchPlay(c.matchPlay);
+        const size_t before = t.files.requests().size();
+        if (c.offered)
+            t.files.answer(QString());
+        Files().SaveTeamsMovementFile(movement);
+        EXPECT_EQ(t.files.requests().size() - before, c.offered ? 1u : 0u) << c.pairsPerTeam << c.matchPlay;
+    }
 }
 
 }  // namespace
