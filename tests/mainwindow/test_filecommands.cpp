@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qm {
 namespace {
 
@@ -788,6 +794,75 @@ TEST_F(FileCommandsTest, OnlyTeamsMovementsThatAreNotMatchPlayAreOfferedForSavin
             t.files.answer(QString());
         Files().SaveTeamsMovementFile(movement);
         EXPECT_EQ(t.files.requests().size() - before, c.offered ? 1u : 0u) << c.pairsPerTeam << c.matchPlay;
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- Killed mid-save ----
+
+// A child process saves a large event (Save with its slave copy, then the autosave)
+// over files holding another; it is killed at moments spread over its run. Each file
+// must then hold the old image or the new one, and no half-written file may be left
+// under a results-file name.
+TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
+{
+    const QString slave = t.root() + QStringLiteral("/s");
+    QDir().mkpath(slave);
+    program.registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), slave);
+    SetMachine(QStringLiteral("Public Options"), 1);
+
+    Line(Event(), 1, 1, 2, 50);
+    const QByteArray oldImage = WriteResultsFile(Event(), 38, Files().Services());
+    program.NewEvent();
+    for (int board = 1; board <= 1000; ++board)
+        for (int pair = 1; pair <= 100; ++pair)
+            Line(Event(), board, pair, 100 + pair, static_cast<qint16>(10 * pair));
+    const QByteArray newImage = WriteResultsFile(Event(), 38, Files().Services());
+    ASSERT_NE(oldImage, newImage);
+
+    const QString results = PathOf(QStringLiteral("x.prs"));
+    const QStringList files = {results, slave + QStringLiteral("/x.prs"), AutosaveAt("Autosave.pairs")};
+    Own(results);
+    const auto run = [&](qint64 delayUs) {
+        for (const QString& f : files)
+            WriteTextFile(f, oldImage);
+        state.SetFileChanged();
+        QElapsedTimer clock;
+        clock.start();
+        const pid_t child = fork();
+        if (child == 0) {
+            Files().Save();
+            Files().TimerTick();
+            _exit(0);
+        }
+        if (delayUs >= 0) {
+            usleep(static_cast<useconds_t>(delayUs));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return clock.nsecsElapsed() / 1000;
+    };
+
+    const qint64 whole = run(-1);
+    for (const QString& f : files)
+        EXPECT_EQ(Bytes(f), newImage) << f.toStdString();
+    constexpr int kKills = 24;
+    for (int k = 0; k < kKills; ++k) {
+        run(whole * k / kKills);
+        for (const QString& f : files) {
+            const QByteArray bytes = Bytes(f);
+            EXPECT_TRUE(bytes == oldImage || bytes == newImage) << f.toStdString() << " after kill " << k;
+        }
+        for (const QString& folder : {Folder(), slave, state.AutosavePath})
+            for (const QString& name : QDir(folder).entryList(QDir::Files))
+                if (name.endsWith(".prs") || name.endsWith(".pairs"))
+                    EXPECT_TRUE(files.contains(folder + QLatin1Char('/') + name)) << name.toStdString();
     }
 }
 
