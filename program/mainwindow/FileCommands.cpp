@@ -140,6 +140,7 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
     int version = kResultsFileVersion;
 
     if (kind == SaveKind::Interactive) {
+        OfferReportInfoBeforeSave();
         version = ReadResultsFileVersion(fileName);
         const QString title = QStringLiteral("Change to new format?");
         if (version < kResultsFileVersion) {
@@ -240,18 +241,39 @@ void MainFileCommands::SaveAs()
         MakeSlaveCopy(state_.ResultsFileName);
 }
 
+QString MainFileCommands::SlaveFolder() const
+{
+    Registry& registry = state_.program.registry;
+    const QString slave =
+        registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), QString()).trimmed();
+    const qint32 publicOptions =
+        registry.GetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Public Options"), 0);
+    if (slave.isEmpty() || (publicOptions & 1) == 0)
+        return QString();
+    const cCompTypeRegSettings type(registry, state_.program.Event().result.CurrentCompType());
+    return type.ExtendedOption(QStringLiteral("XS ")) ? QString() : slave;
+}
+
+bool MainFileCommands::ReportsWanted() const
+{
+    const qint32 p2pOptions =
+        state_.program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
+    return state_.program.Event().result.GotSomeScores() && (p2pOptions & 1) != 0;
+}
+
+void MainFileCommands::OfferReportInfoBeforeSave()
+{
+    if (!state_.program.Event().competition.P2POptionsViewed && !SlaveFolder().isEmpty() && ReportsWanted())
+        reports->ShowP2PSettings();
+}
+
 void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
 {
     FileBusyFlag::Hold hold(&busy);
     Registry& registry = state_.program.registry;
     Prompter& prompter = state_.program.app.prompter();
-    EventModel& event = state_.program.Event();
-    const QString slave =
-        registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), QString()).trimmed();
-    const qint32 publicOptions =
-        registry.GetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Public Options"), 0);
-    const cCompTypeRegSettings type(registry, event.result.CurrentCompType());
-    if (slave.isEmpty() || (publicOptions & 1) == 0 || type.ExtendedOption(QStringLiteral("XS ")))
+    const QString slave = SlaveFolder();
+    if (slave.isEmpty())
         return;
 
     enum class Copy { NotNeeded, Made, Failed };
@@ -280,8 +302,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
                 MsgIcon::Information);
     };
 
-    const qint32 p2pOptions = registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
-    if (!event.result.GotSomeScores() || (p2pOptions & 1) == 0) {
+    if (!ReportsWanted()) {
         // No report is wanted; a failed copy is still said.
         if (results == Copy::Failed)
             tableA();

@@ -80,6 +80,8 @@ public:
     virtual bool ExportCancelled() const = 0;
     // Writes the report straight to the target; shows its own confirmation.
     virtual void WriteP2PReport(const QString& target) = 0;
+    // The pay-to-play information dialog, as from the Competition menu.
+    virtual void ShowP2PSettings() = 0;
 };
 
 // Until the report lands: no report is produced, as when its dialogs are cancelled.
@@ -88,6 +90,7 @@ public:
     QString ExportP2PReport(const QString&) override { return QString(); }
     bool ExportCancelled() const override { return true; }
     void WriteP2PReport(const QString&) override {}
+    void ShowP2PSettings() override {}
 };
 
 class MainFileCommands : public ResultsFileCommands {
@@ -173,6 +176,12 @@ private:
     // folder and put first in the recent list; "" when cancelled.
     QString ChooseResultsFile(const QString& title);
     void Autosave(bool traced);
+    // The slave folder when slave copies are on for this competition; "" otherwise.
+    QString SlaveFolder() const;
+    bool ReportsWanted() const;
+    // Before an ordinary save: the report information, when a report will be made
+    // and it has not been looked at.
+    void OfferReportInfoBeforeSave();
     void TraceLine(const QString& text) const;
 
     MainState& state_;

@@ -614,6 +614,8 @@ public:
     QString report;  // the report produced; "" for none
     bool cancelled = false;
     QStringList written;
+    int settingsShown = 0;
+    void ShowP2PSettings() override { ++settingsShown; }
     QString ExportP2PReport(const QString&) override { return report; }
     bool ExportCancelled() const override { return cancelled; }
     void WriteP2PReport(const QString& target) override { written << target; }
@@ -674,7 +676,18 @@ TEST_F(SlaveCopyTest, NoCopyIsMadeWhenSlaveCopiesDoNotApply)
             SetMachine(QStringLiteral("Public Options"), 2);
         if (c.setup == Setup::OffForTheType)
             type.ExtendedOption(QStringLiteral("XS "), true);
+        Line(Event(), 1, 1, 2, 100);
+        program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
         SaveIn(c.setup == Setup::AlreadyInSlaveFolder ? Slave() : Folder());
+        if (c.setup != Setup::AlreadyInSlaveFolder) {
+            EXPECT_EQ(reports->settingsShown, 0);
+        } else {
+            EXPECT_EQ(reports->settingsShown, 1);
+            reports->settingsShown = 0;
+        }
+        program.NewEvent();
+        NameCompetitor(QStringLiteral("Smith & Jones"));
+        program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
         EXPECT_EQ(QDir(Slave()).entryList(QDir::Files),
                   c.setup == Setup::AlreadyInSlaveFolder ? QStringList{"x.prs"} : QStringList{});
 
@@ -722,6 +735,7 @@ TEST_F(SlaveCopyTest, WithReportsOnTheReportGoesToItsSubfolder)
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Information);
     EXPECT_TRUE(QFileInfo::exists(Slave() + "/x.prs"));
     EXPECT_EQ(Bytes(Slave() + "/p2p/x.xml"), "<report/>");
+    EXPECT_EQ(reports->settingsShown, 1) << "the report information is offered before the save";
 
     // Cancelled report dialogs: one message about the results copy.
     reports->cancelled = true;
