@@ -6,6 +6,7 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
+#include "program/foundation/UserSettings.h"
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
@@ -589,7 +590,7 @@ bool MainFileCommands::RecoverLastAutosave()
     return true;
 }
 
-bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell)
+bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bool teams)
 {
     Prompter& prompter = state_.program.app.prompter();
     EventModel& event = state_.program.Event();
@@ -629,15 +630,52 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell)
                                   MsgIcon::Question, MsgButtons::YesNo)
                      != MsgAnswer::Yes;
 
+    cCompetition& c = event.competition;
+    int totalBoards = 0;
+    if (c.MovementType() != 0)
+        if (const auto* first = dynamic_cast<const cMovement*>(c.GetMovement(1, 1).get()))
+            totalBoards = first->TotalBoards();
+
     event.result.Clear(clearNames);
-    event.competition.SetFormat(individual, forcedMitchell, 0, 0);
-    event.competition.SetMovement(1, event.result.CurrentSession(), nullptr);
+    host.ScoreUpAndRefresh();
+    const auto removeMovement = [&] { c.SetMovement(1, event.result.CurrentSession(), nullptr); };
+    if (!teams) {
+        c.SetFormat(individual, forcedMitchell, 0, 0);
+        removeMovement();
+    } else {
+        bool made = false;
+        while (!made) {
+            const std::optional<NewTeamsSetup::PlayersPerTeam> players = teamsSetup->AskPlayersPerTeam();
+            if (!players) {
+                event.result.Clear(true);
+                GetStartupCompetition(state_.program.app.settings(), individual, forcedMitchell);
+                c.SetFormat(individual, forcedMitchell, 0, 0);
+                removeMovement();
+                break;
+            }
+            c.SetFormat(false, false, players->pairsPerTeam, players->teams);
+            try {
+                const std::shared_ptr<cMovement> movement =
+                    teamsSetup->RunTeamsWizard(totalBoards == 0 ? 24 : totalBoards);
+                if (!movement)
+                    continue;
+                state_.program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Match Length"),
+                                                   movement->TotalBoards());
+                c.SetMovement(1, event.result.CurrentSession(), movement);
+                SaveTeamsMovementFile(*movement);
+            } catch (const Error& e) {
+                prompter.warn(QStringLiteral("Teams Wizard Error"), e.description());
+                removeMovement();
+            }
+            made = true;
+        }
+    }
 
     state_.HasResultsFileName = false;
     state_.CompetitionFormatChange();
     host.UpdateBoardList();
     host.ScoreUpAndRefresh();
-    event.competition.SetDefaultBoardsPerSet(0);
+    c.SetDefaultBoardsPerSet(0);
     state_.SetCompetitionDate(state_.program.app.clock().now().date());
     state_.SetDefaultSaveFileName();
     return true;

@@ -93,6 +93,29 @@ public:
     void ShowP2PSettings() override {}
 };
 
+// What New Teams Competition asks for, until the teams dialogs and the movement
+// made from a team draw land.
+class NewTeamsSetup {
+public:
+    struct PlayersPerTeam {
+        int pairsPerTeam = 2;
+        int teams = 0;
+    };
+    virtual ~NewTeamsSetup() = default;
+    // The players-per-team dialog; nullopt when cancelled.
+    virtual std::optional<PlayersPerTeam> AskPlayersPerTeam() = 0;
+    // The teams wizard over a default draw for session 1, section 1, and the movement
+    // made from the accepted draw (its boards per match as its total boards); null
+    // when the wizard was cancelled. Raises when the movement cannot be made.
+    virtual std::shared_ptr<cMovement> RunTeamsWizard(int totalBoards) = 0;
+};
+
+class NoNewTeamsSetup : public NewTeamsSetup {
+public:
+    std::optional<PlayersPerTeam> AskPlayersPerTeam() override { return std::nullopt; }
+    std::shared_ptr<cMovement> RunTeamsWizard(int) override { return nullptr; }
+};
+
 class MainFileCommands : public ResultsFileCommands {
 public:
     explicit MainFileCommands(MainState& state);
@@ -110,6 +133,7 @@ public:
     HeldPlayRecords playRecords;
 
     std::unique_ptr<P2PReportExport> reports = std::make_unique<NoP2PReports>();
+    std::unique_ptr<NewTeamsSetup> teamsSetup = std::make_unique<NoNewTeamsSetup>();
 
     ResultsFileServices Services();
 
@@ -139,7 +163,9 @@ public:
     // results and whether to keep the names, then clears the event, the stored play
     // records and the report information, and gives today's default file name.
     // False when the director stopped it.
-    bool DoNewCompetition(bool individual, bool forcedMitchell);
+    // A teams competition asks for players per team and runs the teams wizard until
+    // a draw is accepted; cancelling players per team gives the start-up format.
+    bool DoNewCompetition(bool individual, bool forcedMitchell, bool teams = false);
 
     // ---- The poll timer and autosave ----
     // One tick of the poll timer: the autosave when the results changed since the

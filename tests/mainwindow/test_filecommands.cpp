@@ -882,3 +882,63 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+class FakeNewTeamsSetup : public NewTeamsSetup {
+public:
+    std::vector<std::optional<PlayersPerTeam>> players;  // the dialog's answers in turn
+    std::vector<std::shared_ptr<cMovement>> wizards;     // the wizard's results in turn
+    std::vector<int> wizardBoards;
+    int playersAsked = 0;
+    std::optional<PlayersPerTeam> AskPlayersPerTeam() override
+    {
+        if (playersAsked >= static_cast<int>(players.size())) {
+            ADD_FAILURE() << "players per team asked once too often";
+            return std::nullopt;
+        }
+        return players[static_cast<size_t>(playersAsked++)];
+    }
+    std::shared_ptr<cMovement> RunTeamsWizard(int totalBoards) override
+    {
+        wizardBoards.push_back(totalBoards);
+        if (wizards.empty())
+            return nullptr;
+        auto movement = wizards.front();
+        wizards.erase(wizards.begin());
+        return movement;
+    }
+};
+
+TEST_F(FileCommandsTest, NewTeamsReturnsToPlayersPerTeamUntilADrawIsAccepted)
+{
+    auto s = std::make_unique<FakeNewTeamsSetup>();
+    FakeNewTeamsSetup& setup = *s;
+    Files().teamsSetup = std::move(s);
+
+    // Wizard cancelled: players per team again; cancelled there: the start-up format.
+    setup.players = {NewTeamsSetup::PlayersPerTeam{2, 8}, std::nullopt};
+    EXPECT_TRUE(Files().DoNewCompetition(false, false, true));
+    EXPECT_EQ(setup.playersAsked, 2);
+    EXPECT_EQ(setup.wizardBoards, std::vector<int>{24});
+    EXPECT_FALSE(Event().competition.IsTeams());
+    EXPECT_FALSE(Event().competition.Individual());
+
+    // An accepted draw: its movement is the competition's, its length remembered.
+    auto movement =
+        std::make_shared<cMovement>(MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+    movement->SetPairsPerTeam(2);
+    movement->SetMatchPlay(true);
+    setup.players = {NewTeamsSetup::PlayersPerTeam{2, 8}};
+    setup.playersAsked = 0;
+    setup.wizards = {movement};
+    EXPECT_TRUE(Files().DoNewCompetition(false, false, true));
+    EXPECT_TRUE(Event().competition.IsTeams());
+    EXPECT_EQ(Event().competition.GetMovement(1, 1), movement);
+    EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Match Length"), -1),
+              movement->TotalBoards());
+}
+
+}  // namespace
+}  // namespace qm
