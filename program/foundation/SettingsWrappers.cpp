@@ -133,8 +133,9 @@ QString CanonicalPath(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-// Copies the file piece by piece into an atomically replaced destination.
-void CopyFile(const QString& source, const QString& destination)
+}  // namespace
+
+void CopyFileAtomically(const QString& source, const QString& destination)
 {
     QFile in(source);
     if (!in.exists())
@@ -151,8 +152,6 @@ void CopyFile(const QString& source, const QString& destination)
     out.commit();
 }
 
-}  // namespace
-
 bool SamePath(const QString& a, const QString& b)
 {
     return CanonicalPath(a) == CanonicalPath(b);
@@ -161,7 +160,7 @@ bool SamePath(const QString& a, const QString& b)
 bool CopyFileQuietly(const QString& source, const QString& destination, bool showMessage, Prompter& prompter)
 {
     try {
-        CopyFile(source, destination);
+        CopyFileAtomically(source, destination);
         return true;
     } catch (const Error& e) {
         if (showMessage)

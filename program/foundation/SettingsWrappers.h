@@ -58,6 +58,9 @@ bool SamePath(const QString& a, const QString& b);
 // Copies source over destination (atomically); false on any failure, after an
 // exclamation box "File Copy Failed" when showMessage is set.
 bool CopyFileQuietly(const QString& source, const QString& destination, bool showMessage, Prompter& prompter);
+// Copies the file piece by piece into an atomically replaced destination; raises
+// with the reason on failure, leaving the destination as it was.
+void CopyFileAtomically(const QString& source, const QString& destination);
 
 // The shared Yes / No / Yes-all question asked before each output file of a batch.
 // Its answer stays between questions: the code starting a batch sets it to 0, and a

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window's start-up and shutdown ask of neighbours that have not
 // landed yet: the membership front end's mode, the wireless scoring control, the
-// pay-to-play information and the results-file commands. Each is a narrow
+// pay-to-play information and the results-file commands (FileCommands.h). Each is a narrow
 // interface with a stand-in here that behaves as the program does without that
 // neighbour; tests use their own fakes.
 
@@ -74,22 +74,14 @@ public:
 class ResultsFileCommands {
 public:
     virtual ~ResultsFileCommands() = default;
-    // Reads the file into a new event that replaces the current one; raises with
-    // the reason when the file cannot be read, leaving the current event as it was.
-    virtual void ReadResultsFromFile(const QString& fileName) = 0;
+    // Reads the file into a new event that replaces the current one. False when the
+    // file could not be read: the reason has been shown and the current event is as
+    // it was. May also raise with the reason (not shown).
+    virtual bool ReadResultsFromFile(const QString& fileName) = 0;
     // Save to the current file, and Save As; each clears the changed-since-save
     // flag only when the results were written.
     virtual void Save() = 0;
     virtual void SaveAs() = 0;
-};
-
-// Until the results-file reader and writer land: a file cannot be read, and
-// saving writes nothing (so closing with unsaved results keeps the window).
-class ResultsFilesNotBuilt : public ResultsFileCommands {
-public:
-    void ReadResultsFromFile(const QString& fileName) override;
-    void Save() override {}
-    void SaveAs() override {}
 };
 
 }  // namespace qm

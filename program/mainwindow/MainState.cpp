@@ -9,6 +9,7 @@
 #include "program/foundation/Text.h"
 #include "program/foundation/UserSettings.h"
 #include "program/mainwindow/CommandLine.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/ProgramContext.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ const QString kAutosaveFolder = QStringLiteral("Autosave Folder");
 
 MainState::MainState(ProgramContext& context) : program(context)
 {
+    commands_ = std::make_unique<MainFileCommands>(*this);
     program.mainWindowHooks = this;
     program.desk = this;
 }
@@ -128,7 +130,8 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     } else {
         TraceLine(QStringLiteral("Opening file ") + initialFile);
         try {
-            files->ReadResultsFromFile(initialFile);
+            if (!Files().ReadResultsFromFile(initialFile))
+                return Outcome::Close;
         } catch (const Error& e) {
             TraceLine(QStringLiteral("FileReadError"));
             app.prompter().ask(QStringLiteral("File Read Error"),
@@ -316,10 +319,17 @@ bool MainState::QueryClose()
     if (answer != MsgAnswer::Yes)
         return false;
     if (HasResultsFileName)
-        files->Save();
+        Files().Save();
     else
-        files->SaveAs();
+        Files().SaveAs();
     return !ResultsChangedSinceSave;
+}
+
+ResultsFileCommands& MainState::Files()
+{
+    if (files)
+        return *files;
+    return *commands_;
 }
 
 void MainState::SetFileChanged()
@@ -334,7 +344,14 @@ void MainState::SetDefaultSaveFileName()
         return;
     ResultsFileVersion = kLatestResultsFileVersion;
     const QString name = program.Event().competition.Name().trimmed();
-    const QString file = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + Date.Text() + QStringLiteral(".prs");
+    QString file = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + Date.Text() + QStringLiteral(".prs");
+    for (QChar& c : file)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('-');
+    qsizetype lead = 0;
+    while (lead < file.size() && (file.at(lead) == QLatin1Char('.') || file.at(lead) == QLatin1Char(' ')))
+        ++lead;
+    file.remove(0, lead);
     ResultsFileName = JoinPath(DefaultDirectory, file);
     ResetFormCaption();
 }

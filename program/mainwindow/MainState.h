@@ -20,6 +20,7 @@
 
 namespace qm {
 
+class MainFileCommands;
 class ProgramContext;
 class ProgramFilesWarningView;
 
@@ -43,8 +44,12 @@ public:
     MainState& operator=(const MainState&) = delete;
 
     ProgramContext& program;
-    // Read, Save and Save As; a stand-in until the results-file commands land.
-    std::unique_ptr<ResultsFileCommands> files = std::make_unique<ResultsFilesNotBuilt>();
+    // Read, Save and Save As as start-up and closing use them; empty: the real
+    // commands (Commands()). Tests put their fake here.
+    std::unique_ptr<ResultsFileCommands> files;
+    ResultsFileCommands& Files();
+    // The File menu's results-file commands.
+    MainFileCommands& Commands() { return *commands_; }
 
     // ---- Public fields ----
     QString DefaultDirectory;
@@ -113,7 +118,9 @@ public:
     // Ctrl+Alt+D, with or without Shift: the window keeps its press from the control too.
     static bool IsDiagnosticsKey(int key, Qt::KeyboardModifiers modifiers);
 
-    // A new competition's file name: the competition's name and date in the results folder.
+    // A new competition's file name: the competition's name and date in the results
+    // folder. Separators and control characters become "-", and leading dots and
+    // blanks are dropped, so that the name stays a file in that folder.
     void SetDefaultSaveFileName();
 
     // ---- What the competition and boards ask ----
@@ -124,6 +131,7 @@ public:
     ExpectedResults* ExpectedResultList() override { return nullptr; }
 
 private:
+    std::unique_ptr<MainFileCommands> commands_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();

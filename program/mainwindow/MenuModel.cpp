@@ -182,14 +182,9 @@ const QStringList& MenuBarModel::CommandsNotLanded()
     // Each entry is an item, or a menu whose every item waits for its command.
     // Shorten this list as the commands land.
     static const QStringList names{
-        QStringLiteral("mnuFileNew"),
-        QStringLiteral("mnuOpen"),
-        QStringLiteral("mnuMerge"),
-        QStringLiteral("mnuFileRecent"),
-        QStringLiteral("mnuAutoRecover"),
-        QStringLiteral("mnuSave"),
-        QStringLiteral("mnuSaveAs"),
-        QStringLiteral("mnuSetAutosave"),
+        // New Swiss Pairs and New Teams wait for the movement wizards.
+        QStringLiteral("mnuNewSwiss"),
+        QStringLiteral("mnuNewTeams"),
         QStringLiteral("mnuImportP2P"),
         QStringLiteral("mnuPrint"),
         QStringLiteral("mnuExport"),

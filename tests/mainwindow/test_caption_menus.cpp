@@ -241,7 +241,8 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     EXPECT_EQ(Item("mnuExit").caption, "E&xit");
     // Exit works today; a command still to come is listed as such.
     EXPECT_TRUE(MenuBarModel::CommandLanded({"mnuFile", "mnuExit"}));
-    EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuFile", "mnuOpen"}));
+    EXPECT_TRUE(MenuBarModel::CommandLanded({"mnuFile", "mnuOpen"}));
+    EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuFile", "mnuImportP2P"}));
     EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuExport", "mnuExportHTML"}));
 }
 

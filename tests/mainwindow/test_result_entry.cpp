@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -224,6 +225,31 @@ TEST_F(ResultEntryTest, TheBoardListOpensEntryAtTheBoardOverTheCurrentEvent)
     TypeLine("=");
     ASSERT_NE(program.Event().result.Board(3, 0, 1, false), nullptr);
     EXPECT_EQ(BoardOf(*program.Event().result.Board(3, 0, 1, false)).ScoreLines(), 1);
+}
+
+TEST_F(ResultEntryTest, AReplacedEventTakesTheOpenEntryWindowWithIt)
+{
+    Competition().SetDefaultBoardsPerSet(2);
+    window.panes().BoardDoubleClicked("1!4");
+    ASSERT_NE(Entry(), nullptr);
+    QPointer<EnterResultsWindow> old = Entry();
+    ASSERT_TRUE(old->isVisible());
+
+    // File > New replaces the event: the window over the old one must not stay.
+    window.action("mnuNewPairs")->trigger();
+    EXPECT_EQ(Entry(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+
+    // The next opening works on the new event.
+    Competition().SetDefaultBoardsPerSet(2);
+    window.panes().BoardDoubleClicked("1!1");
+    ASSERT_NE(Entry(), nullptr);
+    TypeLine("1");
+    TypeLine("2");
+    TypeLine("4SN=");
+    ASSERT_NE(program.Event().result.Board(1, 0, 1, false), nullptr);
+    EXPECT_EQ(BoardOf(*program.Event().result.Board(1, 0, 1, false)).ScoreLines(), 1);
 }
 
 TEST_F(ResultEntryTest, TypedResultsReachTheGridAndPositions)

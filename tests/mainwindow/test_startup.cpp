@@ -295,13 +295,12 @@ TEST_F(MainStateTest, AFileThatCannotBeReadShowsOneBoxAndEndsTheProgram)
     EXPECT_TRUE(state.QueryClose());
 }
 
-TEST_F(MainStateTest, UntilTheReaderLandsAMissingFileIsReportedAsNotFound)
+TEST_F(MainStateTest, AMissingFileIsReportedOnceByTheReaderAndEndsTheProgram)
 {
-    state.files = std::make_unique<ResultsFilesNotBuilt>();
-    t.prompter.expect("File Read Error", "", MsgAnswer::OK);
+    state.files.reset();
+    t.prompter.expect("File Open Error", "Failed to open file " + t.root() + "/missing.prs", MsgAnswer::OK);
     EXPECT_EQ(Start({t.root() + "/missing.prs"}), MainState::Outcome::Close);
-    EXPECT_EQ(t.prompter.last().text,
-              "Failed to read results from file " + t.root() + "/missing.prs\n\nFile not found");
+    EXPECT_EQ(t.prompter.asked().size(), 1u);
 }
 
 TEST(MainStateSettings, ADamagedSettingsFileIsTracedAndStartUpGoesOn)

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace qm {
 namespace {
@@ -73,7 +74,8 @@ TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
     ASSERT_NE(window.action("mnuExit"), nullptr);
     EXPECT_TRUE(window.action("mnuExit")->isEnabled());
     EXPECT_EQ(window.action("mnuExit")->text(), "E&xit");
-    EXPECT_FALSE(window.action("mnuOpen")->isEnabled());  // its command is still to come
+    EXPECT_TRUE(window.action("mnuOpen")->isEnabled());
+    EXPECT_FALSE(window.action("mnuImportP2P")->isEnabled());  // its command is still to come
     EXPECT_TRUE(window.action("mnuViewGrid")->isChecked());
     EXPECT_FALSE(window.action("mnuDeleteSession")->isEnabled());
     EXPECT_FALSE(window.action("mnuMoveTeamMembers")->isVisible());
@@ -162,6 +164,34 @@ TEST_F(WindowTest, NewSessionItemsAndTheHandicapsButtonAppearOnRefresh)
     EXPECT_TRUE(window.menu("mnuSession")->actions().contains(third));
     EXPECT_FALSE(window.handicapsButton()->isHidden());
     EXPECT_TRUE(window.windowTitle().contains("Handicapped Pairs Results: Mar 5, 2012.prs  3 sessions."));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class FileMenuWindowTest : public WindowTest {};
+
+TEST_F(FileMenuWindowTest, SaveAsAndRecentResultsRunFromTheMenuAndThePollTimerRuns)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    ASSERT_NE(window.pollTimer(), nullptr);
+    EXPECT_TRUE(window.pollTimer()->isActive());
+    EXPECT_EQ(window.pollTimer()->interval(), 3000);
+
+    const QString path = t.root() + QStringLiteral("/r/club.prs");
+    QDir().mkpath(t.root() + QStringLiteral("/r"));
+    t.files.answer(path);
+    window.action("mnuSaveAs")->trigger();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(window.windowTitle().endsWith("Pairs Results: club.prs")) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.action("mnuRecentFile1")->isVisible());
+    EXPECT_EQ(window.action("mnuRecentFile1")->text(), "&1 " + path);
+
+    window.action("mnuRecentFile1")->trigger();
+    EXPECT_EQ(window.state().ResultsFileName, path);
 }
 
 }  // namespace

@@ -63,11 +63,14 @@ public:
     int saves = 0;
     int saveAses = 0;
 
-    void ReadResultsFromFile(const QString& fileName) override
+    bool readFails = false;  // the file is refused, its reason shown
+
+    bool ReadResultsFromFile(const QString& fileName) override
     {
         read << fileName;
         if (onRead)
             onRead(fileName);
+        return !readFails;
     }
     void Save() override
     {

@@ -3,7 +3,9 @@
 #include "platform/Guard.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
+#include "program/foundation/windows/MergeDialog.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBoardsPerSet.h"
@@ -11,6 +13,7 @@
 #include "program/mainwindow/windows/ResultPanes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace qm {
 
@@ -68,6 +72,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     Refresh();
     connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, &MainWindow::mnuExit_Click);
     ConnectPaneCommands();
+    ConnectFileCommands();
 
     // Key preview: the window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
@@ -104,6 +109,51 @@ void MainWindow::ConnectPaneCommands()
     resultPanes_->boardDoubleClicked = [this](const QString& tag) {
         command(QStringLiteral("Board"), [&] { mainPanes_->BoardDoubleClicked(tag); });
     };
+}
+
+void MainWindow::ConnectFileCommands()
+{
+    MainFileCommands& files = state_.Commands();
+    files.host.askBoardConflict = [this](const QString& caption) {
+        BoardAlreadyExists window(this);
+        window.setWindowTitle(caption);
+        ui_.dialogs.run(window);
+        BoardConflictAnswer answer;
+        answer.choice = static_cast<BoardConflictAnswer::Choice>(window.Answer);
+        answer.sameEveryTime = window.SameEveryTime->isChecked();
+        return answer;
+    };
+    files.host.updateBoardList = [this] { mainPanes_->views.UpdateBoardList(); };
+    files.host.scoreUpAndRefresh = [this] { mainPanes_->views.ScoreUp_Click(); };
+
+    const auto file = [this](const char* name, const QString& title, std::function<void()> body) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this, title, body] {
+            command(title, body);
+            Refresh();
+        });
+    };
+    file("mnuNewPairs", QStringLiteral("New"), [&files] { files.DoNewCompetition(false, false); });
+    file("mnuNewMitchell", QStringLiteral("New"), [&files] { files.DoNewCompetition(false, true); });
+    file("mnuNewIndividual", QStringLiteral("New"), [&files] { files.DoNewCompetition(true, false); });
+    file("mnuOpen", QStringLiteral("Open"), [&files] { files.OpenResultsFile(); });
+    file("mnuSave", QStringLiteral("Save"), [&files] { files.Save(); });
+    file("mnuSaveAs", QStringLiteral("Save As"), [&files] { files.SaveAs(); });
+    file("mnuMerge", QStringLiteral("Merge"), [&files] { files.Merge(); });
+    file("mnuAutoRecover", QStringLiteral("Recover Last Auto-save"), [&files] { files.RecoverLastAutosave(); });
+    file("mnuSetAutosave", QStringLiteral("Set Auto-save Path"), [&files] { files.SetAutosavePath(); });
+    for (int i = 1; i <= RecentFileList::kSlots; ++i) {
+        const QByteArray name = QStringLiteral("mnuRecentFile%1").arg(i).toLatin1();
+        file(name.constData(), QStringLiteral("Recent results"), [&files, i] { files.OpenRecentFile(i); });
+    }
+
+    // The poll timer: off for the length of a tick, so that none starts while another runs.
+    pollTimer_ = new QTimer(this);
+    connect(pollTimer_, &QTimer::timeout, this, [this, &files] {
+        pollTimer_->stop();
+        command(QStringLiteral("Quillmark"), [&files] { files.TimerTick(); });
+        Refresh();
+        pollTimer_->start(state_.TimerIntervalMs);
+    });
 }
 
 void MainWindow::ScoreUp_Click()
@@ -209,6 +259,7 @@ bool MainWindow::StartUp(const QStringList& arguments)
         close();
         return false;
     }
+    pollTimer_->start(state_.TimerIntervalMs);
     // The panes show the event start-up left.
     command(QStringLiteral("Quillmark"), [this] {
         if (!state_.program.HasEvent())
@@ -280,8 +331,21 @@ void MainWindow::SyncMenu(QMenu* shown, const MenuItem& model, QStringList path)
     }
 }
 
+void MainWindow::DropStaleResultEntry()
+{
+    // An entry window over an event that has since been replaced (New, Open, Merge,
+    // Recover) must not reach it again: it goes, and the next opening builds one over
+    // the current event. It is deleted later, as this may run under one of its calls.
+    if (!entry_ || (state_.program.HasEvent() && entryEvent_.lock() == state_.program.Event().scoreText))
+        return;
+    entry_->hide();
+    entry_.release()->deleteLater();
+    calculator_.reset();
+}
+
 void MainWindow::Refresh()
 {
+    DropStaleResultEntry();
     setWindowTitle(state_.Caption.isEmpty() ? QStringLiteral("Quillmark") : state_.Caption);
     for (const MenuItem& m : state_.Menus.menus)
         SyncMenu(menu(m.name), m, {});

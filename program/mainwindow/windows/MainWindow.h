@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace qm {
 
@@ -59,6 +60,7 @@ public:
     QPushButton* dataEntryButton() const { return doDataEntry_; }
     // The result entry window once it has been opened, else null.
     EnterResultsWindow* resultEntry() const { return entry_.get(); }
+    QTimer* pollTimer() const { return pollTimer_; }
 
 public slots:
     void mnuExit_Click();
@@ -81,10 +83,13 @@ private:
     void SyncItem(QAction* action, const MenuItem& model, const QStringList& path);
     QAction* Create(QMenu* parentMenu, const MenuItem& model);
     void ConnectPaneCommands();
+    // The File menu's results-file commands, the reader's board-conflict window and the poll timer.
+    void ConnectFileCommands();
     // A View tick: "mnuViewBoards", "mnuViewGrid" or "mnuViewPositions".
     void ToggleView(const QString& name);
     // Result entry at a board of the current session (from the board list).
     void OpenResultEntry(int board);
+    void DropStaleResultEntry();
     // Shows the entry window over the current event, initialised for the current
     // session; a window over another event is replaced.
     EnterResultsWindow& ShowResultEntry();
@@ -102,6 +107,7 @@ private:
     QPushButton* handicaps_ = nullptr;
     QPushButton* doDataEntry_ = nullptr;
     QPushButton* scoreUp_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
     std::unique_ptr<PaneWindows> paneWindows_;
     std::unique_ptr<MainPanes> mainPanes_;
     ResultPanes* resultPanes_ = nullptr;

@@ -1,0 +1,742 @@
+#include "program/mainwindow/FileCommands.h"
+
+#include "platform/AppContext.h"
+#include "platform/Error.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Paths.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptions.h"
+#include "program/foundation/UserSettings.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/movements/Movement.h"
+
+#include <QFileInfo>
+
+namespace qm {
+
+namespace {
+
+const QString kBlankLine = QStringLiteral("\n\n");
+const QString kResultsFilter = QStringLiteral("Result Files (*.prs *.pairs)|All Files (*)");
+
+}  // namespace
+
+// ---- The reader's host ----
+
+EventModel& MainReaderHost::Event()
+{
+    return standIn ? *standIn : state_.program.Event();
+}
+
+std::unique_ptr<EventModel> MainReaderHost::NewEvent()
+{
+    return std::make_unique<EventModel>(state_.program.ServicesForEvent());
+}
+
+void MainReaderHost::ReplaceEvent(std::unique_ptr<EventModel> event)
+{
+    standIn = nullptr;
+    state_.program.ReplaceEvent(std::move(event));
+}
+
+void MainReaderHost::SetResultsFile(const QString& fileName, int version)
+{
+    state_.ResultsFileName = fileName;
+    state_.ResultsFileVersion = static_cast<qint16>(version);
+    state_.HasResultsFileName = true;
+}
+
+void MainReaderHost::SetClubName(const QString& name)
+{
+    if (name == clubName_)
+        return;
+    if (!clubName_.isEmpty() && !pastClubNames_.contains(clubName_))
+        pastClubNames_ << clubName_;
+    clubName_ = name;
+}
+
+bool MainReaderHost::WasClubEverCalled(const QString& name) const
+{
+    return name == clubName_ || pastClubNames_.contains(name);
+}
+
+BoardConflictAnswer MainReaderHost::AskBoardConflict(const QString& caption)
+{
+    if (askBoardConflict)
+        return askBoardConflict(caption);
+    return {BoardConflictAnswer::Merge, false};
+}
+
+void MainReaderHost::CompetitionFormatChange()
+{
+    state_.CompetitionFormatChange();
+}
+
+void MainReaderHost::UpdateBoardList()
+{
+    if (updateBoardList)
+        updateBoardList();
+}
+
+void MainReaderHost::DeleteLastSession()
+{
+    Event().competition.DeleteLastSession();
+}
+
+void MainReaderHost::ScoreUpAndRefresh()
+{
+    if (scoreUpAndRefresh)
+        scoreUpAndRefresh();
+}
+
+// ---- The commands ----
+
+MainFileCommands::MainFileCommands(MainState& state) : host(state), state_(state) {}
+
+ResultsFileServices MainFileCommands::Services()
+{
+    ResultsFileServices s;
+    s.registry = &state_.program.registry;
+    s.prompter = &state_.program.app.prompter();
+    s.host = &host;
+    s.report = &report;
+    s.playRecords = &playRecords;
+    s.anomalies = &state_.program.anomalies;
+    s.busy = &busy;
+    return s;
+}
+
+bool MainFileCommands::ReadResultsFromFile(const QString& fileName)
+{
+    return ReadInto(fileName, false, false);
+}
+
+bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool forceMerge)
+{
+    std::unique_ptr<EventModel> empty;
+    if (overwrite) {
+        empty = host.NewEvent();
+        empty->competition.SetFormat(false, false, 0, 0);
+        host.standIn = empty.get();
+    }
+    bool read = false;
+    try {
+        read = ReadResultsFile(fileName, forceMerge, Services());
+    } catch (...) {
+        host.standIn = nullptr;
+        throw;
+    }
+    host.standIn = nullptr;
+    return read;
+}
+
+bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind)
+{
+    // Held over the questions too: no autosave starts while one is open.
+    FileBusyFlag::Hold hold(&busy);
+    Prompter& prompter = state_.program.app.prompter();
+    EventModel& event = state_.program.Event();
+    int version = kResultsFileVersion;
+
+    if (kind == SaveKind::Interactive) {
+        OfferReportInfoBeforeSave();
+        version = ReadResultsFileVersion(fileName);
+        const QString title = QStringLiteral("Change to new format?");
+        if (version < kResultsFileVersion) {
+            if (event.competition.PairsPerTeam() >= 1 && version < 15) {
+                const MsgAnswer answer = prompter.ask(
+                    title,
+                    QStringLiteral("File ") + fileName
+                        + QStringLiteral(" was saved using an old Quillmark file format which is not suitable for "
+                                         "saving results of a teams competition.  Would you like to overwrite the "
+                                         "file using the latest save format?"),
+                    MsgIcon::Question, MsgButtons::YesNoCancel);
+                if (answer != MsgAnswer::Yes)
+                    return false;
+                version = kResultsFileVersion;
+            } else {
+                const MsgAnswer answer = prompter.ask(
+                    title,
+                    QStringLiteral("File ") + fileName
+                        + QStringLiteral(" was saved using an old Quillmark file format.  Would you like to "
+                                         "overwrite it using the latest save format?")
+                        + kBlankLine
+                        + QStringLiteral("Note that if you click No, the old save format will be used and some "
+                                         "result information may be lost."),
+                    MsgIcon::Question, MsgButtons::YesNoCancel);
+                if (answer == MsgAnswer::Yes)
+                    version = kResultsFileVersion;
+                else if (answer != MsgAnswer::No)
+                    return false;
+            }
+        } else if (version > kResultsFileVersion) {
+            const MsgAnswer answer = prompter.ask(
+                QStringLiteral("Overwrite with old format?"),
+                QStringLiteral("File ") + fileName + QStringLiteral(" was saved using a later version of Quillmark.")
+                    + kBlankLine + QStringLiteral("Would you like to overwrite it using the current version?")
+                    + kBlankLine
+                    + QStringLiteral("If you click Yes, some results information relevant to later versions of "
+                                     "this application may be lost.")
+                    + kBlankLine
+                    + QStringLiteral("Note that At the time of writing, the latest version of Quillmark can be "
+                                     "downloaded from ")
+                    + kDownloadAddress,
+                MsgIcon::Question, MsgButtons::YesNo);
+            if (answer != MsgAnswer::Yes)
+                return false;
+            version = kResultsFileVersion;
+        }
+    }
+
+    if (confirmOverwrite && !ConfirmOverwrite(fileName, false, prompter, nullptr))
+        return false;
+
+    try {
+        SaveResultsFile(fileName, event, version, Services());
+    } catch (const Error& e) {
+        if (kind == SaveKind::Automatic) {
+            prompter.warn(QStringLiteral("Auto-save Failed"),
+                          QStringLiteral("Automatic periodic save of results failed.") + kBlankLine + e.description()
+                              + kBlankLine + QStringLiteral("The auto-save feature has been temporarily disabled."));
+            state_.AutosaveEnabled = false;
+        } else {
+            prompter.warn(QStringLiteral("Save Failed"), e.description());
+        }
+        return false;
+    }
+
+    if (kind == SaveKind::Automatic) {
+        state_.ResultsChangedSinceAutosave = false;
+    } else if (kind == SaveKind::Interactive) {
+        state_.ResultsFileName = fileName;
+        state_.ResultsFileVersion = static_cast<qint16>(version);
+        state_.HasResultsFileName = true;
+        state_.program.recentFiles.AddRecentFile(kProgramKey, fileName);
+        state_.UpdateRecentFilesMenu();
+        state_.ResetFormCaption();
+        state_.ResultsChangedSinceSave = false;
+    }
+    return true;
+}
+
+void MainFileCommands::Save()
+{
+    // A competition without a file of its own is saved through Save As, with its
+    // default name offered and an existing file confirmed.
+    if (state_.ResultsFileName.isEmpty() || !state_.HasResultsFileName) {
+        SaveAs();
+        return;
+    }
+    if (DoSave(state_.ResultsFileName, false, SaveKind::Interactive))
+        MakeSlaveCopy(state_.ResultsFileName);
+}
+
+void MainFileCommands::SaveAs()
+{
+    const QString fileName = GetResultsFileName();
+    if (fileName.isEmpty())
+        return;
+    if (DoSave(fileName, true, SaveKind::Interactive))
+        MakeSlaveCopy(state_.ResultsFileName);
+}
+
+QString MainFileCommands::SlaveFolder() const
+{
+    Registry& registry = state_.program.registry;
+    const QString slave =
+        registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), QString()).trimmed();
+    const qint32 publicOptions =
+        registry.GetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Public Options"), 0);
+    if (slave.isEmpty() || (publicOptions & 1) == 0)
+        return QString();
+    const cCompTypeRegSettings type(registry, state_.program.Event().result.CurrentCompType());
+    return type.ExtendedOption(QStringLiteral("XS ")) ? QString() : slave;
+}
+
+bool MainFileCommands::ReportsWanted() const
+{
+    const qint32 p2pOptions =
+        state_.program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
+    return state_.program.Event().result.GotSomeScores() && (p2pOptions & 1) != 0;
+}
+
+void MainFileCommands::OfferReportInfoBeforeSave()
+{
+    if (!state_.program.Event().competition.P2POptionsViewed && !SlaveFolder().isEmpty() && ReportsWanted())
+        reports->ShowP2PSettings();
+}
+
+void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
+{
+    FileBusyFlag::Hold hold(&busy);
+    Registry& registry = state_.program.registry;
+    Prompter& prompter = state_.program.app.prompter();
+    const QString slave = SlaveFolder();
+    if (slave.isEmpty())
+        return;
+
+    enum class Copy { NotNeeded, Made, Failed };
+    Copy results = Copy::NotNeeded;
+    QString resultsError;
+    // Folders are compared as the system names them: on this system case matters.
+    if (!SamePath(FolderOf(savedFile), slave)) {
+        try {
+            CopyFileAtomically(savedFile, JoinPath(slave, FileNameOf(savedFile)));
+            results = Copy::Made;
+        } catch (const Error& e) {
+            results = Copy::Failed;
+            resultsError = e.description();
+        }
+    }
+
+    const auto tableA = [&] {
+        if (results == Copy::Failed)
+            prompter.warn(QStringLiteral("Slave copy failed"),
+                          QStringLiteral("Failed to create a slave copy of your results file for the following ")
+                              + QStringLiteral("reason: ") + resultsError);
+        else
+            prompter.ask(
+                QStringLiteral("Slave copy succeeded"),
+                QStringLiteral("A slave copy of your results file has been saved in folder:") + kBlankLine + slave,
+                MsgIcon::Information);
+    };
+
+    if (!ReportsWanted()) {
+        // No report is wanted; a failed copy is still said.
+        if (results == Copy::Failed)
+            tableA();
+        return;
+    }
+
+    const QString report = reports->ExportP2PReport(savedFile).trimmed();
+    if (reports->ExportCancelled()) {
+        tableA();
+        return;
+    }
+
+    const QString relative =
+        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Slave Folder"), QString()).trimmed();
+    QString destination = relative.isEmpty() ? slave : JoinPath(slave, relative);
+    bool subfolderMade = true;
+    try {
+        CreateHierarchy(destination);
+        if (!FolderExists(destination))
+            throw Error::Runtime(err::PathNotFound, QStringLiteral("CreateHierarchy"));
+    } catch (const Error&) {
+        subfolderMade = false;
+        destination = slave;
+    }
+    const QString target = JoinPath(destination, FileNameOf(report));
+
+    if (report.isEmpty()) {
+        reports->WriteP2PReport(target);
+        if (results == Copy::Made)
+            prompter.ask(QStringLiteral("Slave copy saved"),
+                         QStringLiteral("A copy of your result has been saved in the slave folder ") + slave,
+                         MsgIcon::Information);
+        else if (results == Copy::Failed)
+            prompter.warn(QStringLiteral("Slave copy failed"),
+                          QStringLiteral("Failed to make a slave copy of your results in slave folder ") + slave
+                              + kBlankLine + resultsError);
+        return;
+    }
+
+    QString reportError;
+    try {
+        CopyFileAtomically(report, target);
+    } catch (const Error& e) {
+        reportError = e.description();
+    }
+
+    const QString resultsFailure = QStringLiteral("Quillmark was unable to make a copy of your results file for ")
+                                   + QStringLiteral("following reason: ") + resultsError;
+    const auto information = [&](const QString& title, const QString& text) {
+        prompter.ask(title, text, MsgIcon::Information);
+    };
+    const auto warning = [&](const QString& title, const QString& text) { prompter.warn(title, text); };
+
+    if (!reportError.isEmpty()) {
+        if (results == Copy::Made)
+            warning(QStringLiteral("Slave copy errors"),
+                    QStringLiteral("A copy of your results file has been saved in folder ") + slave
+                        + QStringLiteral(" but the attempt to make a copy of your P2P report file failed ")
+                        + QStringLiteral("for the following reason: ") + reportError);
+        else if (results == Copy::Failed)
+            warning(
+                QStringLiteral("Slave copy failed"),
+                QStringLiteral("Quillmark was unable to make a slave copy of your results file for the ")
+                    + QStringLiteral("following reason: ") + resultsError + kBlankLine
+                    + QStringLiteral("The attempt to make a slave copy of your P2P report file also failed for the ")
+                    + QStringLiteral("following reason: ") + reportError);
+        else
+            warning(QStringLiteral("Slave copy failed"),
+                    QStringLiteral("Quillmark was unable to make a slave copy of your P2P report file for the ")
+                        + QStringLiteral("following reason: ") + reportError);
+        return;
+    }
+
+    const QString couldNotCreate = QStringLiteral("Failed to create folder subfolder ") + relative
+                                   + QStringLiteral(" so a copy ")
+                                   + QStringLiteral("of your P2P report file has been saved in folder ") + slave;
+    switch (results) {
+    case Copy::Made:
+        if (!subfolderMade)
+            warning(QStringLiteral("Slave copy warnings"),
+                    QStringLiteral("Unable to create subfolder ") + relative + QStringLiteral(" so copies of your ")
+                        + QStringLiteral("results and P2P report file have both been saved in folder ") + slave);
+        else if (!relative.isEmpty())
+            information(QStringLiteral("Slave copy succeeded"),
+                        QStringLiteral("A copy of your results file has been saved in folder ") + slave
+                            + QStringLiteral(" and a copy of your P2P report file has been ")
+                            + QStringLiteral("saved in subfolder ") + relative);
+        else
+            information(
+                QStringLiteral("Slave copy succeeded"),
+                QStringLiteral("Copies of your results and P2P report file have both been saved in folder ") + slave);
+        break;
+    case Copy::Failed:
+        if (!subfolderMade)
+            warning(QStringLiteral("Slave copy errors"), couldNotCreate + kBlankLine + resultsFailure);
+        else
+            warning(QStringLiteral("Slave copy errors"),
+                    QStringLiteral("A copy of your P2P report file has been saved in folder ")
+                        + (relative.isEmpty() ? slave : JoinPath(slave, relative)) + kBlankLine + resultsFailure);
+        break;
+    case Copy::NotNeeded:
+        if (!subfolderMade)
+            warning(QStringLiteral("Slave copy warning"), couldNotCreate);
+        else
+            information(QStringLiteral("Slave copy succeeded"),
+                        QStringLiteral("A copy of your P2P report file has been saved in folder ")
+                            + (relative.isEmpty() ? slave : JoinPath(slave, relative)));
+        break;
+    }
+}
+
+QString MainFileCommands::GetResultsFileName()
+{
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.title = QStringLiteral("Select results file");
+    request.filter = kResultsFilter;
+    request.folder = state_.DefaultDirectory;
+    request.fileName = state_.ResultsFileName;
+    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    if (!chosen.isEmpty())
+        RememberDialogFolder(chosen, DialogFolder::Results);
+    return chosen;
+}
+
+QString MainFileCommands::GetReportFileName(const QString& defaultName)
+{
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.title = QStringLiteral("Select report file");
+    request.filter = QStringLiteral("HTML Files (*.htm *.html)|All Files (*)");
+    request.folder = state_.DefaultHTMLDirectory;
+    request.fileName = JoinPath(state_.DefaultHTMLDirectory, defaultName);
+    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    if (!chosen.isEmpty())
+        RememberDialogFolder(chosen, DialogFolder::Html);
+    return chosen;
+}
+
+QString MainFileCommands::GetMovementFileName(bool forSaving, int section)
+{
+    FileRequest request;
+    const bool opening = !forSaving || section >= 1;
+    request.mode = opening ? FileRequest::Mode::Open : FileRequest::Mode::Save;
+    request.title = section >= 1 ? QStringLiteral("Choose movement for section ") + SectionLetter(section)
+                                 : QStringLiteral("Select movement file");
+    request.filter = QStringLiteral("Movement Files (*.movement)|All Files (*)");
+    request.folder = state_.DefaultMovementDirectory;
+    request.defaultExtension = QStringLiteral("movement");
+    request.mustExist = !forSaving;
+    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    if (!chosen.isEmpty())
+        RememberDialogFolder(chosen, DialogFolder::Movement);
+    return chosen;
+}
+
+void MainFileCommands::SaveTeamsMovementFile(const cMovement& movement)
+{
+    if (movement.PairsPerTeam() <= 0 || movement.MatchPlay())
+        return;
+    const QString fileName = GetMovementFileName(true, 0);
+    if (!fileName.isEmpty())
+        movement.SaveAsMovementFile(fileName, state_.program.app.prompter());
+}
+
+void MainFileCommands::RememberDialogFolder(const QString& chosen, DialogFolder kind)
+{
+    QString* field = &state_.DefaultDirectory;
+    QString setting = QStringLiteral("File Folder");
+    if (kind == DialogFolder::Movement) {
+        field = &state_.DefaultMovementDirectory;
+        setting = QStringLiteral("Movement Folder");
+    } else if (kind == DialogFolder::Html) {
+        field = &state_.DefaultHTMLDirectory;
+        setting = QStringLiteral("HTML Folder");
+    }
+    const QString folder = FolderOf(chosen);
+    if (folder == *field)
+        return;
+    *field = folder;
+    state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, setting, folder);
+}
+
+std::optional<bool> MainFileCommands::AskOverwriteOrMerge()
+{
+    if (state_.program.Event().result.IsEmpty(true))
+        return true;
+    const MsgAnswer answer = state_.program.app.prompter().ask(
+        QStringLiteral("Results already exist"),
+        QStringLiteral("Overwrite existing results and competitor names?") + kBlankLine
+            + QStringLiteral("Note: selecting No will merge filed scores and names with existing ones."),
+        MsgIcon::Question, MsgButtons::YesNoCancel, 3);
+    if (answer != MsgAnswer::Yes && answer != MsgAnswer::No)
+        return std::nullopt;
+    return answer == MsgAnswer::Yes;
+}
+
+QString MainFileCommands::ChooseResultsFile(const QString& title)
+{
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.title = title;
+    request.filter = kResultsFilter;
+    request.folder = state_.DefaultDirectory;
+    request.mustExist = true;
+    return state_.program.app.services().fileChooser->choose(request);
+}
+
+bool MainFileCommands::OpenResultsFile(const QString& fileName)
+{
+    FileBusyFlag::Hold hold(&busy);
+    const std::optional<bool> overwrite = AskOverwriteOrMerge();
+    if (!overwrite)
+        return false;
+    const QString chosen = fileName.isEmpty() ? ChooseResultsFile(QStringLiteral("Select results file")) : fileName;
+    if (chosen.isEmpty())
+        return false;
+    RememberDialogFolder(chosen, DialogFolder::Results);
+    state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
+    state_.UpdateRecentFilesMenu();
+
+    const bool merging = !*overwrite;
+    if (!ReadInto(chosen, *overwrite, false))
+        return false;
+    state_.ResultsChangedSinceSave = merging;
+    state_.ResultsChangedSinceAutosave = merging;
+    return true;
+}
+
+void MainFileCommands::OpenRecentFile(int index)
+{
+    const QString fileName = state_.program.recentFiles.RecentFile(static_cast<qint16>(index));
+    if (fileName.isEmpty()) {
+        state_.program.app.prompter().warn(QStringLiteral("Internal Error"),
+                                           QStringLiteral("Recent file number %1 not set.").arg(index));
+        return;
+    }
+    OpenResultsFile(fileName);
+}
+
+bool MainFileCommands::Merge()
+{
+    FileBusyFlag::Hold hold(&busy);
+    const QString chosen = ChooseResultsFile(QStringLiteral("Select results to merge"));
+    if (chosen.isEmpty())
+        return false;
+    RememberDialogFolder(chosen, DialogFolder::Results);
+    state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
+    state_.UpdateRecentFilesMenu();
+    if (!ReadInto(chosen, false, true))
+        return false;
+    state_.SetFileChanged();
+    return true;
+}
+
+bool MainFileCommands::RecoverLastAutosave()
+{
+    FileBusyFlag::Hold hold(&busy);
+    const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
+    if (!overwriteOrMerge)
+        return false;
+    const bool merging = !*overwriteOrMerge;
+    const QString keptName = state_.ResultsFileName;
+    const bool keptHasName = state_.HasResultsFileName;
+    const QString file = state_.program.registry.GetRegString(Hive::CurrentUser, kProgramKey,
+                                                              QStringLiteral("Autosave File"), QString());
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        state_.program.app.prompter().warn(
+            QStringLiteral("Auto recovery failure"),
+            Error::Runtime(err::FileNotFound, QStringLiteral("OpenResultsFile")).description());
+        return false;
+    }
+    if (!ReadInto(file, !merging, false))
+        return false;
+    if (merging) {
+        state_.ResultsFileName = keptName;
+        state_.HasResultsFileName = keptHasName;
+        state_.ResetFormCaption();
+    } else {
+        state_.HasResultsFileName = false;
+        state_.SetDefaultSaveFileName();
+        state_.ResultsChangedSinceAutosave = false;
+    }
+    return true;
+}
+
+bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bool teams)
+{
+    Prompter& prompter = state_.program.app.prompter();
+    EventModel& event = state_.program.Event();
+    if (event.result.IsEmpty(true))
+        state_.ResultsChangedSinceSave = false;
+    if (state_.ResultsChangedSinceSave) {
+        const MsgAnswer answer =
+            prompter.ask(QStringLiteral("Quillmark: New Result"),
+                         QStringLiteral("Results have been entered since last save.\nDo you want to save them before "
+                                        "clearing them out?"),
+                         MsgIcon::None, MsgButtons::YesNoCancel);
+        if (answer == MsgAnswer::No) {
+            state_.ResultsChangedSinceSave = false;
+            state_.ResultsChangedSinceAutosave = false;
+        } else if (answer == MsgAnswer::Yes) {
+            SaveAs();
+            if (state_.ResultsChangedSinceSave) {
+                prompter.warn(QStringLiteral("Results not saved"), QStringLiteral("Abandoning File New"));
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+
+    state_.program.p2p->NewCompetition();
+    report.fields = {};
+    report.optionsConfirmed = false;
+    // The play records belong to the competition they were stored with.
+    playRecords.records.clear();
+    event.competition.IsRateable = true;
+
+    bool clearNames = true;
+    if (event.result.AnyNamedCompetitors())
+        clearNames = prompter.ask(QStringLiteral("Keep competitor names?"),
+                                  QStringLiteral("Do you want to preserve existing competitor names?"),
+                                  MsgIcon::Question, MsgButtons::YesNo)
+                     != MsgAnswer::Yes;
+
+    cCompetition& c = event.competition;
+    int totalBoards = 0;
+    if (c.MovementType() != 0)
+        if (const auto* first = dynamic_cast<const cMovement*>(c.GetMovement(1, 1).get()))
+            totalBoards = first->TotalBoards();
+
+    event.result.Clear(clearNames);
+    host.ScoreUpAndRefresh();
+    const auto removeMovement = [&] { c.SetMovement(1, event.result.CurrentSession(), nullptr); };
+    if (!teams) {
+        c.SetFormat(individual, forcedMitchell, 0, 0);
+        removeMovement();
+    } else {
+        bool made = false;
+        while (!made) {
+            const std::optional<NewTeamsSetup::PlayersPerTeam> players = teamsSetup->AskPlayersPerTeam();
+            if (!players) {
+                event.result.Clear(true);
+                GetStartupCompetition(state_.program.app.settings(), individual, forcedMitchell);
+                c.SetFormat(individual, forcedMitchell, 0, 0);
+                removeMovement();
+                break;
+            }
+            c.SetFormat(false, false, players->pairsPerTeam, players->teams);
+            try {
+                const std::shared_ptr<cMovement> movement =
+                    teamsSetup->RunTeamsWizard(totalBoards == 0 ? 24 : totalBoards);
+                if (!movement)
+                    continue;
+                state_.program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Match Length"),
+                                                   movement->TotalBoards());
+                c.SetMovement(1, event.result.CurrentSession(), movement);
+                SaveTeamsMovementFile(*movement);
+            } catch (const Error& e) {
+                prompter.warn(QStringLiteral("Teams Wizard Error"), e.description());
+                removeMovement();
+            }
+            made = true;
+        }
+    }
+
+    state_.HasResultsFileName = false;
+    state_.CompetitionFormatChange();
+    host.UpdateBoardList();
+    host.ScoreUpAndRefresh();
+    c.SetDefaultBoardsPerSet(0);
+    state_.SetCompetitionDate(state_.program.app.clock().now().date());
+    state_.SetDefaultSaveFileName();
+    return true;
+}
+
+// ---- The poll timer and autosave ----
+
+void MainFileCommands::TraceLine(const QString& text) const
+{
+    state_.program.trace.TraceLine(text);
+}
+
+QString MainFileCommands::AutosaveFilePath() const
+{
+    const int session = state_.program.Event().result.CurrentSession();
+    const QString name =
+        session == 1 ? QStringLiteral("Autosave.pairs") : QStringLiteral("Autosave session %1.pairs").arg(session);
+    return JoinPath(state_.AutosavePath, name);
+}
+
+void MainFileCommands::TimerTick()
+{
+    if (!state_.program.HasEvent())
+        return;
+    const bool first = state_.FirstTimerTick;
+    if (first)
+        TraceLine(QStringLiteral("First timer tick"));
+    if (state_.program.Event().result.IsEmpty(true))
+        state_.ResultsChangedSinceAutosave = false;
+    if (state_.ResultsChangedSinceAutosave && state_.AutosaveEnabled && !busy.Busy())
+        Autosave(first);
+    if (first) {
+        TraceLine(QStringLiteral("Exit timer code"));
+        state_.FirstTimerTick = false;
+    }
+}
+
+void MainFileCommands::Autosave(bool traced)
+{
+    const QString path = AutosaveFilePath();
+    // Never over the competition's own file.
+    if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
+        return;
+    if (traced)
+        TraceLine(QStringLiteral("Doing auto save"));
+    if (!DoSave(path, false, SaveKind::Automatic))
+        return;
+    if (traced)
+        TraceLine(QStringLiteral("Autosave OK"));
+    state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
+}
+
+void MainFileCommands::SetAutosavePath()
+{
+    const QString folder = state_.program.app.services().folderChooser->chooseFolder(
+        QStringLiteral("Select Auto-save Folder"), state_.AutosavePath);
+    if (folder.isEmpty())
+        return;
+    state_.AutosavePath = folder;
+    state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), folder);
+    state_.AutosaveEnabled = true;
+}
+
+}  // namespace qm

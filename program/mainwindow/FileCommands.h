@@ -1,0 +1,216 @@
+#pragma once
+// The File menu's results-file commands over the main window's state: Open, Recent
+// results, Save and Save As with their file-name dialog, the save itself with its
+// version questions, and the main window as the results file's reader sees it.
+// A save writes the whole file to memory and then replaces the file atomically; the
+// current file's name, the recent-files list and the caption change only after a
+// successful write. Open chooses its file first and replaces the event only when
+// the whole file was read.
+
+#include "program/mainwindow/MainNeighbours.h"
+#include "program/mainwindow/ResultsFile.h"
+#include "program/mainwindow/ResultsFileNeighbours.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class EventModel;
+class MainState;
+class cMovement;
+
+// The main window as the results file asks it. Until the membership store lands,
+// the club name and its past names are kept here for the run.
+class MainReaderHost : public ReaderHost {
+public:
+    explicit MainReaderHost(MainState& state) : state_(state) {}
+
+    // Shows the board-conflict window; unset: the boards are merged.
+    std::function<BoardConflictAnswer(const QString&)> askBoardConflict;
+    // The board list and the result panes follow the event; unset does nothing.
+    std::function<void()> updateBoardList;
+    std::function<void()> scoreUpAndRefresh;
+
+    // While set, the reader sees this empty event in place of the current one, so
+    // that an Open which overwrites reads into a fresh event without the current
+    // one being cleared before the read has succeeded.
+    EventModel* standIn = nullptr;
+
+    EventModel& Event() override;
+    std::unique_ptr<EventModel> NewEvent() override;
+    void ReplaceEvent(std::unique_ptr<EventModel> event) override;
+    void SetResultsFile(const QString& fileName, int version) override;
+    QString ClubName() const override { return clubName_; }
+    void SetClubName(const QString& name) override;
+    bool WasClubEverCalled(const QString& name) const override;
+    void SettleMembership(EventModel&, int, bool) override {}
+    std::optional<QString> CalculatorAcronymFor(qint32) override { return std::nullopt; }
+    BoardConflictAnswer AskBoardConflict(const QString& caption) override;
+    void CompetitionFormatChange() override;
+    void SetMovementDependentMenus() override {}
+    void UpdateBoardList() override;
+    void ShowAnomalies() override {}
+    void DeleteLastSession() override;
+    void EnableSessionDelete(bool) override {}
+    void ScoreUpAndRefresh() override;
+    QString ConnectedWirelessDatabase() const override { return QString(); }
+    QString GetCurrentBridgemateFile() const override { return QString(); }
+    void SetWirelessDatabasePath(const QString&) override {}
+    void ResumeWireless() override {}
+
+private:
+    MainState& state_;
+    QString clubName_;
+    QStringList pastClubNames_;
+};
+
+// The pay-to-play report as the slave copy asks for it.
+class P2PReportExport {
+public:
+    virtual ~P2PReportExport() = default;
+    // Produces the report for the saved results file without asking for a folder:
+    // the report's path, "" when none was produced.
+    virtual QString ExportP2PReport(const QString& resultsFile) = 0;
+    // The director cancelled the report's dialogs during the last export.
+    virtual bool ExportCancelled() const = 0;
+    // Writes the report straight to the target; shows its own confirmation.
+    virtual void WriteP2PReport(const QString& target) = 0;
+    // The pay-to-play information dialog, as from the Competition menu.
+    virtual void ShowP2PSettings() = 0;
+};
+
+// Until the report lands: no report is produced, as when its dialogs are cancelled.
+class NoP2PReports : public P2PReportExport {
+public:
+    QString ExportP2PReport(const QString&) override { return QString(); }
+    bool ExportCancelled() const override { return true; }
+    void WriteP2PReport(const QString&) override {}
+    void ShowP2PSettings() override {}
+};
+
+// What New Teams Competition asks for, until the teams dialogs and the movement
+// made from a team draw land.
+class NewTeamsSetup {
+public:
+    struct PlayersPerTeam {
+        int pairsPerTeam = 2;
+        int teams = 0;
+    };
+    virtual ~NewTeamsSetup() = default;
+    // The players-per-team dialog; nullopt when cancelled.
+    virtual std::optional<PlayersPerTeam> AskPlayersPerTeam() = 0;
+    // The teams wizard over a default draw for session 1, section 1, and the movement
+    // made from the accepted draw (its boards per match as its total boards); null
+    // when the wizard was cancelled. Raises when the movement cannot be made.
+    virtual std::shared_ptr<cMovement> RunTeamsWizard(int totalBoards) = 0;
+};
+
+class NoNewTeamsSetup : public NewTeamsSetup {
+public:
+    std::optional<PlayersPerTeam> AskPlayersPerTeam() override { return std::nullopt; }
+    std::shared_ptr<cMovement> RunTeamsWizard(int) override { return nullptr; }
+};
+
+class MainFileCommands : public ResultsFileCommands {
+public:
+    explicit MainFileCommands(MainState& state);
+
+    enum class SaveKind {
+        Interactive,  // Save and Save As: version questions, the file becomes current
+        Automatic,    // autosave: latest version, nothing asked, failure turns autosave off
+        Report,       // beside a report: latest version, nothing asked, nothing else changes
+    };
+
+    MainReaderHost host;
+    FileBusyFlag busy;
+    // The pieces other subsystems own, held here until they land.
+    HeldReportInformation report;
+    HeldPlayRecords playRecords;
+
+    std::unique_ptr<P2PReportExport> reports = std::make_unique<NoP2PReports>();
+    std::unique_ptr<NewTeamsSetup> teamsSetup = std::make_unique<NoNewTeamsSetup>();
+
+    ResultsFileServices Services();
+
+    bool ReadResultsFromFile(const QString& fileName) override;
+    void Save() override;
+    void SaveAs() override;
+
+    // Writes the event to the file; true when the whole file was written.
+    bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
+
+    // After a successful Save or Save As: the copy of the file in the slave folder
+    // and of its pay-to-play report, with one message saying what was done.
+    void MakeSlaveCopy(const QString& savedFile);
+
+    // Open, and Open from the recent list (fileName given: no dialog). True when a
+    // file was read.
+    bool OpenResultsFile(const QString& fileName = QString());
+    // The recent-files item (1 to 10).
+    void OpenRecentFile(int index);
+    // Merges a chosen results file into the current event; the current file stays.
+    bool Merge();
+    // Reads the last autosave ("Autosave File"): into the event as a new competition
+    // with its default name, or merged into the results present.
+    bool RecoverLastAutosave();
+
+    // New pairs, 2-winner Mitchell or individual competition: asks to save unsaved
+    // results and whether to keep the names, then clears the event, the stored play
+    // records and the report information, and gives today's default file name.
+    // False when the director stopped it.
+    // A teams competition asks for players per team and runs the teams wizard until
+    // a draw is accepted; cancelling players per team gives the start-up format.
+    bool DoNewCompetition(bool individual, bool forcedMitchell, bool teams = false);
+
+    // ---- The poll timer and autosave ----
+    // One tick of the poll timer: the autosave when the results changed since the
+    // last one, autosave is on and no file is busy.
+    void TimerTick();
+    // The autosave file's name for the current session, in the autosave folder.
+    QString AutosaveFilePath() const;
+    // Chooses the autosave folder; a chosen folder switches autosave on again.
+    void SetAutosavePath();
+
+    // The results file dialog of Save As: the chosen path, "" when cancelled.
+    QString GetResultsFileName();
+
+    // The report file dialog, starting with the default name in the report folder:
+    // the chosen path, "" when cancelled.
+    QString GetReportFileName(const QString& defaultName);
+    // The movement file dialog: a save dialog when saving, an open dialog to load;
+    // for a section (1 or more) always an open dialog titled with its letter. The
+    // chosen path, "" when cancelled.
+    QString GetMovementFileName(bool forSaving, int section);
+    // Offers to keep a teams movement that is not match play as a movement file.
+    void SaveTeamsMovementFile(const cMovement& movement);
+
+    enum class DialogFolder { Results, Html, Movement };
+    // Keeps the folder of a file chosen in a dialog as the next starting folder.
+    void RememberDialogFolder(const QString& chosen, DialogFolder kind);
+
+private:
+    bool ReadInto(const QString& fileName, bool overwrite, bool forceMerge);
+    // The "Results already exist" question: nullopt on Cancel, else whether the
+    // current results are to be overwritten (true) or merged into (false).
+    std::optional<bool> AskOverwriteOrMerge();
+    // A results file from the Open dialog with the title, remembered as the last
+    // folder and put first in the recent list; "" when cancelled.
+    QString ChooseResultsFile(const QString& title);
+    void Autosave(bool traced);
+    // The slave folder when slave copies are on for this competition; "" otherwise.
+    QString SlaveFolder() const;
+    bool ReportsWanted() const;
+    // Before an ordinary save: the report information, when a report will be made
+    // and it has not been looked at.
+    void OfferReportInfoBeforeSave();
+    void TraceLine(const QString& text) const;
+
+    MainState& state_;
+};
+
+}  // namespace qm

@@ -1,0 +1,944 @@
+// The File menu's results-file commands headless through the main window's state:
+// the save's version questions, the current file's identity and default name,
+// Open and Recent results with the real reader.
+
+#include "MainFixture.h"
+
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/ResultsFile.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+class FileCommandsTest : public MainStateTest {
+protected:
+    FileCommandsTest()
+    {
+        state.files.reset();
+        EXPECT_EQ(Start(), MainState::Outcome::Run);
+        QDir().mkpath(Folder());
+    }
+
+    MainFileCommands& Files() { return state.Commands(); }
+    QString Folder() const { return t.root() + QStringLiteral("/r"); }
+    QString PathOf(const QString& name) const { return Folder() + QLatin1Char('/') + name; }
+
+    // The current event written at a version, as an older program would have left it.
+    QString SaveAtVersion(const QString& name, int version)
+    {
+        const QString path = PathOf(name);
+        SaveResultsFile(path, Event(), version, Files().Services());
+        return path;
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void NameCompetitor(const QString& name)
+    {
+        Event().result.MakeSureCompetitorExists(1, false)->CompetitorName(name);
+    }
+    // The competition's own file: Save writes there without a dialog.
+    void Own(const QString& path)
+    {
+        state.ResultsFileName = path;
+        state.HasResultsFileName = true;
+    }
+};
+
+// ---- Version questions ----
+
+TEST_F(FileCommandsTest, AnOldPairsFileKeepsItsVersionWhenTheDirectorSaysNoAndTheNextSaveAsksAgain)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    const QString path = SaveAtVersion(QStringLiteral("old.prs"), 20);
+    Own(path);
+    state.SetFileChanged();
+
+    t.prompter.expect({"Change to new format?",
+                       "File " + path
+                           + " was saved using an old Quillmark file format.  Would you like to overwrite it using "
+                             "the latest save format?\n\nNote that if you click No, the old save format will be used "
+                             "and some result information may be lost.",
+                       MsgAnswer::No});
+    Files().Save();
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Question);
+    EXPECT_EQ(ReadResultsFileVersion(path), 20);
+    EXPECT_EQ(state.ResultsFileVersion, 20);
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+
+    t.prompter.expect("Change to new format?", MsgAnswer::Yes);
+    Files().Save();
+    EXPECT_EQ(ReadResultsFileVersion(path), 38);
+    EXPECT_EQ(state.ResultsFileVersion, 38);
+}
+
+TEST_F(FileCommandsTest, AnAbandonedSaveWritesNothingAndKeepsTheFlags)
+{
+    const struct {
+        const char* what;
+        int version;
+        bool teams;
+        bool twoSessions;
+        MsgAnswer answer;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"teams over version 10, No", 10, true, false, MsgAnswer::No, "Change to new format?",
+         "which is not suitable for saving results of a teams competition.  Would you like to overwrite the file "
+         "using the latest save format?"},
+        {"teams over version 10, Cancel", 10, true, false, MsgAnswer::Cancel, "Change to new format?",
+         "not suitable for saving results of a teams competition"},
+        {"pairs over version 20, Cancel", 20, false, false, MsgAnswer::Cancel, "Change to new format?",
+         "old Quillmark file format."},
+        {"a later version, No", 40, false, false, MsgAnswer::No, "Overwrite with old format?",
+         " was saved using a later version of Quillmark.\n\nWould you like to overwrite it using the current "
+         "version?\n\nIf you click Yes, some results information relevant to later versions of this application "
+         "may be lost.\n\nNote that At the time of writing, the latest version of Quillmark can be downloaded from "
+         "https://"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = SaveAtVersion(QStringLiteral("kept.prs"), std::min(c.version, 38));
+        if (c.version > 38) {
+            QByteArray bytes = Bytes(path);
+            bytes[11] = static_cast<char>(c.version);
+            WriteTextFile(path, bytes);
+        }
+        const QByteArray before = Bytes(path);
+        if (c.teams)
+            Event().competition.SetFormat(false, false, 2, 4);
+        Own(path);
+        state.ResultsFileVersion = 30;
+        state.SetFileChanged();
+        t.prompter.expect(c.title, QString::fromLatin1(c.text), c.answer);
+        Files().Save();
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_EQ(state.ResultsFileVersion, 30);
+        EXPECT_TRUE(state.ResultsChangedSinceSave);
+        EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+        Event().competition.SetFormat(false, false, 0, 0);
+    }
+}
+
+TEST_F(FileCommandsTest, ALaterVersionIsOverwrittenWithTheCurrentOneOnYes)
+{
+    const QString path = SaveAtVersion(QStringLiteral("later.prs"), 38);
+    QByteArray bytes = Bytes(path);
+    bytes[11] = 40;
+    WriteTextFile(path, bytes);
+    Own(path);
+    t.prompter.expect("Overwrite with old format?", MsgAnswer::Yes);
+    Files().Save();
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadResultsFileVersion(path), 38);
+}
+
+TEST_F(FileCommandsTest, AFormatThatCannotHoldTheEventFailsTheSaveAndLeavesTheFile)
+{
+    const QString path = SaveAtVersion(QStringLiteral("twelve.prs"), 12);
+    const QByteArray before = Bytes(path);
+    Event().competition.MakeSureSectionExists(2, 1);
+    Own(path);
+    state.SetFileChanged();
+    t.prompter.expect("Change to new format?", MsgAnswer::No);
+    t.prompter.expect(
+        {"Save Failed", "The selected save format does not support multi-session events.", MsgAnswer::OK});
+    Files().Save();
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+}
+
+// ---- Identity and names ----
+
+TEST_F(FileCommandsTest, SaveAsToANewNameAsksNothingAndMakesTheFileCurrent)
+{
+    state.SetFileChanged();
+    const QString startingFolder = state.DefaultDirectory;
+    const QString path = PathOf(QStringLiteral("new.prs"));
+    t.files.answer(path);
+    Files().SaveAs();
+    EXPECT_EQ(ReadResultsFileVersion(path), 38);
+    EXPECT_EQ(state.ResultsFileName, path);
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), path);
+    EXPECT_TRUE(state.Caption.contains("Pairs Results: new.prs")) << state.Caption.toStdString();
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+
+    const FileRequest& request = t.files.requests().back();
+    EXPECT_EQ(request.mode, FileRequest::Mode::Save);
+    EXPECT_EQ(request.title, "Select results file");
+    EXPECT_EQ(request.filter, "Result Files (*.prs *.pairs)|All Files (*)");
+    EXPECT_EQ(request.folder, startingFolder);
+    EXPECT_EQ(User("File Folder"), Folder());
+}
+
+TEST_F(FileCommandsTest, SaveAsDeclinedAtTheOverwriteQuestionKeepsTheIdentity)
+{
+    const QString existing = SaveAtVersion(QStringLiteral("taken.prs"), 38);
+    const QByteArray before = Bytes(existing);
+    Own(PathOf(QStringLiteral("mine.prs")));
+    state.ResultsFileVersion = 25;
+    state.ResetFormCaption();
+    const QString caption = state.Caption;
+    const QString firstRecent = program.recentFiles.RecentFile(1);
+
+    t.files.answer(existing);
+    t.prompter.expect({"File already exists", "File " + existing + " already exists.\n\nOverwrite it?", MsgAnswer::No});
+    Files().SaveAs();
+    EXPECT_EQ(Bytes(existing), before);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+    EXPECT_EQ(state.ResultsFileVersion, 25);
+    EXPECT_EQ(state.Caption, caption);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), firstRecent);
+}
+
+TEST_F(FileCommandsTest, ASaveCutShortLeavesTheOldFileAndBothFlags)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    const QString path = SaveAtVersion(QStringLiteral("cut.prs"), 38);
+    const QByteArray before = Bytes(path);
+    Own(path);
+    state.SetFileChanged();
+    NameCompetitor(QStringLiteral("A much longer name than before, so the file grows"));
+    t.prompter.expect("Save Failed", MsgAnswer::OK);
+    RaisesUnderFileSizeLimit(static_cast<rlim_t>(before.size()), [&] { Files().Save(); });
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{"cut.prs"});
+}
+
+TEST_F(FileCommandsTest, SaveWithoutAFileOfItsOwnOffersSaveAsWithTheDefaultName)
+{
+    Event().competition.SetName(QStringLiteral("Club Pairs"));
+    state.SetDefaultSaveFileName();
+    ASSERT_FALSE(state.HasResultsFileName);
+    const QString offered = state.DefaultDirectory + QStringLiteral("/Club Pairs Mar 5, 2012.prs");
+
+    t.files.answer(QString());
+    Files().Save();
+    ASSERT_EQ(t.files.requests().size(), 1u);
+    EXPECT_EQ(t.files.requests().back().fileName, offered);
+    EXPECT_FALSE(QFileInfo::exists(offered));
+
+    // A file already there under the default name is overwritten only when confirmed.
+    QDir().mkpath(state.DefaultDirectory);
+    WriteTextFile(offered, "someone else's");
+    t.files.answer(offered);
+    t.prompter.expect("File already exists", MsgAnswer::No);
+    Files().Save();
+    EXPECT_EQ(Bytes(offered), "someone else's");
+    EXPECT_FALSE(state.HasResultsFileName);
+}
+
+TEST_F(FileCommandsTest, DefaultNamesStayFilesInTheResultsFolder)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"", "Mar 5, 2012.prs"},
+        {"Club Pairs", "Club Pairs Mar 5, 2012.prs"},
+        {"Club/Pairs", "Club-Pairs Mar 5, 2012.prs"},
+        {"Club\\Pairs\t1", "Club-Pairs-1 Mar 5, 2012.prs"},
+        {"../x", "-x Mar 5, 2012.prs"},
+        {". .hidden", "hidden Mar 5, 2012.prs"},
+    };
+    for (const auto& c : cases) {
+        Event().competition.SetName(QString::fromLatin1(c.name));
+        state.SetDefaultSaveFileName();
+        EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + QLatin1Char('/') + QString::fromLatin1(c.file))
+            << c.name;
+    }
+}
+
+// ---- Open and Recent results ----
+
+TEST_F(FileCommandsTest, OpenWithResultsPresentCancelledInTheDialogLeavesTheResults)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    EventModel* before = &Event();
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(QString());
+    EXPECT_FALSE(Files().OpenResultsFile());
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(t.prompter.last().defaultButton, 3);
+    EXPECT_EQ(&Event(), before);
+    EXPECT_FALSE(Event().result.IsEmpty(true));
+}
+
+TEST_F(FileCommandsTest, ADamagedFileGivesOneBoxAndKeepsTheEventAndItsIdentity)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    Own(PathOf(QStringLiteral("mine.prs")));
+    const QString damaged = PathOf(QStringLiteral("damaged.prs"));
+    QByteArray bytes = Bytes(SaveAtVersion(QStringLiteral("damaged.prs"), 38));
+    WriteTextFile(damaged, bytes.left(bytes.size() / 2));
+    EventModel* before = &Event();
+
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(damaged);
+    t.prompter.expect("File Read Error", MsgAnswer::OK);
+    EXPECT_FALSE(Files().OpenResultsFile());
+    EXPECT_EQ(&Event(), before);
+    EXPECT_FALSE(Event().result.IsEmpty(true));
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+}
+
+TEST_F(FileCommandsTest, OpenReplacesTheEventAndRemembersTheFolderAndTheFile)
+{
+    const QString other = t.root() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    const QString path = other + QStringLiteral("/x.prs");
+    Event().competition.SetName(QStringLiteral("Filed"));
+    SaveResultsFile(path, Event(), 38, Files().Services());
+    Event().competition.SetName(QStringLiteral("Current"));
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    state.SetFileChanged();
+
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(path);
+    EXPECT_TRUE(Files().OpenResultsFile());
+    EXPECT_EQ(Event().competition.Name(), "Filed");
+    EXPECT_TRUE(Event().result.IsEmpty(true));
+    EXPECT_EQ(state.ResultsFileName, path);
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(User("File Folder"), other);
+    EXPECT_EQ(state.DefaultDirectory, other);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), path);
+    EXPECT_TRUE(state.Menus.Item("mnuFileRecent").enabled);
+    EXPECT_EQ(t.files.requests().back().title, "Select results file");
+    EXPECT_TRUE(t.files.requests().back().mustExist);
+
+    // The same folder again stores nothing.
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("File Folder"), "kept");
+    EXPECT_TRUE(Files().OpenResultsFile(path));
+    EXPECT_EQ(User("File Folder"), "kept");
+}
+
+TEST_F(FileCommandsTest, RecentResultsOpenTheirFileOrReportAnEmptySlot)
+{
+    const QString path = SaveAtVersion(QStringLiteral("recent.prs"), 38);
+    program.recentFiles.AddRecentFile(kProgramKey, path);
+    Files().OpenRecentFile(1);
+    EXPECT_EQ(state.ResultsFileName, path);
+
+    t.prompter.expect({"Internal Error", "Recent file number 3 not set.", MsgAnswer::OK});
+    Files().OpenRecentFile(3);
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+}
+
+TEST_F(FileCommandsTest, StartUpReadsTheCommandLineFileWithTheRealReader)
+{
+    const QString path = SaveAtVersion(QStringLiteral("start.prs"), 30);
+    MainState second(program);
+    EXPECT_EQ(second.StartUp({path}, view), MainState::Outcome::Run);
+    EXPECT_EQ(second.ResultsFileName, path);
+    EXPECT_EQ(second.ResultsFileVersion, 30);
+    EXPECT_TRUE(second.HasResultsFileName);
+    EXPECT_FALSE(second.ResultsChangedSinceSave);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- Merge ----
+
+class MergeAndAutosaveTest : public FileCommandsTest {
+protected:
+    static void Line(EventModel& e, int boardNo, int ns, int ew, qint16 score)
+    {
+        cBoard& board = BoardOf(*e.result.Board(boardNo, 0, 1, true));
+        const std::array<qint16, 2> awards = {award::kPlayed, award::kPlayed};
+        ASSERT_EQ(board.AddScore(ns, ew, score, QStringLiteral("x"), awards, false, 0, 0, board.ScoreLines() + 1,
+                                 QStringLiteral("SA")),
+                  boardcode::kStored);
+    }
+    QString AutosaveAt(const QString& name) const { return state.AutosavePath + QLatin1Char('/') + name; }
+};
+
+TEST_F(MergeAndAutosaveTest, MergeAddsTheFileSetsBothFlagsAndKeepsTheIdentity)
+{
+    Line(Event(), 1, 3, 4, 100);
+    const QString other = SaveAtVersion(QStringLiteral("other.prs"), 38);
+    program.NewEvent();
+    Line(Event(), 2, 1, 2, 50);
+    Own(PathOf(QStringLiteral("mine.prs")));
+
+    t.files.answer(other);
+    EXPECT_TRUE(Files().Merge());
+    EXPECT_EQ(t.files.requests().back().title, "Select results to merge");
+    EXPECT_EQ(BoardOf(*Event().result.Board(1, 0, 1, false)).ScoreLines(), 1);
+    EXPECT_EQ(BoardOf(*Event().result.Board(2, 0, 1, false)).ScoreLines(), 1);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(program.recentFiles.RecentFile(1), other);
+}
+
+TEST_F(MergeAndAutosaveTest, ATickWhileTheBoardConflictWindowIsOpenWritesNothing)
+{
+    Line(Event(), 1, 3, 4, 100);
+    const QString other = SaveAtVersion(QStringLiteral("other.prs"), 38);
+    program.NewEvent();
+    Line(Event(), 1, 1, 2, 50);
+    state.SetFileChanged();
+    int asked = 0;
+    Files().host.askBoardConflict = [&](const QString& caption) {
+        ++asked;
+        EXPECT_EQ(caption, "Scores already entered for board 1");
+        Files().TimerTick();
+        return BoardConflictAnswer{BoardConflictAnswer::Merge, false};
+    };
+    t.files.answer(other);
+    EXPECT_TRUE(Files().Merge());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(AutosaveAt("Autosave.pairs")));
+
+    // Once the merge is over the tick writes it.
+    Files().TimerTick();
+    EXPECT_TRUE(QFileInfo::exists(AutosaveAt("Autosave.pairs")));
+}
+
+// ---- Autosave ----
+
+TEST_F(MergeAndAutosaveTest, AutosaveWritesTheSessionsFileAndTouchesNothingElse)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    Own(PathOf(QStringLiteral("mine.prs")));
+    state.ResetFormCaption();
+    const QString caption = state.Caption;
+    state.SetFileChanged();
+    Files().TimerTick();
+
+    const QString first = AutosaveAt("Autosave.pairs");
+    EXPECT_EQ(ReadResultsFileVersion(first), 38);
+    EXPECT_EQ(User("Autosave File"), first);
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+    EXPECT_EQ(state.Caption, caption);
+    EXPECT_TRUE(program.recentFiles.RecentFile(1).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("mine.prs"))));
+    const QStringList trace = TraceLines();
+    for (const char* line : {"First timer tick", "Doing auto save", "Autosave OK", "Exit timer code"})
+        EXPECT_TRUE(trace.contains(QString::fromLatin1(line))) << line;
+    EXPECT_FALSE(state.FirstTimerTick);
+
+    // Nothing changed since: the next tick writes nothing.
+    QFile::remove(first);
+    Files().TimerTick();
+    EXPECT_FALSE(QFileInfo::exists(first));
+
+    // Session 3 of 4 has its own file.
+    for (int session = 2; session <= 4; ++session)
+        Event().competition.MakeSureSectionExists(session, 1);
+    Event().result.SetCurrentSession(3);
+    state.SetFileChanged();
+    Files().TimerTick();
+    EXPECT_EQ(User("Autosave File"), AutosaveAt("Autosave session 3.pairs"));
+    EXPECT_TRUE(QFileInfo::exists(AutosaveAt("Autosave session 3.pairs")));
+}
+
+TEST_F(MergeAndAutosaveTest, EmptyResultsAreNeverAutosaved)
+{
+    state.SetFileChanged();
+    Files().TimerTick();
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    EXPECT_FALSE(QFileInfo::exists(AutosaveAt("Autosave.pairs")));
+    EXPECT_EQ(User("Autosave File"), "<absent>");
+}
+
+TEST_F(MergeAndAutosaveTest, AFailedAutosaveIsShownOnceAndTurnsAutosaveOffUntilAFolderIsChosen)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    state.SetFileChanged();
+    Files().TimerTick();
+    const QString kept = User("Autosave File");
+
+    // The folder has become a plain file.
+    const QString folder = state.AutosavePath;
+    QDir(folder).removeRecursively();
+    WriteTextFile(folder, "not a folder");
+    state.SetFileChanged();
+    t.prompter.expect({"Auto-save Failed", "Automatic periodic save of results failed.\n\n", MsgAnswer::OK});
+    Files().TimerTick();
+    EXPECT_TRUE(t.prompter.last().text.endsWith("\n\nThe auto-save feature has been temporarily disabled."));
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(state.AutosaveEnabled);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+    EXPECT_EQ(User("Autosave File"), kept);
+    Files().TimerTick();  // asks nothing more
+
+    // A cancelled choice changes nothing; a chosen folder switches autosave on again.
+    t.folders.answer(QString());
+    Files().SetAutosavePath();
+    EXPECT_FALSE(state.AutosaveEnabled);
+    EXPECT_EQ(state.AutosavePath, folder);
+    const QString chosen = t.root() + QStringLiteral("/autosaves");
+    QDir().mkpath(chosen);
+    t.folders.answer(chosen);
+    Files().SetAutosavePath();
+    EXPECT_TRUE(state.AutosaveEnabled);
+    EXPECT_EQ(User("Autosave Folder"), chosen);
+    Files().TimerTick();
+    EXPECT_EQ(User("Autosave File"), chosen + QStringLiteral("/Autosave.pairs"));
+}
+
+TEST_F(MergeAndAutosaveTest, AutosaveNeverWritesOverTheCompetitionsOwnFile)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    const QString own = AutosaveAt("Autosave.pairs");
+    Own(own);
+    state.SetFileChanged();
+    Files().TimerTick();
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+}
+
+// ---- Recover Last Auto-save ----
+
+TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
+{
+    Event().competition.SetName(QStringLiteral("Club Pairs"));
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    state.SetFileChanged();
+    Files().TimerTick();
+    program.NewEvent();
+    Own(PathOf(QStringLiteral("mine.prs")));
+
+    EXPECT_TRUE(Files().RecoverLastAutosave());
+    EXPECT_EQ(Event().competition.Name(), "Club Pairs");
+    EXPECT_FALSE(Event().result.IsEmpty(true));
+    EXPECT_FALSE(state.HasResultsFileName);
+    EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Club Pairs Mar 5, 2012.prs");
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+
+    // Without the file: the recovery fails and says so.
+    QFile::remove(AutosaveAt("Autosave.pairs"));
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.prompter.expect({"Auto recovery failure", "File not found", MsgAnswer::OK});
+    EXPECT_FALSE(Files().RecoverLastAutosave());
+    EXPECT_EQ(Event().competition.Name(), "Club Pairs");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- New ----
+
+TEST_F(FileCommandsTest, NewWithNothingEnteredAsksNothing)
+{
+    Own(PathOf(QStringLiteral("old.prs")));
+    Files().playRecords.records = {{1, 0, 1, 1, QStringLiteral("pn|a|")}};
+    EXPECT_TRUE(Files().DoNewCompetition(true, false));
+    EXPECT_TRUE(Event().competition.Individual());
+    EXPECT_FALSE(state.HasResultsFileName);
+    EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Mar 5, 2012.prs");
+    EXPECT_TRUE(Files().playRecords.records.empty());
+    EXPECT_EQ(fakes.p2p->newCompetitions, 2);
+}
+
+TEST_F(FileCommandsTest, NewKeepsTheNamesOnlyWhenAsked)
+{
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        NameCompetitor(QStringLiteral("Smith & Jones"));
+        state.ResultsChangedSinceSave = false;
+        t.prompter.expect({"Keep competitor names?", "Do you want to preserve existing competitor names?", answer});
+        EXPECT_TRUE(Files().DoNewCompetition(false, true));
+        EXPECT_EQ(Event().result.AnyNamedCompetitors(), answer == MsgAnswer::Yes);
+        EXPECT_TRUE(Event().competition.ForcedMitchell());
+    }
+}
+
+TEST_F(FileCommandsTest, NewStopsWhenTheUnsavedResultsAreNotSaved)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    Own(PathOf(QStringLiteral("mine.prs")));
+    state.SetFileChanged();
+    t.prompter.expect({"Quillmark: New Result",
+                       "Results have been entered since last save.\nDo you want to save them before clearing them out?",
+                       MsgAnswer::Yes});
+    t.files.answer(QString());
+    t.prompter.expect({"Results not saved", "Abandoning File New", MsgAnswer::OK});
+    EXPECT_FALSE(Files().DoNewCompetition(false, false));
+    EXPECT_TRUE(Event().result.AnyNamedCompetitors());
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+
+    // Cancel stops too; No goes on without saving.
+    t.prompter.expect("Quillmark: New Result", MsgAnswer::Cancel);
+    EXPECT_FALSE(Files().DoNewCompetition(false, false));
+    t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
+    t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+    EXPECT_TRUE(Files().DoNewCompetition(false, false));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("mine.prs"))));
+    EXPECT_TRUE(Event().result.IsEmpty(true));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- Slave copies ----
+
+class FakeP2PReports : public P2PReportExport {
+public:
+    QString report;  // the report produced; "" for none
+    bool cancelled = false;
+    QStringList written;
+    int settingsShown = 0;
+    void ShowP2PSettings() override { ++settingsShown; }
+    QString ExportP2PReport(const QString&) override { return report; }
+    bool ExportCancelled() const override { return cancelled; }
+    void WriteP2PReport(const QString& target) override { written << target; }
+};
+
+class SlaveCopyTest : public MergeAndAutosaveTest {
+protected:
+    SlaveCopyTest()
+    {
+        QDir().mkpath(Slave());
+        SetSlave(Slave());
+        SetMachine(QStringLiteral("Public Options"), 1);
+        auto r = std::make_unique<FakeP2PReports>();
+        reports = r.get();
+        Files().reports = std::move(r);
+        NameCompetitor(QStringLiteral("Smith & Jones"));
+    }
+    QString Slave() const { return t.root() + QStringLiteral("/s"); }
+    void SetSlave(const QString& folder)
+    {
+        program.registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), folder);
+    }
+    // Saves the event to its own file in the folder.
+    void SaveIn(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        Own(folder + QStringLiteral("/x.prs"));
+        Files().Save();
+    }
+    FakeP2PReports* reports = nullptr;
+};
+
+TEST_F(SlaveCopyTest, ASavedFileIsCopiedToTheSlaveFolderSilently)
+{
+    SaveIn(Folder());
+    EXPECT_EQ(Bytes(Slave() + "/x.prs"), Bytes(PathOf(QStringLiteral("x.prs"))));
+    EXPECT_FALSE(Bytes(Slave() + "/x.prs").isEmpty());
+}
+
+TEST_F(SlaveCopyTest, NoCopyIsMadeWhenSlaveCopiesDoNotApply)
+{
+    enum class Setup { AlreadyInSlaveFolder, BlankSlaveFolder, CopiesOff, OffForTheType };
+    const struct {
+        const char* what;
+        Setup setup;
+    } cases[] = {
+        {"already in the slave folder", Setup::AlreadyInSlaveFolder},
+        {"a slave folder of blanks", Setup::BlankSlaveFolder},
+        {"slave copies off", Setup::CopiesOff},
+        {"switched off for the competition type", Setup::OffForTheType},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cCompTypeRegSettings type(program.registry, Event().result.CurrentCompType());
+        if (c.setup == Setup::BlankSlaveFolder)
+            SetSlave(QStringLiteral("   "));
+        if (c.setup == Setup::CopiesOff)
+            SetMachine(QStringLiteral("Public Options"), 2);
+        if (c.setup == Setup::OffForTheType)
+            type.ExtendedOption(QStringLiteral("XS "), true);
+        Line(Event(), 1, 1, 2, 100);
+        program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
+        SaveIn(c.setup == Setup::AlreadyInSlaveFolder ? Slave() : Folder());
+        if (c.setup != Setup::AlreadyInSlaveFolder) {
+            EXPECT_EQ(reports->settingsShown, 0);
+        } else {
+            EXPECT_EQ(reports->settingsShown, 1);
+            reports->settingsShown = 0;
+        }
+        program.NewEvent();
+        NameCompetitor(QStringLiteral("Smith & Jones"));
+        program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
+        EXPECT_EQ(QDir(Slave()).entryList(QDir::Files),
+                  c.setup == Setup::AlreadyInSlaveFolder ? QStringList{"x.prs"} : QStringList{});
+
+        QDir(Slave()).removeRecursively();
+        QDir().mkpath(Slave());
+        SetSlave(Slave());
+        SetMachine(QStringLiteral("Public Options"), 1);
+        type.ExtendedOption(QStringLiteral("XS "), false);
+    }
+}
+
+TEST_F(SlaveCopyTest, FoldersDifferingInCaseAreDifferentFolders)
+{
+    const QString upper = t.root() + QStringLiteral("/S");
+    QDir().mkpath(upper);
+    SetSlave(upper);
+    SaveIn(Slave());
+    EXPECT_TRUE(QFileInfo::exists(upper + "/x.prs"));
+}
+
+TEST_F(SlaveCopyTest, AFailedCopyIsReportedEvenWithoutAReport)
+{
+    QDir(Slave()).removeRecursively();
+    WriteTextFile(Slave(), "a plain file");
+    t.prompter.expect({"Slave copy failed",
+                       "Failed to create a slave copy of your results file for the following reason: ", MsgAnswer::OK});
+    SaveIn(Folder());
+    EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("x.prs"))));
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+}
+
+TEST_F(SlaveCopyTest, WithReportsOnTheReportGoesToItsSubfolder)
+{
+    Line(Event(), 1, 1, 2, 100);
+    program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Slave Folder"), " p2p ");
+    reports->report = t.root() + QStringLiteral("/reports/x.xml");
+    WriteTextFile(reports->report, "<report/>");
+
+    t.prompter.expect({"Slave copy succeeded",
+                       "A copy of your results file has been saved in folder " + Slave()
+                           + " and a copy of your P2P report file has been saved in subfolder p2p",
+                       MsgAnswer::OK});
+    SaveIn(Folder());
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(QFileInfo::exists(Slave() + "/x.prs"));
+    EXPECT_EQ(Bytes(Slave() + "/p2p/x.xml"), "<report/>");
+    EXPECT_EQ(reports->settingsShown, 1) << "the report information is offered before the save";
+
+    // Cancelled report dialogs: one message about the results copy.
+    reports->cancelled = true;
+    t.prompter.expect({"Slave copy succeeded",
+                       "A slave copy of your results file has been saved in folder:\n\n" + Slave(), MsgAnswer::OK});
+    SaveIn(Folder());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- File-name dialogs ----
+
+TEST_F(FileCommandsTest, TheMovementDialogForASectionIsAnOpenDialogWithItsLetter)
+{
+    t.files.answer(QString());
+    EXPECT_TRUE(Files().GetMovementFileName(true, 2).isEmpty());
+    const FileRequest& request = t.files.requests().back();
+    EXPECT_EQ(request.mode, FileRequest::Mode::Open);
+    EXPECT_EQ(request.title, "Choose movement for section B");
+    EXPECT_EQ(request.filter, "Movement Files (*.movement)|All Files (*)");
+    EXPECT_EQ(request.defaultExtension, "movement");
+
+    t.files.answer(QString());
+    Files().GetMovementFileName(true, 0);
+    EXPECT_EQ(t.files.requests().back().mode, FileRequest::Mode::Save);
+    EXPECT_EQ(t.files.requests().back().title, "Select movement file");
+}
+
+TEST_F(FileCommandsTest, ACancelledDialogStoresNoFolderAndAChosenOneStoresItsOwn)
+{
+    const QString movements = state.DefaultMovementDirectory;
+    const QString html = state.DefaultHTMLDirectory;
+    const QString results = state.DefaultDirectory;
+    t.files.answer(QString()).answer(QString()).answer(QString());
+    EXPECT_TRUE(Files().GetMovementFileName(false, 0).isEmpty());
+    EXPECT_TRUE(Files().GetReportFileName(QStringLiteral("club.htm")).isEmpty());
+    EXPECT_TRUE(Files().GetResultsFileName().isEmpty());
+    EXPECT_EQ(t.files.requests().at(1).fileName, html + "/club.htm");
+    EXPECT_EQ(state.DefaultMovementDirectory, movements);
+    EXPECT_EQ(state.DefaultHTMLDirectory, html);
+    EXPECT_EQ(state.DefaultDirectory, results);
+    for (const char* setting : {"Movement Folder", "HTML Folder", "File Folder"})
+        EXPECT_EQ(User(QString::fromLatin1(setting)), "<absent>") << setting;
+
+    t.files.answer(t.root() + "/m/a.movement").answer(t.root() + "/h/a.htm");
+    Files().GetMovementFileName(false, 0);
+    Files().GetReportFileName(QStringLiteral("club.htm"));
+    EXPECT_EQ(User("Movement Folder"), t.root() + "/m");
+    EXPECT_EQ(User("HTML Folder"), t.root() + "/h");
+    EXPECT_EQ(state.DefaultHTMLDirectory, t.root() + "/h");
+}
+
+TEST_F(FileCommandsTest, OnlyTeamsMovementsThatAreNotMatchPlayAreOfferedForSaving)
+{
+    const struct {
+        int pairsPerTeam;
+        bool matchPlay;
+        bool offered;
+    } cases[] = {{0, false, false}, {2, true, false}, {2, false, true}};
+    for (const auto& c : cases) {
+        cMovement movement(MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+        movement.SetPairsPerTeam(c.pairsPerTeam);
+        movement.SetMatchPlay(c.matchPlay);
+        const size_t before = t.files.requests().size();
+        if (c.offered)
+            t.files.answer(QString());
+        Files().SaveTeamsMovementFile(movement);
+        EXPECT_EQ(t.files.requests().size() - before, c.offered ? 1u : 0u) << c.pairsPerTeam << c.matchPlay;
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// ---- Killed mid-save ----
+
+// A child process saves a large event (Save with its slave copy, then the autosave)
+// over files holding another; it is killed at moments spread over its run. Each file
+// must then hold the old image or the new one, and no half-written file may be left
+// under a results-file name.
+TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
+{
+    const QString slave = t.root() + QStringLiteral("/s");
+    QDir().mkpath(slave);
+    program.registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), slave);
+    SetMachine(QStringLiteral("Public Options"), 1);
+
+    Line(Event(), 1, 1, 2, 50);
+    const QByteArray oldImage = WriteResultsFile(Event(), 38, Files().Services());
+    program.NewEvent();
+    for (int board = 1; board <= 1000; ++board)
+        for (int pair = 1; pair <= 100; ++pair)
+            Line(Event(), board, pair, 100 + pair, static_cast<qint16>(10 * pair));
+    const QByteArray newImage = WriteResultsFile(Event(), 38, Files().Services());
+    ASSERT_NE(oldImage, newImage);
+
+    const QString results = PathOf(QStringLiteral("x.prs"));
+    const QStringList files = {results, slave + QStringLiteral("/x.prs"), AutosaveAt("Autosave.pairs")};
+    Own(results);
+    const auto run = [&](qint64 delayUs) {
+        for (const QString& f : files)
+            WriteTextFile(f, oldImage);
+        state.SetFileChanged();
+        QElapsedTimer clock;
+        clock.start();
+        const pid_t child = fork();
+        if (child == 0) {
+            Files().Save();
+            Files().TimerTick();
+            _exit(0);
+        }
+        if (delayUs >= 0) {
+            usleep(static_cast<useconds_t>(delayUs));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return clock.nsecsElapsed() / 1000;
+    };
+
+    const qint64 whole = run(-1);
+    for (const QString& f : files)
+        EXPECT_EQ(Bytes(f), newImage) << f.toStdString();
+    constexpr int kKills = 24;
+    for (int k = 0; k < kKills; ++k) {
+        run(whole * k / kKills);
+        for (const QString& f : files) {
+            const QByteArray bytes = Bytes(f);
+            EXPECT_TRUE(bytes == oldImage || bytes == newImage) << f.toStdString() << " after kill " << k;
+        }
+        for (const QString& folder : {Folder(), slave, state.AutosavePath})
+            for (const QString& name : QDir(folder).entryList(QDir::Files))
+                if (name.endsWith(".prs") || name.endsWith(".pairs"))
+                    EXPECT_TRUE(files.contains(folder + QLatin1Char('/') + name)) << name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class FakeNewTeamsSetup : public NewTeamsSetup {
+public:
+    std::vector<std::optional<PlayersPerTeam>> players;  // the dialog's answers in turn
+    std::vector<std::shared_ptr<cMovement>> wizards;     // the wizard's results in turn
+    std::vector<int> wizardBoards;
+    int playersAsked = 0;
+    std::optional<PlayersPerTeam> AskPlayersPerTeam() override
+    {
+        if (playersAsked >= static_cast<int>(players.size())) {
+            ADD_FAILURE() << "players per team asked once too often";
+            return std::nullopt;
+        }
+        return players[static_cast<size_t>(playersAsked++)];
+    }
+    std::shared_ptr<cMovement> RunTeamsWizard(int totalBoards) override
+    {
+        wizardBoards.push_back(totalBoards);
+        if (wizards.empty())
+            return nullptr;
+        auto movement = wizards.front();
+        wizards.erase(wizards.begin());
+        return movement;
+    }
+};
+
+TEST_F(FileCommandsTest, NewTeamsReturnsToPlayersPerTeamUntilADrawIsAccepted)
+{
+    auto s = std::make_unique<FakeNewTeamsSetup>();
+    FakeNewTeamsSetup& setup = *s;
+    Files().teamsSetup = std::move(s);
+
+    // Wizard cancelled: players per team again; cancelled there: the start-up format.
+    setup.players = {NewTeamsSetup::PlayersPerTeam{2, 8}, std::nullopt};
+    EXPECT_TRUE(Files().DoNewCompetition(false, false, true));
+    EXPECT_EQ(setup.playersAsked, 2);
+    EXPECT_EQ(setup.wizardBoards, std::vector<int>{24});
+    EXPECT_FALSE(Event().competition.IsTeams());
+    EXPECT_FALSE(Event().competition.Individual());
+
+    // An accepted draw: its movement is the competition's, its length remembered.
+    auto movement =
+        std::make_shared<cMovement>(MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+    movement->SetPairsPerTeam(2);
+    movement->SetMatchPlay(true);
+    setup.players = {NewTeamsSetup::PlayersPerTeam{2, 8}};
+    setup.playersAsked = 0;
+    setup.wizards = {movement};
+    EXPECT_TRUE(Files().DoNewCompetition(false, false, true));
+    EXPECT_TRUE(Event().competition.IsTeams());
+    EXPECT_EQ(Event().competition.GetMovement(1, 1), movement);
+    EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Match Length"), -1),
+              movement->TotalBoards());
+}
+
+}  // namespace
+}  // namespace qm
