@@ -235,8 +235,10 @@ TEST_F(ResultEntryTest, AReplacedEventTakesTheOpenEntryWindowWithIt)
     QPointer<EnterResultsWindow> old = Entry();
     ASSERT_TRUE(old->isVisible());
 
-    // File > New replaces the event: the window over the old one must not stay.
-    window.action("mnuNewPairs")->trigger();
+    // A file read puts a new event in place, and the window refreshes after the
+    // command: the entry window over the old event must not stay.
+    program.NewEvent();
+    window.Refresh();
     EXPECT_EQ(Entry(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
