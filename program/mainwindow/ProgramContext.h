@@ -42,7 +42,7 @@ public:
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
     // Makes an empty team for a new event's competition; none: the competition's own.
     TeamFactory makeTeam;
-    // Makes a new event's adjustments list; none: the stand-in (NoAdjustments).
+    // Makes a new event's adjustments list (a test's stand-in); none: the real list.
     AdjustmentsFactory makeAdjustments;
 
     // Where a new event's competition and boards reach the main window.
