@@ -1,15 +1,9 @@
 // Ranking a large field: 400 North-South and 400 East-West pairs, each with 24
 // match-pointed boards, placed in the eight ranking pools of a session (session
 // and event, with and without tie-breaks, for each direction) through SetRankInPool.
-#include "program/competition/Competition.h"
-#include "program/competition/Result.h"
-#include "program/foundation/Registry.h"
-#include "platform/Folders.h"
-#include "platform/Settings.h"
+#include "bench/BenchCompetition.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 #include <memory>
 #include <random>
@@ -20,22 +14,9 @@ constexpr int kPairs = 400;
 constexpr int kBoards = 24;
 constexpr int kTop = 10;
 
-struct Field {
-    QTemporaryDir home;
-    qm::SettingsStore store;
-    qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
-    std::unique_ptr<qm::cCompetition> competition;
-    std::unique_ptr<qm::cResult> result;
-
-    Field()
+struct Field : bench::BenchCompetition {
+    Field() : BenchCompetition(false, true, 0)
     {
-        competition = std::make_unique<qm::cCompetition>(qm::CompetitionServices{&registry, nullptr, {}});
-        qm::ResultServices services;
-        services.competition = competition.get();
-        services.registry = &registry;
-        result = std::make_unique<qm::cResult>(std::move(services));
-        competition->AttachResults(result.get());
-        competition->SetFormat(false, true, 0, 0);
         // Whole match points on each board, so many pairs tie.
         std::mt19937 random(20261213);
         std::uniform_int_distribution<int> score(0, kTop);
