@@ -133,7 +133,7 @@ QString cCompetitor::TeamName(bool fullNames, bool) const
     const TeamPtr team = c.FindTeamContaining(SectionAndNumber);
     if (!team)
         return QStringLiteral("Unknown team");
-    const QString name = team->GetName(false);
+    QString name = team->GetName(false);
     if (!name.isEmpty())
         return name;
     if (c.ForcedMitchell())

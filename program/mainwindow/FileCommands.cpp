@@ -423,7 +423,7 @@ QString MainFileCommands::GetResultsFileName()
     request.filter = kResultsFilter;
     request.folder = state_.DefaultDirectory;
     request.fileName = state_.ResultsFileName;
-    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    QString chosen = state_.program.app.services().fileChooser->choose(request);
     if (!chosen.isEmpty())
         RememberDialogFolder(chosen, DialogFolder::Results);
     return chosen;
@@ -437,7 +437,7 @@ QString MainFileCommands::GetReportFileName(const QString& defaultName)
     request.filter = QStringLiteral("HTML Files (*.htm *.html)|All Files (*)");
     request.folder = state_.DefaultHTMLDirectory;
     request.fileName = JoinPath(state_.DefaultHTMLDirectory, defaultName);
-    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    QString chosen = state_.program.app.services().fileChooser->choose(request);
     if (!chosen.isEmpty())
         RememberDialogFolder(chosen, DialogFolder::Html);
     return chosen;
@@ -454,7 +454,7 @@ QString MainFileCommands::GetMovementFileName(bool forSaving, int section)
     request.folder = state_.DefaultMovementDirectory;
     request.defaultExtension = QStringLiteral("movement");
     request.mustExist = !forSaving;
-    const QString chosen = state_.program.app.services().fileChooser->choose(request);
+    QString chosen = state_.program.app.services().fileChooser->choose(request);
     if (!chosen.isEmpty())
         RememberDialogFolder(chosen, DialogFolder::Movement);
     return chosen;

@@ -13,7 +13,7 @@ namespace {
 
 class TeamRecordTest : public ResultTest {
 protected:
-    CompetitionTeam Team(int number, std::vector<int> members)
+    CompetitionTeam Team(int number, const std::vector<int>& members)
     {
         CompetitionTeam team(*competition);
         team.SetTeamNo(number);

@@ -38,7 +38,7 @@ protected:
     // The current event written at a version, as an older program would have left it.
     QString SaveAtVersion(const QString& name, int version)
     {
-        const QString path = PathOf(name);
+        QString path = PathOf(name);
         SaveResultsFile(path, Event(), version, Files().Services());
         return path;
     }

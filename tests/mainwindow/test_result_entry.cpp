@@ -130,7 +130,7 @@ protected:
     ~ResultEntryTest() override { t.prompter.verifyDone(); }
 
     // The boards-per-set question answered by the director's part.
-    void AnswerBps(std::function<void(frmAskBPS&)> director)
+    void AnswerBps(const std::function<void(frmAskBPS&)>& director)
     {
         t.dialogs.on<frmAskBPS>("frmAskBPS", [director, this](frmAskBPS& d) {
             ++asked;

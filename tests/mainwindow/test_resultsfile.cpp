@@ -198,7 +198,7 @@ TEST_F(ResultsFileTest, SwissPairsLastSessionOfAnotherKindGoesOnlyWhenEmpty)
         Line(BoardOf(*e.result.Board(1, 0, 1, true)), 1, 2, 420, "x");
         if (resultsInLast)
             Line(BoardOf(*e.result.Board(1, 0, 2, true)), 1, 2, 420, "x");
-        const QByteArray bytes = Write(38);
+        QByteArray bytes = Write(38);
         program.NewEvent();
         return bytes;
     };

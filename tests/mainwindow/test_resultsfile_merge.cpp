@@ -21,7 +21,7 @@ protected:
     {
         program.NewEvent();
         Fill(lines);
-        const QByteArray bytes = Write(38);
+        QByteArray bytes = Write(38);
         program.NewEvent();
         return bytes;
     }

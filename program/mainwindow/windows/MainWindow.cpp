@@ -126,7 +126,7 @@ void MainWindow::ConnectFileCommands()
     files.host.updateBoardList = [this] { mainPanes_->views.UpdateBoardList(); };
     files.host.scoreUpAndRefresh = [this] { mainPanes_->views.ScoreUp_Click(); };
 
-    const auto file = [this](const char* name, const QString& title, std::function<void()> body) {
+    const auto file = [this](const char* name, const QString& title, const std::function<void()>& body) {
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this, title, body] {
             command(title, body);
             Refresh();
