@@ -13,18 +13,9 @@
 
 namespace qm {
 
-qint16 ToInt16(qint64 value, const QString& source)
+void ThrowOverflow(const QString& source)
 {
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        throw Error::Overflow(source);
-    return static_cast<qint16>(value);
-}
-
-qint32 ToInt32(qint64 value, const QString& source)
-{
-    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        throw Error::Overflow(source);
-    return static_cast<qint32>(value);
+    throw Error::Overflow(source);
 }
 
 qint16 Add16(qint16 a, qint16 b, const QString& source)

@@ -10,9 +10,23 @@
 
 namespace qm {
 
-// Range checks that raise the overflow error (number 6) with the given source.
-qint16 ToInt16(qint64 value, const QString& source = QString());
-qint32 ToInt32(qint64 value, const QString& source = QString());
+// Raises the overflow error (number 6) with the given source.
+[[noreturn]] void ThrowOverflow(const QString& source);
+
+// Range checks that raise the overflow error with the given source. Inline: scoring
+// converts for every seat of every line.
+inline qint16 ToInt16(qint64 value, const QString& source = QString())
+{
+    if (value < -32768 || value > 32767) [[unlikely]]
+        ThrowOverflow(source);
+    return static_cast<qint16>(value);
+}
+inline qint32 ToInt32(qint64 value, const QString& source = QString())
+{
+    if (value < qint64(-2147483647) - 1 || value > 2147483647) [[unlikely]]
+        ThrowOverflow(source);
+    return static_cast<qint32>(value);
+}
 
 // Checked 16-bit arithmetic.
 qint16 Add16(qint16 a, qint16 b, const QString& source = QString());

@@ -78,16 +78,9 @@ void cCompetitor::SetNumberOfSessions(int n)
     SessionScores.resize(static_cast<size_t>(std::max(n, 0)) + 1);
 }
 
-const SessionData& cCompetitor::Session(int session) const
+void cCompetitor::ThrowSessionOutOfRange()
 {
-    if (session < 1 || session >= static_cast<int>(SessionScores.size()))
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
-    return SessionScores[static_cast<size_t>(session)];
-}
-
-SessionData& cCompetitor::Session(int session)
-{
-    return const_cast<SessionData&>(std::as_const(*this).Session(session));
+    throw Error::Runtime(err::SubscriptOutOfRange, kSource);
 }
 
 void cCompetitor::SetPole(int session, int bits)

@@ -198,7 +198,9 @@ public:
     void DeleteAllResults();
 
     // ---- Session totals, adjustments and percentages ----
-    void CalculateSpecialPercentagesAndScore(int top);
+    // Returns the boards the session total counts: those with a result or an award,
+    // as BoardsPlayed(false) counts them.
+    int CalculateSpecialPercentagesAndScore(int top);
     void AdjustTotal(double amount);
     void DiscountBoard(int board);
     void Overrule(int board, double points);
@@ -214,6 +216,8 @@ public:
     // ---- Ranking ----
     // Computed once, kept until ClearRankingScore. -1: the event to the current session.
     RankingDataPtr RankingScore(int session);
+    // The record RankingScore answers, without handing out a reference count.
+    cRankingData& RankingRecord(int session);
     void ClearRankingScore();
     RankingDataPtr CumulativeScoreTo(int session) const;
     RankingDataPtr GetSessionScore(int session, bool cumulative);
@@ -263,13 +267,24 @@ private:
     const cCompetition& competition() const;
     // The membership front end; raises when there is none.
     MembershipFrontEnd& membership() const;
-    const SessionData& Session(int session) const;
-    SessionData& Session(int session);
+    // Sessions from 1; any other raises subscript out of range. Inline: scoring asks
+    // for every seat of every line.
+    const SessionData& Session(int session) const
+    {
+        if (session < 1 || session >= static_cast<int>(SessionScores.size())) [[unlikely]]
+            ThrowSessionOutOfRange();
+        return SessionScores[static_cast<size_t>(session)];
+    }
+    SessionData& Session(int session)
+    {
+        if (session < 1 || session >= static_cast<int>(SessionScores.size())) [[unlikely]]
+            ThrowSessionOutOfRange();
+        return SessionScores[static_cast<size_t>(session)];
+    }
+    [[noreturn]] static void ThrowSessionOutOfRange();
     void ReadXmlPlayer(const cXMLTag& player, int k);
     SessionData& Current();
     const SessionData& Current() const;
-    // The record RankingScore answers, without handing out a reference count.
-    cRankingData& RankingRecord(int session);
     void ComputeRanking(SessionData& d, int s);
     double OwnBoardAverage(int top) const;
     double HandicappedPercentage(double percentage) const;

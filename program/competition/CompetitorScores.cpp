@@ -279,17 +279,17 @@ void cCompetitor::DeleteAllResults()
 
 // ---- Session totals and adjustments -------------------------------------------------------
 
-void cCompetitor::CalculateSpecialPercentagesAndScore(int top)
+int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
 {
     SessionData& d = Current();
     const bool matchPoints = results_->Scoring() == kMatchPoints;
-    double plusShare = 0;
-    double minusShare = 0;
-    if (matchPoints) {
-        const double own = OwnBoardAverage(top);
-        plusShare = std::max(own, 0.6);
-        minusShare = std::min(own, 0.4);
-    }
+    // The competitor's own average is wanted only for an average-plus or -minus board.
+    std::optional<double> own;
+    auto ownAverage = [&] {
+        if (!own)
+            own = OwnBoardAverage(top);
+        return *own;
+    };
     double total = d.AdjustmentTotal;
     qint64 difference = 0;
     qint64 count = 0;
@@ -299,13 +299,13 @@ void cCompetitor::CalculateSpecialPercentagesAndScore(int top)
         if (matchPoints) {
             switch (d.BoardCodes[i]) {
             case award::kAverageMinus:
-                d.BoardScores[i] = top * minusShare;
+                d.BoardScores[i] = top * std::min(ownAverage(), 0.4);
                 break;
             case award::kAverage:
                 d.BoardScores[i] = top / 2.0;
                 break;
             case award::kAveragePlus:
-                d.BoardScores[i] = top * plusShare;
+                d.BoardScores[i] = top * std::max(ownAverage(), 0.6);
                 break;
             default:
                 break;
@@ -319,7 +319,7 @@ void cCompetitor::CalculateSpecialPercentagesAndScore(int top)
     }
     if (count == 0) {
         d.SessionTotal = 0;
-        return;
+        return 0;
     }
     const qint32 maximum = ToInt32(count * top, kSource);
     const double half = maximum / 2.0;
@@ -327,6 +327,7 @@ void cCompetitor::CalculateSpecialPercentagesAndScore(int top)
     d.SessionTotal = half + RoundHalfEven(total - half, competition().RoundingDecimals());
     d.SessionMaximum = maximum;
     d.ScoreDifferenceTotal = ToInt32(difference, kSource);
+    return static_cast<int>(count);
 }
 
 void cCompetitor::AdjustTotal(double amount)

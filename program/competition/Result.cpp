@@ -454,9 +454,8 @@ CompetitorPtr cResult::GetCompetitor(int sectionAndNumber, bool ew) const
     return pool.find(PoolKey(sectionAndNumber));
 }
 
-cCompetitor* cResult::FindCompetitor(int sectionAndNumber, bool ew) const
+cCompetitor* cResult::FindCompetitorByKey(const CompetitorPool& pool, int sectionAndNumber) const
 {
-    const CompetitorPool& pool = GetPool(ew);
     if (const CompetitorPtr* found = IndexedCompetitor(pool, sectionAndNumber))
         return found->get();
     return pool.find(PoolKey(sectionAndNumber)).get();

@@ -145,7 +145,23 @@ public:
     CompetitorPtr MakeSureCompetitorExists(int sectionAndNumber, bool ew);
     CompetitorPtr GetCompetitor(int sectionAndNumber, bool ew) const;
     // The same without taking a share: for lookups that do not keep the competitor.
-    cCompetitor* FindCompetitor(int sectionAndNumber, bool ew) const;
+    // Inline for the common case the number index answers: scoring asks for every
+    // seat of every line.
+    cCompetitor* FindCompetitor(int sectionAndNumber, bool ew) const
+    {
+        const CompetitorPool& pool = GetPool(ew);
+        const PoolIndex& index = poolIndex_[&pool == &eastWest_ ? 1 : 0];
+        if (index.pool == &pool && index.generation == pool.generation() && index.usable && sectionAndNumber >= 0
+            && sectionAndNumber < static_cast<int>(index.positions.size())) {
+            const int position = index.positions[static_cast<size_t>(sectionAndNumber)];
+            if (position >= 0) {
+                const CompetitorPtr& found = pool.items()[static_cast<size_t>(position)];
+                if (found && found->SectionAndNumber == sectionAndNumber)
+                    return found.get();
+            }
+        }
+        return FindCompetitorByKey(pool, sectionAndNumber);
+    }
     bool IsInvolved(int sectionAndNumber, bool ew) const;
     bool AnyNamedCompetitors() const;
 
@@ -243,6 +259,8 @@ private:
     // The position of a number in a pool (-1 when absent), through an index of its
     // keys rebuilt when the pool's keys change; nullopt when they cannot be indexed.
     std::optional<int> PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const;
+    // FindCompetitor's way when the index is stale or cannot vouch for the number.
+    cCompetitor* FindCompetitorByKey(const CompetitorPool& pool, int sectionAndNumber) const;
     // The competitor the index finds; null when the index cannot vouch for one.
     const CompetitorPtr* IndexedCompetitor(const CompetitorPool& pool, int sectionAndNumber) const;
     // The position of a board in AllBoards (-1 when absent), through an index of the

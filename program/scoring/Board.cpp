@@ -440,33 +440,75 @@ QString cBoard::GetLastContractEtc() const
     return QString();
 }
 
+cSectionsByBox::cSectionsByBox(const ScoringEnv& env, int session) : session_(session)
+{
+    const ScoringCompetition& competition = *env.competition;
+    const int sections = competition.NumberOfSections(static_cast<qint16>(session));
+    for (int section = 1; section <= sections; ++section)
+        movements_.push_back(competition.GetMovement(section, session));
+}
+
+const std::vector<cSectionsByBox::Entry>& cSectionsByBox::SectionsOf(int box) const
+{
+    for (const auto& [known, entries] : boxes_)
+        if (known == box)
+            return entries;
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < movements_.size(); ++i)
+        if (const MovementQueries* movement = movements_[i])
+            if (const int highest = movement->HighestKnownBoard(box); highest >= 1)
+                entries.push_back(Entry{static_cast<int>(i) + 1, movement, highest});
+    boxes_.emplace_back(box, std::move(entries));
+    return boxes_.back().second;
+}
+
 bool cBoard::AllScoresPresent(int expectedScores) const
+{
+    const ScoringCompetition& competition = *env_->competition;
+    if (competition.MovementType() == 0)
+        return ScoreLines(env_->results->SectionFilter()) >= expectedScores;
+    return AllScoresPresent(expectedScores, cSectionsByBox(*env_, competition.CurrentSession()));
+}
+
+bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const
 {
     const ScoringCompetition& competition = *env_->competition;
     const int filter = env_->results->SectionFilter();
     if (competition.MovementType() == 0)
         return ScoreLines(filter) >= expectedScores;
     if (filter != 0)
-        return AllScoresPresentInSection(filter, ScoreLines(filter));
-    // The lines of every section counted in one pass.
-    const int sections = competition.NumberOfSections(SessionNo);
-    std::vector<int> lines(static_cast<size_t>(std::max(sections, 0)) + 1, 0);
+        return AllScoresPresentInSection(ScoreLines(filter), competition.GetMovement(filter, sections.Session()));
+    // Only a section whose movement holds this board in this box expects results on
+    // it; any other section's lines can leave nothing missing. With a box per
+    // section that is one section, whose lines are counted directly; otherwise every
+    // section's lines are counted in one pass.
+    const std::vector<cSectionsByBox::Entry>& inBox = sections.SectionsOf(boxNo);
+    const auto expecting = [this](const cSectionsByBox::Entry& entry) { return boardNo <= entry.highestBoard; };
+    const auto n = std::count_if(inBox.begin(), inBox.end(), expecting);
+    if (n == 0)
+        return true;
+    if (n == 1) {
+        const cSectionsByBox::Entry& entry = *std::find_if(inBox.begin(), inBox.end(), expecting);
+        const auto have = std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const ScoreLinePtr& line) { return line->Section() == entry.section; });
+        return AllScoresPresentInSection(static_cast<int>(have), entry.movement);
+    }
+    std::vector<int> lines(static_cast<size_t>(sections.NumberOfSections()) + 1, 0);
     for (const ScoreLinePtr& line : lines_) {
         const int section = line->Section();
-        if (section >= 1 && section <= sections)
+        if (section >= 1 && section <= sections.NumberOfSections())
             ++lines[static_cast<size_t>(section)];
     }
-    for (int section = 1; section <= sections; ++section)
-        if (!AllScoresPresentInSection(section, lines[static_cast<size_t>(section)]))
+    for (const cSectionsByBox::Entry& entry : inBox)
+        if (expecting(entry) && !AllScoresPresentInSection(lines[static_cast<size_t>(entry.section)], entry.movement))
             return false;
     return true;
 }
 
-bool cBoard::AllScoresPresentInSection(int section, int have) const
+bool cBoard::AllScoresPresentInSection(int have, const MovementQueries* movement) const
 {
     const ScoringCompetition& competition = *env_->competition;
     const int session = competition.CurrentSession();
-    const MovementQueries* movement = competition.GetMovement(section, session);
     const int expected = movement ? movement->ExpectedScores(boardNo, boxNo) : 0;
     if (have >= expected)
         return true;

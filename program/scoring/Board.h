@@ -25,6 +25,7 @@ namespace qm {
 class BinaryReader;
 class BinaryWriter;
 class CompetitorMapping;
+class MovementQueries;
 class cTeam;
 class TravellerNames;
 class TravellerSurface;
@@ -54,6 +55,29 @@ struct BoardRecordKey {
     qint16 boxNo = 0;
 };
 
+// The sections whose movements hold boards in a box, with each movement's highest
+// board there, found for one session and kept for a walk over many boards: a board's
+// completeness check then asks only the sections that can play it. Each box is
+// looked up when first asked for.
+class cSectionsByBox {
+public:
+    struct Entry {
+        int section = 0;
+        const MovementQueries* movement = nullptr;
+        int highestBoard = 0;
+    };
+
+    cSectionsByBox(const ScoringEnv& env, int session);
+    int Session() const { return session_; }
+    int NumberOfSections() const { return static_cast<int>(movements_.size()); }
+    const std::vector<Entry>& SectionsOf(int box) const;
+
+private:
+    int session_;
+    std::vector<const MovementQueries*> movements_;  // by section from 1, at [section - 1]
+    mutable std::vector<std::pair<int, std::vector<Entry>>> boxes_;
+};
+
 class cBoard {
 public:
     cBoard(const ScoringEnv& env, qint16 boardNo = 0, qint16 boxNo = 0, qint16 sessionNo = 1);
@@ -76,12 +100,16 @@ public:
     // ---- Lookups ----
     // Lines 1..ScoreLines(); a position outside them gives null.
     ScoreLinePtr ScoreLine(int scoreLineNo) const;
+    // Every line in order, to read without taking a share of each.
+    std::span<const ScoreLinePtr> Lines() const { return lines_; }
     int ScoreLines(int section = 0) const;
     int TimesPlayed(int section) const;
     ScoreLinePtr FindScoreObject(int ns, int ew, int south, int west) const;
     int FindScoreObjectIndex(const cScoreLine* line) const;
     QString GetLastContractEtc() const;
     bool AllScoresPresent(int expectedScores) const;
+    // The same with the sections of each box found once for a walk over many boards.
+    bool AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const;
     QString Key() const;
     QString BoardDisplayString() const;
     bool HasBeenPlayed() const { return !lines_.empty(); }
@@ -172,6 +200,9 @@ public:
     // Average awards take the points their competitors worked out from their own
     // percentages (match points only).
     void UpdateSpecialPercentages(int sectionFilter);
+    // A seat of a line of the section holds an average award: a line that
+    // UpdateSpecialPercentages gives points.
+    bool HasAverageAwards(int sectionFilter) const;
     // The set a seat owns on a line (1..ScoreLines); nullptr otherwise.
     cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const;
     // A heading and the breakdown of every weighted score; "" without any.
@@ -192,6 +223,8 @@ private:
 
     void BuildFrequencyTable(int top, int sectionFilter);
     void ScoreMatchPointSeat(cScoreLine& line, int seat, int top);
+    // Each seat's mirror seat (North-South's is East-West's), by seat from 1.
+    std::array<qint16, 5> MirrorSeats() const;
     // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every
     // line is scored; the section filter only limited the frequency tables.
     bool ScoreBoardIMPs(int top, int sectionFilter);
@@ -214,8 +247,8 @@ private:
                       const QString& leadCard);
     void SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) const;
     void MarkRoundUnplayed(const cScoreLine& line);
-    // have: the board's lines in the section.
-    bool AllScoresPresentInSection(int section, int have) const;
+    // have: the board's lines in a section; movement: that section's.
+    bool AllScoresPresentInSection(int have, const MovementQueries* movement) const;
     QString ExpectedKey(const cScoreLine& line) const;
     void MakeSureCompetitorsExist(const cScoreLine& line) const;
     void Changed() const;

@@ -42,6 +42,7 @@ cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays,
     sessionNo_ = allSessions_ ? 1 : sessionNo;
 
     movements_.clear();
+    highestByBoxSession_ = -1;
     firstBoardNo_ = 1;
     if (includeMissing_) {
         if (allSessions_)
@@ -100,7 +101,14 @@ void cBoardIndex::Advance()
             for (const MovementQueries* movement : movements_)
                 highestBoard_ = std::max(highestBoard_, movement->HighestKnownBoard(boxNo_));
         } else {
-            highestBoard_ = env_->results->MaxBoardNo(boxNo_, sessionNo_, env_->competition->IsSwiss());
+            if (highestByBoxSession_ != sessionNo_) {
+                highestByBox_ = env_->results->MaxBoardNos(sessionNo_);
+                highestByBoxSession_ = sessionNo_;
+            }
+            highestBoard_ = 0;
+            for (const auto& [box, highest] : highestByBox_)
+                if (box == boxNo_)
+                    highestBoard_ = highest;
         }
     }
 }

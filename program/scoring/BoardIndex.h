@@ -54,6 +54,9 @@ private:
     int boardNoFilter_ = 0;
     bool includeMissing_ = false;
     std::vector<const MovementQueries*> movements_;
+    // Without movements, the highest board of each box, asked once per session.
+    std::vector<std::pair<int, int>> highestByBox_;
+    int highestByBoxSession_ = -1;
     int firstBoardNo_ = 1;
 };
 

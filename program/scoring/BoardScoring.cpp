@@ -65,19 +65,28 @@ bool cBoard::ScoreUp(int top, int scoringMethod, int sectionFilter)
         return ScoreBoardAggregate(top, sectionFilter);
 
     ScoringResults& results = *env_->results;
+    const std::array<qint16, 5> mirrors = MirrorSeats();
     for (const ScoreLinePtr& held : lines_) {
         cScoreLine& line = *held;
         if (!line.IsInSection(sectionFilter))
             continue;
         for (int seat = 1; seat <= seats; ++seat) {
             ScoreMatchPointSeat(line, seat, top);
-            const qint16 mirror = MirrorSeatNo(*env_->competition, static_cast<qint16>(seat));
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
-                                    line.CompetitorScore(seat), line.PlayerInSeat(mirror), 0, 0);
+                                    line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
+                                    0, 0);
         }
     }
     scored_ = true;
     return true;
+}
+
+std::array<qint16, 5> cBoard::MirrorSeats() const
+{
+    std::array<qint16, 5> mirrors{};
+    for (int seat = 1; seat <= env_->MaxSeatNo(); ++seat)
+        mirrors[static_cast<size_t>(seat)] = MirrorSeatNo(*env_->competition, static_cast<qint16>(seat));
+    return mirrors;
 }
 
 void cBoard::ScoreMatchPointSeat(cScoreLine& line, int seat, int top)
@@ -133,11 +142,31 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
         table.ACBLScale = env_->competition->ACBLPairsScoring();
         table.IMPDecimals = env_->competition->IMPRoundingDecimals();
     }
+    // A seat whose every line gives it a bridge score exactly when it gives seat 1 one,
+    // and no split score, has seat 1's field (turned round for East-West): it is
+    // copied rather than built again.
+    std::array<bool, 5> sameField{};
+    for (int seat = 2; seat <= seats; ++seat)
+        sameField[static_cast<size_t>(seat)] = true;
+    for (const ScoreLinePtr& held : lines_) {
+        const cScoreLine& line = *held;
+        if (!line.IsInSection(sectionFilter))
+            continue;
+        const int first = line.PlayerAwardType(1);
+        for (int seat = 2; seat <= seats; ++seat) {
+            const int kind = line.PlayerAwardType(seat);
+            if (kind == kKindWeighted || first == kKindWeighted
+                || (kind == kKindBridgeScore) != (first == kKindBridgeScore))
+                sameField[static_cast<size_t>(seat)] = false;
+        }
+    }
     for (const ScoreLinePtr& held : lines_) {
         const cScoreLine& line = *held;
         if (!line.IsInSection(sectionFilter))
             continue;
         for (int seat = 1; seat <= seats; ++seat) {
+            if (sameField[static_cast<size_t>(seat)])
+                continue;
             cFrequencyTable& table = tables_[static_cast<size_t>(seat - 1)];
             switch (line.PlayerAwardType(seat)) {
             case kKindBridgeScore:
@@ -155,6 +184,9 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
             }
         }
     }
+    for (int seat = 2; seat <= seats; ++seat)
+        if (sameField[static_cast<size_t>(seat)])
+            tables_[static_cast<size_t>(seat - 1)].TakeFieldOf(tables_[0]);
     for (int seat = 1; seat <= seats; ++seat)
         tables_[static_cast<size_t>(seat - 1)].ScoreTable(top);
 }
@@ -241,12 +273,12 @@ void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
 {
     ScoringResults& results = *env_->results;
     const int seats = env_->MaxSeatNo();
+    const std::array<qint16, 5> mirrors = MirrorSeats();
     for (const ScoreLinePtr& held : lines_) {
         const cScoreLine& line = *held;
         for (int seat = 1; seat <= seats; ++seat) {
-            const qint16 mirror = MirrorSeatNo(*env_->competition, static_cast<qint16>(seat));
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.Award(seat),
-                                    line.CompetitorScore(seat), line.PlayerInSeat(mirror),
+                                    line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
                                     withIMPTotals ? RoundToInt16(line.IMPScoreCount(seat), kSource) : 0,
                                     withIMPTotals ? line.PointsDifference(seat) : 0);
         }
@@ -444,6 +476,19 @@ void cBoard::UpdateSpecialPercentages(int sectionFilter)
                 line.SetCompetitorScore(seat, *points);
         }
     }
+}
+
+bool cBoard::HasAverageAwards(int sectionFilter) const
+{
+    const int seats = env_->MaxSeatNo();
+    for (const ScoreLinePtr& line : lines_) {
+        if (!line->IsInSection(sectionFilter))
+            continue;
+        for (int seat = 1; seat <= seats; ++seat)
+            if (line->PlayerAwardType(seat) == kKindAverage)
+                return true;
+    }
+    return false;
 }
 
 cWeightedScores* cBoard::GetWeightedScoreByIndex(int line, int seat) const

@@ -13,10 +13,6 @@ namespace qm {
 namespace {
 const QString kSource = QStringLiteral("cFrequencyTable");
 
-bool ScoreBelow(const cFrequencyTable::Entry& e, qint16 score)
-{
-    return e.score < score;
-}
 }  // namespace
 
 qint16 cFrequencyTable::Oriented(qint16 score) const
@@ -25,20 +21,55 @@ qint16 cFrequencyTable::Oriented(qint16 score) const
     return NorthOrSouth ? score : ToInt16(-qint32(score), kSource);
 }
 
+size_t cFrequencyTable::Position(qint16 oriented) const
+{
+    // The scores below it, counted: a field's handful of distinct scores are compared
+    // side by side, without the mispredicted branches of a binary search.
+    const qint16* scores = scores_.data();
+    const size_t n = scores_.size();
+    if (n > 64)
+        return static_cast<size_t>(std::lower_bound(scores, scores + n, oriented) - scores);
+    size_t below = 0;
+    for (size_t i = 0; i < n; ++i)
+        below += scores[i] < oriented ? 1 : 0;
+    return below;
+}
+
 const cFrequencyTable::Entry* cFrequencyTable::Find(qint16 oriented) const
 {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), oriented, ScoreBelow);
-    return it != entries_.end() && it->score == oriented ? &*it : nullptr;
+    const size_t i = Position(oriented);
+    return i < entries_.size() && scores_[i] == oriented ? &entries_[i] : nullptr;
 }
 
 void cFrequencyTable::Add(qint16 score, double frequency)
 {
     const qint16 s = Oriented(score);
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), s, ScoreBelow);
-    if (it != entries_.end() && it->score == s)
-        it->frequency += frequency;
-    else
-        entries_.insert(it, Entry{s, frequency, 0});
+    const size_t i = Position(s);
+    if (i < entries_.size() && scores_[i] == s) {
+        entries_[i].frequency += frequency;
+        return;
+    }
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    entries_.insert(entries_.begin() + at, Entry{s, frequency, 0});
+    scores_.insert(scores_.begin() + at, s);
+}
+
+void cFrequencyTable::TakeFieldOf(const cFrequencyTable& other)
+{
+    if (&other == this)
+        return;
+    if (other.NorthOrSouth == NorthOrSouth) {
+        entries_ = other.entries_;
+        scores_ = other.scores_;
+        return;
+    }
+    entries_.clear();
+    scores_.clear();
+    for (auto it = other.entries_.rbegin(); it != other.entries_.rend(); ++it) {
+        const qint16 s = ToInt16(-qint32(it->score), kSource);
+        entries_.push_back(Entry{s, it->frequency, 0});
+        scores_.push_back(s);
+    }
 }
 
 void cFrequencyTable::ScoreTable(int top)

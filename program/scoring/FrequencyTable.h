@@ -29,8 +29,15 @@ public:
     // Decimals the cross-IMP average is rounded to (0 to 4).
     int IMPDecimals = 0;
 
-    void Clear() { entries_.clear(); }
+    void Clear()
+    {
+        entries_.clear();
+        scores_.clear();
+    }
     void Add(qint16 score, double frequency);
+    // Takes the other table's field in place of its own: the same results, turned
+    // round when the other table is of the opposite side. Points come with ScoreTable.
+    void TakeFieldOf(const cFrequencyTable& other);
     // Fills every entry's points for the top; nothing on an empty table.
     void ScoreTable(int top);
     // Raises "Score not found" when the score is not in the table.
@@ -58,10 +65,13 @@ public:
 
 private:
     qint16 Oriented(qint16 score) const;
+    // Where the score is or would go among the entries.
+    size_t Position(qint16 oriented) const;
     const Entry* Find(qint16 oriented) const;
     double TotalFrequency() const;
 
     std::vector<Entry> entries_;
+    std::vector<qint16> scores_;  // the entries' scores again, side by side for searching
 };
 
 }  // namespace qm

@@ -232,12 +232,27 @@ cBoard& ResultsForScoring::NewBoard(int board, int box, int session)
 
 int ResultsForScoring::MaxBoardNo(int box, int session, bool) const
 {
+    for (const auto& [known, highest] : MaxBoardNos(session))
+        if (known == box)
+            return highest;
+    return 0;
+}
+
+std::vector<std::pair<int, int>> ResultsForScoring::MaxBoardNos(int session) const
+{
     if (session == 0)
         session = r_.CurrentSession();
-    int highest = 0;
-    for (const BoardPtr& entry : *r_.AllBoards)
-        if (entry->SessionNo() == session && entry->boxNo() == box && entry->WasPlayedInSection(0))
-            highest = std::max(highest, entry->boardNo());
+    std::vector<std::pair<int, int>> highest;
+    for (const BoardPtr& entry : *r_.AllBoards) {
+        if (entry->SessionNo() != session || !entry->WasPlayedInSection(0))
+            continue;
+        const int box = entry->boxNo();
+        auto it = std::find_if(highest.begin(), highest.end(), [box](const auto& p) { return p.first == box; });
+        if (it == highest.end())
+            highest.emplace_back(box, entry->boardNo());
+        else
+            it->second = std::max(it->second, entry->boardNo());
+    }
     return highest;
 }
 

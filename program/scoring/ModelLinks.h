@@ -117,6 +117,7 @@ public:
     // Among the boards of the session (0: the current one) and box that the
     // container counts as played; the Swiss flag is not consulted.
     int MaxBoardNo(int box, int session, bool swiss) const override;
+    std::vector<std::pair<int, int>> MaxBoardNos(int session) const override;
     void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
                          int comparisons, qint32 pointsDifference) override;
     std::optional<double> CompetitorPoints(int number, bool ew, int board) const override;

@@ -33,11 +33,14 @@ cScoreLine::cScoreLine(const ScoringEnv& env) : env_(&env)
     awards_.fill(award::kPlayed);
 }
 
-size_t cScoreLine::SeatIndex(int seat)
+void cScoreLine::ThrowSeatOutOfRange()
 {
-    if (seat < 1 || seat > 4)
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
-    return static_cast<size_t>(seat - 1);
+    throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+}
+
+void cScoreLine::ThrowInvalidSeat()
+{
+    throw Error::User(kSource, QStringLiteral("Invalid seat no."));
 }
 
 int cScoreLine::MaxSeat() const
@@ -48,22 +51,6 @@ int cScoreLine::MaxSeat() const
 bool cScoreLine::SplitNumbering() const
 {
     return env_->competition->ForcedMitchell();
-}
-
-qint16 cScoreLine::PlayerInSeat(int seat) const
-{
-    switch (seat) {
-    case 1:
-        return ns_;
-    case 2:
-        return EW;
-    case 3:
-        return SouthPlayer;
-    case 4:
-        return WestPlayer;
-    default:
-        throw Error::User(kSource, QStringLiteral("Invalid seat no."));
-    }
 }
 
 void cScoreLine::SetNSScore(qint16 value)
@@ -85,40 +72,10 @@ void cScoreLine::SetNSScore(qint16 value)
     RefreshWeightedScoreSets();
 }
 
-qint16 cScoreLine::Award(int seat) const
-{
-    return awards_[SeatIndex(seat)];
-}
-
 void cScoreLine::SetAward(int seat, qint16 code)
 {
     awards_[SeatIndex(seat)] = code;
     RefreshWeightedScoreSets();
-}
-
-int cScoreLine::PlayerAwardType(int seat) const
-{
-    return ScoreKind(Award(seat));
-}
-
-double cScoreLine::CompetitorScore(int seat) const
-{
-    return competitorScores_[SeatIndex(seat)];
-}
-
-void cScoreLine::SetCompetitorScore(int seat, double score)
-{
-    competitorScores_[SeatIndex(seat)] = score;
-}
-
-qint16 cScoreLine::ResultType(int seat) const
-{
-    return resultTypes_[SeatIndex(seat)];
-}
-
-void cScoreLine::SetResultType(int seat, qint16 type)
-{
-    resultTypes_[SeatIndex(seat)] = type;
 }
 
 qint32 cScoreLine::PointsDifference(int seat) const
@@ -155,19 +112,9 @@ void cScoreLine::DecrementComparisonCount(int seat)
     comparisonCount_[i] = Sub16(comparisonCount_[i], 1, kSource);
 }
 
-bool cScoreLine::ContainsResults() const
-{
-    return !IsNotPlayedScore(nsScore_);
-}
-
 int cScoreLine::Section() const
 {
     return env_->competition->GetPlayersSection(ns_, SessionNo);
-}
-
-bool cScoreLine::IsInSection(int section) const
-{
-    return section == 0 || Section() == section;
 }
 
 bool cScoreLine::AllSameSection() const
@@ -201,10 +148,14 @@ void cScoreLine::CheckValidFor(int exportType) const
 
 bool cScoreLine::ContainsFractionalScores() const
 {
-    for (int seat = 1; seat <= 4; ++seat) {
-        const size_t i = SeatIndex(seat);
-        if (awards_[i] != award::kDidNotPlay
-            && std::abs(competitorScores_[i] - std::round(competitorScores_[i])) >= 0.00001)
+    for (size_t i = 0; i < awards_.size(); ++i) {
+        const double score = competitorScores_[i];
+        if (awards_[i] == award::kDidNotPlay)
+            continue;
+        // Whole scores, by far the most, are told by a conversion alone.
+        if (std::abs(score) < 1e15 && score == static_cast<double>(static_cast<qint64>(score)))
+            continue;
+        if (std::abs(score - std::round(score)) >= 0.00001)
             return true;
     }
     return false;

@@ -6,6 +6,7 @@
 // 4 West. A line writes and reads its results-file record and writes itself as a
 // TRAVELLER_LINE of the results export.
 
+#include "program/foundation/ScoreCodes.h"
 #include "program/scoring/WeightedScores.h"
 
 #include <QString>
@@ -48,21 +49,36 @@ public:
     qint16 NS() const { return ns_; }
     void SetNS(qint16 number) { ns_ = number; }
     // The number in seat 1 to 4; any other seat raises "Invalid seat no.".
-    qint16 PlayerInSeat(int seat) const;
+    qint16 PlayerInSeat(int seat) const
+    {
+        switch (seat) {
+        case 1:
+            return ns_;
+        case 2:
+            return EW;
+        case 3:
+            return SouthPlayer;
+        case 4:
+            return WestPlayer;
+        default:
+            ThrowInvalidSeat();
+        }
+    }
 
     qint16 NSScore() const { return nsScore_; }
     // Stores a score or score code and brings the seats' award codes into line.
     void SetNSScore(qint16 value);
 
-    qint16 Award(int seat) const;
+    // The per-seat members are inline: scoring asks them for every seat of every line.
+    qint16 Award(int seat) const { return awards_[SeatIndex(seat)]; }
     void SetAward(int seat, qint16 code);
     std::array<qint16, 4> getAwardArray() const { return awards_; }
-    int PlayerAwardType(int seat) const;
+    int PlayerAwardType(int seat) const { return ScoreKind(Award(seat)); }
 
-    double CompetitorScore(int seat) const;
-    void SetCompetitorScore(int seat, double score);
-    qint16 ResultType(int seat) const;
-    void SetResultType(int seat, qint16 type);
+    double CompetitorScore(int seat) const { return competitorScores_[SeatIndex(seat)]; }
+    void SetCompetitorScore(int seat, double score) { competitorScores_[SeatIndex(seat)] = score; }
+    qint16 ResultType(int seat) const { return resultTypes_[SeatIndex(seat)]; }
+    void SetResultType(int seat, qint16 type) { resultTypes_[SeatIndex(seat)] = type; }
 
     // The summed differences, made whole (halves to even).
     qint32 PointsDifference(int seat) const;
@@ -74,9 +90,9 @@ public:
     void DecrementComparisonCount(int seat);
 
     // False for the not-played scores -103 and -109.
-    bool ContainsResults() const;
+    bool ContainsResults() const { return nsScore_ != nsscore::kNotPlayed && nsScore_ != nsscore::kNotPlayedToo; }
     int Section() const;
-    bool IsInSection(int section) const;
+    bool IsInSection(int section) const { return section == 0 || Section() == section; }
     bool AllSameSection() const;
     QString ContractDetails() const;
     void CheckValidFor(int exportType) const;
@@ -110,7 +126,15 @@ public:
     const ScoringEnv& Env() const { return *env_; }
 
 private:
-    static size_t SeatIndex(int seat);
+    // Seats 1 to 4; any other raises subscript out of range.
+    static size_t SeatIndex(int seat)
+    {
+        if (seat < 1 || seat > 4) [[unlikely]]
+            ThrowSeatOutOfRange();
+        return static_cast<size_t>(seat - 1);
+    }
+    [[noreturn]] static void ThrowSeatOutOfRange();
+    [[noreturn]] static void ThrowInvalidSeat();
     int MaxSeat() const;
     bool SplitNumbering() const;
     int NorthSouthPercentage() const;

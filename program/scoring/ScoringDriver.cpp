@@ -213,16 +213,30 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
     r_.SetTopForSession(session, top);
 
     const bool noMovement = c.MovementType() == 0;
+    const cSectionsByBox sectionsByBox(env_, session);
     bool missingExpected = false;
-    std::vector<cBoard*> scored;
+    ScoredBoardsBySection scored(c.NumberOfSections(static_cast<qint16>(session)));
+    // Averages get their points once the competitors' own percentages are known; the
+    // other boards' lines are final once scored.
+    const bool matchPoints = r_.Scoring() == kMatchPoints;
+    std::vector<cBoard*> withAverages;
+    bool fractional = false;
     int linesOnPrevious = 0;
     int setFirst = 0;
     int setLast = -1;
+    // Everything asked of a board's lines is asked while they are at hand: a large
+    // field's lines do not stay in the cache from one walk over them to the next.
     for (cBoard* board : boards) {
         if (board->ScoreUp(top, r_.Scoring(), filter))
-            scored.push_back(board);
+            scored.Count(*board);
+        // The seats the competitors sat; the director's adjustments do not consult them.
+        board->SetPlayerSeats(filter);
+        if (matchPoints && board->HasAverageAwards(filter))
+            withAverages.push_back(board);
+        else
+            fractional = fractional || board->IncludesFractionalScores();
         if (!noMovement) {
-            if (!board->AllScoresPresent(0))
+            if (!missingExpected && !board->AllScoresPresent(0, sectionsByBox))
                 missingExpected = true;
             continue;
         }
@@ -252,14 +266,13 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
 
     ApplyAdjustments(top);
 
-    for (cBoard* board : boards)
-        board->SetPlayerSeats(filter);
-
     ApplyTheSeventyPercentRule(scored, top);
 
-    if (r_.Scoring() == kMatchPoints)
-        for (cBoard* board : boards)
-            board->UpdateSpecialPercentages(filter);
+    // Neither the adjustments, the rankings nor the master points change a line's score.
+    for (cBoard* board : withAverages) {
+        board->UpdateSpecialPercentages(filter);
+        fractional = fractional || board->IncludesFractionalScores();
+    }
 
     SetMitchellFlag();
 
@@ -272,11 +285,10 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
     TraceLine(QStringLiteral("cResult::ScoreUpSession Create anomalies list"));
 
     SessionScoringInfo& info = r_.SessionInfo(session);
-    info.IncludesFractionalScores =
-        std::any_of(boards.begin(), boards.end(), [](const cBoard* b) { return b->IncludesFractionalScores(); });
+    info.IncludesFractionalScores = fractional;
     TraceLine(QStringLiteral("cResult::ScoreUpSession Checking everyone played the same"));
     info.AllPlayedTheSame = r_.CheckAllPlayedTheSame(false);
-    info.Scored = !scored.empty();
+    info.Scored = scored.allScored > 0;
     TraceLine(QStringLiteral("cResult::ScoreUpSession Exit"));
     return info.Scored;
 }
@@ -350,34 +362,40 @@ void cScoringDriver::ApplyAdjustments(int top)
     }
 }
 
-void cScoringDriver::ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scored, int top)
+cScoringDriver::ScoredBoardsBySection::ScoredBoardsBySection(int sections)
+    : bySection(static_cast<size_t>(std::max(sections, 0)) + 1, 0), lastCounted(bySection.size(), nullptr)
+{}
+
+void cScoringDriver::ScoredBoardsBySection::Count(const cBoard& board)
+{
+    ++allScored;
+    for (const ScoreLinePtr& line : board.Lines()) {
+        const int section = line->Section();
+        if (section < 1 || section >= static_cast<int>(bySection.size()))
+            continue;
+        const size_t s = static_cast<size_t>(section);
+        if (lastCounted[s] != &board) {
+            lastCounted[s] = &board;
+            ++bySection[s];
+        }
+    }
+}
+
+void cScoringDriver::ApplyTheSeventyPercentRule(const ScoredBoardsBySection& scored, int top)
 {
     // A competitor is held against the scored boards that hold a line of its own
     // section: with sections in separate boxes nobody could play them all.
     const ScoringCompetition& competition = *env_.competition;
     const int session = r_.CurrentSession();
-    std::vector<int> boardsOfSection(static_cast<size_t>(competition.NumberOfSections(static_cast<qint16>(session)))
-                                     + 1);
-    std::vector<const cBoard*> lastCounted(boardsOfSection.size(), nullptr);
-    for (const cBoard* board : scored) {
-        for (int i = 1; i <= board->ScoreLines(); ++i) {
-            const int section = board->ScoreLine(i)->Section();
-            if (section < 1 || section >= static_cast<int>(boardsOfSection.size()))
-                continue;
-            const size_t s = static_cast<size_t>(section);
-            if (lastCounted[s] != board) {
-                lastCounted[s] = board;
-                ++boardsOfSection[s];
-            }
-        }
-    }
-    const int allScored = static_cast<int>(scored.size());
+    const std::vector<int>& boardsOfSection = scored.bySection;
+    const int allScored = scored.allScored;
 
     CompetitorPtr candidate;
     int candidatePlayed = 0;
     int candidateBoards = 0;
     auto consider = [&](const CompetitorPtr& competitor) {
-        const int played = competitor->BoardsPlayed(false);
+        // The boards the total counts are the boards played (with a result or award).
+        const int played = competitor->CalculateSpecialPercentagesAndScore(top);
         int boards = allScored;
         const int section = competition.GetPlayersSection(competitor->SectionAndNumber, session);
         if (r_.SectionFilter == 0 && section >= 1 && section < static_cast<int>(boardsOfSection.size()))
@@ -388,7 +406,6 @@ void cScoringDriver::ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scor
             candidatePlayed = played;
             candidateBoards = boards;
         }
-        competitor->CalculateSpecialPercentagesAndScore(top);
     };
     for (const CompetitorPtr& competitor : r_.GetPool(false))
         consider(competitor);
@@ -491,7 +508,7 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
 
     TraceLine(QStringLiteral("cResult::SetRankings Process all competitors"));
     const bool lastOfEvent = session == c.NumberOfSessions();
-    std::vector<CompetitorPtr> taking;
+    std::vector<const CompetitorPtr*> taking;
     const bool tracing = r_.services().trace != nullptr;
     for (const CompetitorPtr& competitor : candidates) {
         if (tracing)
@@ -500,7 +517,7 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
             continue;
         if (!teams)
             competitor->ClearRankingScore();
-        taking.push_back(competitor);
+        taking.push_back(&competitor);
         if (lastOfEvent && strata_) {
             const int stratum = strata_->StratumOf(*competitor);
             strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, 2);
@@ -530,8 +547,8 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     TraceLine(QStringLiteral("cResult::SetRankings exit"));
 }
 
-void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<CompetitorPtr>& competitors, bool sessionOnly,
-                                 bool useTieBreak)
+void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors,
+                                 bool sessionOnly, bool useTieBreak)
 {
     // The same list, positions and tie counts as placing the competitors one by one
     // in arrival order (ties keep that order), by one sort instead of an insertion
@@ -539,13 +556,13 @@ void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<Competitor
     const int session = sessionOnly ? r_.CurrentSession() : -1;
     const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
     struct Entry {
-        CompetitorPtr competitor;
+        const CompetitorPtr* competitor;
         cRankingData* record;
     };
     std::vector<Entry> entries;
     entries.reserve(competitors.size());
-    for (const CompetitorPtr& competitor : competitors)
-        entries.push_back(Entry{competitor, competitor->RankingScore(session).get()});
+    for (const CompetitorPtr* competitor : competitors)
+        entries.push_back(Entry{competitor, &(*competitor)->RankingRecord(session)});
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         return a.record->CompareScore(b.record, useTieBreak, headToHead) == 1;
     });
@@ -558,7 +575,7 @@ void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<Competitor
         for (size_t i = first; i < last; ++i) {
             entries[i].record->SetPosition(useTieBreak, ToInt16(qint64(first) + 1, kSource));
             entries[i].record->SetNumberOnThisScore(useTieBreak, ToInt16(qint64(last - first), kSource));
-            list.push_back(entries[i].competitor);
+            list.push_back(*entries[i].competitor);
         }
         first = last;
     }

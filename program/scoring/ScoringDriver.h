@@ -130,10 +130,19 @@ private:
     void CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice, int boardsPerSet,
                     int& setFirst, int& setLast);
     void ApplyAdjustments(int top);
-    void ApplyTheSeventyPercentRule(const std::vector<cBoard*>& scored, int top);
+    // The scored boards that hold a line of each section, counted board by board as
+    // they are scored.
+    struct ScoredBoardsBySection {
+        int allScored = 0;
+        std::vector<int> bySection;  // by section from 1
+        std::vector<const cBoard*> lastCounted;
+        explicit ScoredBoardsBySection(int sections);
+        void Count(const cBoard& board);
+    };
+    void ApplyTheSeventyPercentRule(const ScoredBoardsBySection& scored, int top);
     void SetMitchellFlag();
     void SetRankings(bool isLastSession, int which);
-    void PlaceInList(RankingPool& list, const std::vector<CompetitorPtr>& competitors, bool sessionOnly,
+    void PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly,
                      bool useTieBreak);
     void SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition);
     void RankTeams();

@@ -15,6 +15,8 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -73,6 +75,9 @@ public:
     virtual cBoard& NewBoard(int board, int box, int session) = 0;
     // The highest board number among the session's boards (of one box); 0 when none.
     virtual int MaxBoardNo(int box, int session, bool swiss) const = 0;
+    // The same for every box at once, as (box, highest board) pairs for the boxes that
+    // have boards: a walk over all the boxes asks once.
+    virtual std::vector<std::pair<int, int>> MaxBoardNos(int session) const = 0;
     // Posts a seat's result to the competitor's score card for the current session;
     // nothing for number 0, and errors stay with the container.
     virtual void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,

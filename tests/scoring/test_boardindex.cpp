@@ -114,6 +114,7 @@ TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
     competition.maxMovementBox = 2;
     FakeMovementQueries movement;
     movement.expectedScores = 2;
+    movement.highestBoard = 1;  // board 1 in every box
     competition.movements[{1, 1}] = &movement;
     cIntegerList emergency;
     emergency.SetTo(QStringLiteral("3"));
@@ -131,6 +132,44 @@ TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
     competition.movementType = 0;
     EXPECT_TRUE(board.AllScoresPresent(1));
     EXPECT_FALSE(board.AllScoresPresent(2));
+}
+
+TEST_F(BoardIndexTest, AllScoresPresentAsksOnlyTheSectionsWhoseMovementsHoldTheBoard)
+{
+    // Section 1 plays boards 1-8 in box 1 and section 2 boards 1-4 in box 2, each
+    // expecting two results a board; a section's lines count only for its own.
+    competition.movementType = 1;
+    competition.view.sections = 2;
+    FakeMovementQueries first;
+    first.highestBoardByBox[1] = 8;
+    first.expectedScores = 2;
+    first.expectedByBoardAndBox[{1, 2}] = 0;
+    FakeMovementQueries second;
+    second.highestBoardByBox[2] = 4;
+    second.expectedScores = 2;
+    second.expectedByBoardAndBox[{1, 1}] = 0;
+    competition.movements[{1, 1}] = &first;
+    competition.movements[{2, 1}] = &second;
+
+    cBoard& inBox2 = *results.Board(1, 2, 1, false);
+    Add(inBox2, 1001, 1002, 100);
+    Add(inBox2, 1, 2, 100);  // a section 1 line does not make up section 2's
+    const cSectionsByBox sections(env, 1);
+    for (bool walk : {false, true}) {
+        auto present = [&](const cBoard& b) { return walk ? b.AllScoresPresent(0, sections) : b.AllScoresPresent(0); };
+        EXPECT_FALSE(present(inBox2)) << walk;
+        Add(inBox2, 1003, 1004, 100);
+        EXPECT_TRUE(present(inBox2)) << walk;
+        inBox2.DeleteScoreFor(1003, false);
+    }
+
+    // Board 6 of box 1 is section 1's alone; board 6 of box 2 is nobody's.
+    cBoard& sixInBox1 = MakeBoard(6, 1);
+    EXPECT_FALSE(sixInBox1.AllScoresPresent(0, sections));
+    Add(sixInBox1, 3, 4, 100);
+    Add(sixInBox1, 5, 6, 100);
+    EXPECT_TRUE(sixInBox1.AllScoresPresent(0, sections));
+    EXPECT_TRUE(MakeBoard(6, 2).AllScoresPresent(0, sections));
 }
 
 }  // namespace

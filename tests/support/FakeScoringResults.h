@@ -64,13 +64,20 @@ public:
     }
     int MaxBoardNo(int box, int session, bool) const override
     {
+        for (const auto& [known, highest] : MaxBoardNos(session))
+            if (known == box)
+                return highest;
+        return 0;
+    }
+    std::vector<std::pair<int, int>> MaxBoardNos(int session) const override
+    {
         if (session == 0)
             session = currentSession;
-        int highest = 0;
+        std::map<int, int> highest;
         for (const auto& [key, board] : boards_)
-            if (board->SessionNo == session && board->boxNo == box)
-                highest = std::max<int>(highest, board->boardNo);
-        return highest;
+            if (board->SessionNo == session)
+                highest[board->boxNo] = std::max<int>(highest[board->boxNo], board->boardNo);
+        return {highest.begin(), highest.end()};
     }
     int BoardCount() const { return static_cast<int>(boards_.size()); }
 
