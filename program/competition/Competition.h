@@ -126,7 +126,17 @@ public:
     // ---- Numbering ----
     int MakeSectionAndNumber(int section, int number) const;
     void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const;
-    int GetPlayersSection(int number, int session) const;
+    // Inline for numbers joined as (section - 1) x 1000 + number: scoring asks it for
+    // every line.
+    int GetPlayersSection(int number, int session) const
+    {
+        if (!uniqueNumbers_)
+            return number / 1000 + 1;
+        int section = 0;
+        int within = 0;
+        SplitOutSectionAndNumber(number, session, section, within);
+        return section;
+    }
     int GetRawPairNumber(int number) const;
     int CompetitorNumberFromSectionAndNumber(int number) const;
     cCompetitorID MakeCompetitorID(int section, int number, bool ew) const;

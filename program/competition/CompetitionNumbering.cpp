@@ -35,14 +35,6 @@ void cCompetition::SplitOutSectionAndNumber(int number, int session, int& sectio
     }
 }
 
-int cCompetition::GetPlayersSection(int number, int session) const
-{
-    int section = 0;
-    int within = 0;
-    SplitOutSectionAndNumber(number, session, section, within);
-    return section;
-}
-
 int cCompetition::GetRawPairNumber(int number) const
 {
     if (uniqueNumbers_)

@@ -33,18 +33,31 @@ inline constexpr int kSwapped = 6;
 inline constexpr int kExportEcats = 1;
 
 class cScoreLine {
+    // What scoring reads of every line comes first, so a large field's lines each
+    // cost it one cache line: the competitors, the score, the seats' codes and results.
+    const ScoringEnv* env_;
+    qint16 ns_ = 0;
+    qint16 nsScore_ = 0;
+    std::array<qint16, 4> awards_;
+    std::array<qint16, 4> resultTypes_{};
+
+public:
+    qint16 SessionNo = 0;
+    qint16 EW = 0;
+    qint16 SouthPlayer = 0;
+    qint16 WestPlayer = 0;
+
+private:
+    std::array<double, 4> competitorScores_{};
+
 public:
     explicit cScoreLine(const ScoringEnv& env);
 
     bool DeletedFromBridgemate = false;
-    qint16 SessionNo = 0;
     QString ContractEtc;
     QString LeadCard;
     qint32 OrderOfPlay = 0;
     bool IsNew = true;
-    qint16 EW = 0;
-    qint16 SouthPlayer = 0;
-    qint16 WestPlayer = 0;
 
     qint16 NS() const { return ns_; }
     void SetNS(qint16 number) { ns_ = number; }
@@ -139,12 +152,6 @@ private:
     bool SplitNumbering() const;
     int NorthSouthPercentage() const;
 
-    const ScoringEnv* env_;
-    qint16 ns_ = 0;
-    qint16 nsScore_ = 0;
-    std::array<qint16, 4> awards_;
-    std::array<double, 4> competitorScores_{};
-    std::array<qint16, 4> resultTypes_{};
     std::array<std::shared_ptr<cWeightedScores>, 4> weighted_{};
     std::array<double, 4> pointsDifference_{};
     std::array<qint16, 4> comparisonCount_{};
