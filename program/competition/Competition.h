@@ -39,7 +39,7 @@ struct CompetitionServices {
     TeamFactory makeTeam;                   // creates an empty team; empty: the competition's own
 };
 
-class cCompetition : public CompetitionView {
+class cCompetition final : public CompetitionView {
 public:
     explicit cCompetition(CompetitionServices services);
     ~cCompetition() override;

@@ -83,12 +83,6 @@ void cCompetitor::ThrowSessionOutOfRange()
     throw Error::Runtime(err::SubscriptOutOfRange, kSource);
 }
 
-void cCompetitor::SetPole(int session, int bits)
-{
-    SessionData& s = Session(session);
-    s.Poles = static_cast<qint16>(s.Poles | bits);
-}
-
 int cCompetitor::PolesPlayed(int session) const
 {
     return Session(session == 0 ? results_->CurrentSession() : session).Poles;

@@ -155,7 +155,11 @@ public:
 
     // ---- Session records ----
     void SetNumberOfSessions(int n);
-    void SetPole(int session, int bits);
+    void SetPole(int session, int bits)
+    {
+        SessionData& s = Session(session);
+        s.Poles = static_cast<qint16>(s.Poles | bits);
+    }
     // Session 0 is the current session.
     int PolesPlayed(int session) const;
     // Named, or a player has an id.

@@ -407,16 +407,6 @@ void cResult::SetSwissAvoidRematches(bool value)
 
 // ---- Competitor pools ------------------------------------------------------------
 
-CompetitorPool& cResult::GetPool(bool ew)
-{
-    return ew && competition().ForcedMitchell() ? eastWest_ : northSouth_;
-}
-
-const CompetitorPool& cResult::GetPool(bool ew) const
-{
-    return ew && competition().ForcedMitchell() ? eastWest_ : northSouth_;
-}
-
 std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const
 {
     PoolIndex& index = poolIndex_[&pool == &eastWest_ ? 1 : 0];

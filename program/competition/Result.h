@@ -4,6 +4,7 @@
 // East-West), the session in view, the scoring options and the values scoring
 // leaves behind. One instance lives for the whole run and is reset in place.
 
+#include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/CompetitorID.h"
 #include "program/competition/Neighbours.h"
@@ -138,8 +139,12 @@ public:
     void SaveSortOrderAsDefaultInRegistry();
 
     // ---- Competitor pools ----
-    CompetitorPool& GetPool(bool ew);
-    const CompetitorPool& GetPool(bool ew) const;
+    // East-West's own pool only in a forced Mitchell.
+    CompetitorPool& GetPool(bool ew) { return ew && competition().ForcedMitchell() ? eastWest_ : northSouth_; }
+    const CompetitorPool& GetPool(bool ew) const
+    {
+        return ew && competition().ForcedMitchell() ? eastWest_ : northSouth_;
+    }
     cCompetitorID NextAvailableCompId(int section, bool ew) const;
     void DeleteNonExistentCompetitors();
     CompetitorPtr MakeSureCompetitorExists(int sectionAndNumber, bool ew);

@@ -718,12 +718,13 @@ int cBoard::RemoveBadResults()
 void cBoard::SetPlayerSeats(int section)
 {
     ScoringResults& results = *env_->results;
+    const bool individual = Individual();
     for (const ScoreLinePtr& line : lines_) {
         if (!line->IsInSection(section) || !line->ContainsResults())
             continue;
         results.SetCompetitorPole(line->NS(), false, SessionNo, 1);
         results.SetCompetitorPole(line->EW, true, SessionNo, 2);
-        if (Individual()) {
+        if (individual) {
             results.SetCompetitorPole(line->SouthPlayer, false, SessionNo, 1);
             results.SetCompetitorPole(line->WestPlayer, true, SessionNo, 2);
         }

@@ -83,9 +83,11 @@ bool cBoard::ScoreUp(int top, int scoringMethod, int sectionFilter)
 
 std::array<qint16, 5> cBoard::MirrorSeats() const
 {
+    // Seat s faces seat seats + 1 - s.
     std::array<qint16, 5> mirrors{};
-    for (int seat = 1; seat <= env_->MaxSeatNo(); ++seat)
-        mirrors[static_cast<size_t>(seat)] = MirrorSeatNo(*env_->competition, static_cast<qint16>(seat));
+    const int seats = env_->MaxSeatNo();
+    for (int seat = 1; seat <= seats; ++seat)
+        mirrors[static_cast<size_t>(seat)] = static_cast<qint16>(seats + 1 - seat);
     return mirrors;
 }
 
@@ -135,12 +137,14 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
     ContainsWeightedScores = false;
     const int seats = env_->MaxSeatNo();
     tableCount_ = seats;
+    const bool acbl = env_->competition->ACBLPairsScoring();
+    const int impDecimals = env_->competition->IMPRoundingDecimals();
     for (int seat = 1; seat <= seats; ++seat) {
         cFrequencyTable& table = tables_[static_cast<size_t>(seat - 1)];
         table.Clear();
         table.NorthOrSouth = !IsEastWestSeat(seat);
-        table.ACBLScale = env_->competition->ACBLPairsScoring();
-        table.IMPDecimals = env_->competition->IMPRoundingDecimals();
+        table.ACBLScale = acbl;
+        table.IMPDecimals = impDecimals;
     }
     // A seat whose every line gives it a bridge score exactly when it gives seat 1 one,
     // and no split score, has seat 1's field (turned round for East-West): it is

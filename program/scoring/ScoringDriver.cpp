@@ -119,6 +119,16 @@ bool cScoringDriver::ScoreUp()
     return result;
 }
 
+std::vector<const CompetitorPool*> cScoringDriver::Pools() const
+{
+    // East-West's pool is a pool of its own only in a forced Mitchell; otherwise it is
+    // North-South's, whose competitors are visited once.
+    std::vector<const CompetitorPool*> pools{&r_.GetPool(false)};
+    if (&r_.GetPool(true) != pools.front())
+        pools.push_back(&r_.GetPool(true));
+    return pools;
+}
+
 bool cScoringDriver::Scorable() const
 {
     int boards = 0;
@@ -175,10 +185,9 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
         return false;
     }
 
-    for (const CompetitorPtr& competitor : r_.GetPool(false))
-        competitor->Reset(highestBoard);
-    for (const CompetitorPtr& competitor : r_.GetPool(true))
-        competitor->Reset(highestBoard);
+    for (const CompetitorPool* pool : Pools())
+        for (const CompetitorPtr& competitor : *pool)
+            competitor->Reset(highestBoard);
 
     const int boardsPerSet = c.DefaultBoardsPerSet();
     int mostPlayed = 0;
@@ -407,10 +416,9 @@ void cScoringDriver::ApplyTheSeventyPercentRule(const ScoredBoardsBySection& sco
             candidateBoards = boards;
         }
     };
-    for (const CompetitorPtr& competitor : r_.GetPool(false))
-        consider(competitor);
-    for (const CompetitorPtr& competitor : r_.GetPool(true))
-        consider(competitor);
+    for (const CompetitorPool* pool : Pools())
+        for (const CompetitorPtr& competitor : *pool)
+            consider(competitor);
 
     if (candidate && 0.7 * candidateBoards > candidatePlayed) {
         r_.Passes70PercentRule = false;

@@ -127,6 +127,8 @@ public:
 private:
     bool ScoreUpSession(bool isLastSession);
     std::vector<cBoard*> SessionBoards(int minLines) const;
+    // The competitor pools, each once.
+    std::vector<const CompetitorPool*> Pools() const;
     void CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice, int boardsPerSet,
                     int& setFirst, int& setLast);
     void ApplyAdjustments(int top);
