@@ -157,6 +157,36 @@ TEST_F(DriverTest, AnAdjustmentCountsOnlyInItsOwnSession)
     EXPECT_TRUE(HasAnomaly(QStringLiteral("Director Adjustment error: Board 9 not played"), 30));
 }
 
+struct FractionCase {
+    const char* name;
+    qint16 firstAward;       // pair 5's on board 1 (North-South; East-West gets its mirror)
+    qint16 secondBoardLast;  // the last North-South score on board 2
+    bool fractional;
+};
+
+TEST_F(DriverTest, TheSessionNotesAFractionalScoreWhereverItComesFrom)
+{
+    // Four results and an award on each board make a top of 8; four equal results
+    // factor to a whole 4 each, so only what a case changes can bring a fraction.
+    const std::vector<FractionCase> cases{
+        {"whole scores and averages", award::kAverage, 420, false},
+        {"60% of 8 for an average plus", award::kAveragePlus, 420, true},
+        {"a factored field", award::kAverage, 450, true},
+    };
+    for (const FractionCase& c : cases) {
+        result.Clear(true);
+        for (int b = 1; b <= 2; ++b)
+            for (int pair = 1; pair <= 4; ++pair)
+                Add(Board(b), pair, 100 + pair, b == 2 && pair == 4 ? c.secondBoardLast : qint16(420));
+        const qint16 mirror = c.firstAward == award::kAveragePlus ? award::kAverageMinus : c.firstAward;
+        Award(Board(1), 5, 105, c.firstAward, mirror);
+        Award(Board(2), 5, 105, award::kAverage, award::kAverage);
+        ASSERT_TRUE(Driver().ScoreUp()) << c.name;
+        ASSERT_EQ(result.TopForSession(1), 8) << c.name;
+        EXPECT_EQ(result.SessionInfo(1).IncludesFractionalScores, c.fractional) << c.name;
+    }
+}
+
 // ---- The 70% rule ---------------------------------------------------------------------
 
 TEST_F(DriverTest, APairWithTooFewRecordedBoardsFailsTheSeventyPercentRule)
