@@ -125,13 +125,19 @@ public:
 
     // ---- Numbering ----
     int MakeSectionAndNumber(int section, int number) const;
-    void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const;
     // Inline for numbers joined as (section - 1) x 1000 + number: scoring asks it for
     // every line.
+    void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const
+    {
+        if (!uniqueNumbers_) {
+            section = number / 1000 + 1;
+            numberWithinSection = number % 1000;
+            return;
+        }
+        FindSectionOfUniqueNumber(number, session, section, numberWithinSection);
+    }
     int GetPlayersSection(int number, int session) const
     {
-        if (!uniqueNumbers_)
-            return number / 1000 + 1;
         int section = 0;
         int within = 0;
         SplitOutSectionAndNumber(number, session, section, within);
@@ -213,6 +219,8 @@ public:
     TeamPtr NewTeam() const;
 
 private:
+    // Unique numbers: the section whose competitors include the number (1 when none do).
+    void FindSectionOfUniqueNumber(int number, int session, int& section, int& numberWithinSection) const;
     void SetUpFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams);
     void ReadSettings();
     int SideCode(bool ew) const;

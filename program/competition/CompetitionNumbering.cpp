@@ -17,13 +17,8 @@ int cCompetition::MakeSectionAndNumber(int section, int number) const
     return ToInt16(uniqueNumbers_ ? qint64(number) : qint64(section - 1) * 1000 + number, kSource);
 }
 
-void cCompetition::SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const
+void cCompetition::FindSectionOfUniqueNumber(int number, int session, int& section, int& numberWithinSection) const
 {
-    if (!uniqueNumbers_) {
-        section = number / 1000 + 1;
-        numberWithinSection = number % 1000;
-        return;
-    }
     numberWithinSection = number;
     section = 1;
     const cSessionInfo& target = GetSession(session);

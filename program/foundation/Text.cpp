@@ -132,11 +132,6 @@ bool DoublesEqual(double a, double b)
     return std::fabs(a - b) < 0.00001;
 }
 
-bool IsNotPlayedScore(qint16 northSouthScore)
-{
-    return northSouthScore == -103 || northSouthScore == -109;
-}
-
 qint16 NumberWithinSection(qint16 value)
 {
     return static_cast<qint16>(value % 1000);

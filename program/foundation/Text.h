@@ -51,8 +51,11 @@ bool StartsWithDigit(const QString& text);
 QString DigitsOnly(const QString& text);
 // True when the two differ by less than 0.00001.
 bool DoublesEqual(double a, double b);
-// The not-played North-South scores -103 and -109.
-bool IsNotPlayedScore(qint16 northSouthScore);
+// The not-played North-South scores -103 and -109. Inline: scoring asks it of every line.
+inline bool IsNotPlayedScore(qint16 northSouthScore)
+{
+    return northSouthScore == -103 || northSouthScore == -109;
+}
 // The number within its section: value modulo 1000, keeping the sign.
 qint16 NumberWithinSection(qint16 value);
 

@@ -83,11 +83,10 @@ bool cBoard::ScoreUp(int top, int scoringMethod, int sectionFilter)
 
 std::array<qint16, 5> cBoard::MirrorSeats() const
 {
-    // Seat s faces seat seats + 1 - s.
     std::array<qint16, 5> mirrors{};
     const int seats = env_->MaxSeatNo();
     for (int seat = 1; seat <= seats; ++seat)
-        mirrors[static_cast<size_t>(seat)] = static_cast<qint16>(seats + 1 - seat);
+        mirrors[static_cast<size_t>(seat)] = MirrorSeatNo(*env_->competition, static_cast<qint16>(seat));
     return mirrors;
 }
 

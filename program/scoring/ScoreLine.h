@@ -7,6 +7,7 @@
 // TRAVELLER_LINE of the results export.
 
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
 #include "program/scoring/WeightedScores.h"
 
 #include <QString>
@@ -103,7 +104,7 @@ public:
     void DecrementComparisonCount(int seat);
 
     // False for the not-played scores -103 and -109.
-    bool ContainsResults() const { return nsScore_ != nsscore::kNotPlayed && nsScore_ != nsscore::kNotPlayedToo; }
+    bool ContainsResults() const { return !IsNotPlayedScore(nsScore_); }
     int Section() const;
     bool IsInSection(int section) const { return section == 0 || Section() == section; }
     bool AllSameSection() const;
