@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -115,15 +117,23 @@ bool cCompTypeRegSettings::ExtendedOption(const QString& code) const
 
 void cCompTypeRegSettings::ExtendedOption(const QString& codes, bool on)
 {
-    QString work = u' ' + extended_ + u' ';
+    // A code that is on already keeps its place, so that switching codes which do
+    // not change leaves the text as it was (a results file writes it back as read).
+    QStringList list = Codes(extended_);
+    bool changed = false;
     for (const QString& code : Codes(codes)) {
-        const QString word = u' ' + code + u' ';
-        while (work.contains(word, Qt::CaseInsensitive))
-            work.replace(word, QStringLiteral(" "), Qt::CaseInsensitive);
+        auto same = [&code](const QString& held) { return held.compare(code, Qt::CaseInsensitive) == 0; };
+        if (on) {
+            if (std::none_of(list.cbegin(), list.cend(), same)) {
+                list << code;
+                changed = true;
+            }
+        } else if (list.removeIf(same) > 0) {
+            changed = true;
+        }
     }
-    if (on)
-        work += u' ' + codes;
-    extended_ = Codes(work).join(u' ');
+    if (changed)
+        extended_ = list.join(u' ');
     if (WriteThroughUpdates)
         CommitExtendedOptions();
 }

@@ -52,7 +52,8 @@ public:
 
     // True when the code stands in the extended options (whole word, any case).
     bool ExtendedOption(const QString& code) const;
-    // Removes each of the blank-separated codes (any case) and appends them all when on.
+    // Switches each of the blank-separated codes (any case): off removes it, on
+    // appends it unless it is there already, where it keeps its place.
     void ExtendedOption(const QString& codes, bool on);
     const QString& ExtendedOptions() const { return extended_; }
 

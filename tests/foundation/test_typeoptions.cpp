@@ -139,7 +139,7 @@ struct SwitchCase {
 
 class SwitchingCodes : public TypeOptionsTest, public testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(SwitchingCodes, RemovesThenAppendsAndStores)
+TEST_P(SwitchingCodes, RemovesOrAppendsInPlaceAndStores)
 {
     store.setString(Hive::CurrentUser, kKey, "Extended Options", GetParam().before);
     cCompTypeRegSettings s = make(kPairs);
@@ -149,7 +149,10 @@ TEST_P(SwitchingCodes, RemovesThenAppendsAndStores)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwitchingCodes,
-                         testing::Values(SwitchCase{"BR BN B2 AU", "BN", true, "BR B2 AU BN"},
+                         testing::Values(SwitchCase{"BR BN B2 AU", "BN", true, "BR BN B2 AU"},
+                                         SwitchCase{"BR bn B2 AU", "BN B2 XD", true, "BR bn B2 AU XD"},
+                                         SwitchCase{"BR  B2 AU", "B2", true, "BR  B2 AU"},
+                                         SwitchCase{"BR B2 AU", "SA", true, "BR B2 AU SA"},
                                          SwitchCase{"BR B2 BX AU", "B2 BX", false, "BR AU"},
                                          SwitchCase{"BR xd AU", "XD ", false, "BR AU"},
                                          SwitchCase{"BR BN BN AU", "BN", false, "BR AU"},
@@ -177,8 +180,8 @@ TEST_F(TypeOptionsTest, ArchiveAndRestoreRoundTrip)
     BinaryReader r(w.take());
     cCompTypeRegSettings other = make(kTeams);
     other.RestoreExtendedOptions(r);
-    EXPECT_EQ(other.ExtendedOptions(), "BR XD RN B2");
-    EXPECT_EQ(stored("Extended Options Teams"), "BR XD RN B2") << "the restored list becomes the machine's";
+    EXPECT_EQ(other.ExtendedOptions(), "BR B2 XD RN") << "the kept wireless choice keeps its place";
+    EXPECT_EQ(stored("Extended Options Teams"), "BR B2 XD RN") << "the restored list becomes the machine's";
 }
 
 TEST_F(TypeOptionsTest, RestoreKeepsTheMachinesWirelessChoice)
