@@ -37,16 +37,23 @@ EventModel::EventModel(const EventServices& services)
     }
     env.competition = &competitionView;
     env.results = &resultsView;
-    env.desk = services.desk;
     env.prompter = services.prompter;
     env.trace = services.trace;
     competition.AttachResults(&result);
-    competition.AttachMainWindow(services.mainWindow);
+    Attach(services.mainWindow, services.desk);
     competition.AttachMembership(services.membership);
+    competition.SetRoundingDecimals(services.roundingDecimals);
+    competition.SetIMPRoundingDecimals(services.impRoundingDecimals);
     result.Clear(true);
     // The parser shares the contract object the event owns (it never outlives it).
     scoreText = std::make_shared<ScoreTextParser>(std::shared_ptr<cContract>(std::shared_ptr<void>(), &contract),
                                                   ScoreTextParser::TypeOptionsOf(*services.registry, result));
+}
+
+void EventModel::Attach(MainWindowHooks* mainWindow, ScoringDesk* desk)
+{
+    competition.AttachMainWindow(mainWindow);
+    env.desk = desk;
 }
 
 }  // namespace qm

@@ -36,12 +36,15 @@ struct EventServices {
     const Trace* trace = nullptr;
     const Clock* clock = nullptr;
     Anomalies* anomalies = nullptr;
-    MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes
-    ScoringDesk* desk = nullptr;            // the changed flags
+    MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes; none: kept apart
+    ScoringDesk* desk = nullptr;            // the changed flags; none: kept apart
     MembershipView* membership = nullptr;
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
     AdjustmentsFactory makeAdjustments;          // empty: the real list
     const StandardVpScales* vpScales = nullptr;  // none: the event has no victory points
+    // The decimals of scores and of IMP scores ("Rounding", "IMP rounding").
+    qint16 roundingDecimals = 4;
+    qint16 impRoundingDecimals = 0;
 };
 
 class EventModel {
@@ -50,6 +53,11 @@ public:
     explicit EventModel(const EventServices& services);
     EventModel(const EventModel&) = delete;
     EventModel& operator=(const EventModel&) = delete;
+
+    // Where the event reaches the main window (the competition date, format changes)
+    // and the changed flags. An event being read is attached to neither, so nothing
+    // of the program changes until it becomes current.
+    void Attach(MainWindowHooks* mainWindow, ScoringDesk* desk);
 
     // Made first so the results container can empty it; it reaches the container once
     // that exists.

@@ -32,7 +32,7 @@ EventModel& MainReaderHost::Event()
 
 std::unique_ptr<EventModel> MainReaderHost::NewEvent()
 {
-    return std::make_unique<EventModel>(state_.program.ServicesForEvent());
+    return state_.program.StagedEvent();
 }
 
 void MainReaderHost::ReplaceEvent(std::unique_ptr<EventModel> event)
@@ -110,10 +110,15 @@ ResultsFileServices MainFileCommands::Services()
 
 bool MainFileCommands::ReadResultsFromFile(const QString& fileName)
 {
-    return ReadInto(fileName, false, false);
+    std::optional<Error> failure;
+    if (ReadInto(fileName, false, false, &failure))
+        return true;
+    if (failure)
+        throw *failure;
+    return false;
 }
 
-bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool forceMerge)
+bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool forceMerge, std::optional<Error>* failure)
 {
     std::unique_ptr<EventModel> empty;
     if (overwrite) {
@@ -121,9 +126,11 @@ bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool fo
         empty->competition.SetFormat(false, false, 0, 0);
         host.standIn = empty.get();
     }
+    ResultsFileServices services = Services();
+    services.failure = failure;
     bool read = false;
     try {
-        read = ReadResultsFile(fileName, forceMerge, Services());
+        read = ReadResultsFile(fileName, forceMerge, services);
     } catch (...) {
         host.standIn = nullptr;
         throw;
@@ -570,14 +577,19 @@ bool MainFileCommands::RecoverLastAutosave()
     const bool keptHasName = state_.HasResultsFileName;
     const QString file = state_.program.registry.GetRegString(Hive::CurrentUser, kProgramKey,
                                                               QStringLiteral("Autosave File"), QString());
-    if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        state_.program.app.prompter().warn(
-            QStringLiteral("Auto recovery failure"),
-            Error::Runtime(err::FileNotFound, QStringLiteral("OpenResultsFile")).description());
+    // Every failure of the recovery is told under one title, with its reason; a read
+    // the director cancelled tells nothing.
+    std::optional<Error> failure;
+    bool read = false;
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        failure = Error::Runtime(err::FileNotFound, QStringLiteral("OpenResultsFile"));
+    else
+        read = ReadInto(file, !merging, false, &failure);
+    if (!read) {
+        if (failure)
+            state_.program.app.prompter().warn(QStringLiteral("Auto recovery failure"), failure->description());
         return false;
     }
-    if (!ReadInto(file, !merging, false))
-        return false;
     if (merging) {
         state_.ResultsFileName = keptName;
         state_.HasResultsFileName = keptHasName;

@@ -194,7 +194,9 @@ public:
     void RememberDialogFolder(const QString& chosen, DialogFolder kind);
 
 private:
-    bool ReadInto(const QString& fileName, bool overwrite, bool forceMerge);
+    // Reads the file with the reader's own messages; with failure given, the reason a
+    // read failed is put there instead and nothing is shown.
+    bool ReadInto(const QString& fileName, bool overwrite, bool forceMerge, std::optional<Error>* failure = nullptr);
     // The "Results already exist" question: nullopt on Cancel, else whether the
     // current results are to be overwritten (true) or merged into (false).
     std::optional<bool> AskOverwriteOrMerge();

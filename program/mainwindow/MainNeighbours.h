@@ -74,9 +74,9 @@ public:
 class ResultsFileCommands {
 public:
     virtual ~ResultsFileCommands() = default;
-    // Reads the file into a new event that replaces the current one. False when the
-    // file could not be read: the reason has been shown and the current event is as
-    // it was. May also raise with the reason (not shown).
+    // Reads the file into a new event that replaces the current one. A file that
+    // cannot be read raises its reason, not shown, and the current event is as it
+    // was; false when the director cancelled the read.
     virtual bool ReadResultsFromFile(const QString& fileName) = 0;
     // Save to the current file, and Save As; each clears the changed-since-save
     // flag only when the results were written.

@@ -103,7 +103,11 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     SetTypeOptions(registry, event.result.CurrentCompType(), 0, 0);
 
     ReadSettings();
+    // Every event scores with them, this one and each one opened or made later.
+    program.roundingDecimals = RoundingDecimals;
+    program.impRoundingDecimals = IMPRoundingDecimals;
     event.competition.SetRoundingDecimals(RoundingDecimals);
+    event.competition.SetIMPRoundingDecimals(IMPRoundingDecimals);
     ResultsChangedSinceSave = false;
     ResultsChangedSinceAutosave = false;
 

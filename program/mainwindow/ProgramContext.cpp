@@ -32,7 +32,17 @@ EventServices ProgramContext::ServicesForEvent()
     s.makeTeam = makeTeam;
     s.makeAdjustments = makeAdjustments;
     s.vpScales = &vpScales;
+    s.roundingDecimals = roundingDecimals;
+    s.impRoundingDecimals = impRoundingDecimals;
     return s;
+}
+
+std::unique_ptr<EventModel> ProgramContext::StagedEvent()
+{
+    EventServices s = ServicesForEvent();
+    s.mainWindow = nullptr;
+    s.desk = nullptr;
+    return std::make_unique<EventModel>(s);
 }
 
 EventModel& ProgramContext::NewEvent()
@@ -45,6 +55,7 @@ void ProgramContext::ReplaceEvent(std::unique_ptr<EventModel> event)
 {
     if (!event)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
+    event->Attach(mainWindowHooks, desk);
     event_ = std::move(event);
 }
 

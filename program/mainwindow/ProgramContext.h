@@ -45,19 +45,27 @@ public:
     // Makes a new event's adjustments list (a test's stand-in); none: the real list.
     AdjustmentsFactory makeAdjustments;
 
-    // Where a new event's competition and boards reach the main window.
+    // Where the current event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;
     ScoringDesk* desk = nullptr;
+    // The decimals every event scores with, as start-up read them.
+    qint16 roundingDecimals = 4;
+    qint16 impRoundingDecimals = 0;
 
     bool HasEvent() const { return event_ != nullptr; }
     // The current event; raises when start-up has not made one yet.
     EventModel& Event() const;
     // Builds a new, cleared event wired to this context and makes it current.
     EventModel& NewEvent();
-    // Makes a fully read event current; the old one is destroyed.
+    // Makes a fully read event current and attaches it to the main window and the
+    // changed flags; the old one is destroyed.
     void ReplaceEvent(std::unique_ptr<EventModel> event);
     // The services a new event is built with (for readers that build their own).
     EventServices ServicesForEvent();
+    // A new, cleared event kept apart from the program until ReplaceEvent: building
+    // and reading it change neither the competition date, nor the caption and menus,
+    // nor the changed flags.
+    std::unique_ptr<EventModel> StagedEvent();
 
 private:
     std::unique_ptr<EventModel> event_;

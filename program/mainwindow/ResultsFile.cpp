@@ -216,6 +216,9 @@ std::optional<Recognised> Recognise(BinaryReader& in)
     r.individual = signature.startsWith(QStringLiteral("Indiv"));
     if (signature == kPairsSignature || signature == kIndividualSignature) {
         r.version = InPiece(in, QStringLiteral("The file's version"), [&] { return int(RestoreInteger(in)); });
+        // Only the old signatures stand for version 0.
+        if (r.version < 1)
+            throw Damage(QStringLiteral("The file's version %1 is not a version").arg(r.version));
         return r;
     }
     if (signature == kOldPairsSignature || signature == kOldIndividualSignature) {
@@ -315,12 +318,18 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
     const int flags = v >= 4 ? static_cast<quint16>(RestoreInteger(in)) : 0;
     const int nameFormat = v >= 26 ? RestoreInteger(in) : (flags & 0x10 ? 10 : 9);
 
-    if (flags & 0x40)
-        st.typeSettings.ExtendedOption(QStringLiteral("XD"), true);
-    if (flags & 0x80)
-        st.typeSettings.ExtendedOption(QStringLiteral("XH"), true);
+    // Files with the extended options carry the director's codes there; the flags
+    // then say only how this event was left out, which also happens without a club
+    // database, and must not add codes to the machine's list.
+    const bool notRecorded = (flags & 0x40) != 0;
+    const bool notInHandicaps = (flags & 0x80) != 0;
+    if (v < 17) {
+        if (notRecorded)
+            st.typeSettings.ExtendedOption(QStringLiteral("XD"), true);
+        if (notInHandicaps)
+            st.typeSettings.ExtendedOption(QStringLiteral("XH"), true);
+    }
     const bool forcedMitchell = (flags & 0x04) != 0;
-    c.ACBLPairsScoring = (flags & 0x1000) != 0;
     const bool unique = (flags & 0x100) == 0;
 
     if (st.merging) {
@@ -376,6 +385,9 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         }
     }
 
+    // After the format: setting one takes the scoring rule from this machine's options.
+    c.ACBLPairsScoring = (flags & 0x1000) != 0;
+
     const bool handicapped = v >= 7 && RestoreInteger(in) != 0;
     if (e.result.IsEmpty(true))
         c.IsHandicapped = handicapped;
@@ -414,6 +426,8 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         e.result.MPCalcOptionString = optionText;
         st.date = date;
         st.typeSettings.ImplementExtendedOptions(c.RecordInDatabase, c.IncludeInHandicaps);
+        c.RecordInDatabase = c.RecordInDatabase && !notRecorded;
+        c.IncludeInHandicaps = c.IncludeInHandicaps && !notInHandicaps;
         c.SetUniqueNumbersAcrossSections(unique);
         // What the file holds besides: the name, the extremes left out of the datum,
         // additive handicaps and Swiss rematches.
@@ -532,8 +546,6 @@ void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServi
                                                   "Please download the latest version of Quillmark.  At the time of "
                                                   "writing, this could be obtained from ")
                                        + kDownloadAddress);
-    if (v < 0)
-        throw Damage(QStringLiteral("The file's version %1 is not a version").arg(v));
 
     int sections = 1;
     int sessions = 1;
@@ -570,7 +582,10 @@ void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServi
     InPiece(in, QStringLiteral("The director's adjustments"), [&] { e.adjustments->Restore(in, v, st.warnings); });
     if (v >= 15)
         InPiece(in, QStringLiteral("The team list"), [&] { e.competition.RestoreTeamList(in, v, st.merging); });
-    if (e.competition.PairsPerTeam() >= 1 && !st.merging) {
+    // Movements file their seats as team pairs from version 19; the pair numbers
+    // follow from them once the teams are known. Older files hold the pair numbers
+    // themselves, and no team pairs to take them from.
+    if (v >= 19 && e.competition.PairsPerTeam() >= 1 && !st.merging) {
         cCompetition& c = e.competition;
         for (int session = 1; session <= c.NumberOfSessions(); ++session)
             for (int section = 1; section <= c.NumberOfSections(static_cast<qint16>(session)); ++section)
@@ -587,6 +602,8 @@ void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServi
             if (!st.image)
                 st.commits.push_back(std::move(action));
         });
+    else if (!st.merging && !st.image)
+        st.commits.push_back(s.playRecords->ClearLinData());  // an older file has none
 }
 
 // What files do not hold, carried from the current event into its merge copy.
@@ -615,11 +632,22 @@ void CarryOver(const EventModel& live, EventModel& copy)
         }
 }
 
+// A read that failed: shown under the reader's title, or handed to a caller that
+// reports it in its own words.
+void Refuse(const ResultsFileServices& s, const QString& title, const QString& text, const Error& cause)
+{
+    if (s.failure)
+        *s.failure = cause;
+    else
+        s.prompter->warn(title, text);
+}
+
 void ShowReadError(const ResultsFileServices& s, const QString& fileName, const Error& e)
 {
-    s.prompter->warn(QStringLiteral("File Read Error"), QStringLiteral("Error whilst reading results from file ")
-                                                            + fileName + QStringLiteral(":") + kBlankLine
-                                                            + e.description());
+    Refuse(s, QStringLiteral("File Read Error"),
+           QStringLiteral("Error whilst reading results from file ") + fileName + QStringLiteral(":") + kBlankLine
+               + e.description(),
+           e);
 }
 
 int SessionLines(const EventModel& e, int session)
@@ -878,12 +906,11 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
         recognised = Recognise(in);
     } catch (const Error& e) {
         ShowReadError(s, fileName, e);
-        s.host->CompetitionFormatChange();
         return false;
     }
     if (!recognised) {
-        s.prompter->warn(QStringLiteral("Invalid file format."),
-                         QStringLiteral("File is not a valid pairs results file."));
+        const QString text = QStringLiteral("File is not a valid pairs results file.");
+        Refuse(s, QStringLiteral("Invalid file format."), text, Error::User(kReader, text));
         return false;
     }
 
@@ -892,6 +919,8 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
     Stage st(*s.registry, live.result.CurrentCompType());
     try {
         staged = s.host->NewEvent();
+        // Whatever the host made, the event being read reaches nothing of the program.
+        staged->Attach(nullptr, nullptr);
         if (merging) {
             // The merge works on a copy of the current event, which stays as it is
             // until the whole file has been read.
@@ -908,11 +937,9 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
         st.merging = merging;
         ReadBody(in, *staged, st, s, fileDate);
     } catch (const ReadCancelled&) {
-        s.host->CompetitionFormatChange();
         return false;
     } catch (const Error& e) {
         ShowReadError(s, fileName, e);
-        s.host->CompetitionFormatChange();
         return false;
     }
 
@@ -944,9 +971,8 @@ bool ReadResultsFile(const QString& fileName, bool forceMerge, const ResultsFile
     QByteArray bytes;
     try {
         bytes = ReadWholeFile(fileName, kMaxFileBytes);
-    } catch (const Error&) {
-        s.prompter->warn(QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + fileName);
-        s.host->CompetitionFormatChange();
+    } catch (const Error& e) {
+        Refuse(s, QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + fileName, e);
         return false;
     }
     return ReadResultsBytes(bytes, fileName, forceMerge, s);
@@ -992,6 +1018,11 @@ void HeldPlayRecords::SaveLinData(BinaryWriter& out) const
             ArchiveInteger(out, field);
         ArchiveString(out, r.text);
     }
+}
+
+CommitAction HeldPlayRecords::ClearLinData()
+{
+    return [this] { records.clear(); };
 }
 
 CommitAction HeldPlayRecords::RestoreLinData(BinaryReader& in, bool append)

@@ -6,12 +6,15 @@
 // merges it into a copy of the current event, and refuses bad input with a message
 // naming the piece and the place, leaving what was loaded untouched.
 
+#include "platform/Error.h"
 #include "program/foundation/Registry.h"
 #include "program/mainwindow/ResultsFileNeighbours.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace qm {
 
@@ -57,9 +60,12 @@ struct ResultsFileServices {
     Prompter* prompter = nullptr;              // required by the reader
     ReaderHost* host = nullptr;                // required
     ReportInformationPiece* report = nullptr;  // required from version 35
-    PlayRecordPiece* playRecords = nullptr;    // required from version 38
+    PlayRecordPiece* playRecords = nullptr;    // required: version 38 holds them, older files none
     const Anomalies* anomalies = nullptr;
     FileBusyFlag* busy = nullptr;
+    // Set: a read that fails puts its reason here and shows nothing, for a caller
+    // that reports it in its own words; a read the director cancelled leaves it empty.
+    std::optional<Error>* failure = nullptr;
 };
 
 // The whole file for the version, in memory. The version's limits are checked
@@ -74,7 +80,8 @@ int ReadResultsFileVersion(const QString& fileName);
 
 // Reads the file into the program: opened into a fresh event, or merged when the
 // current results are not empty or forceMerge is set. Messages, questions and the
-// after-read steps as the program shows them. True when the file was read.
+// after-read steps as the program shows them. True when the file was read; a read
+// that fails changes nothing of the current event, its date or the changed flags.
 bool ReadResultsFile(const QString& fileName, bool forceMerge, const ResultsFileServices& services);
 
 // The same over bytes already in memory (named fileName in messages).

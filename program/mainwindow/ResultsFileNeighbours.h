@@ -44,6 +44,8 @@ public:
     // Reads the records; the action replaces the store with them, or with append adds
     // them, a record whose key is already held keeping the one held.
     virtual CommitAction RestoreLinData(BinaryReader& in, bool append) = 0;
+    // The action that empties the store (an event read from a file without records).
+    virtual CommitAction ClearLinData() = 0;
 };
 
 // The report information's piece until its window lands: the ten fields kept as read.
@@ -79,6 +81,7 @@ public:
 
     void SaveLinData(BinaryWriter& out) const override;
     CommitAction RestoreLinData(BinaryReader& in, bool append) override;
+    CommitAction ClearLinData() override;
 };
 
 // The board-conflict window's answer.
@@ -95,9 +98,10 @@ public:
 
     // ---- The event and the current file ----
     virtual EventModel& Event() = 0;
-    // A new, cleared event wired to the program (not yet current).
+    // A new, cleared event kept apart from the program until it becomes current: its
+    // date, format changes and changed flags reach nothing else.
     virtual std::unique_ptr<EventModel> NewEvent() = 0;
-    // Makes a fully read event current.
+    // Makes a fully read event current, attached to the main window.
     virtual void ReplaceEvent(std::unique_ptr<EventModel> event) = 0;
     // The current results file's name and version after a successful read.
     virtual void SetResultsFile(const QString& fileName, int version) = 0;

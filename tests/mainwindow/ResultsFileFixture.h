@@ -95,10 +95,7 @@ public:
     QString connectedDatabase, serverDatabase, wirelessPath;
 
     EventModel& Event() override { return program_.Event(); }
-    std::unique_ptr<EventModel> NewEvent() override
-    {
-        return std::make_unique<EventModel>(program_.ServicesForEvent());
-    }
+    std::unique_ptr<EventModel> NewEvent() override { return program_.StagedEvent(); }
     void ReplaceEvent(std::unique_ptr<EventModel> event) override { program_.ReplaceEvent(std::move(event)); }
     void SetResultsFile(const QString& name, int version) override
     {
@@ -332,18 +329,6 @@ protected:
         ASSERT_EQ(code, boardcode::kStored) << ns << " v " << ew;
     }
 
-    // The competition type's options as a read leaves them: the machine's wireless
-    // choice last, and the competition recorded in the database and in handicaps
-    // as the extended options say.
-    void SettleTypeOptions(EventModel& e)
-    {
-        cCompTypeRegSettings type(program.registry, e.result.CurrentCompType());
-        if (type.ExtendedOption(QStringLiteral("B2")))
-            type.ExtendedOption(QStringLiteral("B2"), true);
-        e.competition.RecordInDatabase = true;
-        e.competition.IncludeInHandicaps = true;
-    }
-
     // A forced-Mitchell pairs event of three sessions (1, 2 and 2 sections), IMPs
     // ignoring two extremes, handicaps, names, every kind of award, adjustments,
     // play records, report information and a wireless session.
@@ -351,7 +336,6 @@ protected:
     {
         cCompetition& c = e.competition;
         c.SetFormat(false, true, 0, 0);
-        SettleTypeOptions(e);
         AddSessions(e, {1, 2, 2});
         c.SetName(QStringLiteral("Spring Pairs"));
         c.IsHandicapped = true;

@@ -422,6 +422,44 @@ TEST_F(MergeAndAutosaveTest, ATickWhileTheBoardConflictWindowIsOpenWritesNothing
     EXPECT_TRUE(QFileInfo::exists(AutosaveAt("Autosave.pairs")));
 }
 
+TEST_F(MergeAndAutosaveTest, AMergeKeepsTheEventsDateAndARefusedReadChangesNothing)
+{
+    state.Date.Set(QDate(2011, 3, 1));
+    Line(Event(), 1, 3, 4, 100);
+    const QString other = SaveAtVersion(QStringLiteral("other.prs"), 38);
+    program.NewEvent();
+    state.Date.Set(QDate(2012, 2, 28));
+    Line(Event(), 2, 1, 2, 50);
+    Own(PathOf(QStringLiteral("mine.prs")));
+    t.files.answer(other);
+    EXPECT_TRUE(Files().Merge());
+    EXPECT_EQ(state.Date.Get(), QDate(2012, 2, 28));
+
+    // The file cut after its header (which ends with the date as shown), opened or
+    // merged: refused, and the date, both flags and the caption stay as they were.
+    const QByteArray whole = Bytes(SaveAtVersion(QStringLiteral("whole.prs"), 38));
+    const QByteArray shown = "Feb 28, 2012";
+    const QString cut = PathOf(QStringLiteral("cut.prs"));
+    WriteTextFile(cut, whole.left(whole.indexOf(shown) + shown.size()));
+    state.ResultsChangedSinceSave = false;
+    state.ResultsChangedSinceAutosave = false;
+    state.ResetFormCaption();
+    const QString caption = state.Caption;
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merge" : "open");
+        t.files.answer(cut);
+        if (!merge)
+            t.prompter.expect("Results already exist", MsgAnswer::Yes);
+        t.prompter.expect("File Read Error", "the file ends unexpectedly", MsgAnswer::OK);
+        EXPECT_FALSE(merge ? Files().Merge() : Files().OpenResultsFile());
+        EXPECT_EQ(state.Date.Get(), QDate(2012, 2, 28));
+        EXPECT_FALSE(state.ResultsChangedSinceSave);
+        EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+        EXPECT_EQ(state.Caption, caption);
+        EXPECT_EQ(state.ResultsFileName, PathOf(QStringLiteral("mine.prs")));
+    }
+}
+
 // ---- Autosave ----
 
 TEST_F(MergeAndAutosaveTest, AutosaveWritesTheSessionsFileAndTouchesNothingElse)
@@ -536,12 +574,27 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
     EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Club Pairs Mar 5, 2012.prs");
     EXPECT_FALSE(state.ResultsChangedSinceAutosave);
 
-    // Without the file: the recovery fails and says so.
-    QFile::remove(AutosaveAt("Autosave.pairs"));
-    t.prompter.expect("Results already exist", MsgAnswer::Yes);
-    t.prompter.expect({"Auto recovery failure", "File not found", MsgAnswer::OK});
-    EXPECT_FALSE(Files().RecoverLastAutosave());
-    EXPECT_EQ(Event().competition.Name(), "Club Pairs");
+    // Any failure of the recovery is told under one title with its reason, and the
+    // event stays: no file, a damaged one, and one that is no results file.
+    const struct {
+        std::optional<QByteArray> bytes;  // none: the file has gone
+        const char* reason;
+    } failures[] = {
+        {std::nullopt, "File not found"},
+        {QByteArray("VurodEduris\x26\x00", 13), "The header: the file ends unexpectedly at byte 13"},
+        {QByteArray("Notes of the evening"), "File is not a valid pairs results file."},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.reason);
+        QFile::remove(AutosaveAt("Autosave.pairs"));
+        if (failure.bytes)
+            WriteTextFile(AutosaveAt("Autosave.pairs"), *failure.bytes);
+        t.prompter.expect("Results already exist", MsgAnswer::Yes);
+        t.prompter.expect({"Auto recovery failure", failure.reason, MsgAnswer::OK});
+        EXPECT_FALSE(Files().RecoverLastAutosave());
+        EXPECT_EQ(t.prompter.last().text, failure.reason);
+        EXPECT_EQ(Event().competition.Name(), "Club Pairs");
+    }
 }
 
 }  // namespace

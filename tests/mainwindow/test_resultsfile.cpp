@@ -242,6 +242,8 @@ TEST_F(ResultsFileTest, VersionOnlyAsksNothing)
     EXPECT_EQ(ReadResultsFileVersion(WriteFile("b.prs", Bytes().chars("VurodEduris").i16(39).data())), 39);
     EXPECT_EQ(ReadResultsFileVersion(WriteFile("c.prs", "NotAResults")), 38);
     EXPECT_EQ(ReadResultsFileVersion(WriteFile("d.prs", Write(0))), 0);
+    // Version 0 has the old signature only: after the new one it is damage.
+    EXPECT_EQ(ReadResultsFileVersion(WriteFile("e.prs", Bytes().chars("VurodEduris").i16(0).data())), 38);
     EXPECT_EQ(ReadResultsFileVersion(PathOf("missing.prs")), 38);
 }
 
@@ -303,61 +305,200 @@ TEST_F(ResultsFileTest, RichPairsEventWritesReadsAndWritesTheSameBytes)
         EXPECT_EQ(Event().competition.NumberOfSessions(), 3);
         EXPECT_EQ(Event().competition.NumberOfSections(3), 2);
         EXPECT_EQ(Write(version), first);
+        EXPECT_EQ(plays.records.size(), version >= 38 ? 2u : 0u) << "older files hold no play records";
         t.prompter.verifyDone();
     }
     EXPECT_EQ(Adjustments().records.size(), 2u);
-    EXPECT_EQ(plays.records.size(), 2u);
     EXPECT_EQ(Event().result.GetCompetitor(1, false)->Name(false, false, false), "Smith & Jones");
     EXPECT_EQ(Event().result.GetCompetitor(1, false)->ParScore, 47.5);
 }
 
-TEST_F(ResultsFileTest, TeamsEventWritesReadsAndWritesTheSameBytes)
+TEST_F(ResultsFileTest, PlainPairsEventWritesReadsAndWritesTheSameBytesInEveryVersion)
 {
+    // One session of one section, as every version holds it.
     auto build = [this](EventModel& e) {
-        cCompetition& c = e.competition;
-        c.SetFormat(false, false, 4, 2);
-        c.TeamsScoringMethod = 2;
-        SettleTypeOptions(e);
-        c.SetUniqueNumbersAcrossSections(false);
-        c.MakeSureSectionExists(2, 1);
-        for (int s = 1; s <= 2; ++s) {
-            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
-            m->SetPairsPerTeam(4);
-            MovementBuilder b(*m);
-            for (int t = 1; t <= 4; ++t)
-                b.Slot(t, {.set = t,
-                           .ns = t,
-                           .ew = 4 + t,
-                           .nsTeam = {1, static_cast<qint16>(t)},
-                           .ewTeam = {2, static_cast<qint16>(t)}});
-            m->BuildBoardSetGroups(8);
-            c.SetMovement(1, s, m);
-            c.SetNumberOfTeams(s, 1, 2);
-        }
-        for (const TeamPtr& team : c.AllTeams) {
-            auto& fake = static_cast<FakeTeam&>(*team);
-            fake.members.clear();
-            for (int p = 1; p <= 4; ++p)
-                fake.members.push_back((fake.teamNo - 1) * 4 + p);
-        }
-        for (int s = 1; s <= 2; ++s)
-            for (int t = 1; t <= 4; ++t)
-                Line(BoardOf(*e.result.Board(t, 0, s, true)), t, 4 + t, static_cast<qint16>(100 * t), "x");
+        e.competition.SetFormat(false, false, 0, 0);
+        e.competition.SetName(QStringLiteral("Club Pairs"));
+        AddSessions(e, {1});
+        for (const auto& [number, name] : {std::pair{1, "Smith & Jones"}, std::pair{2, "Brown & Green"}})
+            e.result.MakeSureCompetitorExists(number, false)->CompetitorName(QString::fromLatin1(name));
+        Line(BoardOf(*e.result.Board(1, 0, 1, true)), 1, 2, 420, QStringLiteral("4S= N"));
+        Line(BoardOf(*e.result.Board(2, 0, 1, true)), 2, 1, -50, QStringLiteral("3N-1 N"));
     };
-    build(Event());
-    ASSERT_EQ(Event().competition.AllTeams.size(), 2);
-    for (int version : {38, 24}) {
+    for (int version = 0; version <= kResultsFileVersion; ++version) {
         SCOPED_TRACE(version);
         program.NewEvent();
         build(Event());
         const QByteArray first = Write(version);
+        // Before version 9 the file's time dates the competition.
+        const QString path = WriteFile(QStringLiteral("plain.prs"), first);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime(window.date, QTime(19, 30)), QFileDevice::FileModificationTime));
+        }
         program.NewEvent();
-        ASSERT_TRUE(Read(first));
-        EXPECT_EQ(Event().competition.PairsPerTeam(), 4);
-        EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+        ASSERT_TRUE(ReadResultsFile(path, false, services));
+        EXPECT_EQ(BoardOf(*Event().result.Board(1, 0, 1, false)).ScoreLines(), 1);
         EXPECT_EQ(Write(version), first);
     }
+}
+
+TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
+{
+    struct Shape {
+        int teams;
+        int pairsPerTeam;
+        bool ownTeams;  // the competition's own teams with their default members, else listed members
+    };
+    // Two sessions of one section; the odd teams sit North-South against the next.
+    auto build = [this](EventModel& e, const Shape& shape) {
+        cCompetition& c = e.competition;
+        c.SetFormat(false, false, shape.pairsPerTeam, shape.teams);
+        c.TeamsScoringMethod = 2;
+        c.SetUniqueNumbersAcrossSections(false);
+        c.MakeSureSectionExists(2, 1);
+        const int tables = shape.teams * shape.pairsPerTeam / 2;
+        auto pairOf = [&shape](int team, int pair) { return (team - 1) * shape.pairsPerTeam + pair; };
+        for (int s = 1; s <= 2; ++s) {
+            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
+            m->SetPairsPerTeam(shape.pairsPerTeam);
+            MovementBuilder b(*m);
+            for (int t = 1; t <= tables; ++t) {
+                const int match = (t - 1) / shape.pairsPerTeam;
+                const int pair = (t - 1) % shape.pairsPerTeam + 1;
+                const auto ns = static_cast<qint16>(2 * match + 1), ew = static_cast<qint16>(2 * match + 2);
+                b.Slot(t, {.set = t,
+                           .ns = pairOf(ns, pair),
+                           .ew = pairOf(ew, pair),
+                           .nsTeam = {ns, static_cast<qint16>(pair)},
+                           .ewTeam = {ew, static_cast<qint16>(pair)}});
+            }
+            m->BuildBoardSetGroups(2 * tables);
+            c.SetMovement(1, s, m);
+            c.SetNumberOfTeams(s, 1, shape.teams);
+        }
+        for (const TeamPtr& team : c.AllTeams) {
+            if (shape.ownTeams)
+                break;
+            auto& fake = static_cast<FakeTeam&>(*team);
+            fake.members.clear();
+            for (int p = 1; p <= shape.pairsPerTeam; ++p)
+                fake.members.push_back(pairOf(fake.teamNo, p));
+        }
+        for (int s = 1; s <= 2; ++s)
+            for (int t = 1; t <= tables; ++t) {
+                const int match = (t - 1) / shape.pairsPerTeam;
+                const int pair = (t - 1) % shape.pairsPerTeam + 1;
+                Line(BoardOf(*e.result.Board(t, 0, s, true)), pairOf(2 * match + 1, pair), pairOf(2 * match + 2, pair),
+                     static_cast<qint16>(100 * t), "x");
+            }
+    };
+    for (const Shape shape : {Shape{2, 4, false}, Shape{4, 2, false}, Shape{4, 2, true}}) {
+        program.makeTeam = shape.ownTeams ? TeamFactory() : FakeTeam::Factory();
+        // Team lists are filed from version 15, sessions from 16 and extended options from 17.
+        for (int version = 17; version <= kResultsFileVersion; ++version) {
+            SCOPED_TRACE(testing::Message() << shape.teams << " teams of " << shape.pairsPerTeam
+                                            << (shape.ownTeams ? " (own teams)" : "") << ", version " << version);
+            program.NewEvent();
+            build(Event(), shape);
+            ASSERT_EQ(Event().competition.AllTeams.size(), shape.teams);
+            const QByteArray first = Write(version);
+            program.NewEvent();
+            ASSERT_TRUE(Read(first));
+            EXPECT_EQ(Event().competition.PairsPerTeam(), shape.pairsPerTeam);
+            EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+            EXPECT_EQ(Write(version), first);
+        }
+    }
     EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, "Teams Scoring", -1), 2);
+}
+
+TEST_F(ResultsFileTest, EverySampleFileWritesReadsAndWritesTheSameBytes)
+{
+    // Whatever a sample asks (wireless resume, bad lines) is declined.
+    struct Declining : Prompter {
+        using Prompter::ask;
+        MsgAnswer ask(const Message& m) override { return m.buttons == MsgButtons::OK ? MsgAnswer::OK : MsgAnswer::No; }
+    } declining;
+    services.prompter = &declining;
+    const QDir samples(QStringLiteral(QM_RESULTS_SAMPLES));
+    const QStringList names = samples.entryList(QDir::Files, QDir::Name);
+    int read = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(samples.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        program.NewEvent();
+        if (!Read(file.readAll()))
+            continue;  // a sample of damage
+        ++read;
+        const int version = host.fileVersion;
+        const QByteArray first = Write(version);
+        program.NewEvent();
+        ASSERT_TRUE(Read(first));
+        EXPECT_EQ(Write(version), first) << version;
+    }
+    EXPECT_GE(read, 5);
+}
+
+// ---- What the file holds against what the machine holds ----
+
+TEST_F(ResultsFileTest, TheFilesPairsScoringRuleHoldsWhateverThisMachineSays)
+{
+    struct Case {
+        int pairsPerTeam;
+        bool filed;  // the rule the file was scored under; this machine's option says the other
+    };
+    for (const Case c : {Case{0, true}, Case{0, false}, Case{2, true}}) {
+        SCOPED_TRACE(testing::Message() << c.pairsPerTeam << " pairs per team, filed " << c.filed);
+        program.NewEvent();
+        if (c.pairsPerTeam > 0)
+            Event().competition.SetFormat(false, false, c.pairsPerTeam, 2);
+        Event().competition.ACBLPairsScoring = c.filed;
+        const QByteArray first = Write(38);
+        cCompTypeRegSettings(program.registry, Event().result.CurrentCompType())
+            .ExtendedOption(QStringLiteral("HP"), !c.filed);
+        program.NewEvent();
+        ASSERT_TRUE(Read(first));
+        EXPECT_EQ(Event().competition.ACBLPairsScoring, c.filed);
+        EXPECT_EQ(Write(38), first);
+    }
+}
+
+TEST_F(ResultsFileTest, ExtendedOptionsAreKeptAsFiled)
+{
+    auto machine = [this] {
+        return program.registry.GetRegString(Hive::CurrentUser, kProgramKey, "Extended Options", "<none>");
+    };
+    // As without a club database: the event is recorded nowhere (flags 0x40 and 0x80).
+    Event().competition.RecordInDatabase = false;
+    Event().competition.IncludeInHandicaps = false;
+    const QByteArray first = Write(38);
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, "Extended Options", "AU B2");
+    program.NewEvent();
+    ASSERT_TRUE(Read(first));
+    EXPECT_EQ(machine(), "BR BN B2 AU") << "the machine's wireless choice keeps its place, nothing is added";
+    EXPECT_FALSE(Event().competition.RecordInDatabase);
+    EXPECT_FALSE(Event().competition.IncludeInHandicaps);
+    EXPECT_EQ(Write(38), first);
+
+    // A file older than the extended options carries the two in its flags alone.
+    ASSERT_TRUE(Read(Write(16)));
+    EXPECT_EQ(machine(), "BR BN B2 AU XD XH");
+}
+
+TEST_F(ResultsFileTest, AFileWithoutPlayRecordsLeavesNoneOfThePreviousEvent)
+{
+    const QByteArray v37 = Write(37);
+    plays.records = {{1, 0, 1, 1, QStringLiteral("pn|held|")}};
+    ASSERT_TRUE(Read(v37));
+    EXPECT_TRUE(plays.records.empty());
+
+    // Merged into the event, such a file keeps the records held.
+    plays.records = {{1, 0, 1, 1, QStringLiteral("pn|held|")}};
+    ASSERT_TRUE(Read(v37, true));
+    EXPECT_EQ(plays.records.size(), 1u);
 }
 
 // ---- Damage ----
@@ -369,7 +510,9 @@ TEST_F(ResultsFileTest, EveryCutOfARichFileIsRefusedAndChangesNothing)
     program.NewEvent();
     Event().competition.SetName(QStringLiteral("Live"));
     host.fileName = QStringLiteral("/live.prs");
+    window.date = QDate(2012, 2, 28);
     const EventModel* live = &Event();
+    const int formatChanges = window.formatChanges + host.formatChanges;
     for (qsizetype size = 11; size < whole.size(); ++size) {
         t.prompter.clear();
         t.prompter.expect("File Read Error", MsgAnswer::OK);
@@ -385,6 +528,9 @@ TEST_F(ResultsFileTest, EveryCutOfARichFileIsRefusedAndChangesNothing)
         ASSERT_EQ(&Event(), live);
         EXPECT_EQ(Event().competition.Name(), "Live");
         EXPECT_EQ(host.fileName, "/live.prs");
+        // Nor the date, nor the caption and menus, nor the changed flags behind them.
+        EXPECT_EQ(window.date, QDate(2012, 2, 28)) << size;
+        EXPECT_EQ(window.formatChanges + host.formatChanges, formatChanges) << size;
     }
     t.prompter.clear();
 }
@@ -417,6 +563,8 @@ TEST_F(ResultsFileTest, DamagedCountsAndValuesNameThePiece)
         {"NaN date", nan.data(), "The header: The competition date is not a date"},
         {"date out of range", outside.data(), "The header: The competition date is not a date"},
         {"version below 1", Bytes().chars("VurodEduris").i16(-4).data(), "The file's version -4 is not a version"},
+        {"version 0 after a new signature", Bytes().chars("VurodEduris").i16(0).raw(Write(0).mid(11)).data(),
+         "The file's version 0 is not a version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

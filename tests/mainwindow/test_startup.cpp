@@ -6,11 +6,15 @@
 #include "platform/AppContext.h"
 #include "platform/Error.h"
 #include "program/foundation/Paths.h"
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/ResultsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace qm {
 namespace {
@@ -49,13 +53,29 @@ TEST_F(MainStateTest, RoundingAboveItsLimitIsClampedAndWrittenBack)
     EXPECT_EQ(Event().competition.RoundingDecimals(), 6);
 }
 
-TEST_F(MainStateTest, RoundingWithinItsLimitIsKeptAsStored)
+TEST_F(MainStateTest, RoundingWithinItsLimitIsKeptAsStoredForEveryEvent)
 {
     SetMachine("Rounding", 2);
     SetMachine("IMP rounding", 1);
+    state.files.reset();
     ASSERT_EQ(Start(), MainState::Outcome::Run);
     EXPECT_EQ(state.RoundingDecimals, 2);
     EXPECT_EQ(state.IMPRoundingDecimals, 1);
+
+    // The event of start-up scores with both, and so does the next one opened.
+    const QString path = t.root() + "/rounding.prs";
+    SaveResultsFile(path, Event(), 38, state.Commands().Services());
+    for (const char* event : {"at start-up", "opened"}) {
+        SCOPED_TRACE(event);
+        EXPECT_EQ(Event().competition.RoundingDecimals(), 2);
+        EXPECT_EQ(Event().competition.IMPRoundingDecimals(), 1);
+        if (Event().competition.Name().isEmpty()) {
+            Event().competition.SetName("Filed");
+            SaveResultsFile(path, Event(), 38, state.Commands().Services());
+            ASSERT_TRUE(state.Commands().OpenResultsFile(path));
+            ASSERT_EQ(state.ResultsFileName, path);
+        }
+    }
 }
 
 TEST_F(MainStateTest, AbsentSettingsGiveTheirDefaults)
@@ -295,12 +315,32 @@ TEST_F(MainStateTest, AFileThatCannotBeReadShowsOneBoxAndEndsTheProgram)
     EXPECT_TRUE(state.QueryClose());
 }
 
-TEST_F(MainStateTest, AMissingFileIsReportedOnceByTheReaderAndEndsTheProgram)
+TEST_F(MainStateTest, AFileTheReaderRefusesIsToldOnceTracedAndEndsTheProgram)
 {
     state.files.reset();
-    t.prompter.expect("File Open Error", "Failed to open file " + t.root() + "/missing.prs", MsgAnswer::OK);
-    EXPECT_EQ(Start({t.root() + "/missing.prs"}), MainState::Outcome::Close);
-    EXPECT_EQ(t.prompter.asked().size(), 1u);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> bytes;  // none: no such file
+        QString reason;
+    };
+    const QString root = t.root();
+    const Case cases[] = {
+        {"missing.prs", std::nullopt, "File not found: " + root + "/missing.prs"},
+        {"cut.prs", QByteArray("VurodEduris\x26\x00", 13), "The header: the file ends unexpectedly at byte 13"},
+        {"notes.txt", QByteArray("Club notes for the spring"), "File is not a valid pairs results file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root + "/" + c.name;
+        if (c.bytes)
+            WriteTextFile(path, *c.bytes);
+        t.prompter.clear();
+        t.prompter.expect(
+            {"File Read Error", "Failed to read results from file " + path + "\n\n" + c.reason, MsgAnswer::OK});
+        EXPECT_EQ(Start({path}), MainState::Outcome::Close);
+        EXPECT_EQ(t.prompter.asked().size(), 1u);
+        EXPECT_TRUE(TraceLines().contains("FileReadError"));
+    }
 }
 
 TEST(MainStateSettings, ADamagedSettingsFileIsTracedAndStartUpGoesOn)

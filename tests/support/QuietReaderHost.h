@@ -18,7 +18,11 @@ public:
 
     EventModel& Event() override { return *event_; }
     std::unique_ptr<EventModel> NewEvent() override { return std::make_unique<EventModel>(services_); }
-    void ReplaceEvent(std::unique_ptr<EventModel> event) override { event_ = std::move(event); }
+    void ReplaceEvent(std::unique_ptr<EventModel> event) override
+    {
+        event->Attach(services_.mainWindow, services_.desk);
+        event_ = std::move(event);
+    }
     void SetResultsFile(const QString&, int v) override { version = v; }
     QString ClubName() const override { return QStringLiteral("Hill Club"); }
     void SetClubName(const QString&) override {}
