@@ -36,12 +36,26 @@ AtomicWriter::~AtomicWriter()
         file_.cancelWriting();
 }
 
+void WriteAll(QIODevice& device, const QString& path, const char* data, qsizetype size)
+{
+    // A device may take part of the bytes at a time; it has failed when it takes none.
+    while (size > 0) {
+        const qint64 written = device.write(data, size);
+        if (written <= 0)
+            throw Error(err::DeviceIOError, kWriter,
+                        QStringLiteral("Cannot write the file %1: %2").arg(path, device.errorString()));
+        data += written;
+        size -= static_cast<qsizetype>(written);
+    }
+}
+
 void AtomicWriter::write(const char* data, qsizetype size)
 {
-    if (file_.write(data, size) != size) {
-        const QString why = file_.errorString();
+    try {
+        WriteAll(file_, path_, data, size);
+    } catch (const Error&) {
         file_.cancelWriting();
-        throw Error(err::DeviceIOError, kWriter, QStringLiteral("Cannot write the file %1: %2").arg(path_, why));
+        throw;
     }
 }
 

@@ -15,6 +15,10 @@ namespace qm {
 // old file is left as it was and an Error (source "AtomicWriter") is raised.
 void WriteFileAtomically(const QString& path, const QByteArray& data);
 
+// Writes every byte to an open device; when the device takes fewer (a full disk),
+// raises the same Error as the atomic writer, naming the path.
+void WriteAll(QIODevice& device, const QString& path, const char* data, qsizetype size);
+
 // The same, for writers that produce their output piece by piece.
 class AtomicWriter {
 public:

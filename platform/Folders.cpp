@@ -174,6 +174,23 @@ QString FolderMap::specialFolder(int csidl, bool create) const
     return p;
 }
 
+bool FolderMap::EnsureDataFolder(const QString& folder) const
+{
+    const QString wanted = Clean(folder);
+    if (wanted.isEmpty())
+        return false;
+    if (QFileInfo(wanted).isDir())
+        return true;
+    for (const Folder documents : {Folder::Documents, Folder::CommonDocuments}) {
+        if (path(documents).isEmpty())
+            continue;
+        const QString root = path(documents) + QStringLiteral("/Bridge");
+        if (wanted == root || wanted.startsWith(root + QLatin1Char('/')))
+            return QDir().mkpath(wanted) && QFileInfo(wanted).isDir();
+    }
+    return false;
+}
+
 void FolderMap::set(Folder folder, const QString& path)
 {
     const auto i = static_cast<std::size_t>(folder);

@@ -38,6 +38,13 @@ public:
 
     void set(Folder folder, const QString& path);  // for tests and start-up overrides
 
+    // Makes a missing folder, with every missing level, when it lies within one of the
+    // program's own data folders ("Bridge" in the personal or the shared documents), so
+    // that a fresh installation's results, movement and report folders appear when first
+    // used. A folder anywhere else (a stick that is not plugged in) is never made. True
+    // when the folder exists afterwards.
+    bool EnsureDataFolder(const QString& folder) const;
+
 private:
     QString paths_[9];
 };

@@ -1,7 +1,8 @@
 #pragma once
 // How windows show their modal dialogs: a dialog is prepared (its Initialise),
 // handed to the runner, and read back through its public fields afterwards.
-// The program runs it with exec(); tests answer it with a script.
+// The program places it over its owner (WindowPlacement.h) and runs it with exec();
+// tests answer it with a script.
 
 #include <QDialog>
 
@@ -16,7 +17,7 @@ public:
 
 class QtDialogRunner : public DialogRunner {
 public:
-    int run(QDialog& dialog) override { return dialog.exec(); }
+    int run(QDialog& dialog) override;
 };
 
 }  // namespace qm

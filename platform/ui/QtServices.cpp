@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -190,9 +191,29 @@ MsgAnswer QtPrompter::ask(const Message& message)
     return onEscape;
 }
 
+namespace {
+
+// The folder itself, or the nearest one above it that is there: a dialog given a
+// missing folder would otherwise open in the program's working folder.
+QString ExistingFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return folder;
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString above = QFileInfo(path).path();
+        if (above == path)
+            return QString();
+        path = above;
+    }
+    return path;
+}
+
+}  // namespace
+
 QString QtFileChooser::choose(const FileRequest& request)
 {
-    QFileDialog dialog(ParentOr(parent_), request.title, request.folder);
+    QFileDialog dialog(ParentOr(parent_), request.title, ExistingFolder(request.folder));
     const bool save = request.mode == FileRequest::Mode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(!save && request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -205,8 +226,15 @@ QString QtFileChooser::choose(const FileRequest& request)
         extension.remove(0, 1);
     if (!extension.isEmpty())
         dialog.setDefaultSuffix(extension);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    if (!request.fileName.isEmpty()) {
+        // A proposed full path opens the dialog in its folder with its name; when that
+        // folder is not there the name alone is proposed in the starting folder, never
+        // the path as a name relative to it.
+        const QFileInfo proposed(request.fileName);
+        if (proposed.isAbsolute() && QFileInfo(proposed.absolutePath()).isDir())
+            dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.isAbsolute() ? proposed.fileName() : request.fileName);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();

@@ -2,6 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/SettingsWrappers.h"
@@ -201,16 +202,16 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         return false;
 
     try {
-        SaveResultsFile(fileName, event, version, Services());
+        const QByteArray bytes = WriteResultsFile(event, version, Services());
+        if (writeFile)
+            writeFile(fileName, bytes);
+        else
+            WriteFileAtomically(fileName, bytes);
     } catch (const Error& e) {
-        if (kind == SaveKind::Automatic) {
-            prompter.warn(QStringLiteral("Auto-save Failed"),
-                          QStringLiteral("Automatic periodic save of results failed.") + kBlankLine + e.description()
-                              + kBlankLine + QStringLiteral("The auto-save feature has been temporarily disabled."));
-            state_.AutosaveEnabled = false;
-        } else {
-            prompter.warn(QStringLiteral("Save Failed"), e.description());
-        }
+        // The poll timer's tick asks about a failed autosave itself.
+        if (kind == SaveKind::Automatic)
+            throw;
+        prompter.warn(QStringLiteral("Save Failed"), e.description());
         return false;
     }
 
@@ -422,6 +423,14 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
     }
 }
 
+QString MainFileCommands::ShowFileDialog(const FileRequest& request)
+{
+    // A data folder that a fresh installation has not made yet is made now, so that
+    // the dialog opens in it and the file it proposes can be written there.
+    state_.program.app.folders().EnsureDataFolder(request.folder);
+    return state_.program.app.services().fileChooser->choose(request);
+}
+
 QString MainFileCommands::GetResultsFileName()
 {
     FileRequest request;
@@ -430,7 +439,7 @@ QString MainFileCommands::GetResultsFileName()
     request.filter = kResultsFilter;
     request.folder = state_.DefaultDirectory;
     request.fileName = state_.ResultsFileName;
-    QString chosen = state_.program.app.services().fileChooser->choose(request);
+    QString chosen = ShowFileDialog(request);
     if (!chosen.isEmpty())
         RememberDialogFolder(chosen, DialogFolder::Results);
     return chosen;
@@ -444,7 +453,7 @@ QString MainFileCommands::GetReportFileName(const QString& defaultName)
     request.filter = QStringLiteral("HTML Files (*.htm *.html)|All Files (*)");
     request.folder = state_.DefaultHTMLDirectory;
     request.fileName = JoinPath(state_.DefaultHTMLDirectory, defaultName);
-    QString chosen = state_.program.app.services().fileChooser->choose(request);
+    QString chosen = ShowFileDialog(request);
     if (!chosen.isEmpty())
         RememberDialogFolder(chosen, DialogFolder::Html);
     return chosen;
@@ -461,7 +470,7 @@ QString MainFileCommands::GetMovementFileName(bool forSaving, int section)
     request.folder = state_.DefaultMovementDirectory;
     request.defaultExtension = QStringLiteral("movement");
     request.mustExist = !forSaving;
-    QString chosen = state_.program.app.services().fileChooser->choose(request);
+    QString chosen = ShowFileDialog(request);
     if (!chosen.isEmpty())
         RememberDialogFolder(chosen, DialogFolder::Movement);
     return chosen;
@@ -516,7 +525,7 @@ QString MainFileCommands::ChooseResultsFile(const QString& title)
     request.filter = kResultsFilter;
     request.folder = state_.DefaultDirectory;
     request.mustExist = true;
-    return state_.program.app.services().fileChooser->choose(request);
+    return ShowFileDialog(request);
 }
 
 bool MainFileCommands::OpenResultsFile(const QString& fileName)
@@ -727,17 +736,42 @@ void MainFileCommands::TimerTick()
 
 void MainFileCommands::Autosave(bool traced)
 {
-    const QString path = AutosaveFilePath();
-    // Never over the competition's own file.
-    if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
-        return;
-    if (traced)
-        TraceLine(QStringLiteral("Doing auto save"));
-    if (!DoSave(path, false, SaveKind::Automatic))
-        return;
-    if (traced)
-        TraceLine(QStringLiteral("Autosave OK"));
-    state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
+    // Held over the question and the folder choice too: no other file work starts.
+    FileBusyFlag::Hold hold(&busy);
+    for (;;) {
+        const QString path = AutosaveFilePath();
+        // Never over the competition's own file.
+        if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
+            return;
+        try {
+            if (traced)
+                TraceLine(QStringLiteral("Doing auto save"));
+            DoSave(path, false, SaveKind::Automatic);
+            if (traced)
+                TraceLine(QStringLiteral("Autosave OK"));
+            state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
+            return;
+        } catch (const Error& e) {
+            if (!ReviewAutosaveFolder(path, e))
+                return;
+        }
+    }
+}
+
+bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& failure)
+{
+    // Off until a folder is chosen: later ticks neither write nor ask again.
+    state_.AutosaveEnabled = false;
+    const MsgAnswer answer = state_.program.app.prompter().ask(
+        QStringLiteral("Autosave Error"),
+        QStringLiteral("Autosave file name: ") + path + kBlankLine + failure.description() + kBlankLine
+            + QStringLiteral("Would you like to review the Autosave folder setting (otherwise Autosave will be "
+                             "disabled)?"),
+        MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes)
+        return false;
+    SetAutosavePath();
+    return state_.AutosaveEnabled;
 }
 
 void MainFileCommands::SetAutosavePath()

@@ -11,6 +11,7 @@
 #include "program/mainwindow/ResultsFile.h"
 #include "program/mainwindow/ResultsFileNeighbours.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,10 @@
 
 namespace qm {
 
+class Error;
 class EventModel;
 class MainState;
+struct FileRequest;
 class cMovement;
 
 // The main window as the results file asks it. Until the membership store lands,
@@ -122,7 +125,7 @@ public:
 
     enum class SaveKind {
         Interactive,  // Save and Save As: version questions, the file becomes current
-        Automatic,    // autosave: latest version, nothing asked, failure turns autosave off
+        Automatic,    // autosave: latest version, nothing asked; a failure is raised to the tick
         Report,       // beside a report: latest version, nothing asked, nothing else changes
     };
 
@@ -141,7 +144,12 @@ public:
     void Save() override;
     void SaveAs() override;
 
-    // Writes the event to the file; true when the whole file was written.
+    // Where a saved file's bytes go; unset: written atomically to the path. Tests put
+    // a failing device in the way here.
+    std::function<void(const QString& path, const QByteArray& bytes)> writeFile;
+
+    // Writes the event to the file; true when the whole file was written. An
+    // interactive or report save shows its own failure; an automatic one raises it.
     bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
 
     // After a successful Save or Save As: the copy of the file in the slave folder
@@ -169,7 +177,9 @@ public:
 
     // ---- The poll timer and autosave ----
     // One tick of the poll timer: the autosave when the results changed since the
-    // last one, autosave is on and no file is busy.
+    // last one, autosave is on and no file is busy. A failed autosave turns autosave
+    // off and asks once whether to choose another folder (chosen: it is tried there
+    // at once); the rest of the tick goes on either way.
     void TimerTick();
     // The autosave file's name for the current session, in the autosave folder.
     QString AutosaveFilePath() const;
@@ -200,10 +210,14 @@ private:
     // The "Results already exist" question: nullopt on Cancel, else whether the
     // current results are to be overwritten (true) or merged into (false).
     std::optional<bool> AskOverwriteOrMerge();
+    // Every file dialog of the commands, starting in the request's folder.
+    QString ShowFileDialog(const FileRequest& request);
     // A results file from the Open dialog with the title, remembered as the last
     // folder and put first in the recent list; "" when cancelled.
     QString ChooseResultsFile(const QString& title);
     void Autosave(bool traced);
+    // The question after a failed autosave; true when a new folder was chosen.
+    bool ReviewAutosaveFolder(const QString& path, const Error& failure);
     // The slave folder when slave copies are on for this competition; "" otherwise.
     QString SlaveFolder() const;
     bool ReportsWanted() const;

@@ -9,6 +9,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
+#include "tests/support/FailingDevice.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,63 @@ TEST_F(FileCommandsTest, DefaultNamesStayFilesInTheResultsFolder)
     }
 }
 
+// ---- A fresh installation ----
+
+TEST_F(FileCommandsTest, TheFirstSaveOfAFreshInstallationWritesTheProposedFileInTheNewResultsFolder)
+{
+    ASSERT_FALSE(QFileInfo::exists(state.DefaultDirectory));
+    ASSERT_TRUE(Files().DoNewCompetition(false, false));
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    state.SetFileChanged();
+    const QString proposed = state.ResultsFileName;
+    ASSERT_EQ(proposed, state.DefaultDirectory + QStringLiteral("/Mar 5, 2012.prs"));
+
+    t.files.answer(proposed);
+    Files().Save();
+    const FileRequest& dialog = t.files.requests().back();
+    EXPECT_EQ(dialog.folder, state.DefaultDirectory);
+    EXPECT_EQ(dialog.fileName, proposed);
+    EXPECT_TRUE(QFileInfo(state.DefaultDirectory).isDir());
+    EXPECT_EQ(ReadResultsFileVersion(proposed), 38);
+    EXPECT_TRUE(QFileInfo(proposed).isFile());
+    EXPECT_TRUE(state.HasResultsFileName);
+    EXPECT_TRUE(state.Caption.endsWith(QStringLiteral("Pairs Results: Mar 5, 2012.prs")))
+        << state.Caption.toStdString();
+    EXPECT_EQ(program.recentFiles.RecentFile(1), proposed);
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+}
+
+TEST_F(FileCommandsTest, EveryFileDialogStartsInItsDataFolderMadeWhenMissingButNeverElsewhere)
+{
+    const struct {
+        const char* what;
+        QString* folder;  // the field the dialog starts in, with its fresh installation's value
+        QString data;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"results, save", &state.DefaultDirectory, state.DefaultDirectory, [&] { Files().GetResultsFileName(); }},
+        {"results, open", &state.DefaultDirectory, state.DefaultDirectory, [&] { Files().OpenResultsFile(); }},
+        {"results, merge", &state.DefaultDirectory, state.DefaultDirectory, [&] { Files().Merge(); }},
+        {"report", &state.DefaultHTMLDirectory, state.DefaultHTMLDirectory,
+         [&] { Files().GetReportFileName(QStringLiteral("club.htm")); }},
+        {"movement", &state.DefaultMovementDirectory, state.DefaultMovementDirectory,
+         [&] { Files().GetMovementFileName(false, 0); }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        ASSERT_TRUE(d.data.startsWith(SharedData() + QLatin1Char('/')));
+        for (const QString& folder : {d.data, t.root() + QStringLiteral("/stick/Results")}) {
+            *d.folder = folder;
+            QDir(folder).removeRecursively();
+            t.files.answer(QString());
+            d.open();
+            EXPECT_EQ(t.files.requests().back().folder, folder);
+            EXPECT_EQ(QFileInfo(folder).isDir(), !folder.contains(QStringLiteral("/stick/")));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(t.root() + QStringLiteral("/stick")));
+}
+
 // ---- Open and Recent results ----
 
 TEST_F(FileCommandsTest, OpenWithResultsPresentCancelledInTheDialogLeavesTheResults)
@@ -509,40 +567,128 @@ TEST_F(MergeAndAutosaveTest, EmptyResultsAreNeverAutosaved)
     EXPECT_EQ(User("Autosave File"), "<absent>");
 }
 
-TEST_F(MergeAndAutosaveTest, AFailedAutosaveIsShownOnceAndTurnsAutosaveOffUntilAFolderIsChosen)
+// A failed autosave asks once whether to review the folder; the rest of the tick
+// goes on, and autosave stays off until a folder is chosen.
+class FailedAutosaveTest : public MergeAndAutosaveTest {
+protected:
+    enum class Cause { FolderIsAFile, DiskFull };
+
+    // The next autosave fails for the cause; undone by Mend.
+    void Break(Cause cause)
+    {
+        if (cause == Cause::FolderIsAFile) {
+            QDir(state.AutosavePath).removeRecursively();
+            WriteTextFile(state.AutosavePath, "not a folder");
+        } else {
+            Files().writeFile = [](const QString& path, const QByteArray& bytes) {
+                FailingDevice device(bytes.size() / 2);
+                device.open(QIODevice::WriteOnly);
+                WriteAll(device, path, bytes.constData(), bytes.size());
+            };
+        }
+    }
+    static QString Reason(Cause cause)
+    {
+        return cause == Cause::DiskFull ? QStringLiteral(": No space left on device") : QStringLiteral("Cannot write");
+    }
+    void ExpectQuestion(Cause cause, MsgAnswer answer)
+    {
+        t.prompter.expect({"Autosave Error", "Autosave file name: " + AutosaveAt("Autosave.pairs") + "\n\n", answer});
+        expected_.push_back(cause);
+    }
+    void VerifyQuestions()
+    {
+        const std::vector<Message>& asked = t.prompter.asked();
+        ASSERT_EQ(asked.size(), expected_.size());
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(asked[i].icon, MsgIcon::Question);
+            EXPECT_EQ(asked[i].buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(asked[i].text.contains(Reason(expected_[i]))) << asked[i].text.toStdString();
+            EXPECT_TRUE(asked[i].text.endsWith(
+                "\n\nWould you like to review the Autosave folder setting (otherwise Autosave will be disabled)?"))
+                << asked[i].text.toStdString();
+        }
+    }
+    void Forget()
+    {
+        t.prompter.clear();
+        expected_.clear();
+    }
+    static constexpr Cause kCauses[] = {Cause::FolderIsAFile, Cause::DiskFull};
+
+private:
+    std::vector<Cause> expected_;
+};
+
+TEST_F(FailedAutosaveTest, NoLeavesAutosaveOffWithoutAskingAgainAndTheTickGoesOn)
+{
+    for (const Cause cause : kCauses) {
+        SCOPED_TRACE(cause == Cause::DiskFull ? "disk full" : "folder is a file");
+        NameCompetitor(QStringLiteral("Smith & Jones"));
+        state.AutosaveEnabled = true;
+        state.FirstTimerTick = true;
+        const QString kept = User("Autosave File");
+        Break(cause);
+        state.SetFileChanged();
+        ExpectQuestion(cause, MsgAnswer::No);
+        Files().TimerTick();
+        VerifyQuestions();
+        EXPECT_FALSE(state.AutosaveEnabled);
+        EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+        EXPECT_EQ(User("Autosave File"), kept);
+        EXPECT_FALSE(state.FirstTimerTick);
+        EXPECT_TRUE(TraceLines().endsWith(QStringLiteral("Exit timer code")));
+        EXPECT_FALSE(TraceLines().contains(QStringLiteral("Autosave OK")));
+        EXPECT_FALSE(Files().busy.Busy());
+
+        Files().TimerTick();  // asks nothing more
+        t.prompter.verifyDone();
+        Forget();
+        Files().writeFile = nullptr;
+        QFile::remove(state.AutosavePath);
+        QDir().mkpath(state.AutosavePath);
+    }
+}
+
+TEST_F(FailedAutosaveTest, YesChoosesAFolderAndTheSameTickSavesThereOrAsksAgain)
 {
     NameCompetitor(QStringLiteral("Smith & Jones"));
+    const QString broken = state.AutosavePath;
+    Break(Cause::FolderIsAFile);
     state.SetFileChanged();
-    Files().TimerTick();
-    const QString kept = User("Autosave File");
 
-    // The folder has become a plain file.
-    const QString folder = state.AutosavePath;
-    QDir(folder).removeRecursively();
-    WriteTextFile(folder, "not a folder");
+    // Yes, then a folder that fails too: asked again about it; Yes, then a good one.
+    const QString alsoBroken = t.root() + QStringLiteral("/plainfile");
+    WriteTextFile(alsoBroken, "not a folder");
+    const QString good = t.root() + QStringLiteral("/autosaves");
+    QDir().mkpath(good);
+    t.prompter.expect({"Autosave Error", "Autosave file name: " + AutosaveAt("Autosave.pairs"), MsgAnswer::Yes});
+    t.prompter.expect({"Autosave Error", "Autosave file name: " + alsoBroken + "/Autosave.pairs", MsgAnswer::Yes});
+    t.folders.answer(alsoBroken).answer(good);
+    Files().TimerTick();
+    EXPECT_EQ(t.folders.requests().front().title, "Select Auto-save Folder");
+    EXPECT_EQ(t.folders.requests().front().startFolder, broken);
+    EXPECT_TRUE(state.AutosaveEnabled);
+    EXPECT_EQ(User("Autosave Folder"), good);
+    EXPECT_EQ(User("Autosave File"), good + QStringLiteral("/Autosave.pairs"));
+    EXPECT_EQ(ReadResultsFileVersion(good + QStringLiteral("/Autosave.pairs")), 38);
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+
+    // Yes, then the folder choice cancelled: autosave stays off, and a later
+    // Set Auto-save Path switches it on again.
+    Break(Cause::DiskFull);
     state.SetFileChanged();
-    t.prompter.expect({"Auto-save Failed", "Automatic periodic save of results failed.\n\n", MsgAnswer::OK});
-    Files().TimerTick();
-    EXPECT_TRUE(t.prompter.last().text.endsWith("\n\nThe auto-save feature has been temporarily disabled."));
-    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
-    EXPECT_FALSE(state.AutosaveEnabled);
-    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
-    EXPECT_EQ(User("Autosave File"), kept);
-    Files().TimerTick();  // asks nothing more
-
-    // A cancelled choice changes nothing; a chosen folder switches autosave on again.
+    t.prompter.expect("Autosave Error", MsgAnswer::Yes);
     t.folders.answer(QString());
-    Files().SetAutosavePath();
+    Files().TimerTick();
     EXPECT_FALSE(state.AutosaveEnabled);
-    EXPECT_EQ(state.AutosavePath, folder);
-    const QString chosen = t.root() + QStringLiteral("/autosaves");
-    QDir().mkpath(chosen);
-    t.folders.answer(chosen);
+    EXPECT_EQ(state.AutosavePath, good);
+    Files().writeFile = nullptr;
+    t.folders.answer(good);
     Files().SetAutosavePath();
     EXPECT_TRUE(state.AutosaveEnabled);
-    EXPECT_EQ(User("Autosave Folder"), chosen);
     Files().TimerTick();
-    EXPECT_EQ(User("Autosave File"), chosen + QStringLiteral("/Autosave.pairs"));
+    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
 }
 
 TEST_F(MergeAndAutosaveTest, AutosaveNeverWritesOverTheCompetitionsOwnFile)

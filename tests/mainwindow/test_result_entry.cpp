@@ -189,6 +189,7 @@ TEST_F(ResultEntryTest, TheBoardsPerSetAnswerGoesOnTheCompetitionBeforeEntryOpen
 
 TEST_F(ResultEntryTest, TheBoardListOpensEntryAtTheBoardOverTheCurrentEvent)
 {
+    window.setGeometry(40, 60, 760, 600);  // within the screen
     Competition().SetDefaultBoardsPerSet(2);
     window.panes().BoardDoubleClicked("1!4");
     ASSERT_NE(Entry(), nullptr);
@@ -197,10 +198,20 @@ TEST_F(ResultEntryTest, TheBoardListOpensEntryAtTheBoardOverTheCurrentEvent)
     EXPECT_EQ(first->windowTitle(), "Enter Scores for Board 4");
     EXPECT_EQ(asked, 0);
 
-    // The open window moves to the board asked for.
+    // It opens centred over the main window.
+    const QPoint off = first->frameGeometry().center() - window.frameGeometry().center();
+    EXPECT_TRUE(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1)
+        << first->frameGeometry().x() << "," << first->frameGeometry().y() << " " << first->frameGeometry().width()
+        << "x" << first->frameGeometry().height() << " over " << window.frameGeometry().x() << ","
+        << window.frameGeometry().y() << " " << window.frameGeometry().width() << "x"
+        << window.frameGeometry().height();
+
+    // The open window moves to the board asked for, and stays where the director put it.
+    first->move(15, 25);
     window.panes().BoardDoubleClicked("1!2");
     EXPECT_EQ(Entry(), first);
     EXPECT_EQ(Entry()->windowTitle(), "Enter Scores for Board 2");
+    EXPECT_EQ(first->pos(), QPoint(15, 25));
 
     // A new event: the window is built again over it.
     Entry()->hide();

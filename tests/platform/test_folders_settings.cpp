@@ -72,6 +72,35 @@ TEST(FolderMap, TheTestMainKeepsTheProgramInsideItsPrivateHome)
         EXPECT_TRUE(map.path(c.folder).startsWith(QDir::cleanPath(home) + QLatin1Char('/'))) << c.underRoot;
 }
 
+TEST(FolderMap, MakesAMissingDataFolderOnlyWithinTheBridgeFolders)
+{
+    QTemporaryDir home;
+    const FolderMap map = FolderMap::UnderRoot(home.path());
+    const QString root = home.path();
+    QDir().mkpath(root + QStringLiteral("/plain"));
+    QFile file(root + QStringLiteral("/documents/Bridge/taken"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/documents/Bridge")) && file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        const char* folder;  // below the root
+        bool made;
+    } cases[] = {
+        {"shared/Bridge/Results", true},      {"shared/Bridge", true},
+        {"documents/Bridge/HTML/Club", true}, {"plain", true},  // already there
+        {"shared/Bridgework", false},         {"shared/Results", false},
+        {"stick/Bridge/Results", false},      {"shared/Bridge/../../stick", false},
+        {"documents/Bridge/taken", false},  // a file stands there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = root + QLatin1Char('/') + QLatin1String(c.folder);
+        EXPECT_EQ(map.EnsureDataFolder(folder), c.made);
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.made);
+    }
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/stick")));
+    EXPECT_FALSE(map.EnsureDataFolder(QString()));
+}
+
 // Without QUILLMARK_HOME: the XDG folders of the given environment and the overrides.
 class FolderMapFromXdg : public ::testing::Test {
 protected:

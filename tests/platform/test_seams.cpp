@@ -16,6 +16,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -380,6 +382,50 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<ExtensionCase>);
 
 // ---- Process launcher ----
+
+// ---- QtFileChooser ----
+
+TEST(QtFileChooser, OpensInTheProposedFolderOrTheNearestOneThereWithTheNameAlone)
+{
+    QTemporaryDir root;
+    const QString there = root.path() + QStringLiteral("/Bridge/Results");
+    ASSERT_TRUE(QDir().mkpath(there));
+    const QString missing = root.path() + QStringLiteral("/shared/Bridge/Results");
+    const struct {
+        const char* name;
+        QString folder;
+        QString fileName;
+        QString shownFolder;
+    } cases[] = {
+        {"folder there", there, there + QStringLiteral("/Mar 5, 2012.prs"), there},
+        {"folder missing", missing, missing + QStringLiteral("/Mar 5, 2012.prs"), root.path()},
+        {"name alone", there, QStringLiteral("Mar 5, 2012.prs"), there},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString folder, name;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            folder = dialog->directory().absolutePath();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name = edit->text();
+            dialog->reject();
+        });
+        driver.start();
+        FileRequest request;
+        request.mode = FileRequest::Mode::Save;
+        request.folder = c.folder;
+        request.fileName = c.fileName;
+        EXPECT_TRUE(QtFileChooser().choose(request).isEmpty());
+        driver.stop();
+        EXPECT_EQ(folder.toStdString(), c.shownFolder.toStdString());
+        EXPECT_EQ(name.toStdString(), "Mar 5, 2012.prs");
+    }
+}
 
 TEST(QtProcessLauncher, PassesEachArgumentWholeWithoutAShell)
 {

@@ -1,5 +1,6 @@
 #include "program/competition/windows/SectionsWindow.h"
 
+#include "platform/ui/WindowPlacement.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/KeyedList.h"
@@ -487,7 +488,7 @@ void frmSections::WhatsWrongClicked()
         anomaliesWindow_ = std::make_unique<AnomaliesWindow>(*services_.anomalies, parentWidget());
     anomaliesWindow_->MakeDisplayList();
     anomaliesWindow_->cancelButton()->hide();
-    anomaliesWindow_->show();
+    ShowWindow(*anomaliesWindow_);
     show();
 }
 

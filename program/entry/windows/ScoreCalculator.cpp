@@ -2,6 +2,7 @@
 
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/WindowPlacement.h"
 #include "program/entry/ScoreCalculation.h"
 #include "program/entry/ScoreText.h"
 #include "program/foundation/Keys.h"
@@ -464,7 +465,7 @@ ScoreCalculator& ScoreCalculatorHost::ShowFreeStanding(QWidget* owner)
     if (!window.isVisible()) {
         QObject::connect(&window, &ScoreCalculator::closed, &window, &QObject::deleteLater, Qt::UniqueConnection);
         window.setModal(false);
-        window.show();
+        ShowWindow(window);
     }
     window.raise();
     window.activateWindow();

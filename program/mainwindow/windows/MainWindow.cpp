@@ -1,6 +1,7 @@
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include "platform/Guard.h"
+#include "platform/ui/WindowPlacement.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/foundation/windows/MergeDialog.h"
@@ -10,6 +11,7 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBoardsPerSet.h"
 #include "program/mainwindow/windows/PaneWindows.h"
+#include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 
 #include <QAction>
@@ -200,14 +202,7 @@ EnterResultsWindow& MainWindow::ShowResultEntry()
     }
     if (!entry_) {
         calculator_ = std::make_unique<ScoreCalculatorHost>(ui_.dialogs, *event.scoreText);
-        EntryServices services;
-        services.competition = &event.competition;
-        services.result = &event.result;
-        services.env = &event.env;
-        services.scoreText = event.scoreText.get();
-        services.registry = &state_.program.registry;
-        services.beeper = ui_.services().beeper.get();
-        services.mainWindow = this;
+        const EntryServices services = ResultEntryServices(state_.program, ui_.services().beeper.get(), this);
         const auto calculator = [this](EditBox& editor, qint16& board, QWidget* owner) {
             calculator_->SetTextboxFromDialog(editor, board, owner);
         };
@@ -216,9 +211,7 @@ EnterResultsWindow& MainWindow::ShowResultEntry()
     }
     entry_->controller().Initialise(0);
     entry_->Sync();
-    entry_->show();
-    entry_->raise();
-    entry_->activateWindow();
+    ShowWindow(*entry_);
     return *entry_;
 }
 

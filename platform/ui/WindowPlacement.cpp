@@ -1,0 +1,78 @@
+#include "platform/ui/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// The room the window's contents need: its layout's minimum, or, for controls placed
+// by hand, the rectangle that holds them all with the margin they keep on the left and top.
+QSize ContentsSize(QWidget& window)
+{
+    if (QLayout* layout = window.layout()) {
+        layout->activate();
+        return layout->totalMinimumSize();
+    }
+    const QRect children = window.childrenRect();
+    if (children.isEmpty())
+        return QSize();
+    return QSize(children.right() + 1 + std::max(children.left(), 0),
+                 children.bottom() + 1 + std::max(children.top(), 0));
+}
+
+}  // namespace
+
+void PlaceWindow(QWidget& window, const QWidget* owner)
+{
+    if (!owner && window.parentWidget())
+        owner = window.parentWidget()->window();
+    window.ensurePolished();
+
+    QScreen* screen = owner ? owner->screen() : window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+
+    QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+    size = size.expandedTo(ContentsSize(window)).expandedTo(window.minimumSize());
+    // Wrapped texts need more height the narrower the window is.
+    if (QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    size = size.boundedTo(window.maximumSize());
+    if (available.isValid())
+        size = size.boundedTo(available.size());
+    window.resize(size);
+
+    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : available;
+    if (!over.isValid())
+        return;
+    // The frame is centred, title bar included; a window not shown yet is taken to get
+    // the frame its owner has.
+    const QWidget& framed = window.testAttribute(Qt::WA_WState_Created) || !owner ? window : *owner;
+    const QSize frame = size + (framed.frameGeometry().size() - framed.geometry().size());
+    QPoint topLeft(over.x() + (over.width() - frame.width()) / 2, over.y() + (over.height() - frame.height()) / 2);
+    if (available.isValid()) {
+        topLeft.setX(std::clamp(topLeft.x(), available.left(),
+                                std::max(available.left(), available.right() + 1 - frame.width())));
+        topLeft.setY(std::clamp(topLeft.y(), available.top(),
+                                std::max(available.top(), available.bottom() + 1 - frame.height())));
+    }
+    window.move(topLeft);
+}
+
+void ShowWindow(QWidget& window)
+{
+    if (!window.isVisible())
+        PlaceWindow(window);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace qm

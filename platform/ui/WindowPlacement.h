@@ -1,0 +1,19 @@
+#pragma once
+// Where the program's windows and dialogs open. Every one opens through here (the
+// dialog runner for the modal ones, ShowWindow for the others): at its default size,
+// grown where its contents need more room and kept within the screen, and centred
+// over its owner's window (over the screen when it has none).
+
+class QWidget;
+
+namespace qm {
+
+// Sizes and places a window that is about to be shown. The owner is the window's
+// parent's window unless one is given.
+void PlaceWindow(QWidget& window, const QWidget* owner = nullptr);
+
+// Shows a window that is not showing yet where PlaceWindow puts it; one already
+// showing stays where the director left it. Either way it comes to the front.
+void ShowWindow(QWidget& window);
+
+}  // namespace qm

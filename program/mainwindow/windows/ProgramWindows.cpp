@@ -1,0 +1,112 @@
+#include "program/mainwindow/windows/ProgramWindows.h"
+
+#include "platform/AppContext.h"
+#include "platform/ui/UiContext.h"
+#include "program/entry/windows/EnterResultsWindow.h"
+#include "program/entry/windows/ScoreCalculator.h"
+#include "program/foundation/DataFolders.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/foundation/windows/MergeDialog.h"
+#include "program/foundation/windows/ProgramFilesWarningWindow.h"
+#include "program/foundation/windows/VersionDialog.h"
+#include "program/foundation/windows/YesNoYesallWindow.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/AskBoardsPerSet.h"
+#include "program/mainwindow/windows/MainWindow.h"
+
+namespace qm {
+
+namespace {
+
+template <class W, class... Args>
+std::unique_ptr<QWidget> Make(Args&&... args)
+{
+    return std::make_unique<W>(std::forward<Args>(args)...);
+}
+
+// The warning window with the settling state it shows, which lives as long as it.
+class WarningWithState {
+public:
+    WarningWithState(ProgramContext& program, QWidget* owner)
+        : warning_(program.app.folders(), program.app.settings(), program.app.prompter()),
+          window_(std::make_unique<frmProgramFilesWarning>(warning_, owner))
+    {}
+    std::unique_ptr<QWidget> Release() { return std::move(window_); }
+
+private:
+    ProgramFilesWarning warning_;
+    std::unique_ptr<frmProgramFilesWarning> window_;
+};
+
+}  // namespace
+
+EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper, EntryMainWindow* mainWindow)
+{
+    EventModel& event = program.Event();
+    EntryServices services;
+    services.competition = &event.competition;
+    services.result = &event.result;
+    services.env = &event.env;
+    services.scoreText = event.scoreText.get();
+    services.registry = &program.registry;
+    services.beeper = beeper;
+    services.mainWindow = mainWindow;
+    return services;
+}
+
+std::vector<ProgramWindow> ProgramWindows()
+{
+    using Opens = ProgramWindow::Opens;
+    return {
+        {QStringLiteral("frmMain"), Opens::Maximised,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) { return Make<MainWindow>(ui, program, owner); }},
+        {QStringLiteral("frmAskBPS"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmAskBPS>(owner);
+             window->Initialise(false, false, 0);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmAskBPS with the box"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmAskBPS>(owner);
+             window->Initialise(true, true, 2);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("Enter Scores"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get(), nullptr),
+                                             ui.prompter(), EnterResultsWindow::CalculatorOpener(), owner);
+         }},
+        {QStringLiteral("ScoreCalculator"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) { return Make<ScoreCalculator>(owner); }},
+        {QStringLiteral("BoardAlreadyExists"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) { return Make<BoardAlreadyExists>(owner); }},
+        {QStringLiteral("frmProgramFilesWarning"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             // The window keeps a reference to the state: both go together.
+             auto* both = new WarningWithState(program, owner);
+             std::unique_ptr<QWidget> window = both->Release();
+             QObject::connect(window.get(), &QObject::destroyed, [both] { delete both; });
+             return window;
+         }},
+        {QStringLiteral("frmYesNoYesall"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) { return Make<frmYesNoYesall>(owner); }},
+        {QStringLiteral("AnomaliesWindow"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<AnomaliesWindow>(program.anomalies, owner);
+             window->MakeDisplayList();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmErrors"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmErrors>(owner);
+             window->Initialise(QStringLiteral("Board 1: North holds 14 cards"));
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("About"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) { return Make<About>(19, 10, 21, owner); }},
+    };
+}
+
+}  // namespace qm
