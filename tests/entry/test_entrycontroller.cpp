@@ -2,6 +2,7 @@
 // storing, the keys, the layout and the lines a board offers.
 #include "EntryFixture.h"
 
+#include "program/entry/ScoreText.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
 #include "tests/support/FakeMovement.h"
@@ -196,6 +197,35 @@ TEST_F(EntryController_, TheCellEditorCommitsScoresAndResults)
     EXPECT_EQ(view.calculatorOpened, 1);
     EXPECT_EQ(view.calculatorText, "4S=");
     EXPECT_EQ(view.calculatorBoard, 1);
+}
+
+// With results typed as digits only, every score a contract can give is read as that
+// score in each result cell, never as the code of a contract that makes no tricks
+// ("1440" is six no trumps made, vulnerable, not one spade by West going seven down).
+TEST_F(EntryController_, PureNumericInputKeepsEveryContractScore)
+{
+    SetTypeOptions(program.registry, event.result.CurrentCompType(), kPureNumericResults, kPureNumericResults);
+    const std::vector<int>& scores = ContractScores();
+    ASSERT_EQ(scores.size(), 204u);
+    EntryController& e = Open();
+    TypeEnter("1");
+    TypeEnter("2");
+    struct Cell {
+        const char* name;
+        int column;
+        int sign;  // of the North-South score stored
+    };
+    for (const Cell& cell : {Cell{"Result", e.columns.ResultCol, 1}, Cell{"NS Score", e.columns.NSScoreCol, 1},
+                             Cell{"EW Score", e.columns.EWScoreCol, -1}}) {
+        for (const int score : scores) {
+            const QString typed = QString::number(score);
+            SCOPED_TRACE(std::string(cell.name) + " " + typed.toStdString());
+            e.GoToCell(1, cell.column);
+            TypeEnter(typed);
+            ASSERT_EQ(event.env.results->Board(1, 0, 1, false)->NSScore(1), cell.sign * score);
+            ASSERT_EQ(Row(1).mid(2, 3), cell.sign > 0 ? (QStringList{"", typed, ""}) : (QStringList{"", "", typed}));
+        }
+    }
 }
 
 TEST_F(EntryController_, LeadsAreFilteredAsTyped)
