@@ -279,6 +279,7 @@ void EntryController::ShowLeadsClicked(bool ticked)
 void EntryController::UpdateSummary(bool remember)
 {
     ResultTexts.clear();
+    ResultTextIndex = 0;
     Lines.clear();
     grid.SetRowCount(1);
     int row = 1;
@@ -913,10 +914,10 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         if (ResultTexts.isEmpty() || EditRow < 1 || EditColumn != columns.ResultCol)
             return false;
         const int count = static_cast<int>(ResultTexts.size());
-        for (int step = 1; step <= count; ++step) {
+        for (int step = 0; step < count; ++step) {
             const int at = (ResultTextIndex + step) % count;
             if (ResultTexts[at].compare(editor.Text(), Qt::CaseInsensitive) != 0) {
-                ResultTextIndex = at;
+                ResultTextIndex = at + 1;
                 BusyScope busy(Busy);
                 editor.SetText(ResultTexts[at]);
                 editor.SetSelection(0, static_cast<int>(ResultTexts[at].size()));

@@ -74,6 +74,7 @@ public:
     bool EditorChanged = false;
     QString LastOriginalResult;
     QStringList ResultTexts;
+    // Position (from 1) in ResultTexts of the text F3 offered last; 0 before the first.
     int ResultTextIndex = 0;
     int MouseDownRow = -1;
     EntryColumns columns;

@@ -418,15 +418,22 @@ TEST_F(EntryController_, EditingKeys)
     Key(Qt::Key_Escape);
     EXPECT_EQ(e.editor.Text(), "1");
 
-    // F3 offers the board's earlier results in turn.
+    // F3 offers the board's earlier results in turn from the first, passing over the
+    // text the editor holds, and wraps round.
     e.GoToCell(3, e.columns.ResultCol);
     EXPECT_EQ(e.ResultTexts, (QStringList{"4S= N", "4S-1 N"}));
     Type("");
+    QStringList offered;
+    for (int press = 0; press < 3; ++press) {
+        Key(Qt::Key_F3);
+        offered << e.editor.Text();
+    }
+    EXPECT_EQ(offered, (QStringList{"4S= N", "4S-1 N", "4S= N"}));
+    e.UpdateSummary(false);
+    e.GoToCell(3, e.columns.ResultCol);
+    e.editor.SetText("4s= n");
     Key(Qt::Key_F3);
-    const QString first = e.editor.Text();
-    Key(Qt::Key_F3);
-    EXPECT_NE(e.editor.Text(), first);
-    EXPECT_TRUE(e.ResultTexts.contains(e.editor.Text()));
+    EXPECT_EQ(e.editor.Text(), "4S-1 N");
 
     // Enter outside the editor goes to the first line without a result.
     e.AbortInputBox();
