@@ -56,6 +56,8 @@ private:
     template <typename F>
     void Run(F&& f);
     EntryFocus FocusOf(QObject* watched) const;
+    // The controller's editor takes the text box's text and selection.
+    void TakeEditorText();
 
     Prompter& prompter_;
     CalculatorOpener calculator_;
