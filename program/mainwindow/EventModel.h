@@ -36,8 +36,9 @@ struct EventServices {
     const Trace* trace = nullptr;
     const Clock* clock = nullptr;
     Anomalies* anomalies = nullptr;
-    MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes
-    ScoringDesk* desk = nullptr;            // the changed flags
+    MainWindowHooks* mainWindow = nullptr;      // the competition date and format changes
+    ResultWindowHooks* resultWindow = nullptr;  // the scoring method's changes
+    ScoringDesk* desk = nullptr;                // the changed flags
     MembershipView* membership = nullptr;
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
     AdjustmentsFactory makeAdjustments;          // empty: the real list

@@ -47,6 +47,7 @@ public:
 
     // Where a new event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;
+    ResultWindowHooks* resultWindowHooks = nullptr;
     ScoringDesk* desk = nullptr;
 
     bool HasEvent() const { return event_ != nullptr; }

@@ -125,6 +125,16 @@ void EnterResultsWindow::Run(F&& f)
     Sync();
 }
 
+void EnterResultsWindow::CompetitionTypeChanged()
+{
+    Run([&] { controller_->CompetitionTypeChanged(); });
+}
+
+void EnterResultsWindow::NoteScoringMethod(ScoringMethod scoring)
+{
+    Run([&] { controller_->NoteScoringMethod(scoring); });
+}
+
 void EnterResultsWindow::FocusBoardBox()
 {
     focusEditorPending_ = false;

@@ -33,6 +33,10 @@ public:
     EntryController& controller() { return *controller_; }
     // Shows the controller's state in the controls.
     void Sync();
+    // The competition's format or sections changed: columns and sections list follow.
+    void CompetitionTypeChanged();
+    // The scoring method changed: the points headings follow.
+    void NoteScoringMethod(ScoringMethod scoring);
 
     QTableWidget* resultList() const { return resultList_; }
     QLineEdit* inputBox() const { return inputBox_; }
