@@ -62,6 +62,11 @@ bool IsNavigationKey(int key)
     }
 }
 
+bool IsCommitKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 int NumberOf(const std::optional<cCompetitorID>& id)
 {
     return id ? id->SectionAndNumber() : 0;
@@ -279,6 +284,7 @@ void EntryController::ShowLeadsClicked(bool ticked)
 void EntryController::UpdateSummary(bool remember)
 {
     ResultTexts.clear();
+    ResultTextIndex = 0;
     Lines.clear();
     grid.SetRowCount(1);
     int row = 1;
@@ -886,10 +892,16 @@ bool EntryController::CheckAndStoreLine(int row)
 
 // ---- Keys and controls ----
 
-bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers)
+bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus)
 {
     if (qtKey == Qt::Key_Tab && (modifiers & Qt::AltModifier))
         return false;
+    if (IsCommitKey(qtKey) && focus == EntryFocus::Editor) {
+        if (std::find(committedKeysDown_.begin(), committedKeysDown_.end(), qtKey) == committedKeysDown_.end())
+            committedKeysDown_.push_back(qtKey);
+        CommitKey(qtKey == Qt::Key_Space);
+        return true;
+    }
     if (qtKey == Qt::Key_Space && EditRow >= 1)
         editor.SetSelection(static_cast<int>(editor.Text().size()), 0);
     return IsNavigationKey(qtKey);
@@ -913,10 +925,10 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         if (ResultTexts.isEmpty() || EditRow < 1 || EditColumn != columns.ResultCol)
             return false;
         const int count = static_cast<int>(ResultTexts.size());
-        for (int step = 1; step <= count; ++step) {
+        for (int step = 0; step < count; ++step) {
             const int at = (ResultTextIndex + step) % count;
             if (ResultTexts[at].compare(editor.Text(), Qt::CaseInsensitive) != 0) {
-                ResultTextIndex = at;
+                ResultTextIndex = at + 1;
                 BusyScope busy(Busy);
                 editor.SetText(ResultTexts[at]);
                 editor.SetSelection(0, static_cast<int>(ResultTexts[at].size()));
@@ -925,41 +937,16 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
         return false;
     }
-    if (qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
-        if (focus != EntryFocus::Editor) {
+    if (IsCommitKey(qtKey)) {
+        const auto down = std::find(committedKeysDown_.begin(), committedKeysDown_.end(), qtKey);
+        if (down != committedKeysDown_.end()) {
+            // It committed as it went down.
+            committedKeysDown_.erase(down);
+            return true;
+        }
+        // Down in the editor it would have committed; it went down elsewhere.
+        if (focus != EntryFocus::Editor)
             GoFirstEmptyLine(1);
-            return true;
-        }
-        if (EditRow < 1)
-            return true;
-        const bool space = qtKey == Qt::Key_Space;
-        const bool beforeLead = columns.LeadCol >= 0 && EditColumn == columns.LeadCol - 1;
-        const int code = CommitCell(true);
-        if (code == 1)
-            return true;
-        bool stored = false;
-        if (code == 3) {
-            if (space && beforeLead) {
-                GoToCell(EditRow, columns.LeadCol);
-                return true;
-            }
-            if (!CheckAndStoreLine(EditRow))
-                return true;
-            stored = true;
-        }
-        if (space && beforeLead) {
-            GoToCell(EditRow, columns.LeadCol);
-        } else if (EditColumn >= columns.ResultCol) {
-            if (s_.competition->BarometerEntryOrder) {
-                NextBoardInEntryOrder();
-            } else {
-                GoFirstEmptyLine(EditRow);
-                if (stored)
-                    UpdateSummary(false);
-            }
-        } else if (!editor.Text().isEmpty()) {
-            GoToCell(EditRow, EditColumn + 1);
-        }
         return true;
     }
     switch (qtKey) {
@@ -1032,6 +1019,39 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
     }
     return false;
+}
+
+void EntryController::CommitKey(bool space)
+{
+    if (EditRow < 1)
+        return;
+    const bool beforeLead = columns.LeadCol >= 0 && EditColumn == columns.LeadCol - 1;
+    const int code = CommitCell(true);
+    if (code == 1)
+        return;
+    bool stored = false;
+    if (code == 3) {
+        if (space && beforeLead) {
+            GoToCell(EditRow, columns.LeadCol);
+            return;
+        }
+        if (!CheckAndStoreLine(EditRow))
+            return;
+        stored = true;
+    }
+    if (space && beforeLead) {
+        GoToCell(EditRow, columns.LeadCol);
+    } else if (EditColumn >= columns.ResultCol) {
+        if (s_.competition->BarometerEntryOrder) {
+            NextBoardInEntryOrder();
+        } else {
+            GoFirstEmptyLine(EditRow);
+            if (stored)
+                UpdateSummary(false);
+        }
+    } else if (!editor.Text().isEmpty()) {
+        GoToCell(EditRow, EditColumn + 1);
+    }
 }
 
 void EntryController::BoardBoxChanged()

@@ -74,6 +74,7 @@ public:
     bool EditorChanged = false;
     QString LastOriginalResult;
     QStringList ResultTexts;
+    // Position (from 1) in ResultTexts of the text F3 offered last; 0 before the first.
     int ResultTextIndex = 0;
     int MouseDownRow = -1;
     EntryColumns columns;
@@ -116,8 +117,11 @@ public:
     int PrecedentBoard(int board) const;
 
     // ---- The window's events ----
-    // True when the window takes the key from the control that has the focus.
-    bool KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+    // True when the window takes the key from the control that has the focus. Enter
+    // and Space in the cell editor commit the cell as they go down, so that a key
+    // pressed before they come up goes to the next cell; their release then does
+    // nothing.
+    bool KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus);
     // True when the key was used.
     bool KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus);
     void EditorTextChanged();  // after the window copied the text into editor
@@ -150,10 +154,14 @@ private:
     void FillSectionLines(int section, int& row, int& precedent, bool remember);
     void ShowPrecedent(int precedent);
     void FillEditor(int row, int column);
+    // Enter or Space in the cell editor: commits the cell and moves on.
+    void CommitKey(bool space);
     int CountLines(int board, int box) const;
     const MovementView* MovementOf(int section) const;
 
     EntryServices s_;
+    // Enter and Space keys that committed as they went down and are not up yet.
+    std::vector<int> committedKeysDown_;
     CancellingAwards cancelling_;
     BoardLineStore boardStore_;
     TableCardMovementQueries tableCards_;

@@ -7,7 +7,10 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/scoring/Contract.h"
 
+#include <algorithm>
+#include <bitset>
 #include <cmath>
+#include <cstdlib>
 
 namespace qm {
 
@@ -36,6 +39,40 @@ bool TakeFirstDigit(QString& text, int& digit)
 }
 
 }  // namespace
+
+const std::vector<int>& ContractScores()
+{
+    static const std::vector<int> scores = [] {
+        std::bitset<kLargestScore + 1> seen;
+        cContract contract;
+        for (qint16 level = 1; level <= 7; ++level) {
+            for (const char* denomination : {"C", "D", "H", "S", "NT"}) {
+                for (int doubling = 0; doubling <= 2; ++doubling) {
+                    for (qint16 tricks = 0; tricks <= 13; ++tricks) {
+                        contract.SetDetails(level, QLatin1String(denomination), doubling == 1, doubling == 2,
+                                            QStringLiteral("N"), tricks);
+                        // Declarer not vulnerable, and vulnerable.
+                        for (const char* vulnerability : {"L", "N"})
+                            seen.set(static_cast<size_t>(
+                                std::abs(contract.ScoreForVulnerability(QLatin1String(vulnerability)))));
+                    }
+                }
+            }
+        }
+        std::vector<int> list;
+        for (int points = 1; points <= kLargestScore; ++points)
+            if (seen.test(static_cast<size_t>(points)))
+                list.push_back(points);
+        return list;
+    }();
+    return scores;
+}
+
+bool IsContractScore(int points)
+{
+    const std::vector<int>& scores = ContractScores();
+    return std::binary_search(scores.begin(), scores.end(), points);
+}
 
 bool ReadScoreNumber(const QString& text, double& value)
 {
@@ -72,6 +109,11 @@ bool ReadScoreNumber(const QString& text, double& value)
 bool ExpandNumericResult(QString& text, qint32 typeOptions)
 {
     if ((typeOptions & kPureNumericResults) == 0)
+        return false;
+    // A code for no tricks can spell a real score; the score is what was meant.
+    bool number = false;
+    const int points = text.toInt(&number);
+    if (number && std::all_of(text.begin(), text.end(), IsAsciiDigit) && IsContractScore(points))
         return false;
 
     QString work = text;

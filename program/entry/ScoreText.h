@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qm {
 
@@ -37,12 +38,20 @@ inline constexpr qint32 kPureNumericResults = 2;
 // the desktop's. False for anything else, exponents and separators included.
 bool ReadScoreNumber(const QString& text, double& value);
 
+// Every score a contract and result can give, vulnerable or not, made or defeated,
+// by its size (the side it goes to left out), smallest first: 50, 70, 80, ... 7600.
+const std::vector<int>& ContractScores();
+// Whether some contract and result scores exactly this many points for one side or
+// the other ("1440": six no trumps made, vulnerable).
+bool IsContractScore(int points);
+
 // Rewrites a result typed as digits only into its contract text: level 1 to 7,
 // denomination 1 to 5 (clubs to no trumps), an optional 7 (doubled) or 9
 // (redoubled), declarer 2, 4, 6 or 8 (South, West, East, North as on a number pad)
-// and the tricks made, 0 to 13: "2147" becomes "2CW7", "217413" "2C*W13". Only with
-// the kPureNumericResults bit in typeOptions; returns whether it rewrote the text,
-// which is left as it was otherwise.
+// and the tricks made, 0 to 13: "2147" becomes "2CW7", "217413" "2C*W13". A number
+// that is a contract's score stays a score ("1440" is not one spade by West making
+// no tricks). Only with the kPureNumericResults bit in typeOptions; returns whether
+// it rewrote the text, which is left as it was otherwise.
 bool ExpandNumericResult(QString& text, qint32 typeOptions);
 
 class ScoreTextParser {

@@ -27,7 +27,7 @@ std::unique_ptr<DirectorAdjustments> AdjustmentsWith(const EventServices& s)
 EventModel::EventModel(const EventServices& services)
     : adjustments(AdjustmentsWith(services)), competition(CompetitionWith(services)),
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock, nullptr,
-                            adjustments.get(), nullptr, services.anomalies, nullptr})
+                            adjustments.get(), nullptr, services.anomalies, services.resultWindow})
 {
     if (cAdjustments* real = Adjustments())
         real->Attach(result);

@@ -36,8 +36,9 @@ struct EventServices {
     const Trace* trace = nullptr;
     const Clock* clock = nullptr;
     Anomalies* anomalies = nullptr;
-    MainWindowHooks* mainWindow = nullptr;  // the competition date and format changes; none: kept apart
-    ScoringDesk* desk = nullptr;            // the changed flags; none: kept apart
+    MainWindowHooks* mainWindow = nullptr;      // the competition date and format changes; none: kept apart
+    ResultWindowHooks* resultWindow = nullptr;  // the scoring method's changes
+    ScoringDesk* desk = nullptr;                // the changed flags; none: kept apart
     MembershipView* membership = nullptr;
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
     AdjustmentsFactory makeAdjustments;          // empty: the real list

@@ -33,6 +33,7 @@ MainState::MainState(ProgramContext& context) : program(context)
 {
     commands_ = std::make_unique<MainFileCommands>(*this);
     program.mainWindowHooks = this;
+    program.resultWindowHooks = this;
     program.desk = this;
 }
 
@@ -40,6 +41,8 @@ MainState::~MainState()
 {
     if (program.mainWindowHooks == this)
         program.mainWindowHooks = nullptr;
+    if (program.resultWindowHooks == this)
+        program.resultWindowHooks = nullptr;
     if (program.desk == this)
         program.desk = nullptr;
 }
@@ -334,6 +337,19 @@ ResultsFileCommands& MainState::Files()
     if (files)
         return *files;
     return *commands_;
+}
+
+void MainState::EntryCompetitionTypeChanged()
+{
+    if (entryTypeChanged)
+        entryTypeChanged();
+}
+
+void MainState::NoteScoringMethod(ScoringMethod)
+{
+    // Whichever event changed, the window shows the method of the event it is open over.
+    if (entryScoringChanged)
+        entryScoringChanged();
 }
 
 void MainState::SetFileChanged()

@@ -5,6 +5,7 @@
 // caption and the menu bar's model. windows/MainWindow shows it.
 
 #include "program/competition/Neighbours.h"
+#include "program/competition/ResultNeighbours.h"
 #include "program/mainwindow/CompetitionDate.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/mainwindow/MenuModel.h"
@@ -36,7 +37,7 @@ static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size
 // The format version written for a new competition.
 inline constexpr qint16 kLatestResultsFileVersion = 38;
 
-class MainState : public MainWindowHooks, public ScoringDesk {
+class MainState : public MainWindowHooks, public ResultWindowHooks, public ScoringDesk {
 public:
     explicit MainState(ProgramContext& program);
     ~MainState() override;
@@ -126,7 +127,17 @@ public:
     // ---- What the competition and boards ask ----
     QDate GetCompetitionDate() const override { return Date.Get(); }
     void SetCompetitionDate(const QDate& date) override { Date.Set(date); }
-    void EntryCompetitionTypeChanged() override {}
+    void EntryCompetitionTypeChanged() override;
+    // The result-entry window, when one is open, follows a change of the competition's
+    // format or sections and of the scoring method; the window that shows it sets these.
+    std::function<void()> entryTypeChanged;
+    std::function<void()> entryScoringChanged;
+
+    // ---- What the results container asks ----
+    // The container's own changes are not flagged yet; the boards flag theirs through the desk.
+    void MarkResultsChanged() override {}
+    void ShowScoreSortByPair(bool) override {}
+    void NoteScoringMethod(ScoringMethod scoring) override;
     void SetFileChanged() override;
     ExpectedResults* ExpectedResultList() override { return nullptr; }
 

@@ -28,6 +28,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.clock = &app.clock();
     s.anomalies = &anomalies;
     s.mainWindow = mainWindowHooks;
+    s.resultWindow = resultWindowHooks;
     s.desk = desk;
     s.makeTeam = makeTeam;
     s.makeAdjustments = makeAdjustments;

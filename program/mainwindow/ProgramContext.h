@@ -47,6 +47,7 @@ public:
 
     // Where the current event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;
+    ResultWindowHooks* resultWindowHooks = nullptr;
     ScoringDesk* desk = nullptr;
     // The decimals every event scores with, as start-up read them.
     qint16 roundingDecimals = 4;

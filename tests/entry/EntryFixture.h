@@ -114,7 +114,7 @@ protected:
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, EntryFocus focus = EntryFocus::Editor)
     {
-        entry->KeyDown(key, modifiers);
+        entry->KeyDown(key, modifiers, focus);
         entry->KeyUp(key, modifiers, focus);
     }
     void TypeEnter(const QString& text)

@@ -2,6 +2,7 @@
 #include "EntryFixture.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,6 +24,29 @@ protected:
         for (int column = 0; column < window->resultList()->columnCount(); ++column)
             cells << window->resultList()->item(row, column)->text();
         return cells;
+    }
+    // Types each cell and commits it with the key, as a quick typist does: each cell's
+    // first character goes down before the key that committed the cell before comes
+    // up. Every key goes to the control that has the focus at that moment.
+    static void TypeRolledOver(const QStringList& cells, Qt::Key commit)
+    {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QByteArray text = cells[i].toLatin1();
+            for (qsizetype j = 0; j < text.size(); ++j) {
+                QTest::keyPress(Focused(), text[j]);
+                if (i > 0 && j == 0)
+                    QTest::keyRelease(Focused(), commit);
+                QTest::keyRelease(Focused(), text[j]);
+            }
+            QTest::keyPress(Focused(), commit);
+        }
+        QTest::keyRelease(Focused(), commit);
+    }
+    static QWidget* Focused()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_NE(focused, nullptr);
+        return focused;
     }
     std::unique_ptr<EnterResultsWindow> window;
 };
@@ -77,6 +101,42 @@ TEST_F(EnterResultsWindow_, TheBoardBoxTakesDigitsAndASpaceShowsTheNextBoard)
     QTest::keyClick(window->boardNumber(), Qt::Key_Space);
     EXPECT_EQ(c.CurrentBoard, 2);
     EXPECT_EQ(window->windowTitle(), "Enter Scores for Board 2");
+}
+
+// Enter or Space commits as it goes down: a key pressed before it comes up belongs
+// to the next cell, and nothing typed is lost whatever order the keys come up in.
+TEST_F(EnterResultsWindow_, KeysPressedBeforeEnterOrSpaceComesUpGoToTheNextCell)
+{
+    window = std::make_unique<EnterResultsWindow>(Services(), t.prompter);
+    EntryController& c = window->controller();
+    c.Initialise(0);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        const char* name;
+        Qt::Key commit;
+        int board;
+    } cases[] = {{"Enter", Qt::Key_Return, 1}, {"Space", Qt::Key_Space, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.SetBoardNo(k.board, true);
+        window->Sync();
+        ASSERT_EQ(QApplication::focusWidget(), window->inputBox());
+        TypeRolledOver({"1", "2", "4SN=", "3", "4", "3NS+1"}, k.commit);
+
+        const cBoard* board = event.env.results->Board(k.board, 0, 1, false);
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->ScoreLines(), 2);
+        const bool vulnerable = k.board == 2;  // North-South on board 2
+        EXPECT_EQ((QList<int>{board->NSPair(1), board->EWPair(1), board->NSScore(1)}),
+                  (QList<int>{1, 2, vulnerable ? 620 : 420}));
+        EXPECT_EQ((QList<int>{board->NSPair(2), board->EWPair(2), board->NSScore(2)}),
+                  (QList<int>{3, 4, vulnerable ? 630 : 430}));
+        EXPECT_EQ(c.EditRow, 3);
+        EXPECT_EQ(c.EditColumn, c.columns.NSCol);
+    }
+    EXPECT_TRUE(t.beeper.beeps().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // storing, the keys, the layout and the lines a board offers.
 #include "EntryFixture.h"
 
+#include "program/entry/ScoreText.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
 #include "tests/support/FakeMovement.h"
@@ -198,6 +199,35 @@ TEST_F(EntryController_, TheCellEditorCommitsScoresAndResults)
     EXPECT_EQ(view.calculatorBoard, 1);
 }
 
+// With results typed as digits only, every score a contract can give is read as that
+// score in each result cell, never as the code of a contract that makes no tricks
+// ("1440" is six no trumps made, vulnerable, not one spade by West going seven down).
+TEST_F(EntryController_, PureNumericInputKeepsEveryContractScore)
+{
+    SetTypeOptions(program.registry, event.result.CurrentCompType(), kPureNumericResults, kPureNumericResults);
+    const std::vector<int>& scores = ContractScores();
+    ASSERT_EQ(scores.size(), 204u);
+    EntryController& e = Open();
+    TypeEnter("1");
+    TypeEnter("2");
+    struct Cell {
+        const char* name;
+        int column;
+        int sign;  // of the North-South score stored
+    };
+    for (const Cell& cell : {Cell{"Result", e.columns.ResultCol, 1}, Cell{"NS Score", e.columns.NSScoreCol, 1},
+                             Cell{"EW Score", e.columns.EWScoreCol, -1}}) {
+        for (const int score : scores) {
+            const QString typed = QString::number(score);
+            SCOPED_TRACE(std::string(cell.name) + " " + typed.toStdString());
+            e.GoToCell(1, cell.column);
+            TypeEnter(typed);
+            ASSERT_EQ(event.env.results->Board(1, 0, 1, false)->NSScore(1), cell.sign * score);
+            ASSERT_EQ(Row(1).mid(2, 3), cell.sign > 0 ? (QStringList{"", typed, ""}) : (QStringList{"", "", typed}));
+        }
+    }
+}
+
 TEST_F(EntryController_, LeadsAreFilteredAsTyped)
 {
     cCompTypeRegSettings settings(program.registry, event.result.CurrentCompType());
@@ -388,15 +418,22 @@ TEST_F(EntryController_, EditingKeys)
     Key(Qt::Key_Escape);
     EXPECT_EQ(e.editor.Text(), "1");
 
-    // F3 offers the board's earlier results in turn.
+    // F3 offers the board's earlier results in turn from the first, passing over the
+    // text the editor holds, and wraps round.
     e.GoToCell(3, e.columns.ResultCol);
     EXPECT_EQ(e.ResultTexts, (QStringList{"4S= N", "4S-1 N"}));
     Type("");
+    QStringList offered;
+    for (int press = 0; press < 3; ++press) {
+        Key(Qt::Key_F3);
+        offered << e.editor.Text();
+    }
+    EXPECT_EQ(offered, (QStringList{"4S= N", "4S-1 N", "4S= N"}));
+    e.UpdateSummary(false);
+    e.GoToCell(3, e.columns.ResultCol);
+    e.editor.SetText("4s= n");
     Key(Qt::Key_F3);
-    const QString first = e.editor.Text();
-    Key(Qt::Key_F3);
-    EXPECT_NE(e.editor.Text(), first);
-    EXPECT_TRUE(e.ResultTexts.contains(e.editor.Text()));
+    EXPECT_EQ(e.editor.Text(), "4S-1 N");
 
     // Enter outside the editor goes to the first line without a result.
     e.AbortInputBox();

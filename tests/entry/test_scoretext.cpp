@@ -178,7 +178,8 @@ TEST(ExpandNumericResult, RewritesOnlyWithTheOptionOn)
         const char* expanded;  // null: left as typed
     };
     const Case cases[] = {{"2147", "2CW7"},    {"217413", "2C*W13"}, {"4420", "4SS0"},
-                          {"55968", "5N**E8"}, {"1580", "1NN0"},     {"420", nullptr},  // declarer 0: the score 420
+                          {"55968", "5N**E8"}, {"3480", "3SN0"},     {"420", nullptr},  // declarer 0: the score 420
+                          {"1580", nullptr},                                            // a contract's score
                           {"1430", nullptr},                                            // declarer 3
                           {"8123", nullptr},                                            // level 8
                           {"4614", nullptr},                                            // denomination 6
@@ -198,6 +199,14 @@ TEST(ExpandNumericResult, RewritesOnlyWithTheOptionOn)
     }
 }
 
+TEST(ContractScores, AreTheScoresOfContractsOnly)
+{
+    for (const int points : {50, 70, 80, 1440, 1580, 2220, 7600})
+        EXPECT_TRUE(IsContractScore(points)) << points;
+    for (const int points : {0, 10, 60, 425, 3480, 4420, 7590, 7610, -1440})
+        EXPECT_FALSE(IsContractScore(points)) << points;
+}
+
 TEST(ValidateScore, PureNumericCodesAreReadAsContracts)
 {
     qint32 options = kPureNumericResults;
@@ -210,6 +219,9 @@ TEST(ValidateScore, PureNumericCodesAreReadAsContracts)
     EXPECT_EQ(description, QString());
     // Without the tricks the code is no contract, and 214 is no score.
     EXPECT_EQ(parser.ValidateScore(QStringLiteral("214"), description, 1), 1);
+    // A contract's score is that score, not one spade by West making no tricks.
+    EXPECT_EQ(parser.ValidateScore(QStringLiteral("1440"), description, 1), 1440);
+    EXPECT_EQ(description, QString());
 
     options = 0;
     EXPECT_EQ(parser.ValidateScore(QStringLiteral("2147"), description, 1), 1);

@@ -12,10 +12,12 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/scoring/Board.h"
+#include "tests/support/FakeMovement.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -263,6 +265,39 @@ TEST_F(ResultEntryTest, AReplacedEventTakesTheOpenEntryWindowWithIt)
     TypeLine("4SN=");
     ASSERT_NE(program.Event().result.Board(1, 0, 1, false), nullptr);
     EXPECT_EQ(BoardOf(*program.Event().result.Board(1, 0, 1, false)).ScoreLines(), 1);
+}
+
+// The open window's columns and headings follow the scoring method and the format as
+// they change, and its sections list follows a new section.
+TEST_F(ResultEntryTest, AnOpenEntryWindowFollowsTheScoringMethodAndTheFormat)
+{
+    Competition().SetDefaultBoardsPerSet(2);
+    window.panes().BoardDoubleClicked("1!1");
+    ASSERT_NE(Entry(), nullptr);
+    const auto headings = [this] {
+        QStringList shown;
+        QTableWidget* list = Entry()->resultList();
+        for (int column = 0; column < list->columnCount(); ++column)
+            shown << list->horizontalHeaderItem(column)->text();
+        return shown;
+    };
+    const QStringList pairs = {"NS", "EW", "Result", "NS Score", "EW Score"};
+    EXPECT_EQ(headings(), pairs + QStringList({"NS Points", "EW Points"}));
+
+    program.Event().result.SetScoring(kImps);
+    EXPECT_EQ(headings(), pairs + QStringList({"NS IMP", "EW IMP"}));
+    program.Event().result.SetScoring(kMatchPoints);
+    EXPECT_EQ(headings(), pairs + QStringList({"NS Points", "EW Points"}));
+
+    Competition().SetFormat(true, false, 0, 0);
+    EXPECT_EQ(headings(),
+              (QStringList{"N", "S", "E", "W", "Result", "NS Score", "EW Score", "NS Points", "EW Points"}));
+
+    EXPECT_FALSE(Entry()->sectionsList()->isVisible());
+    Competition().SetMovement(1, 1, FakeMovement::Pairs(1, 2));
+    Competition().AddNewSection(-1);
+    EXPECT_TRUE(Entry()->sectionsList()->isVisible());
+    EXPECT_EQ(Entry()->sectionsList()->itemText(2), "Section B");
 }
 
 TEST_F(ResultEntryTest, TypedResultsReachTheGridAndPositions)

@@ -125,6 +125,16 @@ void EnterResultsWindow::Run(F&& f)
     Sync();
 }
 
+void EnterResultsWindow::CompetitionTypeChanged()
+{
+    Run([&] { controller_->CompetitionTypeChanged(); });
+}
+
+void EnterResultsWindow::NoteScoringMethod(ScoringMethod scoring)
+{
+    Run([&] { controller_->NoteScoringMethod(scoring); });
+}
+
 void EnterResultsWindow::FocusBoardBox()
 {
     focusEditorPending_ = false;
@@ -220,15 +230,31 @@ void EnterResultsWindow::Sync()
     }
 }
 
+void EnterResultsWindow::TakeEditorText()
+{
+    controller_->editor.SetText(inputBox_->text());
+    controller_->editor.SetSelection(
+        inputBox_->selectionStart() >= 0 ? inputBox_->selectionStart() : inputBox_->cursorPosition(),
+        static_cast<int>(inputBox_->selectedText().size()));
+}
+
 bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        const EntryFocus focus = FocusOf(watched);
+        if (focus == EntryFocus::Editor) {
+            // A held Enter or Space commits once.
+            if (key->isAutoRepeat()
+                && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))
+                return true;
+            TakeEditorText();
+        }
         bool take = false;
-        RunGuarded(prompter_, windowTitle(), [&] { take = controller_->KeyDown(key->key(), key->modifiers()); });
-        if (key->key() == Qt::Key_Space && watched == inputBox_)
-            inputBox_->setCursorPosition(static_cast<int>(inputBox_->text().size()));
+        RunGuarded(prompter_, windowTitle(), [&] { take = controller_->KeyDown(key->key(), key->modifiers(), focus); });
+        if (take)
+            Sync();
         return take;
     }
     case QEvent::KeyRelease: {
@@ -236,12 +262,8 @@ bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
         if (key->isAutoRepeat())
             return true;
         const EntryFocus focus = FocusOf(watched);
-        if (focus == EntryFocus::Editor) {
-            controller_->editor.SetText(inputBox_->text());
-            controller_->editor.SetSelection(
-                inputBox_->selectionStart() >= 0 ? inputBox_->selectionStart() : inputBox_->cursorPosition(),
-                static_cast<int>(inputBox_->selectedText().size()));
-        }
+        if (focus == EntryFocus::Editor)
+            TakeEditorText();
         Run([&] { controller_->KeyUp(key->key(), key->modifiers(), focus); });
         return true;
     }

@@ -33,6 +33,10 @@ public:
     EntryController& controller() { return *controller_; }
     // Shows the controller's state in the controls.
     void Sync();
+    // The competition's format or sections changed: columns and sections list follow.
+    void CompetitionTypeChanged();
+    // The scoring method changed: the points headings follow.
+    void NoteScoringMethod(ScoringMethod scoring);
 
     QTableWidget* resultList() const { return resultList_; }
     QLineEdit* inputBox() const { return inputBox_; }
@@ -56,6 +60,8 @@ private:
     template <typename F>
     void Run(F&& f);
     EntryFocus FocusOf(QObject* watched) const;
+    // The controller's editor takes the text box's text and selection.
+    void TakeEditorText();
 
     Prompter& prompter_;
     CalculatorOpener calculator_;

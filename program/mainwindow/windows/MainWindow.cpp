@@ -93,6 +93,14 @@ void MainWindow::ConnectPaneCommands()
     connect(doDataEntry_, &QPushButton::clicked, this, &MainWindow::DoDataEntry_Click);
     connect(action(QStringLiteral("mnuBoardInput")), &QAction::triggered, this, &MainWindow::DoDataEntry_Click);
     mainPanes_->openResultEntry = [this](int board) { OpenResultEntry(board); };
+    state_.entryTypeChanged = [this] {
+        if (EnterResultsWindow* entry = OpenResultEntryWindow())
+            entry->CompetitionTypeChanged();
+    };
+    state_.entryScoringChanged = [this] {
+        if (EnterResultsWindow* entry = OpenResultEntryWindow())
+            entry->NoteScoringMethod(state_.program.Event().result.Scoring());
+    };
     for (const QString& name :
          {QStringLiteral("mnuViewBoards"), QStringLiteral("mnuViewGrid"), QStringLiteral("mnuViewPositions")})
         connect(action(name), &QAction::triggered, this, [this, name] { ToggleView(name); });
@@ -334,6 +342,14 @@ void MainWindow::DropStaleResultEntry()
     entry_->hide();
     entry_.release()->deleteLater();
     calculator_.reset();
+}
+
+EnterResultsWindow* MainWindow::OpenResultEntryWindow() const
+{
+    if (!entry_ || !entry_->isVisible() || !state_.program.HasEvent()
+        || entryEvent_.lock() != state_.program.Event().scoreText)
+        return nullptr;
+    return entry_.get();
 }
 
 void MainWindow::Refresh()

@@ -90,6 +90,8 @@ private:
     // Result entry at a board of the current session (from the board list).
     void OpenResultEntry(int board);
     void DropStaleResultEntry();
+    // The entry window when it is open over the current event, else null.
+    EnterResultsWindow* OpenResultEntryWindow() const;
     // Shows the entry window over the current event, initialised for the current
     // session; a window over another event is replaced.
     EnterResultsWindow& ShowResultEntry();
