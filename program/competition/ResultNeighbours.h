@@ -49,6 +49,8 @@ public:
     virtual void DeleteScoreFor(int competitorNumber, bool ew) = 0;
     // Some score line holds this North-South and East-West pair.
     virtual bool HoldsLineFor(int northSouth, int eastWest) const = 0;
+    // The line (1..ScoreLines) holding the competitor in that direction; 0 when none.
+    virtual int ScoreLineContaining(int number, bool ew) const = 0;
     // The weighted-score set of a line (1..ScoreLines) and seat, or nullptr.
     virtual cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const = 0;
     // Renumbers the lines of the map's section through the map; a line with a
