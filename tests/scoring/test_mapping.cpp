@@ -20,9 +20,11 @@ protected:
         movement->competition = &competition;
         competition.SetMovement(1, 1, movement);
         for (int n = 1; n <= 4; ++n) {
-            std::optional<cIdentity> identity =
-                cIdentity{10 * n + 1, 10 * n + 2, QStringLiteral("North %1").arg(n), QStringLiteral("South %1").arg(n),
-                          QStringLiteral("Pair %1").arg(n)};
+            std::optional<cIdentity> identity = cIdentity{.Player1ID = 10 * n + 1,
+                                                          .Player2ID = 10 * n + 2,
+                                                          .Player1Name = QStringLiteral("North %1").arg(n),
+                                                          .Player2Name = QStringLiteral("South %1").arg(n),
+                                                          .PartnershipName = QStringLiteral("Pair %1").arg(n)};
             const CompetitorPtr pair = result.MakeSureCompetitorExists(n, false);
             pair->SetIdentity(identity);
             // Typed national numbers: the store is never asked for them.
