@@ -380,6 +380,12 @@ cIdentity cCompetitor::Identity() const
     identity.Player1Name = Player1Name;
     identity.Player2ID = player2ID_;
     identity.Player2Name = Player2Name;
+    identity.Player1NationalNumber = Player1NationalNumber;
+    identity.Player2NationalNumber = Player2NationalNumber;
+    identity.RatePlayer1 = RatePlayer1;
+    identity.RatePlayer2 = RatePlayer2;
+    identity.Player1Stratum = Player1Stratum;
+    identity.Player2Stratum = Player2Stratum;
     return identity;
 }
 
@@ -392,6 +398,12 @@ void cCompetitor::SetIdentity(std::optional<cIdentity>& identity)
     Player1Name = identity->Player1Name;
     player2ID_ = identity->Player2ID;
     Player2Name = identity->Player2Name;
+    Player1NationalNumber = identity->Player1NationalNumber;
+    Player2NationalNumber = identity->Player2NationalNumber;
+    RatePlayer1 = identity->RatePlayer1;
+    RatePlayer2 = identity->RatePlayer2;
+    Player1Stratum = identity->Player1Stratum;
+    Player2Stratum = identity->Player2Stratum;
 }
 
 }  // namespace qm

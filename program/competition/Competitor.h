@@ -26,13 +26,21 @@ class cXMLTag;
 class HandicapOptions;
 class MembershipFrontEnd;
 
-// The naming part of a competitor, carried across a movement change.
+// The naming part of a competitor, carried across a movement change: the names and
+// ids, and what belongs to each player with them (national number, rate flag,
+// stratum), so a player's number never stays behind with another player's name.
 struct cIdentity {
     qint32 Player1ID = -1;
     qint32 Player2ID = -1;
     QString Player1Name;
     QString Player2Name;
     QString PartnershipName;
+    QString Player1NationalNumber;
+    QString Player2NationalNumber;
+    bool RatePlayer1 = true;
+    bool RatePlayer2 = true;
+    qint16 Player1Stratum = 0;
+    qint16 Player2Stratum = 0;
 };
 
 // The score record of one session; the scoring members fill it. The five board
@@ -132,7 +140,9 @@ public:
     void SetEBUNumber(bool secondPlayer, const QString& number);
     void MakeInitials();
     cIdentity Identity() const;
-    // Takes names and ids from the identity; an empty one is made first when absent.
+    // Takes names, ids and the players' numbers, rate flags and strata from the
+    // identity as they stand (nothing is refreshed from the membership store); an
+    // empty one is made first when absent.
     void SetIdentity(std::optional<cIdentity>& identity);
 
     // ---- Handicaps and strata ----
@@ -290,6 +300,8 @@ private:
     SessionData& Current();
     const SessionData& Current() const;
     void ComputeRanking(SessionData& d, int s);
+    // Notes that a par of 0 or less is ignored, unless the anomalies list says so already.
+    void NoteParIgnored() const;
     double OwnBoardAverage(int top) const;
     double HandicappedPercentage(double percentage) const;
     qint32 MaximumToCurrentSession() const;

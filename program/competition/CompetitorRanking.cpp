@@ -12,6 +12,8 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -77,12 +79,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
     }
     if (scored) {
         if (c.IsHandicapped) {
-            if (!c.AdditiveHandicaps && ParScore <= 0) {
-                if (Anomalies* anomalies = results_->services().anomalies)
-                    anomalies->AddItem(
-                        QStringLiteral("Handicap of %1 ignored: par score %2").arg(IDString(0), NumberText(ParScore)),
-                        20);
-            }
+            if (!c.AdditiveHandicaps && ParScore <= 0)
+                NoteParIgnored();
             cumulative->SetRankingScore(HandicappedPercentage(cumulative->ExcludingHandicap));
             own->SetRankingScore(HandicappedPercentage(own->ExcludingHandicap));
         } else {
@@ -98,6 +96,18 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
     }
     d.CumulativeRanking = cumulative;
     d.SessionRanking = own;
+}
+
+void cCompetitor::NoteParIgnored() const
+{
+    Anomalies* anomalies = results_->services().anomalies;
+    if (!anomalies)
+        return;
+    // Every ranking pass computes the records afresh; the list says it once.
+    const QString text = QStringLiteral("Handicap of %1 ignored: par score %2").arg(IDString(0), NumberText(ParScore));
+    const std::vector<AnomalyItem>& items = anomalies->Items();
+    if (std::none_of(items.begin(), items.end(), [&text](const AnomalyItem& item) { return item.text == text; }))
+        anomalies->AddItem(text, 20);
 }
 
 void cCompetitor::ClearRankingScore()
@@ -173,7 +183,8 @@ void cCompetitor::CountMatchesWon(int session)
         if (opponents.IsEmpty())
             return;
         if (opponents.Count() == 3) {
-            own.ThreesomesWon = MatchWonText(opponents.Item(1)) + u',' + MatchWonText(opponents.Item(2));
+            own.ThreesomesWon = JoinWithSeparator(MatchWonText(opponents.Item(1)), MatchWonText(opponents.Item(2)),
+                                                  QStringLiteral(","));
         } else {
             if (opponents.Count() != 1) {
                 if (const Trace* trace = results_->services().trace)

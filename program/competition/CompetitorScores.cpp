@@ -318,7 +318,10 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
         }
     }
     if (count == 0) {
+        // Nothing counts: no score and nothing to score out of, so an earlier pass's
+        // maximum does not linger in the event's percentage.
         d.SessionTotal = 0;
+        d.SessionMaximum = 0;
         return 0;
     }
     const qint32 maximum = ToInt32(count * top, kSource);

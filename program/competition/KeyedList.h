@@ -37,6 +37,12 @@ public:
     }
 
     bool contains(const QString& key) const { return index_.contains(key.toUpper()); }
+    // The position (0-based) of the item under key; -1 when the key is absent.
+    int indexOf(const QString& key) const
+    {
+        auto it = index_.constFind(key.toUpper());
+        return it == index_.constEnd() ? -1 : static_cast<int>(*it);
+    }
 
     // The item under key, or nullptr.
     const T* find(const QString& key) const

@@ -54,15 +54,6 @@ void cMatchResult::AddIMP(qint16 imps)
         IMPMinus = Sub16(IMPMinus, imps, QStringLiteral("cMatchResult"));
 }
 
-void cMatchResult::HalveIMPScores(int pairsPerTeam)
-{
-    const double k = RoundHalfEven(pairsPerTeam / 2.0);
-    if (k <= 1)
-        return;
-    IMPPlus = RoundToInt16(IMPPlus / k, QStringLiteral("cMatchResult"));
-    IMPMinus = RoundToInt16(IMPMinus / k, QStringLiteral("cMatchResult"));
-}
-
 void cRankingData::ScoreMatches(bool threesome, bool shortThreesome, double startScore, const cRankingData* previous,
                                 const MatchScoring& how)
 {
@@ -73,8 +64,6 @@ void cRankingData::ScoreMatches(bool threesome, bool shortThreesome, double star
         for (const MatchResultPtr& match : *MatchResults) {
             match->Threesome = threesome;
             match->ShortThreesome = shortThreesome;
-            if (how.teamsScoringMethod != 0)
-                match->HalveIMPScores(how.pairsPerTeam);
             const qint16 net = match->TotalIMP();
             match->VPScore = how.vpScore ? how.vpScore(net, match->MatchLength, threesome) : 0;
             impTotal += net;

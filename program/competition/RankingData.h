@@ -37,9 +37,6 @@ struct cMatchResult {
     std::shared_ptr<cMatchResult> Clone() const;
     // 1 or more adds to IMPPlus; less takes its size onto IMPMinus.
     void AddIMP(qint16 imps);
-    // Teams of more than two pairs score every pair's IMPs: both counts are divided
-    // by half the pairs of a team (made whole, halves to even) when that is above 1.
-    void HalveIMPScores(int pairsPerTeam);
 };
 
 using MatchResultPtr = std::shared_ptr<cMatchResult>;
@@ -58,9 +55,7 @@ class cRankingData;
 
 // What a team's ranking from its matches consults.
 struct MatchScoring {
-    bool rankOnVPs = false;      // "Use VPs to rank teams."
-    int teamsScoringMethod = 0;  // not 0: every pair's IMPs count, so they are halved
-    int pairsPerTeam = 0;
+    bool rankOnVPs = false;  // "Use VPs to rank teams."
     bool firstSession = true;
     // Victory points of an IMP margin over a match's boards, and of a draw.
     std::function<int(double imps, int boards, bool threesome)> vpScore;

@@ -49,6 +49,8 @@ public:
     virtual void DeleteScoreFor(int competitorNumber, bool ew) = 0;
     // Some score line holds this North-South and East-West pair.
     virtual bool HoldsLineFor(int northSouth, int eastWest) const = 0;
+    // The line (1..ScoreLines) holding the competitor in that direction; 0 when none.
+    virtual int ScoreLineContaining(int number, bool ew) const = 0;
     // The weighted-score set of a line (1..ScoreLines) and seat, or nullptr.
     virtual cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const = 0;
     // Renumbers the lines of the map's section through the map; a line with a
@@ -74,6 +76,9 @@ public:
     virtual int Count() const = 0;
     virtual void Clear() = 0;
     virtual bool AwardsExistFor(int board, int session, int northSouth, int eastWest) const = 0;
+    // Renumbers the adjustments of the map's section through the map; an adjustment
+    // of a competitor the map does not place is removed.
+    virtual void ProcessMapping(const cCompetitorMap& map) = 0;
     virtual void Archive(BinaryWriter& out, int version) const = 0;  // count, then each record
     virtual void Restore(BinaryReader& in, int version, QStringList& warnings) = 0;
 };

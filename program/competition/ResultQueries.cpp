@@ -268,6 +268,8 @@ void cResult::ProcessMapping(cCompetitorMap& map)
     }
     for (const BoardPtr& board : *AllBoards)
         board->ProcessMapping(map);
+    if (services_.adjustments)
+        services_.adjustments->ProcessMapping(map);
     MarkChanged();
 }
 

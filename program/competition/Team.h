@@ -18,6 +18,7 @@
 
 namespace qm {
 
+class ResultBoard;
 class cCompetition;
 class cResult;
 
@@ -92,9 +93,11 @@ public:
 
     // ---- Match scoring ----
     // Scores the team's matches of the current session: the first member with matches
-    // stands for the team, the other members' IMPs join its session-only matches, a
-    // team meeting two opponents in match play joins threesomeTeams, and what does
-    // not fit is noted as an anomaly.
+    // stands for the team, the other members' IMPs join its matches (the larger counts
+    // under teams scoring method 0, else the average of the pairs that played each
+    // match), the same matches go into its session and event-to-date data, a team
+    // meeting two opponents in match play joins threesomeTeams, and what does not fit
+    // is noted as an anomaly.
     void ScoreUp(cIntegerList& threesomeTeams);
     // Adds the head-to-head IMPs and VPs against the other team when the two are level
     // (ranking scores within 1e-5, tie-break scores equal), event-to-date data with
@@ -113,6 +116,9 @@ public:
     qint32 IMPInEarlierSessions();
     // How many different boards the members played in the session.
     int BoardsPlayed(int session);
+    // The board's lines (1..) that hold the team's pairs: in a forced-Mitchell event the
+    // North-South and East-West pairs of the team's number, else each member.
+    cIntegerList ScoreLinesOnBoard(const ResultBoard& board);
 
     // ---- The pay-to-play report (lines end CR LF) ----
     // The TEAM element: scores, place and players of the session (-1: the latest

@@ -90,13 +90,28 @@ int CompetitionTeam::BoardsPlayed(int session)
     return boards.Count();
 }
 
+cIntegerList CompetitionTeam::ScoreLinesOnBoard(const ResultBoard& board)
+{
+    cIntegerList lines;
+    auto add = [&lines](int line) {
+        if (line > 0)
+            lines.Add(ToInt16(line, kSource));
+    };
+    if (Forced()) {
+        add(board.ScoreLineContaining(teamNo_, false));
+        add(board.ScoreLineContaining(teamNo_, true));
+    } else {
+        for (const qint16 member : members_.items())
+            add(board.ScoreLineContaining(member, false));
+    }
+    return lines;
+}
+
 MatchScoring CompetitionTeam::HowToScoreMatches(int session) const
 {
     cResult* results = Results();
     MatchScoring how;
     how.rankOnVPs = results && results->BasicScoringMethod() == kBasicTeamsVps;
-    how.teamsScoringMethod = competition_->TeamsScoringMethod;
-    how.pairsPerTeam = competition_->PairsPerTeam();
     how.firstSession = session <= 1;
     if (VictoryPointSource* vps = results ? results->services().victoryPoints : nullptr) {
         how.vpScore = [vps](double imps, int boards, bool threesome) {
@@ -149,10 +164,9 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
     for (const RankingDataPtr& data : {event, own})
         if (!data->MatchResults)
             data->MatchResults = std::make_shared<MatchResultCollection>();
-    for (const MatchResultPtr& match : scorer->MatchResults(s)) {
-        event->MatchResults->add(NumberKey(match->OpposingTeam, 0), match->Clone());
+    own->MatchResults->clear();
+    for (const MatchResultPtr& match : scorer->MatchResults(s))
         own->MatchResults->add(NumberKey(match->OpposingTeam, 0), match->Clone());
-    }
 
     const int n = own->MatchResults->size();
     bool threesome = false;
@@ -168,12 +182,19 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
     }
 
     // Every other member's IMPs join the session's matches: the larger of each count
-    // under method 0; otherwise all members' counts are added and halved once, so each
-    // pair weighs the same however many pairs the team has.
+    // under method 0; otherwise each match takes the average of the pairs that played
+    // it, so every pair weighs the same however many pairs the team has.
     const int method = competition_->TeamsScoringMethod;
+    struct Sum {
+        qint64 plus = 0;
+        qint64 minus = 0;
+        int pairs = 0;
+    };
+    std::vector<Sum> sums;
+    for (const MatchResultPtr& match : *own->MatchResults)
+        sums.push_back(Sum{match->IMPPlus, match->IMPMinus, 1});
     bool sameOpponents = true;
     bool sameLengths = true;
-    bool merged = false;
     for (const CompetitorPtr& member : members) {
         if (member == scorer)
             continue;
@@ -181,30 +202,35 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
         if (theirs.size() != n)
             sameOpponents = false;
         for (const MatchResultPtr& match : theirs) {
-            MatchResultPtr* found = own->MatchResults->find(NumberKey(match->OpposingTeam, 0));
-            if (!found) {
+            const int at = own->MatchResults->indexOf(NumberKey(match->OpposingTeam, 0));
+            if (at < 0) {
                 sameOpponents = false;
                 continue;
             }
-            cMatchResult& team = **found;
+            cMatchResult& team = *own->MatchResults->items()[static_cast<size_t>(at)];
             if (team.MatchLength != match->MatchLength)
                 sameLengths = false;
+            Sum& sum = sums[static_cast<size_t>(at)];
             if (method == 0) {
-                team.IMPPlus = std::max(team.IMPPlus, match->IMPPlus);
-                team.IMPMinus = std::max(team.IMPMinus, match->IMPMinus);
+                sum.plus = std::max<qint64>(sum.plus, match->IMPPlus);
+                sum.minus = std::max<qint64>(sum.minus, match->IMPMinus);
             } else {
-                team.IMPPlus = Add16(team.IMPPlus, match->IMPPlus, kSource);
-                team.IMPMinus = Add16(team.IMPMinus, match->IMPMinus, kSource);
+                sum.plus += match->IMPPlus;
+                sum.minus += match->IMPMinus;
+                ++sum.pairs;
             }
         }
-        merged = true;
     }
-    if (method != 0 && merged) {
-        for (const MatchResultPtr& match : *own->MatchResults) {
-            match->IMPPlus = RoundToInt16(match->IMPPlus / 2.0, kSource);
-            match->IMPMinus = RoundToInt16(match->IMPMinus / 2.0, kSource);
-        }
+    for (size_t i = 0; i < sums.size(); ++i) {
+        cMatchResult& team = *own->MatchResults->items()[i];
+        team.IMPPlus = RoundToInt16(static_cast<double>(sums[i].plus) / sums[i].pairs, kSource);
+        team.IMPMinus = RoundToInt16(static_cast<double>(sums[i].minus) / sums[i].pairs, kSource);
     }
+    // The event to date holds the same matches of the session as the session alone.
+    event->MatchResults->clear();
+    for (int i = 0; i < own->MatchResults->size(); ++i)
+        event->MatchResults->add(own->MatchResults->keyAt(i),
+                                 own->MatchResults->items()[static_cast<size_t>(i)]->Clone());
     if (!Forced() && !sameOpponents)
         AddAnomaly(QStringLiteral("Members of team ") + TeamIDString()
                        + QStringLiteral(" played different opposing teams ") + QStringLiteral(" in ")

@@ -412,6 +412,12 @@ void cAdjustments::ProcessMapping(const CompetitorMapping& map, int /*section*/)
     RemoveMarkedAdjustments();
 }
 
+void cAdjustments::ProcessMapping(const cCompetitorMap& map)
+{
+    const MapForBoards mapping(map);
+    ProcessMapping(mapping, mapping.SectionNo());
+}
+
 QString cAdjustments::P2PAdjustmentStringFor(const cCompetitor& competitor) const
 {
     // Summed exactly and rounded once: two half points the scores count as one

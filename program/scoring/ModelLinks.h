@@ -85,6 +85,7 @@ public:
     void CheckValidFor(int exportTarget) const override { board_.CheckValidFor(exportTarget); }
     void DeleteScoreFor(int competitorNumber, bool ew) override { board_.DeleteScoreFor(competitorNumber, ew); }
     bool HoldsLineFor(int northSouth, int eastWest) const override;
+    int ScoreLineContaining(int number, bool ew) const override { return board_.ScoreLineContaining(number, ew); }
     // The set of the line's seat (seats beyond 2 only in an individual event).
     cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const override;
     void ProcessMapping(const cCompetitorMap& map) override { board_.ProcessMapping(MapForBoards(map)); }

@@ -78,7 +78,10 @@ TEST_F(CheckMappingTest, RowsRunNorthSouthThenEastWestAndNoChangeKeepsEachIdenti
     ForcedMitchell();
     members.members[7].name = QStringLiteral("Ann Smith");
     members.members[8].name = QStringLiteral("Bob Jones");
-    std::optional<cIdentity> names = cIdentity{7, 8, QStringLiteral("A Smith"), QStringLiteral("B Jones"), {}};
+    std::optional<cIdentity> names = cIdentity{.Player1ID = 7,
+                                               .Player2ID = 8,
+                                               .Player1Name = QStringLiteral("A Smith"),
+                                               .Player2Name = QStringLiteral("B Jones")};
     Pair(5, true)->SetIdentity(names);
     Map({{12, 12}, {3, 5}});
     Window();

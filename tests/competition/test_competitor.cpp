@@ -16,7 +16,11 @@ protected:
         members.Add(7, QStringLiteral("Al"), QStringLiteral("1"));
         CompetitorPtr c = Pair(3);
         c->PairName = QStringLiteral("P");
-        std::optional<cIdentity> id = cIdentity{7, -1, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")};
+        std::optional<cIdentity> id = cIdentity{.Player1ID = 7,
+                                                .Player2ID = -1,
+                                                .Player1Name = QStringLiteral("A"),
+                                                .Player2Name = QStringLiteral("B"),
+                                                .PartnershipName = QStringLiteral("P")};
         c->SetIdentity(id);
         c->ParScore = 49.5;
         c->ForcedNameFormat = 2;
@@ -166,7 +170,7 @@ class CompetitorNames : public ResultTest, public ::testing::WithParamInterface<
 TEST_P(CompetitorNames, SplitIntoPlayers)
 {
     CompetitorPtr c = Pair(1);
-    std::optional<cIdentity> ids = cIdentity{4, 5, {}, {}, {}};
+    std::optional<cIdentity> ids = cIdentity{.Player1ID = 4, .Player2ID = 5};
     c->SetIdentity(ids);
     c->Player1NationalNumber = QStringLiteral("77");
     c->CompetitorName(QString::fromLatin1(GetParam().text));
@@ -241,7 +245,7 @@ TEST_F(ResultTest, PlayerIdsRefreshNationalNumbersOnlyWhenTheyChange)
     c->SetPlayer1ID(4);
     EXPECT_EQ(c->EBUNumber(false), QStringLiteral("99"));
 
-    std::optional<cIdentity> ids = cIdentity{-1, 4, {}, {}, {}};
+    std::optional<cIdentity> ids = cIdentity{.Player1ID = -1, .Player2ID = 4};
     c->SetIdentity(ids);
     EXPECT_EQ(c->Player2NationalNumber, QString()) << "identity copies ids without refreshing";
     EXPECT_EQ(c->EBUNumber(true), QStringLiteral("1234")) << "an empty number is fetched once";

@@ -326,6 +326,27 @@ TEST_F(MatchesWonTest, SwissWithTwoOpponentsTracesAndKeepsTheLowerNumbered)
     EXPECT_TRUE(Traced().contains(QStringLiteral("Illegal oppo count")));
 }
 
+TEST_F(MatchesWonTest, ASwissThreesomeJoinsTheTwoLowerOpponentsWithoutAnEmptyPart)
+{
+    Swiss();
+    struct Case {
+        double second, third;  // percentages of opponents 2 and 3 (4 has 45)
+        const char* won;
+    };
+    for (const Case& k : std::vector<Case>{{40, 45, "40/1,45/1"}, {60, 45, "45/1"}, {40, 60, "40/1"}, {60, 70, ""}}) {
+        CompetitorPtr c = Boards(1, {{10171, 50, 2}, {10171, 50, 3}, {10171, 50, 4}});
+        c->CalculateSpecialPercentagesAndScore(100);
+        AtPercent(2, k.second)->ClearRankingScore();
+        AtPercent(3, k.third)->ClearRankingScore();
+        AtPercent(4, 45)->ClearRankingScore();
+        c->ClearRankingScore();
+        c->RankingScore(1);
+        c->CountMatchesWon(1);
+        EXPECT_EQ(c->RankingScore(1)->ThreesomesWon, QString::fromLatin1(k.won)) << k.second << " " << k.third;
+        EXPECT_EQ(c->RankingScore(1)->MatchesWon, QString());
+    }
+}
+
 TEST_F(MatchesWonTest, TextsAreInTheCLocaleAndAddUpOverSessions)
 {
     const QLocale saved;

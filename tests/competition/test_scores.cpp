@@ -69,6 +69,24 @@ TEST_F(ScoresTest, EveryBoardDiscountedGivesNothing)
     EXPECT_EQ(c->BoardsPlayed(false), 0);
 }
 
+TEST_F(ScoresTest, ASessionRescoredWithNothingCountingLeavesTheEventPercentage)
+{
+    Sessions(2);
+    AtPercent(1, 60);
+    result->SetCurrentSession(2);
+    CompetitorPtr c = AtPercent(1, 40);
+    EXPECT_DOUBLE_EQ(c->Percentage(-1, false), 50);
+
+    c->Reset(1);
+    c->SetBoardScore(1, 2, 10171, 40, 0, 0, 0);
+    c->DiscountBoard(1);
+    c->CalculateSpecialPercentagesAndScore(100);
+    EXPECT_EQ(c->SessionScores[2].SessionMaximum, 0);
+    c->ClearRankingScore();
+    EXPECT_DOUBLE_EQ(c->Percentage(-1, false), 60) << "session 2 adds nothing to the event";
+    EXPECT_DOUBLE_EQ(c->Percentage(2, false), 0);
+}
+
 TEST_F(ScoresTest, AdjustmentsOutsideTheSessionsBoardsChangeNothing)
 {
     CompetitorPtr c = Boards(1, {{10171, 7, 2}, {10171, 5, 2}});
@@ -227,6 +245,17 @@ TEST_F(ScoresTest, AParOfZeroIsNoHandicapAndIsNotedOnce)
     ASSERT_EQ(anomalies.ItemCount(), 1);
     EXPECT_EQ(anomalies.Items()[0].text, QStringLiteral("Handicap of 7 ignored: par score 0"));
     EXPECT_EQ(anomalies.Items()[0].seriousness, 20);
+
+    // Further ranking passes of the same run add nothing; the next run's list has it again.
+    for (int pass = 0; pass < 2; ++pass) {
+        c->ClearRankingScore();
+        c->RankingScore(-1);
+    }
+    EXPECT_EQ(anomalies.ItemCount(), 1);
+    anomalies.Clear();
+    c->ClearRankingScore();
+    c->RankingScore(-1);
+    EXPECT_EQ(anomalies.ItemCount(), 1);
 }
 
 // ---- Records -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // adjustments, head-to-head results of level teams, and the scoring run's view of
 // the competition's teams.
 #include "program/competition/Team.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/Keys.h"
 #include "program/scoring/TeamsForScoring.h"
 #include "tests/competition/test_scores_fixture.h"
@@ -85,26 +86,89 @@ TEST_F(TeamScoringTest, PairsResultsMergeByTheTeamsScoringMethod)
         EXPECT_EQ(team->ScoringMember(1), Pair(1));
         const RankingDataPtr event = team->GetSessionScore(1, true);
         ASSERT_TRUE(event);
-        EXPECT_EQ(event->TotalIMP(5), 7) << "the event data hold the scoring pair's own match";
+        EXPECT_EQ(event->TotalIMP(5), k.plus - k.minus) << "the event data hold the team's match, method " << k.method;
         EXPECT_EQ(threesomes.Count(), 0);
         EXPECT_EQ(anomalies.ItemCount(), 0);
     }
 }
 
-TEST_F(TeamScoringTest, EveryPairOfALargeTeamWeighsTheSame)
+TEST_F(TeamScoringTest, AMatchTakesTheAverageOfThePairsThatPlayedIt)
 {
+    struct Case {
+        int pairsPerTeam;
+        std::vector<double> imps;  // each pair's one board against team 5
+        int plus;
+    };
+    // 16 IMPs over four pairs is 4; over three 5.33, made whole.
+    for (const Case& k : std::vector<Case>{{4, {12, 4, 0, 0}, 4}, {3, {12, 4, 0}, 5}, {4, {12, 4, 0}, 5}}) {
+        competition->SetFormat(false, false, k.pairsPerTeam, 0);
+        movement = Seat(1, 1, 1, 8);
+        competition->TeamsScoringMethod = 1;
+        std::vector<int> members;
+        for (size_t i = 0; i < k.imps.size(); ++i) {
+            members.push_back(static_cast<int>(i) + 1);
+            Played(members.back(), Against(5, 1, k.imps[i]));
+        }
+        competition->AllTeams = {};
+        auto team = MakeTeam(3, members);
+        cIntegerList threesomes;
+        team->ScoreUp(threesomes);
+        const MatchResultPtr match = team->GetMatchResult(1, 5);
+        ASSERT_TRUE(match) << k.imps.size() << " pairs";
+        EXPECT_EQ(match->IMPPlus, k.plus) << k.imps.size() << " pairs";
+        EXPECT_DOUBLE_EQ(team->GetSessionScore(1, false)->RankingScore(), k.plus) << k.imps.size() << " pairs";
+        EXPECT_DOUBLE_EQ(team->GetSessionScore(1, true)->RankingScore(), k.plus)
+            << "the event to date ranks on the same match, " << k.imps.size() << " pairs";
+    }
+}
+
+TEST_F(TeamScoringTest, TheFinalRankingOnVictoryPointsCountsEveryPair)
+{
+    // Teams 3 and 5 of four pairs over ten boards: pairs 1 and 2 of team 3 win their
+    // tables 42-30, pairs 3 and 4 lose theirs 0-63; team 5's pairs have the other side.
     competition->SetFormat(false, false, 4, 0);
     movement = Seat(1, 1, 1, 8);
     competition->TeamsScoringMethod = 1;
-    auto team = MakeTeam(3, {1, 2, 3, 4});
-    Played(1, Against(5, 1, 12));
-    Played(2, Against(5, 1, 4));
-    Played(3, Against(5, 1, 0));
-    Played(4, Against(5, 1, 0));
+    result->SetBasicScoringMethod(kBasicTeamsVps);
+    const StandardVpScales scales;
+    StandardVictoryPoints vps(*result, scales);
+    result->services().victoryPoints = &vps;
+    const std::vector<double> won{12, 10, 10, 10, -10, -10, -10, 0, 0, 0};
+    const std::vector<double> lost{-7, -7, -7, -7, -7, -7, -7, -7, -7, 0};
+    auto against = [](int team, const std::vector<double>& imps, double sign) {
+        std::vector<std::pair<int, double>> boards;
+        for (const double i : imps)
+            boards.emplace_back(team, sign * i);
+        return boards;
+    };
+    for (const int pair : {1, 2})
+        Played(pair, against(5, won, 1));
+    for (const int pair : {3, 4})
+        Played(pair, against(5, lost, 1));
+    for (const int pair : {5, 6})
+        Played(pair, against(3, won, -1));
+    for (const int pair : {7, 8})
+        Played(pair, against(3, lost, -1));
+    auto three = MakeTeam(3, {1, 2, 3, 4});
+    auto five = MakeTeam(5, {5, 6, 7, 8});
     cIntegerList threesomes;
-    team->ScoreUp(threesomes);
-    ASSERT_TRUE(team->GetMatchResult(1, 5));
-    EXPECT_EQ(team->GetMatchResult(1, 5)->IMPPlus, 4) << "16 halved once, then halved for four pairs";
+    three->ScoreUp(threesomes);
+    five->ScoreUp(threesomes);
+
+    const MatchResultPtr match = three->GetMatchResult(1, 5);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->IMPPlus, 21);
+    EXPECT_EQ(match->IMPMinus, 46) << "186 over four pairs, made whole";
+    for (const bool cumulative : {false, true}) {
+        EXPECT_EQ(three->GetSessionScore(1, cumulative)->TotalVP(0), 3) << "cumulative " << cumulative;
+        EXPECT_EQ(five->GetSessionScore(1, cumulative)->TotalVP(0), 17) << "cumulative " << cumulative;
+        RankingPool pool;
+        for (const auto& team : {three, five})
+            team->ScoringMember(1)->SetRankInPool(pool, !cumulative, true);
+        ASSERT_EQ(pool.size(), 2u);
+        EXPECT_EQ(pool.front(), five->ScoringMember(1)) << "cumulative " << cumulative;
+        EXPECT_EQ(three->GetSessionScore(1, cumulative)->Position(true), 2) << "cumulative " << cumulative;
+    }
 }
 
 TEST_F(TeamScoringTest, AScoringMemberIsThePairWithMatchesAndNoneBeforeScoring)
@@ -259,6 +323,22 @@ TEST_F(TeamScoringTest, EarlierSessionsAndScoringAnEarlierSessionAgain)
     team->ScoreUp(threesomes);
     EXPECT_TRUE(team->GetSessionScore(1, true));
     EXPECT_FALSE(team->GetSessionScore(2, true)) << "session 2 waits to be scored again";
+}
+
+TEST_F(TeamScoringTest, ABoardsLinesOfTheTeamAreThoseHoldingItsPairs)
+{
+    auto team = MakeTeam(3, {1, 4, 9, 11});
+    FakeBoard& board = AddBoard(1, 0, 1, {{1, 2}, {3, 4}, {5, 6}, {7, 9}});
+    EXPECT_EQ(team->ScoreLinesOnBoard(board).items(), (std::vector<qint16>{1, 2, 4}))
+        << "a member is found in either seat; one without a line adds nothing";
+
+    // Forced Mitchell: the North-South and East-West pairs of the team's number.
+    competition->SetForcedMitchell(true);
+    board.splitNumbering = true;
+    board.lines = {{5, 3}, {3, 5}, {4, 4}, {1, 2}};
+    EXPECT_EQ(team->ScoreLinesOnBoard(board).items(), (std::vector<qint16>{1, 2}));
+    board.lines = {{5, 6}};
+    EXPECT_EQ(team->ScoreLinesOnBoard(board).Count(), 0);
 }
 
 TEST_F(TeamScoringTest, TheScoringRunSeesTheTeamsInNumberOrder)

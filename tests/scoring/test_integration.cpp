@@ -322,6 +322,7 @@ TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
         void CheckValidFor(int) const override {}
         void DeleteScoreFor(int, bool) override {}
         bool HoldsLineFor(int, int) const override { return false; }
+        int ScoreLineContaining(int, bool) const override { return 0; }
         cWeightedScores* GetWeightedScoreByIndex(int, int) const override { return nullptr; }
         void ProcessMapping(const cCompetitorMap&) override {}
     };

@@ -221,19 +221,8 @@ TEST(TeamRanking, TotalsByOpponentAndCopiesThatOwnTheirMatches)
     EXPECT_EQ(cRankingData().Clone()->MatchResults, nullptr);
 }
 
-TEST(TeamRanking, IMPsAreHalvedForTeamsOfMoreThanTwoPairs)
+TEST(TeamRanking, AddedIMPsGoToThePlusOrTheMinusCount)
 {
-    struct Case {
-        int pairs;
-        qint16 plus;
-        qint16 minus;
-    };
-    for (const Case& c : {Case{4, 20, 12}, Case{3, 20, 12}, Case{2, 41, 25}, Case{6, 14, 8}}) {
-        cMatchResult m = *Match(2, 41, 25);
-        m.HalveIMPScores(c.pairs);
-        EXPECT_EQ(m.IMPPlus, c.plus) << c.pairs;
-        EXPECT_EQ(m.IMPMinus, c.minus) << c.pairs;
-    }
     cMatchResult m;
     m.AddIMP(5);
     m.AddIMP(-3);

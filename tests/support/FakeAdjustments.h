@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/competition/ResultNeighbours.h"
 #include "program/foundation/Archive.h"
 
@@ -31,6 +32,7 @@ public:
 
     int count = 0;
     int clearCalls = 0;
+    std::vector<int> mappedSections;  // the section of each map applied
     // (board, session, North-South, East-West) of each award.
     std::vector<std::array<int, 4>> awards;
     // The adjustments the file piece writes and reads.
@@ -57,6 +59,7 @@ public:
                 return true;
         return false;
     }
+    void ProcessMapping(const cCompetitorMap& map) override { mappedSections.push_back(map.SectionNo); }
     void Archive(BinaryWriter& out, int version) const override
     {
         ArchiveInteger(out, static_cast<qint16>(records.size()));

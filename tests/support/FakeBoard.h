@@ -26,6 +26,7 @@ public:
     const int* sectionFilter = nullptr;
     std::vector<FakeLine> lines;
     bool weighted = false;
+    bool splitNumbering = false;  // North-South and East-West numbers apart (forced Mitchell)
     // Weighted-score sets by (line, seat); the board does not own them.
     std::map<std::pair<int, int>, cWeightedScores*> weightedSets;
     int lastSortOrder = -1;
@@ -89,6 +90,15 @@ public:
     {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const FakeLine& l) { return l.ns == northSouth && l.ew == eastWest; });
+    }
+    // As a real board: without split numbering a number is found in either seat.
+    int ScoreLineContaining(int number, bool ew) const override
+    {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if ((lines[i].ns == number && !(splitNumbering && ew))
+                || (lines[i].ew == number && (!splitNumbering || ew)))
+                return static_cast<int>(i) + 1;
+        return 0;
     }
     cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const override
     {
