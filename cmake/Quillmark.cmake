@@ -46,3 +46,15 @@ macro(quillmark_windows_folder)
     add_subdirectory(windows)
   endif()
 endmacro()
+
+# quillmark_stdlib_checks(<targets...>)
+# In the sanitizer build, the standard library's own checks (bounds, empty containers,
+# ranges) for the targets whose orderings and lookups they guard. They keep the
+# library's ABI, so checked and unchecked code link together.
+function(quillmark_stdlib_checks)
+  if(QUILLMARK_SANITIZE)
+    foreach(target ${ARGN})
+      target_compile_definitions(${target} PRIVATE _GLIBCXX_ASSERTIONS)
+    endforeach()
+  endif()
+endfunction()

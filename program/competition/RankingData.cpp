@@ -4,7 +4,10 @@
 #include "platform/Numbers.h"
 #include "program/foundation/Keys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace qm {
 
@@ -187,6 +190,73 @@ int cRankingData::CompareScore(const cRankingData* other, bool useTieBreak, cons
     if ((method == kBasicTeamsImps || method == kBasicTeamsVps) && IMPWithTiers != other->IMPWithTiers)
         return decided(IMPWithTiers, other->IMPWithTiers);
     return 0;
+}
+
+namespace {
+// NaN sorts below every number, so the orders below stay strict weak orders.
+double Ordered(double value)
+{
+    return std::isnan(value) ? -std::numeric_limits<double>::infinity() : value;
+}
+
+// The tie-break values that order the records of one score band, best first.
+struct TieKey {
+    double tieBreak = 0;
+    int vp = 0;
+    int imp = 0;
+
+    auto operator<=>(const TieKey&) const = default;
+};
+
+TieKey KeyOf(const cRankingData& record, bool useTieBreak, BasicScoring method)
+{
+    if (!useTieBreak)
+        return {};
+    return {Ordered(record.TieBreakerScore), method == kBasicTeamsVps ? record.VPWithTiers : 0,
+            method == kBasicTeamsImps || method == kBasicTeamsVps ? record.IMPWithTiers : 0};
+}
+}  // namespace
+
+std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool useTieBreak,
+                                const HeadToHead& headToHead)
+{
+    const QString source = QStringLiteral("cResult");
+    std::vector<size_t> order(records.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::vector<double> scores(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        scores[i] = Ordered(records[i]->RankingScore());
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return scores[a] != scores[b] ? scores[a] > scores[b] : a < b; });
+
+    std::vector<TieKey> keys(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        keys[i] = KeyOf(*records[i], useTieBreak, headToHead.basicScoringMethod);
+    for (size_t first = 0; first < order.size();) {
+        const double best = scores[order[first]];
+        size_t end = first + 1;
+        while (end < order.size() && best - scores[order[end]] < kScoreTolerance)
+            ++end;
+        const auto bandBegin = order.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto bandEnd = order.begin() + static_cast<std::ptrdiff_t>(end);
+        std::sort(bandBegin, bandEnd,
+                  [&](size_t a, size_t b) { return keys[a] != keys[b] ? keys[a] > keys[b] : a < b; });
+        for (size_t tie = first; tie < end;) {
+            size_t next = tie + 1;
+            while (next < end && keys[order[next]] == keys[order[tie]])
+                ++next;
+            if (next < end && keys[order[next]].tieBreak == keys[order[tie]].tieBreak
+                && headToHead.someRankedOnHeadToHead)
+                *headToHead.someRankedOnHeadToHead = true;
+            for (size_t i = tie; i < next; ++i) {
+                records[order[i]]->SetPosition(useTieBreak, ToInt16(qint64(tie) + 1, source));
+                records[order[i]]->SetNumberOnThisScore(useTieBreak, ToInt16(qint64(next - tie), source));
+            }
+            tie = next;
+        }
+        first = end;
+    }
+    return order;
 }
 
 }  // namespace qm

@@ -126,6 +126,17 @@ private:
 
 using RankingDataPtr = std::shared_ptr<cRankingData>;
 
+// One ranking list built from records given in arrival order: returns their indexes
+// best first and sets each record's position (1 + the records placed before its tie)
+// and tie count for the list (useTieBreak picks the copy). Scores are banded from the
+// top: a band holds the scores less than 1e-5 below its best one, and its records are
+// level on score, so close scores in a chain cannot make the order circular. Within a
+// band, with tie-breaks, the tie-break score and then the head-to-head totals decide
+// (noted in headToHead when they do); records still level share their position and
+// keep their arrival order.
+std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool useTieBreak,
+                                const HeadToHead& headToHead);
+
 // One master-point award: points of one colour for one session, or for the
 // event's overall ranking when SessionNo is below 1.
 struct cMasterPointAward {

@@ -26,6 +26,13 @@ QString TwoDigits(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+// A comparison count, kept unrounded, must still fit 16 bits once made whole.
+double CheckedCount(double count)
+{
+    RoundToInt16(count, kSource);
+    return count;
+}
+
 }  // namespace
 
 cScoreLine::cScoreLine(const ScoringEnv& env) : env_(&env)
@@ -103,13 +110,13 @@ void cScoreLine::UpdateIMPScore(int seat, double imps, double difference, double
     const size_t i = SeatIndex(seat);
     competitorScores_[i] += imps;
     pointsDifference_[i] += difference;
-    comparisonCount_[i] = RoundToInt16(comparisonCount_[i] + weight, kSource);
+    comparisonCount_[i] = CheckedCount(comparisonCount_[i] + weight);
 }
 
 void cScoreLine::DecrementComparisonCount(int seat)
 {
     const size_t i = SeatIndex(seat);
-    comparisonCount_[i] = Sub16(comparisonCount_[i], 1, kSource);
+    comparisonCount_[i] = CheckedCount(comparisonCount_[i] - 1);
 }
 
 int cScoreLine::Section() const

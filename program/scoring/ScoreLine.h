@@ -96,10 +96,12 @@ public:
 
     // The summed differences, made whole (halves to even).
     qint32 PointsDifference(int seat) const;
+    // The summed comparison weights; whoever posts the count makes it whole.
     double IMPScoreCount(int seat) const;
     void ResetIMPTotals();
-    // Adds the IMPs and the difference; the comparison count takes the weight and is
-    // made whole again (halves to even), so a split result's fractions add up to one.
+    // Adds the IMPs, the difference and the weight. The count is kept unrounded, so
+    // the fractions of a split result add up to one comparison (two halves are 1, not
+    // 0 + 0); a count that made whole no longer fits 16 bits raises overflow.
     void UpdateIMPScore(int seat, double imps, double difference, double weight);
     void DecrementComparisonCount(int seat);
 
@@ -155,7 +157,7 @@ private:
 
     std::array<std::shared_ptr<cWeightedScores>, 4> weighted_{};
     std::array<double, 4> pointsDifference_{};
-    std::array<qint16, 4> comparisonCount_{};
+    std::array<double, 4> comparisonCount_{};
 };
 
 using ScoreLinePtr = std::shared_ptr<cScoreLine>;

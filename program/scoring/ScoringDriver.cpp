@@ -558,35 +558,15 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
 void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors,
                                  bool sessionOnly, bool useTieBreak)
 {
-    // The same list, positions and tie counts as placing the competitors one by one
-    // in arrival order (ties keep that order), by one sort instead of an insertion
-    // each: a position is 1 + the competitors ranked above, a count those level.
     const int session = sessionOnly ? r_.CurrentSession() : -1;
-    const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
-    struct Entry {
-        const CompetitorPtr* competitor;
-        cRankingData* record;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(competitors.size());
+    std::vector<cRankingData*> records;
+    records.reserve(competitors.size());
     for (const CompetitorPtr* competitor : competitors)
-        entries.push_back(Entry{competitor, &(*competitor)->RankingRecord(session)});
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        return a.record->CompareScore(b.record, useTieBreak, headToHead) == 1;
-    });
-    list.reserve(list.size() + entries.size());
-    for (size_t first = 0; first < entries.size();) {
-        size_t last = first + 1;
-        while (last < entries.size()
-               && entries[first].record->CompareScore(entries[last].record, useTieBreak, headToHead) == 0)
-            ++last;
-        for (size_t i = first; i < last; ++i) {
-            entries[i].record->SetPosition(useTieBreak, ToInt16(qint64(first) + 1, kSource));
-            entries[i].record->SetNumberOnThisScore(useTieBreak, ToInt16(qint64(last - first), kSource));
-            list.push_back(*entries[i].competitor);
-        }
-        first = last;
-    }
+        records.push_back(&(*competitor)->RankingRecord(session));
+    const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
+    list.reserve(list.size() + competitors.size());
+    for (size_t i : RankRecords(records, useTieBreak, headToHead))
+        list.push_back(*competitors[i]);
 }
 
 void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition)

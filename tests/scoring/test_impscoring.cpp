@@ -172,6 +172,29 @@ TEST_F(ImpScoringTest, ASplitScoreTakesTheWeightedAverageOfItsLinesIMPs)
     EXPECT_EQ(Card(6, false).comparisons, 1);
 }
 
+TEST_F(ImpScoringTest, ASplitIsOneComparisonWhateverItsShares)
+{
+    // A share of one half or less alone makes no whole comparison; the shares together
+    // make one, for both pairs and on both score cards.
+    const std::vector<std::vector<qint16>> splits{{50, 50}, {30, 30, 40}, {60, 40}};
+    int number = 1;
+    for (const std::vector<qint16>& shares : splits) {
+        cBoard& board = BoardWith({420, 420, 450, 170}, number);
+        cWeightedScores& set = AddSplit(board, 6, 16, 450, 170);
+        set.Line(1).Percent = shares[0];
+        set.Line(2).Percent = shares[1];
+        for (size_t i = 2; i < shares.size(); ++i)
+            set.AddLine(shares[i], QString(), 420);
+        ASSERT_TRUE(Score(board));
+        const cScoreLine& line = *board.ScoreLine(5);
+        EXPECT_EQ(line.IMPScoreCount(1), 1) << shares[0];
+        EXPECT_EQ(line.IMPScoreCount(2), 1) << shares[0];
+        EXPECT_EQ(Card(6, false, number).comparisons, 1) << shares[0];
+        EXPECT_EQ(Card(16, true, number).comparisons, 1) << shares[0];
+        ++number;
+    }
+}
+
 TEST_F(ImpScoringTest, ABoardNobodyPlayedIsNotScoredAndNotPublished)
 {
     cBoard& board = MakeBoard(2);

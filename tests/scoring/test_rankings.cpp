@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -96,6 +100,209 @@ TEST_F(RankingTest, ListsMatchPlacingEachCompetitorInTurn)
         for (const CompetitorPtr& c : oneByOne)
             countsOneByOne.push_back(c->RankingScore(1)->NumberOnThisScore(true));
         EXPECT_EQ(countsOneByOne, counts) << ew;
+    }
+}
+
+TEST_F(RankingTest, CloseScoresInAChainRankFromTheBestOfTheirBand)
+{
+    // 50, 50.000006 and 50.000012: each is level with the next but the first is below
+    // the last. The best two share first place (in the order they came) and the other
+    // is third, in the session's list and in the event's.
+    // Every pair plays to 50%; additive handicaps put them apart by less than the
+    // scores' rounding allows.
+    Field(1, {});
+    competition.IsHandicapped = true;
+    competition.AdditiveHandicaps = true;
+    const std::vector<double> above{0, 0.6e-5, 1.2e-5, -5, -10};
+    for (size_t i = 0; i < above.size(); ++i)
+        result.GetCompetitor(static_cast<int>(i) + 1, false)->ParScore = 50 - above[i];
+    ASSERT_TRUE(Driver().ScoreUp());
+    ASSERT_NEAR(result.GetCompetitor(3, false)->RankingScore(1)->RankingScore(), 50.000012, 1e-9);
+    for (const bool overall : {false, true}) {
+        const RankingPool list = *result.RankingList(1, overall, false, true);
+        EXPECT_EQ(Numbers(list), (std::vector<int>{2, 3, 1, 4, 5})) << overall;
+        EXPECT_EQ(Positions(list, 1, overall), (std::vector<int>{1, 1, 3, 4, 5})) << overall;
+        EXPECT_EQ(result.GetCompetitor(3, false)->GetSessionScore(1, overall)->NumberOnThisScore(true), 2);
+        EXPECT_EQ(result.GetCompetitor(1, false)->GetSessionScore(1, overall)->NumberOnThisScore(true), 1);
+    }
+    const RankingPool noTieBreak = *result.RankingList(1, true, false, false);
+    EXPECT_EQ(Numbers(noTieBreak), (std::vector<int>{2, 3, 1, 4, 5}));
+    EXPECT_EQ(result.GetCompetitor(2, false)->GetSessionScore(1, true)->Position(false), 1);
+    EXPECT_EQ(result.GetCompetitor(1, false)->GetSessionScore(1, true)->Position(false), 3);
+}
+
+// ---- One list from its records ------------------------------------------------------
+
+struct Rec {
+    double score;
+    double tieBreak = 0;
+    qint16 vp = 0;
+    qint16 imp = 0;
+};
+
+struct Ranked {
+    std::vector<size_t> order;
+    std::vector<int> positions;  // by record, in arrival order
+    std::vector<int> counts;
+    bool headToHead = false;
+};
+
+Ranked Rank(const std::vector<Rec>& recs, bool useTieBreak, BasicScoring method)
+{
+    std::vector<cRankingData> data(recs.size());
+    std::vector<cRankingData*> records;
+    for (size_t i = 0; i < recs.size(); ++i) {
+        data[i].SetRankingScore(recs[i].score);
+        data[i].TieBreakerScore = recs[i].tieBreak;
+        data[i].VPWithTiers = recs[i].vp;
+        data[i].IMPWithTiers = recs[i].imp;
+        records.push_back(&data[i]);
+    }
+    Ranked ranked;
+    ranked.order = RankRecords(records, useTieBreak, HeadToHead{method, &ranked.headToHead});
+    for (const cRankingData& r : data) {
+        ranked.positions.push_back(r.Position(useTieBreak));
+        ranked.counts.push_back(r.NumberOnThisScore(useTieBreak));
+    }
+    return ranked;
+}
+
+TEST(RankRecords, ScoresWithinTheToleranceOfTheirBandsBestAreLevel)
+{
+    constexpr double a = 61.23456;
+    struct Case {
+        const char* what;
+        std::vector<Rec> recs;
+        bool useTieBreak;
+        BasicScoring method;
+        std::vector<size_t> order;
+        std::vector<int> positions;
+        std::vector<int> counts;
+        bool headToHead;
+    };
+    const std::vector<Case> cases{
+        {"a chain of close scores",
+         {{a}, {a + 0.6e-5}, {a + 1.2e-5}},
+         false,
+         kBasicMatchPoints,
+         {1, 2, 0},
+         {3, 1, 1},
+         {1, 2, 2},
+         false},
+        {"within 1e-5 is level and keeps arrival order",
+         {{61.234560}, {61.234565}},
+         false,
+         kBasicMatchPoints,
+         {0, 1},
+         {1, 1},
+         {2, 2},
+         false},
+        {"2e-5 apart is not level", {{61.23456}, {61.23458}}, false, kBasicMatchPoints, {1, 0}, {2, 1}, {1, 1}, false},
+        {"a tie shares its place and the next skips it",
+         {{60}, {55}, {55}, {50}},
+         true,
+         kBasicMatchPoints,
+         {0, 1, 2, 3},
+         {1, 2, 2, 4},
+         {1, 2, 2, 1},
+         false},
+        {"the tie-break decides between level scores",
+         {{61.234565, 3}, {61.234560, 5}},
+         true,
+         kBasicMatchPoints,
+         {1, 0},
+         {2, 1},
+         {1, 1},
+         false},
+        {"without tie-breaks they stay level",
+         {{61.234565, 3}, {61.234560, 5}},
+         false,
+         kBasicMatchPoints,
+         {0, 1},
+         {1, 1},
+         {2, 2},
+         false},
+        {"head-to-head IMPs decide teams level on both scores",
+         {{20, 7, 0, -9}, {20, 7, 0, 9}, {20, 6, 0, 30}},
+         true,
+         kBasicTeamsImps,
+         {1, 0, 2},
+         {2, 1, 3},
+         {1, 1, 1},
+         true},
+        {"victory points before IMPs",
+         {{20, 7, 10, 9}, {20, 7, 12, -9}},
+         true,
+         kBasicTeamsVps,
+         {1, 0},
+         {2, 1},
+         {1, 1},
+         true},
+        {"head-to-head is for teams only",
+         {{20, 7, 10, 9}, {20, 7, 12, -9}},
+         true,
+         kBasicPairsImps,
+         {0, 1},
+         {1, 1},
+         {2, 2},
+         false},
+        // Each beats the next on head-to-head or score, and the last beats the first:
+        // the best score's band holds the first two, who meet on head-to-head.
+        {"circular head-to-head",
+         {{a, 0, 0, 5}, {a + 0.6e-5, 0, 0, 0}, {a + 1.2e-5, 0, 0, -5}},
+         true,
+         kBasicTeamsImps,
+         {1, 2, 0},
+         {3, 1, 2},
+         {1, 1, 1},
+         true},
+    };
+    for (const Case& c : cases) {
+        const Ranked r = Rank(c.recs, c.useTieBreak, c.method);
+        EXPECT_EQ(r.order, c.order) << c.what;
+        EXPECT_EQ(r.positions, c.positions) << c.what;
+        EXPECT_EQ(r.counts, c.counts) << c.what;
+        EXPECT_EQ(r.headToHead, c.headToHead) << c.what;
+    }
+}
+
+TEST(RankRecords, PlacesDoNotDependOnArrivalOrderAndFollowTheList)
+{
+    // Scores 0.4e-5 apart make long chains; small tie-break and head-to-head values
+    // make many ties and circles. Every arrival order gives each record the same place,
+    // and down the list a place is 1 + the records before its tie, shared by the tie.
+    std::mt19937 random(41);
+    std::vector<Rec> recs;
+    for (int i = 0; i < 60; ++i)
+        recs.push_back(Rec{50 + 0.4e-5 * static_cast<int>(random() % 12), static_cast<double>(random() % 2),
+                           static_cast<qint16>(random() % 3), static_cast<qint16>(random() % 3)});
+    for (const bool useTieBreak : {false, true}) {
+        std::vector<size_t> arrival(recs.size());
+        std::iota(arrival.begin(), arrival.end(), size_t{0});
+        std::vector<std::pair<int, int>> first;
+        for (int round = 0; round < 20; ++round) {
+            std::shuffle(arrival.begin(), arrival.end(), random);
+            std::vector<Rec> shuffled;
+            for (size_t i : arrival)
+                shuffled.push_back(recs[i]);
+            const Ranked r = Rank(shuffled, useTieBreak, kBasicTeamsVps);
+            std::vector<std::pair<int, int>> places(recs.size());
+            for (size_t i = 0; i < arrival.size(); ++i)
+                places[arrival[i]] = {r.positions[i], r.counts[i]};
+            if (round == 0)
+                first = places;
+            EXPECT_EQ(places, first) << useTieBreak << " round " << round;
+            for (size_t k = 0; k < r.order.size();) {
+                const int count = r.counts[r.order[k]];
+                ASSERT_GE(count, 1);
+                ASSERT_LE(k + static_cast<size_t>(count), r.order.size());
+                for (size_t j = k; j < k + static_cast<size_t>(count); ++j) {
+                    EXPECT_EQ(r.positions[r.order[j]], static_cast<int>(k) + 1) << useTieBreak;
+                    EXPECT_EQ(r.counts[r.order[j]], count) << useTieBreak;
+                }
+                k += static_cast<size_t>(count);
+            }
+        }
     }
 }
 
