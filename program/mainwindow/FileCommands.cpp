@@ -76,8 +76,7 @@ void MainReaderHost::CompetitionFormatChange()
 
 void MainReaderHost::UpdateBoardList()
 {
-    if (updateBoardList)
-        updateBoardList();
+    emit state_.program.notifier.resultsChanged();
 }
 
 void MainReaderHost::DeleteLastSession()
@@ -87,8 +86,7 @@ void MainReaderHost::DeleteLastSession()
 
 void MainReaderHost::ScoreUpAndRefresh()
 {
-    if (scoreUpAndRefresh)
-        scoreUpAndRefresh();
+    emit state_.program.notifier.scoringWanted();
 }
 
 // ---- The commands ----

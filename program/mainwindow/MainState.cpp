@@ -8,8 +8,10 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/UserSettings.h"
+#include "program/mainwindow/CommandContext.h"
 #include "program/mainwindow/CommandLine.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
 
 #include <algorithm>
@@ -32,6 +34,8 @@ const QString kAutosaveFolder = QStringLiteral("Autosave Folder");
 MainState::MainState(ProgramContext& context) : program(context)
 {
     commands_ = std::make_unique<MainFileCommands>(*this);
+    context_ = std::make_unique<CommandContext>(program, *commands_, ResultsFileName);
+    RegisterFileCommands(Menus.commands, *context_);
     program.mainWindowHooks = this;
     program.desk = this;
 }
@@ -336,6 +340,7 @@ void MainState::SetFileChanged()
 {
     ResultsChangedSinceSave = true;
     ResultsChangedSinceAutosave = true;
+    emit program.notifier.fileChanged();
 }
 
 void MainState::SetDefaultSaveFileName()
@@ -492,6 +497,7 @@ void MainState::CompetitionFormatChange()
     ResultsChangedSinceAutosave = true;
     ResetFormCaption();
     SetSessionMenuItems();
+    emit program.notifier.formatChanged();
 }
 
 bool MainState::IsDiagnosticsKey(int key, Qt::KeyboardModifiers modifiers)

@@ -20,6 +20,7 @@
 
 namespace qm {
 
+class CommandContext;
 class MainFileCommands;
 class ProgramContext;
 class ProgramFilesWarningView;
@@ -50,6 +51,8 @@ public:
     ResultsFileCommands& Files();
     // The File menu's results-file commands.
     MainFileCommands& Commands() { return *commands_; }
+    // What the menu commands registered with Menus reach.
+    const CommandContext& Context() const { return *context_; }
 
     // ---- Public fields ----
     QString DefaultDirectory;
@@ -132,6 +135,7 @@ public:
 
 private:
     std::unique_ptr<MainFileCommands> commands_;
+    std::unique_ptr<CommandContext> context_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();
