@@ -9,6 +9,7 @@
 #include "program/entry/LineMessages.h"
 #include "program/entry/ScoreText.h"
 #include "program/entry/TextBoxContents.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/SettingsWrappers.h"
@@ -872,10 +873,8 @@ bool EntryController::CheckAndStoreLine(int row)
 
     if (code == boardcode::kStored) {
         SetErrorMessage(QString());
-        if (s_.mainWindow) {
-            s_.mainWindow->UpdateBoardList();
-            s_.mainWindow->DisableDeleteLastSession();
-        }
+        if (s_.notifier)
+            emit s_.notifier->resultsChanged();
         UpdateSummary(false);
         return true;
     }
@@ -1098,9 +1097,9 @@ void EntryController::CellClicked(int row, int column)
 void EntryController::Done()
 {
     AbortInputBox();
-    if (s_.mainWindow) {
-        s_.mainWindow->ShowMainWindow();
-        s_.mainWindow->ScoreUp_Click();
+    if (s_.notifier) {
+        emit s_.notifier->entryFinished();
+        emit s_.notifier->scoringWanted();
     }
     if (s_.view)
         s_.view->HideWindow();

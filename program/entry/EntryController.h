@@ -19,6 +19,7 @@
 namespace qm {
 
 class Beeper;
+class EventNotifier;
 class Registry;
 class ScoreTextParser;
 class cCompetition;
@@ -50,7 +51,7 @@ struct EntryServices {
     ScoreTextParser* scoreText = nullptr;
     Registry* registry = nullptr;
     Beeper* beeper = nullptr;
-    EntryMainWindow* mainWindow = nullptr;
+    EventNotifier* notifier = nullptr;  // told of stored lines and the end of entry
     EntryView* view = nullptr;
     AwardsDialog* awards = nullptr;             // none: awards are cancelled
     EntryLineStore* store = nullptr;            // none: straight on the board

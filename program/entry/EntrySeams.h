@@ -1,7 +1,7 @@
 #pragma once
 // What the result entry window reaches beyond the competition and its boards: the
-// main window, the awards dialog, the storing of a line on its board, the
-// movements' travellers, and the window's own controls.
+// awards dialog, the storing of a line on its board, the movements' travellers, and
+// the window's own controls.
 
 #include <QString>
 #include <QtGlobal>
@@ -15,18 +15,6 @@ namespace qm {
 class EditBox;
 class MovementView;
 class cBoard;
-
-// The main window, as entry asks it.
-class EntryMainWindow {
-public:
-    virtual ~EntryMainWindow() = default;
-    virtual void ShowMainWindow() = 0;
-    // Scores the competition and refreshes the main window's panes.
-    virtual void ScoreUp_Click() = 0;
-    virtual void UpdateBoardList() = 0;
-    // "&Delete last created session" is no longer offered once results are typed.
-    virtual void DisableDeleteLastSession() = 0;
-};
 
 // The percentages of an award; false when the director cancelled.
 class AwardsDialog {

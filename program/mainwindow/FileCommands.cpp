@@ -77,8 +77,7 @@ void MainReaderHost::CompetitionFormatChange()
 
 void MainReaderHost::UpdateBoardList()
 {
-    if (updateBoardList)
-        updateBoardList();
+    emit state_.program.notifier.resultsChanged();
 }
 
 void MainReaderHost::DeleteLastSession()
@@ -88,8 +87,7 @@ void MainReaderHost::DeleteLastSession()
 
 void MainReaderHost::ScoreUpAndRefresh()
 {
-    if (scoreUpAndRefresh)
-        scoreUpAndRefresh();
+    emit state_.program.notifier.scoringWanted();
 }
 
 // ---- The commands ----

@@ -35,9 +35,6 @@ public:
 
     // Shows the board-conflict window; unset: the boards are merged.
     std::function<BoardConflictAnswer(const QString&)> askBoardConflict;
-    // The board list and the result panes follow the event; unset does nothing.
-    std::function<void()> updateBoardList;
-    std::function<void()> scoreUpAndRefresh;
 
     // While set, the reader sees this empty event in place of the current one, so
     // that an Open which overwrites reads into a fresh event without the current
@@ -56,6 +53,7 @@ public:
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
     void CompetitionFormatChange() override;
     void SetMovementDependentMenus() override {}
+    // The board list and the result panes follow the event through the notifier.
     void UpdateBoardList() override;
     void ShowAnomalies() override {}
     void DeleteLastSession() override;

@@ -1,7 +1,10 @@
 #include "program/mainwindow/MainPanes.h"
 
 #include "platform/AppContext.h"
+#include "platform/Guard.h"
 #include "platform/Interaction.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
 
 namespace qm {
@@ -10,7 +13,31 @@ MainPanes::MainPanes(ProgramContext& program, MainWindowHooks& window, ResultVie
     : scoring(program), queries(program, scoring), columns(queries), positions(queries, columns, *this, nullptr),
       views(scoring, queries, queries, positions, program.anomalies, *program.wireless, windows, &program.trace),
       program_(program), window_(window)
-{}
+{
+    EventNotifier& notifier = program.notifier;
+    QObject::connect(&notifier, &EventNotifier::resultsChanged, &subscriber_,
+                     [this] { Guarded(QStringLiteral("Board"), [this] { views.UpdateBoardList(); }); });
+    QObject::connect(&notifier, &EventNotifier::scoringWanted, &subscriber_,
+                     [this] { Guarded(QStringLiteral("Result"), [this] { views.ScoreUp_Click(); }); });
+}
+
+template <class F>
+void MainPanes::Guarded(const QString& title, F&& body)
+{
+    RunGuarded(program_.app.prompter(), title, std::forward<F>(body));
+}
+
+void MainPanes::RegisterCommands(MenuBarModel& menus)
+{
+    CommandRegistry& commands = menus.commands;
+    for (const QString& tick :
+         {QStringLiteral("mnuViewBoards"), QStringLiteral("mnuViewGrid"), QStringLiteral("mnuViewPositions")})
+        commands.Register({tick, QStringLiteral("View"), {}, [&menus, tick] { ToggleViewPane(menus, tick); }});
+    for (const QString& item : {QStringLiteral("mnuViewCombined"), QStringLiteral("mnuCompResults")})
+        commands.Register({item, QStringLiteral("Results"), {}, [this] { views.CombinedResults(); }});
+    for (const QString& item : {QStringLiteral("mnuViewBySection"), QStringLiteral("mnuCompResultsBySection")})
+        commands.Register({item, QStringLiteral("Results by Section"), {}, [this] { views.ResultsBySection(); }});
+}
 
 void MainPanes::BoardDoubleClicked(const QString& tag)
 {

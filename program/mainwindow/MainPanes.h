@@ -2,16 +2,21 @@
 // The main window's result panes over the program's current event, without
 // widgets: the scoring run, the queries, the ranking table's columns, the
 // positions producer and the result views with their three models. The window
-// gives the windows the views open; tests give fakes.
+// gives the windows the views open; tests give fakes. The panes follow the
+// program's event notifier: stored lines renew the board list, and a wanted
+// scoring run rescores and refreshes them all.
 
 #include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/Positions.h"
 #include "program/mainwindow/RankingTableColumns.h"
 #include "program/mainwindow/ResultViews.h"
 
+#include <QObject>
+
 namespace qm {
 
 class MainWindowHooks;
+class MenuBarModel;
 class ProgramContext;
 
 class MainPanes : public PositionsWindow, public BoardListHooks {
@@ -30,6 +35,10 @@ public:
     // Result entry at a board of the current session; none until entry lands.
     std::function<void(int board)> openResultEntry;
 
+    // The View menu's ticks and the combined and by-section results of the View and
+    // Competition menus.
+    void RegisterCommands(MenuBarModel& menus);
+
     // A double-click in the board list on the item with this tag.
     void BoardDoubleClicked(const QString& tag);
 
@@ -39,8 +48,14 @@ public:
     void ShowExclamation(const QString& title, const QString& text) override;
 
 private:
+    // Runs a pane's answer to the notifier under the guard, titled with its command.
+    template <class F>
+    void Guarded(const QString& title, F&& body);
+
     ProgramContext& program_;
     MainWindowHooks& window_;
+    // The subscriptions end with the panes.
+    QObject subscriber_;
 };
 
 }  // namespace qm

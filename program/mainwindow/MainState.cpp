@@ -8,8 +8,10 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/UserSettings.h"
+#include "program/mainwindow/CommandContext.h"
 #include "program/mainwindow/CommandLine.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
 
 #include <algorithm>
@@ -32,6 +34,8 @@ const QString kAutosaveFolder = QStringLiteral("Autosave Folder");
 MainState::MainState(ProgramContext& context) : program(context)
 {
     commands_ = std::make_unique<MainFileCommands>(*this);
+    context_ = std::make_unique<CommandContext>(program, *commands_, ResultsFileName);
+    RegisterFileCommands(Menus.commands, *context_);
     program.mainWindowHooks = this;
     program.resultWindowHooks = this;
     program.desk = this;
@@ -341,21 +345,19 @@ ResultsFileCommands& MainState::Files()
 
 void MainState::EntryCompetitionTypeChanged()
 {
-    if (entryTypeChanged)
-        entryTypeChanged();
+    emit program.notifier.typeChanged();
 }
 
 void MainState::NoteScoringMethod(ScoringMethod)
 {
-    // Whichever event changed, the window shows the method of the event it is open over.
-    if (entryScoringChanged)
-        entryScoringChanged();
+    emit program.notifier.scoringMethodChanged();
 }
 
 void MainState::SetFileChanged()
 {
     ResultsChangedSinceSave = true;
     ResultsChangedSinceAutosave = true;
+    emit program.notifier.fileChanged();
 }
 
 void MainState::SetDefaultSaveFileName()
@@ -512,6 +514,7 @@ void MainState::CompetitionFormatChange()
     ResultsChangedSinceAutosave = true;
     ResetFormCaption();
     SetSessionMenuItems();
+    emit program.notifier.formatChanged();
 }
 
 bool MainState::IsDiagnosticsKey(int key, Qt::KeyboardModifiers modifiers)

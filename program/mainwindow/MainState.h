@@ -21,6 +21,7 @@
 
 namespace qm {
 
+class CommandContext;
 class MainFileCommands;
 class ProgramContext;
 class ProgramFilesWarningView;
@@ -51,6 +52,8 @@ public:
     ResultsFileCommands& Files();
     // The File menu's results-file commands.
     MainFileCommands& Commands() { return *commands_; }
+    // What the menu commands registered with Menus reach.
+    const CommandContext& Context() const { return *context_; }
 
     // ---- Public fields ----
     QString DefaultDirectory;
@@ -127,11 +130,9 @@ public:
     // ---- What the competition and boards ask ----
     QDate GetCompetitionDate() const override { return Date.Get(); }
     void SetCompetitionDate(const QDate& date) override { Date.Set(date); }
+    // Told through the notifier: an open result-entry window follows the format, the
+    // sections and the scoring method.
     void EntryCompetitionTypeChanged() override;
-    // The result-entry window, when one is open, follows a change of the competition's
-    // format or sections and of the scoring method; the window that shows it sets these.
-    std::function<void()> entryTypeChanged;
-    std::function<void()> entryScoringChanged;
 
     // ---- What the results container asks ----
     // The container's own changes are not flagged yet; the boards flag theirs through the desk.
@@ -143,6 +144,7 @@ public:
 
 private:
     std::unique_ptr<MainFileCommands> commands_;
+    std::unique_ptr<CommandContext> context_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();

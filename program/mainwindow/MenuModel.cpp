@@ -177,49 +177,54 @@ const MenuItem& MenuBarModel::Item(const QString& name) const
     throw Error::Runtime(err::SubscriptOutOfRange, QStringLiteral("MenuBarModel"));
 }
 
-const QStringList& MenuBarModel::CommandsNotLanded()
+namespace {
+
+void CollectNotLanded(const std::vector<MenuItem>& items, const CommandRegistry& commands, QStringList& names)
 {
-    // Each entry is an item, or a menu whose every item waits for its command.
-    // Shorten this list as the commands land.
-    static const QStringList names{
-        // New Swiss Pairs and New Teams wait for the movement wizards.
-        QStringLiteral("mnuNewSwiss"),
-        QStringLiteral("mnuNewTeams"),
-        QStringLiteral("mnuImportP2P"),
-        QStringLiteral("mnuPrint"),
-        QStringLiteral("mnuExport"),
-        QStringLiteral("mnuMovement"),
-        QStringLiteral("mnuSession"),
-        // Of the Board menu only result entry has landed.
-        QStringLiteral("mnuBoardDelete"),
-        QStringLiteral("mnuBoardSortByPair"),
-        QStringLiteral("mnuTools"),
-        QStringLiteral("mnuScoring"),
-        QStringLiteral("mnuHelp"),
-        QStringLiteral("mnuDiag"),
-        // The View menu's panes and combined results have landed; these wait for
-        // the progress window and the sections window.
-        QStringLiteral("mnuViewProgress"),
-        QStringLiteral("mnuViewBySection"),
-        // Of the Competition menu only the combined results have landed.
-        QStringLiteral("mnuCompName"),
-        QStringLiteral("mnuCompOptions"),
-        QStringLiteral("mnuCompP2P"),
-        QStringLiteral("mnuCompSections"),
-        QStringLiteral("mnuCompResultsBySection"),
-        QStringLiteral("mnuCompTeamNames"),
-        QStringLiteral("mnuCompTimer"),
-        QStringLiteral("mnuCompStrata"),
-    };
+    for (const MenuItem& item : items) {
+        if (item.submenu)
+            CollectNotLanded(item.items, commands, names);
+        else if (!item.separator && !commands.Find(item.name))
+            names << item.name;
+    }
+}
+
+}  // namespace
+
+QStringList MenuBarModel::CommandsNotLanded() const
+{
+    QStringList names;
+    CollectNotLanded(menus, commands, names);
     return names;
 }
 
-bool MenuBarModel::CommandLanded(const QStringList& path)
+bool MenuBarModel::ShownEnabled(const MenuItem& item) const
 {
-    for (const QString& name : path)
-        if (CommandsNotLanded().contains(name))
-            return false;
-    return true;
+    return item.enabled && (item.submenu || item.separator || commands.Available(item.name));
+}
+
+void CommandRegistry::Register(MenuCommand command)
+{
+    for (MenuCommand& registered : commands_)
+        if (registered.item == command.item) {
+            registered = std::move(command);
+            return;
+        }
+    commands_.push_back(std::move(command));
+}
+
+const MenuCommand* CommandRegistry::Find(const QString& item) const
+{
+    for (const MenuCommand& command : commands_)
+        if (command.item == item)
+            return &command;
+    return nullptr;
+}
+
+bool CommandRegistry::Available(const QString& item) const
+{
+    const MenuCommand* command = Find(item);
+    return command && (!command->available || command->available());
 }
 
 }  // namespace qm

@@ -1,11 +1,14 @@
 #pragma once
 // The main window's menu bar as data: every menu and item with its name, caption
-// and state. The main window shows it; the operations that change the menus
-// change this model and the window refreshes from it.
+// and state, and the registry of the commands behind the items. The main window
+// shows it and runs an item's command from the registry; the operations that
+// change the menus change this model and the window refreshes from it. A
+// subsystem registers its own commands; an item without one is shown disabled.
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace qm {
@@ -22,6 +25,28 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
+// A menu item's command: the item it runs from, the title its failures are shown
+// under, when it is offered (empty: always) and what it does.
+struct MenuCommand {
+    QString item;
+    QString caption;
+    std::function<bool()> available;
+    std::function<void()> run;
+};
+
+class CommandRegistry {
+public:
+    // Registers the command of its item; a second registration replaces the first.
+    void Register(MenuCommand command);
+    // The command of the item; nullptr when none is registered.
+    const MenuCommand* Find(const QString& item) const;
+    // The item has a command and its predicate holds.
+    bool Available(const QString& item) const;
+
+private:
+    std::vector<MenuCommand> commands_;
+};
+
 class MenuBarModel {
 public:
     // The bar as designed, in its initial state.
@@ -36,11 +61,15 @@ public:
     MenuItem& Item(const QString& name);
     const MenuItem& Item(const QString& name) const;
 
-    // An item whose command has landed; the window shows the others disabled.
-    // path: the names of the item's menus, outermost first, then the item's own.
-    static bool CommandLanded(const QStringList& path);
-    // The names of items and whole menus whose commands have not landed yet.
-    static const QStringList& CommandsNotLanded();
+    CommandRegistry commands;
+
+    // The item has a registered command; the window shows the others disabled.
+    bool CommandLanded(const QString& item) const { return commands.Find(item) != nullptr; }
+    // What the window shows: a menu by its own state, an item also by its command.
+    bool ShownEnabled(const MenuItem& item) const;
+    // The names of the items (separators and menus aside) without a command, in the
+    // order of the bar.
+    QStringList CommandsNotLanded() const;
 };
 
 }  // namespace qm

@@ -1,11 +1,12 @@
 #pragma once
 // The scoring program's long-lived objects, beside the platform's (AppContext):
 // the diagnostics trace, the settings as the program reads them, the recent-files
-// list, the anomalies list, the neighbours the main window talks to, and the
-// current event. Windows and commands receive this; tests build their own over a
+// list, the anomalies list, the event notifier, the neighbours the main window
+// talks to, and the current event. Windows and commands receive this; tests build their own over a
 // TestContext.
 
 #include "program/foundation/Anomalies.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/RecentFiles.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/StandardVpScales.h"
@@ -33,6 +34,8 @@ public:
     // The one anomalies list of the program: emptied by each scoring run, added to by
     // scoring and imports, shown in its window.
     Anomalies anomalies;
+    // Says what changed in the current event; whoever shows the event subscribes.
+    EventNotifier notifier;
     // The five built-in victory-point sets, built once at start-up.
     const StandardVpScales vpScales;
 

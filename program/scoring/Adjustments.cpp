@@ -383,8 +383,8 @@ void cAdjustments::DeleteAllAdjustmentsFor(int number, bool isEW, int session)
             const BoardPtr entry = r.Board(a->BoardNumber, box, a->SessionNumber, false);
             if (!entry || a->BoardNumber < 1)
                 continue;
-            const CompetitorPtr own = r.GetCompetitor(a->SectionAndNumber, a->IsEW);
-            const CompetitorPtr partner = BoardOf(*entry).PartnerOf(own.get());
+            const CompetitorPtr adjusted = r.GetCompetitor(a->SectionAndNumber, a->IsEW);
+            const CompetitorPtr partner = BoardOf(*entry).PartnerOf(adjusted.get());
             if (partner && partner->SectionAndNumber == number)
                 a->AdjustmentType = adjustkind::kMarked;
         }

@@ -1,9 +1,10 @@
 #pragma once
 // A result entry controller over a real event (competition, results container and
-// boards) of a test context, with fakes of the main window and the window's
-// controls.
+// boards) of a test context, hearing what it tells the event notifier, with fakes of
+// the window's controls.
 
 #include "program/entry/EntryController.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/scoring/Board.h"
 #include "tests/support/TestContext.h"
@@ -16,12 +17,15 @@
 
 namespace qm {
 
-struct FakeEntryMain : EntryMainWindow {
+// What entry told the program's event notifier, in order.
+struct HeardNotifier {
+    explicit HeardNotifier(EventNotifier& notifier)
+    {
+        QObject::connect(&notifier, &EventNotifier::entryFinished, [this] { calls << "entryFinished"; });
+        QObject::connect(&notifier, &EventNotifier::scoringWanted, [this] { calls << "scoringWanted"; });
+        QObject::connect(&notifier, &EventNotifier::resultsChanged, [this] { calls << "resultsChanged"; });
+    }
     QStringList calls;
-    void ShowMainWindow() override { calls << "show"; }
-    void ScoreUp_Click() override { calls << "ScoreUp"; }
-    void UpdateBoardList() override { calls << "UpdateBoardList"; }
-    void DisableDeleteLastSession() override { calls << "disable"; }
 };
 
 struct FakeEntryView : EntryView {
@@ -68,7 +72,7 @@ protected:
         s.scoreText = event.scoreText.get();
         s.registry = &program.registry;
         s.beeper = &t.beeper;
-        s.mainWindow = &main;
+        s.notifier = &program.notifier;
         s.view = &view;
         s.awards = &awards;
         return s;
@@ -102,8 +106,8 @@ protected:
             EXPECT_EQ(board.NSScore(i), expected[i - 1][2]);
             EXPECT_EQ(board.ContractInformation(i), contracts[i - 1]);
         }
-        EXPECT_EQ(main.calls.count("UpdateBoardList"), 4);
-        EXPECT_EQ(main.calls.count("ScoreUp"), 1);
+        EXPECT_EQ(heard.calls.count("resultsChanged"), 4);
+        EXPECT_EQ(heard.calls.count("scoringWanted"), 1);
     }
     // Types into the open editor as the window does: the text, then the change.
     void Type(const QString& text)
@@ -142,7 +146,7 @@ protected:
     TestContext t;
     ProgramContext program;
     EventModel& event;
-    FakeEntryMain main;
+    HeardNotifier heard{program.notifier};
     FakeEntryView view;
     ScriptedAwards awards;
     std::unique_ptr<EntryController> entry;

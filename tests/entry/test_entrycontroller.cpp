@@ -104,6 +104,23 @@ TEST_F(EntryController_, SectionsAndBoxes)
     ASSERT_NE(event.env.results->Board(1, 27, 1, false), nullptr);
 }
 
+TEST_F(EntryController_, AStoredLineIsToldOnceWithNoWindowAndDoneAsksForScoring)
+{
+    EntryController& e = Open();
+    Fill(e, 1, "1", "2", "420");
+    EXPECT_TRUE(e.CheckAndStoreLine(1));
+    EXPECT_EQ(heard.calls, QStringList{"resultsChanged"});
+    EXPECT_EQ(Board(1).ScoreLines(), 1);
+
+    // A line that fails its checks stores nothing and tells nothing.
+    Fill(e, 2, "3", "3", "420");
+    EXPECT_FALSE(e.CheckAndStoreLine(2));
+    EXPECT_EQ(heard.calls, QStringList{"resultsChanged"});
+
+    e.Done();
+    EXPECT_EQ(heard.calls, (QStringList{"resultsChanged", "entryFinished", "scoringWanted"}));
+}
+
 TEST_F(EntryController_, AReplacedLineIsAskedAboutAndADeclinedOneIsNotShownAsStored)
 {
     Store(1, 3, 5, 420, "4S= N");

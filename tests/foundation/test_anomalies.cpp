@@ -1,6 +1,7 @@
 // The anomalies list, its window and the error list window.
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/foundation/windows/ErrorsWindow.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>

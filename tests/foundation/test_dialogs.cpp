@@ -1,7 +1,7 @@
 // The merge, overwrite and version windows.
-#include "program/foundation/windows/MergeDialog.h"
+#include "program/foundation/windows/BoardAlreadyExistsWindow.h"
 #include "program/foundation/windows/OverwriteQuestion.h"
-#include "program/foundation/windows/VersionDialog.h"
+#include "program/foundation/windows/AboutWindow.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, AnswerButtons,
                                            ButtonCase{"frmYesNoYesall", "YesAll", 3}),
                          [](const auto& info) { return std::string(info.param.button); });
 
-TEST(MergeDialog, ClosingOtherwiseKeepsTheAnswer)
+TEST(BoardAlreadyExistsWindow, ClosingOtherwiseKeepsTheAnswer)
 {
     BoardAlreadyExists dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Board Already Exists"));
@@ -130,7 +130,7 @@ TEST(OverwriteQuestion, ClosedWithoutAButtonAnswersNo)
     EXPECT_EQ(window.Answer, OverwriteBatchQuestion::No);
 }
 
-TEST(VersionDialog, ShowsTheVersion)
+TEST(AboutWindow, ShowsTheVersion)
 {
     About about(4, 0, 17);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quillmark"));

@@ -239,11 +239,58 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     EXPECT_TRUE(Item("mnuViewProgress").enabled);
     EXPECT_FALSE(Item("mnuViewProgress").checked);
     EXPECT_EQ(Item("mnuExit").caption, "E&xit");
-    // Exit works today; a command still to come is listed as such.
-    EXPECT_TRUE(MenuBarModel::CommandLanded({"mnuFile", "mnuExit"}));
-    EXPECT_TRUE(MenuBarModel::CommandLanded({"mnuFile", "mnuOpen"}));
-    EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuFile", "mnuImportP2P"}));
-    EXPECT_FALSE(MenuBarModel::CommandLanded({"mnuExport", "mnuExportHTML"}));
+    // The File commands register with the state (Exit with the window); a command
+    // still to come is listed as such.
+    EXPECT_TRUE(state.Menus.CommandLanded("mnuOpen"));
+    EXPECT_FALSE(state.Menus.CommandLanded("mnuImportP2P"));
+    EXPECT_FALSE(state.Menus.CommandLanded("mnuExportHTML"));
+}
+
+TEST(MenuCommands, AnItemIsShownEnabledWhileItsCommandIsAvailable)
+{
+    MenuBarModel menus;
+    const MenuItem& open = menus.Item("mnuOpen");
+    EXPECT_FALSE(menus.ShownEnabled(open));
+    EXPECT_TRUE(menus.CommandsNotLanded().contains("mnuOpen"));
+
+    bool available = false;
+    int runs = 0;
+    menus.commands.Register({"mnuOpen", "Open", [&available] { return available; }, [&runs] { ++runs; }});
+    EXPECT_FALSE(menus.CommandsNotLanded().contains("mnuOpen"));
+    EXPECT_FALSE(menus.ShownEnabled(open));
+    available = true;
+    EXPECT_TRUE(menus.ShownEnabled(open));
+    // The item's own state still counts; a menu goes by its own state alone.
+    menus.Item("mnuOpen").enabled = false;
+    EXPECT_FALSE(menus.ShownEnabled(open));
+    EXPECT_TRUE(menus.ShownEnabled(menus.Item("mnuExport")));
+
+    // A second registration replaces the first.
+    menus.commands.Register({"mnuOpen", "Open", {}, [&runs] { runs += 10; }});
+    menus.commands.Find("mnuOpen")->run();
+    EXPECT_EQ(runs, 10);
+    EXPECT_EQ(menus.commands.Find("mnuSave"), nullptr);
+}
+
+TEST(MenuCommands, TheItemsWithoutACommandAreExactlyTheOnesNotLanded)
+{
+    MenuBarModel menus;
+    QStringList all;
+    std::function<void(const std::vector<MenuItem>&)> collect = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            if (item.submenu)
+                collect(item.items);
+            else if (!item.separator)
+                all << item.name;
+        }
+    };
+    collect(menus.menus);
+    EXPECT_EQ(menus.CommandsNotLanded(), all);
+    for (const char* name : {"mnuExit", "mnuViewBySection", "mnuRecentFile10"})
+        menus.commands.Register({name, "x", {}, [] {}});
+    for (const char* name : {"mnuExit", "mnuViewBySection", "mnuRecentFile10"})
+        all.removeOne(name);
+    EXPECT_EQ(menus.CommandsNotLanded(), all);
 }
 
 TEST_F(Menus, TheDiagnosticsKeyShowsTheDiagnosticsMenu)

@@ -7,6 +7,7 @@
 
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
@@ -201,6 +202,35 @@ TEST(RankingNumbers, FormatsAsTheColumnPatternsSay)
 }
 
 // ---- In the window (offscreen) ----
+
+// The panes over the main window's state, with no window: they follow the event
+// notifier, so a results file read by Open shows in them.
+class ReadIntoPanesTest : public MainStateTest {
+protected:
+    ReadIntoPanesTest()
+    {
+        state.files.reset();
+        EXPECT_EQ(Start(), MainState::Outcome::Run);
+    }
+    FakeViewsWindows windows;
+    MainPanes panes{program, state, windows};
+};
+
+TEST_F(ReadIntoPanesTest, OpeningAResultsFileRefreshesTheSubscribedPanes)
+{
+    TypeThreeBoards(Event());
+    const QString path = t.root() + QStringLiteral("/three.prs");
+    SaveResultsFile(path, Event(), kLatestResultsFileVersion, state.Commands().Services());
+    program.NewEvent();
+    panes.views.ScoreUp_Click();
+    ASSERT_EQ(panes.views.boardListModel.rowCount(), 0);
+    ASSERT_EQ(panes.views.gridModel.rowCount(), 0);
+
+    ASSERT_TRUE(state.Commands().OpenResultsFile(path));
+    EXPECT_EQ(panes.views.boardListModel.rowCount(), 3);
+    EXPECT_EQ(panes.views.gridModel.rowCount(), 6);
+    EXPECT_EQ(panes.views.positionsModel.index(0, 0).data().toString(), "Results for NS Pairs:");
+}
 
 class WindowPanesTest : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/mainwindow/MainPanes.h"
-#include "program/mainwindow/windows/AskBoardsPerSet.h"
+#include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/scoring/Board.h"
@@ -43,7 +43,7 @@ struct BpsCase {
     bool boxShown;
 };
 
-TEST(AskBoardsPerSet, AnswersFromButtonsKeysAndTheBox)
+TEST(AskBPSWindow, AnswersFromButtonsKeysAndTheBox)
 {
     const auto key = [](int k) { return [k](frmAskBPS& d) { QTest::keyClick(d.Unknown, Qt::Key(k)); }; };
     const BpsCase cases[] = {
@@ -92,7 +92,7 @@ TEST(AskBoardsPerSet, AnswersFromButtonsKeysAndTheBox)
     }
 }
 
-TEST(AskBoardsPerSet, TheBoxOffersTheTeamsShareAndAnEmptyBoxDisablesOK)
+TEST(AskBPSWindow, TheBoxOffersTheTeamsShareAndAnEmptyBoxDisablesOK)
 {
     frmAskBPS dialog;
     dialog.Initialise(false, true, 5);

@@ -87,6 +87,28 @@ TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
     EXPECT_TRUE(window.databaseActiveLabel()->isHidden());
 }
 
+TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    const MenuBarModel& menus = window.state().Menus;
+    const QStringList notLanded = menus.CommandsNotLanded();
+    for (const char* landed : {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid",
+                               "mnuViewCombined", "mnuCompResults", "mnuViewBySection", "mnuCompResultsBySection"})
+        EXPECT_FALSE(notLanded.contains(landed)) << landed;
+    for (const char* waiting : {"mnuImportP2P", "mnuExportHTML", "mnuViewProgress", "mnuCompName", "mnuHelpAbout"})
+        EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
+    std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            if (item.submenu)
+                check(item.items);
+            else if (!item.separator && item.visible)  // Qt disables what it hides
+                EXPECT_EQ(window.action(item.name)->isEnabled(), item.enabled && !notLanded.contains(item.name))
+                    << item.name.toStdString();
+        }
+    };
+    check(menus.menus);
+}
+
 TEST_F(WindowTest, ExitClosesAnEmptyCompetitionWithoutAQuestion)
 {
     ASSERT_TRUE(window.StartUp({}));

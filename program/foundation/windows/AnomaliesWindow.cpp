@@ -20,29 +20,6 @@ QColor WindowsColour(quint32 value)
 
 }  // namespace
 
-TextListWindow::TextListWindow(const QString& title, const QString& listName, QWidget* parent)
-    : QDialog(parent), list_(new QPlainTextEdit(this)), ok_(new QPushButton(QStringLiteral("OK"), this))
-{
-    setWindowTitle(title);
-    setSizeGripEnabled(true);
-    resize(480, 300);
-    list_->setObjectName(listName);
-    list_->setReadOnly(true);
-    list_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list_->setGeometry(8, 8, 464, 246);
-    ok_->setObjectName(QStringLiteral("OK"));
-    ok_->setGeometry(392, 264, 80, 28);
-    ok_->setDefault(true);
-    MonitorWidget(monitors_, list_, this, kGrowBoth);
-    MonitorWidget(monitors_, ok_, this, kFollowCorner);
-}
-
-void TextListWindow::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    monitors_.ResizeMonitoredControls();
-}
-
 AnomaliesWindow::AnomaliesWindow(Anomalies& anomalies, QWidget* parent)
     : TextListWindow(QStringLiteral("Anomalies noted during scoring."), QStringLiteral("AnomalyList"), parent),
       anomalies_(anomalies), cancel_(new QPushButton(QStringLiteral("Cancel"), this))
@@ -90,18 +67,6 @@ int AnomaliesWindow::ShowModal(DialogRunner& runner)
 {
     cancel_->setVisible(anomalies_.CancelVisible);
     return runner.run(*this);
-}
-
-frmErrors::frmErrors(QWidget* parent)
-    : TextListWindow(QStringLiteral("Error list"), QStringLiteral("ErrorList"), parent)
-{
-    setObjectName(QStringLiteral("frmErrors"));
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void frmErrors::Initialise(const QString& text)
-{
-    list_->setPlainText(text);
 }
 
 }  // namespace qm

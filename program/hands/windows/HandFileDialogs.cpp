@@ -2,7 +2,7 @@
 
 #include "platform/Guard.h"
 #include "platform/ui/UiContext.h"
-#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/foundation/windows/ErrorsWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -4,12 +4,12 @@
 #include "platform/ui/WindowPlacement.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
-#include "program/foundation/windows/MergeDialog.h"
+#include "program/foundation/windows/BoardAlreadyExistsWindow.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/windows/AskBoardsPerSet.h"
+#include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
@@ -71,8 +71,10 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         menus_[m.name] = shown;
         actions_[m.name] = shown->menuAction();
     }
+    mainPanes_->RegisterCommands(state_.Menus);
+    RegisterWindowCommands();
+    Subscribe();
     Refresh();
-    connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, &MainWindow::mnuExit_Click);
     ConnectPaneCommands();
     ConnectFileCommands();
 
@@ -87,35 +89,39 @@ MainWindow::~MainWindow()
     calculator_.reset();
 }
 
+void MainWindow::RegisterWindowCommands()
+{
+    CommandRegistry& commands = state_.Menus.commands;
+    commands.Register({QStringLiteral("mnuExit"), QStringLiteral("Exit"), {}, [this] { close(); }});
+    commands.Register({QStringLiteral("mnuBoardInput"), QStringLiteral("More Scores"), {}, [this] { DataEntry(); }});
+}
+
+void MainWindow::RunCommand(const QString& item)
+{
+    const MenuCommand* found = state_.Menus.commands.Find(item);
+    if (!found || !state_.Menus.commands.Available(item))
+        return;
+    // A copy: the command may register commands again.
+    const MenuCommand run = *found;
+    command(run.caption, run.run);
+    Refresh();
+}
+
 void MainWindow::ConnectPaneCommands()
 {
     connect(scoreUp_, &QPushButton::clicked, this, &MainWindow::ScoreUp_Click);
     connect(doDataEntry_, &QPushButton::clicked, this, &MainWindow::DoDataEntry_Click);
-    connect(action(QStringLiteral("mnuBoardInput")), &QAction::triggered, this, &MainWindow::DoDataEntry_Click);
     mainPanes_->openResultEntry = [this](int board) { OpenResultEntry(board); };
-    state_.entryTypeChanged = [this] {
+    // An open entry window follows the event's format and scoring method.
+    connect(&state_.program.notifier, &EventNotifier::typeChanged, this, [this] {
         if (EnterResultsWindow* entry = OpenResultEntryWindow())
             entry->CompetitionTypeChanged();
-    };
-    state_.entryScoringChanged = [this] {
+    });
+    connect(&state_.program.notifier, &EventNotifier::scoringMethodChanged, this, [this] {
+        // Whichever event changed, the window shows the method of the event it is open over.
         if (EnterResultsWindow* entry = OpenResultEntryWindow())
             entry->NoteScoringMethod(state_.program.Event().result.Scoring());
-    };
-    for (const QString& name :
-         {QStringLiteral("mnuViewBoards"), QStringLiteral("mnuViewGrid"), QStringLiteral("mnuViewPositions")})
-        connect(action(name), &QAction::triggered, this, [this, name] { ToggleView(name); });
-    const auto combined = [this] {
-        command(QStringLiteral("Results"), [this] { mainPanes_->views.CombinedResults(); });
-        Refresh();
-    };
-    connect(action(QStringLiteral("mnuViewCombined")), &QAction::triggered, this, combined);
-    connect(action(QStringLiteral("mnuCompResults")), &QAction::triggered, this, combined);
-    const auto bySection = [this] {
-        command(QStringLiteral("Results by Section"), [this] { mainPanes_->views.ResultsBySection(); });
-        Refresh();
-    };
-    connect(action(QStringLiteral("mnuViewBySection")), &QAction::triggered, this, bySection);
-    connect(action(QStringLiteral("mnuCompResultsBySection")), &QAction::triggered, this, bySection);
+    });
     resultPanes_->boardDoubleClicked = [this](const QString& tag) {
         command(QStringLiteral("Board"), [&] { mainPanes_->BoardDoubleClicked(tag); });
     };
@@ -133,28 +139,6 @@ void MainWindow::ConnectFileCommands()
         answer.sameEveryTime = window.SameEveryTime->isChecked();
         return answer;
     };
-    files.host.updateBoardList = [this] { mainPanes_->views.UpdateBoardList(); };
-    files.host.scoreUpAndRefresh = [this] { mainPanes_->views.ScoreUp_Click(); };
-
-    const auto file = [this](const char* name, const QString& title, const std::function<void()>& body) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this, title, body] {
-            command(title, body);
-            Refresh();
-        });
-    };
-    file("mnuNewPairs", QStringLiteral("New"), [&files] { files.DoNewCompetition(false, false); });
-    file("mnuNewMitchell", QStringLiteral("New"), [&files] { files.DoNewCompetition(false, true); });
-    file("mnuNewIndividual", QStringLiteral("New"), [&files] { files.DoNewCompetition(true, false); });
-    file("mnuOpen", QStringLiteral("Open"), [&files] { files.OpenResultsFile(); });
-    file("mnuSave", QStringLiteral("Save"), [&files] { files.Save(); });
-    file("mnuSaveAs", QStringLiteral("Save As"), [&files] { files.SaveAs(); });
-    file("mnuMerge", QStringLiteral("Merge"), [&files] { files.Merge(); });
-    file("mnuAutoRecover", QStringLiteral("Recover Last Auto-save"), [&files] { files.RecoverLastAutosave(); });
-    file("mnuSetAutosave", QStringLiteral("Set Auto-save Path"), [&files] { files.SetAutosavePath(); });
-    for (int i = 1; i <= RecentFileList::kSlots; ++i) {
-        const QByteArray name = QStringLiteral("mnuRecentFile%1").arg(i).toLatin1();
-        file(name.constData(), QStringLiteral("Recent results"), [&files, i] { files.OpenRecentFile(i); });
-    }
 
     // The poll timer: off for the length of a tick, so that none starts while another runs.
     pollTimer_ = new QTimer(this);
@@ -175,23 +159,26 @@ void MainWindow::ScoreUp_Click()
 
 void MainWindow::DoDataEntry_Click()
 {
-    command(QStringLiteral("More Scores"), [this] {
-        cCompetition& competition = state_.program.Event().competition;
-        if (competition.MovementType() == 0 && !competition.BoardsPerSetKnown()) {
-            if (!askBps_)
-                askBps_ = new frmAskBPS(this);
-            askBps_->Initialise(false, competition.IsTeams(), competition.PairsPerTeam());
-            ui_.dialogs.run(*askBps_);
-            if (askBps_->Cancelled)
-                return;
-            // Unknown leaves the competition as it was, to be asked again next time.
-            if (askBps_->SelectedBPS != 0)
-                competition.SetDefaultBoardsPerSet(askBps_->SelectedBPS);
-        }
-        EnterResultsWindow& entry = ShowResultEntry();
-        entry.controller().FirstIncompleteBoard(true);
-        entry.Sync();
-    });
+    command(QStringLiteral("More Scores"), [this] { DataEntry(); });
+}
+
+void MainWindow::DataEntry()
+{
+    cCompetition& competition = state_.program.Event().competition;
+    if (competition.MovementType() == 0 && !competition.BoardsPerSetKnown()) {
+        if (!askBps_)
+            askBps_ = new frmAskBPS(this);
+        askBps_->Initialise(false, competition.IsTeams(), competition.PairsPerTeam());
+        ui_.dialogs.run(*askBps_);
+        if (askBps_->Cancelled)
+            return;
+        // Unknown leaves the competition as it was, to be asked again next time.
+        if (askBps_->SelectedBPS != 0)
+            competition.SetDefaultBoardsPerSet(askBps_->SelectedBPS);
+    }
+    EnterResultsWindow& entry = ShowResultEntry();
+    entry.controller().FirstIncompleteBoard(true);
+    entry.Sync();
 }
 
 void MainWindow::OpenResultEntry(int board)
@@ -210,7 +197,7 @@ EnterResultsWindow& MainWindow::ShowResultEntry()
     }
     if (!entry_) {
         calculator_ = std::make_unique<ScoreCalculatorHost>(ui_.dialogs, *event.scoreText);
-        const EntryServices services = ResultEntryServices(state_.program, ui_.services().beeper.get(), this);
+        const EntryServices services = ResultEntryServices(state_.program, ui_.services().beeper.get());
         const auto calculator = [this](EditBox& editor, qint16& board, QWidget* owner) {
             calculator_->SetTextboxFromDialog(editor, board, owner);
         };
@@ -223,25 +210,19 @@ EnterResultsWindow& MainWindow::ShowResultEntry()
     return *entry_;
 }
 
+void MainWindow::Subscribe()
+{
+    EventNotifier& notifier = state_.program.notifier;
+    connect(&notifier, &EventNotifier::entryFinished, this, &MainWindow::ShowMainWindow);
+    for (auto changed : {&EventNotifier::formatChanged, &EventNotifier::fileChanged})
+        connect(&notifier, changed, this, &MainWindow::Refresh);
+}
+
 void MainWindow::ShowMainWindow()
 {
     show();
     raise();
     activateWindow();
-}
-
-void MainWindow::UpdateBoardList()
-{
-    command(QStringLiteral("Board"), [this] { mainPanes_->views.UpdateBoardList(); });
-}
-
-void MainWindow::ToggleView(const QString& name)
-{
-    command(QStringLiteral("View"), [&] {
-        ToggleViewPane(state_.Menus, name);
-        resultPanes_->ApplyVisibility(VisiblePanes(state_.Menus));
-    });
-    Refresh();
 }
 
 template <class F>
@@ -298,37 +279,36 @@ QAction* MainWindow::Create(QMenu* parentMenu, const MenuItem& model)
         created = sub->menuAction();
     } else {
         created = parentMenu->addAction(model.caption);
+        const QString item = model.name;
+        connect(created, &QAction::triggered, this, [this, item] { RunCommand(item); });
     }
     created->setObjectName(model.name);
     actions_[model.name] = created;
     return created;
 }
 
-void MainWindow::SyncItem(QAction* shown, const MenuItem& model, const QStringList& path)
+void MainWindow::SyncItem(QAction* shown, const MenuItem& model)
 {
     if (!model.separator)
         shown->setText(model.caption);
     shown->setVisible(model.visible);
-    // A menu is enabled by its own state; an item also needs its command.
-    shown->setEnabled(model.enabled && (model.submenu || MenuBarModel::CommandLanded(path)));
+    shown->setEnabled(state_.Menus.ShownEnabled(model));
     shown->setCheckable(model.checkable);
     if (model.checkable)
         shown->setChecked(model.checked);
 }
 
-void MainWindow::SyncMenu(QMenu* shown, const MenuItem& model, QStringList path)
+void MainWindow::SyncMenu(QMenu* shown, const MenuItem& model)
 {
-    path << model.name;
-    SyncItem(shown->menuAction(), model, path);
+    SyncItem(shown->menuAction(), model);
     for (const MenuItem& child : model.items) {
         QAction* a = action(child.name);
         if (!a)
             a = Create(shown, child);
-        const QStringList childPath = path + QStringList{child.name};
         if (child.submenu)
-            SyncMenu(menu(child.name), child, path);
+            SyncMenu(menu(child.name), child);
         else
-            SyncItem(a, child, childPath);
+            SyncItem(a, child);
     }
 }
 
@@ -357,15 +337,17 @@ void MainWindow::Refresh()
     DropStaleResultEntry();
     setWindowTitle(state_.Caption.isEmpty() ? QStringLiteral("Quillmark") : state_.Caption);
     for (const MenuItem& m : state_.Menus.menus)
-        SyncMenu(menu(m.name), m, {});
+        SyncMenu(menu(m.name), m);
     databaseActive_->setVisible(state_.DatabaseActiveLabelVisible);
     // Without the Handicaps button the other two close up to the left.
     handicaps_->setVisible(state_.HandicapsButtonVisible);
-}
-
-void MainWindow::mnuExit_Click()
-{
-    command(QStringLiteral("Exit"), [this] { close(); });
+    // The View ticks: the panes change only when a tick did.
+    const PaneVisibility panes = VisiblePanes(state_.Menus);
+    if (panes.boardList != shownPanes_.boardList || panes.grid != shownPanes_.grid
+        || panes.positions != shownPanes_.positions) {
+        shownPanes_ = panes;
+        resultPanes_->ApplyVisibility(panes);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

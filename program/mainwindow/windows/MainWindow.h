@@ -5,9 +5,9 @@
 // commands join as their subsystems land.
 
 #include "platform/ui/UiContext.h"
-#include "program/entry/EntrySeams.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
+#include "program/mainwindow/PaneViews.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,7 +33,7 @@ class ScoreTextParser;
 class frmAskBPS;
 struct MenuItem;
 
-class MainWindow : public QMainWindow, private EntryMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent = nullptr);
@@ -63,9 +63,8 @@ public:
     QTimer* pollTimer() const { return pollTimer_; }
 
 public slots:
-    void mnuExit_Click();
     // The "&Result" button: rescores and refreshes the panes.
-    void ScoreUp_Click() override;
+    void ScoreUp_Click();
     // "More &Scores" and "Input &Results": asks for the boards per set when nothing
     // tells them, then opens result entry at the first incomplete board.
     void DoDataEntry_Click();
@@ -79,14 +78,21 @@ private:
     template <class F>
     bool command(const QString& title, F&& body);
     // Creates what the model holds and the menu lacks, then copies every item's state.
-    void SyncMenu(QMenu* menu, const MenuItem& model, QStringList path);
-    void SyncItem(QAction* action, const MenuItem& model, const QStringList& path);
+    void SyncMenu(QMenu* menu, const MenuItem& model);
+    void SyncItem(QAction* action, const MenuItem& model);
+    // An item's action runs whatever command the menu model has registered for it.
     QAction* Create(QMenu* parentMenu, const MenuItem& model);
+    // The window's own commands: Exit and Input Results.
+    void RegisterWindowCommands();
+    // Runs the item's registered command under the guard, then shows the state again.
+    void RunCommand(const QString& item);
+    // The header buttons, the board list's double-click and the board list's entry.
     void ConnectPaneCommands();
-    // The File menu's results-file commands, the reader's board-conflict window and the poll timer.
+    // The reader's board-conflict window and the poll timer.
     void ConnectFileCommands();
-    // A View tick: "mnuViewBoards", "mnuViewGrid" or "mnuViewPositions".
-    void ToggleView(const QString& name);
+    // Asks for the boards per set when nothing tells them, then opens result entry
+    // at the first incomplete board.
+    void DataEntry();
     // Result entry at a board of the current session (from the board list).
     void OpenResultEntry(int board);
     void DropStaleResultEntry();
@@ -95,11 +101,9 @@ private:
     // Shows the entry window over the current event, initialised for the current
     // session; a window over another event is replaced.
     EnterResultsWindow& ShowResultEntry();
-
-    // ---- What result entry asks of the main window ----
-    void ShowMainWindow() override;
-    void UpdateBoardList() override;
-    void DisableDeleteLastSession() override {}
+    // Repaints on what the event notifier says; comes forward when entry finishes.
+    void Subscribe();
+    void ShowMainWindow();
 
     UiContext& ui_;
     MainState state_;
@@ -113,6 +117,7 @@ private:
     std::unique_ptr<PaneWindows> paneWindows_;
     std::unique_ptr<MainPanes> mainPanes_;
     ResultPanes* resultPanes_ = nullptr;
+    PaneVisibility shownPanes_;
     frmAskBPS* askBps_ = nullptr;
     // The entry window and its Score Calculator, with the score texts of the event
     // they were built over (expired once that event is gone).

@@ -6,13 +6,14 @@
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/foundation/DataFolders.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
-#include "program/foundation/windows/MergeDialog.h"
+#include "program/foundation/windows/ErrorsWindow.h"
+#include "program/foundation/windows/BoardAlreadyExistsWindow.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
-#include "program/foundation/windows/VersionDialog.h"
+#include "program/foundation/windows/AboutWindow.h"
 #include "program/foundation/windows/YesNoYesallWindow.h"
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/windows/AskBoardsPerSet.h"
+#include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 namespace qm {
@@ -41,7 +42,7 @@ private:
 
 }  // namespace
 
-EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper, EntryMainWindow* mainWindow)
+EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper)
 {
     EventModel& event = program.Event();
     EntryServices services;
@@ -51,7 +52,7 @@ EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper, Entry
     services.scoreText = event.scoreText.get();
     services.registry = &program.registry;
     services.beeper = beeper;
-    services.mainWindow = mainWindow;
+    services.notifier = &program.notifier;
     return services;
 }
 
@@ -75,7 +76,7 @@ std::vector<ProgramWindow> ProgramWindows()
          }},
         {QStringLiteral("Enter Scores"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
-             return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get(), nullptr),
+             return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get()),
                                              ui.prompter(), EnterResultsWindow::CalculatorOpener(), owner);
          }},
         {QStringLiteral("ScoreCalculator"), Opens::OverOwner,

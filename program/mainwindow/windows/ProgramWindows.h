@@ -34,6 +34,6 @@ struct ProgramWindow {
 std::vector<ProgramWindow> ProgramWindows();
 
 // What the result entry window reaches of the program's current event.
-EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper, EntryMainWindow* mainWindow);
+EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper);
 
 }  // namespace qm

@@ -1,4 +1,4 @@
-#include "program/foundation/windows/MergeDialog.h"
+#include "program/foundation/windows/BoardAlreadyExistsWindow.h"
 
 #include "program/foundation/windows/DialogParts.h"
 

@@ -1,4 +1,4 @@
-#include "program/mainwindow/windows/AskBoardsPerSet.h"
+#include "program/mainwindow/windows/AskBPSWindow.h"
 
 #include "program/foundation/TextFilters.h"
 #include "program/foundation/windows/LineEditBox.h"

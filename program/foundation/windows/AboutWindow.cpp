@@ -1,4 +1,4 @@
-#include "program/foundation/windows/VersionDialog.h"
+#include "program/foundation/windows/AboutWindow.h"
 
 #include "program/foundation/windows/DialogParts.h"
 

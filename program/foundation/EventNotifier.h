@@ -1,0 +1,37 @@
+#pragma once
+// The one place that says what changed in the current event. The entry controller,
+// the results-file reader and the scoring run emit; the result panes, the board
+// list, the caption and the menus subscribe. Windows only repaint when told.
+// The program context owns it, so it outlives every event it speaks for.
+
+#include <QObject>
+
+namespace qm {
+
+class EventNotifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    // Lines were stored or removed: the board list follows.
+    void resultsChanged();
+    // The event is to be scored again and every pane refreshed (after a read, a new
+    // competition or the end of result entry).
+    void scoringWanted();
+    // The format, the sessions or the sections changed: the caption and the menus follow.
+    void formatChanged();
+    // The competition's type changed (pairs or individuals, sessions, sections): an open
+    // entry window's columns and sections list follow.
+    void typeChanged();
+    // The scoring method changed: an open entry window's points headings follow.
+    void scoringMethodChanged();
+    // The event now differs from its file.
+    void fileChanged();
+    // Scoring or a read noted anomalies the director is to see.
+    void anomaliesToShow();
+    // Result entry has finished: the main window comes forward (scoring follows).
+    void entryFinished();
+};
+
+}  // namespace qm

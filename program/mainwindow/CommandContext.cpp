@@ -1,0 +1,33 @@
+#include "program/mainwindow/CommandContext.h"
+
+#include "platform/AppContext.h"
+#include "program/mainwindow/ProgramContext.h"
+
+namespace qm {
+
+Prompter& CommandContext::prompter() const
+{
+    return program_.app.prompter();
+}
+
+FileChooser& CommandContext::fileChooser() const
+{
+    return *program_.app.services().fileChooser;
+}
+
+FolderChooser& CommandContext::folderChooser() const
+{
+    return *program_.app.services().folderChooser;
+}
+
+EventModel& CommandContext::Event() const
+{
+    return program_.Event();
+}
+
+EventNotifier& CommandContext::notifier() const
+{
+    return program_.notifier;
+}
+
+}  // namespace qm
