@@ -40,7 +40,7 @@ EventModel::EventModel(const EventServices& services)
     env.prompter = services.prompter;
     env.trace = services.trace;
     competition.AttachResults(&result);
-    Attach(services.mainWindow, services.desk);
+    Attach(services.mainWindow, services.resultWindow, services.desk);
     competition.AttachMembership(services.membership);
     competition.SetRoundingDecimals(services.roundingDecimals);
     competition.SetIMPRoundingDecimals(services.impRoundingDecimals);
@@ -50,9 +50,10 @@ EventModel::EventModel(const EventServices& services)
                                                   ScoreTextParser::TypeOptionsOf(*services.registry, result));
 }
 
-void EventModel::Attach(MainWindowHooks* mainWindow, ScoringDesk* desk)
+void EventModel::Attach(MainWindowHooks* mainWindow, ResultWindowHooks* resultWindow, ScoringDesk* desk)
 {
     competition.AttachMainWindow(mainWindow);
+    result.services().window = resultWindow;
     env.desk = desk;
 }
 

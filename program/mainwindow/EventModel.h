@@ -37,7 +37,7 @@ struct EventServices {
     const Clock* clock = nullptr;
     Anomalies* anomalies = nullptr;
     MainWindowHooks* mainWindow = nullptr;      // the competition date and format changes; none: kept apart
-    ResultWindowHooks* resultWindow = nullptr;  // the scoring method's changes
+    ResultWindowHooks* resultWindow = nullptr;  // the scoring method's changes; none: kept apart
     ScoringDesk* desk = nullptr;                // the changed flags; none: kept apart
     MembershipView* membership = nullptr;
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
@@ -55,10 +55,10 @@ public:
     EventModel(const EventModel&) = delete;
     EventModel& operator=(const EventModel&) = delete;
 
-    // Where the event reaches the main window (the competition date, format changes)
-    // and the changed flags. An event being read is attached to neither, so nothing
+    // Where the event reaches the main window (the competition date, format and scoring
+    // method changes) and the changed flags. An event being read is attached to neither, so nothing
     // of the program changes until it becomes current.
-    void Attach(MainWindowHooks* mainWindow, ScoringDesk* desk);
+    void Attach(MainWindowHooks* mainWindow, ResultWindowHooks* resultWindow, ScoringDesk* desk);
 
     // Made first so the results container can empty it; it reaches the container once
     // that exists.

@@ -42,6 +42,7 @@ std::unique_ptr<EventModel> ProgramContext::StagedEvent()
 {
     EventServices s = ServicesForEvent();
     s.mainWindow = nullptr;
+    s.resultWindow = nullptr;
     s.desk = nullptr;
     return std::make_unique<EventModel>(s);
 }
@@ -56,7 +57,7 @@ void ProgramContext::ReplaceEvent(std::unique_ptr<EventModel> event)
 {
     if (!event)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
-    event->Attach(mainWindowHooks, desk);
+    event->Attach(mainWindowHooks, resultWindowHooks, desk);
     event_ = std::move(event);
 }
 

@@ -920,7 +920,7 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
     try {
         staged = s.host->NewEvent();
         // Whatever the host made, the event being read reaches nothing of the program.
-        staged->Attach(nullptr, nullptr);
+        staged->Attach(nullptr, nullptr, nullptr);
         if (merging) {
             // The merge works on a copy of the current event, which stays as it is
             // until the whole file has been read.
