@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <iterator>
 
 namespace qm {
@@ -52,6 +53,10 @@ QString DocumentsFolder(const QString& home, const QString& configHome)
             if (!m.hasMatch())
                 continue;
             QString value = m.captured(1);
+            // A control character is no part of a folder anyone set: the line is not taken.
+            if (std::any_of(value.cbegin(), value.cend(),
+                            [](QChar c) { return c.unicode() < 0x20 || c == QChar(0x7F); }))
+                continue;
             if (value.startsWith(QLatin1String("$HOME")))
                 value = home + value.mid(5);
             if (QDir::isAbsolutePath(value))

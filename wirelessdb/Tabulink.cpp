@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Trace.h"
 #include "wirelessdb/Structure.h"
 
@@ -97,7 +98,7 @@ QString Tabulink::SectionLetter(qint16 SectionNo)
 void Tabulink::SetDatabaseName(const QString& newName)
 {
     const QString name = PathFileName(newName);
-    if (name.compare(name_, Qt::CaseInsensitive) == 0)
+    if (SamePath(JoinPath(folder_, name), DatabaseFullPath()))
         return;
     name_ = name;
     CheckDatabaseStructure();
@@ -112,7 +113,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 {
     const QString folder = PathFolder(NewPath);
     const QString name = PathFileName(NewPath);
-    if (folder.compare(folder_, Qt::CaseInsensitive) == 0 && name.compare(name_, Qt::CaseInsensitive) == 0)
+    if (SamePath(JoinPath(folder, name), DatabaseFullPath()))
         return;
     folder_ = folder;
     rememberFolder();
@@ -122,7 +123,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 
 void Tabulink::SetDatabaseFolder(const QString& newFolder)
 {
-    if (newFolder.compare(folder_, Qt::CaseInsensitive) == 0)
+    if (SamePath(newFolder, folder_))
         return;
     folder_ = newFolder;
     rememberFolder();

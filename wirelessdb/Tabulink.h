@@ -52,13 +52,14 @@ public:
 
     // ---- location and identity
     QString DatabaseName() const { return name_; }
-    // Keeps the file-name part only; a different name (letter case ignored) runs the
-    // structure check. The settings are not written.
+    // Keeps the file-name part only; a name for another file runs the structure check.
+    // The settings are not written.
     void SetDatabaseName(const QString& newName);
     // Folder and name joined.
     QString DatabaseFullPath() const;
-    // Nothing happens when folder and name are the current ones, letter case ignored;
-    // otherwise the folder is remembered in the settings and the structure check runs.
+    // Paths are compared as the file system does (canonical paths, letter case counts):
+    // nothing happens when the path names the current file; otherwise the folder is
+    // remembered in the settings and the structure check runs.
     void SetDatabaseFullPath(const QString& NewPath);
     QString DatabaseFolder() const { return folder_; }
     void SetDatabaseFolder(const QString& newFolder);

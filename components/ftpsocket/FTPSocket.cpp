@@ -548,8 +548,9 @@ bool FTPSocket::awaitReply(int timeoutMs, bool logging, QByteArray* reply)
         QByteArray line;
         switch (readLine(deadline, &line)) {
         case LineResult::TimedOut:
-            lastError_ =
-                QStringLiteral("Timed out awaiting server response to command: ") + QString::fromUtf8(lastCommand_);
+            // The command is named as typed, without the line end it was sent with.
+            lastError_ = QStringLiteral("Timed out awaiting server response to command: ")
+                         + QString::fromUtf8(lastCommand_).chopped(lastCommand_.endsWith("\r\n") ? 2 : 0);
             return false;
         case LineResult::Failed:
             return false;

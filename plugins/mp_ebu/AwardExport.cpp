@@ -240,7 +240,7 @@ void ExportFile::AddAward(ExportCompetition& competition, const QString& natAsso
                              RowDate(competition.date),
                              CleanField(competition.name),
                              QString::number(playerClubNo),
-                             natAssocNo,
+                             CleanField(natAssocNo),
                              CleanField(firstName),
                              CleanField(lastName),
                              local,

@@ -457,6 +457,10 @@ qint32 Registry::GetRegLong(Hive root, const QString& key, const QString& name, 
 
 bool Registry::SetRegString(Hive root, const QString& key, const QString& name, const QString& text) const
 {
+    // A string value ends at its first NUL when read: rather than keep a value that
+    // would come back cut, it is refused and what was stored stays.
+    if (text.contains(QChar(0)))
+        throw Error::User(kSource, QStringLiteral("The setting %1 in %2 cannot hold a NUL character").arg(name, key));
     return writeValue(root, key, name, text, RegValue::String(text));
 }
 

@@ -50,7 +50,8 @@ public:
 
     QString GetRegString(Hive root, const QString& key, const QString& name, const QString& defaultValue) const;
     qint32 GetRegLong(Hive root, const QString& key, const QString& name, qint32 defaultValue) const;
-    // True when the value was stored in at least one place.
+    // True when the value was stored in at least one place. A text holding a NUL is
+    // refused with an error (it would read back cut) and nothing changes.
     bool SetRegString(Hive root, const QString& key, const QString& name, const QString& text) const;
     bool SetRegLong(Hive root, const QString& key, const QString& name, qint32 value) const;
     // The names of the key's subkeys that begin with prefix (without regard to case),

@@ -85,6 +85,20 @@ QString ForFile(const QString& escaped)
     return out;
 }
 
+// Element text: the reader skips the white space that follows a tag, so a leading
+// run of it (all of a text made only of white space) goes as character references.
+QString EscapeContent(const QString& text)
+{
+    qsizetype blanks = 0;
+    while (blanks < text.size() && IsBlank(text[blanks]))
+        ++blanks;
+    QString out;
+    out.reserve(blanks * 5);
+    for (qsizetype i = 0; i < blanks; ++i)
+        out += QStringLiteral("&#%1;").arg(text[i].unicode());
+    return out + XmlEscape(text.mid(blanks));
+}
+
 QString EscapeAttributeValue(const QString& value)
 {
     QString escaped = XmlEscape(value);
@@ -271,7 +285,7 @@ QString cXMLAttr::ToString(int indent) const
 {
     if (!Name.isEmpty())
         return Name + QStringLiteral("=\"") + EscapeAttributeValue(Value) + u'"';
-    return SpacePadding(indent, false) + XmlEscape(Value);
+    return SpacePadding(indent, false) + EscapeContent(Value);
 }
 
 void cXMLAttr::Parse(cXMLStream& stream)
@@ -333,7 +347,7 @@ void cXMLTag::OutputToStream(cXMLStream& stream) const
         if (item.tag)
             item.tag->OutputToStream(stream);
         else
-            stream.WriteStream(file ? ForFile(XmlEscape(item.text.Value)) : XmlEscape(item.text.Value));
+            stream.WriteStream(file ? ForFile(EscapeContent(item.text.Value)) : EscapeContent(item.text.Value));
     }
     if (BlockFormat) {
         if (!stream.LastWritten().endsWith(kCrLf))

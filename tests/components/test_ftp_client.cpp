@@ -272,11 +272,11 @@ TEST(FtpClientCommands, SecretsAreMaskedInWhatIsReported)
     EXPECT_EQ(client.peer.readAvailable(),
               QByteArray("pass hunter2\r\naHVudGVyMg==\r\nAUTH PLAIN aHVudGVyMg==\r\nPASS hunter2\r\n"));
 
-    // A timed-out reply names the last command as it was reported.
+    // A timed-out reply names the last command as it was reported, without its line end.
     client.ftp.setTimeout(500);
     const std::optional<Error> error = RaisedBy([&] { client.ftp.Execute(QStringLiteral("PASS hunter2")); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->description(), QStringLiteral("Timed out awaiting server response to command: PASS ********\r\n"));
+    EXPECT_EQ(error->description(), QStringLiteral("Timed out awaiting server response to command: PASS ********"));
 }
 
 TEST(FtpClientCommands, LineBreaksInArgumentsAreRefusedBeforeSending)

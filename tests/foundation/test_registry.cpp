@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,19 @@ TEST_F(RegistryTest, EveryValueReadsBackAndLeavesTheFileReadable)
     EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Odd", ""), "a&#1;b");
     EXPECT_TRUE(registry.SetRegString(Hive::LocalMachine, kKey, "Odd", "a&#1;b"));
     EXPECT_EQ(registry.GetRegString(Hive::LocalMachine, kKey, "Odd", ""), "a&#1;b");
+}
+
+TEST_F(RegistryTest, TextHoldingANulIsRefusedAndTheStoredValueStays)
+{
+    const QString nul = QString("ab") + QChar(0) + "cd";
+    for (const Hive root : {Hive::LocalMachine, Hive::CurrentUser}) {
+        EXPECT_TRUE(registry.SetRegString(root, kKey, "Kept", "before"));
+        EXPECT_TRUE(ExpectError([&] { registry.SetRegString(root, kKey, "Kept", nul); }, kUserError,
+                                "The setting Kept in " + kKey + " cannot hold a NUL character", "Registry"));
+        EXPECT_EQ(registry.GetRegString(root, kKey, "Kept", "?"), "before");
+        EXPECT_EQ(store.stringValue(root, kKey, "Kept"), "before");
+    }
+    EXPECT_TRUE(xml().contains("<Kept>before</Kept>")) << xml().constData();
 }
 
 TEST_F(RegistryTest, NumbersThatAreNotFiniteReadAsTheDefault)

@@ -253,6 +253,31 @@ QByteArray WrittenToFile(const cXMLTag& tag)
     return out;
 }
 
+TEST(XmlStreamTest, TextOfWhiteSpaceSurvivesBothStreamKinds)
+{
+    struct Case {
+        const char* text;
+        const char* written;  // the element as written to text and to a file
+    };
+    const Case cases[] = {
+        {"\t", "<v>&#9;</v>"},
+        {"\r", "<v>&#13;</v>"},
+        {" ", "<v>&#32;</v>"},
+        {"\r\n \t", "<v>&#13;&#10;&#32;&#9;</v>"},
+        {"  a b ", "<v>&#32;&#32;a b </v>"},
+        {"a b", "<v>a b</v>"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        cXMLTag tag(QStringLiteral("v"));
+        tag.AppendString(text);
+        EXPECT_EQ(tag.ToString(), QString::fromLatin1(c.written)) << c.written;
+        EXPECT_EQ(WrittenToFile(tag), QByteArray(c.written));
+        EXPECT_EQ(ParseText(tag.ToString())->GetStringValue(), text) << c.written;
+        EXPECT_EQ(ParseFile(WrittenToFile(tag))->GetStringValue(), text) << c.written;
+    }
+}
+
 TEST(XmlStreamTest, EveryXmlBlankSeparatesNamesInBothStreamKinds)
 {
     const QByteArray inputs[] = {

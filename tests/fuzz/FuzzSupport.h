@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qm::fuzz {
 
@@ -54,6 +55,17 @@ int Guarded(F&& read)
 // A folder that lives as long as the process, for readers that need files.
 const QTemporaryDir& ScratchFolder();
 QString ScratchPath(const QString& name);
+
+// A clock that always reads the same time.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime time) : time_(std::move(time)) {}
+    QDateTime now() const override { return time_; }
+    qint64 ticksMs() const override { return 0; }
+
+private:
+    QDateTime time_;
+};
 
 // Answers every question with the button that stops or declines.
 class QuietPrompter : public Prompter {

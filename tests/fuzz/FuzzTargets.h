@@ -34,6 +34,13 @@ int FuzzMovementRecord(const uint8_t* data, size_t size);
 int FuzzWirelessDb(const uint8_t* data, size_t size);
 int FuzzAdjustments(const uint8_t* data, size_t size);
 int FuzzResultsReader(const uint8_t* data, size_t size);
+int FuzzTimeBag(const uint8_t* data, size_t size);
+int FuzzTextBag(const uint8_t* data, size_t size);
+int FuzzCredentials(const uint8_t* data, size_t size);
+int FuzzUserDirs(const uint8_t* data, size_t size);
+int FuzzCommandLine(const uint8_t* data, size_t size);
+int FuzzMpSettings(const uint8_t* data, size_t size);
+int FuzzWirelessRows(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -67,6 +74,13 @@ inline constexpr FuzzTarget kTargets[] = {
     {"wirelessdb", FuzzWirelessDb},
     {"adjustments", FuzzAdjustments},
     {"results_reader", FuzzResultsReader},
+    {"timebag", FuzzTimeBag},
+    {"textbag", FuzzTextBag},
+    {"credentials", FuzzCredentials},
+    {"userdirs", FuzzUserDirs},
+    {"commandline", FuzzCommandLine},
+    {"mpsettings", FuzzMpSettings},
+    {"wirelessrows", FuzzWirelessRows},
 };
 
 }  // namespace qm::fuzz

@@ -15,15 +15,6 @@
 #include <algorithm>
 
 namespace qm::fuzz {
-namespace {
-
-class FixedClock : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)); }
-    qint64 ticksMs() const override { return 0; }
-};
-
-}  // namespace
 
 int FuzzWirelessDb(const uint8_t* data, size_t size)
 {
@@ -39,7 +30,7 @@ int FuzzWirelessDb(const uint8_t* data, size_t size)
     SettingsStore settings;
     settings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, folder);
     settings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue, name);
-    const FixedClock clock;
+    const FixedClock clock(QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)));
     return Guarded([&] {
         Tabulink link(TabulinkEnvironment{settings, clock, nullptr, QStringLiteral("FUZZ-PC"), 50});
         cDatabase& db = link.Database();

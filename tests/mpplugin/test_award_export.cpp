@@ -122,11 +122,11 @@ TEST_F(EbuExport, ColoursScalesAndEventTypes)
 {
     const QString file = path(QStringLiteral("awards.csv"));
     const qint32 handle = c.StartExportFile(file, QString(), QString());
-    // Gold and local points as plain numbers; a name's tab, line end and blank runs
-    // close up, so a field never splits a row.
+    // Gold and local points as plain numbers; a name's or national number's comma,
+    // tab, line end and blank runs close up, so a field never splits a row.
     c.StartExportCompetition(handle, QStringLiteral(" Swiss\tTeams,  Cup "), QDate(2006, 8, 15), 8, 3, 0, 12, 1, false);
-    c.AddToExport(handle, QStringLiteral("9"), 5, QStringLiteral("Ann\r\nB"), QStringLiteral("Lee"), 2.5, 2);
-    c.AddToExport(handle, QStringLiteral("10"), 5, QStringLiteral("Bob"), QStringLiteral("Ray"), 12, 0);
+    c.AddToExport(handle, QStringLiteral("9,\r\n"), 5, QStringLiteral("Ann\r\nB"), QStringLiteral("Lee"), 2.5, 2);
+    c.AddToExport(handle, QStringLiteral("\t1,0"), 5, QStringLiteral("Bob"), QStringLiteral("Ray"), 12, 0);
     c.EndExportCompetition(handle, 2, 1);
     // A second competition gets its own award titles; one with none sent has no end titles.
     c.StartExportCompetition(handle, QStringLiteral("Final"), QDate(2007, 8, 15), 1, 1, 0, 8, 1, true);
@@ -139,9 +139,9 @@ TEST_F(EbuExport, ColoursScalesAndEventTypes)
     const QString expected =
         QString::fromLatin1(kAwardTitles)
         + QStringLiteral("A,15-Aug-06,Swiss Teams Cup,5,9,Ann B,Lee,0,0,2.5,0,2007\r\n")
-        + QStringLiteral("A,15-Aug-06,Swiss Teams Cup,5,10,Bob,Ray,12,0,0,0,2007\r\n") + QString::fromLatin1(kEndTitles)
-        + QStringLiteral("E,15-Aug-06,Swiss Teams Cup,3,2,1,12,1,C,ST,,\r\n") + QString::fromLatin1(kAwardTitles)
-        + QStringLiteral("A,15-Aug-07,Final,5,11,Cy,Day,3,0,0,0,2007\r\n")
+        + QStringLiteral("A,15-Aug-06,Swiss Teams Cup,5,1 0,Bob,Ray,12,0,0,0,2007\r\n")
+        + QString::fromLatin1(kEndTitles) + QStringLiteral("E,15-Aug-06,Swiss Teams Cup,3,2,1,12,1,C,ST,,\r\n")
+        + QString::fromLatin1(kAwardTitles) + QStringLiteral("A,15-Aug-07,Final,5,11,Cy,Day,3,0,0,0,2007\r\n")
         + QStringLiteral("E,15-Aug-07,Final,1,0,1,8,1,Q,,,\r\n") + QString::fromLatin1(kEndTitles)
         + QStringLiteral("E,02-Jan-07,Indy,1,1,0,4,1,F,I,,\r\n") + QString::fromLatin1(kTotalTitles)
         + QStringLiteral("T,70002,70000,2\r\n");

@@ -150,6 +150,24 @@ TEST_F(FolderMapFromXdg, FollowsTheXdgVariablesAndIgnoresRelativeOnes)
     EXPECT_EQ(m.path(Folder::BridgeDocuments), home + QStringLiteral("/Papers/Bridge"));
 }
 
+TEST_F(FolderMapFromXdg, UserDirsLinesWithControlCharactersAreNotTaken)
+{
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), at("cfg"));
+    ASSERT_TRUE(QDir().mkpath(at("cfg")));
+    const struct {
+        QByteArray file;
+        QString documents;
+    } cases[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\r\n", home + QStringLiteral("/Papers")},  // a CR LF line end
+        {"XDG_DOCUMENTS_DIR=/srv/do\x01cs\n", home + QStringLiteral("/Documents")},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\tb\"\nXDG_DOCUMENTS_DIR=/srv/docs\n", QStringLiteral("/srv/docs")},
+    };
+    for (const auto& c : cases) {
+        WriteFileAtomically(at("cfg/user-dirs.dirs"), c.file);
+        EXPECT_EQ(map().path(Folder::Documents), c.documents) << c.file.toStdString();
+    }
+}
+
 TEST_F(FolderMapFromXdg, TakesTheSharedMachineAndPrefixFolders)
 {
     ASSERT_TRUE(QDir().mkpath(at("club")));

@@ -51,6 +51,7 @@ TEST_F(TabulinkTest, CreationReadsTheRememberedLocation)
 TEST_F(TabulinkTest, PathFolderAndName)
 {
     primed(at(QStringLiteral("Other.bws")));
+    primed(at(QStringLiteral("EVENT.BWS")));
     auto object = primed(eventPath());
     const QString path = dir.path() + QStringLiteral("/Event.bws");
     object->SetDatabaseFullPath(at(QStringLiteral("Other.bws")));
@@ -59,23 +60,40 @@ TEST_F(TabulinkTest, PathFolderAndName)
     EXPECT_EQ(object->DatabaseName(), QStringLiteral("Event.bws"));
     EXPECT_EQ(rememberedFolder(), dir.path() + u'/');
 
-    // The same path in other letter case: nothing happens, not even a check.
+    // The same file spelt another way (a "." step, a doubled separator, a link to the
+    // folder): nothing happens, not even a check.
+    const QString link = dir.path() + QStringLiteral("/link");
+    ASSERT_TRUE(QFile::link(dir.path(), link));
     const int before = checks();
     const QStringList lines = traceLines();
-    object->SetDatabaseFullPath(path.toUpper());
+    object->SetDatabaseFullPath(dir.path() + QStringLiteral("/./Event.bws"));
+    object->SetDatabaseFullPath(link + QStringLiteral("/Event.bws"));
     EXPECT_EQ(object->DatabaseFullPath(), path);
-    EXPECT_EQ(traceLines(), lines);
-    object->SetDatabaseFolder(object->DatabaseFolder().toLower());
-    object->SetDatabaseName(QStringLiteral("EVENT.BWS"));
+    object->SetDatabaseFolder(dir.path() + QStringLiteral("//"));
+    object->SetDatabaseFolder(link);
+    EXPECT_EQ(object->DatabaseFolder(), dir.path() + u'/');
+    object->SetDatabaseName(QStringLiteral("Event.bws"));
     EXPECT_EQ(traceLines(), lines);
     EXPECT_EQ(checks(), before);
+
+    // Letter case counts: EVENT.BWS is another file, so each change is made and checked.
+    const QString upper = dir.path() + QStringLiteral("/EVENT.BWS");
+    object->SetDatabaseName(QStringLiteral("EVENT.BWS"));
+    EXPECT_EQ(object->DatabaseFullPath(), upper);
+    object->SetDatabaseFullPath(path);
+    EXPECT_EQ(object->DatabaseName(), QStringLiteral("Event.bws"));
+    object->SetDatabaseFullPath(upper);
+    EXPECT_EQ(object->DatabaseFullPath(), upper);
+    EXPECT_EQ(traceLines().mid(lines.size()).count(QStringLiteral("Database tables already up to date")), 3);
+    object->SetDatabaseFullPath(path);
+    const QStringList settled = traceLines();
 
     // A name keeps its file part only; the folder stays and is not rewritten.
     object->SetDatabaseName(QStringLiteral("/x/Other.bws"));
     EXPECT_EQ(object->DatabaseName(), QStringLiteral("Other.bws"));
     EXPECT_EQ(object->DatabaseFolder(), dir.path() + u'/');
     EXPECT_EQ(object->DatabaseFullPath(), at(QStringLiteral("Other.bws")));
-    EXPECT_EQ(traceLines().mid(lines.size()), QStringList{QStringLiteral("Database tables already up to date")});
+    EXPECT_EQ(traceLines().mid(settled.size()), QStringList{QStringLiteral("Database tables already up to date")});
 
     // A folder is kept exactly as given, and remembered.
     object->SetDatabaseFolder(QStringLiteral("/srv/wireless"));
