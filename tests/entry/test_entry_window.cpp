@@ -48,17 +48,22 @@ protected:
         EXPECT_NE(focused, nullptr);
         return focused;
     }
+    // The window opened for the current session and shown, as the main window opens it.
+    EntryController& OpenWindow()
+    {
+        window = std::make_unique<EnterResultsWindow>(Services(), t.prompter);
+        window->controller().Initialise(0);
+        window->show();
+        window->activateWindow();
+        return window->controller();
+    }
     std::unique_ptr<EnterResultsWindow> window;
 };
 
 TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
 {
-    window = std::make_unique<EnterResultsWindow>(Services(), t.prompter);
-    EntryController& c = window->controller();
-    c.Initialise(0);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     c.FirstIncompleteBoard(true);
     window->Sync();
     EXPECT_EQ(window->windowTitle(), "Enter Scores for Board 1");
@@ -84,11 +89,7 @@ TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
 
 TEST_F(EnterResultsWindow_, TheBoardBoxTakesDigitsAndASpaceShowsTheNextBoard)
 {
-    window = std::make_unique<EnterResultsWindow>(Services(), t.prompter);
-    EntryController& c = window->controller();
-    c.Initialise(0);
-    window->show();
-    window->activateWindow();
+    EntryController& c = OpenWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     c.FirstIncompleteBoard(true);
     window->Sync();
@@ -107,11 +108,7 @@ TEST_F(EnterResultsWindow_, TheBoardBoxTakesDigitsAndASpaceShowsTheNextBoard)
 // to the next cell, and nothing typed is lost whatever order the keys come up in.
 TEST_F(EnterResultsWindow_, KeysPressedBeforeEnterOrSpaceComesUpGoToTheNextCell)
 {
-    window = std::make_unique<EnterResultsWindow>(Services(), t.prompter);
-    EntryController& c = window->controller();
-    c.Initialise(0);
-    window->show();
-    window->activateWindow();
+    EntryController& c = OpenWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const struct {
         const char* name;
