@@ -76,8 +76,8 @@ std::vector<ProgramWindow> ProgramWindows()
          }},
         {QStringLiteral("Enter Scores"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
-             return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get()),
-                                             ui.prompter(), EnterResultsWindow::CalculatorOpener(), owner);
+             return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get()), ui.prompter(),
+                                             EnterResultsWindow::CalculatorOpener(), owner);
          }},
         {QStringLiteral("ScoreCalculator"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) { return Make<ScoreCalculator>(owner); }},
