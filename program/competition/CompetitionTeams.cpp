@@ -194,7 +194,7 @@ bool cCompetition::IsSwissPairs() const
 {
     if (MovementType() == 0)
         return false;
-    if (results_ && results_->BasicScoringMethod() != kBasicMatchPoints)
+    if (results_ && results_->BasicScoringMethod() != BasicScoring::kMatchPoints)
         return false;
     const MovementPtr& first = SectionOf(1, 1).Movement();
     return first && first->IsSwissPairs();

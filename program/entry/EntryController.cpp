@@ -776,7 +776,7 @@ bool EntryController::CheckAndStoreLine(int row)
         if (status == kIllegalScore)
             return refuse(columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
         LastOriginalResult = resultText;
-        mayBeMissing = s_.result->Scoring() == kAggregate && status == kAward && anyPresent;
+        mayBeMissing = s_.result->Scoring() == ScoringMethod::kAggregate && status == kAward && anyPresent;
     }
 
     const int session = s_.result->CurrentSession();
@@ -854,7 +854,7 @@ bool EntryController::CheckAndStoreLine(int row)
     qint32 code = boardcode::kStored;
     if (status == kAward) {
         std::array<qint16, 4> codes{};
-        if (s_.result->Scoring() == kAggregate) {
+        if (s_.result->Scoring() == ScoringMethod::kAggregate) {
             codes = AverageAwardCodes(line.ns.has_value(), line.ew.has_value(), line.south.has_value(),
                                       line.west.has_value(), individual);
         } else if (!s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, codes)) {

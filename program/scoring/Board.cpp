@@ -768,11 +768,11 @@ bool cBoard::IncludesFractionalScores() const
 int cBoard::ExtraSpace() const
 {
     switch (env_->competition->Scoring()) {
-    case kImps:
+    case ScoringMethod::kImps:
         return 0;
-    case kAggregate:
+    case ScoringMethod::kAggregate:
         return 2;
-    case kMatchPoints:
+    case ScoringMethod::kMatchPoints:
         return IncludesFractionalScores() ? 2 : 0;
     default:
         return 0;

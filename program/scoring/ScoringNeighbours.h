@@ -63,7 +63,7 @@ public:
     virtual int SectionFilter() const = 0;
     // North-South and East-West ranked as separate fields.
     virtual bool Mitchell() const = 0;
-    // How competitors are ranked (kBasicMatchPoints to kBasicTeamsVps).
+    // How competitors are ranked (BasicScoring::kMatchPoints to BasicScoring::kTeamsVps).
     virtual BasicScoring BasicScoringMethod() const = 0;
     // Creates the competitor of that number and side when missing; 0 creates nothing.
     virtual void MakeSureCompetitorExists(int number, bool ew) = 0;
