@@ -249,7 +249,7 @@ BoardPtr cResult::FindBoard(int board, int competitorNumber, bool ew, int sessio
     if (session == 0)
         session = currentSession_;
     const cCompetition& c = competition();
-    if (c.MovementType() == 0)
+    if (c.MovementType() == MovementKind::kNone)
         return Board(board, 0, session, false);
     int section = 0;
     int within = 0;

@@ -222,7 +222,7 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
         top /= 2;
     r_.SetTopForSession(session, top);
 
-    const bool noMovement = c.MovementType() == 0;
+    const bool noMovement = c.MovementType() == MovementKind::kNone;
     const cSectionsByBox sectionsByBox(env_, session);
     bool missingExpected = false;
     ScoredBoardsBySection scored(c.NumberOfSections(static_cast<qint16>(session)));

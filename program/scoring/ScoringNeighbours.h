@@ -33,8 +33,7 @@ public:
     virtual int GetPlayersSection(int number, int session) const = 0;
     // The competitor's identity text (flags 0: plain); "" for number 0.
     virtual QString CompetitorIDString(int number, bool ew, int flags) const = 0;
-    // 0 no movement loaded, 1 a movement that is not a full card, 2 full cards.
-    virtual int MovementType() const = 0;
+    virtual MovementKind MovementType() const = 0;
     // The section's movement in the session; nullptr when none is loaded.
     virtual const MovementQueries* GetMovement(int section, int session) const = 0;
     virtual cBoardRange BoardRangeInfo(int section, int session, int board, int box) const = 0;

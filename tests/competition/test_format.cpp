@@ -22,7 +22,7 @@ TEST_F(FormatTest, EmptySettingsGiveTheDefaults)
     EXPECT_EQ(c.NumberOfSections(1), 1);
     EXPECT_TRUE(c.UniqueNumbersAcrossSections());
     EXPECT_TRUE(c.AllTeams.isEmpty());
-    EXPECT_EQ(c.MovementType(), 0);
+    EXPECT_EQ(c.MovementType(), MovementKind::kNone);
     EXPECT_FALSE(c.AdditiveHandicaps);
     EXPECT_FALSE(c.TransferSurname);
     EXPECT_FALSE(c.BarometerEntryOrder);
