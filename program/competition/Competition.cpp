@@ -83,7 +83,7 @@ void cCompetition::ReadSettings()
 cCompTypeRegSettings cCompetition::TypeSettings() const
 {
     CompType type;
-    type.scoringMethod = static_cast<qint16>(results_ ? results_->BasicScoringMethod() : 0);
+    type.scoringMethod = results_ ? results_->BasicScoringMethod() : BasicScoring::kMatchPoints;
     type.individual = individual_;
     return cCompTypeRegSettings(*services_.registry, type);
 }
@@ -116,10 +116,10 @@ void cCompetition::SetUpFormat(bool individual, bool forcedMitchell, int pairsPe
         if (numberOfTeams < 2)
             numberOfTeams = 2;
         if (results_) {
-            results_->SetScoringForFormat(kImps);
+            results_->SetScoringForFormat(ScoringMethod::kImps);
             results_->SetIMPCalculationMethodForFormat(5);
         }
-    } else if (results_ && results_->Scoring() == kImps && results_->IMPCalculationMethod() == 5) {
+    } else if (results_ && results_->Scoring() == ScoringMethod::kImps && results_->IMPCalculationMethod() == 5) {
         results_->SetIMPCalculationMethodForFormat(1);
     }
     SetStratified(false);
@@ -174,7 +174,7 @@ void cCompetition::SetForcedMitchell(bool value)
 
 void cCompetition::ResetCompSpecificOptions()
 {
-    if (results_ && results_->BasicScoringMethod() != kBasicMatchPoints)
+    if (results_ && results_->BasicScoringMethod() != BasicScoring::kMatchPoints)
         IsHandicapped = false;
     if (!membership_) {
         RecordInDatabase = false;
@@ -239,7 +239,7 @@ QString cCompetition::GetDescriptiveName(bool html, bool includeDate) const
             kind = QStringLiteral("Individual");
         else
             kind = QStringLiteral("Pairs");
-        if (results_ && results_->Scoring() == kAggregate)
+        if (results_ && results_->Scoring() == ScoringMethod::kAggregate)
             kind.prepend(QStringLiteral("Aggregate "));
         title = club + kind;
     }
@@ -262,7 +262,7 @@ qint16 cCompetition::CurrentSession() const
 
 ScoringMethod cCompetition::Scoring() const
 {
-    return results_ ? results_->Scoring() : kMatchPoints;
+    return results_ ? results_->Scoring() : ScoringMethod::kMatchPoints;
 }
 
 }  // namespace qm

@@ -116,7 +116,7 @@ public:
     const MovementPtr& GetMovement(int section, int session) const;
     MovementPtr GetOldMovement(int session, int section) const;
     void clearOldMovements();
-    int MovementType() const;
+    MovementKind MovementType() const;
     void EnsureValidMovementsAllSections();
     bool ValidMasterPointsIn(int session, int section) const;
     void SetValidMasterPointsIn(int session, int section, bool value);
@@ -212,7 +212,7 @@ public:
     bool SessionComplete(int session, bool& previousThreesomesIncomplete) const;
     int FirstIncompleteSessionInSection(int section, bool& previousThreesomesIncomplete) const;
     CompetitorIDCollection CompetitorsInMovement(int session, int section) const;
-    int MovementFormat(int section, int session) const;
+    SeatingFormat MovementFormat(int section, int session) const;
     QString GetMovementDescription(int session) const;
 
     // Creates an empty team through the team factory.
@@ -227,7 +227,7 @@ private:
     int EntryFlags(int side) const;
     qint16 EntrySections() const { return uniqueNumbers_ ? qint16(0) : static_cast<qint16>(MaxSectionNo()); }
     int HighestNumberInSection(int session, int section, bool ew) const;
-    bool FullMovement() const { return MovementType() == 2; }
+    bool FullMovement() const { return MovementType() == MovementKind::kFullCards; }
     const cSectionInfo& SectionOf(int session, int section) const;
     MovementView& MovementOf(int session, int section) const;
     cCompTypeRegSettings TypeSettings() const;

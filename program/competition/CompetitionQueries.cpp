@@ -146,11 +146,11 @@ CompetitorIDCollection cCompetition::CompetitorsInMovement(int session, int sect
     return competitors;
 }
 
-int cCompetition::MovementFormat(int section, int session) const
+SeatingFormat cCompetition::MovementFormat(int section, int session) const
 {
-    if (MovementType() != 0)
+    if (MovementType() != MovementKind::kNone)
         return MovementOf(session, section).MovementFormat();
-    return individual_ ? 1 : 0;
+    return individual_ ? SeatingFormat::kIndividual : SeatingFormat::kPairs;
 }
 
 QString cCompetition::GetMovementDescription(int session) const

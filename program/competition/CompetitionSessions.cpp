@@ -154,20 +154,20 @@ void cCompetition::clearOldMovements()
             s->Section(k).ClearOldMovement();
 }
 
-int cCompetition::MovementType() const
+MovementKind cCompetition::MovementType() const
 {
     if (NumberOfSessions() >= 2)
-        return 2;
+        return MovementKind::kFullCards;
     const MovementPtr& first = SectionOf(1, 1).Movement();
     if (!first)
-        return 0;
-    return first->IsFullMovement() ? 2 : 1;
+        return MovementKind::kNone;
+    return first->IsFullMovement() ? MovementKind::kFullCards : MovementKind::kPartial;
 }
 
 void cCompetition::EnsureValidMovementsAllSections()
 {
     const QString noFullCard = QStringLiteral("No full movement card for multi-session or multi-section competition.");
-    if (MovementType() != 2) {
+    if (MovementType() != MovementKind::kFullCards) {
         if (NumberOfSessions() == 1 && NumberOfSections(1) == 1)
             return;
         throw Error::User(kSource, noFullCard);

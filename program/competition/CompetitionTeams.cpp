@@ -192,9 +192,9 @@ int cCompetition::DefaultRoundsPerMatch(int options) const
 
 bool cCompetition::IsSwissPairs() const
 {
-    if (MovementType() == 0)
+    if (MovementType() == MovementKind::kNone)
         return false;
-    if (results_ && results_->BasicScoringMethod() != kBasicMatchPoints)
+    if (results_ && results_->BasicScoringMethod() != BasicScoring::kMatchPoints)
         return false;
     const MovementPtr& first = SectionOf(1, 1).Movement();
     return first && first->IsSwissPairs();
@@ -207,7 +207,7 @@ bool cCompetition::IsVPdSwissPairs() const
 
 bool cCompetition::IsSwissTeams() const
 {
-    if (!IsTeams() || MovementType() != 2 || AllTeams.size() <= 2)
+    if (!IsTeams() || MovementType() != MovementKind::kFullCards || AllTeams.size() <= 2)
         return false;
     const MovementPtr& first = SectionOf(1, 1).Movement();
     return first && first->MatchPlay();

@@ -52,8 +52,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
     cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayed(true));
     bool scored = true;
     switch (results_->BasicScoringMethod()) {
-    case kBasicAggregate:
-    case kBasicPairsImps:
+    case BasicScoring::kAggregate:
+    case BasicScoring::kPairsImps:
         if (cumulative->ScoresRecorded == 0) {
             scored = false;
             break;
@@ -62,8 +62,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
         if (own->ScoresRecorded > 0)
             own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
         break;
-    case kBasicTeamsImps:
-    case kBasicTeamsVps:
+    case BasicScoring::kTeamsImps:
+    case BasicScoring::kTeamsVps:
         // The teams scoring fills these from the matches.
         break;
     default: {

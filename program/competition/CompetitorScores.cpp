@@ -204,7 +204,7 @@ void cCompetitor::AddBoardsPlayedToList(cIntegerList& list, int session) const
 
 int cCompetitor::ScoreDifference(int board) const
 {
-    if (results_->Scoring() != kImps)
+    if (results_->Scoring() != ScoringMethod::kImps)
         throw Error::User(kSource, QStringLiteral("ScoreDifference only relevant in IMP competitions."));
     const SessionData& d = Current();
     CheckBoard(d, board);
@@ -213,7 +213,7 @@ int cCompetitor::ScoreDifference(int board) const
 
 qint32 cCompetitor::TotalScoreDifference() const
 {
-    return results_->Scoring() == kImps ? Current().ScoreDifferenceTotal : 0;
+    return results_->Scoring() == ScoringMethod::kImps ? Current().ScoreDifferenceTotal : 0;
 }
 
 int cCompetitor::Opponents(int board, int session) const
@@ -282,7 +282,7 @@ void cCompetitor::DeleteAllResults()
 int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
 {
     SessionData& d = Current();
-    const bool matchPoints = results_->Scoring() == kMatchPoints;
+    const bool matchPoints = results_->Scoring() == ScoringMethod::kMatchPoints;
     // The competitor's own average is wanted only for an average-plus or -minus board.
     std::optional<double> own;
     auto ownAverage = [&] {

@@ -166,7 +166,7 @@ double cCompetitor::TeamIMPs(int session)
     }
     double total = SumOverMatches(*this, session, results_->CurrentSession(),
                                   [](const cMatchResult& match) { return double(match.TotalIMP()); });
-    if (competition().IsTeams() && results_->BasicScoringMethod() == kBasicTeamsImps)
+    if (competition().IsTeams() && results_->BasicScoringMethod() == BasicScoring::kTeamsImps)
         total += TeamAdjustments();
     return total;
 }
@@ -187,7 +187,7 @@ int cCompetitor::VictoryPts(int session)
     }
     double total = SumOverMatches(*this, session, results_->CurrentSession(),
                                   [](const cMatchResult& match) { return double(match.VPScore); });
-    if (results_->BasicScoringMethod() == kBasicTeamsVps)
+    if (results_->BasicScoringMethod() == BasicScoring::kTeamsVps)
         total = RoundHalfEven(total + TeamAdjustments());
     return RoundToInt16(total, kSource);
 }

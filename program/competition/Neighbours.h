@@ -26,6 +26,22 @@ class cIntegerList;
 template <typename T>
 class KeyedList;
 
+// What the competition's movements are: none loaded, a movement that is not a full
+// card, or full cards (every competition of two or more sessions has them).
+enum class MovementKind {
+    kNone = 0,
+    kPartial = 1,
+    kFullCards = 2,
+};
+
+// How a movement seats its competitors.
+enum class SeatingFormat {
+    kPairs = 0,
+    kIndividual = 1,
+    kTeamMatches = 2,  // teams played as matches
+    kOtherTeams = 3,
+};
+
 // A board set: the boards LowBoardNo to HighBoardNo of one box.
 struct cBoardRange {
     int SetNumber = 0;
@@ -71,8 +87,7 @@ public:
     virtual bool ValidMovement() const = 0;
     virtual bool IsSwissPairs() const = 0;
     virtual QString MovementName() const = 0;
-    // 0 pairs, 1 individual, 2 teams played as matches, 3 other teams.
-    virtual int MovementFormat() const = 0;
+    virtual SeatingFormat MovementFormat() const = 0;
 
     // Highest number seated on a side (1 North-South, 2 East-West, 0 or 3 either); at least 1.
     virtual int MaxPlayerNo(int direction, bool flag) const = 0;

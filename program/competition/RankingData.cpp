@@ -185,9 +185,10 @@ int cRankingData::CompareScore(const cRankingData* other, bool useTieBreak, cons
         return mine > theirs ? 1 : 2;
     };
     const BasicScoring method = headToHead.basicScoringMethod;
-    if (method == kBasicTeamsVps && VPWithTiers != other->VPWithTiers)
+    if (method == BasicScoring::kTeamsVps && VPWithTiers != other->VPWithTiers)
         return decided(VPWithTiers, other->VPWithTiers);
-    if ((method == kBasicTeamsImps || method == kBasicTeamsVps) && IMPWithTiers != other->IMPWithTiers)
+    if ((method == BasicScoring::kTeamsImps || method == BasicScoring::kTeamsVps)
+        && IMPWithTiers != other->IMPWithTiers)
         return decided(IMPWithTiers, other->IMPWithTiers);
     return 0;
 }
@@ -212,8 +213,8 @@ TieKey KeyOf(const cRankingData& record, bool useTieBreak, BasicScoring method)
 {
     if (!useTieBreak)
         return {};
-    return {Ordered(record.TieBreakerScore), method == kBasicTeamsVps ? record.VPWithTiers : 0,
-            method == kBasicTeamsImps || method == kBasicTeamsVps ? record.IMPWithTiers : 0};
+    return {Ordered(record.TieBreakerScore), method == BasicScoring::kTeamsVps ? record.VPWithTiers : 0,
+            method == BasicScoring::kTeamsImps || method == BasicScoring::kTeamsVps ? record.IMPWithTiers : 0};
 }
 }  // namespace
 

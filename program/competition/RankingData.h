@@ -47,7 +47,7 @@ using MatchResultCollection = KeyedList<MatchResultPtr>;
 // level: the container's basic scoring method, and where to note that a
 // head-to-head comparison decided.
 struct HeadToHead {
-    BasicScoring basicScoringMethod = kBasicMatchPoints;
+    BasicScoring basicScoringMethod = BasicScoring::kMatchPoints;
     bool* someRankedOnHeadToHead = nullptr;
 };
 

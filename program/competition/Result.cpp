@@ -43,7 +43,7 @@ cResult::~cResult() = default;
 CompType cResult::CurrentCompType() const
 {
     CompType type;
-    type.scoringMethod = static_cast<qint16>(basicScoringMethod_);
+    type.scoringMethod = basicScoringMethod_;
     type.individual = competition().Individual();
     return type;
 }
@@ -71,7 +71,7 @@ void cResult::Clear(bool resetPools)
     currentSession_ = 1;
     const qint32 initialOptions =
         services_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Initial Options"), 0);
-    scoring_ = kMatchPoints;
+    scoring_ = ScoringMethod::kMatchPoints;
     impMethod_ = 0;
     cCompetition& c = competition();
     c.NoLongerTeams();
@@ -249,7 +249,7 @@ BoardPtr cResult::FindBoard(int board, int competitorNumber, bool ew, int sessio
     if (session == 0)
         session = currentSession_;
     const cCompetition& c = competition();
-    if (c.MovementType() == 0)
+    if (c.MovementType() == MovementKind::kNone)
         return Board(board, 0, session, false);
     int section = 0;
     int within = 0;
@@ -383,7 +383,7 @@ void cResult::SetIMPCalculationMethod(int method)
 
 void cResult::PrivilegedSetImpCalculationMethod(int method)
 {
-    scoring_ = method != 0 ? kImps : kMatchPoints;
+    scoring_ = method != 0 ? ScoringMethod::kImps : ScoringMethod::kMatchPoints;
     impMethod_ = method;
 }
 

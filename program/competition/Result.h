@@ -175,7 +175,7 @@ public:
     void CompetitionTypeChanged() override;
     int ExtremesToIgnore() const { return extremesToIgnore_; }
     void SetExtremesToIgnore(int value) { extremesToIgnore_ = value < 1 ? 1 : value; }
-    int IMPCalculationMethod() const override { return scoring_ == kImps ? impMethod_ : 0; }
+    int IMPCalculationMethod() const override { return scoring_ == ScoringMethod::kImps ? impMethod_ : 0; }
     // Refused while results exist when it would switch teams scoring on or off.
     void SetIMPCalculationMethod(int method);
     void PrivilegedSetImpCalculationMethod(int method);
@@ -278,8 +278,8 @@ private:
     CompetitorPool eastWest_;
     bool mitchell_ = false;
     int currentSession_ = 1;
-    BasicScoring basicScoringMethod_ = kBasicMatchPoints;
-    ScoringMethod scoring_ = kMatchPoints;
+    BasicScoring basicScoringMethod_ = BasicScoring::kMatchPoints;
+    ScoringMethod scoring_ = ScoringMethod::kMatchPoints;
     int impMethod_ = 0;
     int extremesToIgnore_ = 1;
     int sortOrder_ = 0;

@@ -396,7 +396,7 @@ std::optional<std::vector<cRankingListStrings>> cResult::GetRankingListStrings(b
         line.Rank = QString::number(event->Position(true));
         if (event->NumberOnThisScore(true) > 1)
             line.Rank += u'=';
-        if (scoring_ == kMatchPoints) {
+        if (scoring_ == ScoringMethod::kMatchPoints) {
             const double percentage = comp->Percentage(currentSession_, c.IsHandicapped);
             line.Score = locale.toString(RoundHalfEven(percentage, 0), 'f', 0) + u'%';
         } else {

@@ -140,7 +140,7 @@ void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int sect
     if (!member || !data || !data->MatchResults)
         return;
     cResult* results = Results();
-    const bool onVPs = results && results->BasicScoringMethod() == kBasicTeamsVps;
+    const bool onVPs = results && results->BasicScoringMethod() == BasicScoring::kTeamsVps;
     auto score = [onVPs](const cMatchResult& match) {
         return onVPs ? QString::number(match.VPScore) : QString::number(match.TotalIMP());
     };

@@ -111,7 +111,7 @@ MatchScoring CompetitionTeam::HowToScoreMatches(int session) const
 {
     cResult* results = Results();
     MatchScoring how;
-    how.rankOnVPs = results && results->BasicScoringMethod() == kBasicTeamsVps;
+    how.rankOnVPs = results && results->BasicScoringMethod() == BasicScoring::kTeamsVps;
     how.firstSession = session <= 1;
     if (VictoryPointSource* vps = results ? results->services().victoryPoints : nullptr) {
         how.vpScore = [vps](double imps, int boards, bool threesome) {

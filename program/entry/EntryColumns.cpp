@@ -55,12 +55,12 @@ EntryColumns ArrangeEntryColumns(const EntryColumnLayout& layout)
 
 QString NSPointsHeading(ScoringMethod scoring)
 {
-    return scoring == kImps ? QStringLiteral("NS IMP") : QStringLiteral("NS Points");
+    return scoring == ScoringMethod::kImps ? QStringLiteral("NS IMP") : QStringLiteral("NS Points");
 }
 
 QString EWPointsHeading(ScoringMethod scoring)
 {
-    return scoring == kImps ? QStringLiteral("EW IMP") : QStringLiteral("EW Points");
+    return scoring == ScoringMethod::kImps ? QStringLiteral("EW IMP") : QStringLiteral("EW Points");
 }
 
 QStringList EntryColumns::Headings(ScoringMethod scoring) const

@@ -289,7 +289,7 @@ void EntryController::UpdateSummary(bool remember)
     Lines.clear();
     grid.SetRowCount(1);
     int row = 1;
-    int precedent = s_.competition->MovementType() == 0 ? PrecedentBoard(CurrentBoard) : 0;
+    int precedent = s_.competition->MovementType() == MovementKind::kNone ? PrecedentBoard(CurrentBoard) : 0;
     if (SectionShown != 0) {
         FillSectionLines(SectionShown, row, precedent, remember);
     } else {
@@ -409,7 +409,7 @@ void EntryController::ShowLine(int row, bool remember)
 
 int EntryController::PrecedentBoard(int board) const
 {
-    if (s_.competition->MovementType() != 0)
+    if (s_.competition->MovementType() != MovementKind::kNone)
         return 0;
     const int perSet = s_.competition->DefaultBoardsPerSet();
     if (perSet <= 1 || board < 1)
@@ -425,7 +425,7 @@ int EntryController::PrecedentBoard(int board) const
 void EntryController::ShowPrecedent(int precedent)
 {
     precedentGreen = precedent >= 1;
-    if (s_.competition->MovementType() != 0)
+    if (s_.competition->MovementType() != MovementKind::kNone)
         PrecedentPrompt = QStringLiteral("Taking competitor numbers from movement card");
     else if (precedent >= 1)
         PrecedentPrompt = QStringLiteral("Taking competitor numbers from board ") + QString::number(precedent);
@@ -444,7 +444,7 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
             return;
         }
     }
-    if (s_.competition->MovementType() != 0) {
+    if (s_.competition->MovementType() != MovementKind::kNone) {
         int highest = 0;
         for (int section = 1; section <= SectionsOfCurrentSession(); ++section) {
             if (filter != 0 && section != filter)
@@ -466,7 +466,7 @@ void EntryController::GoFirstEmptyLine(int firstLine)
             return;
         }
     }
-    if (s_.competition->MovementType() != 0) {
+    if (s_.competition->MovementType() != MovementKind::kNone) {
         AbortInputBox();
         return;
     }
@@ -548,7 +548,7 @@ void EntryController::NextBoardInEntryOrder()
         SetBoardNo(fewestBoard, false);
         return;
     }
-    if (s_.competition->MovementType() == 0) {
+    if (s_.competition->MovementType() == MovementKind::kNone) {
         SetBoardNo(CurrentBoard + 1, false);
         return;
     }
@@ -710,7 +710,7 @@ void EntryController::EditorTextChanged()
         const std::optional<cCompetitorID> id = s_.competition->ParseCompetitorInput(editor, Busy, side);
         if (EditColumn == columns.NSCol) {
             LineBox = 0;
-            if (id && s_.competition->MovementType() == 2 && id->SectionAndNumber() > 0)
+            if (id && s_.competition->MovementType() == MovementKind::kFullCards && id->SectionAndNumber() > 0)
                 LineBox = s_.competition->BoxPlayedBy(id->SectionAndNumber(), false, SessionValue);
         }
     }
@@ -776,7 +776,7 @@ bool EntryController::CheckAndStoreLine(int row)
         if (status == kIllegalScore)
             return refuse(columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
         LastOriginalResult = resultText;
-        mayBeMissing = s_.result->Scoring() == kAggregate && status == kAward && anyPresent;
+        mayBeMissing = s_.result->Scoring() == ScoringMethod::kAggregate && status == kAward && anyPresent;
     }
 
     const int session = s_.result->CurrentSession();
@@ -854,7 +854,7 @@ bool EntryController::CheckAndStoreLine(int row)
     qint32 code = boardcode::kStored;
     if (status == kAward) {
         std::array<qint16, 4> codes{};
-        if (s_.result->Scoring() == kAggregate) {
+        if (s_.result->Scoring() == ScoringMethod::kAggregate) {
             codes = AverageAwardCodes(line.ns.has_value(), line.ew.has_value(), line.south.has_value(),
                                       line.west.has_value(), individual);
         } else if (!s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, codes)) {

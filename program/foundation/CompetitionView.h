@@ -24,7 +24,7 @@ public:
     virtual bool ForcedMitchell() const = 0;
     // Competitor numbers unique across the sections of a session.
     virtual bool UniqueNumbersAcrossSections() const = 0;
-    // kMatchPoints, kImps, kAggregate or another method.
+    // ScoringMethod::kMatchPoints, ScoringMethod::kImps, ScoringMethod::kAggregate or another method.
     virtual ScoringMethod Scoring() const = 0;
     // The configured number of decimal places for scores (0 to 6).
     virtual qint16 RoundingDecimals() const = 0;

@@ -50,11 +50,11 @@ qint16 AwardedScoreToCode(const CompetitionView& competition, int score)
     if (score >= 0)
         return ToInt16(qint64(award::kAssignedFirst) + score, kSource);
     switch (competition.Scoring()) {
-    case kMatchPoints:
+    case ScoringMethod::kMatchPoints:
         throw Error::User(kSource, QStringLiteral("Negative awards not allowed at pairs"));
-    case kImps:
+    case ScoringMethod::kImps:
         return ToInt16(qint64(25000) - score, kSource);
-    case kAggregate:
+    case ScoringMethod::kAggregate:
         return ToInt16((qint64(award::kAssignedFirst) - score) | 1, kSource);
     default:
         return 0;
@@ -66,11 +66,11 @@ qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code)
     // In 16 bits, as everywhere: a code far from the assigned range overflows.
     const int x = code - award::kAssignedFirst;
     switch (competition.Scoring()) {
-    case kMatchPoints:
+    case ScoringMethod::kMatchPoints:
         return ToInt16(x, kSource);
-    case kImps:
+    case ScoringMethod::kImps:
         return ToInt16(code <= 25000 ? x : 25000 - code, kSource);
-    case kAggregate: {
+    case ScoringMethod::kAggregate: {
         if (x % 10 == 0)
             return ToInt16(x, kSource);
         const int tens = static_cast<int>(std::floor(x / 10.0));
@@ -101,7 +101,7 @@ QString ScoreText(const CompetitionView& competition, double score, qint16 code,
 {
     const double rounded = RoundHalfEven(score, competition.RoundingDecimals());
     sideText.clear();
-    const bool bracketed = bracketAggregate && competition.Scoring() == kAggregate;
+    const bool bracketed = bracketAggregate && competition.Scoring() == ScoringMethod::kAggregate;
     switch (ScoreKind(code)) {
     case kKindBridgeScore:
         return NumberText(rounded);
@@ -110,13 +110,13 @@ QString ScoreText(const CompetitionView& competition, double score, qint16 code,
     case kKindPercentage:
         if (bracketed)
             return Bracketed(rounded);
-        if (competition.Scoring() == kImps)
+        if (competition.Scoring() == ScoringMethod::kImps)
             return AverageText(PercentToAverageCode(code));
         return QString::number(code - award::kPercentZero) + u'%';
     case kKindAverage:
         if (bracketed)
             return Bracketed(rounded);
-        if (competition.Scoring() == kMatchPoints)
+        if (competition.Scoring() == ScoringMethod::kMatchPoints)
             sideText = NumberText(rounded);
         return AverageText(code);
     case kKindWeighted:

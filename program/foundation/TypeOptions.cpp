@@ -42,16 +42,17 @@ QString cCompTypeRegSettings::Suffix() const
     if (IsIndividual)
         return QStringLiteral(" Individual");
     switch (ScoringMethod) {
-    case 1:
+    case BasicScoring::kAggregate:
         return QStringLiteral(" Aggregate");
-    case 2:
+    case BasicScoring::kPairsImps:
         return QStringLiteral(" Butler");
-    case 3:
-    case 4:
+    case BasicScoring::kTeamsImps:
+    case BasicScoring::kTeamsVps:
         return QStringLiteral(" Teams");
-    default:
-        return QString();
+    case BasicScoring::kMatchPoints:
+        break;
     }
+    return QString();
 }
 
 QString cCompTypeRegSettings::GetString(const QString& name, const QString& defaultValue,
@@ -65,9 +66,9 @@ QString cCompTypeRegSettings::GetString(const QString& name, const QString& defa
     QString typeDefault;
     if (IsIndividual)
         typeDefault = individualDefault;
-    else if (ScoringMethod == 1)
+    else if (ScoringMethod == BasicScoring::kAggregate)
         typeDefault = aggregateDefault;
-    else if (ScoringMethod == 2)
+    else if (ScoringMethod == BasicScoring::kPairsImps)
         typeDefault = butlerDefault;
     else
         typeDefault = teamsDefault;

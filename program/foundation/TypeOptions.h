@@ -10,6 +10,8 @@
 
 #include "platform/Files.h"
 
+#include "program/foundation/ScoringMethods.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -19,8 +21,8 @@ class Registry;
 
 // The competition type an object is bound to.
 struct CompType {
-    qint16 scoringMethod = 0;  // the results container's BasicScoringMethod: 1 aggregate, 2 Butler, 3/4 teams
-    bool individual = false;   // the competition is an individual event
+    BasicScoring scoringMethod = BasicScoring::kMatchPoints;  // the results container's BasicScoringMethod
+    bool individual = false;                                  // the competition is an individual event
 };
 
 class cCompTypeRegSettings {
@@ -28,7 +30,7 @@ public:
     // Loads the type's extended options, then turns WriteThroughUpdates on.
     cCompTypeRegSettings(Registry& registry, CompType type);
 
-    qint16 ScoringMethod = 0;
+    BasicScoring ScoringMethod = BasicScoring::kMatchPoints;
     bool IsIndividual = false;
     // Every change of the extended options is stored at once.
     bool WriteThroughUpdates = false;

@@ -121,7 +121,7 @@ QString EventPaneQueries::CompetitorTitle() const
 
 bool EventPaneQueries::ScoredByMatchPoints() const
 {
-    return Result().Scoring() == kMatchPoints;
+    return Result().Scoring() == ScoringMethod::kMatchPoints;
 }
 
 int EventPaneQueries::SectionFilter() const
@@ -233,9 +233,9 @@ bool EventPaneQueries::IsVPdSwissPairs() const
     return Competition().IsVPdSwissPairs();
 }
 
-int EventPaneQueries::BasicScoringMethod() const
+BasicScoring EventPaneQueries::BasicScoringMethod() const
 {
-    return static_cast<int>(Result().BasicScoringMethod());
+    return Result().BasicScoringMethod();
 }
 
 bool EventPaneQueries::IsHandicapped() const

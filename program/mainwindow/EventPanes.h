@@ -105,7 +105,7 @@ public:
     bool IsIndividual() const override;
     bool IsSwissPairs() const override;
     bool IsVPdSwissPairs() const override;
-    int BasicScoringMethod() const override;
+    BasicScoring BasicScoringMethod() const override;
     bool IsHandicapped() const override;
     void SetHandicapped(bool on) override;
     bool Stratified() const override;

@@ -651,7 +651,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
 
     cCompetition& c = event.competition;
     int totalBoards = 0;
-    if (c.MovementType() != 0)
+    if (c.MovementType() != MovementKind::kNone)
         if (const auto* first = dynamic_cast<const cMovement*>(c.GetMovement(1, 1).get()))
             totalBoards = first->TotalBoards();
 

@@ -389,7 +389,7 @@ void MainState::ResetFormCaption()
     if (competition.IsHandicapped)
         caption += QStringLiteral("Handicapped ");
 
-    if (result.Scoring() == kImps) {
+    if (result.Scoring() == ScoringMethod::kImps) {
         switch (result.IMPCalculationMethod()) {
         case 2:
             caption += QStringLiteral("Average Butler ");
@@ -409,7 +409,7 @@ void MainState::ResetFormCaption()
             caption += QStringLiteral("Field Butler ");
             break;
         }
-    } else if (result.Scoring() == kAggregate) {
+    } else if (result.Scoring() == ScoringMethod::kAggregate) {
         caption += QStringLiteral("Aggregate scored ");
     }
 

@@ -185,7 +185,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
 
     QString scoreCodes;
     switch (q_.BasicScoringMethod()) {
-    case 0:
+    case BasicScoring::kMatchPoints:
         if (q_.IsVPdSwissPairs())
             scoreCodes = QStringLiteral("/1bphfw");
         else if (q_.IsSwissPairs())
@@ -193,14 +193,14 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
         else
             scoreCodes = QStringLiteral("1bphf");
         break;
-    case 1:
+    case BasicScoring::kAggregate:
         scoreCodes = QStringLiteral("1");
         break;
-    case 2:
+    case BasicScoring::kPairsImps:
         // The averaged score columns ("v12") are never shown.
         scoreCodes = QStringLiteral("12bv_q");
         break;
-    case 3:
+    case BasicScoring::kTeamsImps:
         scoreCodes = QStringLiteral("/+1");
         break;
     default:

@@ -5,6 +5,7 @@
 // lists, in which order, with which headings and column codes, and lays out the
 // table around the columns.
 
+#include "program/foundation/ScoringMethods.h"
 #include "program/mainwindow/OutputSink.h"
 
 #include <QString>
@@ -72,8 +73,7 @@ public:
     virtual bool IsSwiss() const = 0;
     virtual bool IsSwissPairs() const = 0;
     virtual bool IsVPdSwissPairs() const = 0;
-    // 0 match points, 1 aggregate, 2 pairs IMPs, 3 teams IMPs, 4 teams VPs.
-    virtual int BasicScoringMethod() const = 0;
+    virtual BasicScoring BasicScoringMethod() const = 0;
     virtual bool ScoredByMatchPoints() const = 0;
 
     virtual bool IsHandicapped() const = 0;

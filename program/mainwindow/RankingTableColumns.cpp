@@ -204,7 +204,7 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
     const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q_, kind, t); };
     std::unique_ptr<TableColumn> col;
     const bool teams = q_.IsTeams();
-    const int method = q_.BasicScoringMethod();
+    const BasicScoring method = q_.BasicScoringMethod();
     switch (code.unicode()) {
     case 'a':
     case 's':
@@ -239,7 +239,7 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
         break;
     case '1': {
         col = make(Kind::Main);
-        if (method == 0) {
+        if (method == BasicScoring::kMatchPoints) {
             col->heading = t.allSessions ? QStringLiteral("Total") : QStringLiteral("Score");
             col->headAlign = kAlignCentre;
             cResult& result = q_.Event().result;
@@ -251,9 +251,9 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
             } else {
                 col->format = QStringLiteral("0 ");
             }
-        } else if (method == 1) {
+        } else if (method == BasicScoring::kAggregate) {
             col->heading = t.allSessions ? QStringLiteral("Tot+/-") : QStringLiteral("Net+/-");
-        } else if (method == 2) {
+        } else if (method == BasicScoring::kPairsImps) {
             if (t.SomeShortThreesomes && !t.allSessions) {
                 col->heading = QStringLiteral("IMP ");
                 col->width = 5;
@@ -269,7 +269,7 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
     case 'b':
         col = make(Kind::Played);
         col->format = QStringLiteral("0  ");
-        if (method == 2 || (!t.allSessions && t.m_SessionNo > 1)) {
+        if (method == BasicScoring::kPairsImps || (!t.allSessions && t.m_SessionNo > 1)) {
             col->heading = QStringLiteral("Off");
             col->width = 3;
         } else {

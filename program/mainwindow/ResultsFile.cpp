@@ -8,6 +8,7 @@
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/ScoringMethods.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/CompetitionDate.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace qm {
@@ -118,11 +120,7 @@ void CheckVersionLimits(const cCompetition& c, int version)
 qint16 OptionFlags(const EventModel& e)
 {
     const cCompetition& c = e.competition;
-    int flags = 0;
-    if (e.result.Scoring() == kImps)
-        flags |= 0x0001;
-    if (e.result.Scoring() == kAggregate)
-        flags |= 0x0002;
+    int flags = StoredScoring(e.result.Scoring());  // the low two bits
     if (c.ForcedMitchell())
         flags |= 0x0004;
     if (c.BarometerEntryOrder)
@@ -394,11 +392,12 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
 
     if (!st.merging) {
         e.result.SetSortOrder(sortOrder);
-        if ((flags & 3) == 1) {
-            e.result.SetScoring(kImps);
+        const std::optional<ScoringMethod> scoring = ScoringFromStored(flags & 3);
+        if (scoring == ScoringMethod::kImps) {
+            e.result.SetScoring(ScoringMethod::kImps);
             e.result.PrivilegedSetImpCalculationMethod(impMethod);
-        } else if ((flags & 3) == 2) {
-            e.result.SetScoring(kAggregate);
+        } else if (scoring == ScoringMethod::kAggregate) {
+            e.result.SetScoring(ScoringMethod::kAggregate);
         }
         c.QualiFinal = (flags & 0x200) != 0;
         c.BarometerEntryOrder = (flags & 0x08) != 0;
@@ -719,7 +718,7 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
         s.host->ShowAnomalies();
     s.host->CompetitionFormatChange();
     if (!st.merging) {
-        st.typeSettings.ScoringMethod = static_cast<qint16>(e.result.BasicScoringMethod());
+        st.typeSettings.ScoringMethod = e.result.BasicScoringMethod();
         st.typeSettings.IsIndividual = e.competition.Individual();
         st.typeSettings.CommitExtendedOptions();
     }

@@ -119,11 +119,11 @@ void cMovement::CopyInternalsFrom(const cMovement& source)
     tableGroupSize_ = source.tableGroupSize_;
 }
 
-int cMovement::MovementFormat() const
+SeatingFormat cMovement::MovementFormat() const
 {
     if (pairsPerTeam_ < 1)
-        return Competition().Individual() ? 1 : 0;
-    return matchPlay_ ? 2 : 3;
+        return Competition().Individual() ? SeatingFormat::kIndividual : SeatingFormat::kPairs;
+    return matchPlay_ ? SeatingFormat::kTeamMatches : SeatingFormat::kOtherTeams;
 }
 
 int cMovement::MaxRoundsPerTable() const

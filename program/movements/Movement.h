@@ -167,8 +167,7 @@ public:
     void Reset(bool clearName, bool clearForcedMitchell, bool setMatchPlay);
     bool IsFullMovement() const override { return maxRoundsPerTable_ >= 1; }
     bool ValidMovement() const override { return IsFullMovement() || !boardSetPlays_.isEmpty(); }
-    // 0 pairs, 1 individual, 2 teams played as matches, 3 other teams.
-    int MovementFormat() const override;
+    SeatingFormat MovementFormat() const override;
     int MaxRoundsPerTable() const override;
     int RoundsAtTable(int table) const override;
     bool IsTeamsThreesome(int table, bool longOnly) const;

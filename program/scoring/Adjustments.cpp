@@ -107,7 +107,8 @@ QString cAdjustmentDetails::ReasonString(cResult& results, bool includeTeam) con
         text += AdjustmentAmount > 0 ? QStringLiteral(" awarded ") : QStringLiteral(" fined ");
         text += amount;
         if (competition.IsTeams())
-            text += results.BasicScoringMethod() == kBasicTeamsVps ? QStringLiteral(" VP") : QStringLiteral(" IMP");
+            text += results.BasicScoringMethod() == BasicScoring::kTeamsVps ? QStringLiteral(" VP")
+                                                                            : QStringLiteral(" IMP");
         else
             text += amount == QLatin1String("1") ? QStringLiteral(" point") : QStringLiteral(" points");
         if (competition.NumberOfSessions() > 1)
@@ -297,7 +298,7 @@ void cAdjustments::ApplyAdjustment(int position, int top)
             return missingBoard();
         double points = RoundHalfEven(a->AdjustmentAmount);
         // Match points cannot go below nothing or above the session's top.
-        if (r.Scoring() == kMatchPoints)
+        if (r.Scoring() == ScoringMethod::kMatchPoints)
             points = std::clamp(points, 0.0, static_cast<double>(std::max(top, 0)));
         competitor->Overrule(a->BoardNumber, points);
         if (partner)

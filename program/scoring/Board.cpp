@@ -465,7 +465,7 @@ const std::vector<cSectionsByBox::Entry>& cSectionsByBox::SectionsOf(int box) co
 bool cBoard::AllScoresPresent(int expectedScores) const
 {
     const ScoringCompetition& competition = *env_->competition;
-    if (competition.MovementType() == 0)
+    if (competition.MovementType() == MovementKind::kNone)
         return ScoreLines(env_->results->SectionFilter()) >= expectedScores;
     return AllScoresPresent(expectedScores, cSectionsByBox(*env_, competition.CurrentSession()));
 }
@@ -474,7 +474,7 @@ bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections
 {
     const ScoringCompetition& competition = *env_->competition;
     const int filter = env_->results->SectionFilter();
-    if (competition.MovementType() == 0)
+    if (competition.MovementType() == MovementKind::kNone)
         return ScoreLines(filter) >= expectedScores;
     if (filter != 0)
         return AllScoresPresentInSection(ScoreLines(filter), competition.GetMovement(filter, sections.Session()));
@@ -512,7 +512,7 @@ bool cBoard::AllScoresPresentInSection(int have, const MovementQueries* movement
     const int expected = movement ? movement->ExpectedScores(boardNo, boxNo) : 0;
     if (have >= expected)
         return true;
-    if (competition.MovementType() != 2)
+    if (competition.MovementType() != MovementKind::kFullCards)
         return false;
     const int maxBox = competition.MaxMovementBox(session);
     if (boxNo > maxBox)
@@ -768,11 +768,11 @@ bool cBoard::IncludesFractionalScores() const
 int cBoard::ExtraSpace() const
 {
     switch (env_->competition->Scoring()) {
-    case kImps:
+    case ScoringMethod::kImps:
         return 0;
-    case kAggregate:
+    case ScoringMethod::kAggregate:
         return 2;
-    case kMatchPoints:
+    case ScoringMethod::kMatchPoints:
         return IncludesFractionalScores() ? 2 : 0;
     default:
         return 0;

@@ -196,7 +196,7 @@ public:
     // Scores the board for the current session: the seats' frequency tables, then each
     // seat of each line in the section filter (0: all) by the method (0 match points,
     // 1 IMPs, 2 aggregate), posted to the score cards. True when the board was scored.
-    bool ScoreUp(int top, int scoringMethod, int sectionFilter);
+    bool ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter);
     // Average awards take the points their competitors worked out from their own
     // percentages (match points only).
     void UpdateSpecialPercentages(int sectionFilter);

@@ -30,7 +30,7 @@ cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays,
                          bool ignoreEmergencyBoxes)
 {
     const ScoringCompetition& competition = *env_->competition;
-    includeMissing_ = includeMissingBoards && competition.MovementType() != 0;
+    includeMissing_ = includeMissingBoards && competition.MovementType() != MovementKind::kNone;
     minPlays_ = minPlays;
     sectionFilter_ = sectionFilter;
     boardNoFilter_ = boardNoFilter;

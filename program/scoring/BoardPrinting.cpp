@@ -63,7 +63,7 @@ void cBoard::PrintResults(TravellerSurface& surface, const TravellerNames& names
                           std::span<const int> columns, int lineHeight, int& declarerWidth, int& pointsWidth) const
 {
     const int filter = env_->results->SectionFilter();
-    const bool smallRows = Individual() && env_->competition->Scoring() == kAggregate;
+    const bool smallRows = Individual() && env_->competition->Scoring() == ScoringMethod::kAggregate;
     const int offset = surface.SmallFontOffset();
     for (size_t i = 0; i < lines_.size(); ++i) {
         const cScoreLine& line = *lines_[i];

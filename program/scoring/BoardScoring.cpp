@@ -50,7 +50,7 @@ void AddAwardIMPs(cScoreLine& line, int seat, qint16 code, const CompetitionView
 }
 }  // namespace
 
-bool cBoard::ScoreUp(int top, int scoringMethod, int sectionFilter)
+bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
 {
     const int seats = env_->MaxSeatNo();
     for (const ScoreLinePtr& line : lines_)
@@ -59,9 +59,9 @@ bool cBoard::ScoreUp(int top, int scoringMethod, int sectionFilter)
                 if (cWeightedScores* set = line->GetWeightedScoresForSeat(seat))
                     set->PrepareForScoring();
     BuildFrequencyTable(top, sectionFilter);
-    if (scoringMethod == kImps)
+    if (scoringMethod == ScoringMethod::kImps)
         return ScoreBoardIMPs(top, sectionFilter);
-    if (scoringMethod == kAggregate)
+    if (scoringMethod == ScoringMethod::kAggregate)
         return ScoreBoardAggregate(top, sectionFilter);
 
     ScoringResults& results = *env_->results;

@@ -65,7 +65,7 @@ QString CompetitionForScoring::CompetitorIDString(int number, bool ew, int flags
     return c_.CompetitorIDString(number, ew, flags, QString());
 }
 
-int CompetitionForScoring::MovementType() const
+MovementKind CompetitionForScoring::MovementType() const
 {
     return c_.MovementType();
 }

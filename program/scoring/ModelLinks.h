@@ -30,7 +30,7 @@ public:
 
     int GetPlayersSection(int number, int session) const override;
     QString CompetitorIDString(int number, bool ew, int flags) const override;
-    int MovementType() const override;
+    MovementKind MovementType() const override;
     const MovementQueries* GetMovement(int section, int session) const override;
     cBoardRange BoardRangeInfo(int section, int session, int board, int box) const override;
     int MaxMovementBox(int session) const override;

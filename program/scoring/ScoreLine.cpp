@@ -454,7 +454,7 @@ int cScoreLine::NorthSouthPercentage() const
     int p = 0;
     if (ScoreKind(code) == kKindPercentage) {
         p = code - award::kPercentZero;
-    } else if (ScoreKind(code) == kKindWeighted && env_->results->BasicScoringMethod() == kBasicMatchPoints) {
+    } else if (ScoreKind(code) == kKindWeighted && env_->results->BasicScoringMethod() == BasicScoring::kMatchPoints) {
         const double total = CompetitorScore(1) + CompetitorScore(2);
         if (total > 0)
             p = std::clamp(static_cast<int>(RoundHalfEven(100 * CompetitorScore(1) / total)), 1, 99);
@@ -529,13 +529,13 @@ void cScoreLine::OutputP2PTravellerInfo(QString& out, int section, int boxNo, in
     const BasicScoring method = env_->results->BasicScoringMethod();
     const int decimals = competition.RoundingDecimals();
     auto points = [&](int seat) { return NumberText(RoundHalfEven(CompetitorScore(seat), decimals)); };
-    if (method == kBasicMatchPoints) {
+    if (method == BasicScoring::kMatchPoints) {
         element("NS_MATCH_POINTS", points(1));
         element("EW_MATCH_POINTS", points(2));
-    } else if (method == kBasicPairsImps) {
+    } else if (method == BasicScoring::kPairsImps) {
         element("NS_BUTLER_POINTS", points(1));
         element("EW_BUTLER_POINTS", points(2));
-    } else if (method == kBasicTeamsImps || method == kBasicTeamsVps) {
+    } else if (method == BasicScoring::kTeamsImps || method == BasicScoring::kTeamsVps) {
         element("NS_CROSS_IMP_POINTS", points(1));
         element("EW_CROSS_IMP_POINTS", points(2));
     }

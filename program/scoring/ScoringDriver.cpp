@@ -52,7 +52,7 @@ int cScoringDriver::BoardsRankOption() const
 {
     if (!r_.services().registry)
         return 0;
-    const CompType teams{3, r_.competition().Individual()};
+    const CompType teams{BasicScoring::kTeamsImps, r_.competition().Individual()};
     return cCompTypeRegSettings(*r_.services().registry, teams).GetOptions() & kUseVPsToRankTeams;
 }
 
@@ -72,17 +72,18 @@ bool cScoringDriver::ScoreUp()
     }
     TraceLine(QStringLiteral("cResult::ScoreUp session=") + QString::number(lastSession));
     r_.SomeRankedOnHeadToHead = false;
-    BasicScoring basic = kBasicMatchPoints;
+    BasicScoring basic = BasicScoring::kMatchPoints;
     switch (r_.Scoring()) {
-    case kAggregate:
-        basic = kBasicAggregate;
+    case ScoringMethod::kAggregate:
+        basic = BasicScoring::kAggregate;
         break;
-    case kImps:
-        basic =
-            r_.IMPCalculationMethod() != 5 ? kBasicPairsImps : (BoardsRankOption() ? kBasicTeamsVps : kBasicTeamsImps);
+    case ScoringMethod::kImps:
+        basic = r_.IMPCalculationMethod() != 5
+                    ? BasicScoring::kPairsImps
+                    : (BoardsRankOption() ? BasicScoring::kTeamsVps : BasicScoring::kTeamsImps);
         break;
     default:
-        basic = kBasicMatchPoints;
+        basic = BasicScoring::kMatchPoints;
         break;
     }
     r_.SetBasicScoringMethod(basic);
@@ -221,13 +222,13 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
         top /= 2;
     r_.SetTopForSession(session, top);
 
-    const bool noMovement = c.MovementType() == 0;
+    const bool noMovement = c.MovementType() == MovementKind::kNone;
     const cSectionsByBox sectionsByBox(env_, session);
     bool missingExpected = false;
     ScoredBoardsBySection scored(c.NumberOfSections(static_cast<qint16>(session)));
     // Averages get their points once the competitors' own percentages are known; the
     // other boards' lines are final once scored.
-    const bool matchPoints = r_.Scoring() == kMatchPoints;
+    const bool matchPoints = r_.Scoring() == ScoringMethod::kMatchPoints;
     std::vector<cBoard*> withAverages;
     bool fractional = false;
     int linesOnPrevious = 0;

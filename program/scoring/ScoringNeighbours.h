@@ -33,8 +33,7 @@ public:
     virtual int GetPlayersSection(int number, int session) const = 0;
     // The competitor's identity text (flags 0: plain); "" for number 0.
     virtual QString CompetitorIDString(int number, bool ew, int flags) const = 0;
-    // 0 no movement loaded, 1 a movement that is not a full card, 2 full cards.
-    virtual int MovementType() const = 0;
+    virtual MovementKind MovementType() const = 0;
     // The section's movement in the session; nullptr when none is loaded.
     virtual const MovementQueries* GetMovement(int section, int session) const = 0;
     virtual cBoardRange BoardRangeInfo(int section, int session, int board, int box) const = 0;
@@ -63,7 +62,7 @@ public:
     virtual int SectionFilter() const = 0;
     // North-South and East-West ranked as separate fields.
     virtual bool Mitchell() const = 0;
-    // How competitors are ranked (kBasicMatchPoints to kBasicTeamsVps).
+    // How competitors are ranked (BasicScoring::kMatchPoints to BasicScoring::kTeamsVps).
     virtual BasicScoring BasicScoringMethod() const = 0;
     // Creates the competitor of that number and side when missing; 0 creates nothing.
     virtual void MakeSureCompetitorExists(int number, bool ew) = 0;

@@ -169,7 +169,7 @@ QString cWeightedScores::Report(const cScoreLine& scoreLine, bool html) const
     const ScoringCompetition& competition = *scoreLine.Env().competition;
     const int seats = scoreLine.Env().MaxSeatNo();
     const bool individual = competition.Individual();
-    const bool matchPoints = competition.Scoring() == kMatchPoints;
+    const bool matchPoints = competition.Scoring() == ScoringMethod::kMatchPoints;
     const int decimals = competition.RoundingDecimals();
     const QString crlf = QStringLiteral("\r\n");
     const QString rowStart = html ? QStringLiteral("<tr>") : QString();

@@ -22,7 +22,7 @@ TEST_F(FormatTest, EmptySettingsGiveTheDefaults)
     EXPECT_EQ(c.NumberOfSections(1), 1);
     EXPECT_TRUE(c.UniqueNumbersAcrossSections());
     EXPECT_TRUE(c.AllTeams.isEmpty());
-    EXPECT_EQ(c.MovementType(), 0);
+    EXPECT_EQ(c.MovementType(), MovementKind::kNone);
     EXPECT_FALSE(c.AdditiveHandicaps);
     EXPECT_FALSE(c.TransferSurname);
     EXPECT_FALSE(c.BarometerEntryOrder);
@@ -137,7 +137,7 @@ TEST_F(FormatTest, TeamsFormatMakesTwoTeamsScoredByImps)
     ASSERT_EQ(c.AllTeams.size(), 2);
     EXPECT_TRUE(c.AllTeams.contains("N1S0"));
     EXPECT_TRUE(c.AllTeams.contains("N2S0"));
-    EXPECT_EQ(results.scoring, kImps);
+    EXPECT_EQ(results.scoring, ScoringMethod::kImps);
     EXPECT_EQ(results.impMethod, 5);
     EXPECT_EQ(results.typeChangedCalls, 1);
     EXPECT_EQ(window.entryTypeChanges, 1);
@@ -268,16 +268,18 @@ TEST_P(DescriptiveNameTest, BuildsTheTitle)
 
 INSTANTIATE_TEST_SUITE_P(
     Format, DescriptiveNameTest,
-    ::testing::Values(NameCase{"", " Elm Club ", false, kMatchPoints, false, false, "Elm Club Pairs"},
-                      NameCase{"", "Elm Club", false, kAggregate, false, false, "Elm Club Aggregate Pairs"},
-                      NameCase{"", "", true, kMatchPoints, false, false, "Individual"},
-                      NameCase{"  Spring Cup ", "Elm", false, kMatchPoints, false, true, "Spring Cup, 21st March 2025"},
-                      NameCase{"", "Elm", false, kMatchPoints, true, true,
-                               "Elm Pairs, 21<sup><small>st</small></sup> March 2025"},
-                      // Names are text, not markup, in an HTML title.
-                      NameCase{"A & B <Cup>", "", false, kMatchPoints, true, false, "A &amp; B &lt;Cup&gt;"},
-                      NameCase{"", "Smith & Jones", false, kMatchPoints, true, false, "Smith &amp; Jones Pairs"},
-                      NameCase{"A & B", "", false, kMatchPoints, false, false, "A & B"}));
+    ::testing::Values(
+        NameCase{"", " Elm Club ", false, ScoringMethod::kMatchPoints, false, false, "Elm Club Pairs"},
+        NameCase{"", "Elm Club", false, ScoringMethod::kAggregate, false, false, "Elm Club Aggregate Pairs"},
+        NameCase{"", "", true, ScoringMethod::kMatchPoints, false, false, "Individual"},
+        NameCase{"  Spring Cup ", "Elm", false, ScoringMethod::kMatchPoints, false, true,
+                 "Spring Cup, 21st March 2025"},
+        NameCase{"", "Elm", false, ScoringMethod::kMatchPoints, true, true,
+                 "Elm Pairs, 21<sup><small>st</small></sup> March 2025"},
+        // Names are text, not markup, in an HTML title.
+        NameCase{"A & B <Cup>", "", false, ScoringMethod::kMatchPoints, true, false, "A &amp; B &lt;Cup&gt;"},
+        NameCase{"", "Smith & Jones", false, ScoringMethod::kMatchPoints, true, false, "Smith &amp; Jones Pairs"},
+        NameCase{"A & B", "", false, ScoringMethod::kMatchPoints, false, false, "A & B"}));
 
 TEST_F(FormatTest, TeamsTitleCountsTeams)
 {
@@ -327,11 +329,11 @@ TEST_F(FormatTest, OptionsFollowTheCompetitionTypesExtendedOptions)
     EXPECT_FALSE(c.RecordInDatabase);
     EXPECT_TRUE(c.IncludeInHandicaps);
     EXPECT_TRUE(c.IsHandicapped);
-    results.basicScoringMethod = kBasicPairsImps;
+    results.basicScoringMethod = BasicScoring::kPairsImps;
     c.ResetCompSpecificOptions();
     EXPECT_FALSE(c.IsHandicapped);
 
-    results.basicScoringMethod = kBasicMatchPoints;
+    results.basicScoringMethod = BasicScoring::kMatchPoints;
     c.SetStratified(true);
     EXPECT_TRUE(c.Stratified());
     c.SetFormat(false, false, 0, 0);

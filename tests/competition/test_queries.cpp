@@ -1,6 +1,8 @@
 // Questions about the movements of a session or of the whole event.
 #include "CompetitionFixture.h"
 
+#include <type_traits>
+
 namespace qm {
 namespace {
 
@@ -106,17 +108,21 @@ TEST_F(QueriesTest, FewestBoardsPerOpponent)
     EXPECT_EQ(c.MinBoardsPerOpponent(1, 1), 3);
 }
 
+// The movement codes pass between the subsystems as themselves, never as numbers.
+static_assert(!std::is_convertible_v<MovementKind, int> && !std::is_convertible_v<int, MovementKind>);
+static_assert(!std::is_convertible_v<SeatingFormat, int> && !std::is_convertible_v<int, SeatingFormat>);
+
 TEST_F(QueriesTest, FormatsAndBoxesWithoutAMovement)
 {
     cCompetition& c = Make();
-    EXPECT_EQ(c.MovementFormat(1, 1), 0);
+    EXPECT_EQ(c.MovementFormat(1, 1), SeatingFormat::kPairs);
     EXPECT_EQ(c.BoxPlayedBy(3, false, 1), 0);
     bool flag = true;
     EXPECT_EQ(c.FirstIncompleteSessionInSection(1, flag), 1);
     EXPECT_FALSE(flag);
     EXPECT_FALSE(c.SessionComplete(1, flag));
     c.SetFormat(true, false, 0, 0);
-    EXPECT_EQ(c.MovementFormat(1, 1), 1);
+    EXPECT_EQ(c.MovementFormat(1, 1), SeatingFormat::kIndividual);
 }
 
 TEST_F(QueriesTest, BoxOfACompetitorFollowsItsSection)

@@ -51,16 +51,18 @@ TEST_P(CompareScore, RanksByScoreThenTieBreaks)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareScore,
     ::testing::Values(
-        CompareCase{"WithinTolerance", 61.234560, 61.234565, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 0, false},
-        CompareCase{"BeyondTolerance", 61.23456, 61.23458, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 2, false},
-        CompareCase{"Above", 62, 61, 0, 0, 0, 0, 0, 0, kBasicMatchPoints, false, 1, false},
-        CompareCase{"TieBreakIgnoredWithout", 60, 60, 5, 3, 0, 0, 0, 0, kBasicMatchPoints, false, 0, false},
-        CompareCase{"TieBreakDecides", 60, 60, 3, 5, 0, 0, 0, 0, kBasicMatchPoints, true, 2, false},
-        CompareCase{"PairsHaveNoHeadToHead", 60, 60, 3, 3, 9, 1, 9, 1, kBasicPairsImps, true, 0, false},
-        CompareCase{"TeamsOnImpsHeadToHead", 60, 60, 3, 3, 9, 1, 0, 9, kBasicTeamsImps, true, 1, true},
-        CompareCase{"TeamsOnVpsVpsFirst", 60, 60, 3, 3, 9, 1, 4, 6, kBasicTeamsVps, true, 2, true},
-        CompareCase{"TeamsOnVpsThenImps", 60, 60, 3, 3, 9, 1, 5, 5, kBasicTeamsVps, true, 1, true},
-        CompareCase{"TeamsLevelEverywhere", 60, 60, 3, 3, 2, 2, 5, 5, kBasicTeamsVps, true, 0, false}),
+        CompareCase{"WithinTolerance", 61.234560, 61.234565, 0, 0, 0, 0, 0, 0, BasicScoring::kMatchPoints, false, 0,
+                    false},
+        CompareCase{"BeyondTolerance", 61.23456, 61.23458, 0, 0, 0, 0, 0, 0, BasicScoring::kMatchPoints, false, 2,
+                    false},
+        CompareCase{"Above", 62, 61, 0, 0, 0, 0, 0, 0, BasicScoring::kMatchPoints, false, 1, false},
+        CompareCase{"TieBreakIgnoredWithout", 60, 60, 5, 3, 0, 0, 0, 0, BasicScoring::kMatchPoints, false, 0, false},
+        CompareCase{"TieBreakDecides", 60, 60, 3, 5, 0, 0, 0, 0, BasicScoring::kMatchPoints, true, 2, false},
+        CompareCase{"PairsHaveNoHeadToHead", 60, 60, 3, 3, 9, 1, 9, 1, BasicScoring::kPairsImps, true, 0, false},
+        CompareCase{"TeamsOnImpsHeadToHead", 60, 60, 3, 3, 9, 1, 0, 9, BasicScoring::kTeamsImps, true, 1, true},
+        CompareCase{"TeamsOnVpsVpsFirst", 60, 60, 3, 3, 9, 1, 4, 6, BasicScoring::kTeamsVps, true, 2, true},
+        CompareCase{"TeamsOnVpsThenImps", 60, 60, 3, 3, 9, 1, 5, 5, BasicScoring::kTeamsVps, true, 1, true},
+        CompareCase{"TeamsLevelEverywhere", 60, 60, 3, 3, 2, 2, 5, 5, BasicScoring::kTeamsVps, true, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RankingData, StartsAtPositionZeroCountOneAndGrowsStrataOnWrite)
@@ -142,8 +144,8 @@ TEST_F(ScoresTest, AdditiveHandicapMovesTheRankingScoreNotTheScoreBeforeIt)
 TEST_F(ScoresTest, ImpPairsRankOnTheBoardsOfEachRecordsOwnScope)
 {
     Sessions(2);
-    result->SetScoring(kImps);
-    result->SetBasicScoringMethod(kBasicPairsImps);
+    result->SetScoring(ScoringMethod::kImps);
+    result->SetBasicScoringMethod(BasicScoring::kPairsImps);
     CompetitorPtr c = Boards(1, Same(10, 2));  // 20 over 10 boards
     c->CalculateSpecialPercentagesAndScore(0);
     result->SetCurrentSession(2);

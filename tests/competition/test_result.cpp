@@ -299,7 +299,7 @@ TEST_P(ImpMethodSwitch, TeamsScoringCannotBeSwitchedOnceResultsExist)
     EXPECT_EQ(error, QString::fromLatin1(c.error));
     const int expected = *c.error ? c.from : c.to;
     EXPECT_EQ(result->IMPCalculationMethod(), expected);
-    EXPECT_EQ(result->Scoring(), expected != 0 ? kImps : kMatchPoints);
+    EXPECT_EQ(result->Scoring(), expected != 0 ? ScoringMethod::kImps : ScoringMethod::kMatchPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -348,7 +348,7 @@ TEST_F(ResultTest, ClearResetsScoringAndBoardsAndKeepsPoolsWhenAsked)
     result->StrataInfo = strata;
 
     result->Clear(false);
-    EXPECT_EQ(result->Scoring(), kMatchPoints);
+    EXPECT_EQ(result->Scoring(), ScoringMethod::kMatchPoints);
     EXPECT_EQ(result->IMPCalculationMethod(), 0);
     EXPECT_EQ(result->CurrentSession(), 1);
     EXPECT_TRUE(result->AllBoards->isEmpty());
@@ -366,9 +366,9 @@ TEST_F(ResultTest, ClearResetsScoringAndBoardsAndKeepsPoolsWhenAsked)
 
 TEST_F(ResultTest, ScoringAndSwissOptionAreStored)
 {
-    result->SetScoring(kAggregate);
-    EXPECT_EQ(result->Scoring(), kAggregate);
-    EXPECT_EQ(hooks.scoringNotes, std::vector<ScoringMethod>{kAggregate});
+    result->SetScoring(ScoringMethod::kAggregate);
+    EXPECT_EQ(result->Scoring(), ScoringMethod::kAggregate);
+    EXPECT_EQ(hooks.scoringNotes, std::vector<ScoringMethod>{ScoringMethod::kAggregate});
     EXPECT_EQ(hooks.changes, 1);
 
     result->SetSwissAvoidRematches(true);

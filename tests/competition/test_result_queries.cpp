@@ -313,8 +313,8 @@ TEST_F(RankingStringsTest, OtherScoresUseTheDesktopsNumberFormat)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    result->SetScoring(kAggregate);
-    result->SetBasicScoringMethod(kBasicAggregate);
+    result->SetScoring(ScoringMethod::kAggregate);
+    result->SetBasicScoringMethod(BasicScoring::kAggregate);
     result->ResetSessionScoringInfo(1);
     CompetitorPtr c = Boards(1, Same(5, 1.1));
     c->CalculateSpecialPercentagesAndScore(0);

@@ -110,7 +110,7 @@ TEST_F(ScoresTest, AdjustmentsOutsideTheSessionsBoardsChangeNothing)
 
 TEST_F(ScoresTest, AnAverageUnderImpsKeepsItsScore)
 {
-    result->SetScoring(kImps);
+    result->SetScoring(ScoringMethod::kImps);
     CompetitorPtr c = Boards(1, {{10151, 1.5, 0}, {10152, -2, 0}, {10171, 3, 0}});
     c->CalculateSpecialPercentagesAndScore(0);
     EXPECT_DOUBLE_EQ(c->Points(1, 1), 1.5);
@@ -328,7 +328,7 @@ TEST_F(ScoresTest, ScoreDifferenceOnlyUnderImps)
     EXPECT_EQ(e->source(), QStringLiteral("cCompetitor"));
     EXPECT_EQ(e->description(), QStringLiteral("ScoreDifference only relevant in IMP competitions."));
     EXPECT_EQ(c->TotalScoreDifference(), 0);
-    result->SetScoring(kImps);
+    result->SetScoring(ScoringMethod::kImps);
     EXPECT_EQ(ErrorNumberOf([&] { c->ScoreDifference(1); }), err::Overflow);
     c->SetBoardScore(1, 1, 10171, 2, 0, 1, -450);
     EXPECT_EQ(c->ScoreDifference(1), -450);

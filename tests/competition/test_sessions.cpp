@@ -19,7 +19,7 @@ TEST_F(SessionsTest, MakeSureSectionExistsGrowsOnlyWhatIsNeeded)
     EXPECT_EQ(c.GetSession(3).Section(2).SectionNo, 2);
     EXPECT_EQ(c.MaxSectionNo(), 2);
     EXPECT_TRUE(c.MultiSectionInAnySession());
-    EXPECT_EQ(c.MovementType(), 2);
+    EXPECT_EQ(c.MovementType(), MovementKind::kFullCards);
 }
 
 TEST_F(SessionsTest, AddSessionCopiesTheSectionCountAndHandsTheSessionBack)
@@ -114,7 +114,7 @@ struct TypeCase {
     int sessions;
     int sections;
     int movement;  // 0 none, 1 score sheet, 2 full card, in section 1 of session 1
-    int expected;
+    MovementKind expected;
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os)
@@ -137,8 +137,11 @@ TEST_P(MovementTypeTest, Classifies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, MovementTypeTest,
-                         ::testing::Values(TypeCase{1, 1, 0, 0}, TypeCase{1, 1, 1, 1}, TypeCase{1, 1, 2, 2},
-                                           TypeCase{2, 1, 0, 2}, TypeCase{1, 2, 0, 0}));
+                         ::testing::Values(TypeCase{1, 1, 0, MovementKind::kNone},
+                                           TypeCase{1, 1, 1, MovementKind::kPartial},
+                                           TypeCase{1, 1, 2, MovementKind::kFullCards},
+                                           TypeCase{2, 1, 0, MovementKind::kFullCards},
+                                           TypeCase{1, 2, 0, MovementKind::kNone}));
 
 TEST_F(SessionsTest, AddedSectionNumbersItsPairsAfterTheSession)
 {

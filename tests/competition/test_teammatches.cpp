@@ -174,7 +174,7 @@ TEST_F(PairTeamTest, TeamIMPsAddTheAdjustmentsOnlyWhenTeamsRankOnIMPs)
     TeamThree(QString(), 3);
     CompetitorPtr c = Pair(1);
     Ranked(c, 1, {{12, 5, 15}, {2, 9, 6}});
-    result->SetBasicScoringMethod(kBasicTeamsImps);
+    result->SetBasicScoringMethod(BasicScoring::kTeamsImps);
     EXPECT_EQ(c->TeamIMPs(1), 0 + 3);
     EXPECT_EQ(c->TeamIMPs(-1), c->TeamIMPs(1)) << "one session: the event is that session";
     EXPECT_EQ(c->VictoryPts(1), 21) << "IMP-ranked teams leave the VPs unadjusted";
@@ -186,7 +186,7 @@ TEST_F(PairTeamTest, APairInNoTeamHasNoAdjustmentsAndIsNotedOnce)
     TeamThree();
     CompetitorPtr c = Pair(7);
     Ranked(c, 1, {{12, 5, 15}});
-    result->SetBasicScoringMethod(kBasicTeamsImps);
+    result->SetBasicScoringMethod(BasicScoring::kTeamsImps);
     EXPECT_EQ(c->TeamIMPs(1), 7);
     EXPECT_EQ(c->TeamIMPs(-1), 7);
     ASSERT_EQ(anomalies.ItemCount(), 1);
@@ -223,7 +223,7 @@ TEST_F(PairTeamTest, VictoryPointsOfTeamsRankedOnThemCarryTheAdjustments)
     TeamThree(QString(), 2);
     CompetitorPtr c = Pair(1);
     Ranked(c, 1, {{12, 5, 15}, {2, 9, 6}});
-    result->SetBasicScoringMethod(kBasicTeamsVps);
+    result->SetBasicScoringMethod(BasicScoring::kTeamsVps);
     EXPECT_EQ(c->VictoryPts(1), 23);
     EXPECT_EQ(c->TeamIMPs(1), 0) << "VP-ranked teams leave the IMPs unadjusted";
 }

@@ -69,7 +69,7 @@ TEST_F(TeamRecordTest, AnUnnamedTeamIsCalledAfterItsCaptain)
     EXPECT_EQ(named.GetName(false), QStringLiteral("Reds"));
     EXPECT_EQ(Team(10, {50}).GetName(false), QString()) << "a captain with no record";
 
-    cCompTypeRegSettings settings(registry, CompType{0, false});
+    cCompTypeRegSettings settings(registry, CompType{});
     settings.ExtendedOption(QStringLiteral("TL "), true);
     competition->NameFormat = 1;  // surnames: the pair's stored name
     Pair(7)->PairName = QStringLiteral("Lee & Ray");

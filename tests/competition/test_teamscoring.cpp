@@ -129,7 +129,7 @@ TEST_F(TeamScoringTest, TheFinalRankingOnVictoryPointsCountsEveryPair)
     competition->SetFormat(false, false, 4, 0);
     movement = Seat(1, 1, 1, 8);
     competition->TeamsScoringMethod = 1;
-    result->SetBasicScoringMethod(kBasicTeamsVps);
+    result->SetBasicScoringMethod(BasicScoring::kTeamsVps);
     const StandardVpScales scales;
     StandardVictoryPoints vps(*result, scales);
     result->services().victoryPoints = &vps;

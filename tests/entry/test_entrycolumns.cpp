@@ -18,7 +18,7 @@ TEST(EntryColumns, PairsWithOneBoxAndNoLeads)
 {
     const EntryColumns c = ArrangeEntryColumns({false, false, false, false});
     EXPECT_EQ(c.Count, 7);
-    EXPECT_EQ(c.Headings(kMatchPoints),
+    EXPECT_EQ(c.Headings(ScoringMethod::kMatchPoints),
               (QStringList{"NS", "EW", "Result", "NS Score", "EW Score", "NS Points", "EW Points"}));
     EXPECT_EQ(c.BoxCol, -1);
     EXPECT_EQ(c.LeadCol, -1);
@@ -31,24 +31,24 @@ TEST(EntryColumns, IndividualWithBoxesLeadsAndWestFirst)
 {
     const EntryColumns c = ArrangeEntryColumns({true, WestBeforeEast(0x10000 | 0x5), true, true});
     EXPECT_EQ(c.Count, 11);
-    EXPECT_EQ(c.Headings(kMatchPoints), (QStringList{"Box", "N", "S", "W", "E", "Result", "Lead", "NS Score",
-                                                     "EW Score", "NS Points", "EW Points"}));
+    EXPECT_EQ(c.Headings(ScoringMethod::kMatchPoints), (QStringList{"Box", "N", "S", "W", "E", "Result", "Lead",
+                                                                    "NS Score", "EW Score", "NS Points", "EW Points"}));
     EXPECT_EQ(c.Width(c.LeadCol), 800);
     EXPECT_EQ(c.Alignment(c.LeadCol), kAlignCentreCentre);
     EXPECT_FALSE(WestBeforeEast(0x20000));
 
     const EntryColumns eastFirst = ArrangeEntryColumns({true, false, false, false});
     EXPECT_EQ(eastFirst.Count, 9);
-    EXPECT_EQ(eastFirst.Headings(kMatchPoints).mid(0, 4), (QStringList{"N", "S", "E", "W"}));
+    EXPECT_EQ(eastFirst.Headings(ScoringMethod::kMatchPoints).mid(0, 4), (QStringList{"N", "S", "E", "W"}));
 }
 
 TEST(EntryColumns, ThePointsHeadingsFollowTheScoringWheneverTheColumnsAreArranged)
 {
     const EntryColumns c = ArrangeEntryColumns({false, false, false, false});
-    const QStringList imps = c.Headings(kImps);
+    const QStringList imps = c.Headings(ScoringMethod::kImps);
     EXPECT_EQ(imps[c.NSPointsCol], QStringLiteral("NS IMP"));
     EXPECT_EQ(imps[c.EWPointsCol], QStringLiteral("EW IMP"));
-    EXPECT_EQ(c.Headings(kAggregate)[c.NSPointsCol], QStringLiteral("NS Points"));
+    EXPECT_EQ(c.Headings(ScoringMethod::kAggregate)[c.NSPointsCol], QStringLiteral("NS Points"));
 }
 
 TEST(EntryColumns, LineCellsShowTheRecord)

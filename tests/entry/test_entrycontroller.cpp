@@ -151,7 +151,7 @@ TEST_F(EntryController_, AwardsUnderAggregateAndMatchPointScoring)
     EXPECT_EQ(e.ErrorMessage, "");
     EXPECT_EQ(event.env.results->Board(1, 0, 1, false)->ScoreLines(), 0);
 
-    event.result.SetScoring(kAggregate);
+    event.result.SetScoring(ScoringMethod::kAggregate);
     struct RecordingStore : BoardLineStore {
         std::vector<qint16> codes;
         qint32 AddScoreInformingWirelessSystem(cBoard& board, int ns, int ew, qint16 score, const QString& text,
@@ -348,7 +348,7 @@ TEST_F(EntryController_, LayoutAndCaptions)
 
 TEST_F(EntryController_, ImpHeadingsStayOnTheNextBoard)
 {
-    event.result.SetScoring(kImps);
+    event.result.SetScoring(ScoringMethod::kImps);
     EntryController& e = Open();
     e.SetBoardNo(2, false);
     EXPECT_EQ(Row(0).mid(5), (QStringList{"NS IMP", "EW IMP"}));

@@ -1,6 +1,7 @@
 // Award codes, assigned-score encoding by scoring method, and score texts.
 
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/ScoringMethods.h"
 #include "platform/Error.h"
 #include "tests/support/FakeCompetitionView.h"
 
@@ -50,17 +51,21 @@ TEST_P(AssignedScoreTest, EncodesAndDecodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, AssignedScoreTest,
-                         ::testing::Values(EncodingCase{kMatchPoints, 0, 20000}, EncodingCase{kMatchPoints, 60, 20060},
-                                           EncodingCase{kImps, -3, 25003}, EncodingCase{kImps, 3, 20003},
-                                           EncodingCase{kImps, 5000, 25000}, EncodingCase{kImps, -4999, 29999},
-                                           EncodingCase{kAggregate, -50, 20051}, EncodingCase{kAggregate, 0, 20000},
-                                           EncodingCase{kAggregate, 50, 20050},
-                                           EncodingCase{kAggregate, -9990, 29991}));
+                         ::testing::Values(EncodingCase{ScoringMethod::kMatchPoints, 0, 20000},
+                                           EncodingCase{ScoringMethod::kMatchPoints, 60, 20060},
+                                           EncodingCase{ScoringMethod::kImps, -3, 25003},
+                                           EncodingCase{ScoringMethod::kImps, 3, 20003},
+                                           EncodingCase{ScoringMethod::kImps, 5000, 25000},
+                                           EncodingCase{ScoringMethod::kImps, -4999, 29999},
+                                           EncodingCase{ScoringMethod::kAggregate, -50, 20051},
+                                           EncodingCase{ScoringMethod::kAggregate, 0, 20000},
+                                           EncodingCase{ScoringMethod::kAggregate, 50, 20050},
+                                           EncodingCase{ScoringMethod::kAggregate, -9990, 29991}));
 
 TEST(AssignedScoreTest, RefusalsAndOverflow)
 {
     try {
-        AwardedScoreToCode(Scored(kMatchPoints), -1);
+        AwardedScoreToCode(Scored(ScoringMethod::kMatchPoints), -1);
         ADD_FAILURE() << "negative award accepted";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), kUserError);
@@ -71,18 +76,32 @@ TEST(AssignedScoreTest, RefusalsAndOverflow)
     const ScoringMethod unknown = static_cast<ScoringMethod>(7);
     EXPECT_EQ(AwardedScoreToCode(Scored(unknown), -5), 0);
     EXPECT_EQ(CodeToAwardedScore(Scored(unknown), 20050), 0);
-    EXPECT_THROW(AwardedScoreToCode(Scored(kMatchPoints), 12768), Error);
-    EXPECT_THROW(AwardedScoreToCode(Scored(kImps), -7768), Error);
+    EXPECT_THROW(AwardedScoreToCode(Scored(ScoringMethod::kMatchPoints), 12768), Error);
+    EXPECT_THROW(AwardedScoreToCode(Scored(ScoringMethod::kImps), -7768), Error);
     // Decoding stays in 16 bits: a code far below the assigned range overflows
     // instead of wrapping round to a plausible score.
-    for (ScoringMethod method : {kMatchPoints, kImps, kAggregate}) {
+    for (ScoringMethod method : {ScoringMethod::kMatchPoints, ScoringMethod::kImps, ScoringMethod::kAggregate}) {
         try {
             CodeToAwardedScore(Scored(method), -32768);
-            ADD_FAILURE() << "method " << method;
+            ADD_FAILURE() << "method " << StoredScoring(method);
         } catch (const Error& e) {
-            EXPECT_EQ(e.number(), err::Overflow) << method;
+            EXPECT_EQ(e.number(), err::Overflow) << StoredScoring(method);
         }
     }
+}
+
+TEST(StoredScoringTest, NumbersMapBothWaysAndUnknownOnesNameNoMethod)
+{
+    const std::pair<int, ScoringMethod> known[] = {
+        {0, ScoringMethod::kMatchPoints}, {1, ScoringMethod::kImps}, {2, ScoringMethod::kAggregate}};
+    for (auto [stored, method] : known) {
+        EXPECT_EQ(ScoringFromStored(stored), method) << stored;
+        EXPECT_EQ(StoredScoring(method), stored) << stored;
+    }
+    for (int stored : {3, -1, 7})
+        EXPECT_EQ(ScoringFromStored(stored), std::nullopt) << stored;
+    // A value no reader makes is written as match points, never as stray bits.
+    EXPECT_EQ(StoredScoring(static_cast<ScoringMethod>(7)), 0);
 }
 
 TEST(ScoreNumbersTest, MultiplesAndWholeNumbers)
@@ -118,21 +137,22 @@ TEST_P(ScoreTextTest, ShowsTheBoardScore)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScoreTextTest,
-    ::testing::Values(ScoreTextCase{kMatchPoints, 7.125, 10171, false, "7.12", ""},  // half to even
-                      ScoreTextCase{kMatchPoints, 7.5, 20007, false, "(7.5)", ""},
-                      ScoreTextCase{kMatchPoints, 6, 10060, false, "60%", ""},
-                      ScoreTextCase{kImps, 6, 10060, false, "A+", ""}, ScoreTextCase{kImps, 6, 10044, false, "A-", ""},
-                      ScoreTextCase{kAggregate, 6, 10060, false, "60%", ""},
-                      ScoreTextCase{kAggregate, 60, 10060, true, "(60)", ""},
-                      ScoreTextCase{kMatchPoints, 5.456, 10151, false, "Av.", "5.46"},
-                      ScoreTextCase{kImps, 2, 10152, false, "A+", ""},
-                      ScoreTextCase{kAggregate, -30, 10150, true, "(-30)", ""},
-                      ScoreTextCase{kMatchPoints, 3.45, 10154, false, "3.4w", ""},
-                      ScoreTextCase{kMatchPoints, 3, 11000, false, "", ""}));
+    ::testing::Values(ScoreTextCase{ScoringMethod::kMatchPoints, 7.125, 10171, false, "7.12", ""},  // half to even
+                      ScoreTextCase{ScoringMethod::kMatchPoints, 7.5, 20007, false, "(7.5)", ""},
+                      ScoreTextCase{ScoringMethod::kMatchPoints, 6, 10060, false, "60%", ""},
+                      ScoreTextCase{ScoringMethod::kImps, 6, 10060, false, "A+", ""},
+                      ScoreTextCase{ScoringMethod::kImps, 6, 10044, false, "A-", ""},
+                      ScoreTextCase{ScoringMethod::kAggregate, 6, 10060, false, "60%", ""},
+                      ScoreTextCase{ScoringMethod::kAggregate, 60, 10060, true, "(60)", ""},
+                      ScoreTextCase{ScoringMethod::kMatchPoints, 5.456, 10151, false, "Av.", "5.46"},
+                      ScoreTextCase{ScoringMethod::kImps, 2, 10152, false, "A+", ""},
+                      ScoreTextCase{ScoringMethod::kAggregate, -30, 10150, true, "(-30)", ""},
+                      ScoreTextCase{ScoringMethod::kMatchPoints, 3.45, 10154, false, "3.4w", ""},
+                      ScoreTextCase{ScoringMethod::kMatchPoints, 3, 11000, false, "", ""}));
 
 TEST(FormatScoreValueTest, ColumnsLineUp)
 {
-    const FakeCompetitionView competition = Scored(kMatchPoints, 3);
+    const FakeCompetitionView competition = Scored(ScoringMethod::kMatchPoints, 3);
     const struct {
         double value;
         bool blankZero;
@@ -146,8 +166,8 @@ TEST(FormatScoreValueTest, ColumnsLineUp)
     for (const auto& c : cases)
         EXPECT_EQ(FormatScoreValue(competition, c.value, c.blankZero, c.html, c.decimals), QLatin1String(c.text))
             << c.value << " " << c.decimals;
-    EXPECT_EQ(ScoreFormatPattern(Scored(kMatchPoints, 2)), QStringLiteral("0.00"));
-    EXPECT_EQ(ScoreFormatPattern(Scored(kMatchPoints, 0)), QStringLiteral("0."));
+    EXPECT_EQ(ScoreFormatPattern(Scored(ScoringMethod::kMatchPoints, 2)), QStringLiteral("0.00"));
+    EXPECT_EQ(ScoreFormatPattern(Scored(ScoringMethod::kMatchPoints, 0)), QStringLiteral("0."));
 }
 
 }  // namespace

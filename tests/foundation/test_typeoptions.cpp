@@ -14,11 +14,11 @@ namespace {
 
 const QString kKey = QStringLiteral("Software\\Vantrow\\Quillmark");
 
-constexpr CompType kPairs{0, false};
-constexpr CompType kAggregate{1, false};
-constexpr CompType kButler{2, false};
-constexpr CompType kTeams{3, false};
-constexpr CompType kIndividual{2, true};
+constexpr CompType kPairs{BasicScoring::kMatchPoints, false};
+constexpr CompType kAggregate{BasicScoring::kAggregate, false};
+constexpr CompType kButler{BasicScoring::kPairsImps, false};
+constexpr CompType kTeams{BasicScoring::kTeamsImps, false};
+constexpr CompType kIndividual{BasicScoring::kPairsImps, true};
 
 class TypeOptionsTest : public testing::Test {
 protected:
@@ -51,11 +51,13 @@ TEST_P(TypeSuffix, ByCompetitionType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TypeSuffix,
-                         testing::Values(SuffixCase{kPairs, ""}, SuffixCase{CompType{7, false}, ""},
+                         testing::Values(SuffixCase{kPairs, ""},
+                                         SuffixCase{CompType{static_cast<BasicScoring>(7), false}, ""},
                                          SuffixCase{kAggregate, " Aggregate"}, SuffixCase{kButler, " Butler"},
-                                         SuffixCase{kTeams, " Teams"}, SuffixCase{CompType{4, false}, " Teams"},
+                                         SuffixCase{kTeams, " Teams"},
+                                         SuffixCase{CompType{BasicScoring::kTeamsVps, false}, " Teams"},
                                          SuffixCase{kIndividual, " Individual"},
-                                         SuffixCase{CompType{1, true}, " Individual"}));
+                                         SuffixCase{CompType{BasicScoring::kAggregate, true}, " Individual"}));
 
 TEST_F(TypeOptionsTest, NothingStoredGivesTheDefaultsAndTeamsFollowPairs)
 {

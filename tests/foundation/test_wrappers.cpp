@@ -111,7 +111,7 @@ protected:
 
 TEST_F(WrapperTest, TypeSettingsUseTheCurrentType)
 {
-    const CompType teams{3, false};
+    const CompType teams{BasicScoring::kTeamsImps, false};
     EXPECT_EQ(GetTypeSettingString(registry, teams, "HTML Heading", "Pairs Result", "Individual Result",
                                    "Butler Competition Result", "Teams Result", "Aggregate Result"),
               "Teams Result");

@@ -32,7 +32,7 @@ public:
     int current = 1;
     int filter = 0;
     bool mitchell = false;
-    int method = 0;
+    BasicScoring method = BasicScoring::kMatchPoints;
     bool handicapped = false;
     bool stratified = false;
     QMap<int, QString> strata;                // stratum -> description
@@ -63,8 +63,8 @@ public:
     bool IsSwiss() const override { return false; }
     bool IsSwissPairs() const override { return false; }
     bool IsVPdSwissPairs() const override { return false; }
-    int BasicScoringMethod() const override { return method; }
-    bool ScoredByMatchPoints() const override { return method == 0; }
+    BasicScoring BasicScoringMethod() const override { return method; }
+    bool ScoredByMatchPoints() const override { return method == BasicScoring::kMatchPoints; }
     bool IsHandicapped() const override { return handicapped; }
     void SetHandicapped(bool on) override
     {

@@ -344,7 +344,7 @@ protected:
         c.QualiFinal = true;
         c.P2POptionsViewed = true;
         c.SetDefaultBoardsPerSet(2);
-        e.result.SetScoring(kImps);
+        e.result.SetScoring(ScoringMethod::kImps);
         e.result.PrivilegedSetImpCalculationMethod(3);
         e.result.SetExtremesToIgnore(2);
         e.result.SetSortOrder(1);

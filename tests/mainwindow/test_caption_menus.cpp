@@ -42,7 +42,7 @@ TEST_P(CaptionTable, Reads)
 
 void Imps(EventModel& e, int method, int extremes = 1)
 {
-    e.result.SetScoring(kImps);
+    e.result.SetScoring(ScoringMethod::kImps);
     e.result.SetIMPCalculationMethod(method);
     e.result.SetExtremesToIgnore(extremes);
 }
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Halfway Butler Pairs Results: Club.prs"},
         CaptionCase{"FieldButler", [](EventModel& e) { Imps(e, 1); }, "/r/Club.prs",
                     "Field Butler Pairs Results: Club.prs"},
-        CaptionCase{"Aggregate", [](EventModel& e) { e.result.SetScoring(kAggregate); }, "/r/Club.prs",
+        CaptionCase{"Aggregate", [](EventModel& e) { e.result.SetScoring(ScoringMethod::kAggregate); }, "/r/Club.prs",
                     "Aggregate scored Pairs Results: Club.prs"},
         CaptionCase{"TeamsOfFour", [](EventModel& e) { e.competition.SetFormat(false, false, 2, 6); }, "/r/Match.prs",
                     "Teams of 4 Results: Match.prs"},

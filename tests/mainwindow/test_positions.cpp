@@ -155,7 +155,7 @@ TEST(Positions, FilteredSectionHeading)
 TEST(Positions, HandicappingOutsideMatchPointsIsSwitchedOffOnce)
 {
     PairsEvent e;
-    e.q.method = 2;
+    e.q.method = BasicScoring::kPairsImps;
     e.q.handicapped = true;
     e.q.sessions = 2;
     e.q.current = 2;

@@ -284,9 +284,9 @@ TEST_F(ResultEntryTest, AnOpenEntryWindowFollowsTheScoringMethodAndTheFormat)
     const QStringList pairs = {"NS", "EW", "Result", "NS Score", "EW Score"};
     EXPECT_EQ(headings(), pairs + QStringList({"NS Points", "EW Points"}));
 
-    program.Event().result.SetScoring(kImps);
+    program.Event().result.SetScoring(ScoringMethod::kImps);
     EXPECT_EQ(headings(), pairs + QStringList({"NS IMP", "EW IMP"}));
-    program.Event().result.SetScoring(kMatchPoints);
+    program.Event().result.SetScoring(ScoringMethod::kMatchPoints);
     EXPECT_EQ(headings(), pairs + QStringList({"NS Points", "EW Points"}));
 
     Competition().SetFormat(true, false, 0, 0);

@@ -41,7 +41,7 @@ TEST_F(ResultsFileTest, Version0FileReadsBoardsOldCompetitorsAndFileDate)
     EXPECT_EQ(e.result.GetCompetitor(2, false)->Name(false, false, false), "Brown & Green");
     EXPECT_EQ(e.result.GetCompetitor(2, false)->ParScore, 50.0);
     EXPECT_EQ(e.competition.DefaultBoardsPerSet(), 3);
-    EXPECT_EQ(e.result.Scoring(), kMatchPoints);
+    EXPECT_EQ(e.result.Scoring(), ScoringMethod::kMatchPoints);
     EXPECT_EQ(window.date, QDate(2003, 7, 14));
     EXPECT_EQ(host.fileName, path);
     EXPECT_EQ(host.fileVersion, 0);
@@ -57,7 +57,7 @@ TEST_F(ResultsFileTest, Version8FileReadsForcedMitchellButlerAndThousandNumbers)
 
     EventModel& e = Event();
     EXPECT_TRUE(e.competition.ForcedMitchell());
-    EXPECT_EQ(e.result.Scoring(), kImps);
+    EXPECT_EQ(e.result.Scoring(), ScoringMethod::kImps);
     EXPECT_EQ(e.result.IMPCalculationMethod(), 2);
     cBoard& board = BoardOf(*e.result.Board(1, 0, 1, false));
     ASSERT_EQ(board.ScoreLines(), 1);
@@ -107,7 +107,7 @@ TEST_F(ResultsFileTest, Version38FileRestoresEveryHeaderField)
     EXPECT_EQ(e.competition.Name(), "Club Pairs");
     EXPECT_EQ(window.date, QDate(2012, 3, 5));
     EXPECT_EQ(e.result.SortOrder(), 1);
-    EXPECT_EQ(e.result.Scoring(), kImps);
+    EXPECT_EQ(e.result.Scoring(), ScoringMethod::kImps);
     EXPECT_EQ(e.result.IMPCalculationMethod(), 3);
     EXPECT_EQ(e.result.ExtremesToIgnore(), 2);
     EXPECT_TRUE(e.competition.AdditiveHandicaps);

@@ -245,12 +245,13 @@ TEST_F(ModelTest, FormatAndRoundRobinTeamCount)
         int pairsPerTeam;
         bool matchPlay;
         int tables;
-        int format;
+        SeatingFormat format;
         int teams;
     };
     const Case cases[] = {
-        {false, 0, true, 4, 0, 1},  {true, 0, true, 4, 1, 1},   {false, 2, true, 4, 2, 1},
-        {false, 2, false, 4, 3, 4}, {false, 4, false, 6, 3, 3}, {false, 1, false, 4, 3, 1},
+        {false, 0, true, 4, SeatingFormat::kPairs, 1},       {true, 0, true, 4, SeatingFormat::kIndividual, 1},
+        {false, 2, true, 4, SeatingFormat::kTeamMatches, 1}, {false, 2, false, 4, SeatingFormat::kOtherTeams, 4},
+        {false, 4, false, 6, SeatingFormat::kOtherTeams, 3}, {false, 1, false, 4, SeatingFormat::kOtherTeams, 1},
     };
     for (const Case& c : cases) {
         competition.SetFormat(c.individual, false, c.pairsPerTeam, 4);

@@ -104,11 +104,11 @@ TEST_F(AdjustmentsTest, TeamsWordingUsesTheScoringUnitAndTheTeam)
     ASSERT_TRUE(team);
     Add(adjustkind::kTotal, 11, 0, 1);
     Add(adjustkind::kTotal, 99, 0, -3);
-    result.SetBasicScoringMethod(kBasicTeamsVps);
+    result.SetBasicScoringMethod(BasicScoring::kTeamsVps);
     EXPECT_EQ(list.Reason(1), QStringLiteral("Pair 11 (Team %1) awarded 1 VP.").arg(team->teamNo));
     EXPECT_EQ(list.Reason(2), QStringLiteral("Pair 99 fined 3 VP."));
     EXPECT_EQ(list.ReasonString(list.Adjustment(1), false), QStringLiteral("Pair 11 awarded 1 VP."));
-    result.SetBasicScoringMethod(kBasicTeamsImps);
+    result.SetBasicScoringMethod(BasicScoring::kTeamsImps);
     EXPECT_EQ(list.ReasonString(list.Adjustment(1), false), QStringLiteral("Pair 11 awarded 1 IMP."));
 }
 
@@ -188,7 +188,9 @@ TEST_F(AdjustmentsTest, TheScoringRunAppliesDiscountsAndOverrules)
         double points;
     };
     const OverruleCase cases[] = {
-        {kMatchPoints, 8.5, 8}, {kMatchPoints, 15, 12}, {kMatchPoints, -2, 0}, {kImps, 15, 15}, {kImps, -2.5, -2},
+        {ScoringMethod::kMatchPoints, 8.5, 8}, {ScoringMethod::kMatchPoints, 15, 12},
+        {ScoringMethod::kMatchPoints, -2, 0},  {ScoringMethod::kImps, 15, 15},
+        {ScoringMethod::kImps, -2.5, -2},
     };
     for (const OverruleCase& c : cases) {
         SCOPED_TRACE(c.amount);

@@ -512,7 +512,7 @@ TEST_F(BoardTest, Summaries)
     EXPECT_FALSE(board.SatNS(9));
 
     EXPECT_EQ(board.ExtraSpace(), 2);  // fractional match points
-    competition.view.scoring = kImps;
+    competition.view.scoring = ScoringMethod::kImps;
     EXPECT_EQ(board.ExtraSpace(), 0);
 
     cBoard& earlier = MakeBoard(9, 1, 2);

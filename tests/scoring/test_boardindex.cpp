@@ -79,10 +79,10 @@ TEST_F(BoardIndexTest, MissingBoardsOfTheMovementAreVisited)
     MakeBoard(10, 3);
 
     // Without a movement type the request is ignored: box 3 has board 10 only.
-    competition.movementType = 0;
+    competition.movementType = MovementKind::kNone;
     EXPECT_EQ(Walk(1, true, 0, 0), (std::vector<Position>{{10, 3}}));
 
-    competition.movementType = 1;
+    competition.movementType = MovementKind::kPartial;
     std::vector<bool> present;
     EXPECT_EQ(Walk(1, true, 0, 0, &present), (std::vector<Position>{{9, 3}, {10, 3}}));
     EXPECT_EQ(present, (std::vector<bool>{false, true}));
@@ -110,7 +110,7 @@ TEST_F(BoardIndexTest, AllSessionsWalkEachSessionInTurn)
 
 TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
 {
-    competition.movementType = 2;
+    competition.movementType = MovementKind::kFullCards;
     competition.maxMovementBox = 2;
     FakeMovementQueries movement;
     movement.expectedScores = 2;
@@ -129,7 +129,7 @@ TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
     competition.boxPlayedBy[{3, false}] = 2;
     EXPECT_TRUE(board.AllScoresPresent(0));
 
-    competition.movementType = 0;
+    competition.movementType = MovementKind::kNone;
     EXPECT_TRUE(board.AllScoresPresent(1));
     EXPECT_FALSE(board.AllScoresPresent(2));
 }
@@ -138,7 +138,7 @@ TEST_F(BoardIndexTest, AllScoresPresentAsksOnlyTheSectionsWhoseMovementsHoldTheB
 {
     // Section 1 plays boards 1-8 in box 1 and section 2 boards 1-4 in box 2, each
     // expecting two results a board; a section's lines count only for its own.
-    competition.movementType = 1;
+    competition.movementType = MovementKind::kPartial;
     competition.view.sections = 2;
     FakeMovementQueries first;
     first.highestBoardByBox[1] = 8;

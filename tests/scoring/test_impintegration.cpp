@@ -23,7 +23,7 @@ protected:
 
 TEST_F(ImpRunTest, ButlerIMPsReachTheCompetitorsCards)
 {
-    result.SetScoring(kImps);
+    result.SetScoring(ScoringMethod::kImps);
     result.SetIMPCalculationMethod(2);
     Boards({420, 420, 450, 170});
     ASSERT_TRUE(Driver().ScoreUp());
@@ -36,7 +36,7 @@ TEST_F(ImpRunTest, ButlerIMPsReachTheCompetitorsCards)
 
 TEST_F(ImpRunTest, TheAggregateRoundingOptionIsTheTypesBit24)
 {
-    result.SetScoring(kAggregate);
+    result.SetScoring(ScoringMethod::kAggregate);
     Boards({420, 450, 170, 100});
     Award(Board(1), 5, 105, award::kAveragePlus, award::kAverageMinus);
     ASSERT_TRUE(Driver().ScoreUp());

@@ -17,7 +17,7 @@ constexpr double kTolerance = 1e-9;
 
 class ImpScoringTest : public ScoringFixture {
 protected:
-    ImpScoringTest() { competition.view.scoring = kImps; }
+    ImpScoringTest() { competition.view.scoring = ScoringMethod::kImps; }
 
     // NS pairs 1, 2, ... against EW pairs 11, 12, ..., one line each.
     cBoard& BoardWith(const std::vector<int>& nsScores, int number = 1)
@@ -356,7 +356,7 @@ TEST(IMPScore, WinsAndLossesAreTalliedApart)
 
 class AggregateTest : public ImpScoringTest {
 protected:
-    AggregateTest() { competition.view.scoring = kAggregate; }
+    AggregateTest() { competition.view.scoring = ScoringMethod::kAggregate; }
 };
 
 TEST_F(AggregateTest, AwardsAreValuedAgainstTheirSidesFieldMean)

@@ -272,6 +272,8 @@ static_assert(std::is_same_v<decltype(std::declval<const CompetitionView&>().Sco
 static_assert(std::is_same_v<decltype(std::declval<const ResultsView&>().Scoring()), ScoringMethod>);
 static_assert(std::is_same_v<decltype(std::declval<const ResultsView&>().BasicScoringMethod()), BasicScoring>);
 static_assert(std::is_same_v<decltype(std::declval<const ScoringResults&>().BasicScoringMethod()), BasicScoring>);
+static_assert(!std::is_convertible_v<ScoringMethod, int> && !std::is_convertible_v<int, ScoringMethod>);
+static_assert(!std::is_convertible_v<BasicScoring, int> && !std::is_convertible_v<int, BasicScoring>);
 
 TEST_F(IntegrationTest, BothScoringCodesReachTheBoardsUnchanged)
 {
@@ -281,10 +283,10 @@ TEST_F(IntegrationTest, BothScoringCodesReachTheBoardsUnchanged)
         int extraSpace;  // the board's extra score width follows Scoring alone
     };
     const Case cases[] = {
-        {kMatchPoints, kBasicMatchPoints, 0},
-        {kImps, kBasicPairsImps, 0},
-        {kImps, kBasicTeamsVps, 0},
-        {kAggregate, kBasicAggregate, 2},
+        {ScoringMethod::kMatchPoints, BasicScoring::kMatchPoints, 0},
+        {ScoringMethod::kImps, BasicScoring::kPairsImps, 0},
+        {ScoringMethod::kImps, BasicScoring::kTeamsVps, 0},
+        {ScoringMethod::kAggregate, BasicScoring::kAggregate, 2},
     };
     cBoard& board = event.Board(1);
     for (const Case& c : cases) {
@@ -293,14 +295,14 @@ TEST_F(IntegrationTest, BothScoringCodesReachTheBoardsUnchanged)
         EXPECT_EQ(event.competition.Scoring(), c.scoring);
         EXPECT_EQ(event.competitionView.Scoring(), c.scoring);
         EXPECT_EQ(event.resultsView.BasicScoringMethod(), c.basic);
-        EXPECT_EQ(board.ExtraSpace(), c.extraSpace) << "scoring " << c.scoring;
+        EXPECT_EQ(board.ExtraSpace(), c.extraSpace) << "scoring " << StoredScoring(c.scoring);
     }
-    // The stored numbers are the ones files and settings hold.
-    EXPECT_EQ(static_cast<int>(kImps), 1);
-    EXPECT_EQ(static_cast<int>(kAggregate), 2);
-    EXPECT_EQ(static_cast<int>(kBasicAggregate), 1);
-    EXPECT_EQ(static_cast<int>(kBasicPairsImps), 2);
-    EXPECT_EQ(static_cast<int>(kBasicTeamsVps), 4);
+    // The numbers the codes stand for where files and settings hold them.
+    EXPECT_EQ(StoredScoring(ScoringMethod::kImps), 1);
+    EXPECT_EQ(StoredScoring(ScoringMethod::kAggregate), 2);
+    EXPECT_EQ(static_cast<int>(BasicScoring::kAggregate), 1);
+    EXPECT_EQ(static_cast<int>(BasicScoring::kPairsImps), 2);
+    EXPECT_EQ(static_cast<int>(BasicScoring::kTeamsVps), 4);
 }
 
 TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)

@@ -209,7 +209,7 @@ TEST_F(BoardScoringTest, PlainScoresAndASplitScoreTakeTheirShareOfTheField)
     Add(board, 3, 13, 170);
     cWeightedScores* set = &AddSplit(board, 4, 14, 420, 450);
 
-    ASSERT_TRUE(board.ScoreUp(6, kMatchPoints, 0));
+    ASSERT_TRUE(board.ScoreUp(6, ScoringMethod::kMatchPoints, 0));
 
     EXPECT_TRUE(board.ContainsWeightedScores);
     EXPECT_TRUE(board.ScoredUp());
@@ -256,7 +256,7 @@ TEST_F(BoardScoringTest, AwardsScoreByTheirKind)
         Add(b, 1, 11, 420);
         Add(b, 2, 12, 450);
         ASSERT_EQ(Award(b, 3, 13, c.code, c.code), boardcode::kStored) << c.name;
-        ASSERT_TRUE(b.ScoreUp(c.top, kMatchPoints, 0)) << c.name;
+        ASSERT_TRUE(b.ScoreUp(c.top, ScoringMethod::kMatchPoints, 0)) << c.name;
         EXPECT_EQ(b.ScoreLine(3)->ResultType(1), c.resultType) << c.name;
         EXPECT_DOUBLE_EQ(b.ScoreLine(3)->CompetitorScore(1), c.points) << c.name;
         EXPECT_EQ(Card(3, false, board).resultType, c.resultType) << c.name;
@@ -271,7 +271,7 @@ TEST_F(BoardScoringTest, AveragesTakeTheirCompetitorsPointsOnlyAfterwards)
     Add(board, 1, 11, 420);
     Add(board, 2, 12, 450);
     Award(board, 3, 13, award::kAveragePlus, award::kAverageMinus);
-    ASSERT_TRUE(board.ScoreUp(2, kMatchPoints, 0));
+    ASSERT_TRUE(board.ScoreUp(2, ScoringMethod::kMatchPoints, 0));
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(1), 0);
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(2), 0);
 
@@ -288,13 +288,13 @@ TEST_F(BoardScoringTest, TheSummaryIsEmptyWithoutWeightedScoresAndNamesTheSessio
     cBoard& board = MakeBoard(5);
     Add(board, 1, 11, 420);
     Add(board, 2, 12, 450);
-    board.ScoreUp(2, kMatchPoints, 0);
+    board.ScoreUp(2, ScoringMethod::kMatchPoints, 0);
     EXPECT_EQ(board.WeightedScoresSummary(false), QString());
     EXPECT_EQ(board.WeightedScoresSummary(true), QString());
 
     Award(board, 3, 13, award::kWeightedFirst, award::kWeightedFirst);
     board.ScoreLine(3)->GetWeightedScoresForSeat(1)->Line(1).Score = 420;
-    board.ScoreUp(4, kMatchPoints, 0);
+    board.ScoreUp(4, ScoringMethod::kMatchPoints, 0);
     EXPECT_TRUE(board.WeightedScoresSummary(false).startsWith(QStringLiteral("Board 5\r\n")));
     EXPECT_TRUE(board.WeightedScoresSummary(true).startsWith(QStringLiteral("<table><tr><th>Board 5</th></tr>\r\n")));
     competition.view.sessions = 2;

@@ -293,7 +293,7 @@ TEST_F(ScoreLineTest, DamagedRecordRaisesAndLeavesTheLineAsItWas)
 
 TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 {
-    results.basicScoringMethod = kBasicMatchPoints;
+    results.basicScoringMethod = BasicScoring::kMatchPoints;
     competition.view.decimals = 2;
     cScoreLine line = Line(3, 1005, -620, QStringLiteral("4h e="));
     line.SessionNo = 1;
@@ -328,7 +328,7 @@ TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 
 TEST_F(ScoreLineTest, TravellerLineOfPassedOutTeamsBoard)
 {
-    results.basicScoringMethod = kBasicTeamsImps;
+    results.basicScoringMethod = BasicScoring::kTeamsImps;
     competition.view.uniqueNumbers = true;
     cScoreLine line = Line(3, 5, 0, QStringLiteral("pass"));
     line.SetCompetitorScore(1, 1.5);
@@ -365,7 +365,7 @@ class TravellerAward : public ScoringFixture, public ::testing::WithParamInterfa
 TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
 {
     const AwardCase& c = GetParam();
-    results.basicScoringMethod = kBasicAggregate;  // aggregate: no points elements
+    results.basicScoringMethod = BasicScoring::kAggregate;  // aggregate: no points elements
     competition.view.uniqueNumbers = true;
     cScoreLine line(env);
     line.SetNS(3);
@@ -380,7 +380,7 @@ TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
         set.Line(1).Percent = 60;
         set.Line(1).ResultString = QStringLiteral("4S=");
         set.AddLine(40, QStringLiteral("3NT+1"), 430);
-        results.basicScoringMethod = kBasicMatchPoints;
+        results.basicScoringMethod = BasicScoring::kMatchPoints;
     }
     QString out;
     line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
@@ -410,7 +410,7 @@ struct PointsCase {
 
 void PrintTo(const PointsCase& c, std::ostream* os)
 {
-    *os << "method " << c.method;
+    *os << "method " << static_cast<int>(c.method);
 }
 
 class TravellerPoints : public ScoringFixture, public ::testing::WithParamInterface<PointsCase> {};
@@ -438,18 +438,19 @@ TEST_P(TravellerPoints, FollowTheScoringMethod)
     EXPECT_EQ(points, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, TravellerPoints,
-                         ::testing::Values(PointsCase{kBasicMatchPoints, "NS_MATCH_POINTS", "EW_MATCH_POINTS"},
-                                           PointsCase{kBasicAggregate, "", ""},
-                                           PointsCase{kBasicPairsImps, "NS_BUTLER_POINTS", "EW_BUTLER_POINTS"},
-                                           PointsCase{kBasicTeamsImps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"},
-                                           PointsCase{kBasicTeamsVps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"}));
+INSTANTIATE_TEST_SUITE_P(
+    Methods, TravellerPoints,
+    ::testing::Values(PointsCase{BasicScoring::kMatchPoints, "NS_MATCH_POINTS", "EW_MATCH_POINTS"},
+                      PointsCase{BasicScoring::kAggregate, "", ""},
+                      PointsCase{BasicScoring::kPairsImps, "NS_BUTLER_POINTS", "EW_BUTLER_POINTS"},
+                      PointsCase{BasicScoring::kTeamsImps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"},
+                      PointsCase{BasicScoring::kTeamsVps, "NS_CROSS_IMP_POINTS", "EW_CROSS_IMP_POINTS"}));
 
 TEST_F(ScoreLineTest, IndividualAwardTextLeavesOutSeatsThatRepeat)
 {
     competition.view.individual = true;
     competition.view.uniqueNumbers = true;
-    results.basicScoringMethod = kBasicAggregate;
+    results.basicScoringMethod = BasicScoring::kAggregate;
     cScoreLine line(env);
     line.SetNS(1);
     line.EW = 2;

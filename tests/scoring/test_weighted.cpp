@@ -113,7 +113,7 @@ protected:
 
 TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 {
-    competition.view.scoring = kImps;
+    competition.view.scoring = ScoringMethod::kImps;
     competition.view.decimals = 2;
     cScoreLine& line = SplitLine();
     set->PrepareForScoring();
@@ -131,7 +131,7 @@ TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 
 TEST_F(WeightedReportTest, TheTextReportPutsTheTotalsAfterFourTabs)
 {
-    competition.view.scoring = kImps;
+    competition.view.scoring = ScoringMethod::kImps;
     cScoreLine& line = SplitLine();
     set->SetPercent(1, 100);
     set->PrepareForScoring();
@@ -159,12 +159,12 @@ TEST_F(WeightedReportTest, UnderMatchPointsALineIsShownAgainstTheRestOfTheField)
 
 TEST_F(WeightedReportTest, TheBoardSummaryFollowsItsHeadingWithEachSplitsReport)
 {
-    competition.view.scoring = kImps;
+    competition.view.scoring = ScoringMethod::kImps;
     cScoreLine& line = SplitLine();
     cBoard& board = *results.Board(1, 0, 1, false);
     Add(board, 1, 11, 420);
     results.impMethod = 2;
-    ASSERT_TRUE(board.ScoreUp(0, kImps, 0));
+    ASSERT_TRUE(board.ScoreUp(0, ScoringMethod::kImps, 0));
     const QString html = board.WeightedScoresSummary(true);
     EXPECT_TRUE(html.startsWith(QStringLiteral("<table><tr><th>Board 1</th></tr>\r\n<tr><td>\r\n<table border=1>\r\n")))
         << html.toStdString();

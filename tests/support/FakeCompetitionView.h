@@ -16,7 +16,7 @@ struct FakeCompetitionView : CompetitionView {
     bool individual = false;
     bool forcedMitchell = false;
     bool uniqueNumbers = false;
-    ScoringMethod scoring = kMatchPoints;
+    ScoringMethod scoring = ScoringMethod::kMatchPoints;
     qint16 decimals = 4;
 
     qint16 NumberOfSections(qint16 session) const override

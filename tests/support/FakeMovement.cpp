@@ -30,11 +30,11 @@ std::shared_ptr<FakeMovement> FakeMovement::ScoreSheet()
     return movement;
 }
 
-int FakeMovement::MovementFormat() const
+SeatingFormat FakeMovement::MovementFormat() const
 {
     if (pairsPerTeam == 0)
-        return individual ? 1 : 0;
-    return matchPlay ? 2 : 3;
+        return individual ? SeatingFormat::kIndividual : SeatingFormat::kPairs;
+    return matchPlay ? SeatingFormat::kTeamMatches : SeatingFormat::kOtherTeams;
 }
 
 int FakeMovement::MaxPlayerNo(int direction, bool) const

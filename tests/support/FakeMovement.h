@@ -74,7 +74,7 @@ public:
     bool ValidMovement() const override { return full || !seating_.empty(); }
     bool IsSwissPairs() const override { return swissPairs; }
     QString MovementName() const override { return name_; }
-    int MovementFormat() const override;
+    SeatingFormat MovementFormat() const override;
 
     int MaxPlayerNo(int direction, bool flag) const override;
     int MaxTableNo() const override;

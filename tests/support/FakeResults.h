@@ -14,9 +14,9 @@ namespace qm {
 class FakeResults : public ResultsView {
 public:
     bool empty = true;
-    ScoringMethod scoring = kMatchPoints;
+    ScoringMethod scoring = ScoringMethod::kMatchPoints;
     int impMethod = 1;
-    BasicScoring basicScoringMethod = kBasicMatchPoints;
+    BasicScoring basicScoringMethod = BasicScoring::kMatchPoints;
     int currentSession = 1;
     int playedCompetitors = 0;
     std::vector<int> northSouth;

@@ -17,7 +17,7 @@ namespace qm {
 
 struct FakeScoringCompetition : ScoringCompetition {
     FakeCompetitionView view;  // sections, sessions, format flags, scoring, decimals
-    int movementType = 0;
+    MovementKind movementType = MovementKind::kNone;
     std::map<std::pair<int, int>, const MovementQueries*> movements;  // (section, session)
     int boardsPerSet = 2;
     std::map<int, cIntegerList> boxes;           // session -> the movements' boxes
@@ -54,7 +54,7 @@ struct FakeScoringCompetition : ScoringCompetition {
             text += ew ? QStringLiteral("EW") : QStringLiteral("NS");
         return text;
     }
-    int MovementType() const override { return movementType; }
+    MovementKind MovementType() const override { return movementType; }
     const MovementQueries* GetMovement(int section, int session) const override
     {
         auto it = movements.find({section, session});

@@ -24,7 +24,7 @@ public:
     int sortOrder = 1;
     int sectionFilter = 0;
     bool mitchell = false;
-    BasicScoring basicScoringMethod = kBasicMatchPoints;
+    BasicScoring basicScoringMethod = BasicScoring::kMatchPoints;
     int currentSession = 1;
     std::set<std::pair<int, bool>> competitors;          // (number, ew) made sure to exist
     std::vector<std::tuple<int, bool, int, int>> poles;  // (number, ew, session, pole)

@@ -165,7 +165,7 @@ void MainWindow::DoDataEntry_Click()
 void MainWindow::DataEntry()
 {
     cCompetition& competition = state_.program.Event().competition;
-    if (competition.MovementType() == 0 && !competition.BoardsPerSetKnown()) {
+    if (competition.MovementType() == MovementKind::kNone && !competition.BoardsPerSetKnown()) {
         if (!askBps_)
             askBps_ = new frmAskBPS(this);
         askBps_->Initialise(false, competition.IsTeams(), competition.PairsPerTeam());
