@@ -42,7 +42,10 @@ bool ToByte(QChar ch, unsigned char* byte)
 QString Decode(const char* data, qsizetype size)
 {
     QString out;
-    out.resize(size);
+    if (size > 0)
+        out = QString(size, Qt::Uninitialized);  // one allocation, nothing to copy
+    else
+        out.resize(size);
     QChar* dst = out.data();
     for (qsizetype i = 0; i < size; ++i)
         dst[i] = ToChar(static_cast<unsigned char>(data[i]));

@@ -411,12 +411,22 @@ std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int section
 {
     PoolIndex& index = poolIndex_[&pool == &eastWest_ ? 1 : 0];
     if (index.pool != &pool || index.generation != pool.generation()) {
-        index.pool = &pool;
+        // A competitor added at the end (as reading a file makes them) extends the
+        // index; any other change rebuilds it.
+        int from = 0;
+        if (index.pool == &pool && index.usable && index.generation + 1 == pool.generation() && index.count >= 1
+            && index.count + 1 == pool.size() && pool.keyAt(index.count - 1) == index.lastKey) {
+            from = index.count;
+        } else {
+            index.pool = &pool;
+            index.positions.clear();
+            index.usable = true;
+        }
         index.generation = pool.generation();
-        index.positions.clear();
-        index.usable = true;
+        index.count = pool.size();
+        index.lastKey = index.count >= 1 ? pool.keyAt(index.count - 1) : QString();
         // Keys are "N<number>S0", upper case; combined numbers are 16-bit.
-        for (int i = 0; i < pool.size() && index.usable; ++i) {
+        for (int i = from; i < pool.size() && index.usable; ++i) {
             const QString& key = pool.keyAt(i);
             bool ok = key.size() > 3 && key.startsWith(u'N') && key.endsWith(QStringLiteral("S0"));
             const int number = ok ? QStringView(key).mid(1, key.size() - 3).toInt(&ok) : 0;

@@ -296,6 +296,8 @@ private:
         const CompetitorPool* pool = nullptr;
         quint64 generation = 0;
         bool usable = false;
+        int count = 0;               // keys indexed
+        QString lastKey;             // the last of them
         std::vector<int> positions;  // by number from 0; -1 for none
     };
     mutable std::array<PoolIndex, 2> poolIndex_;

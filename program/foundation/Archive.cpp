@@ -3,6 +3,8 @@
 #include "platform/Codec1252.h"
 #include "platform/Error.h"
 
+#include <algorithm>
+
 namespace qm {
 
 void ArchiveString(BinaryWriter& file, const QString& text)
@@ -51,6 +53,28 @@ QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd)
 qint16 RestoreInteger(BinaryReader& file)
 {
     return file.readI16();
+}
+
+QString RestoredTexts::Restore(BinaryReader& file)
+{
+    const qint16 length = file.readI16();
+    if (length <= 0)
+        return QString();
+    const QByteArrayView bytes = file.readView(length);
+    // Plain ASCII reads the same in any code page, so it compares with what is kept
+    // byte for character; anything else is decoded afresh.
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return cp1252::Decode(bytes.data(), bytes.size());
+    const QLatin1StringView text(bytes.data(), bytes.size());
+    for (const QString& kept : recent_)
+        if (kept.size() == text.size() && kept == text)
+            return kept;
+    QString made = cp1252::Decode(bytes.data(), bytes.size());
+    recent_[next_] = made;
+    next_ = (next_ + 1) % recent_.size();
+    return made;
 }
 
 }  // namespace qm

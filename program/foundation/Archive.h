@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+
 namespace qm {
 
 // Length, then the characters. More than 32767 characters raises the overflow error
@@ -31,5 +33,17 @@ QString RestoreString(BinaryReader& file);
 // ignoreEnd true a run past the end raises InputPastEndOfFile.
 QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd);
 qint16 RestoreInteger(BinaryReader& file);
+
+// RestoreString for a reader of many records whose texts repeat (contracts, lead
+// cards): a text equal to one of the last few it gave shares that one's characters
+// instead of taking a copy of its own. The texts and their checks are RestoreString's.
+class RestoredTexts {
+public:
+    QString Restore(BinaryReader& file);
+
+private:
+    std::array<QString, 8> recent_;
+    size_t next_ = 0;
+};
 
 }  // namespace qm

@@ -444,6 +444,7 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
 {
     const int v = st.version;
     std::optional<BoardConflictAnswer::Choice> remembered;
+    RestoredTexts texts;  // contracts and lead cards repeat from board to board
     for (;;) {
         // A board number below 1 ends the list; the session and box follow a board's number.
         BoardRecordKey key;
@@ -468,7 +469,8 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
             bool keep = true;
             bool discard = false;
             if (!board) {
-                board = e.result.NewBoard(key.boardNo, key.boxNo, key.sessionNo, false);
+                // Just looked for and not there: made without looking again.
+                board = e.result.NewBoard(key.boardNo, key.boxNo, key.sessionNo, true);
             } else if (BoardOf(*board).HasBeenPlayed()) {
                 BoardConflictAnswer::Choice choice;
                 if (remembered) {
@@ -489,7 +491,7 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
                 return;
             }
             cBoard& target = BoardOf(*board);
-            target.Recover(in, keep, v, st.warnings);
+            target.Recover(in, keep, v, st.warnings, &texts);
             // Competitor numbers are never negative; the competitor list and the writer
             // rely on it.
             for (int line = 1; line <= target.ScoreLines(); ++line) {

@@ -568,7 +568,7 @@ namespace {
 
 // Reads the line count and the lines of a board record, all or nothing.
 std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int formatNumber, qint16 boardNo,
-                                    QStringList& warnings)
+                                    QStringList& warnings, RestoredTexts& texts)
 {
     const qint16 count = RestoreInteger(in);
     if (count < 0)
@@ -579,7 +579,7 @@ std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int
     lines.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         auto line = std::make_shared<cScoreLine>(env);
-        line->Recover(in, formatNumber, boardNo, warnings);
+        line->Recover(in, formatNumber, boardNo, warnings, &texts);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -587,10 +587,13 @@ std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int
 
 }  // namespace
 
-void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings)
+void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings,
+                     RestoredTexts* texts)
 {
     QStringList newWarnings;
-    const std::vector<ScoreLinePtr> lines = ReadLines(*env_, in, formatNumber, boardNo, newWarnings);
+    RestoredTexts own;
+    const std::vector<ScoreLinePtr> lines =
+        ReadLines(*env_, in, formatNumber, boardNo, newWarnings, texts ? *texts : own);
     // Adding a line can still fail (an order of play with none after it): the board
     // then gets its old lines back.
     std::vector<ScoreLinePtr> oldLines = lines_;
@@ -602,6 +605,7 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
             scored_ = false;
             published_ = false;
         }
+        lines_.reserve(lines_.size() + lines.size());
         for (const ScoreLinePtr& line : lines) {
             line->SessionNo = SessionNo;
             if (AddScoreLine(line))
@@ -629,7 +633,8 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
 void cBoard::IgnoreResult(BinaryReader& in, int formatNumber) const
 {
     QStringList scratch;
-    ReadLines(*env_, in, formatNumber, boardNo, scratch);
+    RestoredTexts texts;
+    ReadLines(*env_, in, formatNumber, boardNo, scratch, texts);
 }
 
 bool cBoard::AddScoreLine(const ScoreLinePtr& line)

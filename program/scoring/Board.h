@@ -165,8 +165,9 @@ public:
     static BoardRecordKey RecoverKey(BinaryReader& in, int formatNumber);
     // Reads the line count and the lines. A damaged record raises and leaves the board
     // as it was; lines dropped because they clash with an earlier one are reported in
-    // warnings.
-    void Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings);
+    // warnings. texts, when given, is shared by the records of one file.
+    void Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings,
+                 RestoredTexts* texts = nullptr);
     void IgnoreResult(BinaryReader& in, int formatNumber) const;
     // Adds a line read from a file; false when it clashes and was dropped.
     bool AddScoreLine(const ScoreLinePtr& line);

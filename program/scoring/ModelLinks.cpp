@@ -205,6 +205,10 @@ BasicScoring ResultsForScoring::BasicScoringMethod() const
 
 void ResultsForScoring::MakeSureCompetitorExists(int number, bool ew)
 {
+    // Asked for every seat of every line read: the lookup without a share answers
+    // when the competitor is there.
+    if (number != 0 && r_.FindCompetitor(number, ew))
+        return;
     r_.MakeSureCompetitorExists(number, ew);
 }
 

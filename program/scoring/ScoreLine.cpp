@@ -312,7 +312,8 @@ void cScoreLine::Archive(BinaryWriter& out, int formatNumber)
                 set->Save(out, formatNumber);
 }
 
-void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings)
+void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings,
+                         RestoredTexts* texts)
 {
     cScoreLine line(*env_);
     const bool individual = env_->competition->Individual();
@@ -331,9 +332,9 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
     }
     line.nsScore_ = RestoreInteger(in);
     if (formatNumber >= 1)
-        line.ContractEtc = RestoreString(in);
+        line.ContractEtc = texts ? texts->Restore(in) : RestoreString(in);
     if (formatNumber >= 16)
-        line.LeadCard = RestoreString(in);
+        line.LeadCard = texts ? texts->Restore(in) : RestoreString(in);
 
     bool codesStored = true;
     if (formatNumber < 4) {

@@ -21,6 +21,7 @@ namespace qm {
 
 class BinaryReader;
 class BinaryWriter;
+class RestoredTexts;
 struct ScoringEnv;
 
 // Relation codes of ComparePlayers.
@@ -131,7 +132,10 @@ public:
     // ---- Files and export ----
     void Archive(BinaryWriter& out, int formatNumber);
     // Reads a record; on any failure the line is left as it was.
-    void Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings);
+    // With texts, the contract and lead card share the characters of equal texts read
+    // before them.
+    void Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings,
+                 RestoredTexts* texts = nullptr);
     // Appends the TRAVELLER_LINE element (CR LF line ends) to out.
     void OutputP2PTravellerInfo(QString& out, int section, int boxNo, int boardNo, const QString& indent,
                                 const QString& teamDirection) const;

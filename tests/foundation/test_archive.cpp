@@ -130,6 +130,49 @@ TEST(Restore, ReadingPastTheEndIsReportedNotInvented)
     EXPECT_THROW(RestoreInteger(integer), Error);
 }
 
+// A reader of many records gives what RestoreString gives, text for text, whatever
+// it kept from earlier ones: the same length with other characters, code-page
+// characters beyond ASCII, empty and absent texts, and more texts than it keeps.
+TEST(Restore, RepeatedTextsReadAsRestoreStringReadsThem)
+{
+    BinaryWriter w;
+    const QList<QByteArray> texts{
+        "4S= N", "4S+1 N", "4S= N", "4S= S", "",  "SA", Bytes({0x80, 'A'}), Bytes({0x81, 'A'}), "?A", "1", "2",
+        "3",     "4",      "5",     "6",     "7", "8",  "4S+1 N",           Bytes({0x80, 'A'}), "SA"};
+    for (const QByteArray& text : texts) {
+        w.writeI16(static_cast<qint16>(text.size()));
+        w.writeBytes(text);
+    }
+    w.writeI16(-1);
+    w.writeI16(3);
+    const QByteArray bytes = w.take();
+    BinaryReader plain(bytes);
+    BinaryReader shared(bytes);
+    RestoredTexts restored;
+    for (const QByteArray& text : texts) {
+        const QString expected = RestoreString(plain);
+        const QString got = restored.Restore(shared);
+        EXPECT_EQ(got, expected) << text.toHex().constData();
+        EXPECT_EQ(got.isNull(), expected.isNull()) << text.toHex().constData();
+    }
+    EXPECT_EQ(restored.Restore(shared), QString()) << "a negative length";
+    EXPECT_EQ(shared.position(), plain.position() + 2);
+    EXPECT_THROW(restored.Restore(shared), Error) << "a text running past the end";
+}
+
+TEST(Restore, RepeatedTextSharesTheCharactersOfTheEarlierOne)
+{
+    BinaryWriter w;
+    for (int i = 0; i < 2; ++i)
+        ArchiveString(w, QStringLiteral("3NT-2 W"));
+    BinaryReader r(w.take());
+    RestoredTexts restored;
+    const QString first = restored.Restore(r);
+    const QString second = restored.Restore(r);
+    EXPECT_EQ(second, QStringLiteral("3NT-2 W"));
+    EXPECT_EQ(first.constData(), second.constData());
+}
+
 TEST(Restore, EveryByteValueSurvivesDecodeAndEncode)
 {
     QByteArray all;
