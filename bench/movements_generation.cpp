@@ -42,7 +42,7 @@ void BM_GenerateCheckAndRoundTripMitchell(benchmark::State& state)
 
     qm::WizardSettings settings;
     settings.Mitchell.Tables = 30;
-    settings.Mitchell.Switches = qm::SwitchSchedule{16};
+    settings.Mitchell.Switches = qm::cSwitchSchedule{16};
     for (auto _ : state) {
         qm::cMovement movement(context);
         movement.InitialiseFromWizard(1, settings);

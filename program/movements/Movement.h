@@ -35,7 +35,7 @@ struct WizardSettings;
 struct MitchellWizardSettings;
 struct HowellWizardSettings;
 struct WizTableRow;
-class SwitchSchedule;
+class cSwitchSchedule;
 class BinaryReader;
 class BinaryWriter;
 
@@ -473,7 +473,7 @@ private:
     QString RoundOneSeatCode(int pair) const;
     void AdvanceThreeTablePairs(OneBased<qint16>& column) const;
     void MarkArrowSwitches(const WizardSettings& settings);
-    void SwitchPairs(TableRecord& table, const SwitchSchedule& schedule);
+    void SwitchPairs(TableRecord& table, const cSwitchSchedule& schedule);
     // Triples.
     int TableTriplesPattern(int table) const;
     int StanzaPattern(int table, int s) const;

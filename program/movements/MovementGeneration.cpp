@@ -25,14 +25,6 @@ struct WizTableRow {
     OneBased<qint16> BoardSet;
 };
 
-cIntegerList SwitchSchedule::ToIntegerList() const
-{
-    cIntegerList list;
-    for (int round : rounds_)
-        list.Add(ToInt16(round, kMovementSource));
-    return list;
-}
-
 namespace {
 
 Error Refusal(const QString& message)
@@ -58,7 +50,7 @@ QString TableCode(int table, const char* suffix = "")
 }
 
 // The rounds of a schedule among 1 .. rounds, joined by "&".
-QString ScheduleText(const SwitchSchedule& schedule, int rounds, cIntegerList* collect = nullptr)
+QString ScheduleText(const cSwitchSchedule& schedule, int rounds, cIntegerList* collect = nullptr)
 {
     QStringList parts;
     const cIntegerList listed = schedule.ToIntegerList();
@@ -633,7 +625,7 @@ void cMovement::AdvanceThreeTablePairs(OneBased<qint16>& column) const
 
 // ---- Arrow switches -----------------------------------------------------------
 
-void cMovement::SwitchPairs(TableRecord& table, const SwitchSchedule& schedule)
+void cMovement::SwitchPairs(TableRecord& table, const cSwitchSchedule& schedule)
 {
     bool switched = false;
     for (int r = 1; r <= table.NS.size() && r <= table.EW.size(); ++r) {
@@ -661,7 +653,7 @@ void MaskSeatLetters(QString& text)
 void cMovement::MarkArrowSwitches(const WizardSettings& settings)
 {
     if (settings.Choice == WizardChoice::Mitchell) {
-        const SwitchSchedule& schedule = settings.Mitchell.Switches;
+        const cSwitchSchedule& schedule = settings.Mitchell.Switches;
         if (schedule.Count() < 1)
             return;
         const QString list = ScheduleText(schedule, maxRoundsPerTable_);
@@ -679,7 +671,7 @@ void cMovement::MarkArrowSwitches(const WizardSettings& settings)
         const auto found = howell.Switches.find(n);
         if (found == howell.Switches.end() || found->second.Count() < 1)
             continue;
-        const SwitchSchedule& schedule = found->second;
+        const cSwitchSchedule& schedule = found->second;
         const QString list = ScheduleText(schedule, maxRoundsPerTable_, &m_ArrowList);
         int where = 0;
         bool sitsNS = false;

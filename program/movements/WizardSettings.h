@@ -3,36 +3,18 @@
 // movement and, for a Mitchell or a Howell, the choices made on its pages. The
 // generators read nothing else of the wizard.
 
-#include "program/foundation/IntegerList.h"
+#include "program/movements/SwitchSchedule.h"
 
 #include <map>
-#include <set>
 #include <vector>
 
 namespace qm {
-
-// The rounds at which the two pairs of a table change direction: from a listed
-// round on they are switched, until the next listed round switches them back.
-class SwitchSchedule {
-public:
-    SwitchSchedule() = default;
-    SwitchSchedule(std::initializer_list<int> rounds) : rounds_(rounds) {}
-
-    void Add(int round) { rounds_.insert(round); }
-    int Count() const { return static_cast<int>(rounds_.size()); }
-    bool SwitchRound(int round) const { return rounds_.count(round) != 0; }
-    // The listed rounds in ascending order.
-    cIntegerList ToIntegerList() const;
-
-private:
-    std::set<int> rounds_;
-};
 
 enum class WizardChoice { SwissPairs, TwoTableTeams, Mitchell, Howell };
 
 struct MitchellWizardSettings {
     int Tables = 0;
-    SwitchSchedule Switches;
+    cSwitchSchedule Switches;
     bool SharedBoards = false;  // share boards rather than skip (even tables)
     bool Replay = false;        // with a skip: play the round-1 opponents again at the end
     bool SamePairNos = false;   // the EW pairs are numbered 1 .. Tables
@@ -61,7 +43,7 @@ struct HowellWizardSettings {
     bool ThreeQuarterHowell = false;
     int FirstStationary = 0;
     int LastStationary = 0;
-    std::map<int, SwitchSchedule> Switches;
+    std::map<int, cSwitchSchedule> Switches;
     // The rover (pair 2 x Tables + 1): table 0 means none.
     int RoverTable = 0;
     bool RoverNS = true;

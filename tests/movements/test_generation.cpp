@@ -57,7 +57,7 @@ protected:
         s.Howell.ThreeQuarterHowell = true;
         s.Howell.FirstStationary = 11;
         s.Howell.LastStationary = 14;
-        s.Howell.Switches[13] = SwitchSchedule{3};
+        s.Howell.Switches[13] = cSwitchSchedule{3};
         return s;
     }
 
@@ -337,7 +337,7 @@ TEST_F(GenerationTest, ArrowPairMissingFromRoundOneIsRefused)
 {
     WizardSettings s = ThreeQuarterHowell();
     s.Howell.LastStationary = 15;
-    s.Howell.Switches[15] = SwitchSchedule{4};
+    s.Howell.Switches[15] = cSwitchSchedule{4};
     cMovement& m = Make();
     EXPECT_TRUE(ExpectError([&] { m.InitialiseFromWizard(1, s); }, kUserError,
                             QStringLiteral("Arrow pair 15 not found in 1st round"), kMovementSource));
@@ -428,7 +428,7 @@ TEST_F(GenerationTest, TwoTableRevolvingTeams)
 TEST_F(GenerationTest, ArrowSwitchedMitchell)
 {
     WizardSettings s = Mitchell(7);
-    s.Mitchell.Switches = SwitchSchedule{7};
+    s.Mitchell.Switches = cSwitchSchedule{7};
     cMovement& m = Generate(s);
     EXPECT_EQ(m.MovementName(), QStringLiteral("7-Table Arrow Switched Mitchell"));
     cMovement& plain = Generate(Mitchell(7));
@@ -441,7 +441,7 @@ TEST_F(GenerationTest, ArrowSwitchedMitchell)
         EXPECT_TRUE(m.IsArrowSwitch(t, 7)) << t;
     }
 
-    s.Mitchell.Switches = SwitchSchedule{5, 6};
+    s.Mitchell.Switches = cSwitchSchedule{5, 6};
     cMovement& twice = Generate(s);
     EXPECT_EQ(twice.Table(3).NSInstructions, QStringLiteral("#A3~5&6"));
     EXPECT_EQ(Ints(twice.m_ArrowList), (std::vector<int>{5, 6}));
@@ -493,7 +493,7 @@ std::vector<SweepCase> SweepCases()
                         meetings);
                 }
         }
-        add("switched", [tables](SweepCase& c) { c.settings.Mitchell.Switches = SwitchSchedule{tables}; });
+        add("switched", [tables](SweepCase& c) { c.settings.Mitchell.Switches = cSwitchSchedule{tables}; });
     }
     auto howell = [](const std::string& name, const Grid& grid, int boards) {
         SweepCase c{name, {}, 1, Meetings::ExactlyOnce, false};
@@ -512,7 +512,7 @@ std::vector<SweepCase> SweepCases()
     h.ThreeQuarterHowell = true;
     h.FirstStationary = 11;
     h.LastStationary = 14;
-    h.Switches[13] = SwitchSchedule{3};
+    h.Switches[13] = cSwitchSchedule{3};
     cases.push_back(threeQuarter);
     for (bool contiguous : {true, false})
         for (int table2 = 2; table2 <= 5; ++table2)
