@@ -1,0 +1,57 @@
+#pragma once
+// The table sequence of a Mitchell rover as the director types it: one entry a
+// round, separated by ",", each a table number or "-" for a round the rover sits
+// out. The filter keeps only what can be such a sequence for the number of tables;
+// the warning names tables visited twice and a rover playing in round 1.
+
+#include "program/foundation/IntegerList.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace qm {
+
+class EditBox;
+
+// The sequence a dialog starts from: "-" then every table once, or "-," where
+// there is no usual one.
+QString DefaultRoverSequence(int tables);
+
+struct FilteredRoverSequence {
+    QString text;
+    cIntegerList repeated;  // tables named more than once
+};
+
+// Drops what cannot belong to a sequence over the given tables, adds a "-" before
+// a comma that closes an empty entry, and moves the selection with the characters
+// it stands on.
+FilteredRoverSequence FilterRoverSequence(const QString& text, int tables, int& selStart, int& selEnd);
+// The warning to show over a filtered sequence; "" when none.
+QString RoverSequenceWarning(const FilteredRoverSequence& sequence);
+// The table of each round (index 0 is round 1): 0 for "-" or an empty entry.
+std::vector<int> ProcessMitchellRovers(const QString& text);
+
+// The rover dialog's state: the tables, the sequence and its warning, the seat and
+// whether the dialog was cancelled.
+class MitchellRoverDialogState {
+public:
+    void Initialise(int tables, EditBox& box);
+    // The sequence box changed: filters it and updates the warning.
+    void SequenceChanged(EditBox& box);
+    void OK(const QString& sequence);
+
+    bool Cancelled = true;
+    bool SitsNS = true;  // kept from one use to the next
+    QString Warning() const { return warning_; }
+    int Tables() const { return tables_; }
+    const std::vector<int>& RoverTables() const { return roverTables_; }
+
+private:
+    int tables_ = 0;
+    bool busy_ = false;
+    QString warning_;
+    std::vector<int> roverTables_;
+};
+
+}  // namespace qm

@@ -1,0 +1,18 @@
+#pragma once
+// What the movement wizard asks of the main window.
+
+#include <QString>
+
+namespace qm {
+
+class MovementWizardHost {
+public:
+    virtual ~MovementWizardHost() = default;
+    // The file name for a new movement card from the save dialog (no particular
+    // section); "" when the director cancels.
+    virtual QString GetMovementFileName() = 0;
+    // The folder movement cards are kept in.
+    virtual QString DefaultMovementDirectory() const = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,31 @@
+#pragma once
+// The main window as the movement wizard sees it: the save dialog answers from a
+// queue the test fills (an unexpected dialog fails the test and is cancelled).
+
+#include "program/wizards/MovementWizardHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace qm {
+
+class FakeWizardHost : public MovementWizardHost {
+public:
+    QStringList fileNames;  // the save dialog's answers, in order; "" cancels
+    int asked = 0;
+    QString folder = QStringLiteral("/movements");
+
+    QString GetMovementFileName() override
+    {
+        ++asked;
+        if (fileNames.isEmpty()) {
+            ADD_FAILURE() << "the wizard asked for a movement file name the test did not expect";
+            return QString();
+        }
+        return fileNames.takeFirst();
+    }
+    QString DefaultMovementDirectory() const override { return folder; }
+};
+
+}  // namespace qm

@@ -1,0 +1,268 @@
+// The movement wizard without its window: caption, automatic title, the checks that
+// enable OK, the Mitchell page, and the OK road through the real generator.
+#include "tests/wizards/WizardFixture.h"
+
+#include "tests/support/MovementChecker.h"
+
+#include <QFile>
+
+namespace qm {
+namespace {
+
+TEST_F(WizardTest, CaptionNamesTheSectionAndTheRoundOfAMultiSessionEvent)
+{
+    EXPECT_EQ(Wizard().Caption(), QStringLiteral("Movement Wizard"));
+    EXPECT_EQ(Wizard().Mitchell().tables, 7);
+    EXPECT_EQ(Wizard().Mitchell().tablesText, QStringLiteral("7"));
+    EXPECT_EQ(Wizard().NewMovement, nullptr);
+    EXPECT_TRUE(Wizard().OKEnabled());
+
+    competition.MakeSureSectionExists(3, 2);
+    results.currentSession = 3;
+    Wizard().NewMovement = std::make_shared<cMovement>(Context());
+    Wizard().SetToDefaults(2, 0);
+    EXPECT_EQ(Wizard().Caption(), QStringLiteral("Movement Wizard  (Section B, Round 3)"));
+    EXPECT_EQ(Wizard().NewMovement, nullptr);
+    Wizard().SetToDefaults(0, MovementWizardState::SwissTabNo());
+    EXPECT_EQ(Wizard().Caption(), QStringLiteral("Movement Wizard  (Round 3)"));
+    EXPECT_EQ(Wizard().Page(), WizardPage::SwissPairs);
+}
+
+TEST_F(WizardTest, TitleFollowsTheMitchellChoices)
+{
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("7 table two-winner Mitchell"));
+    TypeTables(QStringLiteral("8"));
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("8 table two-winner relay Mitchell"));
+    Wizard().SetSkip(true);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("8 table two-winner skip Mitchell"));
+
+    TypeTables(QStringLiteral("7"));
+    Wizard().ArrowRoundClicked(7, true);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("7 table Mitchell, arrow switch last round"));
+    Wizard().MitchellRoverChosen({0, 1, 3, 5, 7, 2, 4}, true);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("7 table Mitchell, arrow switch last round with Rover"));
+}
+
+TEST_F(WizardTest, TypedTitleSurvivesChangesButNotTheScrollerOrATab)
+{
+    Wizard().TitleTyped(QStringLiteral("Tuesday"));
+    Wizard().ArrowRoundClicked(7, true);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("Tuesday"));
+    Wizard().TableScrolled(9);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("9 table Mitchell, arrow switch last 3 rounds."));
+
+    Wizard().TitleTyped(QStringLiteral("Tuesday"));
+    Wizard().SelectPage(WizardPage::Mitchell);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("9 table Mitchell, arrow switch last 3 rounds."));
+
+    Wizard().TitleTyped(QStringLiteral("Tuesday"));
+    Wizard().TitleLeft();
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("Tuesday"));
+    Wizard().TitleTyped(QStringLiteral("   "));
+    Wizard().TitleLeft();
+    EXPECT_FALSE(Wizard().TitleEdited());
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("9 table Mitchell, arrow switch last 3 rounds."));
+}
+
+TEST_F(WizardTest, FewerThanThreeTablesOrSwitchingEveryRoundKeepOKDisabled)
+{
+    for (const char* text : {"", "0", "1", "2"}) {
+        TypeTables(QString::fromLatin1(text));
+        EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("Please select at least 3 tables")) << text;
+        EXPECT_FALSE(Wizard().OKEnabled()) << text;
+        EXPECT_FALSE(Wizard().Mitchell().roverEnabled) << text;
+    }
+    TypeTables(QStringLiteral("100"));
+    EXPECT_EQ(Wizard().Mitchell().tablesText, QStringLiteral("10"));
+    EXPECT_EQ(Wizard().Mitchell().tables, 10);
+    EXPECT_TRUE(Wizard().OKEnabled());
+
+    TypeTables(QStringLiteral("7"));
+    Wizard().ArrowRoundClicked(1, true);
+    EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("You cannot arrow switch all rounds"));
+    EXPECT_FALSE(Wizard().OKEnabled());
+    Wizard().ArrowRoundClicked(3, true);
+    EXPECT_EQ(Wizard().ErrorMsg(), QString());
+    EXPECT_TRUE(Wizard().OKEnabled());
+}
+
+TEST_F(WizardTest, SamePairNumbersAndArrowSwitchesExcludeEachOther)
+{
+    Wizard().SetSamePairNos(true);
+    EXPECT_FALSE(Wizard().Mitchell().ewPairEnabled);
+    EXPECT_EQ(Wizard().Mitchell().firstEWPair, 1);
+    Wizard().ArrowRoundClicked(4, true);
+    EXPECT_FALSE(Wizard().Mitchell().samePairNos);
+    EXPECT_TRUE(Wizard().Mitchell().ewPairEnabled);
+    EXPECT_EQ(Wizard().Mitchell().firstEWPair, 8);
+
+    Wizard().ArrowRoundClicked(6, true);
+    Wizard().SetSamePairNos(true);
+    EXPECT_EQ(Wizard().Switches().MitchellSwitches.Count(), 0);
+    for (const auto& [round, ticked] : Wizard().Mitchell().arrowList)
+        EXPECT_FALSE(ticked) << round;
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("7 table two-winner Mitchell"));
+}
+
+TEST_F(WizardTest, HowellGridFaultsAndTheGeneratorsRefusalsReachTheMessage)
+{
+    Wizard().SelectPage(WizardPage::Howell);
+    Wizard().SetHowell(4, 0, 21);
+    EXPECT_TRUE(Wizard().OKEnabled()) << Wizard().ErrorMsg().toStdString();
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("4 table Howell"));
+
+    Wizard().Grid().SetCell(2, RoundOneGrid::kFirstBoard, QStringLiteral("5"));
+    Wizard().GridChanged();
+    EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("First board at table 2 is not first in set."));
+    EXPECT_FALSE(Wizard().OKEnabled());
+
+    Wizard().Grid().SetCell(2, RoundOneGrid::kFirstBoard, QStringLiteral("7"));
+    Wizard().Grid().SetCell(3, RoundOneGrid::kFirstBoard, QStringLiteral("4"));
+    Wizard().GridChanged();
+    EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("Boards must visit the tables in sequence"));
+    EXPECT_FALSE(Wizard().OKEnabled());
+
+    const struct {
+        int row, column;
+        const char* message;
+    } blanks[] = {{1, RoundOneGrid::kFirstBoard, "Please specify initial boards for table 1"},
+                  {3, RoundOneGrid::kNS, "Please specify initial NS for table 3"},
+                  {4, RoundOneGrid::kEW, "Please specify initial EW for table 4"}};
+    for (const auto& blank : blanks) {
+        Wizard().SetHowell(4, 0, 21);
+        Wizard().Grid().SetCell(blank.row, blank.column,
+                                blank.column == RoundOneGrid::kNS ? QStringLiteral("0") : QString());
+        Wizard().GridChanged();
+        EXPECT_EQ(Wizard().ErrorMsg(), QString::fromLatin1(blank.message));
+    }
+
+    Wizard().SetHowell(12, 0, 23);
+    EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("Please specify initial boards for table 1"));
+}
+
+TEST_F(WizardTest, HowellRoverMayNeitherDisplaceNorOpposeAStationaryPair)
+{
+    Wizard().SelectPage(WizardPage::Howell);
+    Wizard().SetHowell(5, 8, 24);  // pairs 9 and 10 keep their tables
+    HowellValues values = Wizard().Howell();
+    values.threeQuarter = true;
+    values.firstStationary = 9;
+    values.lastStationary = 10;
+    values.roverTable = 4;  // NS 9, EW 7
+    Wizard().SetHowellValues(values);
+    EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("Rover pair cannot displace a stationary pair."));
+    values.roverNS = false;
+    Wizard().SetHowellValues(values);
+    EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("Rover pair cannot oppose a stationary pair."));
+    values.roverTable = 1;  // not checked
+    Wizard().SetHowellValues(values);
+    EXPECT_NE(Wizard().ErrorMsg(), QStringLiteral("Rover pair cannot oppose a stationary pair."));
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("5 table 3/4 Howell with Rover"));
+}
+
+TEST_F(WizardTest, MitchellPageFollowsTheTableCount)
+{
+    TypeTables(QStringLiteral("8"));
+    const MitchellPage& page = Wizard().Mitchell();
+    EXPECT_TRUE(page.evenTablesEnabled);
+    EXPECT_EQ(page.skipCaption, QStringLiteral("Moving pairs skip after 4 rounds"));
+    EXPECT_EQ(page.sharedCaption, QStringLiteral("Tables 1 and 8 share boards,  relay table between tables 4 and 5"));
+    EXPECT_EQ(page.arrowList.size(), 8u);
+    EXPECT_EQ(page.firstEWPair, 9);
+    Wizard().SetSkip(true);
+    EXPECT_TRUE(page.replayEnabled);
+    EXPECT_EQ(page.arrowList.size(), 7u);
+    EXPECT_EQ(Wizard().ActualMitchellRounds(), 7);
+    Wizard().SetReplay(true);
+    EXPECT_EQ(page.arrowList.size(), 8u);
+    Wizard().ArrowRoundClicked(3, true);
+    Wizard().ArrowRoundClicked(5, true);
+    Wizard().ArrowRoundClicked(8, true);
+
+    TypeTables(QStringLiteral("7"));
+    EXPECT_FALSE(page.evenTablesEnabled);
+    EXPECT_EQ(page.skipCaption, QStringLiteral("Moving pairs skip at half way stage"));
+    EXPECT_EQ(page.sharedCaption, QStringLiteral("First and last tables  share boards,  relay table half way round"));
+    ASSERT_EQ(page.arrowList.size(), 7u);
+    for (const auto& [round, ticked] : page.arrowList)
+        EXPECT_EQ(ticked, round == 3 || round == 5) << round;
+    // Round 8 is gone with its list entry: the title names only the rounds there are.
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("7 table Mitchell, arrow switch rounds 3-4"));
+}
+
+class WizardEveningTest : public WizardTest {
+protected:
+    // Tick round 7 and OK, the card saved where the host says.
+    cMovement& SwitchedMitchell(const char* card)
+    {
+        Wizard().ArrowRoundClicked(7, true);
+        wizardHost.fileNames << CardPath(card);
+        EXPECT_TRUE(Wizard().OK()) << Wizard().ErrorMsg().toStdString();
+        EXPECT_NE(Wizard().NewMovement, nullptr);
+        return *Wizard().NewMovement;
+    }
+};
+
+TEST_F(WizardEveningTest, OKGeneratesNamesAndSavesTheMitchell)
+{
+    registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 30);
+    EXPECT_EQ(Wizard().Mitchell().firstEWPair, 8);
+    cMovement& m = SwitchedMitchell("evening.mov");
+    EXPECT_EQ(m.MovementName(), QStringLiteral("7 table Mitchell, arrow switch last round"));
+    EXPECT_FALSE(m.ForcedMitchell());
+    EXPECT_EQ(m.MaxRoundsPerTable(), 7);
+    EXPECT_EQ(m.PlayerList(), QStringLiteral("1-14"));
+    for (int t = 1; t <= 7; ++t) {
+        EXPECT_EQ(m.Table(t).NSInstructions, QStringLiteral("#A%1~7").arg(t));
+        EXPECT_TRUE(m.IsArrowSwitch(t, 7)) << t;
+        EXPECT_FALSE(m.IsArrowSwitch(t, 6)) << t;
+    }
+    EXPECT_EQ(CheckMovement(m, {.meetings = Meetings::AtMostOnce}), QStringList());
+
+    cMovement& back = Make();
+    back.ReadMovementFile(CardPath("evening.mov"), prompter);
+    EXPECT_EQ(back.MovementCardBytes(), m.MovementCardBytes());
+    EXPECT_EQ(registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 0), 30);
+}
+
+TEST_F(WizardEveningTest, RoverJoinsTheMitchellAndKeepsItSound)
+{
+    Wizard().MitchellRoverChosen(ProcessMitchellRovers(QStringLiteral("-,1,3,5,7,2,4")), true);
+    EXPECT_EQ(Wizard().MitchellRoverRounds(), 7);
+    EXPECT_EQ(Wizard().MitchellRoverTable(2), 1);
+    EXPECT_EQ(Wizard().MitchellRoverTable(8), 0);
+    cMovement& m = SwitchedMitchell("rover.mov");
+    EXPECT_EQ(m.PlayerList(), QStringLiteral("1-15"));
+    EXPECT_EQ(CheckMovement(m, {.meetings = Meetings::AtMostOnce}), QStringList());
+
+    // A new table count drops the rover.
+    TypeTables(QStringLiteral("9"));
+    EXPECT_EQ(Wizard().MitchellRoverRounds(), 0);
+}
+
+TEST_F(WizardEveningTest, CancelledSaveReturnsTheMovementUnsavedAndCancelReturnsNone)
+{
+    wizardHost.fileNames << QString();
+    ASSERT_TRUE(Wizard().OK());
+    ASSERT_NE(Wizard().NewMovement, nullptr);
+    EXPECT_EQ(Wizard().NewMovement->MovementName(), QStringLiteral("7 table two-winner Mitchell"));
+    EXPECT_EQ(wizardHost.asked, 1);
+
+    Wizard().SetToDefaults(0, 0);
+    Wizard().Cancel();
+    EXPECT_EQ(Wizard().NewMovement, nullptr);
+}
+
+TEST_F(WizardEveningTest, FailedOKShowsTheErrorAndKeepsNoMovement)
+{
+    Wizard().SelectPage(WizardPage::SwissPairs);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("6 table Swiss"));
+    EXPECT_FALSE(Wizard().OKEnabled());
+    EXPECT_FALSE(Wizard().OK());
+    EXPECT_EQ(Wizard().NewMovement, nullptr);
+    EXPECT_FALSE(Wizard().ErrorMsg().isEmpty());
+    EXPECT_EQ(wizardHost.asked, 0);
+}
+
+}  // namespace
+}  // namespace qm
