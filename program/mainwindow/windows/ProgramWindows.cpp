@@ -15,6 +15,9 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/wizards/MovementWizardHost.h"
+#include "program/wizards/windows/MitchellRoverMovementWindow.h"
+#include "program/wizards/windows/MovementWizardWindow.h"
 
 namespace qm {
 
@@ -39,6 +42,26 @@ private:
     ProgramFilesWarning warning_;
     std::unique_ptr<frmProgramFilesWarning> window_;
 };
+
+// The wizard's main window as the list builds it: no file is chosen. It lives as
+// long as the wizard it serves.
+class WizardHostForList : public QObject, public MovementWizardHost {
+public:
+    QString GetMovementFileName() override { return QString(); }
+    QString DefaultMovementDirectory() const override { return QString(); }
+};
+
+std::unique_ptr<QWidget> MakeMovementWizard(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    EventModel& event = program.Event();
+    auto* host = new WizardHostForList;
+    auto window = std::make_unique<frmMovementWizard>(
+        *host, MovementContext{&event.competition, &program.registry, nullptr, &event.env}, event.result, ui.prompter(),
+        ui.dialogs, owner);
+    host->setParent(window.get());
+    window->SetToDefaults(0, 0);
+    return window;
+}
 
 }  // namespace
 
@@ -103,6 +126,13 @@ std::vector<ProgramWindow> ProgramWindows()
          [](UiContext&, ProgramContext&, QWidget* owner) {
              auto window = std::make_unique<frmErrors>(owner);
              window->Initialise(QStringLiteral("Board 1: North holds 14 cards"));
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmMovementWizard"), Opens::OverOwner, MakeMovementWizard},
+        {QStringLiteral("frmMitchellRoverMovement"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmMitchellRoverMovement>(owner);
+             window->Initialise(7);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("About"), Opens::OverOwner,

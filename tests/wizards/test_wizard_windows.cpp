@@ -1,0 +1,273 @@
+// The wizard's windows on the offscreen platform: the rover dialog as keys reach it,
+// the round-1 grid and its cell editor, and a Mitchell evening through the window
+// with a scripted main window.
+#include "program/wizards/windows/MitchellRoverMovementWindow.h"
+#include "program/wizards/windows/MovementWizardWindow.h"
+#include "tests/support/MovementChecker.h"
+#include "tests/wizards/WizardFixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+void Type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+TEST(MitchellRoverWindow, SequenceIsFilteredAsTypedAndHandedOverOnOK)
+{
+    frmMitchellRoverMovement dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Mitchell Rover Seating Position"));
+    dialog.Initialise(6);
+    EXPECT_EQ(dialog.RoverSeatList->text(), QStringLiteral("-,1,3,5,2,4"));
+    EXPECT_EQ(dialog.ErrorPrompt->text(), QString());
+
+    dialog.RoverSeatList->setFocus();
+    dialog.RoverSeatList->end(false);
+    QTest::keyClicks(dialog.RoverSeatList, QStringLiteral("7,"));
+    EXPECT_EQ(dialog.RoverSeatList->text(), QStringLiteral("-,1,3,5,2,4"));
+
+    const struct {
+        const char* typed;
+        const char* warning;
+    } cases[] = {
+        {"3,3", "Rover visits table 3 more than once"},
+        {"1,2,1,2", "Rover visits tables 1-2 more than once"},
+        {"2,-", "Rover normally sits out round 1.  You have them down to play."},
+    };
+    for (const auto& c : cases) {
+        Type(dialog.RoverSeatList, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog.RoverSeatList->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog.ErrorPrompt->text(), QString::fromLatin1(c.warning)) << c.typed;
+    }
+
+    dialog.Initialise(6);
+    EXPECT_TRUE(dialog.Cancelled());
+    dialog.optEW->setChecked(true);
+    dialog.OK->click();
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_FALSE(dialog.SitsNS());
+    EXPECT_EQ(dialog.RoverTables(), (std::vector<int>{0, 1, 3, 5, 2, 4}));
+}
+
+class WizardWindowTest : public WizardTest {
+protected:
+    ScriptedDialogRunner runner;
+    std::unique_ptr<frmMovementWizard> window;
+
+    frmMovementWizard& Window()
+    {
+        if (!window) {
+            window = std::make_unique<frmMovementWizard>(wizardHost, Context(), results, prompter, runner);
+            window->SetToDefaults(0, 0);
+        }
+        return *window;
+    }
+    void Settle() { QCoreApplication::processEvents(); }
+    QString Cell(int row, int column) const { return window->BoardInitData->item(row - 1, column)->text(); }
+    // A Howell of 4 tables and 21 boards on the Howell page.
+    void Howell4()
+    {
+        Window().show();
+        Window().BasicType->setCurrentIndex(1);
+        Window().State().SetHowell(4, 0, 21);
+        Window().ShowState();
+        Settle();
+    }
+    void ClickCell(int row, int column)
+    {
+        QTableWidget* grid = window->BoardInitData;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row - 1, column)).center());
+    }
+};
+
+TEST_F(WizardWindowTest, CancellingTheRoverDialogUnticksTheRover)
+{
+    int tables = 0;
+    bool cancel = true;
+    runner.on<frmMitchellRoverMovement>(QStringLiteral("frmMitchellRoverMovement"), [&](frmMitchellRoverMovement& d) {
+        tables = static_cast<int>(d.RoverSeatList->text().count(u',')) + 1;
+        (cancel ? d.Cancel : d.OK)->click();
+        return d.result();
+    });
+    Window().MitchellRover->click();
+    EXPECT_EQ(tables, 7);
+    EXPECT_FALSE(Window().MitchellRover->isChecked());
+    EXPECT_EQ(Window().State().MitchellRoverRounds(), 0);
+
+    cancel = false;
+    Window().MitchellRover->click();
+    Settle();
+    EXPECT_TRUE(Window().MitchellRover->isChecked());
+    EXPECT_EQ(Window().State().MitchellRoverRounds(), 7);
+    EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("7 table two-winner Mitchell with Rover"));
+}
+
+TEST_F(WizardWindowTest, GridShowsTheLayoutAndFollowsTheTotal)
+{
+    Howell4();
+    const int firstBoards[] = {1, 4, 7, 13};
+    const int ns[] = {8, 5, 2, 3};
+    const int ew[] = {1, 6, 4, 7};
+    for (int t = 1; t <= 4; ++t) {
+        EXPECT_EQ(Cell(t, 0), QString::number(t));
+        EXPECT_EQ(Cell(t, 1), QString::number(firstBoards[t - 1]));
+        EXPECT_EQ(Cell(t, 2), QString::number(ns[t - 1]));
+        EXPECT_EQ(Cell(t, 3), QString::number(ew[t - 1]));
+    }
+    Window().State().SetTotalBoards(14);
+    Window().ShowState();
+    EXPECT_EQ(Cell(4, 1), QStringLiteral("9"));
+
+    Window().State().SetHowell(12, 0, 23);
+    Window().ShowState();
+    Settle();
+    EXPECT_EQ(Window().BoardInitData->rowCount(), 12);
+    EXPECT_EQ(Cell(12, 0), QStringLiteral("12"));
+    EXPECT_EQ(Cell(12, 1), QString());
+    EXPECT_EQ(Window().State().Grid().GetFirstBoard(5), -1);
+    EXPECT_EQ(Window().ErrorMsg->text(), QStringLiteral("Please specify initial boards for table 1"));
+    EXPECT_FALSE(Window().OK->isEnabled());
+}
+
+TEST_F(WizardWindowTest, CellEditorTakesOnlyNumbersThatFit)
+{
+    Howell4();
+    ClickCell(2, 1);
+    ASSERT_TRUE(Window().InputBox->isVisible());
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("4"));
+    QTest::keyClicks(Window().InputBox, QStringLiteral("30"));
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("3"));
+
+    Type(Window().InputBox, QStringLiteral("0"));
+    EXPECT_EQ(Window().InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
+    QTest::keyClick(Window().InputBox, Qt::Key_Return);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("4"));  // never stored
+    EXPECT_EQ(Window().State().Grid().EditColumn(), RoundOneGrid::kNS);
+
+    Type(Window().InputBox, QStringLiteral("6"));
+    QTest::keyClick(Window().InputBox, Qt::Key_Escape);
+    EXPECT_FALSE(Window().InputBox->isVisible());
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("5"));
+
+    ClickCell(3, 3);
+    QTest::keyClick(Window().InputBox, Qt::Key_Return);
+    EXPECT_EQ(Window().State().Grid().EditRow(), 4);
+    EXPECT_EQ(Window().State().Grid().EditColumn(), RoundOneGrid::kFirstBoard);
+    ClickCell(4, 3);
+    QTest::keyClick(Window().InputBox, Qt::Key_Return);
+    EXPECT_EQ(Window().State().Grid().EditRow(), 4);
+    EXPECT_EQ(Window().State().Grid().EditColumn(), RoundOneGrid::kEW);
+
+    // A value typed and committed by moving on reaches the grid and the check.
+    ClickCell(2, 1);
+    Type(Window().InputBox, QStringLiteral("5"));
+    QTest::keyClick(Window().InputBox, Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("5"));
+    EXPECT_EQ(Window().ErrorMsg->text(), QStringLiteral("First board at table 2 is not first in set."));
+}
+
+TEST_F(WizardWindowTest, MitchellEveningThroughTheWindow)
+{
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Movement Wizard"));
+    EXPECT_EQ(Window().MitchellTables->text(), QStringLiteral("7"));
+    EXPECT_EQ(Window().ArrowList->count(), 7);
+    Window().ArrowList->item(6)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(Window().OK->isEnabled());  // until the check has run
+    Settle();
+    EXPECT_TRUE(Window().OK->isEnabled());
+    EXPECT_EQ(Window().FirstEWPair->text(), QStringLiteral("8"));
+    EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("7 table Mitchell, arrow switch last round"));
+
+    wizardHost.fileNames << CardPath("window.mov");
+    Window().OK->click();
+    EXPECT_EQ(Window().result(), QDialog::Accepted);
+    ASSERT_NE(Window().NewMovement(), nullptr);
+    EXPECT_EQ(Window().NewMovement()->MovementName(), QStringLiteral("7 table Mitchell, arrow switch last round"));
+    EXPECT_TRUE(QFile::exists(CardPath("window.mov")));
+    EXPECT_EQ(CheckMovement(*Window().NewMovement(), {.meetings = Meetings::AtMostOnce}), QStringList());
+
+    Window().SetToDefaults(0, 0);
+    EXPECT_EQ(Window().NewMovement(), nullptr);
+    Window().Cancel->click();
+    EXPECT_EQ(Window().NewMovement(), nullptr);
+    EXPECT_EQ(Window().result(), QDialog::Rejected);
+}
+
+TEST_F(WizardWindowTest, TypedTablesAndTitleGoThroughTheState)
+{
+    Type(Window().MitchellTables, QStringLiteral("100"));
+    EXPECT_EQ(Window().MitchellTables->text(), QStringLiteral("10"));
+    Type(Window().MitchellTables, QStringLiteral("2"));
+    Settle();
+    EXPECT_EQ(Window().ErrorMsg->text(), QStringLiteral("Please select at least 3 tables"));
+    EXPECT_FALSE(Window().OK->isEnabled());
+    EXPECT_FALSE(Window().MitchellRover->isEnabled());
+
+    Type(Window().MitchellTables, QStringLiteral("8"));
+    Settle();
+    EXPECT_TRUE(Window().EvenTablesFrame->isEnabled());
+    EXPECT_EQ(Window().SkipMovement->text(), QStringLiteral("Moving pairs skip after 4 rounds"));
+    Window().SkipMovement->click();
+    Settle();
+    EXPECT_EQ(Window().ArrowList->count(), 7);
+    EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("8 table two-winner skip Mitchell"));
+
+    Type(Window().MovTitle, QStringLiteral("Club night"));
+    Window().BoardsUp->click();
+    Settle();
+    EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("Club night"));
+    Window().TableScroll->setValue(9);
+    Settle();
+    EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("9 table two-winner Mitchell"));
+
+    Window().SamePairNos->click();
+    Settle();
+    EXPECT_EQ(Window().FirstEWPair->text(), QStringLiteral("1"));
+    EXPECT_FALSE(Window().FirstEWPair->isEnabled());
+}
+
+TEST_F(WizardWindowTest, RunMovementWizardReturnsTheMovementOrNone)
+{
+    competition.MakeSureSectionExists(1, 2);
+    QString caption;
+    runner.on<frmMovementWizard>(QStringLiteral("frmMovementWizard"), [&caption](frmMovementWizard& w) {
+        caption = w.windowTitle();
+        w.ArrowList->item(6)->setCheckState(Qt::Checked);
+        QCoreApplication::processEvents();
+        w.OK->click();
+        return w.result();
+    });
+    wizardHost.fileNames << QString();
+    std::shared_ptr<cMovement> made = RunMovementWizard(wizardHost, Context(), results, prompter, runner, nullptr, 2);
+    EXPECT_EQ(caption, QStringLiteral("Movement Wizard  (Section B)"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->MovementName(), QStringLiteral("7 table Mitchell, arrow switch last round"));
+
+    runner.on<frmMovementWizard>(QStringLiteral("frmMovementWizard"), [](frmMovementWizard& w) {
+        w.Cancel->click();
+        return w.result();
+    });
+    EXPECT_EQ(RunMovementWizard(wizardHost, Context(), results, prompter, runner, nullptr, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace qm
