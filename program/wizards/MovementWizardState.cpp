@@ -58,7 +58,7 @@ void MovementWizardState::SetToDefaults(int section, int tab)
     mitchell_.boardsUp = false;
     SetSkip(false);
     title_ = MovementDescription();
-    if (tab != 0)
+    if (tab >= static_cast<int>(WizardPage::Mitchell) && tab <= static_cast<int>(WizardPage::Jeanie))
         SelectPage(static_cast<WizardPage>(tab));
 }
 

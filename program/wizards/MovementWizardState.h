@@ -73,7 +73,7 @@ public:
                         Prompter& prompter);
 
     // ---- Callers ----
-    // Resets for a section (0: none) and selects the tab (0: as it is).
+    // Resets for a section (0: none) and selects the tab (1 to 6; any other: as it is).
     void SetToDefaults(int section, int tab);
     static int SwissTabNo() { return static_cast<int>(WizardPage::SwissPairs); }
     int Section() const { return section_; }

@@ -138,6 +138,12 @@ TEST_F(WizardTest, HowellGridFaultsAndTheGeneratorsRefusalsReachTheMessage)
 
     Wizard().SetHowell(12, 0, 23);
     EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("Please specify initial boards for table 1"));
+
+    // Fewer boards than half the rounds make sets of no boards: the test build
+    // refuses them.
+    Wizard().SetHowell(4, 0, 3);
+    EXPECT_FALSE(Wizard().OKEnabled());
+    EXPECT_FALSE(Wizard().ErrorMsg().isEmpty());
 }
 
 TEST_F(WizardTest, HowellRoverMayNeitherDisplaceNorOpposeAStationaryPair)
