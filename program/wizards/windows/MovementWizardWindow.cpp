@@ -32,9 +32,7 @@ namespace {
 
 QLabel* Wrapped(QWidget* parent, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
+    return NamedLabel(parent, QString(), text, true);
 }
 
 template <class W>
