@@ -144,8 +144,9 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
     qint32 highestOrder = 0;
     int matched = -1;
     int relationCode = relation::kNoneInCommon;
+    const LineSeating seating = cScoreLine::SeatingOf(*env_);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        relationCode = lines_[i]->ComparePlayers(ns, ew, south, west, true);
+        relationCode = lines_[i]->ComparePlayers(ns, ew, south, west, true, seating);
         if (relationCode != relation::kNoneInCommon) {
             matched = static_cast<int>(i);
             break;
@@ -643,8 +644,10 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
     if (CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer) != 0)
         return false;
     qint32 highestOrder = 0;
+    const LineSeating seating = cScoreLine::SeatingOf(*env_);
     for (ScoreLinePtr& existing : lines_) {
-        const int code = existing->ComparePlayers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer, true);
+        const int code =
+            existing->ComparePlayers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer, true, seating);
         if (code == relation::kSameTable) {
             // The new line takes the old one's place in the order of play too, so
             // that writing the board and reading it again numbers nothing afresh.

@@ -227,16 +227,20 @@ void cScoreLine::RefreshWeightedScoreSets()
 
 // ---- Competitors -----------------------------------------------------------
 
-int cScoreLine::SeatOfCompetitor(int number, bool isEW) const
+LineSeating cScoreLine::SeatingOf(const ScoringEnv& env)
+{
+    return LineSeating{env.competition->Individual(), env.competition->ForcedMitchell()};
+}
+
+int cScoreLine::SeatOfCompetitor(int number, bool isEW, LineSeating seating) const
 {
     if (number < 1)
         return 0;
-    const bool split = SplitNumbering();
-    if (number == ns_ && !(split && isEW))
+    if (number == ns_ && !(seating.split && isEW))
         return 1;
-    if (number == EW && (!split || isEW))
+    if (number == EW && (!seating.split || isEW))
         return 2;
-    if (env_->competition->Individual()) {
+    if (seating.individual) {
         if (number == SouthPlayer)
             return 3;
         if (number == WestPlayer)
@@ -245,37 +249,28 @@ int cScoreLine::SeatOfCompetitor(int number, bool isEW) const
     return 0;
 }
 
-int cScoreLine::ComparePlayers(int ns, int ew, int south, int west, bool allowAnyOrder) const
+int cScoreLine::CompareIndividuals(int ns, int ew, int south, int west, bool allowAnyOrder,
+                                   LineSeating seating) const
 {
-    if (env_->competition->Individual()) {
-        if (ns == ns_ && ew == EW && south == SouthPlayer && west == WestPlayer)
-            return relation::kSameTable;
-        if (allowAnyOrder) {
-            std::array<int, 4> given{ns, ew, south, west};
-            std::array<int, 4> mine{ns_, EW, SouthPlayer, WestPlayer};
-            std::sort(given.begin(), given.end());
-            std::sort(mine.begin(), mine.end());
-            if (std::adjacent_find(given.begin(), given.end()) == given.end() && given == mine)
-                return relation::kSwapped;
-        }
-        if (Contains(ns, false))
-            return 13;
-        if (Contains(ew, true))
-            return 15;
-        if (Contains(south, false))
-            return 14;
-        if (Contains(west, true))
-            return 16;
-        return relation::kNoneInCommon;
-    }
-    if (ns == ns_ && ew == EW)
+    auto contains = [&](int number, bool isEW) { return SeatOfCompetitor(number, isEW, seating) >= 1; };
+    if (ns == ns_ && ew == EW && south == SouthPlayer && west == WestPlayer)
         return relation::kSameTable;
-    if (allowAnyOrder && !SplitNumbering() && ns == EW && ew == ns_)
-        return relation::kSwapped;
-    if (Contains(ns, false))
-        return 2;
-    if (Contains(ew, true))
-        return 3;
+    if (allowAnyOrder) {
+        std::array<int, 4> given{ns, ew, south, west};
+        std::array<int, 4> mine{ns_, EW, SouthPlayer, WestPlayer};
+        std::sort(given.begin(), given.end());
+        std::sort(mine.begin(), mine.end());
+        if (std::adjacent_find(given.begin(), given.end()) == given.end() && given == mine)
+            return relation::kSwapped;
+    }
+    if (contains(ns, false))
+        return 13;
+    if (contains(ew, true))
+        return 15;
+    if (contains(south, false))
+        return 14;
+    if (contains(west, true))
+        return 16;
     return relation::kNoneInCommon;
 }
 
