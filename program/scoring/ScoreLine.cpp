@@ -211,14 +211,17 @@ bool cScoreLine::IsNaturalOwnerOfWeightedScore(int seat) const
 
 void cScoreLine::RefreshWeightedScoreSets()
 {
+    // Asked of every line read and written: one pass over the seats' codes.
+    std::array<bool, 4> used{};
     const int maxSeat = MaxSeat();
-    for (int index = 1; index <= 4; ++index) {
-        const qint16 code = WeightedScoreIndexToPPV(index);
-        bool used = false;
-        for (int seat = 1; seat <= maxSeat; ++seat)
-            used = used || awards_[SeatIndex(seat)] == code;
-        auto& set = weighted_[static_cast<size_t>(index - 1)];
-        if (!used)
+    for (int seat = 1; seat <= maxSeat; ++seat) {
+        const int index = awards_[SeatIndex(seat)] - award::kWeightedFirst;
+        if (index >= 0 && index < 4)
+            used[static_cast<size_t>(index)] = true;
+    }
+    for (size_t i = 0; i < weighted_.size(); ++i) {
+        auto& set = weighted_[i];
+        if (!used[i])
             set.reset();
         else if (!set)
             set = std::make_shared<cWeightedScores>();
