@@ -407,37 +407,56 @@ void cResult::SetSwissAvoidRematches(bool value)
 
 // ---- Competitor pools ------------------------------------------------------------
 
+namespace {
+
+// The number of a pool key "N<number>S0" (upper case, as stored); none for any other key.
+std::optional<int> PoolKeyNumber(const QString& key)
+{
+    bool ok = key.size() > 3 && key.startsWith(u'N') && key.endsWith(QStringLiteral("S0"));
+    const int number = ok ? QStringView(key).mid(1, key.size() - 3).toInt(&ok) : 0;
+    if (!ok || number < 0 || number > 32767)
+        return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
 std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const
 {
     PoolIndex& index = poolIndex_[&pool == &eastWest_ ? 1 : 0];
     if (index.pool != &pool || index.generation != pool.generation()) {
-        // A competitor added at the end (as reading a file makes them) extends the
-        // index; any other change rebuilds it.
-        int from = 0;
-        if (index.pool == &pool && index.usable && index.generation + 1 == pool.generation() && index.count >= 1
-            && index.count + 1 == pool.size() && pool.keyAt(index.count - 1) == index.lastKey) {
-            from = index.count;
+        // One competitor added (as reading a file makes them, at the end or in
+        // number order) is taken in; any other change rebuilds the index.
+        const int at = pool.lastInsert();
+        if (index.pool == &pool && index.usable && index.generation + 1 == pool.generation()
+            && index.count + 1 == pool.size() && at >= 0) {
+            const std::optional<int> number = PoolKeyNumber(pool.keyAt(at));
+            index.usable = number.has_value();
+            if (number) {
+                index.numbers.insert(index.numbers.begin() + at, *number);
+                if (*number >= static_cast<int>(index.positions.size()))
+                    index.positions.resize(static_cast<size_t>(*number) + 1, -1);
+                for (size_t i = static_cast<size_t>(at); i < index.numbers.size(); ++i)
+                    index.positions[static_cast<size_t>(index.numbers[i])] = static_cast<int>(i);
+            }
         } else {
             index.pool = &pool;
             index.positions.clear();
+            index.numbers.clear();
             index.usable = true;
+            for (int i = 0; i < pool.size() && index.usable; ++i) {
+                const std::optional<int> number = PoolKeyNumber(pool.keyAt(i));
+                index.usable = number.has_value();
+                if (!number)
+                    break;
+                if (*number >= static_cast<int>(index.positions.size()))
+                    index.positions.resize(static_cast<size_t>(*number) + 1, -1);
+                index.positions[static_cast<size_t>(*number)] = i;
+                index.numbers.push_back(*number);
+            }
         }
         index.generation = pool.generation();
         index.count = pool.size();
-        index.lastKey = index.count >= 1 ? pool.keyAt(index.count - 1) : QString();
-        // Keys are "N<number>S0", upper case; combined numbers are 16-bit.
-        for (int i = from; i < pool.size() && index.usable; ++i) {
-            const QString& key = pool.keyAt(i);
-            bool ok = key.size() > 3 && key.startsWith(u'N') && key.endsWith(QStringLiteral("S0"));
-            const int number = ok ? QStringView(key).mid(1, key.size() - 3).toInt(&ok) : 0;
-            ok = ok && number >= 0 && number <= 32767;
-            if (ok) {
-                if (number >= static_cast<int>(index.positions.size()))
-                    index.positions.resize(static_cast<size_t>(number) + 1, -1);
-                index.positions[static_cast<size_t>(number)] = i;
-            }
-            index.usable = ok;
-        }
     }
     if (!index.usable)
         return std::nullopt;

@@ -5,6 +5,8 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/SettingsWrappers.h"
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -39,6 +41,34 @@ TEST_F(ResultTest, ForcedMitchellKeepsEastWestApart)
     EXPECT_TRUE(result->GetCompetitor(9, true)->IsEW);
     EXPECT_EQ(result->GetCompetitor(9, false), nullptr);
     EXPECT_NE(result->GetCompetitor(3, true), result->GetCompetitor(3, false));
+}
+
+TEST_F(ResultTest, CompetitorsAreFoundThroughInsertsInNumberOrderAndRemovals)
+{
+    // As a read makes them: in the order the lines name them, each put in number order.
+    const std::vector<int> order{1, 12, 2, 11, 3005, 5, 3, 1004, 4, 3001, 13, 6};
+    std::vector<int> made;
+    for (int number : order) {
+        const CompetitorPtr competitor = Pair(number);
+        made.push_back(number);
+        for (int each : made) {
+            const cCompetitor* found = result->FindCompetitor(each, false);
+            ASSERT_TRUE(found) << each << " after " << number;
+            EXPECT_EQ(found->SectionAndNumber, each);
+            EXPECT_EQ(result->GetCompetitor(each, false)->SectionAndNumber, each);
+        }
+        EXPECT_EQ(result->FindCompetitor(7, false), nullptr);
+        EXPECT_EQ(result->GetCompetitor(3002, false), nullptr);
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(Numbers(false), made);
+
+    result->GetCompetitor(11, false)->RemoveFromPool(result->GetPool(false));
+    EXPECT_EQ(result->FindCompetitor(11, false), nullptr);
+    for (int each : made)
+        if (each != 11)
+            EXPECT_EQ(result->FindCompetitor(each, false)->SectionAndNumber, each) << each;
+    EXPECT_EQ(result->GetPool(false).indexOf(NumberKey(3005, 0)), result->GetPool(false).size() - 1);
 }
 
 struct NextIdCase {
