@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -165,6 +166,56 @@ std::optional<quint64> PackedBoardKey(qint64 board, qint64 session, qint64 box)
 
 }  // namespace
 
+namespace {
+
+// Reads a whole number written as BoardKey writes it (an optional "-", no leading
+// zeros, "0" alone) from text at at, up to the stop character or the end (stop 0).
+std::optional<int> KeyNumber(QStringView text, qsizetype& at, char16_t stop)
+{
+    const bool negative = at < text.size() && text[at] == u'-';
+    if (negative)
+        ++at;
+    const qsizetype first = at;
+    qint64 value = 0;
+    while (at < text.size() && text[at] != stop) {
+        const char16_t c = text[at].unicode();
+        if (c < u'0' || c > u'9' || (at > first && text[first] == u'0') || value > (qint64(1) << 32))
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        ++at;
+    }
+    // A stop must follow; the last number must end the text.
+    if (at == first || (negative && value == 0) || (stop != 0) == (at == text.size()))
+        return std::nullopt;
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// Board, session and box of a key exactly as BoardKey writes it, packed; none for
+// any other key.
+std::optional<quint64> PackedKeyOf(const QString& key)
+{
+    qsizetype at = 1;
+    if (!key.startsWith(u'B'))
+        return std::nullopt;
+    const std::optional<int> board = KeyNumber(key, at, u'S');
+    if (!board)
+        return std::nullopt;
+    ++at;
+    const std::optional<int> session = KeyNumber(key, at, u'B');
+    if (!session)
+        return std::nullopt;
+    ++at;
+    const std::optional<int> box = KeyNumber(key, at, 0);
+    if (!box)
+        return std::nullopt;
+    return PackedBoardKey(*board, *session, *box);
+}
+
+}  // namespace
+
 std::optional<int> cResult::BoardPosition(int board, int box, int session) const
 {
     BoardIndex& index = boardIndex_;
@@ -175,8 +226,8 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
         // A board added at the end (as boards are made) extends the index; any other
         // change rebuilds it.
         int from = 0;
-        if (index.boards == boards && index.usable && index.generation + 1 == boards->generation() && index.count >= 1
-            && index.count + 1 == boards->size() && boards->keyAt(index.count - 1) == index.lastKey) {
+        if (index.boards == boards && index.usable && index.generation + 1 == boards->generation()
+            && index.count + 1 == boards->size() && boards->lastInsert() == index.count) {
             from = index.count;
         } else {
             index.boards = boards;
@@ -185,23 +236,10 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
         }
         index.generation = boards->generation();
         index.count = boards->size();
-        index.lastKey = index.count >= 1 ? boards->keyAt(index.count - 1) : QString();
-        // Keys are BoardKey's "B<board>S<session>B<box>"; anything else is left to
-        // the keyed lookup.
+        // Keys other than BoardKey's "B<board>S<session>B<box>" are left to the keyed
+        // lookup.
         for (int i = from; i < boards->size() && index.usable; ++i) {
-            const QString& key = boards->keyAt(i);
-            const qsizetype s = key.indexOf(u'S');
-            const qsizetype b = key.indexOf(u'B', s + 1);
-            bool ok = key.startsWith(u'B') && s > 1 && b > s + 1;
-            int n[3] = {0, 0, 0};
-            if (ok) {
-                bool each[3] = {false, false, false};
-                n[0] = QStringView(key).mid(1, s - 1).toInt(&each[0]);
-                n[1] = QStringView(key).mid(s + 1, b - s - 1).toInt(&each[1]);
-                n[2] = QStringView(key).mid(b + 1).toInt(&each[2]);
-                ok = each[0] && each[1] && each[2] && BoardKey(n[0], n[2], n[1]) == key;
-            }
-            const std::optional<quint64> packed = ok ? PackedBoardKey(n[0], n[1], n[2]) : std::nullopt;
+            const std::optional<quint64> packed = PackedKeyOf(boards->keyAt(i));
             if (packed)
                 index.positions.emplace(*packed, i);
             index.usable = packed.has_value();

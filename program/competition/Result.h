@@ -304,8 +304,7 @@ private:
     struct BoardIndex {
         BoardCollectionPtr boards;  // held, so a new collection never passes for it
         quint64 generation = 0;
-        int count = 0;    // keys indexed
-        QString lastKey;  // the last of them
+        int count = 0;  // keys indexed
         bool usable = false;
         std::unordered_map<quint64, int> positions;  // by packed board, session and box
     };

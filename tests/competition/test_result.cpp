@@ -205,11 +205,31 @@ TEST_F(ResultTest, BoardsAreFoundByTheirNumbersThroughEveryChangeOfTheCollection
     // A key of another shape is still found by its key, and the rest too.
     result->AllBoards->add(QStringLiteral("Odd key"), result->Board(1, 1, 1, false));
     EXPECT_EQ(result->Board(4, 1, 1, false)->boardNo(), 4);
+
     // A cleared container starts a new collection.
     result->Clear(false);
     EXPECT_EQ(result->Board(4, 1, 1, false), nullptr);
     AddBoard(4, 7, 1);
     EXPECT_EQ(result->Board(4, 7, 1, false)->boxNo(), 7);
+}
+
+TEST_F(ResultTest, KeysThatOnlyLookLikeBoardKeysNameNoOtherBoard)
+{
+    for (const char* odd : {"B01S1B7", "B1S01B7", "B1S1B07", "B-0S1B7", "B1S1B", "B1S1B7X", "BS1B7", "B1S1", "B1S+1B7",
+                            "B1S1B99999999999"}) {
+        result->Clear(false);
+        AddBoard(4, 1, 1);
+        const BoardPtr other = result->Board(4, 1, 1, false);
+        result->AllBoards->add(QString::fromLatin1(odd), other);
+        EXPECT_EQ(result->Board(1, 7, 1, false), nullptr) << odd;
+        EXPECT_EQ(result->Board(4, 1, 1, false), other) << odd;
+        EXPECT_EQ(result->Board(2, 1, 1, false), nullptr) << odd;
+    }
+    // A key written as the board's own is found by its numbers.
+    result->Clear(false);
+    AddBoard(4, 1, 1);
+    result->AllBoards->add(QStringLiteral("b-3s2b-7"), result->Board(4, 1, 1, false));
+    EXPECT_EQ(result->Board(-3, -7, 2, false), result->Board(4, 1, 1, false));
 }
 
 TEST_F(ResultTest, FindBoardLooksInTheBoxOfTheCompetitorsTable)
