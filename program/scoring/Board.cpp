@@ -576,12 +576,15 @@ std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int
         throw Error::User(kSource,
                           QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
     in.require(qint64(count) * 6);  // a line takes at least six bytes
+    // The record's lines are made in one allocation, which each of them shares.
+    auto block = std::make_shared<std::vector<cScoreLine>>();
+    block->reserve(static_cast<size_t>(count));
     std::vector<ScoreLinePtr> lines;
     lines.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        auto line = std::make_shared<cScoreLine>(env);
-        line->Recover(in, formatNumber, boardNo, warnings, &texts);
-        lines.push_back(std::move(line));
+        cScoreLine& line = block->emplace_back(env);
+        line.Recover(in, formatNumber, boardNo, warnings, &texts);
+        lines.emplace_back(block, &line);
     }
     return lines;
 }
