@@ -400,6 +400,20 @@ int cBoard::ScoreLineContaining(int number, bool isEW) const
     return 0;
 }
 
+std::optional<std::pair<int, int>> cBoard::LineNamingNegativeNumber() const
+{
+    const bool individual = Individual();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const cScoreLine& line = *lines_[i];
+        int lowest = std::min<int>(line.NS(), line.EW);
+        if (individual)
+            lowest = std::min({lowest, int(line.SouthPlayer), int(line.WestPlayer)});
+        if (lowest < 0)
+            return std::pair{static_cast<int>(i) + 1, lowest};
+    }
+    return std::nullopt;
+}
+
 int cBoard::ScoreLines(int section) const
 {
     if (section == 0)
