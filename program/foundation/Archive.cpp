@@ -50,11 +50,6 @@ QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd)
     return cp1252::Decode(file.readUpTo(count));
 }
 
-qint16 RestoreInteger(BinaryReader& file)
-{
-    return file.readI16();
-}
-
 QString RestoredTexts::Restore(BinaryReader& file)
 {
     const qint16 length = file.readI16();
