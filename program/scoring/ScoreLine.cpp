@@ -211,9 +211,13 @@ bool cScoreLine::IsNaturalOwnerOfWeightedScore(int seat) const
 
 void cScoreLine::RefreshWeightedScoreSets()
 {
+    RefreshWeightedScoreSets(MaxSeat());
+}
+
+void cScoreLine::RefreshWeightedScoreSets(int maxSeat)
+{
     // Asked of every line read and written: one pass over the seats' codes.
     std::array<bool, 4> used{};
-    const int maxSeat = MaxSeat();
     for (int seat = 1; seat <= maxSeat; ++seat) {
         const int index = awards_[SeatIndex(seat)] - award::kWeightedFirst;
         if (index >= 0 && index < 4)
@@ -373,7 +377,7 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
     if (formatNumber >= 2)
         line.OrderOfPlay = in.readI32();
 
-    line.RefreshWeightedScoreSets();
+    line.RefreshWeightedScoreSets(maxSeat);
     QStringList newWarnings;
     for (int index = 1; index <= 4; ++index) {
         auto& set = line.weighted_[static_cast<size_t>(index - 1)];
@@ -394,7 +398,7 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
                     seatCode = award::kAverage;
         }
     }
-    line.RefreshWeightedScoreSets();
+    line.RefreshWeightedScoreSets(maxSeat);
 
     *this = std::move(line);
     warnings << newWarnings;

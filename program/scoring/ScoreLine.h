@@ -184,6 +184,8 @@ private:
     [[noreturn]] static void ThrowInvalidSeat();
     int MaxSeat() const;
     bool SplitNumbering() const;
+    // The same for the seats up to maxSeat, as the reader knows it.
+    void RefreshWeightedScoreSets(int maxSeat);
     int CompareIndividuals(int ns, int ew, int south, int west, bool allowAnyOrder, LineSeating seating) const;
     int NorthSouthPercentage() const;
 
