@@ -118,10 +118,10 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes)
 void BinaryReader::ThrowPastEnd(qint64 count) const
 {
     throw Error(err::InputPastEndOfFile, QStringLiteral("BinaryReader"),
-                    QStringLiteral("Input past end of file: %1 bytes wanted at offset %2, %3 left")
-                        .arg(count)
-                        .arg(pos_)
-                        .arg(remaining()));
+                QStringLiteral("Input past end of file: %1 bytes wanted at offset %2, %3 left")
+                    .arg(count)
+                    .arg(pos_)
+                    .arg(remaining()));
 }
 
 void BinaryReader::seek(qint64 pos)

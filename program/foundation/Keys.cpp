@@ -5,7 +5,6 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
-
 namespace qm {
 
 QString SectionLetter(int n)

@@ -495,7 +495,8 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
             // Competitor numbers are never negative; the competitor list and the writer
             // rely on it.
             if (const auto bad = target.LineNamingNegativeNumber())
-                throw Damage(place() + QStringLiteral(": line %1 names competitor %2").arg(bad->first).arg(bad->second));
+                throw Damage(place()
+                             + QStringLiteral(": line %1 names competitor %2").arg(bad->first).arg(bad->second));
         });
     }
 }

@@ -256,8 +256,7 @@ int cScoreLine::SeatOfCompetitor(int number, bool isEW, LineSeating seating) con
     return 0;
 }
 
-int cScoreLine::CompareIndividuals(int ns, int ew, int south, int west, bool allowAnyOrder,
-                                   LineSeating seating) const
+int cScoreLine::CompareIndividuals(int ns, int ew, int south, int west, bool allowAnyOrder, LineSeating seating) const
 {
     auto contains = [&](int number, bool isEW) { return SeatOfCompetitor(number, isEW, seating) >= 1; };
     if (ns == ns_ && ew == EW && south == SouthPlayer && west == WestPlayer)
