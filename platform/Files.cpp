@@ -115,14 +115,13 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxBytes)
     return data;
 }
 
-void BinaryReader::require(qint64 count) const
+void BinaryReader::ThrowPastEnd(qint64 count) const
 {
-    if (count < 0 || count > remaining())
-        throw Error(err::InputPastEndOfFile, QStringLiteral("BinaryReader"),
-                    QStringLiteral("Input past end of file: %1 bytes wanted at offset %2, %3 left")
-                        .arg(count)
-                        .arg(pos_)
-                        .arg(remaining()));
+    throw Error(err::InputPastEndOfFile, QStringLiteral("BinaryReader"),
+                QStringLiteral("Input past end of file: %1 bytes wanted at offset %2, %3 left")
+                    .arg(count)
+                    .arg(pos_)
+                    .arg(remaining()));
 }
 
 void BinaryReader::seek(qint64 pos)
@@ -137,19 +136,6 @@ quint8 BinaryReader::readU8()
 {
     require(1);
     return static_cast<quint8>(data_[pos_++]);
-}
-
-qint16 BinaryReader::readI16()
-{
-    return static_cast<qint16>(readU16());
-}
-
-quint16 BinaryReader::readU16()
-{
-    require(2);
-    const quint16 v = qFromLittleEndian<quint16>(data_.constData() + pos_);
-    pos_ += 2;
-    return v;
 }
 
 qint32 BinaryReader::readI32()

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 
 namespace qm {
@@ -56,8 +57,15 @@ public:
     void seek(qint64 pos);
 
     quint8 readU8();
-    qint16 readI16();
-    quint16 readU16();
+    // Inline: a results file is read two bytes at a time.
+    qint16 readI16() { return static_cast<qint16>(readU16()); }
+    quint16 readU16()
+    {
+        require(2);
+        const quint16 v = qFromLittleEndian<quint16>(data_.constData() + pos_);
+        pos_ += 2;
+        return v;
+    }
     qint32 readI32();
     quint32 readU32();
     float readFloat();
@@ -68,9 +76,15 @@ public:
     // Up to count bytes: fewer when the data ends first (never raises).
     QByteArray readUpTo(qint64 count);
     // Raises unless count bytes remain; for checking a stored count before reading it.
-    void require(qint64 count) const;
+    void require(qint64 count) const
+    {
+        if (count < 0 || count > remaining()) [[unlikely]]
+            ThrowPastEnd(count);
+    }
 
 private:
+    [[noreturn]] void ThrowPastEnd(qint64 count) const;
+
     QByteArray data_;
     qint64 pos_ = 0;
 };

@@ -30,10 +30,10 @@ public:
         ++generation_;
         items_.insert(items_.begin() + position, std::move(item));
         keys_.insert(keys_.begin() + position, k);
-        if (position == size() - 1)
-            index_.insert(k, position);
-        else
-            reindex();
+        if (position < size() - 1)
+            shiftFrom(position, 1);
+        index_.insert(k, position);
+        lastInsert_ = position;
     }
 
     bool contains(const QString& key) const { return index_.contains(key.toUpper()); }
@@ -66,13 +66,16 @@ public:
         ++generation_;
         items_.erase(items_.begin() + at);
         keys_.erase(keys_.begin() + at);
-        reindex();
+        index_.erase(it);
+        shiftFrom(at, -1);
+        lastInsert_ = -1;
         return true;
     }
 
     void clear()
     {
         ++generation_;
+        lastInsert_ = -1;
         items_.clear();
         keys_.clear();
         index_.clear();
@@ -82,6 +85,10 @@ public:
     // Changes whenever a key is added or removed, so an index built over the keys
     // knows when it is out of date.
     quint64 generation() const { return generation_; }
+    // Where the last change put a key when it was an insert (0-based); -1 after a
+    // removal or a clear. With generation, an index over the keys can take in one
+    // insert without starting again.
+    int lastInsert() const { return lastInsert_; }
     // The key of the item at a position (0-based), as stored (upper case).
     const QString& keyAt(int position) const { return keys_.at(static_cast<size_t>(position)); }
     bool isEmpty() const { return items_.empty(); }
@@ -90,17 +97,20 @@ public:
     auto end() const { return items_.end(); }
 
 private:
-    void reindex()
+    // Moves the recorded positions from position on by delta: the keys stay where
+    // they are in the hash, only their positions change.
+    void shiftFrom(qsizetype position, qsizetype delta)
     {
-        index_.clear();
-        for (size_t i = 0; i < keys_.size(); ++i)
-            index_.insert(keys_[i], static_cast<qsizetype>(i));
+        for (auto it = index_.begin(); it != index_.end(); ++it)
+            if (*it >= position)
+                *it += delta;
     }
 
     std::vector<T> items_;
     std::vector<QString> keys_;
     QHash<QString, qsizetype> index_;
     quint64 generation_ = 0;
+    int lastInsert_ = -1;
 };
 
 }  // namespace qm

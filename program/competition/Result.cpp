@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -165,6 +166,56 @@ std::optional<quint64> PackedBoardKey(qint64 board, qint64 session, qint64 box)
 
 }  // namespace
 
+namespace {
+
+// Reads a whole number written as BoardKey writes it (an optional "-", no leading
+// zeros, "0" alone) from text at at, up to the stop character or the end (stop 0).
+std::optional<int> KeyNumber(QStringView text, qsizetype& at, char16_t stop)
+{
+    const bool negative = at < text.size() && text[at] == u'-';
+    if (negative)
+        ++at;
+    const qsizetype first = at;
+    qint64 value = 0;
+    while (at < text.size() && text[at] != stop) {
+        const char16_t c = text[at].unicode();
+        if (c < u'0' || c > u'9' || (at > first && text[first] == u'0') || value > (qint64(1) << 32))
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        ++at;
+    }
+    // A stop must follow; the last number must end the text.
+    if (at == first || (negative && value == 0) || (stop != 0) == (at == text.size()))
+        return std::nullopt;
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// Board, session and box of a key exactly as BoardKey writes it, packed; none for
+// any other key.
+std::optional<quint64> PackedKeyOf(const QString& key)
+{
+    qsizetype at = 1;
+    if (!key.startsWith(u'B'))
+        return std::nullopt;
+    const std::optional<int> board = KeyNumber(key, at, u'S');
+    if (!board)
+        return std::nullopt;
+    ++at;
+    const std::optional<int> session = KeyNumber(key, at, u'B');
+    if (!session)
+        return std::nullopt;
+    ++at;
+    const std::optional<int> box = KeyNumber(key, at, 0);
+    if (!box)
+        return std::nullopt;
+    return PackedBoardKey(*board, *session, *box);
+}
+
+}  // namespace
+
 std::optional<int> cResult::BoardPosition(int board, int box, int session) const
 {
     BoardIndex& index = boardIndex_;
@@ -175,8 +226,8 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
         // A board added at the end (as boards are made) extends the index; any other
         // change rebuilds it.
         int from = 0;
-        if (index.boards == boards && index.usable && index.generation + 1 == boards->generation() && index.count >= 1
-            && index.count + 1 == boards->size() && boards->keyAt(index.count - 1) == index.lastKey) {
+        if (index.boards == boards && index.usable && index.generation + 1 == boards->generation()
+            && index.count + 1 == boards->size() && boards->lastInsert() == index.count) {
             from = index.count;
         } else {
             index.boards = boards;
@@ -185,23 +236,10 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
         }
         index.generation = boards->generation();
         index.count = boards->size();
-        index.lastKey = index.count >= 1 ? boards->keyAt(index.count - 1) : QString();
-        // Keys are BoardKey's "B<board>S<session>B<box>"; anything else is left to
-        // the keyed lookup.
+        // Keys other than BoardKey's "B<board>S<session>B<box>" are left to the keyed
+        // lookup.
         for (int i = from; i < boards->size() && index.usable; ++i) {
-            const QString& key = boards->keyAt(i);
-            const qsizetype s = key.indexOf(u'S');
-            const qsizetype b = key.indexOf(u'B', s + 1);
-            bool ok = key.startsWith(u'B') && s > 1 && b > s + 1;
-            int n[3] = {0, 0, 0};
-            if (ok) {
-                bool each[3] = {false, false, false};
-                n[0] = QStringView(key).mid(1, s - 1).toInt(&each[0]);
-                n[1] = QStringView(key).mid(s + 1, b - s - 1).toInt(&each[1]);
-                n[2] = QStringView(key).mid(b + 1).toInt(&each[2]);
-                ok = each[0] && each[1] && each[2] && BoardKey(n[0], n[2], n[1]) == key;
-            }
-            const std::optional<quint64> packed = ok ? PackedBoardKey(n[0], n[1], n[2]) : std::nullopt;
+            const std::optional<quint64> packed = PackedKeyOf(boards->keyAt(i));
             if (packed)
                 index.positions.emplace(*packed, i);
             index.usable = packed.has_value();
@@ -407,37 +445,56 @@ void cResult::SetSwissAvoidRematches(bool value)
 
 // ---- Competitor pools ------------------------------------------------------------
 
+namespace {
+
+// The number of a pool key "N<number>S0" (upper case, as stored); none for any other key.
+std::optional<int> PoolKeyNumber(const QString& key)
+{
+    bool ok = key.size() > 3 && key.startsWith(u'N') && key.endsWith(QStringLiteral("S0"));
+    const int number = ok ? QStringView(key).mid(1, key.size() - 3).toInt(&ok) : 0;
+    if (!ok || number < 0 || number > 32767)
+        return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
 std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const
 {
     PoolIndex& index = poolIndex_[&pool == &eastWest_ ? 1 : 0];
     if (index.pool != &pool || index.generation != pool.generation()) {
-        // A competitor added at the end (as reading a file makes them) extends the
-        // index; any other change rebuilds it.
-        int from = 0;
-        if (index.pool == &pool && index.usable && index.generation + 1 == pool.generation() && index.count >= 1
-            && index.count + 1 == pool.size() && pool.keyAt(index.count - 1) == index.lastKey) {
-            from = index.count;
+        // One competitor added (as reading a file makes them, at the end or in
+        // number order) is taken in; any other change rebuilds the index.
+        const int at = pool.lastInsert();
+        if (index.pool == &pool && index.usable && index.generation + 1 == pool.generation()
+            && index.count + 1 == pool.size() && at >= 0) {
+            const std::optional<int> number = PoolKeyNumber(pool.keyAt(at));
+            index.usable = number.has_value();
+            if (number) {
+                index.numbers.insert(index.numbers.begin() + at, *number);
+                if (*number >= static_cast<int>(index.positions.size()))
+                    index.positions.resize(static_cast<size_t>(*number) + 1, -1);
+                for (size_t i = static_cast<size_t>(at); i < index.numbers.size(); ++i)
+                    index.positions[static_cast<size_t>(index.numbers[i])] = static_cast<int>(i);
+            }
         } else {
             index.pool = &pool;
             index.positions.clear();
+            index.numbers.clear();
             index.usable = true;
+            for (int i = 0; i < pool.size() && index.usable; ++i) {
+                const std::optional<int> number = PoolKeyNumber(pool.keyAt(i));
+                index.usable = number.has_value();
+                if (!number)
+                    break;
+                if (*number >= static_cast<int>(index.positions.size()))
+                    index.positions.resize(static_cast<size_t>(*number) + 1, -1);
+                index.positions[static_cast<size_t>(*number)] = i;
+                index.numbers.push_back(*number);
+            }
         }
         index.generation = pool.generation();
         index.count = pool.size();
-        index.lastKey = index.count >= 1 ? pool.keyAt(index.count - 1) : QString();
-        // Keys are "N<number>S0", upper case; combined numbers are 16-bit.
-        for (int i = from; i < pool.size() && index.usable; ++i) {
-            const QString& key = pool.keyAt(i);
-            bool ok = key.size() > 3 && key.startsWith(u'N') && key.endsWith(QStringLiteral("S0"));
-            const int number = ok ? QStringView(key).mid(1, key.size() - 3).toInt(&ok) : 0;
-            ok = ok && number >= 0 && number <= 32767;
-            if (ok) {
-                if (number >= static_cast<int>(index.positions.size()))
-                    index.positions.resize(static_cast<size_t>(number) + 1, -1);
-                index.positions[static_cast<size_t>(number)] = i;
-            }
-            index.usable = ok;
-        }
     }
     if (!index.usable)
         return std::nullopt;

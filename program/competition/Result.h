@@ -297,15 +297,14 @@ private:
         quint64 generation = 0;
         bool usable = false;
         int count = 0;               // keys indexed
-        QString lastKey;             // the last of them
         std::vector<int> positions;  // by number from 0; -1 for none
+        std::vector<int> numbers;    // by position: the number of its key
     };
     mutable std::array<PoolIndex, 2> poolIndex_;
     struct BoardIndex {
         BoardCollectionPtr boards;  // held, so a new collection never passes for it
         quint64 generation = 0;
-        int count = 0;    // keys indexed
-        QString lastKey;  // the last of them
+        int count = 0;  // keys indexed
         bool usable = false;
         std::unordered_map<quint64, int> positions;  // by packed board, session and box
     };

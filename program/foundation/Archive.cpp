@@ -50,11 +50,6 @@ QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd)
     return cp1252::Decode(file.readUpTo(count));
 }
 
-qint16 RestoreInteger(BinaryReader& file)
-{
-    return file.readI16();
-}
-
 QString RestoredTexts::Restore(BinaryReader& file)
 {
     const qint16 length = file.readI16();
@@ -67,9 +62,18 @@ QString RestoredTexts::Restore(BinaryReader& file)
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii)
         return cp1252::Decode(bytes.data(), bytes.size());
-    const QLatin1StringView text(bytes.data(), bytes.size());
+    // The texts are short (a contract, a lead card): compared in place.
+    auto same = [&bytes](const QString& kept) {
+        if (kept.size() != bytes.size())
+            return false;
+        const QChar* characters = kept.constData();
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (characters[i].unicode() != static_cast<unsigned char>(bytes[i]))
+                return false;
+        return true;
+    };
     for (const QString& kept : recent_)
-        if (kept.size() == text.size() && kept == text)
+        if (same(kept))
             return kept;
     QString made = cp1252::Decode(bytes.data(), bytes.size());
     recent_[next_] = made;

@@ -32,7 +32,10 @@ QString RestoreString(BinaryReader& file);
 // text stops early at the end of the data (a short last block is accepted); with
 // ignoreEnd true a run past the end raises InputPastEndOfFile.
 QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd);
-qint16 RestoreInteger(BinaryReader& file);
+inline qint16 RestoreInteger(BinaryReader& file)
+{
+    return file.readI16();
+}
 
 // RestoreString for a reader of many records whose texts repeat (contracts, lead
 // cards): a text equal to one of the last few it gave shares that one's characters

@@ -5,8 +5,6 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
-#include <cstdio>
-
 namespace qm {
 
 QString SectionLetter(int n)
@@ -67,19 +65,49 @@ QString CompetitorLabel(const CompetitionView& competition, int section, int num
     return QString::number(number);
 }
 
+namespace {
+
+// Keys are made for every board and competitor looked up: written straight into
+// one buffer, one allocation.
+class KeyText {
+public:
+    KeyText& Letter(char16_t c)
+    {
+        text_[size_++] = c;
+        return *this;
+    }
+    KeyText& Number(int n)
+    {
+        char16_t digits[12];
+        int count = 0;
+        unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (n < 0)
+            text_[size_++] = u'-';
+        while (count > 0)
+            text_[size_++] = digits[--count];
+        return *this;
+    }
+    QString Text() const { return QString(reinterpret_cast<const QChar*>(text_), size_); }
+
+private:
+    char16_t text_[40];
+    qsizetype size_ = 0;
+};
+
+}  // namespace
+
 QString BoardKey(int board, int box, int session)
 {
-    char text[40];
-    const int n = std::snprintf(text, sizeof text, "B%dS%dB%d", board, session, box);
-    return QString::fromLatin1(text, n);
+    return KeyText().Letter(u'B').Number(board).Letter(u'S').Number(session).Letter(u'B').Number(box).Text();
 }
 
 QString NumberKey(int number, int section)
 {
-    // Made for every lookup of a competitor: one allocation.
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "N%dS%d", number, section);
-    return QString::fromLatin1(text, n);
+    return KeyText().Letter(u'N').Number(number).Letter(u'S').Number(section).Text();
 }
 
 QString GetVulnerability(int board)

@@ -494,12 +494,9 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
             target.Recover(in, keep, v, st.warnings, &texts);
             // Competitor numbers are never negative; the competitor list and the writer
             // rely on it.
-            for (int line = 1; line <= target.ScoreLines(); ++line) {
-                const int lowest = std::min(
-                    {target.NSPair(line), target.EWPair(line), target.SouthPlayer(line), target.WestPlayer(line)});
-                if (lowest < 0)
-                    throw Damage(place() + QStringLiteral(": line %1 names competitor %2").arg(line).arg(lowest));
-            }
+            if (const auto bad = target.LineNamingNegativeNumber())
+                throw Damage(place()
+                             + QStringLiteral(": line %1 names competitor %2").arg(bad->first).arg(bad->second));
         });
     }
 }

@@ -66,9 +66,8 @@ qint16 cBoardSetGroup::NumberOfBsRoundsPlayed() const
 
 void cBoardSetGroup::AddBoardSet(qint16 setNo, qint16 box)
 {
-    const QString key = Key(setNo, box);
-    if (!sets_.contains(key))
-        sets_.add(key, cBoardSetId{box, setNo});
+    if (!Contains(setNo, box))
+        sets_.add(Key(setNo, box), cBoardSetId{box, setNo});
 }
 
 void cBoardSetGroup::AddFromList(qint16 box, const cIntegerList& setNos)

@@ -47,7 +47,15 @@ public:
     qint16 GroupSize() const;
     // 1-based, in the order added; outside 1..GroupSize raises "Subscript out of range".
     const cBoardSetId& Item(int index) const;
-    bool Contains(qint16 setNo, qint16 box) const { return sets_.contains(Key(setNo, box)); }
+    // Every set is kept under the key of its own number and box, so the sets alone
+    // answer (a group holds a few; movements ask for every table and round).
+    bool Contains(qint16 setNo, qint16 box) const
+    {
+        for (const cBoardSetId& id : sets_)
+            if (id.BoardSetNo == setNo && id.boxNo == box)
+                return true;
+        return false;
+    }
     // Same match and a board set in common.
     bool Overlaps(const cBoardSetGroup& other) const;
     // Takes in the other group's sets and rounds; the lower match and the higher MinBps.

@@ -144,8 +144,9 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
     qint32 highestOrder = 0;
     int matched = -1;
     int relationCode = relation::kNoneInCommon;
+    const LineSeating seating = cScoreLine::SeatingOf(*env_);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        relationCode = lines_[i]->ComparePlayers(ns, ew, south, west, true);
+        relationCode = lines_[i]->ComparePlayers(ns, ew, south, west, true, seating);
         if (relationCode != relation::kNoneInCommon) {
             matched = static_cast<int>(i);
             break;
@@ -399,6 +400,20 @@ int cBoard::ScoreLineContaining(int number, bool isEW) const
     return 0;
 }
 
+std::optional<std::pair<int, int>> cBoard::LineNamingNegativeNumber() const
+{
+    const bool individual = Individual();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const cScoreLine& line = *lines_[i];
+        int lowest = std::min<int>(line.NS(), line.EW);
+        if (individual)
+            lowest = std::min({lowest, int(line.SouthPlayer), int(line.WestPlayer)});
+        if (lowest < 0)
+            return std::pair{static_cast<int>(i) + 1, lowest};
+    }
+    return std::nullopt;
+}
+
 int cBoard::ScoreLines(int section) const
 {
     if (section == 0)
@@ -575,12 +590,15 @@ std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int
         throw Error::User(kSource,
                           QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
     in.require(qint64(count) * 6);  // a line takes at least six bytes
+    // The record's lines are made in one allocation, which each of them shares.
+    auto block = std::make_shared<std::vector<cScoreLine>>();
+    block->reserve(static_cast<size_t>(count));
     std::vector<ScoreLinePtr> lines;
     lines.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        auto line = std::make_shared<cScoreLine>(env);
-        line->Recover(in, formatNumber, boardNo, warnings, &texts);
-        lines.push_back(std::move(line));
+        cScoreLine& line = block->emplace_back(env);
+        line.Recover(in, formatNumber, boardNo, warnings, &texts);
+        lines.emplace_back(block, &line);
     }
     return lines;
 }
@@ -643,8 +661,10 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
     if (CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer) != 0)
         return false;
     qint32 highestOrder = 0;
+    const LineSeating seating = cScoreLine::SeatingOf(*env_);
     for (ScoreLinePtr& existing : lines_) {
-        const int code = existing->ComparePlayers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer, true);
+        const int code =
+            existing->ComparePlayers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer, true, seating);
         if (code == relation::kSameTable) {
             // The new line takes the old one's place in the order of play too, so
             // that writing the board and reading it again numbers nothing afresh.

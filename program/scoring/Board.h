@@ -18,6 +18,7 @@
 #include <set>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -103,6 +104,9 @@ public:
     // Every line in order, to read without taking a share of each.
     std::span<const ScoreLinePtr> Lines() const { return lines_; }
     int ScoreLines(int section = 0) const;
+    // The first line (from 1) naming a competitor below 0, with the lowest number it
+    // names; none when no line does.
+    std::optional<std::pair<int, int>> LineNamingNegativeNumber() const;
     int TimesPlayed(int section) const;
     ScoreLinePtr FindScoreObject(int ns, int ew, int south, int west) const;
     int FindScoreObjectIndex(const cScoreLine* line) const;

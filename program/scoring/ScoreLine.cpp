@@ -211,14 +211,21 @@ bool cScoreLine::IsNaturalOwnerOfWeightedScore(int seat) const
 
 void cScoreLine::RefreshWeightedScoreSets()
 {
-    const int maxSeat = MaxSeat();
-    for (int index = 1; index <= 4; ++index) {
-        const qint16 code = WeightedScoreIndexToPPV(index);
-        bool used = false;
-        for (int seat = 1; seat <= maxSeat; ++seat)
-            used = used || awards_[SeatIndex(seat)] == code;
-        auto& set = weighted_[static_cast<size_t>(index - 1)];
-        if (!used)
+    RefreshWeightedScoreSets(MaxSeat());
+}
+
+void cScoreLine::RefreshWeightedScoreSets(int maxSeat)
+{
+    // Asked of every line read and written: one pass over the seats' codes.
+    std::array<bool, 4> used{};
+    for (int seat = 1; seat <= maxSeat; ++seat) {
+        const int index = awards_[SeatIndex(seat)] - award::kWeightedFirst;
+        if (index >= 0 && index < 4)
+            used[static_cast<size_t>(index)] = true;
+    }
+    for (size_t i = 0; i < weighted_.size(); ++i) {
+        auto& set = weighted_[i];
+        if (!used[i])
             set.reset();
         else if (!set)
             set = std::make_shared<cWeightedScores>();
@@ -227,16 +234,20 @@ void cScoreLine::RefreshWeightedScoreSets()
 
 // ---- Competitors -----------------------------------------------------------
 
-int cScoreLine::SeatOfCompetitor(int number, bool isEW) const
+LineSeating cScoreLine::SeatingOf(const ScoringEnv& env)
+{
+    return LineSeating{env.competition->Individual(), env.competition->ForcedMitchell()};
+}
+
+int cScoreLine::SeatOfCompetitor(int number, bool isEW, LineSeating seating) const
 {
     if (number < 1)
         return 0;
-    const bool split = SplitNumbering();
-    if (number == ns_ && !(split && isEW))
+    if (number == ns_ && !(seating.split && isEW))
         return 1;
-    if (number == EW && (!split || isEW))
+    if (number == EW && (!seating.split || isEW))
         return 2;
-    if (env_->competition->Individual()) {
+    if (seating.individual) {
         if (number == SouthPlayer)
             return 3;
         if (number == WestPlayer)
@@ -245,37 +256,27 @@ int cScoreLine::SeatOfCompetitor(int number, bool isEW) const
     return 0;
 }
 
-int cScoreLine::ComparePlayers(int ns, int ew, int south, int west, bool allowAnyOrder) const
+int cScoreLine::CompareIndividuals(int ns, int ew, int south, int west, bool allowAnyOrder, LineSeating seating) const
 {
-    if (env_->competition->Individual()) {
-        if (ns == ns_ && ew == EW && south == SouthPlayer && west == WestPlayer)
-            return relation::kSameTable;
-        if (allowAnyOrder) {
-            std::array<int, 4> given{ns, ew, south, west};
-            std::array<int, 4> mine{ns_, EW, SouthPlayer, WestPlayer};
-            std::sort(given.begin(), given.end());
-            std::sort(mine.begin(), mine.end());
-            if (std::adjacent_find(given.begin(), given.end()) == given.end() && given == mine)
-                return relation::kSwapped;
-        }
-        if (Contains(ns, false))
-            return 13;
-        if (Contains(ew, true))
-            return 15;
-        if (Contains(south, false))
-            return 14;
-        if (Contains(west, true))
-            return 16;
-        return relation::kNoneInCommon;
-    }
-    if (ns == ns_ && ew == EW)
+    auto contains = [&](int number, bool isEW) { return SeatOfCompetitor(number, isEW, seating) >= 1; };
+    if (ns == ns_ && ew == EW && south == SouthPlayer && west == WestPlayer)
         return relation::kSameTable;
-    if (allowAnyOrder && !SplitNumbering() && ns == EW && ew == ns_)
-        return relation::kSwapped;
-    if (Contains(ns, false))
-        return 2;
-    if (Contains(ew, true))
-        return 3;
+    if (allowAnyOrder) {
+        std::array<int, 4> given{ns, ew, south, west};
+        std::array<int, 4> mine{ns_, EW, SouthPlayer, WestPlayer};
+        std::sort(given.begin(), given.end());
+        std::sort(mine.begin(), mine.end());
+        if (std::adjacent_find(given.begin(), given.end()) == given.end() && given == mine)
+            return relation::kSwapped;
+    }
+    if (contains(ns, false))
+        return 13;
+    if (contains(ew, true))
+        return 15;
+    if (contains(south, false))
+        return 14;
+    if (contains(west, true))
+        return 16;
     return relation::kNoneInCommon;
 }
 
@@ -375,7 +376,7 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
     if (formatNumber >= 2)
         line.OrderOfPlay = in.readI32();
 
-    line.RefreshWeightedScoreSets();
+    line.RefreshWeightedScoreSets(maxSeat);
     QStringList newWarnings;
     for (int index = 1; index <= 4; ++index) {
         auto& set = line.weighted_[static_cast<size_t>(index - 1)];
@@ -396,7 +397,7 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
                     seatCode = award::kAverage;
         }
     }
-    line.RefreshWeightedScoreSets();
+    line.RefreshWeightedScoreSets(maxSeat);
 
     *this = std::move(line);
     warnings << newWarnings;

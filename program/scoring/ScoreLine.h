@@ -31,6 +31,12 @@ inline constexpr int kSameTable = 4;
 inline constexpr int kSwapped = 6;
 }  // namespace relation
 
+// What comparing competitors needs of the event: asked once for all the lines of a board.
+struct LineSeating {
+    bool individual = false;
+    bool split = false;  // North-South and East-West numbered apart
+};
+
 // Export targets of CheckValidFor.
 inline constexpr int kExportEcats = 1;
 
@@ -125,8 +131,29 @@ public:
     void RefreshWeightedScoreSets();
 
     // ---- Competitors ----
-    int ComparePlayers(int ns, int ew, int south, int west, bool allowAnyOrder) const;
-    int SeatOfCompetitor(int number, bool isEW) const;
+    static LineSeating SeatingOf(const ScoringEnv& env);
+    LineSeating Seating() const { return SeatingOf(*env_); }
+    int ComparePlayers(int ns, int ew, int south, int west, bool allowAnyOrder) const
+    {
+        return ComparePlayers(ns, ew, south, west, allowAnyOrder, Seating());
+    }
+    // Inline for pairs: reading a board compares every line with every earlier one.
+    int ComparePlayers(int ns, int ew, int south, int west, bool allowAnyOrder, LineSeating seating) const
+    {
+        if (seating.individual)
+            return CompareIndividuals(ns, ew, south, west, allowAnyOrder, seating);
+        if (ns == ns_ && ew == EW)
+            return relation::kSameTable;
+        if (allowAnyOrder && !seating.split && ns == EW && ew == ns_)
+            return relation::kSwapped;
+        if (ns >= 1 && (ns == ns_ || (!seating.split && ns == EW)))
+            return 2;
+        if (ew >= 1 && (ew == EW || (!seating.split && ew == ns_)))
+            return 3;
+        return relation::kNoneInCommon;
+    }
+    int SeatOfCompetitor(int number, bool isEW) const { return SeatOfCompetitor(number, isEW, Seating()); }
+    int SeatOfCompetitor(int number, bool isEW, LineSeating seating) const;
     bool Contains(int number, bool isEW) const { return SeatOfCompetitor(number, isEW) >= 1; }
 
     // ---- Files and export ----
@@ -157,6 +184,9 @@ private:
     [[noreturn]] static void ThrowInvalidSeat();
     int MaxSeat() const;
     bool SplitNumbering() const;
+    // The same for the seats up to maxSeat, as the reader knows it.
+    void RefreshWeightedScoreSets(int maxSeat);
+    int CompareIndividuals(int ns, int ew, int south, int west, bool allowAnyOrder, LineSeating seating) const;
     int NorthSouthPercentage() const;
 
     std::array<std::shared_ptr<cWeightedScores>, 4> weighted_{};

@@ -5,6 +5,8 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/SettingsWrappers.h"
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -39,6 +41,34 @@ TEST_F(ResultTest, ForcedMitchellKeepsEastWestApart)
     EXPECT_TRUE(result->GetCompetitor(9, true)->IsEW);
     EXPECT_EQ(result->GetCompetitor(9, false), nullptr);
     EXPECT_NE(result->GetCompetitor(3, true), result->GetCompetitor(3, false));
+}
+
+TEST_F(ResultTest, CompetitorsAreFoundThroughInsertsInNumberOrderAndRemovals)
+{
+    // As a read makes them: in the order the lines name them, each put in number order.
+    const std::vector<int> order{1, 12, 2, 11, 3005, 5, 3, 1004, 4, 3001, 13, 6};
+    std::vector<int> made;
+    for (int number : order) {
+        const CompetitorPtr competitor = Pair(number);
+        made.push_back(number);
+        for (int each : made) {
+            const cCompetitor* found = result->FindCompetitor(each, false);
+            ASSERT_TRUE(found) << each << " after " << number;
+            EXPECT_EQ(found->SectionAndNumber, each);
+            EXPECT_EQ(result->GetCompetitor(each, false)->SectionAndNumber, each);
+        }
+        EXPECT_EQ(result->FindCompetitor(7, false), nullptr);
+        EXPECT_EQ(result->GetCompetitor(3002, false), nullptr);
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(Numbers(false), made);
+
+    result->GetCompetitor(11, false)->RemoveFromPool(result->GetPool(false));
+    EXPECT_EQ(result->FindCompetitor(11, false), nullptr);
+    for (int each : made)
+        if (each != 11)
+            EXPECT_EQ(result->FindCompetitor(each, false)->SectionAndNumber, each) << each;
+    EXPECT_EQ(result->GetPool(false).indexOf(NumberKey(3005, 0)), result->GetPool(false).size() - 1);
 }
 
 struct NextIdCase {
@@ -175,11 +205,31 @@ TEST_F(ResultTest, BoardsAreFoundByTheirNumbersThroughEveryChangeOfTheCollection
     // A key of another shape is still found by its key, and the rest too.
     result->AllBoards->add(QStringLiteral("Odd key"), result->Board(1, 1, 1, false));
     EXPECT_EQ(result->Board(4, 1, 1, false)->boardNo(), 4);
+
     // A cleared container starts a new collection.
     result->Clear(false);
     EXPECT_EQ(result->Board(4, 1, 1, false), nullptr);
     AddBoard(4, 7, 1);
     EXPECT_EQ(result->Board(4, 7, 1, false)->boxNo(), 7);
+}
+
+TEST_F(ResultTest, KeysThatOnlyLookLikeBoardKeysNameNoOtherBoard)
+{
+    for (const char* odd : {"B01S1B7", "B1S01B7", "B1S1B07", "B-0S1B7", "B1S1B", "B1S1B7X", "BS1B7", "B1S1", "B1S+1B7",
+                            "B1S1B99999999999"}) {
+        result->Clear(false);
+        AddBoard(4, 1, 1);
+        const BoardPtr other = result->Board(4, 1, 1, false);
+        result->AllBoards->add(QString::fromLatin1(odd), other);
+        EXPECT_EQ(result->Board(1, 7, 1, false), nullptr) << odd;
+        EXPECT_EQ(result->Board(4, 1, 1, false), other) << odd;
+        EXPECT_EQ(result->Board(2, 1, 1, false), nullptr) << odd;
+    }
+    // A key written as the board's own is found by its numbers.
+    result->Clear(false);
+    AddBoard(4, 1, 1);
+    result->AllBoards->add(QStringLiteral("b-3s2b-7"), result->Board(4, 1, 1, false));
+    EXPECT_EQ(result->Board(-3, -7, 2, false), result->Board(4, 1, 1, false));
 }
 
 TEST_F(ResultTest, FindBoardLooksInTheBoxOfTheCompetitorsTable)

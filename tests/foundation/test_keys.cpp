@@ -58,6 +58,10 @@ TEST(KeysTest, BoardAndNumberKeys)
     EXPECT_EQ(NumberKey(12, 2), QStringLiteral("N12S2"));
     EXPECT_EQ(NumberKey(12, 0), QStringLiteral("N12S0"));
     EXPECT_EQ(NumberKey(-3, 1), QStringLiteral("N-3S1"));
+    // Every int is written whole, the extremes and zero too.
+    EXPECT_EQ(BoardKey(0, -2147483647 - 1, 2147483647), QStringLiteral("B0S2147483647B-2147483648"));
+    EXPECT_EQ(NumberKey(-2147483647 - 1, -10), QStringLiteral("N-2147483648S-10"));
+    EXPECT_EQ(NumberKey(1000000000, 0), QStringLiteral("N1000000000S0"));
 }
 
 TEST(VulnerabilityTest, SixteenBoardCycle)

@@ -552,6 +552,10 @@ TEST_F(ResultsFileTest, DamagedCountsAndValuesNameThePiece)
     longLine.raw(ReportPiece()).i16(0).i16(0).i16(3).i16(1).i16(0).i16(32767);
     Bytes pastEnd = header(1);
     pastEnd.raw(ReportPiece()).i16(0).i16(0).i16(3).i16(1).i16(0).i16(1).i16(1).i16(2).i16(420).i16(200).chars("4S");
+    Bytes negative = header(1);
+    negative.raw(ReportPiece()).i16(0).i16(0).i16(3).i16(1).i16(0).i16(2);
+    negative.i16(1).i16(2).i16(420).str("4S=N").str("").i32(1);
+    negative.i16(4).i16(-3).i16(-50).str("4S-1N").str("").i32(2);
     Bytes nan;
     nan.chars("VurodEduris").i16(38).i16(1).str("").str("").dbl(std::numeric_limits<double>::quiet_NaN());
     Bytes outside;
@@ -560,6 +564,7 @@ TEST_F(ResultsFileTest, DamagedCountsAndValuesNameThePiece)
         {"session count", header(30000).data(), "The header: Session count 30000 is outside 1 to 99"},
         {"line count", longLine.data(), "Board 3 of session 1"},
         {"string past the end", pastEnd.data(), "Board 3 of session 1: the file ends unexpectedly at byte"},
+        {"negative competitor", negative.data(), "Board 3 of session 1: line 2 names competitor -3"},
         {"NaN date", nan.data(), "The header: The competition date is not a date"},
         {"date out of range", outside.data(), "The header: The competition date is not a date"},
         {"version below 1", Bytes().chars("VurodEduris").i16(-4).data(), "The file's version -4 is not a version"},
