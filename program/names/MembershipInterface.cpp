@@ -221,16 +221,21 @@ void cMembershipInterface::SetEBUNumber(qint32 id, const QString& number)
     }
 }
 
-QString cMembershipInterface::GetEBUNumber(qint32 id)
+QString cMembershipInterface::MemberText(qint32 id, QString MemberRecord::*field)
 {
     if (id < 0)
         return QString();
     try {
         const std::optional<MemberRecord> m = store_->Member(id);
-        return m ? m->nationalNo : QString();
+        return m ? (*m).*field : QString();
     } catch (const Error&) {
         return QString();
     }
+}
+
+QString cMembershipInterface::GetEBUNumber(qint32 id)
+{
+    return MemberText(id, &MemberRecord::nationalNo);
 }
 
 bool cMembershipInterface::AddRegularPair(qint32 id1, qint32 id2)
@@ -613,14 +618,7 @@ bool cMembershipInterface::IsValidMembershipID(qint32 id)
 
 QString cMembershipInterface::GetEmailAddress(qint32 id)
 {
-    if (id == -1 || !databaseMode_)
-        return QString();
-    try {
-        const std::optional<MemberRecord> m = store_->Member(id);
-        return m ? m->email : QString();
-    } catch (const Error&) {
-        return QString();
-    }
+    return databaseMode_ ? MemberText(id, &MemberRecord::email) : QString();
 }
 
 QStringList cMembershipInterface::GetAllEmailAddresses()

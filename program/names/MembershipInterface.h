@@ -86,6 +86,8 @@ public:
 
 private:
     void TextMode(const QString& folder);
+    // A text of the member; "" for a guest, an unknown member or a store error.
+    QString MemberText(qint32 id, QString MemberRecord::*field);
     // The stored handicap of a pair: a regular pair's own, else the mean of the two.
     double StoredHandicap(qint32 id1, qint32 id2, bool individual);
     double Evenwright(qint32 id1, qint32 id2, const HandicapEvent& event);

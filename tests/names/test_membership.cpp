@@ -204,6 +204,14 @@ TEST_F(MembersTest, NationalNumbersAndTheNationalList)
     EXPECT_EQ(found[0].number, QStringLiteral("1001"));
     EXPECT_EQ(found[1].first, QStringLiteral("Andy"));
     EXPECT_EQ(found[1].id, andy);
+
+    MemberRecord record = *members->Store().Member(ann);
+    record.email = QStringLiteral("ann@example.org");
+    members->Store().UpdateMember(record);
+    EXPECT_EQ(members->GetEmailAddress(ann), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(members->GetEmailAddress(andy), QString());
+    EXPECT_EQ(members->GetEmailAddress(-1), QString());
+    EXPECT_EQ(members->GetAllEmailAddresses(), QStringList{QStringLiteral("ann@example.org")});
 }
 
 }  // namespace
