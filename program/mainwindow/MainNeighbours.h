@@ -1,9 +1,9 @@
 #pragma once
 // What the main window's start-up and shutdown ask of neighbours that have not
 // landed yet: the wireless scoring control, the pay-to-play information and the
-// results-file commands (FileCommands.h). Each is a narrow
-// interface with a stand-in here that behaves as the program does without that
-// neighbour; tests use their own fakes.
+// results-file commands (FileCommands.h). Each is a narrow interface with a stand-in
+// here that behaves as the program does without that neighbour; tests use their
+// own fakes.
 
 #include <QString>
 

@@ -586,6 +586,7 @@ void cMembershipInterface::RecalculateAllHandicaps()
 
 qint32 cMembershipInterface::CheckMembershipID(qint32 id, const QString& name, double parScore, bool& leftClub)
 {
+    leftClub = false;
     if (!databaseMode_)
         return -1;
     const std::optional<MemberRecord> holder = id >= 0 ? store_->Member(id) : std::nullopt;

@@ -177,7 +177,14 @@ TEST_F(MembersTest, CheckMembershipIdReconcilesAFilesPlayer)
     const qint32 ann = Add(*members, QStringLiteral("Ann"), QString(), QStringLiteral("Lee"));
     bool left = false;
     EXPECT_EQ(members->CheckMembershipID(ann, QStringLiteral("Ann Lee"), 50, left), ann) << "the id with that name";
+    EXPECT_FALSE(left);
+    MemberRecord gone = *members->Store().Member(ann);
+    gone.leftClub = true;
+    members->Store().UpdateMember(gone);
+    EXPECT_EQ(members->CheckMembershipID(ann, QStringLiteral("Ann Lee"), 50, left), ann);
+    EXPECT_TRUE(left) << "she has left the club";
     EXPECT_EQ(members->CheckMembershipID(77, QStringLiteral("Ann Lee"), 50, left), ann) << "a member of that name";
+    EXPECT_FALSE(left);
     EXPECT_EQ(members->CheckMembershipID(40, QStringLiteral("Dee Ash"), 50, left), -1) << "added under a free id";
     EXPECT_EQ(members->FindMember(QStringLiteral("Dee Ash"), true), 40);
     const qint32 added = members->CheckMembershipID(ann, QStringLiteral("Eve Oak"), 50, left);
