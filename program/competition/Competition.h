@@ -28,9 +28,6 @@ class cCompTypeRegSettings;
 class EditBox;
 class GridCells;
 
-// The club membership settings, shared with the club database.
-inline const QString kClubKey = QStringLiteral("Software\\Vantrow\\Bridge\\ClubDatabase");
-
 // What a competition is built with. The results container, the membership front
 // end and the main window come later in start-up and are attached when they exist.
 struct CompetitionServices {
@@ -47,7 +44,7 @@ public:
     cCompetition& operator=(const cCompetition&) = delete;
 
     void AttachResults(ResultsView* results) { results_ = results; }
-    void AttachMembership(MembershipView* membership) { membership_ = membership; }
+    void AttachMembership(Membership* membership) { membership_ = membership; }
     void AttachMainWindow(MainWindowHooks* mainWindow) { mainWindow_ = mainWindow; }
     ResultsView* Results() const { return results_; }
 
@@ -235,7 +232,7 @@ private:
 
     CompetitionServices services_;
     ResultsView* results_ = nullptr;
-    MembershipView* membership_ = nullptr;
+    Membership* membership_ = nullptr;
     MainWindowHooks* mainWindow_ = nullptr;
 
     bool individual_ = false;

@@ -65,9 +65,9 @@ const cCompetition& cCompetitor::competition() const
     return results_->competition();
 }
 
-MembershipFrontEnd& cCompetitor::membership() const
+Membership& cCompetitor::membership() const
 {
-    MembershipFrontEnd* m = results_->services().membership;
+    Membership* m = results_->services().membership;
     if (!m)
         throw Error::Runtime(err::ObjectNotSet, kSource);
     return *m;
@@ -218,7 +218,7 @@ void cCompetitor::RestorePlayersFromXMLTag(const cXMLTag& element)
 
 void cCompetitor::ReadXmlPlayer(const cXMLTag& player, int k)
 {
-    MembershipFrontEnd& m = membership();
+    Membership& m = membership();
     Anomalies* anomalies = results_->services().anomalies;
     const QString name = player.GetChildValue(QStringLiteral("PLAYER_NAME"));
     QString number = TidyNationalNumber(player.GetChildValue(QStringLiteral("NATIONAL_ID_NUMBER")));
@@ -237,7 +237,7 @@ void cCompetitor::ReadXmlPlayer(const cXMLTag& player, int k)
                 anomalies->AddItem(
                     who + QStringLiteral(" entered EBU no. as ") + number + QStringLiteral(" not in membership list"),
                     20);
-            id = m.FindMember(name, 0);
+            id = m.FindMember(name, false);
             if (id != -1)
                 number = m.GetEBUNumber(id);
         }
@@ -263,7 +263,7 @@ QString cCompetitor::Name(bool fullNames, bool numberWhenUnnamed, bool transferS
 {
     const bool individual = competition().Individual();
     if (fullNames) {
-        MembershipFrontEnd& m = membership();
+        Membership& m = membership();
         if (individual)
             return m.GetMemberName(player1ID_, kFullNameFormat, Player1Name);
         return m.GetPairName(player1ID_, Player1Name, player2ID_, Player2Name, kFullNameFormat, transferSurname, false);
@@ -348,7 +348,7 @@ void cCompetitor::SetEBUNumber(bool secondPlayer, const QString& number)
 void cCompetitor::SetDefaultNames()
 {
     const cCompetition& c = competition();
-    MembershipFrontEnd& m = membership();
+    Membership& m = membership();
     bool transfer = c.TransferSurname;
     if (ForcedNameFormat & kNoSurnameTransfer)
         transfer = false;

@@ -24,7 +24,7 @@ class cIntegerList;
 class cResult;
 class cXMLTag;
 class HandicapOptions;
-class MembershipFrontEnd;
+class Membership;
 
 // The naming part of a competitor, carried across a movement change: the names and
 // ids, and what belongs to each player with them (national number, rate flag,
@@ -280,7 +280,7 @@ public:
 private:
     const cCompetition& competition() const;
     // The membership front end; raises when there is none.
-    MembershipFrontEnd& membership() const;
+    Membership& membership() const;
     // Sessions from 1; any other raises subscript out of range. Inline: scoring asks
     // for every seat of every line.
     const SessionData& Session(int session) const

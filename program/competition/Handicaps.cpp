@@ -14,12 +14,14 @@ namespace qm {
 
 double cCompetitor::CalculatedHandicap() const
 {
-    return membership().CalculateHandicap(player1ID_, player2ID_);
+    const cCompetition& c = competition();
+    return membership().CalculateHandicap(player1ID_, player2ID_,
+                                          HandicapEvent{c.Name(), c.compDate(), c.Individual()});
 }
 
 double cCompetitor::GetDefaultInitialHandicap(const HandicapOptions* options, double handicap1, double handicap2) const
 {
-    MembershipFrontEnd& m = membership();
+    Membership& m = membership();
     if (handicap1 < 0)
         handicap1 = m.GetHandicap(player1ID_);
     if (competition().Individual())

@@ -8,6 +8,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoringMethods.h"
+#include "program/names/Membership.h"
 
 #include <QDate>
 #include <QString>
@@ -206,13 +207,6 @@ public:
     virtual QObject* Find(const QString& acronym, bool quiet) = 0;
     // True when every installed calculator was found and loaded without error.
     virtual bool LoadedCleanly() const = 0;
-};
-
-// The membership front end.
-class MembershipView {
-public:
-    virtual ~MembershipView() = default;
-    virtual QString ClubName() const = 0;
 };
 
 // What the competition asks of the main window and the result-entry window.

@@ -25,6 +25,7 @@ class BinaryReader;
 class BinaryWriter;
 class Anomalies;
 class Clock;
+class Prompter;
 class Registry;
 class Trace;
 class cCompetition;
@@ -38,7 +39,7 @@ struct ResultServices {
     Registry* registry = nullptr;
     BoardFactory makeBoard;
     const Clock* clock = nullptr;  // "now" for a cleared competition's date; the system clock without one
-    MembershipFrontEnd* membership = nullptr;
+    Membership* membership = nullptr;
     DirectorAdjustments* adjustments = nullptr;
     MasterPointCalculators* calculators = nullptr;
     Anomalies* anomalies = nullptr;  // where imports and scoring report problems
@@ -126,6 +127,15 @@ public:
     void DeleteBoard(int board, int box, bool allSessions);
     void DeleteAllResultsFor(int competitorNumber, bool ew, int session);
     bool GotSomeScores() const;
+    // Some board of the current session (in the section filter) was played more than
+    // once, and at least two such boards exist.
+    bool Scorable() const;
+
+    // ---- The club database ----
+    // Posts the last scorable session to the membership store in one update, telling
+    // the director through the prompter; the store's errors and a refusal raise, with
+    // nothing posted. Nothing happens outside database mode.
+    void UpdateDatabase(Prompter& prompter);
     bool IncludesWeightedScores(int session) const;
     void CheckValidFor(int exportTarget) const;
     std::unique_ptr<cIntegerList> GetExtraBoxes() const;
@@ -256,6 +266,7 @@ public:
     std::shared_ptr<RankingPool> RankingList(int session, bool overall, bool isEW, bool withTieBreak) const;
 
 private:
+    void WriteResultsToDatabase(Membership& membership, Prompter& prompter);
     void MarkChanged() const;
     void ArchiveOldLayout(BinaryWriter& file, int fileVersion) const;
     void RestoreOldLayout(BinaryReader& file, int fileVersion, bool ewInThousands);

@@ -6,6 +6,7 @@
 
 #include "program/foundation/ScoringMethods.h"
 #include "program/foundation/TypeOptions.h"
+#include "program/names/Membership.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ public:
 
     // Score lines in the section (0 = all).
     virtual int ScoreLines(int section) const = 0;
+    // Score lines holding results in the section (0 = all).
+    virtual int TimesPlayed(int section) const = 0;
     // Some score line lies in the section of the results container's filter.
     virtual bool WasPlayedInSection(int section) const = 0;
     // By session, box and board number.
@@ -81,35 +84,6 @@ public:
     virtual void ProcessMapping(const cCompetitorMap& map) = 0;
     virtual void Archive(BinaryWriter& out, int version) const = 0;  // count, then each record
     virtual void Restore(BinaryReader& in, int version, QStringList& warnings) = 0;
-};
-
-// The membership store's handicap-calculation options.
-class HandicapOptions {
-public:
-    virtual ~HandicapOptions() = default;
-    // 50 to 100: how far a regular partnership's own handicap counts.
-    virtual int PartnershipWeighting() const = 0;
-    virtual bool AdjustmentSwitch() const = 0;
-    virtual double Adjustment(double handicap) const = 0;
-};
-
-// The membership front end. Member ids are 32-bit; -1 means no member.
-class MembershipFrontEnd {
-public:
-    virtual ~MembershipFrontEnd() = default;
-    virtual double CalculateHandicap(qint32 id1, qint32 id2) = 0;
-    virtual qint32 EnteredNumberToClubNumber(qint32 nationalNumber) = 0;
-    virtual HandicapOptions* EvenwrightOptions() = 0;
-    virtual qint32 FindMember(const QString& name, int flag) = 0;
-    virtual QString GetEBUNumber(qint32 id) = 0;
-    virtual double GetHandicap(qint32 id) = 0;
-    virtual QString GetMemberName(qint32 id, qint32 format, const QString& defaultText) = 0;
-    virtual QString GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format,
-                                bool transferSurname, bool flag) = 0;
-    virtual qint16 GetStratum(qint32 id) = 0;
-    // True for a partnership known to the store; pairName and pairHandicap then hold its own.
-    virtual bool IsRegularPair(qint32 id1, qint32 id2, QString& pairName, double& pairHandicap) = 0;
-    virtual void SetStratum(qint32 id, qint16 stratum) = 0;
 };
 
 // The master-point calculators as the results container uses them.

@@ -191,7 +191,7 @@ QString CompetitionTeam::GetName(bool raw) const
     QString name;
     if (captain->Player1ID() < 0)
         name = captain->Player1Name;
-    else if (MembershipFrontEnd* membership = results->services().membership)
+    else if (Membership* membership = results->services().membership)
         name = membership->GetMemberName(captain->Player1ID(), competition_->NameFormat, QString());
     if (name.isEmpty())
         name = captain->Name(false, false, false);

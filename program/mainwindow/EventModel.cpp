@@ -26,8 +26,8 @@ std::unique_ptr<DirectorAdjustments> AdjustmentsWith(const EventServices& s)
 
 EventModel::EventModel(const EventServices& services)
     : adjustments(AdjustmentsWith(services)), competition(CompetitionWith(services)),
-      result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock, nullptr,
-                            adjustments.get(), nullptr, services.anomalies, services.resultWindow})
+      result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock,
+                            services.membership, adjustments.get(), nullptr, services.anomalies, services.resultWindow})
 {
     if (cAdjustments* real = Adjustments())
         real->Attach(result);

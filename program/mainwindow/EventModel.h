@@ -36,10 +36,10 @@ struct EventServices {
     const Trace* trace = nullptr;
     const Clock* clock = nullptr;
     Anomalies* anomalies = nullptr;
-    MainWindowHooks* mainWindow = nullptr;      // the competition date and format changes; none: kept apart
-    ResultWindowHooks* resultWindow = nullptr;  // the scoring method's changes; none: kept apart
-    ScoringDesk* desk = nullptr;                // the changed flags; none: kept apart
-    MembershipView* membership = nullptr;
+    MainWindowHooks* mainWindow = nullptr;       // the competition date and format changes; none: kept apart
+    ResultWindowHooks* resultWindow = nullptr;   // the scoring method's changes; none: kept apart
+    ScoringDesk* desk = nullptr;                 // the changed flags; none: kept apart
+    Membership* membership = nullptr;            // the club membership gateway; none: no club
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
     AdjustmentsFactory makeAdjustments;          // empty: the real list
     const StandardVpScales* vpScales = nullptr;  // none: the event has no victory points

@@ -319,9 +319,14 @@ QString EventPaneQueries::TeamName(const RankedCompetitor& c) const
     const cCompetitor* competitor = Competitor(c.number, c.ew);
     if (!competitor)
         return QString();
-    // Full names come from the membership front end; without one, the names as typed.
-    const bool full = Result().services().membership != nullptr;
-    return competitor->Name(full, true, false);
+    // Full names come from the club database; guests and text mode keep the names as typed.
+    const Membership* membership = Result().services().membership;
+    if (membership && membership->DatabaseMode()) {
+        const QString full = competitor->Name(true, true, false);
+        if (!full.trimmed().isEmpty())
+            return full;
+    }
+    return competitor->Name(false, true, false);
 }
 
 QString EventPaneQueries::MasterPointString(const RankedCompetitor& c, bool html) const

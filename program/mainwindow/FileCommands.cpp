@@ -49,18 +49,11 @@ void MainReaderHost::SetResultsFile(const QString& fileName, int version)
     state_.HasResultsFileName = true;
 }
 
-void MainReaderHost::SetClubName(const QString& name)
+Membership& MainReaderHost::Members()
 {
-    if (name == clubName_)
-        return;
-    if (!clubName_.isEmpty() && !pastClubNames_.contains(clubName_))
-        pastClubNames_ << clubName_;
-    clubName_ = name;
-}
-
-bool MainReaderHost::WasClubEverCalled(const QString& name) const
-{
-    return name == clubName_ || pastClubNames_.contains(name);
+    if (!state_.program.membership)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("MainReaderHost"));
+    return *state_.program.membership;
 }
 
 BoardConflictAnswer MainReaderHost::AskBoardConflict(const QString& caption)
@@ -198,6 +191,8 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
 
     if (confirmOverwrite && !ConfirmOverwrite(fileName, false, prompter, nullptr))
         return false;
+    if (kind == SaveKind::Interactive && !PostToClubDatabase(prompter))
+        return false;
 
     try {
         const QByteArray bytes = WriteResultsFile(event, version, Services());
@@ -225,6 +220,19 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         state_.ResultsChangedSinceSave = false;
     }
     return true;
+}
+
+bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
+{
+    try {
+        state_.program.Event().result.UpdateDatabase(prompter);
+        return true;
+    } catch (const Error& e) {
+        return prompter.ask(QStringLiteral("Database update failed"),
+                            e.description() + kBlankLine + QStringLiteral("Proceed with file save?"),
+                            MsgIcon::Exclamation, MsgButtons::YesNo)
+               == MsgAnswer::Yes;
+    }
 }
 
 void MainFileCommands::Save()

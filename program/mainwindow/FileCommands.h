@@ -24,11 +24,11 @@ namespace qm {
 class Error;
 class EventModel;
 class MainState;
+class Prompter;
 struct FileRequest;
 class cMovement;
 
-// The main window as the results file asks it. Until the membership store lands,
-// the club name and its past names are kept here for the run.
+// The main window as the results file asks it.
 class MainReaderHost : public ReaderHost {
 public:
     explicit MainReaderHost(MainState& state) : state_(state) {}
@@ -45,9 +45,7 @@ public:
     std::unique_ptr<EventModel> NewEvent() override;
     void ReplaceEvent(std::unique_ptr<EventModel> event) override;
     void SetResultsFile(const QString& fileName, int version) override;
-    QString ClubName() const override { return clubName_; }
-    void SetClubName(const QString& name) override;
-    bool WasClubEverCalled(const QString& name) const override;
+    Membership& Members() override;
     void SettleMembership(EventModel&, int, bool) override {}
     std::optional<QString> CalculatorAcronymFor(qint32) override { return std::nullopt; }
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
@@ -66,8 +64,6 @@ public:
 
 private:
     MainState& state_;
-    QString clubName_;
-    QStringList pastClubNames_;
 };
 
 // The pay-to-play report as the slave copy asks for it.
@@ -149,6 +145,9 @@ public:
     // Writes the event to the file; true when the whole file was written. An
     // interactive or report save shows its own failure; an automatic one raises it.
     bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
+    // Posts the event to the club database before a save; false when that failed and
+    // the director chose not to save.
+    bool PostToClubDatabase(Prompter& prompter);
 
     // After a successful Save or Save As: the copy of the file in the slave folder
     // and of its pay-to-play report, with one message saying what was done.

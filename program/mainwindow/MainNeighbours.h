@@ -1,36 +1,13 @@
 #pragma once
 // What the main window's start-up and shutdown ask of neighbours that have not
-// landed yet: the membership front end's mode, the wireless scoring control, the
-// pay-to-play information and the results-file commands (FileCommands.h). Each is a narrow
-// interface with a stand-in here that behaves as the program does without that
-// neighbour; tests use their own fakes.
+// landed yet: the wireless scoring control, the pay-to-play information and the
+// results-file commands (FileCommands.h). Each is a narrow interface with a stand-in
+// here that behaves as the program does without that neighbour; tests use their
+// own fakes.
 
 #include <QString>
 
 namespace qm {
-
-// The club membership front end, as far as the main window asks it.
-class MembershipFront {
-public:
-    virtual ~MembershipFront() = default;
-    // A club database is open.
-    virtual bool DatabaseMode() const = 0;
-    // The membership library is installed (with or without a database open).
-    virtual bool MembershipLibraryPresent() const = 0;
-    // The open database's file; "" outside database mode.
-    virtual QString DatabaseFileName() const = 0;
-    // Opens the database in its new place; true when that worked.
-    virtual bool SwitchDatabase(const QString& folder) = 0;
-};
-
-// Text mode: no membership library, no database.
-class TextModeMembership : public MembershipFront {
-public:
-    bool DatabaseMode() const override { return false; }
-    bool MembershipLibraryPresent() const override { return false; }
-    QString DatabaseFileName() const override { return QString(); }
-    bool SwitchDatabase(const QString&) override { return false; }
-};
 
 // The wireless scoring control and its database folder.
 class WirelessControl {

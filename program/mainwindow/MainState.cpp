@@ -13,6 +13,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/names/MembershipInterface.h"
 
 #include <algorithm>
 
@@ -82,6 +83,9 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     Menus.Item(QStringLiteral("mnuDiag")).visible = false;
     SessionMenuItemsLoaded = 1;
 
+    if (!program.membership)
+        program.membership = std::make_unique<cMembershipInterface>(registry, program.trace,
+                                                                    ClubDataFolder(app.folders()), NoClubDatabase);
     EventModel& event = program.NewEvent();
 
     TraceLine(QStringLiteral("Setting menus"));
@@ -245,11 +249,11 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
         ++reset;
     }
 
-    MembershipFront& membership = *program.membership;
-    if (membership.DatabaseMode()) {
-        QString database = membership.DatabaseFileName();
+    Membership* membership = program.membership.get();
+    if (membership && membership->DatabaseMode()) {
+        QString database = membership->DatabaseFileName();
         if (warning.CheckCopy(owner, database, QStringLiteral("Bridge\\Database"))
-            && membership.SwitchDatabase(warning.FinalPath))
+            && membership->SwitchDatabase(warning.FinalPath))
             SetClubDatabaseMenus();
     }
 
@@ -438,9 +442,9 @@ void MainState::ResetFormCaption()
 
 void MainState::SetClubDatabaseMenus()
 {
-    const MembershipFront& membership = *program.membership;
-    const bool database = membership.DatabaseMode();
-    const bool library = database || membership.MembershipLibraryPresent();
+    const Membership* membership = program.membership.get();
+    const bool database = membership && membership->DatabaseMode();
+    const bool library = database || (membership && membership->MembershipLibraryPresent());
     DatabaseActiveLabelVisible = database;
     Menus.Item(QStringLiteral("mnuToolsClub")).visible = database;
     Menus.Item(QStringLiteral("mnuToolsSwitch")).visible = library;

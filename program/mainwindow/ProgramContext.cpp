@@ -27,6 +27,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.trace = &trace;
     s.clock = &app.clock();
     s.anomalies = &anomalies;
+    s.membership = membership.get();
     s.mainWindow = mainWindowHooks;
     s.resultWindow = resultWindowHooks;
     s.desk = desk;

@@ -13,6 +13,7 @@
 #include "program/foundation/Trace.h"
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/MainNeighbours.h"
+#include "program/names/Membership.h"
 
 #include <memory>
 
@@ -39,8 +40,9 @@ public:
     // The five built-in victory-point sets, built once at start-up.
     const StandardVpScales vpScales;
 
+    // The club membership gateway: start-up makes the program's when none is set.
+    std::unique_ptr<Membership> membership;
     // Program-wide neighbours; stand-ins until their subsystems land.
-    std::unique_ptr<MembershipFront> membership = std::make_unique<TextModeMembership>();
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
     // Makes an empty team for a new event's competition; none: the competition's own.

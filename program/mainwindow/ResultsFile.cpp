@@ -272,7 +272,7 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         v >= 11 && v <= 23 ? CheckedCount(RestoreInteger(in), 1, kMaxSections, QStringLiteral("Section count")) : 1;
     sessions = v >= 16 ? CheckedCount(RestoreInteger(in), 1, kMaxSessions, QStringLiteral("Session count")) : 1;
 
-    const QString currentClub = s.host->ClubName();
+    const QString currentClub = s.host->Members().ClubName();
     QString filedClub;
     QDate date = fileDate;
     QString name;
@@ -291,7 +291,7 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
 
     if (st.image || filedClub.isEmpty() || currentClub.isEmpty()) {
         st.clubMode = 1;
-    } else if (s.host->WasClubEverCalled(filedClub)) {
+    } else if (s.host->Members().WasClubEverCalled(filedClub)) {
         st.clubMode = 2;
     } else {
         const QString text =
@@ -772,7 +772,7 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         if (v >= 16)
             ArchiveInteger(out, c.NumberOfSessions());
         if (v >= 9)
-            ArchiveString(out, s.host->ClubName());
+            ArchiveString(out, s.host->Members().ClubName());
         if (v >= 17)
             type.ArchiveExtendedOptions(out);
         else if (v >= 9)
@@ -950,9 +950,9 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
     if (!merging)
         s.host->SetResultsFile(fileName, st.version);
     if (!st.pastClubName.isEmpty()) {
-        const QString current = s.host->ClubName();
-        s.host->SetClubName(st.pastClubName);
-        s.host->SetClubName(current);
+        const QString current = s.host->Members().ClubName();
+        s.host->Members().SetClubName(st.pastClubName);
+        s.host->Members().SetClubName(current);
     }
     if (st.teamsScoring)
         s.registry->SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Teams Scoring"), *st.teamsScoring);

@@ -7,6 +7,8 @@
 // hands back the action that makes what it read current, so that a read which fails
 // later changes nothing.
 
+#include "program/names/Membership.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -107,10 +109,8 @@ public:
     virtual void SetResultsFile(const QString& fileName, int version) = 0;
 
     // ---- Membership store ----
-    virtual QString ClubName() const = 0;
-    // Storing another name and then the current one records the first as a past name.
-    virtual void SetClubName(const QString& name) = 0;
-    virtual bool WasClubEverCalled(const QString& name) const = 0;
+    // The club membership gateway (the club's name and the names it had).
+    virtual Membership& Members() = 0;
     // Membership numbers by club mode (0 all guests, 1 numbers from the store, 2 checked
     // against it), then the membership check of the event's players.
     virtual void SettleMembership(EventModel& event, int clubMode, bool oldFile) = 0;

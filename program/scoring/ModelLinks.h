@@ -76,6 +76,7 @@ public:
     bool ContainsWeightedScores() const override { return board_.ContainsWeightedScores; }
 
     int ScoreLines(int section) const override { return board_.ScoreLines(section); }
+    int TimesPlayed(int section) const override { return board_.TimesPlayed(section); }
     // Some line lies in the section of the container's filter (any line without
     // one); the argument is not consulted.
     bool WasPlayedInSection(int section) const override;

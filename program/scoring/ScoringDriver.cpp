@@ -132,12 +132,7 @@ std::vector<const CompetitorPool*> cScoringDriver::Pools() const
 
 bool cScoringDriver::Scorable() const
 {
-    int boards = 0;
-    const BoardCollectionPtr all = r_.BoardsInSession(false, false, -1, r_.SectionFilter);
-    for (const BoardPtr& entry : *all)
-        if (BoardOf(*entry).TimesPlayed(r_.SectionFilter) > 1 && ++boards >= 2)
-            return true;
-    return false;
+    return r_.Scorable();
 }
 
 std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const

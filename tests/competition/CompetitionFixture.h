@@ -8,6 +8,7 @@
 #include "tests/support/ExpectError.h"
 #include "tests/support/FakeCalculatorHost.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeMembership.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/FakeResults.h"
 #include "tests/support/FakeTeam.h"
@@ -32,7 +33,7 @@ protected:
     FakeCalculatorHost host;
     FakeResults results;
     FakeMainWindow window;
-    FakeMainWindowMembership membership;
+    FakeMembership membership;
     std::unique_ptr<cCompetition> competition;
 
     // Creates the competition from the settings as they stand, with the results

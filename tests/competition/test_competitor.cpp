@@ -263,10 +263,10 @@ TEST_F(ResultTest, DefaultNamesFollowTheCompetitorsOwnFormat)
     c->SetPlayer1ID(1);
     competition->NameFormat = 9;
     c->ForcedNameFormat = 0x1000 | 3;
-    members.formatsAsked.clear();
+    members.lookups.clear();
     c->SetDefaultNames();
-    EXPECT_EQ(members.formatsAsked.front(), 3);
-    EXPECT_EQ(c->PairName, QStringLiteral("Ann Lee &"));
+    EXPECT_EQ(members.lookups.front().nameFormat, 3);
+    EXPECT_EQ(c->PairName, QStringLiteral("Lee &")) << "format 3: the last name";
 
     c->SetPlayer1ID(-1);
     c->SetDefaultNames();

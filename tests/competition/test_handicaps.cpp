@@ -32,7 +32,7 @@ class DefaultHandicap : public HandicapTest, public ::testing::WithParamInterfac
 TEST_P(DefaultHandicap, BlendsThePartnershipsOwnHandicapWithTheAverage)
 {
     CompetitorPtr c = Players(GetParam().regular);
-    members.options.weighting = GetParam().weight;
+    members.options.PartnerWeighting = static_cast<qint16>(GetParam().weight);
     const HandicapOptions* options = GetParam().weight ? &members.options : nullptr;
     EXPECT_DOUBLE_EQ(c->GetDefaultInitialHandicap(options, -1, -1), GetParam().expected);
 }
@@ -58,8 +58,8 @@ TEST_F(HandicapTest, OnlyNegativeHandicapsAreLookedUp)
 
 TEST_F(HandicapTest, AdjustmentAppliesToRegularPartnershipsOnly)
 {
-    members.options.adjust = true;
-    members.options.offset = 1.5;
+    members.options.PartnerWeighting = 100;
+    members.options.RegularPairAdder = 1.5;
     EXPECT_DOUBLE_EQ(Players(true)->GetDefaultInitialHandicap(&members.options, -1, -1), 45.5);
     members.regularPairs.clear();
     EXPECT_DOUBLE_EQ(Players(false)->GetDefaultInitialHandicap(&members.options, -1, -1), 50);

@@ -11,7 +11,7 @@
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeBoard.h"
 #include "tests/support/FakeCalculatorHost2.h"
-#include "tests/support/FakeMembershipFrontEnd.h"
+#include "tests/support/FakeMembership.h"
 
 #include <QByteArray>
 #include <utility>
@@ -31,7 +31,7 @@ public:
 
 class ResultTest : public CompetitionTest {
 protected:
-    FakeMembershipFrontEnd members;
+    FakeMembership members;
     FakeAdjustments adjustments;
     FakeCalculatorHost2 mpHost;
     Anomalies anomalies;

@@ -83,7 +83,7 @@ TEST(SharedAccessors, SectionsOfASession)
 TEST(SharedAccessors, MemberNamePartsAskForEachPart)
 {
     FakeMembership membership;
-    membership.members[42] = NameParts{QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Cole")};
+    membership.Add(42, QStringLiteral("Ann B Cole"));
     EXPECT_EQ(GetMemberNameParts(membership, 42),
               (NameParts{QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Cole")}));
     const std::vector<FakeMembership::Lookup> expected{{42, 1}, {42, 2}, {42, 3}};

@@ -41,6 +41,8 @@ int FuzzUserDirs(const uint8_t* data, size_t size);
 int FuzzCommandLine(const uint8_t* data, size_t size);
 int FuzzMpSettings(const uint8_t* data, size_t size);
 int FuzzWirelessRows(const uint8_t* data, size_t size);
+int FuzzMemberList(const uint8_t* data, size_t size);
+int FuzzTextLists(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -81,6 +83,8 @@ inline constexpr FuzzTarget kTargets[] = {
     {"commandline", FuzzCommandLine},
     {"mpsettings", FuzzMpSettings},
     {"wirelessrows", FuzzWirelessRows},
+    {"memberlist", FuzzMemberList},
+    {"textlists", FuzzTextLists},
 };
 
 }  // namespace qm::fuzz

@@ -16,7 +16,7 @@
 #include "tests/support/FakeCalculatorHost.h"
 #include "tests/support/FakeCalculatorHost2.h"
 #include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMembershipFrontEnd.h"
+#include "tests/support/FakeMembership.h"
 #include "tests/support/FakeResults.h"
 #include "tests/support/FakeTeam.h"
 
@@ -78,7 +78,7 @@ private:
     FakeCalculatorHost host_;
     FakeResults placeholder_;
     FakeMainWindow window_;
-    FakeMembershipFrontEnd members_;
+    FakeMembership members_;
     FakeAdjustments adjustments_;
     FakeCalculatorHost2 mpHost_;
     Anomalies anomalies_;

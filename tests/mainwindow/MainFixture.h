@@ -9,6 +9,7 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "tests/support/FakeMainNeighbours.h"
+#include "tests/support/FakeMembership.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/TestContext.h"
 
@@ -40,7 +41,7 @@ public:
 struct MainFakes {
     explicit MainFakes(ProgramContext& program)
     {
-        auto m = std::make_unique<FakeMembershipFront>();
+        auto m = std::make_unique<FakeMembership>();
         membership = m.get();
         program.membership = std::move(m);
         auto w = std::make_unique<FakeWireless>();
@@ -51,7 +52,7 @@ struct MainFakes {
         program.p2p = std::move(p);
         program.makeTeam = FakeTeam::Factory();
     }
-    FakeMembershipFront* membership;
+    FakeMembership* membership;
     FakeWireless* wireless;
     FakeP2PInformation* p2p;
 };

@@ -14,6 +14,7 @@
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/WeightedScores.h"
+#include "tests/support/FakeMembership.h"
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
@@ -79,9 +80,7 @@ class FakeReaderHost : public ReaderHost {
 public:
     explicit FakeReaderHost(ProgramContext& program) : program_(program) {}
 
-    QString clubName;
-    QStringList pastClubNames;  // names the store has known
-    QStringList clubNamesSet;
+    FakeMembership club;  // the club name, its past names and the names stored
     std::optional<QString> acronym = QStringLiteral("EBU");
     // The board-conflict window's answers in turn; an unexpected window fails.
     std::vector<BoardConflictAnswer> conflictAnswers;
@@ -102,16 +101,7 @@ public:
         fileName = name;
         fileVersion = version;
     }
-    QString ClubName() const override { return clubName; }
-    void SetClubName(const QString& name) override
-    {
-        clubNamesSet << name;
-        clubName = name;
-    }
-    bool WasClubEverCalled(const QString& name) const override
-    {
-        return name == clubName || pastClubNames.contains(name);
-    }
+    Membership& Members() override { return club; }
     void SettleMembership(EventModel&, int clubMode, bool oldFile) override
     {
         membership.emplace_back(clubMode, oldFile);

@@ -113,6 +113,25 @@ TEST_F(EventPanesTest, RescoringShowsTheGridPositionsAndBoardListOfTheTypedResul
     EXPECT_EQ(windows.anomaliesShown, 1);
 }
 
+TEST_F(EventPanesTest, MembersAreNamedFromTheClubDatabaseAndGuestsAsTyped)
+{
+    fakes.membership->Add(7, QStringLiteral("Ann Lee"));
+    TypeThreeBoards(Event());
+    Event().result.MakeSureCompetitorExists(1, false)->CompetitorName(QStringLiteral("Bob & Cy"));
+    CompetitorPtr member = Event().result.MakeSureCompetitorExists(2, false);
+    member->CompetitorName(QStringLiteral("Annie & Dee"));
+    member->SetPlayer1ID(7);
+
+    for (const bool database : {true, false}) {
+        SCOPED_TRACE(database ? "database mode" : "text mode");
+        fakes.membership->database = database;
+        panes.views.ScoreUp_Click();
+        const QString positions = panes.views.PositionsText();
+        EXPECT_TRUE(positions.contains(database ? "Ann Lee & Dee" : "Annie & Dee")) << positions.toStdString();
+        EXPECT_TRUE(positions.contains("Bob & Cy")) << "guests keep their typed names";
+    }
+}
+
 TEST_F(EventPanesTest, ScoresAgainWhenALineChangesAndEmptiesWithoutResults)
 {
     panes.views.ScoreUp_Click();

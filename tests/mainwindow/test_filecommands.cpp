@@ -1139,5 +1139,33 @@ TEST_F(FileCommandsTest, NewTeamsReturnsToPlayersPerTeamUntilADrawIsAccepted)
               movement->TotalBoards());
 }
 
+// ---- The club database ----
+
+TEST_F(MergeAndAutosaveTest, AFailedPostingAsksWhetherToSaveAndNoWritesNothing)
+{
+    for (int b = 1; b <= 2; ++b) {
+        Line(Event(), b, 1, 2, 110);
+        Line(Event(), b, 3, 4, -50);
+    }
+    fakes.membership->database = true;
+    fakes.membership->failAtResult = 1;
+    Event().competition.RecordInDatabase = true;
+    const QString path = PathOf(QStringLiteral("club.prs"));
+    Own(path);
+    state.SetFileChanged();
+    t.prompter.expect(QStringLiteral("Database update failed"),
+                      QStringLiteral("The store failed\n\nProceed with file save?"), MsgAnswer::No);
+    Files().Save();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_EQ(fakes.membership->abandoned, 1);
+
+    t.prompter.expect(QStringLiteral("Database update failed"), QStringLiteral("Proceed with file save?"),
+                      MsgAnswer::Yes);
+    Files().Save();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+}
+
 }  // namespace
 }  // namespace qm

@@ -27,7 +27,7 @@ TEST_F(ResultsFileTest, Version0FileReadsBoardsOldCompetitorsAndFileDate)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2003, 7, 14), QTime(9, 0)), QFileDevice::FileModificationTime));
     }
-    host.clubName = QStringLiteral("Hill Club");  // an old file never asks about the club
+    host.club.clubName = QStringLiteral("Hill Club");  // an old file never asks about the club
 
     ASSERT_TRUE(ReadResultsFile(path, false, services));
 
@@ -141,9 +141,9 @@ TEST_F(ResultsFileTest, FiledClubNameSettlesHowMembersAreMatched)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.NewEvent();
-        host.clubName = QStringLiteral("Hill Club");
-        host.pastClubNames = c.known;
-        host.clubNamesSet.clear();
+        host.club.clubName = QStringLiteral("Hill Club");
+        host.club.pastClubNames = c.known;
+        host.club.clubNamesSet.clear();
         host.membership.clear();
         if (c.answer)
             t.prompter.expect({"Club Name Mismatch",
@@ -156,7 +156,7 @@ TEST_F(ResultsFileTest, FiledClubNameSettlesHowMembersAreMatched)
         t.prompter.verifyDone();
         ASSERT_EQ(host.membership.size(), 1u);
         EXPECT_EQ(host.membership[0].first, c.mode);
-        EXPECT_EQ(host.clubNamesSet, c.namesSet);
+        EXPECT_EQ(host.club.clubNamesSet, c.namesSet);
     }
 }
 

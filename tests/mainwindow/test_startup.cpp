@@ -8,6 +8,7 @@
 #include "program/foundation/Paths.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/ResultsFile.h"
+#include "program/names/MembershipInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,22 @@ INSTANTIATE_TEST_SUITE_P(Settings, StartupFormat,
                                          StartupFormatCase{"MITCHELL", false, true},
                                          StartupFormatCase{"Pairs", false, false},
                                          StartupFormatCase{"teams", false, false}));
+
+TEST_F(MainStateTest, StartUpMakesTheClubDatabaseUnlessTheCommandLineSaysNo)
+{
+    const QString database = ClubDataFolder(t.app->folders()) + QStringLiteral("/ClubMembers.db");
+    for (const bool noDatabase : {true, false}) {
+        SCOPED_TRACE(noDatabase ? "-N" : "no switch");
+        program.membership.reset();
+        ASSERT_EQ(Start(noDatabase ? QStringList{QStringLiteral("-N")} : QStringList{}), MainState::Outcome::Run);
+        ASSERT_NE(program.membership, nullptr);
+        EXPECT_EQ(program.membership->DatabaseMode(), !noDatabase);
+        EXPECT_EQ(program.membership->MembershipLibraryPresent(), !noDatabase);
+        EXPECT_EQ(QFileInfo::exists(database), !noDatabase);
+        EXPECT_EQ(state.Menus.Item(QStringLiteral("mnuToolsSwitch")).visible, !noDatabase);
+        EXPECT_EQ(Event().result.services().membership, program.membership.get()) << "the event has the gateway";
+    }
+}
 
 TEST_F(MainStateTest, AFileOnTheCommandLineIsReadAndLeavesNothingChanged)
 {

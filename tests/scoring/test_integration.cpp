@@ -317,6 +317,7 @@ TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
         void setSessionNo(int) override {}
         bool ContainsWeightedScores() const override { return false; }
         int ScoreLines(int) const override { return 0; }
+        int TimesPlayed(int) const override { return 0; }
         bool WasPlayedInSection(int) const override { return false; }
         bool CollateBefore(const ResultBoard&) const override { return false; }
         void SortScores(int) override {}

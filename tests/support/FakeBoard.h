@@ -58,6 +58,7 @@ public:
         return static_cast<int>(std::count_if(
             lines.begin(), lines.end(), [section](const FakeLine& l) { return section == 0 || l.section == section; }));
     }
+    int TimesPlayed(int section) const override { return ScoreLines(section); }
     bool WasPlayedInSection(int) const override
     {
         const int filter = sectionFilter ? *sectionFilter : 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Fakes of what the main window asks of neighbours that have not landed: the
-// membership front end's mode, the wireless control, the pay-to-play information
-// and the results-file commands. Each records its calls; the test sets its answers.
+// wireless control, the pay-to-play information and the results-file commands.
+// Each records its calls; the test sets its answers.
 
 #include "program/mainwindow/MainNeighbours.h"
 
@@ -9,24 +9,6 @@
 #include <functional>
 
 namespace qm {
-
-class FakeMembershipFront : public MembershipFront {
-public:
-    bool database = false;
-    bool library = false;
-    QString databaseFile;
-    bool switchWorks = true;
-    QStringList switchedTo;
-
-    bool DatabaseMode() const override { return database; }
-    bool MembershipLibraryPresent() const override { return library; }
-    QString DatabaseFileName() const override { return databaseFile; }
-    bool SwitchDatabase(const QString& folder) override
-    {
-        switchedTo << folder;
-        return switchWorks;
-    }
-};
 
 class FakeWireless : public WirelessControl {
 public:

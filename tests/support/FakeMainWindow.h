@@ -20,10 +20,4 @@ public:
     void EntryCompetitionTypeChanged() override { ++entryTypeChanges; }
 };
 
-class FakeMainWindowMembership : public MembershipView {
-public:
-    QString clubName;
-    QString ClubName() const override { return clubName; }
-};
-
 }  // namespace qm

@@ -1,16 +1,33 @@
 #pragma once
-// A membership front end for tests: members by id with their name parts. An
-// unknown member gives the default text, and every lookup is recorded.
+// The membership gateway for tests: members with names, national numbers, handicaps
+// and strata, regular partnerships with their own handicaps, the club name with the
+// names it had, the mode the main window asks about, and handicap options. Names
+// are joined the simple way: "<name 1> & <name 2>"; formats 1-3 give the name parts,
+// every other format the full name. Lookups of names and calls are recorded.
 
-#include "program/foundation/Seats.h"
 #include "program/foundation/Text.h"
+#include "program/names/Membership.h"
 
+#include "platform/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace qm {
 
-class FakeMembership : public MemberNameSource {
+struct FakeMember {
+    QString name;
+    QString nationalNumber;
+    double handicap = 50.0;
+    qint16 stratum = 0;
+};
+
+class FakeMembership : public Membership {
 public:
     struct Lookup {
         qint32 member = 0;
@@ -18,26 +35,212 @@ public:
         bool operator==(const Lookup&) const = default;
     };
 
-    std::map<qint32, NameParts> members;
+    std::map<qint32, FakeMember> members;
+    // Unordered pair of ids -> the partnership's own handicap.
+    std::map<std::pair<qint32, qint32>, double> regularPairs;
+    EvenwrightSettings options;
+    bool hasOptions = false;
+    bool clubNumberFails = false;
+    std::vector<std::pair<qint32, qint16>> strataSet;
+    int stratumLookups = 0;
+    int handicapLookups = 0;
     mutable std::vector<Lookup> lookups;
 
-    QString GetMemberName(qint32 member, qint32 nameFormat, const QString& defaultText) const override
+    // The club name, the names it had before (WasClubEverCalled), and each name stored.
+    QString clubName;
+    QStringList pastClubNames;
+    QStringList clubNamesSet;
+
+    // Posting: what SetCompetition answers, what was posted, how postings ended.
+    qint32 competitionId = 1;
+    int failAtResult = 0;  // the UpdateResult call (from 1) that raises; 0 none
+    std::function<void()> onSetCompetition;
+    std::vector<CompetitionPosting> competitions;
+    std::vector<ResultPosting> posted;
+    int ended = 0;
+    int abandoned = 0;
+
+    // The mode as the main window asks it.
+    bool database = false;
+    bool library = false;
+    QString databaseFile;
+    bool switchWorks = true;
+    QStringList switchedTo;
+
+    void Add(qint32 id, const QString& name, const QString& nationalNumber = QString(), double handicap = 50.0,
+             qint16 stratum = 0)
     {
-        lookups.push_back({member, nameFormat});
-        const auto it = members.find(member);
+        members[id] = FakeMember{name, nationalNumber, handicap, stratum};
+    }
+
+    bool MembershipLibraryPresent() const override { return library; }
+    bool SwitchDatabase(const QString& folder) override
+    {
+        switchedTo << folder;
+        return switchWorks;
+    }
+    bool DatabaseMode() const override { return database; }
+    QString DatabaseFolder() const override { return QString(); }
+    QString DatabaseFileName() const override { return databaseFile; }
+
+    qint32 FindMember(const QString& name, bool) override
+    {
+        for (const auto& [id, m] : members)
+            if (m.name == name)
+                return id;
+        return -1;
+    }
+    qint32 FindMemberByNumber(qint32) override { return -1; }
+    std::vector<qint32> FindNearestMatches(const QString& name) override
+    {
+        const qint32 id = FindMember(name, false);
+        return id < 0 ? std::vector<qint32>{} : std::vector<qint32>{id};
+    }
+    qint32 AddNewMember(const QString& first, const QString& middle, const QString& last, double parScore) override
+    {
+        const qint32 id = members.empty() ? 1 : members.rbegin()->first + 1;
+        Add(id, FullNameFromParts({first, middle, last}), QString(), parScore < 0 ? 50.0 : parScore);
+        return id;
+    }
+    void SetEBUNumber(qint32 id, const QString& number) override
+    {
+        if (members.count(id))
+            members[id].nationalNumber = number;
+    }
+    QString GetEBUNumber(qint32 id) override
+    {
+        auto it = members.find(id);
+        return it == members.end() ? QString() : it->second.nationalNumber;
+    }
+    bool AddRegularPair(qint32 id1, qint32 id2) override
+    {
+        regularPairs[{std::min(id1, id2), std::max(id1, id2)}] = 50.0;
+        return true;
+    }
+    bool IsRegularPair(qint32 id1, qint32 id2, QString& pairName, double& pairHandicap) override
+    {
+        auto it = regularPairs.find({std::min(id1, id2), std::max(id1, id2)});
+        if (it == regularPairs.end())
+            return false;
+        pairName = GetPairName(id1, QString(), id2, QString(), 7, false, false);
+        pairHandicap = it->second;
+        return true;
+    }
+    QString GetMemberName(qint32 id, qint32 format, const QString& defaultText) const override
+    {
+        lookups.push_back({id, format});
+        auto it = members.find(id);
         if (it == members.end())
             return defaultText;
-        switch (nameFormat) {
+        const NameParts parts = SplitFullName(it->second.name);
+        switch (format) {
         case 1:
-            return it->second.first;
+            return parts.first;
         case 2:
-            return it->second.middle;
+            return parts.middle;
         case 3:
-            return it->second.last;
+            return parts.last;
         default:
-            return FullNameFromParts(it->second);
+            return it->second.name;
         }
     }
+    qint32 EnteredNumberToClubNumber(qint32 nationalNumber) override
+    {
+        if (clubNumberFails)
+            throw Error::User(QStringLiteral("cMembershipInterface"), QStringLiteral("No database"));
+        for (const auto& [id, m] : members)
+            if (m.nationalNumber == QString::number(nationalNumber))
+                return id;
+        return -1;
+    }
+    QString GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format, bool,
+                        bool) override
+    {
+        if (id1 < 0 && id2 < 0)
+            return QString();
+        return GetMemberName(id1, format, name1) + QStringLiteral(" & ") + GetMemberName(id2, format, name2);
+    }
+    QString ClubName() const override { return clubName; }
+    void SetClubName(const QString& name) override
+    {
+        clubNamesSet << name;
+        clubName = name;
+    }
+    QString ClubID() const override { return QString(); }
+    bool WasClubEverCalled(const QString& name) const override
+    {
+        return name == clubName || pastClubNames.contains(name);
+    }
+    qint16 GetStratum(qint32 id) override
+    {
+        ++stratumLookups;
+        auto it = members.find(id);
+        return it == members.end() ? qint16(0) : it->second.stratum;
+    }
+    void SetStratum(qint32 id, qint16 stratum) override { strataSet.emplace_back(id, stratum); }
+    double GetHandicap(qint32 id) override
+    {
+        ++handicapLookups;
+        auto it = members.find(id);
+        return it == members.end() ? 50.0 : it->second.handicap;
+    }
+    void SetHandicap(qint32 id, double parScore) override
+    {
+        if (members.count(id))
+            members[id].handicap = parScore;
+    }
+    void SetPairHandicap(qint32 id1, qint32 id2, double parScore) override
+    {
+        regularPairs[{std::min(id1, id2), std::max(id1, id2)}] = parScore;
+    }
+    void DeleteMember(qint32 id) override { members.erase(id); }
+    void DeletePair(qint32 id1, qint32 id2) override { regularPairs.erase({std::min(id1, id2), std::max(id1, id2)}); }
+    std::vector<MemberListing> AllMembers(qint32 format) override
+    {
+        std::vector<MemberListing> out;
+        for (const auto& [id, m] : members)
+            out.push_back({id, GetMemberName(id, format, QString()), m.handicap});
+        return out;
+    }
+    std::vector<PartnershipListing> AllPartnerships(qint32) override { return {}; }
+    std::vector<NationalRecord> NationalList(qint32) override { return {}; }
+
+    qint32 SetCompetition(const CompetitionPosting& competition) override
+    {
+        competitions.push_back(competition);
+        if (onSetCompetition)
+            onSetCompetition();
+        return competitionId;
+    }
+    void UpdateResult(qint32, const ResultPosting& result) override
+    {
+        if (static_cast<int>(posted.size()) + 1 == failAtResult)
+            throw Error::User(QStringLiteral("cMembershipInterface"), QStringLiteral("The store failed"));
+        posted.push_back(result);
+    }
+    void EndResultUpdate(qint32) override { ++ended; }
+    void AbandonResultUpdate(qint32) override { ++abandoned; }
+
+    double CalculateHandicap(qint32 id1, qint32 id2, const HandicapEvent&) override
+    {
+        return (GetHandicap(id1) + GetHandicap(id2)) / 2;
+    }
+    bool EvenwrightDisabled() const override { return !hasOptions; }
+    void SetEvenwrightDisabled(bool disabled) override { hasOptions = !disabled; }
+    const EvenwrightSettings* EvenwrightOptions() const override { return hasOptions ? &options : nullptr; }
+    void SetEvenwrightOptions(const EvenwrightSettings& o) override
+    {
+        options = o;
+        hasOptions = true;
+    }
+    void RecalculateAllHandicaps() override {}
+
+    qint32 CheckMembershipID(qint32, const QString&, double, bool&) override { return -1; }
+    bool IsValidMembershipID(qint32 id) override { return members.count(id) > 0; }
+    void Save() override {}
+    QString GetEmailAddress(qint32) override { return QString(); }
+    QStringList GetAllEmailAddresses() override { return {}; }
+    std::vector<NationalRecord> SearchEBUList(const QString&, const QString&) override { return {}; }
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/ResultsFileNeighbours.h"
+#include "tests/support/FakeMembership.h"
 
 #include <memory>
 
@@ -24,9 +25,7 @@ public:
         event_ = std::move(event);
     }
     void SetResultsFile(const QString&, int v) override { version = v; }
-    QString ClubName() const override { return QStringLiteral("Hill Club"); }
-    void SetClubName(const QString&) override {}
-    bool WasClubEverCalled(const QString&) const override { return false; }
+    Membership& Members() override { return club_; }
     void SettleMembership(EventModel&, int, bool) override {}
     std::optional<QString> CalculatorAcronymFor(qint32) override { return QStringLiteral("EBU"); }
     BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
@@ -45,6 +44,11 @@ public:
 private:
     EventServices services_;
     std::unique_ptr<EventModel> event_;
+    FakeMembership club_ = [] {
+        FakeMembership club;
+        club.clubName = QStringLiteral("Hill Club");
+        return club;
+    }();
 };
 
 }  // namespace qm

@@ -1,0 +1,647 @@
+// The membership gateway: names, matching, handicaps and posting over a store.
+#include "program/names/MembershipInterface.h"
+
+#include "program/foundation/Registry.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Trace.h"
+#include "program/names/SqliteMemberStore.h"
+#include "program/names/TextListStore.h"
+
+#include "components/fuzzyname/FuzzCtl.h"
+#include "platform/Error.h"
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QLocale>
+#include <algorithm>
+#include <map>
+
+namespace qm {
+
+namespace {
+
+const QString kDbFolder = QStringLiteral("DB Folder");
+const QString kClubNameKey = QStringLiteral("club name");
+const QString kClubIdKey = QStringLiteral("club id");
+const QString kDisabledKey = QStringLiteral("evenwright disabled");
+
+struct OptionKey {
+    const char* key;
+    double EvenwrightSettings::*real;
+    qint16 EvenwrightSettings::*whole;
+};
+const OptionKey kOptionKeys[] = {
+    {"evenwright weeks", nullptr, &EvenwrightSettings::WeeksLimit},
+    {"evenwright results", nullptr, &EvenwrightSettings::ResultsLimit},
+    {"evenwright weighting", nullptr, &EvenwrightSettings::PartnerWeighting},
+    {"evenwright multiplier", &EvenwrightSettings::RegularPairMultiplier, nullptr},
+    {"evenwright adder", &EvenwrightSettings::RegularPairAdder, nullptr},
+    {"evenwright non-member", &EvenwrightSettings::DefaultNonMemberHandicap, nullptr},
+};
+
+QString JoinNonEmpty(const QStringList& parts)
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.isEmpty())
+            kept << p;
+    return kept.join(QLatin1Char(' '));
+}
+
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+double Mean(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return sum / static_cast<double>(values.size());
+}
+
+}  // namespace
+
+QString ClubDataFolder(const FolderMap& folders)
+{
+    return QDir(folders.path(Folder::BridgeDocuments)).filePath(QStringLiteral("Database"));
+}
+
+QString FormatMemberName(const MemberRecord& m, qint32 format)
+{
+    switch (format) {
+    case 1:
+        return m.first;
+    case 2:
+        return m.middle;
+    case 3:
+        return m.last;
+    case 6:
+        return JoinNonEmpty({m.first, m.last});
+    case 9:
+        return m.nickname.isEmpty() ? m.first : m.nickname;
+    case 10:
+        return m.last + QStringLiteral(", ") + JoinNonEmpty({m.first, m.middle});
+    default:
+        return JoinNonEmpty({m.first, m.middle, m.last});
+    }
+}
+
+cMembershipInterface::cMembershipInterface(const Registry& registry, const Trace& trace, const QString& dataFolder,
+                                           bool noClubDatabase)
+    : registry_(registry), trace_(trace)
+{
+    if (noClubDatabase) {
+        trace_.TraceLine(QStringLiteral("Database mode inhibited"));
+        TextMode(dataFolder);
+        return;
+    }
+    libraryPresent_ = true;
+    QString folder = registry_.GetRegString(Hive::CurrentUser, kClubKey, kDbFolder, QString());
+    if (folder.isEmpty())
+        folder = dataFolder;
+    try {
+        store_ = std::make_unique<SqliteMemberStore>(folder);
+        databaseMode_ = true;
+        return;
+    } catch (const Error&) {
+        trace_.TraceLine(QStringLiteral("Unable to locate membership database"));
+    }
+    TextMode(dataFolder);
+}
+
+cMembershipInterface::cMembershipInterface(const Registry& registry, const Trace& trace,
+                                           std::unique_ptr<MembershipStore> store, bool databaseMode)
+    : registry_(registry), trace_(trace), store_(std::move(store)), databaseMode_(databaseMode),
+      libraryPresent_(databaseMode)
+{}
+
+cMembershipInterface::~cMembershipInterface() = default;
+
+void cMembershipInterface::TextMode(const QString& folder)
+{
+    trace_.TraceLine(QStringLiteral("cMembershipInterface: Non database mode.  Instantiating ZelPlayers object"));
+    store_ = std::make_unique<TextListStore>(folder);
+    databaseMode_ = false;
+}
+
+bool cMembershipInterface::SwitchDatabase(const QString& folder)
+{
+    std::unique_ptr<MembershipStore> database;
+    try {
+        database = std::make_unique<SqliteMemberStore>(folder);
+    } catch (const Error& e) {
+        trace_.TraceLine(QStringLiteral("cMembershipInterface::SwitchDatabase ") + e.description());
+        return false;
+    }
+    libraryPresent_ = true;
+    store_ = std::move(database);
+    databaseMode_ = true;
+    options_.reset();
+    registry_.SetRegString(Hive::CurrentUser, kClubKey, kDbFolder, folder);
+    registry_.SetRegString(Hive::LocalMachine, kClubKey, kDbFolder, folder);
+    return true;
+}
+
+QString cMembershipInterface::DatabaseFileName() const
+{
+    if (databaseMode_)
+        return store_->FileName();
+    return QDir(store_->Folder()).filePath(QStringLiteral("Pair Names.txt and Individuals.txt"));
+}
+
+// ---- Members ----------------------------------------------------------------
+
+qint32 cMembershipInterface::FindMember(const QString& name, bool flag)
+{
+    const NameParts parts = SplitFullName(name.simplified());
+    if (parts.last.isEmpty())
+        return -1;
+    for (const MemberRecord& m : store_->MembersNamed(parts.first, parts.last))
+        if (!flag || Same(QString(m.middle).remove(QLatin1Char(' ')), parts.middle))
+            return m.id;
+    return -1;
+}
+
+qint32 cMembershipInterface::FindMemberByNumber(qint32 number)
+{
+    return databaseMode_ ? EnteredNumberToClubNumber(number) : -1;
+}
+
+std::vector<qint32> cMembershipInterface::FindNearestMatches(const QString& name)
+{
+    const NameParts parts = SplitFullName(name.simplified());
+    if (parts.last.isEmpty())
+        return {};
+    const QString firstKey = FuzzCtl::Key(parts.first, FuzzCtl::kTypeChristianName);
+    const QChar initial = parts.first.isEmpty() ? QChar() : parts.first.front().toUpper();
+    std::vector<std::pair<int, qint32>> ranked;
+    for (const MemberRecord& m : store_->MembersWithSurnameKey(FuzzCtl::Key(parts.last, FuzzCtl::kTypeSurname))) {
+        int rank = 2;
+        if (!parts.first.isEmpty()
+            && (FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName) == firstKey
+                || (!m.nickname.isEmpty() && Same(m.nickname, parts.first))))
+            rank = 0;
+        else if (!initial.isNull() && !m.first.isEmpty() && m.first.front().toUpper() == initial)
+            rank = 1;
+        ranked.emplace_back(rank, m.id);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<qint32> ids;
+    for (const auto& [rank, id] : ranked)
+        ids.push_back(id);
+    return ids;
+}
+
+qint32 cMembershipInterface::AddNewMember(const QString& first, const QString& middle, const QString& last,
+                                          double parScore)
+{
+    MemberRecord m;
+    m.first = first.trimmed();
+    m.middle = middle.trimmed();
+    m.last = last.trimmed();
+    if (parScore >= 0)
+        m.handicap = parScore;
+    return store_->AddMember(m);
+}
+
+void cMembershipInterface::SetEBUNumber(qint32 id, const QString& number)
+{
+    if (number.isEmpty() || id == -1)
+        return;
+    try {
+        std::optional<MemberRecord> m = store_->Member(id);
+        if (!m)
+            return;
+        m->nationalNo = number;
+        store_->UpdateMember(*m);
+    } catch (const Error&) {
+        // Another member holds the number: nothing is stored.
+    }
+}
+
+QString cMembershipInterface::MemberText(qint32 id, QString MemberRecord::*field)
+{
+    if (id < 0)
+        return QString();
+    try {
+        const std::optional<MemberRecord> m = store_->Member(id);
+        return m ? (*m).*field : QString();
+    } catch (const Error&) {
+        return QString();
+    }
+}
+
+QString cMembershipInterface::GetEBUNumber(qint32 id)
+{
+    return MemberText(id, &MemberRecord::nationalNo);
+}
+
+bool cMembershipInterface::AddRegularPair(qint32 id1, qint32 id2)
+{
+    if (id1 < 0 || id2 < 0 || id1 == id2)
+        return false;
+    const QString name = GetPairName(id1, QString(), id2, QString(), 7, false, false);
+    store_->SetPartnership({id1, id2, name, (GetHandicap(id1) + GetHandicap(id2)) / 2});
+    return true;
+}
+
+bool cMembershipInterface::IsRegularPair(qint32 id1, qint32 id2, QString& pairName, double& parScore)
+{
+    if (id1 < 0 || id2 < 0)
+        return false;
+    const std::optional<PartnershipRecord> pair = store_->Partnership(id1, id2);
+    if (!pair)
+        return false;
+    pairName = pair->name;
+    parScore = pair->handicap;
+    return true;
+}
+
+QString cMembershipInterface::GetMemberName(qint32 id, qint32 format, const QString& defaultText) const
+{
+    if (id < 0)
+        return defaultText;
+    const std::optional<MemberRecord> m = store_->Member(id);
+    return m ? FormatMemberName(*m, format) : defaultText;
+}
+
+qint32 cMembershipInterface::EnteredNumberToClubNumber(qint32 number)
+{
+    if (!databaseMode_)
+        return number;
+    const std::optional<MemberRecord> m = store_->MemberWithNationalNo(QString::number(number));
+    return m ? m->id : -1;
+}
+
+QString cMembershipInterface::GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2,
+                                          qint32 format, bool transferSurname, bool)
+{
+    if (id1 < 0 && id2 < 0)
+        return QString();
+    QString first = GetMemberName(id1, format, name1);
+    const QString second = GetMemberName(id2, format, name2);
+    if (transferSurname && id1 >= 0 && id2 >= 0) {
+        const std::optional<MemberRecord> a = store_->Member(id1);
+        const std::optional<MemberRecord> b = store_->Member(id2);
+        const QString tail = a ? QLatin1Char(' ') + a->last : QString();
+        if (a && b && !a->last.isEmpty() && a->last == b->last && first.endsWith(tail) && second.endsWith(tail))
+            first.chop(tail.size());
+    }
+    return first + QStringLiteral(" & ") + second;
+}
+
+QString cMembershipInterface::ClubName() const
+{
+    return store_->Meta(kClubNameKey);
+}
+
+void cMembershipInterface::SetClubName(const QString& name)
+{
+    const QString current = ClubName();
+    if (name == current)
+        return;
+    if (!current.isEmpty())
+        store_->AddClubName(current);
+    store_->SetMeta(kClubNameKey, name);
+    if (!name.isEmpty())
+        store_->AddClubName(name);
+}
+
+QString cMembershipInterface::ClubID() const
+{
+    return databaseMode_ ? store_->Meta(kClubIdKey) : QString();
+}
+
+bool cMembershipInterface::WasClubEverCalled(const QString& name) const
+{
+    return name == ClubName() || store_->HasClubName(name);
+}
+
+qint16 cMembershipInterface::GetStratum(qint32 id)
+{
+    if (id < 0)
+        return 0;
+    const std::optional<MemberRecord> m = store_->Member(id);
+    return m ? m->stratum : qint16(0);
+}
+
+void cMembershipInterface::SetStratum(qint32 id, qint16 stratum)
+{
+    if (stratum == 0 || id < 0)
+        return;
+    std::optional<MemberRecord> m = store_->Member(id);
+    if (!m)
+        return;
+    m->stratum = stratum;
+    store_->UpdateMember(*m);
+}
+
+double cMembershipInterface::GetHandicap(qint32 id)
+{
+    if (id == -1)
+        return 50.0;
+    const std::optional<MemberRecord> m = store_->Member(id);
+    return m ? m->handicap : 50.0;
+}
+
+void cMembershipInterface::SetHandicap(qint32 id, double parScore)
+{
+    if (id == -1)
+        return;
+    std::optional<MemberRecord> m = store_->Member(id);
+    if (!m)
+        return;
+    m->handicap = parScore;
+    store_->UpdateMember(*m);
+}
+
+void cMembershipInterface::SetPairHandicap(qint32 id1, qint32 id2, double parScore)
+{
+    std::optional<PartnershipRecord> pair = store_->Partnership(id1, id2);
+    if (!pair)
+        return;
+    pair->handicap = parScore;
+    store_->SetPartnership(*pair);
+}
+
+void cMembershipInterface::DeleteMember(qint32 id)
+{
+    store_->DeleteMember(id);
+}
+
+void cMembershipInterface::DeletePair(qint32 id1, qint32 id2)
+{
+    store_->DeletePartnership(id1, id2);
+}
+
+std::vector<MemberListing> cMembershipInterface::AllMembers(qint32 format)
+{
+    std::vector<MemberListing> out;
+    for (const MemberRecord& m : store_->AllMembers())
+        out.push_back({m.id, FormatMemberName(m, format), m.handicap});
+    return out;
+}
+
+std::vector<PartnershipListing> cMembershipInterface::AllPartnerships(qint32 format)
+{
+    std::vector<PartnershipListing> out;
+    for (const PartnershipRecord& p : store_->AllPartnerships()) {
+        const QString name1 = GetMemberName(p.id1, format, QString());
+        const QString name2 = GetMemberName(p.id2, format, QString());
+        out.push_back({p.id1, name1, p.id2, name2, name1 + QStringLiteral(" & ") + name2,
+                       name2 + QStringLiteral(" & ") + name1, p.handicap});
+    }
+    return out;
+}
+
+std::vector<NationalRecord> cMembershipInterface::NationalList(qint32 format)
+{
+    std::vector<NationalRecord> out;
+    if (!databaseMode_)
+        return out;
+    for (const MemberRecord& m : store_->AllMembers())
+        if (!m.nationalNo.isEmpty())
+            out.push_back({m.nationalNo, FormatMemberName(m, format == 10 ? 1 : format), m.last, m.id, m.club});
+    return out;
+}
+
+// ---- Posting ------------------------------------------------------------------
+
+qint32 cMembershipInterface::SetCompetition(const CompetitionPosting& competition)
+{
+    if (!databaseMode_)
+        return 0;
+    store_->Begin();
+    try {
+        const qint32 id = store_->AddCompetition(competition);
+        if (id < 1)
+            store_->Rollback();
+        return id;
+    } catch (...) {
+        store_->Rollback();
+        throw;
+    }
+}
+
+void cMembershipInterface::UpdateResult(qint32 competitionId, const ResultPosting& result)
+{
+    if (databaseMode_)
+        store_->AddResult(competitionId, result);
+}
+
+void cMembershipInterface::EndResultUpdate(qint32)
+{
+    if (databaseMode_)
+        store_->Commit();
+}
+
+void cMembershipInterface::AbandonResultUpdate(qint32)
+{
+    if (databaseMode_)
+        store_->Rollback();
+}
+
+// ---- Handicaps ----------------------------------------------------------------
+
+double cMembershipInterface::StoredHandicap(qint32 id1, qint32 id2, bool individual)
+{
+    if (individual)
+        return GetHandicap(id1);
+    QString name;
+    double pair = 0;
+    if (IsRegularPair(id1, id2, name, pair))
+        return pair;
+    return (GetHandicap(id1) + GetHandicap(id2)) / 2;
+}
+
+double cMembershipInterface::CalculateHandicap(qint32 id1, qint32 id2, const HandicapEvent& event)
+{
+    if (!databaseMode_ || EvenwrightDisabled())
+        return StoredHandicap(id1, id2, event.individual);
+    if (event.individual)
+        return MemberHandicap(id1, event);
+    return Evenwright(id1, id2, event);
+}
+
+std::vector<HandicapResult> cMembershipInterface::CountedResults(qint32 member, const HandicapEvent& event)
+{
+    const EvenwrightSettings& options = *EvenwrightOptions();
+    const QDate since =
+        options.WeeksLimit > 0 && event.date.isValid() ? event.date.addDays(-7 * options.WeeksLimit) : QDate();
+    std::vector<HandicapResult> counted;
+    for (const HandicapResult& r : store_->HandicapResults(member)) {
+        if ((r.competition == event.name && r.date == event.date) || (since.isValid() && r.date < since))
+            continue;
+        counted.push_back(r);
+        if (options.ResultsLimit > 0 && static_cast<int>(counted.size()) >= options.ResultsLimit)
+            break;
+    }
+    return counted;
+}
+
+double cMembershipInterface::MemberHandicap(qint32 member, const HandicapEvent& event)
+{
+    if (member < 0)
+        return EvenwrightOptions()->DefaultNonMemberHandicap;
+    std::vector<double> scores;
+    for (const HandicapResult& r : CountedResults(member, event))
+        scores.push_back(r.score);
+    return scores.empty() ? GetHandicap(member) : Mean(scores);
+}
+
+double cMembershipInterface::Evenwright(qint32 id1, qint32 id2, const HandicapEvent& event)
+{
+    const EvenwrightSettings& options = *EvenwrightOptions();
+    const double average = (MemberHandicap(id1, event) + MemberHandicap(id2, event)) / 2;
+    std::vector<double> together;
+    if (id1 >= 0 && id2 >= 0)
+        for (const HandicapResult& r : CountedResults(id1, event))
+            if (r.partner == id2)
+                together.push_back(r.score);
+    double handicap = average;
+    if (!together.empty())
+        handicap = average + (Mean(together) - average) * (options.PartnerWeighting - 50) / 50;
+    QString name;
+    double stored = 0;
+    if (options.AdjustmentSwitch() && IsRegularPair(id1, id2, name, stored))
+        handicap = options.Adjustment(handicap);
+    return handicap;
+}
+
+bool cMembershipInterface::EvenwrightDisabled() const
+{
+    return !databaseMode_ || store_->Meta(kDisabledKey) == QLatin1String("1");
+}
+
+void cMembershipInterface::SetEvenwrightDisabled(bool disabled)
+{
+    if (databaseMode_)
+        store_->SetMeta(kDisabledKey, disabled ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+const EvenwrightSettings* cMembershipInterface::EvenwrightOptions() const
+{
+    if (!databaseMode_)
+        return nullptr;
+    if (!options_) {
+        auto options = std::make_unique<EvenwrightSettings>();
+        for (const OptionKey& k : kOptionKeys) {
+            bool ok = false;
+            const double value = store_->Meta(QString::fromLatin1(k.key)).toDouble(&ok);
+            if (!ok)
+                continue;
+            if (k.real)
+                options.get()->*k.real = value;
+            else
+                options.get()->*k.whole = static_cast<qint16>(std::clamp(value, 0.0, 32767.0));
+        }
+        options_ = std::move(options);
+    }
+    return options_.get();
+}
+
+void cMembershipInterface::SetEvenwrightOptions(const EvenwrightSettings& options)
+{
+    if (!databaseMode_)
+        return;
+    for (const OptionKey& k : kOptionKeys) {
+        const double value = k.real ? options.*k.real : options.*k.whole;
+        store_->SetMeta(QString::fromLatin1(k.key), QString::number(value, 'g', 15));
+    }
+    options_ = std::make_unique<EvenwrightSettings>(options);
+    SetEvenwrightDisabled(false);
+}
+
+void cMembershipInterface::RecalculateAllHandicaps()
+{
+    if (!databaseMode_)
+        return;
+    const HandicapEvent now{QString(), QDate::currentDate(), false};
+    store_->Begin();
+    try {
+        for (MemberRecord& m : store_->AllMembers()) {
+            m.handicap = MemberHandicap(m.id, now);
+            store_->UpdateMember(m);
+        }
+        for (PartnershipRecord& p : store_->AllPartnerships()) {
+            std::vector<double> together;
+            for (const HandicapResult& r : CountedResults(p.id1, now))
+                if (r.partner == p.id2)
+                    together.push_back(r.score);
+            if (together.empty())
+                continue;
+            p.handicap = Mean(together);
+            store_->SetPartnership(p);
+        }
+        store_->Commit();
+    } catch (...) {
+        store_->Rollback();
+        throw;
+    }
+}
+
+// ---- Checks, e-mail, the national list ---------------------------------------
+
+qint32 cMembershipInterface::CheckMembershipID(qint32 id, const QString& name, double parScore, bool& leftClub)
+{
+    leftClub = false;
+    if (!databaseMode_)
+        return -1;
+    const std::optional<MemberRecord> holder = id >= 0 ? store_->Member(id) : std::nullopt;
+    if (holder && Same(FormatMemberName(*holder, 7), name.simplified())) {
+        leftClub = holder->leftClub;
+        return id;
+    }
+    const qint32 named = FindMember(name, true);
+    if (named >= 0)
+        return named;
+    const NameParts parts = SplitFullName(name.simplified());
+    MemberRecord m;
+    m.first = parts.first;
+    m.middle = parts.middle;
+    m.last = parts.last;
+    if (parScore >= 0)
+        m.handicap = parScore;
+    if (id >= 0 && !holder) {
+        m.id = id;
+        store_->AddMember(m);
+        return -1;
+    }
+    return store_->AddMember(m);
+}
+
+bool cMembershipInterface::IsValidMembershipID(qint32 id)
+{
+    return databaseMode_ && id >= 0 && store_->Member(id).has_value();
+}
+
+QString cMembershipInterface::GetEmailAddress(qint32 id)
+{
+    return databaseMode_ ? MemberText(id, &MemberRecord::email) : QString();
+}
+
+QStringList cMembershipInterface::GetAllEmailAddresses()
+{
+    QStringList out;
+    if (!databaseMode_)
+        return out;
+    for (const MemberRecord& m : store_->AllMembers())
+        if (!m.email.isEmpty())
+            out << m.email;
+    return out;
+}
+
+std::vector<NationalRecord> cMembershipInterface::SearchEBUList(const QString& first, const QString& surname)
+{
+    std::vector<NationalRecord> out;
+    if (!databaseMode_ || surname.trimmed().isEmpty())
+        return out;
+    for (const MemberRecord& m : store_->MembersNamed(QString(), surname.trimmed()))
+        if (!m.nationalNo.isEmpty() && m.first.startsWith(first.trimmed(), Qt::CaseInsensitive))
+            out.push_back({m.nationalNo, m.first, m.last, m.id, m.club});
+    return out;
+}
+
+}  // namespace qm

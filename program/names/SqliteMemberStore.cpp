@@ -1,0 +1,338 @@
+// The club database over Qt's SQLite driver.
+#include "program/names/SqliteMemberStore.h"
+
+#include "components/fuzzyname/FuzzCtl.h"
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+#include <initializer_list>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("SqliteMemberStore");
+
+const char* const kSchema[] = {
+    "PRAGMA foreign_keys = ON",
+    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS club_name(name TEXT PRIMARY KEY COLLATE NOCASE)",
+    "CREATE TABLE IF NOT EXISTS member(id INTEGER PRIMARY KEY, first TEXT NOT NULL DEFAULT '' COLLATE NOCASE,"
+    " middle TEXT NOT NULL DEFAULT '', last TEXT NOT NULL DEFAULT '' COLLATE NOCASE,"
+    " nickname TEXT NOT NULL DEFAULT '', national_no TEXT UNIQUE, club TEXT NOT NULL DEFAULT '',"
+    " email TEXT NOT NULL DEFAULT '', handicap REAL NOT NULL DEFAULT 50, stratum INTEGER NOT NULL DEFAULT 0,"
+    " left_club INTEGER NOT NULL DEFAULT 0, first_key TEXT NOT NULL DEFAULT '', last_key TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS member_name ON member(last, first)",
+    "CREATE INDEX IF NOT EXISTS member_last_key ON member(last_key)",
+    "CREATE TABLE IF NOT EXISTS partnership(id1 INTEGER NOT NULL, id2 INTEGER NOT NULL,"
+    " name TEXT NOT NULL DEFAULT '', handicap REAL NOT NULL DEFAULT 50, PRIMARY KEY(id1, id2), CHECK(id1 < id2))",
+    "CREATE TABLE IF NOT EXISTS competition(id INTEGER PRIMARY KEY, name TEXT NOT NULL, date TEXT NOT NULL,"
+    " individual INTEGER, scoring INTEGER, imp_calculation INTEGER, swiss INTEGER, flag INTEGER, mp_level INTEGER,"
+    " tables_in_play INTEGER, rankings INTEGER, governing_body TEXT, colour INTEGER,"
+    " include_in_handicaps INTEGER, teams INTEGER, UNIQUE(name, date))",
+    "CREATE TABLE IF NOT EXISTS result(competition INTEGER NOT NULL REFERENCES competition(id) ON DELETE CASCADE,"
+    " id1 INTEGER, name1 TEXT, id2 INTEGER, name2 TEXT, score REAL, ranking_score REAL, par REAL)",
+    "CREATE INDEX IF NOT EXISTS result_id1 ON result(id1)",
+    "CREATE INDEX IF NOT EXISTS result_id2 ON result(id2)",
+    "CREATE TABLE IF NOT EXISTS award(competition INTEGER NOT NULL REFERENCES competition(id) ON DELETE CASCADE,"
+    " session INTEGER, id1 INTEGER, name1 TEXT, id2 INTEGER, name2 TEXT, points REAL, colour INTEGER)",
+    "INSERT OR IGNORE INTO meta(key, value) VALUES('version', '1')",
+};
+
+const QString kMemberColumns =
+    QStringLiteral("id, first, middle, last, nickname, national_no, club, email, handicap, stratum, left_club");
+
+QString NewConnectionName()
+{
+    static std::atomic<int> next{0};
+    return QStringLiteral("ClubMembers-%1").arg(next++);
+}
+
+// Text as the database keeps it: never NULL.
+QVariant Str(const QString& text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QVariant NullWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+MemberRecord ReadMember(const QSqlQuery& q)
+{
+    MemberRecord m;
+    m.id = q.value(0).toInt();
+    m.first = q.value(1).toString();
+    m.middle = q.value(2).toString();
+    m.last = q.value(3).toString();
+    m.nickname = q.value(4).toString();
+    m.nationalNo = q.value(5).toString();
+    m.club = q.value(6).toString();
+    m.email = q.value(7).toString();
+    m.handicap = q.value(8).toDouble();
+    m.stratum = static_cast<qint16>(q.value(9).toInt());
+    m.leftClub = q.value(10).toInt() != 0;
+    return m;
+}
+
+}  // namespace
+
+namespace {
+
+class Statement {
+public:
+    Statement(const QString& connection, const QString& sql, std::initializer_list<QVariant> values)
+        : query_(QSqlDatabase::database(connection, false))
+    {
+        if (!query_.prepare(sql))
+            Fail();
+        for (const QVariant& v : values)
+            query_.addBindValue(v);
+        if (!query_.exec())
+            Fail();
+    }
+    QSqlQuery& query() { return query_; }
+
+private:
+    [[noreturn]] void Fail() const { throw Error::User(kSource, query_.lastError().text()); }
+    QSqlQuery query_;
+};
+
+std::vector<MemberRecord> Members(Statement&& s)
+{
+    std::vector<MemberRecord> out;
+    while (s.query().next())
+        out.push_back(ReadMember(s.query()));
+    return out;
+}
+
+std::optional<MemberRecord> FirstMember(Statement&& s)
+{
+    if (!s.query().next())
+        return std::nullopt;
+    return ReadMember(s.query());
+}
+
+}  // namespace
+
+SqliteMemberStore::SqliteMemberStore(const QString& folder) : folder_(folder), connection_(NewConnectionName())
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(FileName());
+    try {
+        if (!QDir().mkpath(folder) || !db.open())
+            throw Error::User(kSource, QStringLiteral("Cannot open ") + FileName());
+        for (const char* sql : kSchema)
+            Statement(connection_, QString::fromLatin1(sql), {});
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_);
+        throw;
+    }
+}
+
+SqliteMemberStore::~SqliteMemberStore()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+QString SqliteMemberStore::FileName() const
+{
+    return QDir(folder_).filePath(kClubDatabaseFile);
+}
+
+std::optional<MemberRecord> SqliteMemberStore::Member(qint32 id)
+{
+    return FirstMember(
+        Statement(connection_, QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE id = ?", {id}));
+}
+
+std::vector<MemberRecord> SqliteMemberStore::MembersNamed(const QString& first, const QString& last)
+{
+    if (first.isEmpty())
+        return Members(Statement(connection_,
+                                 QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE last = ? ORDER BY id",
+                                 {Str(last)}));
+    return Members(
+        Statement(connection_,
+                  QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE last = ? AND first = ? ORDER BY id",
+                  {Str(last), Str(first)}));
+}
+
+std::vector<MemberRecord> SqliteMemberStore::MembersWithSurnameKey(const QString& key)
+{
+    return Members(Statement(connection_,
+                             QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE last_key = ? ORDER BY id",
+                             {key}));
+}
+
+std::optional<MemberRecord> SqliteMemberStore::MemberWithNationalNo(const QString& number)
+{
+    return FirstMember(Statement(
+        connection_, QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE national_no = ?", {number}));
+}
+
+std::vector<MemberRecord> SqliteMemberStore::AllMembers()
+{
+    return Members(Statement(connection_,
+                             QStringLiteral("SELECT ") + kMemberColumns + " FROM member ORDER BY last, first, id", {}));
+}
+
+qint32 SqliteMemberStore::AddMember(const MemberRecord& m)
+{
+    const QVariant id = m.id >= 0 && !Member(m.id) ? QVariant(m.id) : QVariant(QMetaType(QMetaType::Int));
+    Statement s(connection_,
+                QStringLiteral("INSERT INTO member(id, first, middle, last, nickname, national_no, club, email,"
+                               " handicap, stratum, left_club, first_key, last_key)"
+                               " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo),
+                 Str(m.club), Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
+                 FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName), FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname)});
+    return s.query().lastInsertId().toInt();
+}
+
+void SqliteMemberStore::UpdateMember(const MemberRecord& m)
+{
+    Statement(connection_,
+              QStringLiteral("UPDATE member SET first = ?, middle = ?, last = ?, nickname = ?, national_no = ?,"
+                             " club = ?, email = ?, handicap = ?, stratum = ?, left_club = ?, first_key = ?,"
+                             " last_key = ? WHERE id = ?"),
+              {Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo), Str(m.club),
+               Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
+               FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName), FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname), m.id});
+}
+
+void SqliteMemberStore::DeleteMember(qint32 id)
+{
+    Statement(connection_, QStringLiteral("DELETE FROM partnership WHERE id1 = ? OR id2 = ?"), {id, id});
+    Statement(connection_, QStringLiteral("DELETE FROM member WHERE id = ?"), {id});
+}
+
+std::optional<PartnershipRecord> SqliteMemberStore::Partnership(qint32 id1, qint32 id2)
+{
+    const auto [low, high] = OrderedPair(id1, id2);
+    Statement s(connection_, QStringLiteral("SELECT name, handicap FROM partnership WHERE id1 = ? AND id2 = ?"),
+                {low, high});
+    if (!s.query().next())
+        return std::nullopt;
+    return PartnershipRecord{low, high, s.query().value(0).toString(), s.query().value(1).toDouble()};
+}
+
+std::vector<PartnershipRecord> SqliteMemberStore::AllPartnerships()
+{
+    Statement s(connection_, QStringLiteral("SELECT id1, id2, name, handicap FROM partnership ORDER BY id1, id2"), {});
+    std::vector<PartnershipRecord> out;
+    while (s.query().next())
+        out.push_back({s.query().value(0).toInt(), s.query().value(1).toInt(), s.query().value(2).toString(),
+                       s.query().value(3).toDouble()});
+    return out;
+}
+
+void SqliteMemberStore::SetPartnership(const PartnershipRecord& pair)
+{
+    const auto [low, high] = OrderedPair(pair.id1, pair.id2);
+    Statement(connection_,
+              QStringLiteral("INSERT OR REPLACE INTO partnership(id1, id2, name, handicap) VALUES(?, ?, ?, ?)"),
+              {low, high, Str(pair.name), pair.handicap});
+}
+
+void SqliteMemberStore::DeletePartnership(qint32 id1, qint32 id2)
+{
+    const auto [low, high] = OrderedPair(id1, id2);
+    Statement(connection_, QStringLiteral("DELETE FROM partnership WHERE id1 = ? AND id2 = ?"), {low, high});
+}
+
+QString SqliteMemberStore::Meta(const QString& key)
+{
+    Statement s(connection_, QStringLiteral("SELECT value FROM meta WHERE key = ?"), {key});
+    return s.query().next() ? s.query().value(0).toString() : QString();
+}
+
+void SqliteMemberStore::SetMeta(const QString& key, const QString& value)
+{
+    Statement(connection_, QStringLiteral("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)"), {key, Str(value)});
+}
+
+void SqliteMemberStore::AddClubName(const QString& name)
+{
+    Statement(connection_, QStringLiteral("INSERT OR IGNORE INTO club_name(name) VALUES(?)"), {Str(name)});
+}
+
+bool SqliteMemberStore::HasClubName(const QString& name)
+{
+    Statement s(connection_, QStringLiteral("SELECT 1 FROM club_name WHERE name = ?"), {name});
+    return s.query().next();
+}
+
+qint32 SqliteMemberStore::AddCompetition(const CompetitionPosting& c)
+{
+    const QString date = c.date.toString(Qt::ISODate);
+    Statement(connection_, QStringLiteral("DELETE FROM competition WHERE name = ? AND date = ?"), {Str(c.name), date});
+    Statement s(connection_,
+                QStringLiteral("INSERT INTO competition(name, date, individual, scoring, imp_calculation, swiss, flag,"
+                               " mp_level, tables_in_play, rankings, governing_body, colour, include_in_handicaps,"
+                               " teams) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {Str(c.name), date, c.individual ? 1 : 0, c.scoring, c.impCalculation, c.swiss ? 1 : 0, c.flag ? 1 : 0,
+                 c.masterPointsLevel, c.tablesInPlay, c.rankings, Str(c.governingBody), c.colour,
+                 c.includeInHandicaps ? 1 : 0, c.teams});
+    return s.query().lastInsertId().toInt();
+}
+
+void SqliteMemberStore::AddResult(qint32 competitionId, const ResultPosting& r)
+{
+    Statement(connection_,
+              QStringLiteral("INSERT INTO result(competition, id1, name1, id2, name2, score, ranking_score, par)"
+                             " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
+              {competitionId, r.id1, Str(r.name1), r.id2, Str(r.name2), r.scoreExcludingHandicap, r.rankingScore,
+               r.parScore});
+    for (const PostedAward& a : r.awards)
+        Statement(connection_,
+                  QStringLiteral("INSERT INTO award(competition, session, id1, name1, id2, name2, points, colour)"
+                                 " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {competitionId, a.session, r.id1, Str(r.name1), r.id2, Str(r.name2), a.points, a.colour});
+}
+
+std::vector<HandicapResult> SqliteMemberStore::HandicapResults(qint32 member)
+{
+    Statement s(connection_,
+                QStringLiteral("SELECT c.date, c.name, CASE WHEN r.id1 = ? THEN r.id2 ELSE r.id1 END, r.score"
+                               " FROM result r JOIN competition c ON c.id = r.competition"
+                               " WHERE (r.id1 = ? OR r.id2 = ?) AND c.scoring = 0 AND c.include_in_handicaps = 1"
+                               " ORDER BY c.date DESC, c.id DESC"),
+                {member, member, member});
+    std::vector<HandicapResult> out;
+    while (s.query().next())
+        out.push_back({QDate::fromString(s.query().value(0).toString(), Qt::ISODate), s.query().value(1).toString(),
+                       s.query().value(2).toInt(), s.query().value(3).toDouble()});
+    return out;
+}
+
+void SqliteMemberStore::Begin()
+{
+    if (!QSqlDatabase::database(connection_, false).transaction())
+        throw Error::User(kSource, QSqlDatabase::database(connection_, false).lastError().text());
+}
+
+void SqliteMemberStore::Commit()
+{
+    if (!QSqlDatabase::database(connection_, false).commit())
+        throw Error::User(kSource, QSqlDatabase::database(connection_, false).lastError().text());
+}
+
+void SqliteMemberStore::Rollback()
+{
+    QSqlDatabase::database(connection_, false).rollback();
+}
+
+}  // namespace qm

@@ -1,0 +1,35 @@
+// ledgerhall: the club database manager's window, or with --import FILE the import
+// alone.
+#include "tools/ledgerhall/Ledgerhall.h"
+
+#include "program/foundation/Registry.h"
+#include "program/foundation/Trace.h"
+#include "program/names/MembershipInterface.h"
+#include "program/names/windows/ImportMembersWindow.h"
+
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/ui/QtServices.h"
+#include "platform/ui/WindowPlacement.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
+    qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
+    qm::Services services = qm::MakeQtServices();
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (!arguments.isEmpty()) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return qm::RunLedgerhallImport(arguments, folders, settings, *services.clock, out, err);
+    }
+    qm::Trace trace(folders, *services.clock);
+    qm::Registry registry(folders, settings, &trace);
+    qm::cMembershipInterface members(registry, trace, qm::ClubDataFolder(folders), false);
+    qm::ImportMembersWindow window(members, members.Store(), *services.fileChooser, *services.prompter);
+    qm::ShowWindow(window);
+    return app.exec();
+}
