@@ -75,6 +75,16 @@ void MainReaderHost::CompetitionFormatChange()
     state_.CompetitionFormatChange();
 }
 
+void MainReaderHost::SetMovementDependentMenus()
+{
+    state_.SetMovementDependentMenus();
+}
+
+void MainReaderHost::EnableSessionDelete(bool enabled)
+{
+    state_.EnableSessionDelete(enabled);
+}
+
 void MainReaderHost::UpdateBoardList()
 {
     emit state_.program.notifier.resultsChanged();
@@ -82,7 +92,7 @@ void MainReaderHost::UpdateBoardList()
 
 void MainReaderHost::DeleteLastSession()
 {
-    Event().competition.DeleteLastSession();
+    SessionCommands::DropLastSession(Event());
 }
 
 void MainReaderHost::ScoreUpAndRefresh()
@@ -692,6 +702,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
 
     state_.HasResultsFileName = false;
     state_.CompetitionFormatChange();
+    state_.SetMovementDependentMenus();
     host.UpdateBoardList();
     host.ScoreUpAndRefresh();
     c.SetDefaultBoardsPerSet(0);

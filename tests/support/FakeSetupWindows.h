@@ -1,0 +1,136 @@
+#pragma once
+// Scripted stand-ins for the windows and dialogs the set-up commands show: the
+// movement dialogs of other subsystems, the sections window and the movement wizard.
+// Each answers from its queue (an empty queue cancels) and counts what it was asked.
+
+#include "program/mainwindow/MovementCommands.h"
+#include "program/mainwindow/MovementDialogs.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class FakeMovementDialogs : public MovementDialogs {
+public:
+    std::deque<bool> missingRounds;
+    std::deque<bool> missingCompetitors;
+    std::deque<std::optional<QString>> names;
+    std::deque<std::optional<int>> matchLengths;
+    std::vector<int> matchLengthStarts;
+    std::vector<int> displays;
+    int boardSetSizes = 0;
+    // What the board-set sizes dialog does to the movement when confirmed.
+    std::function<void(cMovement&)> setSizes;
+
+    bool Landed(MovementDialog) const override { return true; }
+    void ShowBoardSetSizes(cMovement& movement) override
+    {
+        ++boardSetSizes;
+        if (setSizes)
+            setSizes(movement);
+    }
+    bool MissingRounds(int) override { return Next(missingRounds, false); }
+    bool MissingCompetitors() override { return Next(missingCompetitors, false); }
+    std::optional<QString> MovementName() override { return Next(names, std::optional<QString>()); }
+    std::optional<int> MatchLength(int boards) override
+    {
+        matchLengthStarts.push_back(boards);
+        return Next(matchLengths, std::optional<int>());
+    }
+    void ShowMovementDisplay(int section) override { displays.push_back(section); }
+    void SeedFromRanking(cMovement&) override { ++seeded; }
+    int seeded = 0;
+
+private:
+    template <class T>
+    static T Next(std::deque<T>& queue, T cancelled)
+    {
+        if (queue.empty())
+            return cancelled;
+        T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+class FakeSectionsWindow : public SectionsWindow {
+public:
+    std::deque<std::optional<cIntegerList>> several;
+    std::deque<std::optional<int>> ones;
+    std::deque<std::optional<cIntegerList>> reviews;
+    QStringList captions;
+    struct ReviewCall {
+        bool swissPairs;
+        int session;
+        bool force;
+    };
+    std::vector<ReviewCall> reviewCalls;
+    // Runs while a review is shown, as the director's work in the window.
+    std::function<void()> duringReview;
+
+    std::optional<cIntegerList> ChooseSeveral(const QString& caption) override
+    {
+        captions << caption;
+        return Pop(several);
+    }
+    std::optional<int> ChooseOne(const QString& caption) override
+    {
+        captions << caption;
+        if (ones.empty())
+            return std::nullopt;
+        const std::optional<int> answer = ones.front();
+        ones.pop_front();
+        return answer;
+    }
+    std::optional<cIntegerList> Review(bool swissPairs, int session, bool force) override
+    {
+        reviewCalls.push_back({swissPairs, session, force});
+        if (duringReview)
+            duringReview();
+        return Pop(reviews);
+    }
+
+private:
+    static std::optional<cIntegerList> Pop(std::deque<std::optional<cIntegerList>>& queue)
+    {
+        if (queue.empty())
+            return std::nullopt;
+        std::optional<cIntegerList> answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+class FakeMovementWizard : public MovementWizard {
+public:
+    std::deque<std::shared_ptr<cMovement>> movements;
+    struct Call {
+        int section;
+        bool swiss;
+    };
+    std::vector<Call> calls;
+    std::shared_ptr<cMovement> RunWizard(int section, bool swiss) override
+    {
+        calls.push_back({section, swiss});
+        if (movements.empty())
+            return nullptr;
+        auto movement = movements.front();
+        movements.pop_front();
+        return movement;
+    }
+};
+
+// Builds a list of sections: Sections({1, 2}).
+inline cIntegerList Sections(std::initializer_list<int> sections)
+{
+    cIntegerList list;
+    for (int s : sections)
+        list.Add(static_cast<qint16>(s));
+    return list;
+}
+
+}  // namespace qm
