@@ -40,6 +40,8 @@ MainState::MainState(ProgramContext& context) : program(context)
     movements_->RegisterCommands(Menus);
     sessions_ = std::make_unique<SessionCommands>(*this, *context_, *movements_);
     sessions_->RegisterCommands(Menus);
+    sections_ = std::make_unique<SectionCommands>(*this, *context_, *movements_);
+    sections_->RegisterCommands(Menus);
     program.mainWindowHooks = this;
     program.resultWindowHooks = this;
     program.desk = this;
@@ -342,13 +344,15 @@ bool MainState::QueryClose()
 }
 
 void MainState::SetSetupWindows(std::unique_ptr<MovementDialogs> dialogs, std::unique_ptr<SectionsWindow> sections,
-                                std::unique_ptr<MovementWizard> wizard)
+                                std::unique_ptr<MovementWizard> wizard, std::unique_ptr<SectionPrinting> printing)
 {
+    sectionPrinting = std::move(printing);
     movementDialogs = std::move(dialogs);
     sectionsWindow = std::move(sections);
     movementWizard = std::move(wizard);
     movements_->RegisterCommands(Menus);
     sessions_->RegisterCommands(Menus);
+    sections_->RegisterCommands(Menus);
 }
 
 ResultsFileCommands& MainState::Files()

@@ -12,6 +12,8 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/SectionCommands.h"
+#include "program/mainwindow/SectionPrinting.h"
 #include "program/mainwindow/SessionCommands.h"
 #include "program/mainwindow/SetupHost.h"
 #include "program/movements/MovementHost.h"
@@ -109,11 +111,13 @@ public:
     std::unique_ptr<SectionsWindow> sectionsWindow = std::make_unique<NoSectionsWindow>();
     // The movement wizard; none until it is connected.
     std::unique_ptr<MovementWizard> movementWizard;
+    // Travellers and table cards; none until they are connected.
+    std::unique_ptr<SectionPrinting> sectionPrinting;
     // The Movement menu.
     MovementCommands& Movements() { return *movements_; }
     // Puts in the dialogs and the wizard and registers the commands they make possible.
     void SetSetupWindows(std::unique_ptr<MovementDialogs> dialogs, std::unique_ptr<SectionsWindow> sections,
-                         std::unique_ptr<MovementWizard> wizard);
+                         std::unique_ptr<MovementWizard> wizard, std::unique_ptr<SectionPrinting> printing = nullptr);
 
     // The program's version: major, minor and revision joined by ".".
     static QString VersionText();
@@ -190,17 +194,20 @@ public:
     MovementDialogs& Dialogs() override { return *movementDialogs; }
     SectionsWindow& Sections() override { return *sectionsWindow; }
     MovementWizard* Wizard() override { return movementWizard.get(); }
+    SectionPrinting* Printing() override { return sectionPrinting.get(); }
     void EnableSessionDelete(bool enabled) override;
     // The wireless system is told of the sections once it is connected; it never is yet.
     void MovementSectionsChanged() override {}
-    // The session commands.
+    // The session and section commands.
     SessionCommands& Sessions() { return *sessions_; }
+    SectionCommands& SectionsCommands() { return *sections_; }
 
 private:
     std::unique_ptr<MainFileCommands> commands_;
     std::unique_ptr<CommandContext> context_;
     std::unique_ptr<MovementCommands> movements_;
     std::unique_ptr<SessionCommands> sessions_;
+    std::unique_ptr<SectionCommands> sections_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();

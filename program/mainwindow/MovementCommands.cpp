@@ -7,6 +7,7 @@
 #include "program/mainwindow/CommandContext.h"
 #include "program/mainwindow/EventModel.h"
 #include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/SectionPrinting.h"
 #include "program/mainwindow/SetupHost.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/movements/MovementHost.h"
@@ -59,6 +60,11 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
         add("mnuMoveMissing", "Missing Pair", [this] { MissingPair(); });
     if (dialogs.Landed(MovementDialog::kMovementName))
         add("mnuMoveMake", "Make", [this] { Make(); });
+    if (host_.Printing()) {
+        add("mnuMovePrint", "Print Travellers", [this] { PrintTravellersForSection(host_.SelectedSection()); });
+        add("mnuMovePrintTableCards", "Print Table Cards",
+            [this] { PrintTableCardsForSection(host_.SelectedSection()); });
+    }
     if (host_.Wizard()) {
         // The teams wizard is still to come: the item serves pairs and individuals.
         commands.Register({QStringLiteral("mnuMoveWizard"), QStringLiteral("Wizard"),
@@ -311,6 +317,54 @@ void MovementCommands::RunMovementWizard(bool swiss)
     std::shared_ptr<cMovement> movement = host_.Wizard()->RunWizard(0, swiss);
     if (movement)
         AssignMovementToSections(movement);
+}
+
+const cMovement& MovementCommands::SectionMovement(int section) const
+{
+    const EventModel& event = context_.Event();
+    const auto* movement =
+        dynamic_cast<const cMovement*>(event.competition.GetMovement(section, event.result.CurrentSession()).get());
+    if (!movement)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("MovementCommands"));
+    return *movement;
+}
+
+void MovementCommands::PrintTravellersForSection(int section)
+{
+    SectionPrinting* printing = host_.Printing();
+    if (!printing)
+        return;
+    const cMovement& movement = SectionMovement(section);
+    const std::optional<SectionPrintSettings> settings = printing->AskSettings(movement, false);
+    if (!settings)
+        return;
+    try {
+        printing->PrintTravellers(*settings, movement, context_.Event().result.CurrentSession(), section);
+    } catch (const Error& e) {
+        context_.prompter().warn(QStringLiteral("Print failed"), e.description());
+    }
+}
+
+void MovementCommands::PrintTableCardsForSection(int section)
+{
+    SectionPrinting* printing = host_.Printing();
+    if (!printing)
+        return;
+    const cMovement& movement = SectionMovement(section);
+    const std::optional<SectionPrintSettings> settings = printing->AskSettings(movement, true);
+    if (!settings)
+        return;
+    std::optional<cIntegerList> tables;
+    if (settings->selectedTablesOnly) {
+        tables = printing->SelectTables(movement);
+        if (!tables)
+            return;
+    }
+    try {
+        printing->PrintTableCards(*settings, movement, section, tables);
+    } catch (const Error& e) {
+        context_.prompter().warn(QStringLiteral("Print failed"), e.description());
+    }
 }
 
 }  // namespace qm

@@ -67,6 +67,10 @@ public:
     void Make();
     void Display();
     void WhoCanStackBoards();
+    // Travellers and table cards of a section of the current session; a failure is
+    // shown under "Print failed".
+    void PrintTravellersForSection(int section);
+    void PrintTableCardsForSection(int section);
     // The movement wizard; swiss starts on its Swiss page.
     void RunMovementWizard(bool swiss);
     // One line per board set of each box: who does not play it.
@@ -75,6 +79,9 @@ public:
     static int NearestTotal(const cIntegerList& counts, int previous);
 
 private:
+    // The section's movement in the current session; raises when it has none.
+    const cMovement& SectionMovement(int section) const;
+
     SetupHost& host_;
     const CommandContext& context_;
 };

@@ -23,6 +23,7 @@ enum class MovementDialog {
     kMatchLength,
     kMovementDisplay,
     kSeedFromRanking,
+    kNumberingScheme,
 };
 
 class MovementDialogs {
@@ -46,6 +47,9 @@ public:
     virtual void ShowMovementDisplay(int section) = 0;
     // A Swiss pairs movement of a new session renumbers its pairs from the ranking.
     virtual void SeedFromRanking(cMovement& movement) = 0;
+    // "Select Competitor Numbering Scheme": true for numbers unique across the
+    // sections; none when cancelled.
+    virtual std::optional<bool> NumberingScheme() = 0;
 };
 
 // Until the dialogs land: none can be shown.
@@ -59,6 +63,7 @@ public:
     std::optional<int> MatchLength(int) override { return std::nullopt; }
     void ShowMovementDisplay(int) override {}
     void SeedFromRanking(cMovement&) override {}
+    std::optional<bool> NumberingScheme() override { return std::nullopt; }
 };
 
 // The movement wizard: builds a movement for a section (0: none in particular),

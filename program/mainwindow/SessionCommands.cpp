@@ -24,38 +24,38 @@ const QString kBlankLine = QStringLiteral("\n\n");
 
 std::vector<int> DrawNextRound(const std::vector<int>& ranking, const TeamMeetings& met, int maxRematches)
 {
-    std::vector<int> left = ranking;
     std::vector<int> draw;
-    draw.reserve(left.size());
-    size_t next = 0;  // the first team of left still unpaired
-    std::vector<bool> taken(left.size(), false);
-    auto remaining = [&] { return static_cast<size_t>(std::count(taken.begin() + next, taken.end(), false)); };
-    while (remaining() > 3) {
+    draw.reserve(ranking.size());
+    std::vector<bool> taken(ranking.size(), false);
+    size_t remaining = ranking.size();
+    size_t next = 0;  // the best-ranked team still unpaired
+    while (remaining > 3) {
         while (taken[next])
             ++next;
-        const int leader = left[next];
+        const int leader = ranking[next];
         taken[next] = true;
         draw.push_back(leader);
-        size_t opponent = left.size();
-        size_t best = left.size();
-        for (size_t i = next + 1; i < left.size(); ++i) {
+        size_t best = ranking.size();
+        size_t opponent = ranking.size();
+        for (size_t i = next + 1; i < ranking.size(); ++i) {
             if (taken[i])
                 continue;
-            if (best == left.size())
+            if (best == ranking.size())
                 best = i;
-            if (met.Count(leader, left[i]) <= maxRematches) {
+            if (met.Count(leader, ranking[i]) <= maxRematches) {
                 opponent = i;
                 break;
             }
         }
-        if (opponent == left.size())
+        if (opponent == ranking.size())
             opponent = best;
         taken[opponent] = true;
-        draw.push_back(left[opponent]);
+        draw.push_back(ranking[opponent]);
+        remaining -= 2;
     }
-    for (size_t i = next; i < left.size(); ++i)
+    for (size_t i = next; i < ranking.size(); ++i)
         if (!taken[i])
-            draw.push_back(left[i]);
+            draw.push_back(ranking[i]);
     return draw;
 }
 

@@ -5,8 +5,9 @@
 
 #include <QString>
 
-#include <map>
-#include <utility>
+#include <QtGlobal>
+
+#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -28,8 +29,13 @@ public:
     }
 
 private:
-    static std::pair<int, int> Key(int a, int b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
-    std::map<std::pair<int, int>, int> counts_;
+    static quint32 Key(int a, int b)
+    {
+        const auto low = static_cast<quint32>(a < b ? a : b) & 0xFFFFu;
+        const auto high = static_cast<quint32>(a < b ? b : a) & 0xFFFFu;
+        return (high << 16) | low;
+    }
+    std::unordered_map<quint32, int> counts_;
 };
 
 // The order of the next round's draw from the teams in ranking order: the first two

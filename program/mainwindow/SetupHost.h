@@ -10,6 +10,7 @@ namespace qm {
 class MovementDialogs;
 class MovementHost;
 class MovementWizard;
+class SectionPrinting;
 class SectionsWindow;
 
 class SetupHost {
@@ -37,6 +38,8 @@ public:
     virtual SectionsWindow& Sections() = 0;
     // The movement wizard; null until it is connected.
     virtual MovementWizard* Wizard() = 0;
+    // Travellers and table cards; null until they are connected.
+    virtual SectionPrinting* Printing() = 0;
 };
 
 }  // namespace qm

@@ -15,23 +15,29 @@
 
 namespace qm {
 
+// A full three-table Mitchell card of three board sets, six boards in all unless told.
+inline std::shared_ptr<cMovement> ThreeTableMitchell(EventModel& event, const Registry& registry, MovementHost* host,
+                                                     int totalBoards = 6)
+{
+    cCompetition& c = event.competition;
+    auto m = std::make_shared<cMovement>(MovementContext{&c, &registry, host, &event.env});
+    MovementBuilder b(*m);
+    for (int r = 1; r <= 3; ++r)
+        for (int t = 1; t <= 3; ++t)
+            b.Slot(t, {.set = 1 + (t + r - 2) % 3, .ns = t, .ew = 4 + ((t - r) % 3 + 3) % 3});
+    m->SetForcedMitchell(c.ForcedMitchell());
+    m->BuildBoardSetGroups(totalBoards);
+    m->MakeBoardRangeTable();
+    return m;
+}
+
 class SetupTest : public MainStateTest {
 protected:
     void SetUp() override { ASSERT_EQ(Start(), MainState::Outcome::Run); }
 
-    // A full three-table Mitchell card of three board sets, six boards in all unless told.
     std::shared_ptr<cMovement> Mitchell(int totalBoards = 6)
     {
-        cCompetition& c = Event().competition;
-        auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, &state, &Event().env});
-        MovementBuilder b(*m);
-        for (int r = 1; r <= 3; ++r)
-            for (int t = 1; t <= 3; ++t)
-                b.Slot(t, {.set = 1 + (t + r - 2) % 3, .ns = t, .ew = 4 + ((t - r) % 3 + 3) % 3});
-        m->SetForcedMitchell(c.ForcedMitchell());
-        m->BuildBoardSetGroups(totalBoards);
-        m->MakeBoardRangeTable();
-        return m;
+        return ThreeTableMitchell(Event(), program.registry, &state, totalBoards);
     }
 
     // Gives every section of every session a card; sessions[i] sections in session i + 1.

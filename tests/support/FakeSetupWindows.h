@@ -5,6 +5,8 @@
 
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/SectionPrinting.h"
+#include "platform/Error.h"
 
 #include <deque>
 #include <functional>
@@ -44,6 +46,13 @@ public:
     void ShowMovementDisplay(int section) override { displays.push_back(section); }
     void SeedFromRanking(cMovement&) override { ++seeded; }
     int seeded = 0;
+    std::deque<std::optional<bool>> schemes;
+    int schemesAsked = 0;
+    std::optional<bool> NumberingScheme() override
+    {
+        ++schemesAsked;
+        return Next(schemes, std::optional<bool>());
+    }
 
 private:
     template <class T>
@@ -121,6 +130,60 @@ public:
         auto movement = movements.front();
         movements.pop_front();
         return movement;
+    }
+};
+
+class FakeSectionPrinting : public SectionPrinting {
+public:
+    std::deque<std::optional<SectionPrintSettings>> settings;
+    std::deque<std::optional<cIntegerList>> tableChoices;
+    // Raised by the printing, as a printer that fails.
+    QString failure;
+    struct Printed {
+        bool tableCards;
+        const cMovement* movement;
+        int section;
+        std::optional<cIntegerList> tables;
+    };
+    std::vector<Printed> printed;
+    int asked = 0;
+    int tablesAsked = 0;
+
+    std::optional<SectionPrintSettings> AskSettings(const cMovement&, bool) override
+    {
+        ++asked;
+        if (settings.empty())
+            return std::nullopt;
+        auto answer = settings.front();
+        settings.pop_front();
+        return answer;
+    }
+    std::optional<cIntegerList> SelectTables(const cMovement&) override
+    {
+        ++tablesAsked;
+        if (tableChoices.empty())
+            return std::nullopt;
+        auto answer = tableChoices.front();
+        tableChoices.pop_front();
+        return answer;
+    }
+    void PrintTravellers(const SectionPrintSettings&, const cMovement& movement, int, int section) override
+    {
+        Fail();
+        printed.push_back({false, &movement, section, std::nullopt});
+    }
+    void PrintTableCards(const SectionPrintSettings&, const cMovement& movement, int section,
+                         const std::optional<cIntegerList>& tables) override
+    {
+        Fail();
+        printed.push_back({true, &movement, section, tables});
+    }
+
+private:
+    void Fail() const
+    {
+        if (!failure.isEmpty())
+            throw Error::User(QStringLiteral("PrintTravellers"), failure);
     }
 };
 

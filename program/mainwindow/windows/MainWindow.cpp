@@ -14,6 +14,7 @@
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
+#include "program/mainwindow/windows/SetupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,6 +69,14 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     paneWindows_->views = &views;
     state_.Header.SharePopulatingFlag(views.PopulatingControls);
     paneWindows_->selectSection = [this](int listIndex) { state_.ShowSectionInSelector(listIndex + 1); };
+    paneWindows_->chooseSections = [this](const QString& caption, std::vector<int>& chosen) {
+        const std::optional<int> section = state_.Sections().ChooseOne(caption);
+        if (section)
+            chosen = {*section};
+        return section.has_value();
+    };
+    state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
+                           std::make_unique<MainSectionsWindow>(ui_, state_, this), nullptr);
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 
