@@ -155,6 +155,11 @@ public:
     // After the movements of these sections of the current session changed: the
     // menus follow, competitors are carried over and everything is rescored.
     void NotifyMovementChange(const cIntegerList& sections) override;
+    // The competitors of each section's previous movement carried over to its new one
+    // (one session with results, full cards): the map is shown for review, and a
+    // competitor it leaves without a number loses its lines and adjustments. Then
+    // everything is rescored.
+    void WirelessMovementsChanged(const cIntegerList& sections);
     // Shows a session: it becomes current and the panes follow.
     void mnuSessionSelect_Click(int session) override;
     // A key released anywhere in the window, before the focused control sees it:

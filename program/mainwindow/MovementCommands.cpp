@@ -329,42 +329,52 @@ const cMovement& MovementCommands::SectionMovement(int section) const
     return *movement;
 }
 
-void MovementCommands::PrintTravellersForSection(int section)
+template <class Print>
+void MovementCommands::PrintSection(int section, bool tableCards, Print&& print)
 {
     SectionPrinting* printing = host_.Printing();
     if (!printing)
         return;
     const cMovement& movement = SectionMovement(section);
-    const std::optional<SectionPrintSettings> settings = printing->AskSettings(movement, false);
+    const std::optional<SectionPrintSettings> settings = printing->AskSettings(movement, tableCards);
     if (!settings)
         return;
     try {
-        printing->PrintTravellers(*settings, movement, context_.Event().result.CurrentSession(), section);
+        print(*printing, *settings, movement);
     } catch (const Error& e) {
         context_.prompter().warn(QStringLiteral("Print failed"), e.description());
     }
 }
 
+void MovementCommands::PrintTravellersForSection(int section)
+{
+    PrintSection(section, false,
+                 [&](SectionPrinting& printing, const SectionPrintSettings& settings, const cMovement& movement) {
+                     printing.PrintTravellers(settings, movement, context_.Event().result.CurrentSession(), section);
+                 });
+}
+
 void MovementCommands::PrintTableCardsForSection(int section)
 {
-    SectionPrinting* printing = host_.Printing();
-    if (!printing)
-        return;
-    const cMovement& movement = SectionMovement(section);
-    const std::optional<SectionPrintSettings> settings = printing->AskSettings(movement, true);
-    if (!settings)
-        return;
-    std::optional<cIntegerList> tables;
-    if (settings->selectedTablesOnly) {
-        tables = printing->SelectTables(movement);
-        if (!tables)
-            return;
-    }
-    try {
-        printing->PrintTableCards(*settings, movement, section, tables);
-    } catch (const Error& e) {
-        context_.prompter().warn(QStringLiteral("Print failed"), e.description());
-    }
+    PrintSection(section, true,
+                 [&](SectionPrinting& printing, const SectionPrintSettings& settings, const cMovement& movement) {
+                     std::optional<cIntegerList> tables;
+                     if (settings.selectedTablesOnly) {
+                         tables = printing.SelectTables(movement);
+                         if (!tables)
+                             return;
+                     }
+                     printing.PrintTableCards(settings, movement, section, tables);
+                 });
+}
+
+bool MovementCommands::RequireFullCard(const QString& text)
+{
+    if (context_.Event().competition.MovementType() == MovementKind::kFullCards)
+        return true;
+    context_.prompter().warn(QStringLiteral("Movement Card Needed"), text);
+    std::shared_ptr<cMovement> movement = PromptForNewMovement();
+    return AssignMovementToSections(movement);
 }
 
 }  // namespace qm

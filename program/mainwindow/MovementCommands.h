@@ -60,6 +60,10 @@ public:
     // section 1's movement of session 1.
     bool AssignMovementToSections(std::shared_ptr<cMovement>& movement);
 
+    // Unless the competition has a full card: the text under "Movement Card Needed",
+    // then a card loaded; true when the competition has one.
+    bool RequireFullCard(const QString& text);
+
     void Load();
     void Cancel();
     void MissingRounds();
@@ -81,6 +85,9 @@ public:
 private:
     // The section's movement in the current session; raises when it has none.
     const cMovement& SectionMovement(int section) const;
+    // Asks for the print settings, then prints; a failure is shown under "Print failed".
+    template <class Print>
+    void PrintSection(int section, bool tableCards, Print&& print);
 
     SetupHost& host_;
     const CommandContext& context_;

@@ -13,6 +13,7 @@
 
 namespace qm {
 
+class cCompetitorMap;
 class cMovement;
 
 enum class MovementDialog {
@@ -24,6 +25,7 @@ enum class MovementDialog {
     kMovementDisplay,
     kSeedFromRanking,
     kNumberingScheme,
+    kCheckMapping,
 };
 
 class MovementDialogs {
@@ -50,6 +52,9 @@ public:
     // "Select Competitor Numbering Scheme": true for numbers unique across the
     // sections; none when cancelled.
     virtual std::optional<bool> NumberingScheme() = 0;
+    // The map of a section's competitors from its previous movement onto its new one,
+    // shown for review; the director may change it.
+    virtual void CheckMapping(cCompetitorMap& map, int section) = 0;
 };
 
 // Until the dialogs land: none can be shown.
@@ -64,6 +69,7 @@ public:
     void ShowMovementDisplay(int) override {}
     void SeedFromRanking(cMovement&) override {}
     std::optional<bool> NumberingScheme() override { return std::nullopt; }
+    void CheckMapping(cCompetitorMap&, int) override {}
 };
 
 // The movement wizard: builds a movement for a section (0: none in particular),

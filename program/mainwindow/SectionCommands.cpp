@@ -34,14 +34,9 @@ void SectionCommands::Split()
                      MsgIcon::Information, MsgButtons::OK);
         return;
     }
-    if (competition.MovementType() != MovementKind::kFullCards) {
-        prompter.warn(QStringLiteral("Movement Card Needed"),
-                      QStringLiteral("You must select a default full movement card for the competition before you "
-                                     "can go multi-section"));
-        std::shared_ptr<cMovement> movement = movements_.PromptForNewMovement();
-        if (!movements_.AssignMovementToSections(movement))
-            return;
-    }
+    if (!movements_.RequireFullCard(QStringLiteral(
+            "You must select a default full movement card for the competition before you can go multi-section")))
+        return;
     const int session = event.result.CurrentSession();
     try {
         if (competition.NumberOfSessions() == 1) {

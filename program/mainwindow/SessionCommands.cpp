@@ -144,14 +144,9 @@ void SessionCommands::AddNewSession(int boardsPerMatch)
     Prompter& prompter = context_.prompter();
     const int current = event.result.CurrentSession();
 
-    if (competition.MovementType() != MovementKind::kFullCards) {
-        prompter.warn(QStringLiteral("Movement Card Needed"),
-                      QStringLiteral("You must select a default full movement card for the current session before you "
-                                     "can add new sessions"));
-        std::shared_ptr<cMovement> movement = movements_.PromptForNewMovement();
-        if (!movements_.AssignMovementToSections(movement))
-            return;
-    }
+    if (!movements_.RequireFullCard(QStringLiteral("You must select a default full movement card for the current "
+                                                   "session before you can add new sessions")))
+        return;
     const QString unsupported = QStringLiteral("Unsupported Competition Type");
     if (competition.Individual()) {
         prompter.warn(unsupported,

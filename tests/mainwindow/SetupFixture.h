@@ -8,6 +8,7 @@
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
+#include "tests/support/FakeSetupWindows.h"
 #include "tests/support/MovementBuilder.h"
 
 #include <array>
@@ -73,6 +74,26 @@ protected:
     }
 
     const MenuItem& Item(const char* name) const { return state.Menus.Item(QString::fromLatin1(name)); }
+};
+
+// The same with scripted set-up windows and dialogs in place.
+class SetupWithFakes : public SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        auto d = std::make_unique<FakeMovementDialogs>();
+        dialogs = d.get();
+        auto s = std::make_unique<FakeSectionsWindow>();
+        sections = s.get();
+        auto p = std::make_unique<FakeSectionPrinting>();
+        printing = p.get();
+        state.SetSetupWindows(std::move(d), std::move(s), nullptr, std::move(p));
+    }
+
+    FakeMovementDialogs* dialogs = nullptr;
+    FakeSectionsWindow* sections = nullptr;
+    FakeSectionPrinting* printing = nullptr;
 };
 
 }  // namespace qm

@@ -4,7 +4,8 @@
 #include "SetupFixture.h"
 
 #include "platform/Files.h"
-#include "tests/support/FakeSetupWindows.h"
+#include "program/competition/CompetitorMap.h"
+#include "program/scoring/Adjustments.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,8 @@ QByteArray MitchellCard(bool total)
              "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
 }
 
-class MovementMenu : public SetupTest {
+class MovementMenu : public SetupWithFakes {
 protected:
-    void SetUp() override
-    {
-        SetupTest::SetUp();
-        auto d = std::make_unique<FakeMovementDialogs>();
-        dialogs = d.get();
-        auto s = std::make_unique<FakeSectionsWindow>();
-        sections = s.get();
-        state.SetSetupWindows(std::move(d), std::move(s), nullptr);
-    }
     void TearDown() override { t.files.verifyDone(); }
 
     MovementCommands& Commands() { return state.Movements(); }
@@ -52,9 +44,6 @@ protected:
         t.files.answer(path);
         return path;
     }
-
-    FakeMovementDialogs* dialogs = nullptr;
-    FakeSectionsWindow* sections = nullptr;
 };
 
 TEST_F(MovementMenu, OneSectionTakesTheCardWithoutAChooser)
@@ -225,6 +214,36 @@ TEST_F(MovementMenu, WhoCanStackBoardsListsEachSetOnce)
 
     t.prompter.expect("Quillmark", " Board 4 not played by: 4,5,2,3", MsgAnswer::OK);
     Commands().WhoCanStackBoards();
+}
+
+TEST_F(MovementMenu, ReplacingACardWithResultsMapsItsCompetitors)
+{
+    Cards({1});
+    EnterResults();
+    EventModel& e = Event();
+    e.Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *e.result.MakeSureCompetitorExists(3, false), false, 0, 1, 2,
+                                 QString());
+    e.Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *e.result.MakeSureCompetitorExists(1, false), false, 0, 1, 2,
+                                 QString());
+    int rescores = 0;
+    QObject::connect(&program.notifier, &EventNotifier::scoringWanted, [&] { ++rescores; });
+    // In review, the director leaves pair 3 without a number in the new movement.
+    dialogs->reviewMap = [](cCompetitorMap& map, int section) {
+        EXPECT_EQ(section, 1);
+        std::optional<cCompetitorID> none;
+        map.ForceMapping(cCompetitorID(3, false, false), none);
+    };
+    std::shared_ptr<cMovement> movement = Mitchell();
+    EXPECT_TRUE(Commands().AssignMovementToSections(movement));
+    EXPECT_EQ(dialogs->mapsShown, 1);
+    for (int board = 1; board <= 2; ++board)
+        EXPECT_EQ(e.result.Board(board, 0, 1, false)->ScoreLines(0), 1) << board;
+    EXPECT_EQ(e.adjustments->Count(), 1);
+    EXPECT_EQ(rescores, 1);
+
+    // The same card again changes nothing to map.
+    EXPECT_TRUE(Commands().AssignMovementToSections(movement));
+    EXPECT_EQ(dialogs->mapsShown, 1);
 }
 
 TEST_F(MovementMenu, MakeSavesAScoreSheetCardOfTheResults)

@@ -4,23 +4,17 @@
 #include "SetupFixture.h"
 
 #include "program/mainwindow/SectionCommands.h"
-#include "tests/support/FakeSetupWindows.h"
 
 #include <gtest/gtest.h>
 
 namespace qm {
 namespace {
 
-class SectionMenu : public SetupTest {
+class SectionMenu : public SetupWithFakes {
 protected:
     void SetUp() override
     {
-        SetupTest::SetUp();
-        auto d = std::make_unique<FakeMovementDialogs>();
-        dialogs = d.get();
-        auto s = std::make_unique<FakeSectionsWindow>();
-        sections = s.get();
-        state.SetSetupWindows(std::move(d), std::move(s), nullptr);
+        SetupWithFakes::SetUp();
         QObject::connect(&program.notifier, &EventNotifier::scoringWanted, [this] { ++rescores; });
     }
 
@@ -30,8 +24,6 @@ protected:
         return program.Event().competition.NumberOfSections(static_cast<qint16>(session));
     }
 
-    FakeMovementDialogs* dialogs = nullptr;
-    FakeSectionsWindow* sections = nullptr;
     int rescores = 0;
 };
 

@@ -3,22 +3,16 @@
 
 #include "SetupFixture.h"
 
-#include "tests/support/FakeSetupWindows.h"
-
 #include <gtest/gtest.h>
 
 namespace qm {
 namespace {
 
-class SectionPrint : public SetupTest {
+class SectionPrint : public SetupWithFakes {
 protected:
     void SetUp() override
     {
-        SetupTest::SetUp();
-        auto p = std::make_unique<FakeSectionPrinting>();
-        printing = p.get();
-        state.SetSetupWindows(std::make_unique<FakeMovementDialogs>(), std::make_unique<FakeSectionsWindow>(), nullptr,
-                              std::move(p));
+        SetupWithFakes::SetUp();
         Cards({2});
         Settle();
     }
@@ -30,8 +24,6 @@ protected:
         s.selectedTablesOnly = selectedTables;
         return s;
     }
-
-    FakeSectionPrinting* printing = nullptr;
 };
 
 TEST_F(SectionPrint, ACancelledDialogPrintsNothing)

@@ -6,25 +6,14 @@
 
 #include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/SessionCommands.h"
-#include "tests/support/FakeSetupWindows.h"
 
 #include <gtest/gtest.h>
 
 namespace qm {
 namespace {
 
-class Sessions : public SetupTest {
+class Sessions : public SetupWithFakes {
 protected:
-    void SetUp() override
-    {
-        SetupTest::SetUp();
-        auto d = std::make_unique<FakeMovementDialogs>();
-        dialogs = d.get();
-        auto s = std::make_unique<FakeSectionsWindow>();
-        sections = s.get();
-        state.SetSetupWindows(std::move(d), std::move(s), nullptr);
-    }
-
     SessionCommands& Commands() { return state.Sessions(); }
     // Scores the event as the result panes do, so that the sessions have rankings.
     void Score()
@@ -39,9 +28,6 @@ protected:
             n += b->SessionNo() == session ? 1 : 0;
         return n;
     }
-
-    FakeMovementDialogs* dialogs = nullptr;
-    FakeSectionsWindow* sections = nullptr;
 };
 
 TEST_F(Sessions, IndividualAndSameNumberEventsAreRefused)

@@ -16,6 +16,17 @@
 
 namespace qm {
 
+// The next scripted answer; an empty queue answers as a cancelled dialog.
+template <class T>
+T NextAnswer(std::deque<T>& queue, T cancelled = T{})
+{
+    if (queue.empty())
+        return cancelled;
+    T answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+}
+
 class FakeMovementDialogs : public MovementDialogs {
 public:
     std::deque<bool> missingRounds;
@@ -35,34 +46,32 @@ public:
         if (setSizes)
             setSizes(movement);
     }
-    bool MissingRounds(int) override { return Next(missingRounds, false); }
-    bool MissingCompetitors() override { return Next(missingCompetitors, false); }
-    std::optional<QString> MovementName() override { return Next(names, std::optional<QString>()); }
+    bool MissingRounds(int) override { return NextAnswer(missingRounds, false); }
+    bool MissingCompetitors() override { return NextAnswer(missingCompetitors, false); }
+    std::optional<QString> MovementName() override { return NextAnswer(names); }
     std::optional<int> MatchLength(int boards) override
     {
         matchLengthStarts.push_back(boards);
-        return Next(matchLengths, std::optional<int>());
+        return NextAnswer(matchLengths);
     }
     void ShowMovementDisplay(int section) override { displays.push_back(section); }
     void SeedFromRanking(cMovement&) override { ++seeded; }
     int seeded = 0;
+    // What the director does to each map shown for review.
+    std::function<void(cCompetitorMap&, int section)> reviewMap;
+    int mapsShown = 0;
+    void CheckMapping(cCompetitorMap& map, int section) override
+    {
+        ++mapsShown;
+        if (reviewMap)
+            reviewMap(map, section);
+    }
     std::deque<std::optional<bool>> schemes;
     int schemesAsked = 0;
     std::optional<bool> NumberingScheme() override
     {
         ++schemesAsked;
-        return Next(schemes, std::optional<bool>());
-    }
-
-private:
-    template <class T>
-    static T Next(std::deque<T>& queue, T cancelled)
-    {
-        if (queue.empty())
-            return cancelled;
-        T answer = queue.front();
-        queue.pop_front();
-        return answer;
+        return NextAnswer(schemes);
     }
 };
 
@@ -84,33 +93,19 @@ public:
     std::optional<cIntegerList> ChooseSeveral(const QString& caption) override
     {
         captions << caption;
-        return Pop(several);
+        return NextAnswer(several);
     }
     std::optional<int> ChooseOne(const QString& caption) override
     {
         captions << caption;
-        if (ones.empty())
-            return std::nullopt;
-        const std::optional<int> answer = ones.front();
-        ones.pop_front();
-        return answer;
+        return NextAnswer(ones);
     }
     std::optional<cIntegerList> Review(bool swissPairs, int session, bool force) override
     {
         reviewCalls.push_back({swissPairs, session, force});
         if (duringReview)
             duringReview();
-        return Pop(reviews);
-    }
-
-private:
-    static std::optional<cIntegerList> Pop(std::deque<std::optional<cIntegerList>>& queue)
-    {
-        if (queue.empty())
-            return std::nullopt;
-        std::optional<cIntegerList> answer = queue.front();
-        queue.pop_front();
-        return answer;
+        return NextAnswer(reviews);
     }
 };
 
@@ -125,11 +120,7 @@ public:
     std::shared_ptr<cMovement> RunWizard(int section, bool swiss) override
     {
         calls.push_back({section, swiss});
-        if (movements.empty())
-            return nullptr;
-        auto movement = movements.front();
-        movements.pop_front();
-        return movement;
+        return NextAnswer(movements);
     }
 };
 
@@ -152,20 +143,12 @@ public:
     std::optional<SectionPrintSettings> AskSettings(const cMovement&, bool) override
     {
         ++asked;
-        if (settings.empty())
-            return std::nullopt;
-        auto answer = settings.front();
-        settings.pop_front();
-        return answer;
+        return NextAnswer(settings);
     }
     std::optional<cIntegerList> SelectTables(const cMovement&) override
     {
         ++tablesAsked;
-        if (tableChoices.empty())
-            return std::nullopt;
-        auto answer = tableChoices.front();
-        tableChoices.pop_front();
-        return answer;
+        return NextAnswer(tableChoices);
     }
     void PrintTravellers(const SectionPrintSettings&, const cMovement& movement, int, int section) override
     {

@@ -4,6 +4,8 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/AppContext.h"
+#include "program/competition/windows/CheckMappingWindow.h"
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
 #include "program/mainwindow/FileCommands.h"
@@ -23,7 +25,8 @@ MainMovementDialogs::~MainMovementDialogs() = default;
 
 bool MainMovementDialogs::Landed(MovementDialog dialog) const
 {
-    return dialog == MovementDialog::kMovementDisplay || dialog == MovementDialog::kNumberingScheme;
+    return dialog == MovementDialog::kMovementDisplay || dialog == MovementDialog::kNumberingScheme
+           || dialog == MovementDialog::kCheckMapping;
 }
 
 void MainMovementDialogs::ShowMovementDisplay(int section)
@@ -42,6 +45,14 @@ std::optional<bool> MainMovementDialogs::NumberingScheme()
     if (window.Cancelled)
         return std::nullopt;
     return window.ChoseUnique;
+}
+
+void MainMovementDialogs::CheckMapping(cCompetitorMap& map, int section)
+{
+    EventModel& event = state_.program.Event();
+    frmCheckMapping window(event.competition, event.result, state_.program.app.clock(), ui_.prompter(), owner_);
+    window.Initialise(map, section);
+    ui_.dialogs.run(window);
 }
 
 // ---- The sections window's dialogs ----

@@ -33,6 +33,7 @@ public:
     void ShowMovementDisplay(int section) override;
     void SeedFromRanking(cMovement&) override {}
     std::optional<bool> NumberingScheme() override;
+    void CheckMapping(cCompetitorMap& map, int section) override;
 
 private:
     UiContext& ui_;
