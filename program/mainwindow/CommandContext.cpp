@@ -25,6 +25,16 @@ EventModel& CommandContext::Event() const
     return program_.Event();
 }
 
+const Registry& CommandContext::registry() const
+{
+    return program_.registry;
+}
+
+bool CommandContext::HasEvent() const
+{
+    return program_.HasEvent();
+}
+
 EventNotifier& CommandContext::notifier() const
 {
     return program_.notifier;

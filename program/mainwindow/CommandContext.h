@@ -14,6 +14,7 @@ class FolderChooser;
 class MainFileCommands;
 class ProgramContext;
 class Prompter;
+class Registry;
 
 class CommandContext {
 public:
@@ -27,9 +28,12 @@ public:
     FolderChooser& folderChooser() const;
     // The current event; raises when there is none.
     EventModel& Event() const;
+    bool HasEvent() const;
     const QString& CurrentFile() const { return currentFile_; }
     EventNotifier& notifier() const;
     MainFileCommands& files() const { return files_; }
+    // The settings as the program reads them.
+    const Registry& registry() const;
 
 private:
     ProgramContext& program_;

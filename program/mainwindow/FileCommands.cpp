@@ -68,6 +68,16 @@ void MainReaderHost::CompetitionFormatChange()
     state_.CompetitionFormatChange();
 }
 
+void MainReaderHost::SetMovementDependentMenus()
+{
+    state_.SetMovementDependentMenus();
+}
+
+void MainReaderHost::EnableSessionDelete(bool enabled)
+{
+    state_.EnableSessionDelete(enabled);
+}
+
 void MainReaderHost::UpdateBoardList()
 {
     emit state_.program.notifier.resultsChanged();
@@ -75,7 +85,7 @@ void MainReaderHost::UpdateBoardList()
 
 void MainReaderHost::DeleteLastSession()
 {
-    Event().competition.DeleteLastSession();
+    SessionCommands::DropLastSession(Event());
 }
 
 void MainReaderHost::ScoreUpAndRefresh()
@@ -700,6 +710,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
 
     state_.HasResultsFileName = false;
     state_.CompetitionFormatChange();
+    state_.SetMovementDependentMenus();
     host.UpdateBoardList();
     host.ScoreUpAndRefresh();
     c.SetDefaultBoardsPerSet(0);

@@ -50,12 +50,12 @@ public:
     std::optional<QString> CalculatorAcronymFor(qint32) override { return std::nullopt; }
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
     void CompetitionFormatChange() override;
-    void SetMovementDependentMenus() override {}
+    void SetMovementDependentMenus() override;
     // The board list and the result panes follow the event through the notifier.
     void UpdateBoardList() override;
     void ShowAnomalies() override {}
     void DeleteLastSession() override;
-    void EnableSessionDelete(bool) override {}
+    void EnableSessionDelete(bool enabled) override;
     void ScoreUpAndRefresh() override;
     QString ConnectedWirelessDatabase() const override { return QString(); }
     QString GetCurrentBridgemateFile() const override { return QString(); }

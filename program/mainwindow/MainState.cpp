@@ -37,6 +37,12 @@ MainState::MainState(ProgramContext& context) : program(context)
     commands_ = std::make_unique<MainFileCommands>(*this);
     context_ = std::make_unique<CommandContext>(program, *commands_, ResultsFileName);
     RegisterFileCommands(Menus.commands, *context_);
+    movements_ = std::make_unique<MovementCommands>(*this, *context_);
+    movements_->RegisterCommands(Menus);
+    sessions_ = std::make_unique<SessionCommands>(*this, *context_, *movements_);
+    sessions_->RegisterCommands(Menus);
+    sections_ = std::make_unique<SectionCommands>(*this, *context_, *movements_);
+    sections_->RegisterCommands(Menus);
     program.mainWindowHooks = this;
     program.resultWindowHooks = this;
     program.desk = this;
@@ -108,7 +114,7 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     event.competition.SetFormat(individual, mitchell, 0, 0);
 
     TraceLine(QStringLiteral("Setting competition date"));
-    Date.Set(app.clock().now());
+    SetCompetitionDate(app.clock().now().date());
     TraceLine(QStringLiteral("Date set OK"));
 
     SetTypeOptions(registry, event.result.CurrentCompType(), 0, 0);
@@ -159,6 +165,7 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
 
     TraceLine(QStringLiteral("Resetting competition format"));
     CompetitionFormatChange();
+    SetMovementDependentMenus();
     ResultsChangedSinceSave = false;
     ResultsChangedSinceAutosave = false;
     TraceLine(QStringLiteral("End of initialisation"));
@@ -340,6 +347,18 @@ bool MainState::QueryClose()
     return !ResultsChangedSinceSave;
 }
 
+void MainState::SetSetupWindows(std::unique_ptr<MovementDialogs> dialogs, std::unique_ptr<SectionsWindow> sections,
+                                std::unique_ptr<MovementWizard> wizard, std::unique_ptr<SectionPrinting> printing)
+{
+    sectionPrinting = std::move(printing);
+    movementDialogs = std::move(dialogs);
+    sectionsWindow = std::move(sections);
+    movementWizard = std::move(wizard);
+    movements_->RegisterCommands(Menus);
+    sessions_->RegisterCommands(Menus);
+    sections_->RegisterCommands(Menus);
+}
+
 ResultsFileCommands& MainState::Files()
 {
     if (files)
@@ -518,6 +537,22 @@ void MainState::CompetitionFormatChange()
     ResultsChangedSinceAutosave = true;
     ResetFormCaption();
     SetSessionMenuItems();
+    cCompetition& competition = program.Event().competition;
+    competition.ResetCompSpecificOptions();
+    const bool teams = competition.IsTeams();
+    Menus.Item(QStringLiteral("mnuExportEcats")).enabled = !teams;
+    Menus.Item(QStringLiteral("mnuReviewHandicaps")).enabled = !teams;
+    for (const char* name : {"mnuTeamResult", "mnuCompTeamNames", "mnuMoveTeamMembers"})
+        Menus.Item(QString::fromLatin1(name)).visible = teams;
+    // A different match length serves Swiss events, whose movements take it.
+    Menus.Item(QStringLiteral("mnuNewSessionLength")).enabled = competition.IsSwiss();
+    SetSectionDependentMenus();
+    const int session = program.Event().result.CurrentSession();
+    Menus.Item(QStringLiteral("mnuMoveMissing")).caption =
+        competition.Individual()                                          ? QStringLiteral("&Missing Players")
+        : competition.NumberOfSections(static_cast<qint16>(session)) == 1 ? QStringLiteral("&Missing Pair")
+                                                                          : QStringLiteral("&Missing Pairs");
+    mnuSessionSelect_Click(competition.NumberOfSessions());
     emit program.notifier.formatChanged();
 }
 

@@ -7,8 +7,16 @@
 #include "program/competition/Neighbours.h"
 #include "program/competition/ResultNeighbours.h"
 #include "program/mainwindow/CompetitionDate.h"
+#include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/mainwindow/MenuModel.h"
+#include "program/mainwindow/MovementCommands.h"
+#include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/SectionCommands.h"
+#include "program/mainwindow/SectionPrinting.h"
+#include "program/mainwindow/SessionCommands.h"
+#include "program/mainwindow/SetupHost.h"
+#include "program/movements/MovementHost.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <QString>
@@ -38,7 +46,11 @@ static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size
 // The format version written for a new competition.
 inline constexpr qint16 kLatestResultsFileVersion = 38;
 
-class MainState : public MainWindowHooks, public ResultWindowHooks, public ScoringDesk {
+class MainState : public MainWindowHooks,
+                  public ResultWindowHooks,
+                  public ScoringDesk,
+                  public MovementHost,
+                  public SetupHost {
 public:
     explicit MainState(ProgramContext& program);
     ~MainState() override;
@@ -92,6 +104,20 @@ public:
     bool HandicapsButtonVisible = false;
     bool DatabaseActiveLabelVisible = false;
     MenuBarModel Menus;
+    HeaderControls Header{*this};
+    // The dialogs of other subsystems the set-up commands show.
+    std::unique_ptr<MovementDialogs> movementDialogs = std::make_unique<NoMovementDialogs>();
+    // The sections window; until it is connected every choice is cancelled.
+    std::unique_ptr<SectionsWindow> sectionsWindow = std::make_unique<NoSectionsWindow>();
+    // The movement wizard; none until it is connected.
+    std::unique_ptr<MovementWizard> movementWizard;
+    // Travellers and table cards; none until they are connected.
+    std::unique_ptr<SectionPrinting> sectionPrinting;
+    // The Movement menu.
+    MovementCommands& Movements() { return *movements_; }
+    // Puts in the dialogs and the wizard and registers the commands they make possible.
+    void SetSetupWindows(std::unique_ptr<MovementDialogs> dialogs, std::unique_ptr<SectionsWindow> sections,
+                         std::unique_ptr<MovementWizard> wizard, std::unique_ptr<SectionPrinting> printing = nullptr);
 
     // The program's version: major, minor and revision joined by ".".
     static QString VersionText();
@@ -115,6 +141,27 @@ public:
     // After any change of format, sessions or sections. For now the caption and the
     // session menu follow; the format-dependent menus join with their commands.
     void CompetitionFormatChange() override;
+    // After a change of the number of sections.
+    void SetSectionDependentMenus() override;
+    // After any change of a movement, and after New, Open, Merge and Recover.
+    void SetMovementDependentMenus() override;
+    // The section chosen in the selector (1 when none), within the current session's sections.
+    int SelectedSection() override;
+    // Makes the selector show the section.
+    void ShowSectionInSelector(int section) override;
+    // A section chosen in the selector: the board-count list follows its movement,
+    // and results filtered by section follow the choice.
+    void WhichSection_Click();
+    // After the movements of these sections of the current session changed: the
+    // menus follow, competitors are carried over and everything is rescored.
+    void NotifyMovementChange(const cIntegerList& sections) override;
+    // The competitors of each section's previous movement carried over to its new one
+    // (one session with results, full cards): the map is shown for review, and a
+    // competitor it leaves without a number loses its lines and adjustments. Then
+    // everything is rescored.
+    void WirelessMovementsChanged(const cIntegerList& sections);
+    // Shows a session: it becomes current and the panes follow.
+    void mnuSessionSelect_Click(int session) override;
     // A key released anywhere in the window, before the focused control sees it:
     // true when it was the diagnostics key (Ctrl+Alt+D, Shift or not), which shows the
     // diagnostics menu and goes no further.
@@ -129,7 +176,7 @@ public:
 
     // ---- What the competition and boards ask ----
     QDate GetCompetitionDate() const override { return Date.Get(); }
-    void SetCompetitionDate(const QDate& date) override { Date.Set(date); }
+    void SetCompetitionDate(const QDate& date) override;
     // Told through the notifier: an open result-entry window follows the format, the
     // sections and the scoring method.
     void EntryCompetitionTypeChanged() override;
@@ -142,9 +189,30 @@ public:
     void SetFileChanged() override;
     ExpectedResults* ExpectedResultList() override { return nullptr; }
 
+    // ---- What the movements ask ----
+    int GetDefaultTotalBoards() const override { return Header.GetDefaultTotalBoards(); }
+    bool ConnectedToBridgematePro() const override;
+    void ShowBoardSetSizes(cMovement& movement) override;
+
+    // ---- What the set-up commands ask ----
+    MovementHost& MovementsHost() override { return *this; }
+    MovementDialogs& Dialogs() override { return *movementDialogs; }
+    SectionsWindow& Sections() override { return *sectionsWindow; }
+    MovementWizard* Wizard() override { return movementWizard.get(); }
+    SectionPrinting* Printing() override { return sectionPrinting.get(); }
+    void EnableSessionDelete(bool enabled) override;
+    // The wireless system is told of the sections once it is connected; it never is yet.
+    void MovementSectionsChanged() override {}
+    // The session and section commands.
+    SessionCommands& Sessions() { return *sessions_; }
+    SectionCommands& SectionsCommands() { return *sections_; }
+
 private:
     std::unique_ptr<MainFileCommands> commands_;
     std::unique_ptr<CommandContext> context_;
+    std::unique_ptr<MovementCommands> movements_;
+    std::unique_ptr<SessionCommands> sessions_;
+    std::unique_ptr<SectionCommands> sections_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();

@@ -176,6 +176,9 @@ TEST_F(WindowTest, NewSessionItemsAndTheHandicapsButtonAppearOnRefresh)
         c.AddSession(none);
     }
     c.IsHandicapped = true;
+    // Shown already: the format change, which shows the last session, has nothing to
+    // rescore (these sessions have no movements to score with).
+    program.Event().result.SetCurrentSession(3);
     window.state().CompetitionFormatChange();
     window.Refresh();
 

@@ -175,6 +175,11 @@ bool frmSections::Connected() const
     return services_.hooks && services_.hooks->ConnectedToBridgematePro();
 }
 
+bool frmSections::Landed(SectionDialog dialog) const
+{
+    return services_.dialogs && services_.dialogs->Landed(dialog);
+}
+
 bool frmSections::AllowChange() const
 {
     return sessionNo_ == competition_.NumberOfSessions() || !Connected();
@@ -187,7 +192,7 @@ void frmSections::SetUp(const QString& caption, bool swissPairs, int session, bo
     swissPairs_ = swissPairs;
     sessionNo_ = session >= 1 ? session : competition_.CurrentSession();
     // The seat assignment cannot be set for the first session.
-    mnuChangeComps->setEnabled(SeatAssignmentPossible());
+    mnuChangeComps->setEnabled(SeatAssignmentPossible() && Landed(SectionDialog::SeatAssignments));
     ChosenSections = cIntegerList();
     setWindowTitle(competition_.NumberOfSessions() == 1
                        ? QStringLiteral("Competition Sections and Movements")
@@ -316,7 +321,7 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     const QPoint at = SectionList->viewport()->mapToGlobal(pos);
     if (!item) {
         mnuNHAdd->setEnabled(sections < kMaxSections);
-        mnuMissing2->setEnabled(allowChange);
+        mnuMissing2->setEnabled(allowChange && Landed(SectionDialog::MissingPlayers));
         ShowPopup(*NoHitFloater, at);
         return;
     }
@@ -331,9 +336,11 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     mnuPrintTravellers->setText(QStringLiteral("&Print section ") + letter + QStringLiteral(" Travellers"));
     mnuPrintTableCards->setText(QStringLiteral("Print section ") + letter + QStringLiteral(" &Table cards"));
     mnuMoveLoad->setEnabled(allowChange);
-    mnuMoveWiz->setEnabled(allowChange);
-    mnuMissingRounds->setEnabled(allowChange);
-    mnuMissing->setEnabled(allowChange);
+    mnuMoveWiz->setEnabled(allowChange && Landed(SectionDialog::MovementWizard));
+    mnuMissingRounds->setEnabled(allowChange && Landed(SectionDialog::MissingRounds));
+    mnuMissing->setEnabled(allowChange && Landed(SectionDialog::MissingPlayers));
+    mnuMoveDisplay->setEnabled(Landed(SectionDialog::MovementDisplay));
+    mnuSelectBoards->setEnabled(Landed(SectionDialog::BoardChoice));
     mnuDelete->setText(s == sections ? QStringLiteral("&Delete Section ") + letter
                                      : QStringLiteral("&Delete Sections ") + letter + QStringLiteral(" to ")
                                            + SectionLetter(sections));

@@ -36,6 +36,7 @@ class AnomaliesWindow;
 class DialogRunner;
 class Prompter;
 class SectionDialogs;
+enum class SectionDialog;
 class SectionsWindowHooks;
 class cCompetition;
 
@@ -115,6 +116,7 @@ private:
     bool AssignCompetitorsToSeats(int section);
     bool SeatAssignmentPossible() const { return sessionNo_ >= 2; }
     bool Connected() const;
+    bool Landed(SectionDialog dialog) const;
     bool AllowChange() const;
     // The section of the selected row; 0 when no row is selected.
     int SelectedSection() const;

@@ -10,9 +10,11 @@
 #include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
+#include "program/mainwindow/windows/SetupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,6 +39,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
 
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
+    header_ = new HeaderRow(state_, ui_.prompter(), header);
+    connect(header_, &HeaderRow::changed, this, &MainWindow::Refresh);
+    row->addWidget(header_);
     databaseActive_ = new QLabel(QStringLiteral("Club Membership Database Active!"), header);
     databaseActive_->setObjectName(QStringLiteral("lDatabaseActive"));
     databaseActive_->setVisible(false);
@@ -62,6 +67,16 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     resultPanes_ = new ResultPanes(views.boardListModel, views.gridModel, views.positionsModel, centre);
     paneWindows_->SetPanes(*resultPanes_);
     paneWindows_->views = &views;
+    state_.Header.SharePopulatingFlag(views.PopulatingControls);
+    paneWindows_->selectSection = [this](int listIndex) { state_.ShowSectionInSelector(listIndex + 1); };
+    paneWindows_->chooseSections = [this](const QString& caption, std::vector<int>& chosen) {
+        const std::optional<int> section = state_.Sections().ChooseOne(caption);
+        if (section)
+            chosen = {*section};
+        return section.has_value();
+    };
+    state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
+                           std::make_unique<MainSectionsWindow>(ui_, state_, this), nullptr);
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 
@@ -85,6 +100,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // The header reaches the state; it goes before the state does.
+    delete header_;
+    header_ = nullptr;
     entry_.reset();
     calculator_.reset();
 }
@@ -339,6 +357,7 @@ void MainWindow::Refresh()
     for (const MenuItem& m : state_.Menus.menus)
         SyncMenu(menu(m.name), m);
     databaseActive_->setVisible(state_.DatabaseActiveLabelVisible);
+    header_->Sync();
     // Without the Handicaps button the other two close up to the left.
     handicaps_->setVisible(state_.HandicapsButtonVisible);
     // The View ticks: the panes change only when a tick did.

@@ -25,6 +25,7 @@ class QTimer;
 namespace qm {
 
 class EnterResultsWindow;
+class HeaderRow;
 class PaneWindows;
 class ProgramContext;
 class ResultPanes;
@@ -61,6 +62,7 @@ public:
     // The result entry window once it has been opened, else null.
     EnterResultsWindow* resultEntry() const { return entry_.get(); }
     QTimer* pollTimer() const { return pollTimer_; }
+    HeaderRow* header() const { return header_; }
 
 public slots:
     // The "&Result" button: rescores and refreshes the panes.
@@ -109,6 +111,7 @@ private:
     MainState state_;
     std::map<QString, QAction*> actions_;
     std::map<QString, QMenu*> menus_;
+    HeaderRow* header_ = nullptr;
     QLabel* databaseActive_ = nullptr;
     QPushButton* handicaps_ = nullptr;
     QPushButton* doDataEntry_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "platform/AppContext.h"
 #include "platform/ui/UiContext.h"
+#include "program/competition/windows/NumberingSchemeWindow.h"
+#include "program/competition/windows/SectionsWindow.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/foundation/DataFolders.h"
@@ -85,6 +87,25 @@ std::vector<ProgramWindow> ProgramWindows()
     return {
         {QStringLiteral("frmMain"), Opens::Maximised,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) { return Make<MainWindow>(ui, program, owner); }},
+        {QStringLiteral("frmSections"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             EventModel& event = program.Event();
+             SectionsWindowServices services;
+             services.competition = &event.competition;
+             services.movementContext = MovementContext{&event.competition, &program.registry, nullptr, &event.env};
+             services.runner = &ui.dialogs;
+             services.prompter = &ui.prompter();
+             services.anomalies = &program.anomalies;
+             auto window = std::make_unique<frmSections>(services, owner);
+             window->InitForReview(false, 0, true);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmNumberingScheme"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmNumberingScheme>(program.Event().competition, program.registry, owner);
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
         {QStringLiteral("frmAskBPS"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) {
              auto window = std::make_unique<frmAskBPS>(owner);

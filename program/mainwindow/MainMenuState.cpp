@@ -1,0 +1,202 @@
+// The menus and header controls that follow the competition: its format, its
+// sessions and sections, and its movements.
+
+#include "platform/AppContext.h"
+#include "program/competition/CompetitorMap.h"
+#include "program/foundation/Keys.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/movements/Movement.h"
+
+namespace qm {
+
+namespace {
+
+const cMovement* MovementOf(const cCompetition& competition, int section, int session)
+{
+    if (section < 1 || section > competition.NumberOfSections(static_cast<qint16>(session)))
+        return nullptr;
+    return dynamic_cast<const cMovement*>(competition.GetMovement(section, session).get());
+}
+
+}  // namespace
+
+void MainState::SetSectionDependentMenus()
+{
+    EventModel& event = program.Event();
+    const cCompetition& competition = event.competition;
+    const int session = event.result.CurrentSession();
+    const bool oneSection = competition.NumberOfSections(static_cast<qint16>(session)) == 1;
+    const bool loaded = competition.MovementType() != MovementKind::kNone;
+    auto item = [this](const char* name) -> MenuItem& { return Menus.Item(QString::fromLatin1(name)); };
+
+    MenuItem& split = item("mnuGoMultiSection");
+    split.visible = oneSection;
+    item("mnuViewSections").visible = !oneSection || session > 1;
+    item("mnuViewBySection").visible = !oneSection;
+    item("mnuCompResultsBySection").enabled = !oneSection;
+    item("mnuCompResults").caption =
+        oneSection ? QStringLiteral("&Results") : QStringLiteral("&Results - all sections");
+    if (oneSection) {
+        split.enabled = loaded;
+        item("mnuMovePrint").enabled = competition.MovementType() == MovementKind::kFullCards;
+        item("mnuMoveDisplay").enabled = loaded;
+        item("mnuMoveCancel").enabled = loaded;
+        item("mnuMoveIncomplete").enabled = loaded;
+        item("mnuMoveMake").enabled = true;
+        event.result.SectionFilter = 0;
+    } else {
+        item("mnuMoveCancel").enabled = false;
+        item("mnuMoveIncomplete").enabled = false;
+        item("mnuMoveMake").enabled = false;
+    }
+}
+
+void MainState::SetMovementDependentMenus()
+{
+    EventModel& event = program.Event();
+    const cCompetition& competition = event.competition;
+    const int session = event.result.CurrentSession();
+    const int sections = competition.NumberOfSections(static_cast<qint16>(session));
+    const MovementKind type = competition.MovementType();
+    const bool loaded = type != MovementKind::kNone;
+    auto item = [this](const char* name) -> MenuItem& { return Menus.Item(QString::fromLatin1(name)); };
+
+    ResetFormCaption();
+    bool allTriples = type == MovementKind::kFullCards;
+    for (int s = 1; allTriples && s <= sections; ++s) {
+        const cMovement* movement = MovementOf(competition, s, session);
+        allTriples = movement && movement->usesSwissTriples();
+    }
+    const bool several = competition.NumberOfSessions() >= 2 || competition.MultiSectionInAnySession();
+    if (!several)
+        item("mnuGoMultiSection").enabled = type == MovementKind::kFullCards;
+    item("mnuMoveCancel").enabled = loaded && !several;
+    item("mnuMoveMissing").enabled = loaded && !competition.IsTeams() && !allTriples;
+    for (const char* name :
+         {"mnuMovePrint", "mnuMoveDisplay", "mnuMoveWho", "mnuMoveMakePersonal", "mnuExportPersonalMovement"})
+        item(name).enabled = loaded;
+    Header.TotalBoardsFrameVisible = loaded;
+    Header.BpsFrameVisible = !loaded;
+
+    if (type != MovementKind::kFullCards) {
+        item("mnuMovePrintTableCards").enabled = false;
+        item("mnuMoveIncomplete").enabled = loaded;
+        Header.sectionSelectorVisible = false;
+        Header.nmlPromptVisible = false;
+    } else {
+        item("mnuMovePrintTableCards").enabled = true;
+        item("mnuMoveIncomplete").enabled = sections == 1 && !competition.IsTeams();
+        if (Header.sectionEntries.size() != sections) {
+            const int kept = SelectedSection();
+            Header.PopulatingControls() = true;
+            Header.sectionEntries.clear();
+            Header.sectionIndex = -1;
+            for (int s = 1; s <= sections; ++s)
+                Header.sectionEntries << SectionLetter(s) + QStringLiteral(" Section");
+            Header.PopulatingControls() = false;
+            ShowSectionInSelector(std::min(kept, sections));
+        }
+        Header.sectionSelectorVisible = sections >= 2;
+        Header.nmlPromptVisible =
+            !Header.sectionSelectorVisible && competition.MovementFormat(1, session) == SeatingFormat::kTeamMatches;
+    }
+    if (loaded)
+        Header.FillNoOfBoards(MovementOf(competition, 1, 1));
+}
+
+int MainState::SelectedSection()
+{
+    const int sections = program.Event().competition.NumberOfSections(program.Event().result.CurrentSession());
+    int section = Header.sectionIndex >= 0 ? Header.sectionIndex + 1 : 1;
+    if (section > sections) {
+        section = sections;
+        ShowSectionInSelector(section);
+    }
+    return section;
+}
+
+void MainState::ShowSectionInSelector(int section)
+{
+    const int index = section - 1;
+    if (index == Header.sectionIndex || index >= Header.sectionEntries.size())
+        return;
+    Header.sectionIndex = index;
+}
+
+void MainState::WhichSection_Click()
+{
+    if (Header.PopulatingControls())
+        return;
+    const int section = SelectedSection();
+    EventModel& event = program.Event();
+    Header.FillNoOfBoards(MovementOf(event.competition, section, event.result.CurrentSession()));
+    if (event.result.SectionFilter != 0) {
+        event.result.SectionFilter = section;
+        emit program.notifier.scoringWanted();
+    }
+}
+
+void MainState::NotifyMovementChange(const cIntegerList& sections)
+{
+    if (sections.IsEmpty())
+        return;
+    SetMovementDependentMenus();
+    WirelessMovementsChanged(sections);
+}
+
+void MainState::WirelessMovementsChanged(const cIntegerList& sections)
+{
+    EventModel& event = program.Event();
+    const cCompetition& competition = event.competition;
+    const int session = event.result.CurrentSession();
+    for (int i = 1; i <= sections.Count(); ++i) {
+        const int section = sections.Item(i);
+        const MovementPtr old = competition.GetOldMovement(session, section);
+        const MovementPtr& current = competition.GetMovement(section, session);
+        if (!old || !current || old == current || !old->IsFullMovement() || !current->IsFullMovement()
+            || event.result.IsEmpty(false) || competition.NumberOfSessions() != 1)
+            continue;
+        // Each competitor keeps its number until the movements can propose where
+        // each seat went; the director reviews the map.
+        cCompetitorMap map(competition);
+        map.Initialise(*old, section, true);
+        movementDialogs->CheckMapping(map, section);
+        event.result.ProcessMapping(map);
+    }
+    emit program.notifier.scoringWanted();
+}
+
+void MainState::mnuSessionSelect_Click(int session)
+{
+    EventModel& event = program.Event();
+    if (session == event.result.CurrentSession())
+        return;
+    event.result.SetCurrentSession(session);
+    Menus.Item(QStringLiteral("mnuViewSections")).visible = event.competition.NumberOfSections(1) > 1 || session > 1;
+    emit program.notifier.scoringWanted();
+    WhichSection_Click();
+}
+
+void MainState::EnableSessionDelete(bool enabled)
+{
+    Menus.Item(QStringLiteral("mnuDeleteSession")).enabled = enabled;
+}
+
+bool MainState::ConnectedToBridgematePro() const
+{
+    return program.wireless->Connected();
+}
+
+void MainState::ShowBoardSetSizes(cMovement& movement)
+{
+    movementDialogs->ShowBoardSetSizes(movement);
+}
+
+void MainState::SetCompetitionDate(const QDate& date)
+{
+    Date.Set(date);
+    Header.ShowCompetitionDate(date);
+}
+
+}  // namespace qm

@@ -1,0 +1,380 @@
+#include "program/mainwindow/MovementCommands.h"
+
+#include "platform/AppContext.h"
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/SectionPrinting.h"
+#include "program/mainwindow/SetupHost.h"
+#include "program/foundation/EventNotifier.h"
+#include "program/movements/MovementHost.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/movements/Movement.h"
+
+namespace qm {
+
+namespace {
+
+cIntegerList SectionOneList()
+{
+    cIntegerList list;
+    list.Add(1);
+    return list;
+}
+
+}  // namespace
+
+int MovementCommands::NearestTotal(const cIntegerList& counts, int previous)
+{
+    int upper = previous;
+    int lower = previous;
+    for (int i = 1; i <= counts.Count(); ++i) {
+        const int count = counts.Item(i);
+        if (count > previous) {
+            upper = count;
+            lower = i > 1 ? counts.Item(i - 1) : count;
+            break;
+        }
+    }
+    return upper - previous <= previous - lower ? upper : lower;
+}
+
+void MovementCommands::RegisterCommands(MenuBarModel& menus)
+{
+    CommandRegistry& commands = menus.commands;
+    const MovementDialogs& dialogs = host_.Dialogs();
+    auto add = [&commands](const char* item, const char* title, std::function<void()> run) {
+        commands.Register({QString::fromLatin1(item), QString::fromLatin1(title), {}, std::move(run)});
+    };
+    add("mnuMoveLoad", "Load", [this] { Load(); });
+    add("mnuMoveCancel", "Cancel", [this] { Cancel(); });
+    add("mnuMoveWho", "Who can stack boards", [this] { WhoCanStackBoards(); });
+    if (dialogs.Landed(MovementDialog::kMovementDisplay))
+        add("mnuMoveDisplay", "Display Details", [this] { Display(); });
+    if (dialogs.Landed(MovementDialog::kMissingRounds))
+        add("mnuMoveIncomplete", "Missing Rounds", [this] { MissingRounds(); });
+    if (dialogs.Landed(MovementDialog::kMissingCompetitors))
+        add("mnuMoveMissing", "Missing Pair", [this] { MissingPair(); });
+    if (dialogs.Landed(MovementDialog::kMovementName))
+        add("mnuMoveMake", "Make", [this] { Make(); });
+    if (host_.Printing()) {
+        add("mnuMovePrint", "Print Travellers", [this] { PrintTravellersForSection(host_.SelectedSection()); });
+        add("mnuMovePrintTableCards", "Print Table Cards",
+            [this] { PrintTableCardsForSection(host_.SelectedSection()); });
+    }
+    if (host_.Wizard()) {
+        // The teams wizard is still to come: the item serves pairs and individuals.
+        commands.Register({QStringLiteral("mnuMoveWizard"), QStringLiteral("Wizard"),
+                           [this] { return context_.HasEvent() && !context_.Event().competition.IsTeams(); },
+                           [this] { RunMovementWizard(false); }});
+    }
+}
+
+bool MovementCommands::CheckOKForNewMovement()
+{
+    const EventModel& event = context_.Event();
+    if (!host_.MovementsHost().ConnectedToBridgematePro()
+        || event.result.CurrentSession() >= event.competition.NumberOfSessions())
+        return true;
+    context_.prompter().warn(
+        QStringLiteral("Cannot change this session"),
+        QStringLiteral("When movement information has already been programmed into the wireless scoring system "
+                       "only the latest session's movement can be changed.  You cannot alter any movement "
+                       "information for earlier sessions."));
+    return false;
+}
+
+std::shared_ptr<cMovement> MovementCommands::PromptForNewMovement()
+{
+    const QString fileName = context_.files().GetMovementFileName(false, 0);
+    if (fileName.isEmpty())
+        return nullptr;
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    Prompter& prompter = context_.prompter();
+    try {
+        auto movement = std::make_shared<cMovement>(
+            MovementContext{&competition, &context_.registry(), &host_.MovementsHost(), &event.env});
+        if (!movement->ReadMovementFile(fileName, prompter)) {
+            const int session = event.result.CurrentSession();
+            if (session <= 1) {
+                movement->SetTotalBoards(movement->IsSwissPairs() ? 6 : 26);
+            } else {
+                const auto* previous =
+                    dynamic_cast<const cMovement*>(competition.GetMovement(host_.SelectedSection(), session - 1).get());
+                if (!previous)
+                    throw Error::User(QStringLiteral("PromptForNewMovement"),
+                                      QStringLiteral("The previous session has no movement for this section."));
+                movement->SetTotalBoards(NearestTotal(movement->GetPossibleBoardCounts(), previous->TotalBoards()));
+            }
+        }
+        if (!movement->IsFullMovement()
+            && (competition.NumberOfSections(1) > 1 || competition.NumberOfSessions() > 1)) {
+            prompter.warn(QStringLiteral("Invalid Movement"),
+                          QStringLiteral("You cannot use score sheet only movement cards in a multi section or multi "
+                                         "session competitions."));
+            return nullptr;
+        }
+        return movement;
+    } catch (const Error& e) {
+        prompter.warn(QStringLiteral("Error Reading Movement"), e.description());
+        return nullptr;
+    }
+}
+
+bool MovementCommands::AssignMovementToSections(std::shared_ptr<cMovement>& movement)
+{
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    Prompter& prompter = context_.prompter();
+    competition.clearOldMovements();
+    if (!movement)
+        return false;
+    try {
+        movement->EnsureMatchesCompetition(movement->IsIndividual(), 0);
+    } catch (const Error& e) {
+        prompter.warn(QStringLiteral("Cannot use selected movement"), e.description());
+        if (competition.IsTeams()) {
+            const auto first = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(1, 1));
+            const int pairsPerTeam = first ? first->PairsPerTeam() : 0;
+            if (pairsPerTeam != competition.PairsPerTeam())
+                competition.SetFormat(competition.Individual(), competition.ForcedMitchell(), pairsPerTeam, 0);
+            movement = first;
+        }
+        return false;
+    }
+
+    const int session = event.result.CurrentSession();
+    cIntegerList chosen;
+    if (competition.NumberOfSections(static_cast<qint16>(session)) == 1) {
+        chosen = SectionOneList();
+    } else {
+        const std::optional<cIntegerList> ticked = host_.Sections().ChooseSeveral(movement->MovementName());
+        if (!ticked)
+            return false;
+        chosen = *ticked;
+    }
+    for (int i = 1; i <= chosen.Count(); ++i)
+        competition.SetMovement(chosen.Item(i), session, movement);
+    if (!chosen.IsEmpty()) {
+        host_.NotifyMovementChange(chosen);
+        host_.SetFileChanged();
+    }
+
+    if (competition.NumberOfSessions() == 1 && competition.NumberOfSections(1) == 1
+        && competition.MovementType() == MovementKind::kFullCards) {
+        const auto first = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(1, 1));
+        const QString title = QStringLiteral("Barometer Data Entry");
+        if (first && first->Barometer != competition.BarometerEntryOrder) {
+            if (first->Barometer) {
+                prompter.ask(title,
+                             QStringLiteral("You have selected a Barometer movement so Barometer data entry has been "
+                                            "automatically selected."),
+                             MsgIcon::Information, MsgButtons::OK);
+                competition.BarometerEntryOrder = true;
+            } else if (prompter.ask(title,
+                                    QStringLiteral("You have selected a movement which is not marked as a Barometer "
+                                                   "movment.  Would you like to cancel Barometer data entry order?"),
+                                    MsgIcon::Question, MsgButtons::YesNo)
+                       == MsgAnswer::Yes) {
+                competition.BarometerEntryOrder = false;
+            }
+        }
+    }
+    return true;
+}
+
+void MovementCommands::Load()
+{
+    if (!CheckOKForNewMovement())
+        return;
+    std::shared_ptr<cMovement> movement = PromptForNewMovement();
+    AssignMovementToSections(movement);
+}
+
+void MovementCommands::Cancel()
+{
+    if (host_.MovementsHost().ConnectedToBridgematePro()) {
+        context_.prompter().warn(
+            QStringLiteral("Cannot Cancel Movement"),
+            QStringLiteral("You cannot cancel the movement when you have an active wireless scoring session."));
+        return;
+    }
+    EventModel& event = context_.Event();
+    event.competition.SetMovement(1, event.result.CurrentSession(), nullptr);
+    host_.SetFileChanged();
+    host_.SetMovementDependentMenus();
+}
+
+void MovementCommands::MissingRounds()
+{
+    cCompetition& competition = context_.Event().competition;
+    if (competition.MovementType() == MovementKind::kNone || !CheckOKForNewMovement())
+        return;
+    if (!host_.Dialogs().MissingRounds(1))
+        return;
+    competition.clearOldMovements();
+    host_.NotifyMovementChange(SectionOneList());
+    emit context_.notifier().resultsChanged();
+}
+
+void MovementCommands::MissingPair()
+{
+    EventModel& event = context_.Event();
+    if (event.competition.MovementType() == MovementKind::kNone || !CheckOKForNewMovement())
+        return;
+    event.competition.clearOldMovements();
+    if (!host_.Dialogs().MissingCompetitors())
+        return;
+    cIntegerList all;
+    for (int s = 1; s <= event.competition.NumberOfSections(static_cast<qint16>(event.result.CurrentSession())); ++s)
+        all.Add(static_cast<qint16>(s));
+    host_.NotifyMovementChange(all);
+    emit context_.notifier().resultsChanged();
+}
+
+void MovementCommands::Make()
+{
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    Prompter& prompter = context_.prompter();
+    std::shared_ptr<cMovement> movement;
+    if (competition.MovementType() != MovementKind::kNone) {
+        const auto* current =
+            dynamic_cast<const cMovement*>(competition.GetMovement(1, event.result.CurrentSession()).get());
+        if (current)
+            movement = current->CloneMovement();
+    }
+    if (!movement) {
+        try {
+            movement = std::make_shared<cMovement>(
+                MovementContext{&competition, &context_.registry(), &host_.MovementsHost(), &event.env});
+            movement->InitialiseFromCurrentResult();
+        } catch (const Error& e) {
+            prompter.warn(QStringLiteral("Failed to make movement"), e.description());
+            return;
+        }
+    }
+    const std::optional<QString> name = host_.Dialogs().MovementName();
+    if (!name)
+        return;
+    movement->SetMovementName(*name);
+    movement->Barometer = competition.BarometerEntryOrder;
+    const QString fileName = context_.files().GetMovementFileName(true, 0);
+    if (!fileName.isEmpty())
+        movement->SaveAsMovementFile(fileName, prompter);
+}
+
+void MovementCommands::Display()
+{
+    host_.Dialogs().ShowMovementDisplay(host_.SelectedSection());
+}
+
+QString MovementCommands::WhoCanStackBoardsText() const
+{
+    EventModel& event = context_.Event();
+    const auto* movement = dynamic_cast<const cMovement*>(
+        event.competition.GetMovement(host_.SelectedSection(), event.result.CurrentSession()).get());
+    if (!movement)
+        return QString();
+    QString text;
+    const cIntegerList boxes = movement->BoxesUsed();
+    for (int b = 1; b <= boxes.Count(); ++b) {
+        const int box = boxes.Item(b);
+        const cIntegerList sets = movement->BoardSetsUsedFromBox(box);
+        for (int s = 1; s <= sets.Count(); ++s) {
+            const int set = sets.Item(s);
+            text += movement->BoardSetToBoardString(set, box, true);
+            const CompetitorIDCollection missing = movement->WhoDoesntPlayBoardSet(set, box);
+            if (missing.size() == 0) {
+                text += QStringLiteral(" is played by everyone");
+            } else {
+                text += QStringLiteral(" not played by:");
+                QString separator = QStringLiteral(" ");
+                for (const cCompetitorID& id : missing) {
+                    text += separator + id.ToString(event.competition);
+                    separator = QStringLiteral(",");
+                }
+            }
+            text += QStringLiteral("\r\n");
+        }
+    }
+    return text;
+}
+
+void MovementCommands::WhoCanStackBoards()
+{
+    context_.prompter().ask(QStringLiteral("Quillmark"), WhoCanStackBoardsText(), MsgIcon::None, MsgButtons::OK);
+}
+
+void MovementCommands::RunMovementWizard(bool swiss)
+{
+    if (!CheckOKForNewMovement() || !host_.Wizard())
+        return;
+    std::shared_ptr<cMovement> movement = host_.Wizard()->RunWizard(0, swiss);
+    if (movement)
+        AssignMovementToSections(movement);
+}
+
+const cMovement& MovementCommands::SectionMovement(int section) const
+{
+    const EventModel& event = context_.Event();
+    const auto* movement =
+        dynamic_cast<const cMovement*>(event.competition.GetMovement(section, event.result.CurrentSession()).get());
+    if (!movement)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("MovementCommands"));
+    return *movement;
+}
+
+template <class Print>
+void MovementCommands::PrintSection(int section, bool tableCards, Print&& print)
+{
+    SectionPrinting* printing = host_.Printing();
+    if (!printing)
+        return;
+    const cMovement& movement = SectionMovement(section);
+    const std::optional<SectionPrintSettings> settings = printing->AskSettings(movement, tableCards);
+    if (!settings)
+        return;
+    try {
+        print(*printing, *settings, movement);
+    } catch (const Error& e) {
+        context_.prompter().warn(QStringLiteral("Print failed"), e.description());
+    }
+}
+
+void MovementCommands::PrintTravellersForSection(int section)
+{
+    PrintSection(section, false,
+                 [&](SectionPrinting& printing, const SectionPrintSettings& settings, const cMovement& movement) {
+                     printing.PrintTravellers(settings, movement, context_.Event().result.CurrentSession(), section);
+                 });
+}
+
+void MovementCommands::PrintTableCardsForSection(int section)
+{
+    PrintSection(section, true,
+                 [&](SectionPrinting& printing, const SectionPrintSettings& settings, const cMovement& movement) {
+                     std::optional<cIntegerList> tables;
+                     if (settings.selectedTablesOnly) {
+                         tables = printing.SelectTables(movement);
+                         if (!tables)
+                             return;
+                     }
+                     printing.PrintTableCards(settings, movement, section, tables);
+                 });
+}
+
+bool MovementCommands::RequireFullCard(const QString& text)
+{
+    if (context_.Event().competition.MovementType() == MovementKind::kFullCards)
+        return true;
+    context_.prompter().warn(QStringLiteral("Movement Card Needed"), text);
+    std::shared_ptr<cMovement> movement = PromptForNewMovement();
+    return AssignMovementToSections(movement);
+}
+
+}  // namespace qm

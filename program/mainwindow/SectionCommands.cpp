@@ -1,0 +1,83 @@
+#include "program/mainwindow/SectionCommands.h"
+
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/mainwindow/MovementCommands.h"
+#include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/SetupHost.h"
+#include "program/movements/Movement.h"
+
+namespace qm {
+
+void SectionCommands::RegisterCommands(MenuBarModel& menus)
+{
+    CommandRegistry& commands = menus.commands;
+    if (host_.Dialogs().Landed(MovementDialog::kNumberingScheme))
+        commands.Register(
+            {QStringLiteral("mnuGoMultiSection"), QStringLiteral("Split into sections"), {}, [this] { Split(); }});
+    for (const QString& item : {QStringLiteral("mnuViewSections"), QStringLiteral("mnuCompSections")})
+        commands.Register({item, QStringLiteral("Sections"), {}, [this] { ViewSections(); }});
+}
+
+void SectionCommands::Split()
+{
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    Prompter& prompter = context_.prompter();
+    if (competition.IsTeams()) {
+        prompter.ask(QStringLiteral("Feature not supported"),
+                     QStringLiteral("Multi-section Teams competitions are not currently supported.\n\n"
+                                    "Teams events run with one section in each session for now."),
+                     MsgIcon::Information, MsgButtons::OK);
+        return;
+    }
+    if (!movements_.RequireFullCard(QStringLiteral(
+            "You must select a default full movement card for the competition before you can go multi-section")))
+        return;
+    const int session = event.result.CurrentSession();
+    try {
+        if (competition.NumberOfSessions() == 1) {
+            const std::optional<bool> unique = host_.Dialogs().NumberingScheme();
+            if (!unique)
+                return;
+            competition.SetUniqueNumbersAcrossSections(*unique);
+        }
+        competition.AddNewSection(session);
+    } catch (const Error& e) {
+        // A scheme that can no longer change, or a section too many: nothing is added.
+        prompter.warn(QStringLiteral("Split into sections"), e.description());
+        return;
+    }
+    host_.SetSectionDependentMenus();
+    // The section selector lists the new section.
+    host_.SetMovementDependentMenus();
+    host_.MovementSectionsChanged();
+    ViewSections();
+}
+
+void SectionCommands::ViewSections()
+{
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    const qint16 session = static_cast<qint16>(event.result.CurrentSession());
+    competition.clearOldMovements();
+    const int before = competition.NumberOfSections(session);
+    // A cancelled window may still have added or deleted sections.
+    cIntegerList chosen = host_.Sections().Review(competition.IsSwissPairs(), 0, false).value_or(cIntegerList{});
+    const int after = competition.NumberOfSections(session);
+    if (after < before) {
+        if (after == 1)
+            host_.SetSectionDependentMenus();
+        host_.MovementSectionsChanged();
+        chosen = chosen.AllItemsUpTo(static_cast<qint16>(after));
+    } else if (after > before) {
+        host_.MovementSectionsChanged();
+        chosen = chosen.AllItemsUpTo(static_cast<qint16>(before));
+    }
+    host_.NotifyMovementChange(chosen);
+}
+
+}  // namespace qm

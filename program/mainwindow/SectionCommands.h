@@ -1,0 +1,34 @@
+#pragma once
+// The section commands: splitting the current session into sections, and reviewing
+// its sections in the sections window (Session/Sections "View sections" and
+// Competition "Sections"). After the window closes, the menus follow the number of
+// sections and the sections whose movements changed are mapped and rescored.
+
+namespace qm {
+
+class CommandContext;
+class MenuBarModel;
+class MovementCommands;
+class SetupHost;
+
+class SectionCommands {
+public:
+    SectionCommands(SetupHost& host, const CommandContext& context, MovementCommands& movements)
+        : host_(host), context_(context), movements_(movements)
+    {}
+
+    void RegisterCommands(MenuBarModel& menus);
+
+    // "Split into sections": a full card first, the numbering scheme while there is
+    // one session, then a section more and the sections window.
+    void Split();
+    // The sections window over the current session.
+    void ViewSections();
+
+private:
+    SetupHost& host_;
+    const CommandContext& context_;
+    MovementCommands& movements_;
+};
+
+}  // namespace qm

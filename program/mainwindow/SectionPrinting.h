@@ -1,0 +1,47 @@
+#pragma once
+// Printing a section's travellers and table cards: the print dialog that asks for
+// the settings, the choice of tables to reprint, and the printing itself, which
+// belong to the reports subsystem. The Movement menu and the sections window print
+// through this.
+
+#include "program/foundation/IntegerList.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace qm {
+
+class cMovement;
+
+// What the print dialog returns. Colours are 0xRRGGBB.
+struct SectionPrintSettings {
+    QString caption;
+    QString columnHeadings;  // travellers: at least three, separated by commas
+    int copies = 1;          // travellers
+    bool byTeam = false;     // table cards: competitors shown by team number
+    bool selectedTablesOnly = false;
+    quint32 background = 0xFFFFFF;
+    quint32 arrowColour = 0xFFFFFF;    // table cards: the arrow-switch rounds
+    quint32 lastUseColour = 0xFFFFFF;  // table cards: the last use of a set of boards
+    QString lastUseText;
+};
+
+class SectionPrinting {
+public:
+    virtual ~SectionPrinting() = default;
+    // The print dialog over the movement, for travellers or table cards; none when
+    // cancelled.
+    virtual std::optional<SectionPrintSettings> AskSettings(const cMovement& movement, bool tableCards) = 0;
+    // The tables to reprint; none when cancelled.
+    virtual std::optional<cIntegerList> SelectTables(const cMovement& movement) = 0;
+    // Each raises what stopped the printing.
+    virtual void PrintTravellers(const SectionPrintSettings& settings, const cMovement& movement, int session,
+                                 int section) = 0;
+    // No tables: every table of the movement.
+    virtual void PrintTableCards(const SectionPrintSettings& settings, const cMovement& movement, int section,
+                                 const std::optional<cIntegerList>& tables) = 0;
+};
+
+}  // namespace qm

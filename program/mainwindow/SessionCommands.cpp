@@ -1,0 +1,263 @@
+#include "program/mainwindow/SessionCommands.h"
+
+#include "platform/Interaction.h"
+#include "program/competition/Result.h"
+#include "program/foundation/EventNotifier.h"
+#include "program/foundation/Text.h"
+#include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/EventModel.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/mainwindow/MovementCommands.h"
+#include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/SetupHost.h"
+#include "program/movements/Movement.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+const QString kBlankLine = QStringLiteral("\n\n");
+
+}  // namespace
+
+std::vector<int> DrawNextRound(const std::vector<int>& ranking, const TeamMeetings& met, int maxRematches)
+{
+    std::vector<int> draw;
+    draw.reserve(ranking.size());
+    std::vector<bool> taken(ranking.size(), false);
+    size_t remaining = ranking.size();
+    size_t next = 0;  // the best-ranked team still unpaired
+    while (remaining > 3) {
+        while (taken[next])
+            ++next;
+        const int leader = ranking[next];
+        taken[next] = true;
+        draw.push_back(leader);
+        size_t best = ranking.size();
+        size_t opponent = ranking.size();
+        for (size_t i = next + 1; i < ranking.size(); ++i) {
+            if (taken[i])
+                continue;
+            if (best == ranking.size())
+                best = i;
+            if (met.Count(leader, ranking[i]) <= maxRematches) {
+                opponent = i;
+                break;
+            }
+        }
+        if (opponent == ranking.size())
+            opponent = best;
+        taken[opponent] = true;
+        draw.push_back(ranking[opponent]);
+        remaining -= 2;
+    }
+    for (size_t i = next; i < ranking.size(); ++i)
+        if (!taken[i])
+            draw.push_back(ranking[i]);
+    return draw;
+}
+
+int SessionCommands::NextFirstBoard(int firstBoard, int totalBoards, int boardsPerBox)
+{
+    const int next = firstBoard + totalBoards;
+    return next + totalBoards - 1 > boardsPerBox ? 1 : next;
+}
+
+void SessionCommands::RegisterCommands(MenuBarModel& menus)
+{
+    CommandRegistry& commands = menus.commands;
+    const MovementDialogs& dialogs = host_.Dialogs();
+    // A teams event's next session is drawn in the teams wizard, which is still to
+    // come; a Swiss pairs event's is seeded from the ranking by the movement (the
+    // movements' next part).
+    const auto addable = [this] {
+        if (!context_.HasEvent())
+            return false;
+        const cCompetition& competition = context_.Event().competition;
+        return !competition.IsTeams()
+               && (!competition.IsSwissPairs() || host_.Dialogs().Landed(MovementDialog::kSeedFromRanking));
+    };
+    commands.Register({QStringLiteral("mnuNewSession"), QStringLiteral("New Session"), addable,
+                       [this, &menus] { NewSession(menus); }});
+    if (dialogs.Landed(MovementDialog::kMatchLength))
+        commands.Register({QStringLiteral("mnuNewSessionLength"), QStringLiteral("New Session"), addable,
+                           [this] { NewSessionDifferentMatchLength(); }});
+    commands.Register(
+        {QStringLiteral("mnuDeleteSession"), QStringLiteral("Delete Session"), {}, [this] { DeleteSession(); }});
+}
+
+void SessionCommands::NewSession(MenuBarModel& menus)
+{
+    menus.Item(QStringLiteral("mnuViewBoards")).checked = true;
+    AddNewSession(-1);
+}
+
+void SessionCommands::NewSessionDifferentMatchLength()
+{
+    const cCompetition& competition = context_.Event().competition;
+    const auto* first =
+        dynamic_cast<const cMovement*>(competition.GetMovement(1, competition.NumberOfSessions()).get());
+    const std::optional<int> boards = host_.Dialogs().MatchLength(first ? first->TotalBoards() : 0);
+    if (boards)
+        AddNewSession(*boards);
+}
+
+QString SessionCommands::UnfinishedWarning(int last, QString& title) const
+{
+    const cCompetition& competition = context_.Event().competition;
+    bool threesomesOpen = false;
+    const bool complete = competition.SessionComplete(last, threesomesOpen);
+    QString text;
+    if (!complete)
+        text = competition.IsSwiss()
+                   ? QStringLiteral("There are still scores missing for the previous session.")
+                   : QStringLiteral("There are still scores missing for the ") + SessionTitle(last, false);
+    else if (threesomesOpen)
+        text = QStringLiteral("There are still scores missing for long threesomes ")
+               + (competition.IsSwiss() ? QStringLiteral("started in the previous session.")
+                                        : QStringLiteral("started in the ") + SessionTitle(last - 1, false));
+    if (!text.isEmpty()) {
+        title = QStringLiteral("Previous Session(s) not Finished");
+        return text + kBlankLine
+               + QStringLiteral(
+                   "Are you sure you wish to move on to the next session before the earlier one  has "
+                   "completed?");
+    }
+    if (competition.NumberOfSessions() == 1 && host_.MovementsHost().ConnectedToBridgematePro()
+        && !competition.IsSwiss()) {
+        title = QStringLiteral("Multi-session warning");
+        return QStringLiteral(
+                   "Note that once you start a new session you will not be able to change the movement "
+                   "information for any previous sessions already programmed into the wireless scoring "
+                   "system.")
+               + kBlankLine + QStringLiteral("Are you sure you wish to continue?");
+    }
+    return QString();
+}
+
+void SessionCommands::AddNewSession(int boardsPerMatch)
+{
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    Prompter& prompter = context_.prompter();
+    const int current = event.result.CurrentSession();
+
+    if (!movements_.RequireFullCard(QStringLiteral("You must select a default full movement card for the current "
+                                                   "session before you can add new sessions")))
+        return;
+    const QString unsupported = QStringLiteral("Unsupported Competition Type");
+    if (competition.Individual()) {
+        prompter.warn(unsupported,
+                      QStringLiteral("Quillmark does not currently support multi-session individual tournaments"));
+        return;
+    }
+    if (competition.ForcedMitchell()) {
+        prompter.warn(unsupported, QStringLiteral("You cannot have a multi-session tournament if the NS and EW pairs "
+                                                  "are using the same pair numbers."));
+        return;
+    }
+    const auto ranking = event.result.RankingList(current, false, false, false);
+    if (!ranking || ranking->empty()) {
+        prompter.warn(QStringLiteral("Please Score Current Session"),
+                      QStringLiteral("You cannot start a new session until you have entered sufficient results to "
+                                     "calculate a ranking for the current session."));
+        return;
+    }
+
+    const int last = competition.NumberOfSessions();
+    QString title;
+    const QString warning = UnfinishedWarning(last, title);
+
+    // The new session, not yet attached: a copy of each section's movement.
+    auto session = std::make_shared<cSessionInfo>();
+    session->SessionNo = last + 1;
+    session->SetNumberOfSections(competition.NumberOfSections(static_cast<qint16>(last)));
+    std::vector<std::shared_ptr<cMovement>> copies;
+    for (int k = 1; k <= session->NumberOfSections(); ++k) {
+        const auto* source = dynamic_cast<const cMovement*>(competition.GetMovement(k, last).get());
+        if (!source)
+            continue;
+        std::shared_ptr<cMovement> copy = source->CloneMovement();
+        copy->SetSectionNo(k);
+        copy->SetSessionNo(last + 1);
+        if (copy->IsSwissPairs() && !copy->UsesMultipleBoxes())
+            copy->SetFirstBoardNo(NextFirstBoard(copy->FirstBoardNo(), copy->TotalBoards(), copy->BoardsPerBox()));
+        if (boardsPerMatch > 0 && competition.IsSwiss())
+            copy->SetTotalBoards(boardsPerMatch);
+        session->Section(k).SetMovement(copy);
+        copies.push_back(copy);
+    }
+
+    // No is the default of the unfinished-session questions.
+    const int defaultButton = title == QStringLiteral("Multi-session warning") ? 1 : 2;
+    if (!warning.isEmpty()
+        && prompter.ask(title, warning, MsgIcon::Question, MsgButtons::YesNo, defaultButton) != MsgAnswer::Yes)
+        return;
+
+    SessionPtr attached = session;
+    competition.AddSession(attached);
+    for (const std::shared_ptr<cMovement>& copy : copies)
+        if (copy->IsSwissPairs())
+            host_.Dialogs().SeedFromRanking(*copy);
+    const std::optional<cIntegerList> reviewed = host_.Sections().Review(competition.IsSwissPairs(), last + 1, true);
+    if (!reviewed) {
+        competition.UndoAddSession();
+        return;
+    }
+
+    host_.EnableSessionDelete(!competition.IsSwiss());
+    host_.CompetitionFormatChange();
+    host_.MovementSectionsChanged();
+}
+
+void SessionCommands::DeleteSession()
+{
+    const int last = context_.Event().competition.NumberOfSessions();
+    if (last < 2)
+        return;
+    const MsgAnswer answer =
+        context_.prompter().ask(QStringLiteral("Confirm delete session %1").arg(last),
+                                QStringLiteral("Are you sure you wish to delete session %1?").arg(last) + kBlankLine
+                                    + QStringLiteral("This action cannot be undone."),
+                                MsgIcon::Question, MsgButtons::YesNo, 2);
+    if (answer == MsgAnswer::Yes)
+        DeleteLastSession();
+}
+
+void SessionCommands::DropLastSession(EventModel& event)
+{
+    cCompetition& competition = event.competition;
+    const int last = competition.NumberOfSessions();
+    if (last < 2)
+        return;
+    // Each board of the last session goes by its own key, whichever session is shown.
+    std::vector<std::pair<int, int>> boards;
+    for (const BoardPtr& board : *event.result.AllBoards)
+        if (board->SessionNo() == last)
+            boards.emplace_back(board->boardNo(), board->boxNo());
+    const int shown = event.result.CurrentSession();
+    event.result.SetCurrentSession(last);
+    for (const auto& [board, box] : boards)
+        event.result.DeleteBoard(board, box, false);
+    event.result.SetCurrentSession(shown);
+    competition.DeleteLastSession();
+    if (event.result.CurrentSession() > competition.NumberOfSessions())
+        event.result.SetCurrentSession(competition.NumberOfSessions());
+}
+
+void SessionCommands::DeleteLastSession()
+{
+    EventModel& event = context_.Event();
+    if (event.competition.NumberOfSessions() < 2)
+        return;
+    DropLastSession(event);
+    host_.EnableSessionDelete(false);
+    host_.CompetitionFormatChange();
+    host_.MovementSectionsChanged();
+    emit context_.notifier().resultsChanged();
+    emit context_.notifier().scoringWanted();
+}
+
+}  // namespace qm

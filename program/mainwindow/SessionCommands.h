@@ -1,0 +1,81 @@
+#pragma once
+// The Session/Sections menu's session commands: adding a session (a copy of each
+// section's movement, a fresh draw in Swiss events), showing one, and removing the
+// last; and the draw of the next round of a Swiss teams event.
+
+#include <QString>
+
+#include <QtGlobal>
+
+#include <unordered_map>
+#include <vector>
+
+namespace qm {
+
+class CommandContext;
+class EventModel;
+class MenuBarModel;
+class MovementCommands;
+class SetupHost;
+
+// How often pairs of teams have met so far, counted once for a draw.
+class TeamMeetings {
+public:
+    void Add(int teamA, int teamB) { ++counts_[Key(teamA, teamB)]; }
+    int Count(int teamA, int teamB) const
+    {
+        const auto it = counts_.find(Key(teamA, teamB));
+        return it == counts_.end() ? 0 : it->second;
+    }
+
+private:
+    static quint32 Key(int a, int b)
+    {
+        const auto low = static_cast<quint32>(a < b ? a : b) & 0xFFFFu;
+        const auto high = static_cast<quint32>(a < b ? b : a) & 0xFFFFu;
+        return (high << 16) | low;
+    }
+    std::unordered_map<quint32, int> counts_;
+};
+
+// The order of the next round's draw from the teams in ranking order: the first two
+// meet, then the next two, and so on; three left at the end form a threesome. Each
+// leader meets the best-ranked team it has met no more than maxRematches times, or
+// the best remaining team when there is none.
+std::vector<int> DrawNextRound(const std::vector<int>& ranking, const TeamMeetings& met, int maxRematches);
+
+class SessionCommands {
+public:
+    SessionCommands(SetupHost& host, const CommandContext& context, MovementCommands& movements)
+        : host_(host), context_(context), movements_(movements)
+    {}
+
+    void RegisterCommands(MenuBarModel& menus);
+
+    // "New Session": the board list is shown, then a session is added.
+    void NewSession(MenuBarModel& menus);
+    // "New Session Different Match length": the next session's boards per match first.
+    void NewSessionDifferentMatchLength();
+    // Adds a session after the last; boardsPerMatch -1 keeps each movement's total.
+    void AddNewSession(int boardsPerMatch);
+    // "Delete last created session": asks, then removes it.
+    void DeleteSession();
+    // Removes the last session with its boards; the menus and panes follow.
+    void DeleteLastSession();
+    // Removes the last session's boards and the session, and nothing else.
+    static void DropLastSession(EventModel& event);
+
+    // A Swiss pairs movement from one box moves on to the next boards: the first
+    // board after this session's, or 1 when those would run past the box.
+    static int NextFirstBoard(int firstBoard, int totalBoards, int boardsPerBox);
+
+private:
+    // The warning before a session is added to an unfinished one; "" when none.
+    QString UnfinishedWarning(int last, QString& title) const;
+
+    SetupHost& host_;
+    const CommandContext& context_;
+    MovementCommands& movements_;
+};
+
+}  // namespace qm

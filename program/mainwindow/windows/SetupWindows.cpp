@@ -1,0 +1,152 @@
+#include "program/mainwindow/windows/SetupWindows.h"
+
+#include "platform/Error.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/UiContext.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/AppContext.h"
+#include "program/competition/windows/CheckMappingWindow.h"
+#include "program/competition/windows/NumberingSchemeWindow.h"
+#include "program/competition/windows/SectionsWindow.h"
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/movements/windows/MovementDisplay.h"
+
+namespace qm {
+
+// ---- The movement dialogs ----
+
+MainMovementDialogs::MainMovementDialogs(UiContext& ui, MainState& state, QWidget* owner)
+    : ui_(ui), state_(state), owner_(owner)
+{}
+
+MainMovementDialogs::~MainMovementDialogs() = default;
+
+bool MainMovementDialogs::Landed(MovementDialog dialog) const
+{
+    return dialog == MovementDialog::kMovementDisplay || dialog == MovementDialog::kNumberingScheme
+           || dialog == MovementDialog::kCheckMapping;
+}
+
+void MainMovementDialogs::ShowMovementDisplay(int section)
+{
+    // A new window each time: the event it shows may have been replaced since.
+    display_ = std::make_unique<frmMovementDisplay>(state_.program.Event().competition, ui_.prompter(), owner_);
+    display_->Initialise(section);
+    ShowWindow(*display_);
+}
+
+std::optional<bool> MainMovementDialogs::NumberingScheme()
+{
+    frmNumberingScheme window(state_.program.Event().competition, state_.program.registry, owner_);
+    window.Initialise();
+    ui_.dialogs.run(window);
+    if (window.Cancelled)
+        return std::nullopt;
+    return window.ChoseUnique;
+}
+
+void MainMovementDialogs::CheckMapping(cCompetitorMap& map, int section)
+{
+    EventModel& event = state_.program.Event();
+    frmCheckMapping window(event.competition, event.result, state_.program.app.clock(), ui_.prompter(), owner_);
+    window.Initialise(map, section);
+    ui_.dialogs.run(window);
+}
+
+// ---- The sections window's dialogs ----
+
+ProgramSectionDialogs::ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner)
+    : ui_(ui), state_(state), owner_(owner)
+{}
+
+ProgramSectionDialogs::~ProgramSectionDialogs() = default;
+
+QDialog& ProgramSectionDialogs::NotLanded()
+{
+    throw Error::User(QStringLiteral("SectionDialogs"), QStringLiteral("This window is not available yet."));
+}
+
+QDialog& ProgramSectionDialogs::PrepareMovementDisplay(int section)
+{
+    display_ = std::make_unique<frmMovementDisplay>(state_.program.Event().competition, ui_.prompter(), owner_);
+    display_->Initialise(section);
+    return *display_;
+}
+
+// ---- The sections window ----
+
+MainSectionsWindow::MainSectionsWindow(UiContext& ui, MainState& state, QWidget* owner)
+    : ui_(ui), state_(state), owner_(owner), dialogs_(ui, state, owner)
+{}
+
+MainSectionsWindow::~MainSectionsWindow() = default;
+
+frmSections& MainSectionsWindow::Window()
+{
+    EventModel& event = state_.program.Event();
+    SectionsWindowServices services;
+    services.competition = &event.competition;
+    services.movementContext = MovementContext{&event.competition, &state_.program.registry, &state_, &event.env};
+    services.dialogs = &dialogs_;
+    services.hooks = this;
+    services.runner = &ui_.dialogs;
+    services.prompter = &ui_.prompter();
+    services.anomalies = &state_.program.anomalies;
+    window_ = std::make_unique<frmSections>(services, owner_);
+    return *window_;
+}
+
+std::optional<cIntegerList> MainSectionsWindow::Run()
+{
+    ui_.dialogs.run(*window_);
+    if (window_->Cancelled)
+        return std::nullopt;
+    return window_->ChosenSections;
+}
+
+std::optional<cIntegerList> MainSectionsWindow::ChooseSeveral(const QString& caption)
+{
+    Window().InitForMultipleChoice(caption);
+    return Run();
+}
+
+std::optional<int> MainSectionsWindow::ChooseOne(const QString& caption)
+{
+    Window().InitToChoseOne(caption);
+    const std::optional<cIntegerList> chosen = Run();
+    if (!chosen || chosen->IsEmpty())
+        return std::nullopt;
+    return chosen->Item(1);
+}
+
+std::optional<cIntegerList> MainSectionsWindow::Review(bool swissPairs, int session, bool force)
+{
+    frmSections& window = Window();
+    window.InitForReview(swissPairs, session, true);
+    window.ForceReview = force && dialogs_.Landed(SectionDialog::SeatAssignments);
+    return Run();
+}
+
+QString MainSectionsWindow::GetMovementFileName(bool save, int section)
+{
+    return state_.Commands().GetMovementFileName(save, section);
+}
+
+void MainSectionsWindow::PrintTravellersForSection(int section)
+{
+    state_.Movements().PrintTravellersForSection(section);
+}
+
+void MainSectionsWindow::PrintTableCardsForSection(int section)
+{
+    state_.Movements().PrintTableCardsForSection(section);
+}
+
+bool MainSectionsWindow::ConnectedToBridgematePro() const
+{
+    return state_.ConnectedToBridgematePro();
+}
+
+}  // namespace qm

@@ -1,0 +1,105 @@
+#pragma once
+// The windows the set-up commands open over the main window: the movement display
+// and the numbering scheme (the other movement dialogs join as they land), the
+// sections window in its three modes with the dialogs it opens, and the main
+// window's services the sections window calls back (movement files, printing).
+
+#include "program/competition/windows/SectionDialogs.h"
+#include "program/mainwindow/MovementCommands.h"
+#include "program/mainwindow/MovementDialogs.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace qm {
+
+class MainState;
+class frmMovementDisplay;
+class frmSections;
+struct UiContext;
+
+class MainMovementDialogs : public MovementDialogs {
+public:
+    MainMovementDialogs(UiContext& ui, MainState& state, QWidget* owner);
+    ~MainMovementDialogs() override;
+
+    bool Landed(MovementDialog dialog) const override;
+    void ShowBoardSetSizes(cMovement&) override {}
+    bool MissingRounds(int) override { return false; }
+    bool MissingCompetitors() override { return false; }
+    std::optional<QString> MovementName() override { return std::nullopt; }
+    std::optional<int> MatchLength(int) override { return std::nullopt; }
+    void ShowMovementDisplay(int section) override;
+    void SeedFromRanking(cMovement&) override {}
+    std::optional<bool> NumberingScheme() override;
+    void CheckMapping(cCompetitorMap& map, int section) override;
+
+private:
+    UiContext& ui_;
+    MainState& state_;
+    QWidget* owner_;
+    std::unique_ptr<frmMovementDisplay> display_;
+};
+
+// The dialogs the sections window opens: the movement display so far.
+class ProgramSectionDialogs : public SectionDialogs {
+public:
+    ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner);
+    ~ProgramSectionDialogs() override;
+
+    bool Landed(SectionDialog dialog) const override { return dialog == SectionDialog::MovementDisplay; }
+    QDialog& PrepareBoardChoice(MovementView&, int, int) override { return NotLanded(); }
+    QDialog& PrepareMovementDisplay(int section) override;
+    QDialog& PrepareMissingPlayers() override { return NotLanded(); }
+    QDialog& PrepareMissingRounds(int) override { return NotLanded(); }
+    QDialog& PrepareMovementWizard(int, int) override { return NotLanded(); }
+    QDialog& PrepareSeatAssignments(int, int) override { return NotLanded(); }
+
+    bool Cancelled() const override { return true; }
+    int FirstBoard() const override { return 1; }
+    int boxNo() const override { return 0; }
+    MovementPtr NewMovement() const override { return nullptr; }
+    std::shared_ptr<cCompetitorMap> CompMap() const override { return nullptr; }
+
+private:
+    // Raises: the dialog is not there yet (its item is disabled).
+    [[noreturn]] static QDialog& NotLanded();
+
+    UiContext& ui_;
+    MainState& state_;
+    QWidget* owner_;
+    std::unique_ptr<frmMovementDisplay> display_;
+};
+
+class MainSectionsWindow : public SectionsWindow, public SectionsWindowHooks {
+public:
+    MainSectionsWindow(UiContext& ui, MainState& state, QWidget* owner);
+    ~MainSectionsWindow() override;
+
+    std::optional<cIntegerList> ChooseSeveral(const QString& caption) override;
+    std::optional<int> ChooseOne(const QString& caption) override;
+    std::optional<cIntegerList> Review(bool swissPairs, int session, bool force) override;
+
+    QString GetMovementFileName(bool save, int section) override;
+    void PrintTravellersForSection(int section) override;
+    void PrintTableCardsForSection(int section) override;
+    bool ConnectedToBridgematePro() const override;
+
+    // The window as last shown; null before the first.
+    frmSections* window() const { return window_.get(); }
+
+private:
+    // A fresh window over the current event.
+    frmSections& Window();
+    // Shows it modally; the sections chosen, none when cancelled.
+    std::optional<cIntegerList> Run();
+
+    UiContext& ui_;
+    MainState& state_;
+    QWidget* owner_;
+    ProgramSectionDialogs dialogs_;
+    std::unique_ptr<frmSections> window_;
+};
+
+}  // namespace qm

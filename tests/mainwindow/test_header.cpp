@@ -1,0 +1,197 @@
+// The header row in the main window, driven by keys and clicks: boards per set,
+// the competition date and its day buttons, the section selector and the
+// number-of-boards list.
+
+#include "SetupFixture.h"
+
+#include "program/mainwindow/windows/HeaderRow.h"
+#include "program/mainwindow/windows/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+class HeaderWindow : public ::testing::Test {
+protected:
+    HeaderWindow()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
+        window.state().files = std::make_unique<FakeResultsFiles>();
+        EXPECT_TRUE(window.StartUp({}));
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    ~HeaderWindow() override { t.prompter.verifyDone(); }
+
+    HeaderRow& Header() { return *window.header(); }
+    cCompetition& Competition() { return program.Event().competition; }
+
+    // Replaces the box's text by typing, as after a click into it.
+    static void Type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    std::shared_ptr<cMovement> Mitchell(int totalBoards)
+    {
+        cCompetition& c = Competition();
+        auto m =
+            std::make_shared<cMovement>(MovementContext{&c, &program.registry, &window.state(), &program.Event().env});
+        MovementBuilder b(*m);
+        b.Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4});
+        b.Slot(1, {.set = 2, .ns = 1, .ew = 4}).Slot(2, {.set = 1, .ns = 2, .ew = 3});
+        m->BuildBoardSetGroups(totalBoards);
+        return m;
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(HeaderWindow, BoardsPerSetTakeOnlyCountsFromOneUp)
+{
+    QLineEdit* bps = Header().bps;
+    EXPECT_EQ(bps->text(), "?");
+    Competition().SetDefaultBoardsPerSet(7);
+
+    Type(bps, "0");
+    EXPECT_EQ(bps->text(), "?");
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 7);
+
+    Type(bps, "1x2");
+    EXPECT_EQ(bps->text(), "12");
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 12);
+
+    // A third digit would pass the limit and is dropped.
+    QTest::keyClicks(bps, "5");
+    EXPECT_EQ(bps->text(), "12");
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 12);
+
+    Type(bps, "1");
+    Click(Header().bpsDown);
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 0);
+    EXPECT_EQ(bps->text(), "0");
+    Click(Header().bpsDown);
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 0);
+    Click(Header().bpsUp);
+    Click(Header().bpsUp);
+    EXPECT_EQ(bps->text(), "2");
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 2);
+}
+
+TEST_F(HeaderWindow, TheDayButtonsStepOverMonthEnds)
+{
+    QLineEdit* date = Header().CompetitionDate;
+    EXPECT_EQ(date->text(), "Mar 5, 2012");
+
+    Type(date, "Feb 28, 2012");
+    Click(Header().Later);
+    EXPECT_EQ(date->text(), "Feb 29, 2012");
+    EXPECT_EQ(Header().dow->text(), "(Wed)");
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 29));
+
+    Type(date, "Mar 1, 2011");
+    Click(Header().Earlier);
+    EXPECT_EQ(date->text(), "Feb 28, 2011");
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2011, 2, 28));
+    EXPECT_EQ(window.state().ResultsFileName.section('/', -1), "Feb 28, 2011.prs");
+
+    // A typed ISO date is taken and stays as typed.
+    Type(date, "2011-12-25");
+    EXPECT_EQ(date->text(), "2011-12-25");
+    EXPECT_EQ(Header().dow->text(), "(Sun)");
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2011, 12, 25));
+}
+
+TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItStoresToday)
+{
+    QLineEdit* date = Header().CompetitionDate;
+    Type(date, "Feb 28, 2012");
+    EXPECT_FALSE(Header().Later->isHidden());
+
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    EXPECT_EQ(date->text(), "");
+    EXPECT_TRUE(Header().Earlier->isHidden());
+    EXPECT_TRUE(Header().Later->isHidden());
+    EXPECT_EQ(Header().dow->text(), "");
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 28));
+
+    t.prompter.expect("Warning", "Competition Date is not a valid date", MsgAnswer::OK);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_FALSE(date->hasFocus());
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 3, 5));
+    EXPECT_EQ(date->text(), "");
+}
+
+TEST_F(HeaderWindow, TheSectionSelectorFollowsTheFilter)
+{
+    cCompetition& c = Competition();
+    c.SetUniqueNumbersAcrossSections(false);
+    c.MakeSureSectionExists(1, 2);
+    c.SetMovement(1, 1, Mitchell(4));
+    c.SetMovement(2, 1, Mitchell(8));
+    window.state().CompetitionFormatChange();
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    int rescores = 0;
+    QObject::connect(&program.notifier, &EventNotifier::scoringWanted, [&] { ++rescores; });
+
+    QComboBox* selector = Header().WhichSection;
+    ASSERT_FALSE(selector->isHidden());
+    ASSERT_EQ(selector->count(), 2);
+    EXPECT_EQ(selector->itemText(1), "B Section");
+    EXPECT_EQ(Header().NoOfBoards->currentData().toInt(), 4);
+
+    QTest::keyClick(selector, Qt::Key_Down);
+    EXPECT_EQ(selector->currentText(), "B Section");
+    EXPECT_EQ(Header().NoOfBoards->currentData().toInt(), 8);
+    EXPECT_EQ(rescores, 0);
+
+    program.Event().result.SectionFilter = 1;
+    QTest::keyClick(selector, Qt::Key_Up);
+    QTest::keyClick(selector, Qt::Key_Down);
+    EXPECT_EQ(program.Event().result.SectionFilter, 2);
+    EXPECT_EQ(rescores, 2);
+}
+
+TEST_F(HeaderWindow, TheBoardCountSetsTheSectionsTotalWithoutARescore)
+{
+    EXPECT_TRUE(Header().TotalBoardsFrame->isHidden());
+    EXPECT_EQ(window.state().GetDefaultTotalBoards(), 26);
+
+    auto movement = Mitchell(4);
+    Competition().SetMovement(1, 1, movement);
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    int rescores = 0;
+    QObject::connect(&program.notifier, &EventNotifier::scoringWanted, [&] { ++rescores; });
+    ASSERT_FALSE(Header().TotalBoardsFrame->isHidden());
+    EXPECT_TRUE(Header().BpsFrame->isHidden());
+
+    QComboBox* boards = Header().NoOfBoards;
+    const int index = boards->findData(24);
+    ASSERT_GE(index, 0);
+    while (boards->currentIndex() < index)
+        QTest::keyClick(boards, Qt::Key_Down);
+    EXPECT_EQ(movement->TotalBoards(), 24);
+    EXPECT_EQ(window.state().GetDefaultTotalBoards(), 24);
+    EXPECT_EQ(rescores, 0);
+    EXPECT_FALSE(window.state().ResultsChangedSinceSave);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,110 @@
+// The section commands: splitting a session into sections with the numbering
+// scheme, and what follows the sections window.
+
+#include "SetupFixture.h"
+
+#include "program/mainwindow/SectionCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+class SectionMenu : public SetupWithFakes {
+protected:
+    void SetUp() override
+    {
+        SetupWithFakes::SetUp();
+        QObject::connect(&program.notifier, &EventNotifier::scoringWanted, [this] { ++rescores; });
+    }
+
+    SectionCommands& Commands() { return state.SectionsCommands(); }
+    int SectionCount(int session) const
+    {
+        return program.Event().competition.NumberOfSections(static_cast<qint16>(session));
+    }
+
+    int rescores = 0;
+};
+
+TEST_F(SectionMenu, TeamsAreNotSplit)
+{
+    Event().competition.SetFormat(false, false, 2, 8);
+    t.prompter.expect("Feature not supported", "Multi-section Teams competitions are not currently supported.\n\n",
+                      MsgAnswer::OK);
+    Commands().Split();
+    EXPECT_EQ(SectionCount(1), 1);
+    EXPECT_EQ(dialogs->schemesAsked, 0);
+}
+
+TEST_F(SectionMenu, OneSessionAsksTheNumberingSchemeOnce)
+{
+    Cards({1});
+    Commands().Split();  // the scheme cancelled
+    EXPECT_EQ(dialogs->schemesAsked, 1);
+    EXPECT_EQ(SectionCount(1), 1);
+    EXPECT_TRUE(sections->reviewCalls.empty());
+
+    dialogs->schemes = {true};
+    Commands().Split();
+    EXPECT_EQ(dialogs->schemesAsked, 2);
+    EXPECT_EQ(SectionCount(1), 2);
+    EXPECT_TRUE(Event().competition.UniqueNumbersAcrossSections());
+    ASSERT_EQ(sections->reviewCalls.size(), 1u);
+    EXPECT_FALSE(Item("mnuGoMultiSection").visible);
+}
+
+TEST_F(SectionMenu, ARefusedSchemeAddsNoSection)
+{
+    Cards({2});
+    Event().competition.SetUniqueNumbersAcrossSections(false);
+    dialogs->schemes = {true};
+    t.prompter.expect("Split into sections", "Cannot change numbering scheme", MsgAnswer::OK);
+    Commands().Split();
+    EXPECT_EQ(SectionCount(1), 2);
+    EXPECT_TRUE(sections->reviewCalls.empty());
+}
+
+TEST_F(SectionMenu, TwoSessionsSplitWithoutAsking)
+{
+    Cards({1, 1});
+    Event().result.SetCurrentSession(2);
+    Commands().Split();
+    EXPECT_EQ(dialogs->schemesAsked, 0);
+    EXPECT_EQ(SectionCount(2), 2);
+    EXPECT_EQ(SectionCount(1), 1);
+}
+
+TEST_F(SectionMenu, WithoutAFullCardOneIsLoadedFirst)
+{
+    t.prompter.expect("Movement Card Needed", "before you can go multi-section", MsgAnswer::OK);
+    t.files.answer("");
+    Commands().Split();
+    EXPECT_EQ(SectionCount(1), 1);
+    EXPECT_EQ(dialogs->schemesAsked, 0);
+}
+
+TEST_F(SectionMenu, DeletedSectionsAreNotNotified)
+{
+    Cards({3});
+    Settle();
+    // In the window: sections 2 and 3 got new movements, then section 3 was deleted.
+    sections->duringReview = [this] { Event().competition.DeleteSectionsAfter(1, 2); };
+    sections->reviews = {Sections({2, 3})};
+    rescores = 0;
+    Commands().ViewSections();
+    EXPECT_EQ(rescores, 1);
+    EXPECT_EQ(state.Header.sectionEntries, (QStringList{"A Section", "B Section"}));
+
+    // Down to one section: the menus of one section return.
+    sections->duringReview = [this] { Event().competition.DeleteSectionsAfter(1, 1); };
+    sections->reviews = {Sections({2})};
+    rescores = 0;
+    Commands().ViewSections();
+    EXPECT_EQ(rescores, 0);
+    EXPECT_TRUE(Item("mnuGoMultiSection").visible);
+    EXPECT_EQ(Item("mnuCompResults").caption, "&Results");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,162 @@
+// The session commands: the refusals and the unfinished-session question before a
+// session is added, the review that attaches it, deleting the last session, the
+// Swiss pairs first boards and the Swiss teams draw.
+
+#include "SetupFixture.h"
+
+#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/SessionCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+class Sessions : public SetupWithFakes {
+protected:
+    SessionCommands& Commands() { return state.Sessions(); }
+    // Scores the event as the result panes do, so that the sessions have rankings.
+    void Score()
+    {
+        EventScoring scoring(program);
+        scoring.ScoreUp();
+    }
+    int BoardsOf(int session) const
+    {
+        int n = 0;
+        for (const BoardPtr& b : *program.Event().result.AllBoards)
+            n += b->SessionNo() == session ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Sessions, IndividualAndSameNumberEventsAreRefused)
+{
+    const QString title = "Unsupported Competition Type";
+    Event().competition.SetFormat(true, false, 0, 0);
+    Cards({1});
+    t.prompter.expect(title, "multi-session individual tournaments", MsgAnswer::OK);
+    Commands().AddNewSession(-1);
+
+    Event().competition.SetFormat(false, true, 0, 0);
+    Cards({1});
+    t.prompter.expect(title, "NS and EW pairs are using the same pair numbers", MsgAnswer::OK);
+    Commands().AddNewSession(-1);
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 1);
+}
+
+TEST_F(Sessions, ASessionWithoutARankingIsRefused)
+{
+    Cards({1});
+    t.prompter.expect("Please Score Current Session", "sufficient results to calculate a ranking", MsgAnswer::OK);
+    Commands().AddNewSession(-1);
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 1);
+}
+
+TEST_F(Sessions, AnUnfinishedSessionAsksAndTheReviewAttaches)
+{
+    Cards({1, 1});
+    EnterResults(2);
+    Event().result.SetCurrentSession(2);
+    Score();
+    t.prompter.expect({.title = "Previous Session(s) not Finished",
+                       .textContains = "There are still scores missing for the 2nd Session\n\nAre you sure you wish to "
+                                       "move on to the next session before the earlier one  has completed?",
+                       .answer = MsgAnswer::No});
+    Commands().AddNewSession(-1);
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+    EXPECT_TRUE(sections->reviewCalls.empty());
+
+    // Yes, then the review cancelled: the session is taken off again.
+    t.prompter.expect("Previous Session(s) not Finished", "", MsgAnswer::Yes);
+    Commands().AddNewSession(-1);
+    ASSERT_EQ(sections->reviewCalls.size(), 1u);
+    EXPECT_EQ(sections->reviewCalls[0].session, 3);
+    EXPECT_TRUE(sections->reviewCalls[0].force);
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+
+    // Reviewed: the session stays, with a copy of each movement, and is shown.
+    sections->reviews = {cIntegerList{}};
+    t.prompter.expect("Previous Session(s) not Finished", "", MsgAnswer::Yes);
+    Commands().AddNewSession(-1);
+    ASSERT_EQ(Event().competition.NumberOfSessions(), 3);
+    const MovementPtr copy = Event().competition.GetMovement(1, 3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, Event().competition.GetMovement(1, 2));
+    EXPECT_EQ(copy->SessionNo(), 3);
+    EXPECT_EQ(Event().result.CurrentSession(), 3);
+    EXPECT_TRUE(Item("mnuDeleteSession").enabled);
+    EXPECT_TRUE(Item("mnuSessionSelect3").visible);
+}
+
+TEST_F(Sessions, DeletingTheLastSessionTakesOnlyItsBoards)
+{
+    Cards({1, 1, 1});
+    EnterResults(1);
+    EnterResults(3);
+    Event().result.SetCurrentSession(1);
+    t.prompter.expect({.title = "Confirm delete session 3",
+                       .textContains = "Are you sure you wish to delete session 3?\n\nThis action cannot be undone.",
+                       .answer = MsgAnswer::No});
+    Commands().DeleteSession();
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 3);
+
+    t.prompter.expect("Confirm delete session 3", "", MsgAnswer::Yes);
+    Commands().DeleteSession();
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+    EXPECT_EQ(BoardsOf(1), 2);
+    EXPECT_EQ(BoardsOf(3), 0);
+    EXPECT_FALSE(Item("mnuDeleteSession").enabled);
+}
+
+struct FirstBoardCase {
+    int first;
+    int total;
+    int box;
+    int next;
+};
+
+class SwissFirstBoards : public testing::TestWithParam<FirstBoardCase> {};
+
+TEST_P(SwissFirstBoards, MoveOnThroughTheBoxAndBackToOne)
+{
+    EXPECT_EQ(SessionCommands::NextFirstBoard(GetParam().first, GetParam().total, GetParam().box), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightARound, SwissFirstBoards,
+                         testing::Values(FirstBoardCase{1, 8, 24, 9}, FirstBoardCase{9, 8, 24, 17},
+                                         FirstBoardCase{17, 8, 24, 1}, FirstBoardCase{1, 8, 20, 9},
+                                         FirstBoardCase{9, 8, 20, 1}));
+
+struct DrawCase {
+    const char* name;
+    int teams;
+    std::vector<std::pair<int, int>> met;
+    int rematches;
+    std::vector<int> draw;
+};
+
+class Draws : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(Draws, PairTheLeadersWithTheBestTeamTheyMayMeet)
+{
+    std::vector<int> ranking;
+    for (int i = 1; i <= GetParam().teams; ++i)
+        ranking.push_back(i);
+    TeamMeetings met;
+    for (const auto& [a, b] : GetParam().met)
+        met.Add(a, b);
+    EXPECT_EQ(DrawNextRound(ranking, met, GetParam().rematches), GetParam().draw);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rankings, Draws,
+    testing::Values(DrawCase{"NoRematch", 6, {{1, 2}, {3, 4}, {5, 6}}, 0, {1, 3, 2, 4, 5, 6}},
+                    DrawCase{"OneRematchAllowed", 6, {{1, 2}, {3, 4}, {5, 6}}, 1, {1, 2, 3, 4, 5, 6}},
+                    DrawCase{"SevenEndInAThreesome", 7, {}, 0, {1, 2, 3, 4, 5, 6, 7}},
+                    DrawCase{"OnlyTheLastIsNew", 6, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, 0, {1, 6, 2, 3, 4, 5}},
+                    DrawCase{"NobodyNewTakesTheBest", 4, {{1, 2}, {1, 3}, {1, 4}}, 0, {1, 2, 3, 4}}),
+    [](const testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm

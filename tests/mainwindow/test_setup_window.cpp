@@ -1,0 +1,178 @@
+// The set-up commands from the main window's menus, with the windows they open
+// driven by keys and clicks: loading a card for one of two sections, splitting
+// into sections, the sections window from the Competition menu and the movement
+// display.
+
+#include "SetupFixture.h"
+
+#include "program/competition/windows/NumberingSchemeWindow.h"
+#include "program/competition/windows/SectionsWindow.h"
+#include "program/movements/windows/MovementDisplay.h"
+#include "program/mainwindow/windows/HeaderRow.h"
+#include "program/mainwindow/windows/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace qm {
+namespace {
+
+const QByteArray kCard =
+    "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
+    "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
+    "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
+
+class SetupWindow : public ::testing::Test {
+protected:
+    SetupWindow()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
+        window.state().files = std::make_unique<FakeResultsFiles>();
+        EXPECT_TRUE(window.StartUp({}));
+        window.show();
+    }
+    ~SetupWindow() override
+    {
+        t.prompter.verifyDone();
+        t.files.verifyDone();
+    }
+
+    cCompetition& Competition() { return program.Event().competition; }
+    void Cards(int sections)
+    {
+        Competition().SetUniqueNumbersAcrossSections(false);
+        Competition().MakeSureSectionExists(1, sections);
+        for (int k = 1; k <= sections; ++k)
+            Competition().SetMovement(k, 1, ThreeTableMitchell(program.Event(), program.registry, &window.state()));
+        window.state().CompetitionFormatChange();
+        window.state().SetMovementDependentMenus();
+        window.Refresh();
+    }
+    void Trigger(const char* item)
+    {
+        QAction* action = window.action(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(SetupWindow, LoadingACardForTheSectionsTicked)
+{
+    Cards(2);
+    const MovementPtr first = Competition().GetMovement(1, 1);
+    const QString path = t.app->folders().path(Folder::Documents) + "/three.movement";
+    WriteFileAtomically(path, kCard);
+    t.files.answer(path);
+    QString caption;
+    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+        caption = sections.Prompt->text();
+        QTreeWidget* list = sections.SectionList;
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuMoveLoad");
+    EXPECT_EQ(Competition().GetMovement(1, 1), first);
+    ASSERT_NE(Competition().GetMovement(2, 1), nullptr);
+    EXPECT_EQ(Competition().GetMovement(2, 1)->MovementName(), "3-Table Mitchell");
+    EXPECT_EQ(caption, "Choose section(s) to use 3-Table Mitchell");
+}
+
+TEST_F(SetupWindow, SplittingAsksTheSchemeAndShowsTheSections)
+{
+    Cards(1);
+    t.dialogs.on<frmNumberingScheme>("frmNumberingScheme", [](frmNumberingScheme& scheme) {
+        QTest::mouseClick(scheme.oNonUnique, Qt::LeftButton);
+        QTest::mouseClick(scheme.OK, Qt::LeftButton);
+        return scheme.result();
+    });
+    int rows = 0;
+    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+        rows = sections.SectionList->topLevelItemCount();
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuGoMultiSection");
+    EXPECT_EQ(Competition().NumberOfSections(1), 2);
+    EXPECT_FALSE(Competition().UniqueNumbersAcrossSections());
+    EXPECT_EQ(rows, 2);
+    EXPECT_FALSE(window.action("mnuGoMultiSection")->isVisible());
+    EXPECT_EQ(window.header()->WhichSection->count(), 2);
+    EXPECT_EQ(window.header()->WhichSection->itemText(1), "B Section");
+}
+
+TEST_F(SetupWindow, TheCompetitionsSectionsWindowCancelledChangesNothing)
+{
+    Cards(2);
+    int shown = 0;
+    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+        ++shown;
+        QTest::mouseClick(sections.Cancel, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuCompSections");
+    Trigger("mnuViewSections");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Competition().NumberOfSections(1), 2);
+}
+
+TEST_F(SetupWindow, DisplayShowsTheSelectedSectionsMovement)
+{
+    Cards(2);
+    QComboBox* selector = window.header()->WhichSection;
+    selector->setFocus();
+    QTest::keyClick(selector, Qt::Key_Down);
+    Trigger("mnuMoveDisplay");
+    frmMovementDisplay* display = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmMovementDisplay*>(w); d && d->isVisible())
+            display = d;
+    ASSERT_NE(display, nullptr);
+    EXPECT_FALSE(display->isModal());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
+{
+    const QStringList notLanded = window.state().Menus.CommandsNotLanded();
+    for (const char* landed : {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession",
+                               "mnuDeleteSession", "mnuGoMultiSection", "mnuViewSections", "mnuCompSections"})
+        EXPECT_FALSE(notLanded.contains(landed)) << landed;
+    for (const char* waiting : {
+             "mnuMoveMissing",           // the wizard issues: frmMissing
+             "mnuMoveIncomplete",        // the wizard issues: frmMissingRounds
+             "mnuMoveMake",              // the wizard issues: frmMovementName
+             "mnuMoveWizard",            // the movement wizard (issue 44)
+             "mnuMoveTeamMembers",       // the wizard issues: frmTeamWizard
+             "mnuMovePrint",             // Printing, part 2: frmPrintTraveller, PrintTravellers
+             "mnuMovePrintTableCards",   // Printing, part 2
+             "mnuMoveMakePersonal",      // the personal movement cards export
+             "mnuNewSessionLength",      // Movements, part 6: frmNewBpm
+             "mnuAddSessionBridgemate",  // wireless scoring
+         })
+        EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
+}
+
+}  // namespace
+}  // namespace qm
