@@ -8,6 +8,7 @@
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
 #include "program/movements/windows/MovementDisplay.h"
+#include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
@@ -16,7 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -147,6 +151,37 @@ TEST_F(SetupWindow, DisplayShowsTheSelectedSectionsMovement)
     EXPECT_FALSE(display->isModal());
 }
 
+TEST_F(SetupWindow, AMitchellFromTheWizardBecomesTheSectionsMovement)
+{
+    const QString path = t.app->folders().path(Folder::Documents) + "/wizard.mov";
+    t.files.answer(path);
+    QString caption;
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+        caption = wizard.windowTitle();
+        wizard.ArrowList->item(6)->setCheckState(Qt::Checked);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    EXPECT_EQ(caption, "Movement Wizard");
+    const MovementPtr made = Competition().GetMovement(1, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->MovementName(), "7 table Mitchell, arrow switch last round");
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(window.action("mnuMoveCancel")->isEnabled());
+}
+
+TEST_F(SetupWindow, AWizardCancelledLeavesTheSectionWithoutAMovement)
+{
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [](frmMovementWizard& wizard) {
+        QTest::mouseClick(wizard.Cancel, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    EXPECT_EQ(Competition().GetMovement(1, 1), nullptr);
+}
+
 }  // namespace
 }  // namespace qm
 
@@ -156,14 +191,14 @@ namespace {
 TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
 {
     const QStringList notLanded = window.state().Menus.CommandsNotLanded();
-    for (const char* landed : {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession",
-                               "mnuDeleteSession", "mnuGoMultiSection", "mnuViewSections", "mnuCompSections"})
+    for (const char* landed :
+         {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
+          "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
              "mnuMoveMissing",           // the wizard issues: frmMissing
              "mnuMoveIncomplete",        // the wizard issues: frmMissingRounds
              "mnuMoveMake",              // the wizard issues: frmMovementName
-             "mnuMoveWizard",            // the movement wizard (issue 44)
              "mnuMoveTeamMembers",       // the wizard issues: frmTeamWizard
              "mnuMovePrint",             // Printing, part 2: frmPrintTraveller, PrintTravellers
              "mnuMovePrintTableCards",   // Printing, part 2

@@ -76,7 +76,8 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         return section.has_value();
     };
     state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
-                           std::make_unique<MainSectionsWindow>(ui_, state_, this), nullptr);
+                           std::make_unique<MainSectionsWindow>(ui_, state_, this),
+                           std::make_unique<MainMovementWizard>(ui_, state_, this));
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 

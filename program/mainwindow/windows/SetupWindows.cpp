@@ -12,6 +12,7 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/windows/MovementDisplay.h"
+#include "program/wizards/windows/MovementWizardWindow.h"
 
 namespace qm {
 
@@ -57,9 +58,60 @@ void MainMovementDialogs::CheckMapping(cCompetitorMap& map, int section)
 
 // ---- The sections window's dialogs ----
 
-ProgramSectionDialogs::ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner)
+// ---- The movement wizard ----
+
+MainMovementWizard::MainMovementWizard(UiContext& ui, MainState& state, QWidget* owner)
     : ui_(ui), state_(state), owner_(owner)
 {}
+
+MainMovementWizard::~MainMovementWizard() = default;
+
+frmMovementWizard& MainMovementWizard::Prepare(int section, int tab)
+{
+    EventModel& event = state_.program.Event();
+    window_ = std::make_unique<frmMovementWizard>(
+        *this, MovementContext{&event.competition, &state_.program.registry, &state_, &event.env}, event.result,
+        ui_.prompter(), ui_.dialogs, owner_);
+    window_->SetToDefaults(section, tab);
+    return *window_;
+}
+
+std::shared_ptr<cMovement> MainMovementWizard::RunWizard(int section, bool)
+{
+    // The Swiss page comes with the wizard's other pages; a Swiss event starts on
+    // the Mitchell page meanwhile.
+    ui_.dialogs.run(Prepare(section, 0));
+    return NewMovement();
+}
+
+std::shared_ptr<cMovement> MainMovementWizard::NewMovement() const
+{
+    return window_ ? window_->NewMovement() : nullptr;
+}
+
+QString MainMovementWizard::GetMovementFileName()
+{
+    return state_.Commands().GetMovementFileName(true, 0);
+}
+
+QString MainMovementWizard::DefaultMovementDirectory() const
+{
+    return state_.DefaultMovementDirectory;
+}
+
+ProgramSectionDialogs::ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner)
+    : ui_(ui), state_(state), owner_(owner), wizard_(ui, state, owner)
+{}
+
+QDialog& ProgramSectionDialogs::PrepareMovementWizard(int section, int tab)
+{
+    return wizard_.Prepare(section, tab);
+}
+
+MovementPtr ProgramSectionDialogs::NewMovement() const
+{
+    return wizard_.NewMovement();
+}
 
 ProgramSectionDialogs::~ProgramSectionDialogs() = default;
 

@@ -7,6 +7,7 @@
 #include "program/competition/windows/SectionDialogs.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
+#include "program/wizards/MovementWizardHost.h"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ namespace qm {
 
 class MainState;
 class frmMovementDisplay;
+class frmMovementWizard;
 class frmSections;
 struct UiContext;
 
@@ -42,24 +44,52 @@ private:
     std::unique_ptr<frmMovementDisplay> display_;
 };
 
-// The dialogs the sections window opens: the movement display so far.
+// The movement wizard over the current event, for Movement > Wizard and for the
+// sections window's popup. The movement card is saved through the main window's
+// movement file dialog.
+class MainMovementWizard : public MovementWizard, public MovementWizardHost {
+public:
+    MainMovementWizard(UiContext& ui, MainState& state, QWidget* owner);
+    ~MainMovementWizard() override;
+
+    std::shared_ptr<cMovement> RunWizard(int section, bool swiss) override;
+    // A fresh wizard over the current event, set up for a section and page; it
+    // lives until the next one is prepared.
+    frmMovementWizard& Prepare(int section, int tab);
+    // The movement the last wizard made; null when none was made.
+    std::shared_ptr<cMovement> NewMovement() const;
+
+    QString GetMovementFileName() override;
+    QString DefaultMovementDirectory() const override;
+
+private:
+    UiContext& ui_;
+    MainState& state_;
+    QWidget* owner_;
+    std::unique_ptr<frmMovementWizard> window_;
+};
+
+// The dialogs the sections window opens: the movement display and the wizard so far.
 class ProgramSectionDialogs : public SectionDialogs {
 public:
     ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner);
     ~ProgramSectionDialogs() override;
 
-    bool Landed(SectionDialog dialog) const override { return dialog == SectionDialog::MovementDisplay; }
+    bool Landed(SectionDialog dialog) const override
+    {
+        return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard;
+    }
     QDialog& PrepareBoardChoice(MovementView&, int, int) override { return NotLanded(); }
     QDialog& PrepareMovementDisplay(int section) override;
     QDialog& PrepareMissingPlayers() override { return NotLanded(); }
     QDialog& PrepareMissingRounds(int) override { return NotLanded(); }
-    QDialog& PrepareMovementWizard(int, int) override { return NotLanded(); }
+    QDialog& PrepareMovementWizard(int section, int tab) override;
     QDialog& PrepareSeatAssignments(int, int) override { return NotLanded(); }
 
     bool Cancelled() const override { return true; }
     int FirstBoard() const override { return 1; }
     int boxNo() const override { return 0; }
-    MovementPtr NewMovement() const override { return nullptr; }
+    MovementPtr NewMovement() const override;
     std::shared_ptr<cCompetitorMap> CompMap() const override { return nullptr; }
 
 private:
@@ -70,6 +100,7 @@ private:
     MainState& state_;
     QWidget* owner_;
     std::unique_ptr<frmMovementDisplay> display_;
+    MainMovementWizard wizard_;
 };
 
 class MainSectionsWindow : public SectionsWindow, public SectionsWindowHooks {
