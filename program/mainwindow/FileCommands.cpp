@@ -8,7 +8,7 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/foundation/UserSettings.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"

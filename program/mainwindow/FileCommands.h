@@ -8,8 +8,8 @@
 // the whole file was read.
 
 #include "program/mainwindow/MainNeighbours.h"
-#include "program/mainwindow/ResultsFile.h"
-#include "program/mainwindow/ResultsFileNeighbours.h"
+#include "program/files/ResultsFile.h"
+#include "program/files/ResultsFileNeighbours.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include "program/competition/Neighbours.h"
 #include "program/competition/ResultNeighbours.h"
-#include "program/mainwindow/CompetitionDate.h"
+#include "program/foundation/CompetitionDate.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/scoring/ScoringNeighbours.h"

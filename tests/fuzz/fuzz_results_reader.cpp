@@ -7,8 +7,8 @@
 
 #include "platform/Settings.h"
 #include "program/foundation/Registry.h"
-#include "program/mainwindow/EventModel.h"
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/EventModel.h"
+#include "program/files/ResultsFile.h"
 #include "program/scoring/Board.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"

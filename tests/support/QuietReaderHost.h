@@ -3,8 +3,8 @@
 // wireless session, a club called "Hill Club", a calculator for every level, and
 // board conflicts merged. For the results file's fuzz target and benchmark.
 
-#include "program/mainwindow/EventModel.h"
-#include "program/mainwindow/ResultsFileNeighbours.h"
+#include "program/files/EventModel.h"
+#include "program/files/ResultsFileNeighbours.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 
 #include "platform/Error.h"
 #include "program/foundation/Registry.h"
-#include "program/mainwindow/ResultsFileNeighbours.h"
+#include "program/files/ResultsFileNeighbours.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/ResultsFile.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -11,8 +11,8 @@
 #include "program/foundation/ScoringMethods.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
-#include "program/mainwindow/CompetitionDate.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/foundation/CompetitionDate.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/movements/Movement.h"
 

@@ -6,9 +6,9 @@
 
 #include "platform/Files.h"
 #include "platform/Numbers.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/ResultsFile.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/movements/Movement.h"
