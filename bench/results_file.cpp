@@ -132,7 +132,7 @@ void BM_ReadResultsFile(benchmark::State& state)
         state.PauseTiming();  // the last read's event goes first
         program.host.ReplaceEvent(program.host.NewEvent());
         state.ResumeTiming();
-        if (!qm::ReadResultsBytes(bytes, QStringLiteral("big.prs"), false, program.services))
+        if (!qm::ReadResultsBytes(bytes, QStringLiteral("big.prs"), qm::ReadMode::Open, program.services))
             state.SkipWithError("the file did not read");
     }
 }

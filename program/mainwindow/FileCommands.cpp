@@ -28,7 +28,7 @@ const QString kResultsFilter = QStringLiteral("Result Files (*.prs *.pairs)|All 
 
 EventModel& MainReaderHost::Event()
 {
-    return standIn ? *standIn : state_.program.Event();
+    return state_.program.Event();
 }
 
 std::unique_ptr<EventModel> MainReaderHost::NewEvent()
@@ -38,7 +38,6 @@ std::unique_ptr<EventModel> MainReaderHost::NewEvent()
 
 void MainReaderHost::ReplaceEvent(std::unique_ptr<EventModel> event)
 {
-    standIn = nullptr;
     state_.program.ReplaceEvent(std::move(event));
 }
 
@@ -110,32 +109,18 @@ ResultsFileServices MainFileCommands::Services()
 bool MainFileCommands::ReadResultsFromFile(const QString& fileName)
 {
     std::optional<Error> failure;
-    if (ReadInto(fileName, false, false, &failure))
+    if (ReadInto(fileName, ReadMode::Open, &failure))
         return true;
     if (failure)
         throw *failure;
     return false;
 }
 
-bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool forceMerge, std::optional<Error>* failure)
+bool MainFileCommands::ReadInto(const QString& fileName, ReadMode mode, std::optional<Error>* failure)
 {
-    std::unique_ptr<EventModel> empty;
-    if (overwrite) {
-        empty = host.NewEvent();
-        empty->competition.SetFormat(false, false, 0, 0);
-        host.standIn = empty.get();
-    }
     ResultsFileServices services = Services();
     services.failure = failure;
-    bool read = false;
-    try {
-        read = ReadResultsFile(fileName, forceMerge, services);
-    } catch (...) {
-        host.standIn = nullptr;
-        throw;
-    }
-    host.standIn = nullptr;
-    return read;
+    return ReadResultsFile(fileName, mode, services);
 }
 
 bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind)
@@ -540,7 +525,7 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
     state_.UpdateRecentFilesMenu();
 
     const bool merging = !*overwrite;
-    if (!ReadInto(chosen, *overwrite, false))
+    if (!ReadInto(chosen, merging ? ReadMode::Merge : ReadMode::Open))
         return false;
     state_.ResultsChangedSinceSave = merging;
     state_.ResultsChangedSinceAutosave = merging;
@@ -567,7 +552,7 @@ bool MainFileCommands::Merge()
     RememberDialogFolder(chosen, DialogFolder::Results);
     state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
     state_.UpdateRecentFilesMenu();
-    if (!ReadInto(chosen, false, true))
+    if (!ReadInto(chosen, ReadMode::Merge))
         return false;
     state_.SetFileChanged();
     return true;
@@ -591,7 +576,7 @@ bool MainFileCommands::RecoverLastAutosave()
     if (file.isEmpty() || !QFileInfo(file).isFile())
         failure = Error::Runtime(err::FileNotFound, QStringLiteral("OpenResultsFile"));
     else
-        read = ReadInto(file, !merging, false, &failure);
+        read = ReadInto(file, merging ? ReadMode::Merge : ReadMode::Open, &failure);
     if (!read) {
         if (failure)
             state_.program.app.prompter().warn(QStringLiteral("Auto recovery failure"), failure->description());

@@ -6,6 +6,7 @@
 
 #include "program/competition/Neighbours.h"
 #include "program/competition/ResultNeighbours.h"
+#include "program/files/ResultsFile.h"
 #include "program/foundation/CompetitionDate.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/mainwindow/MenuModel.h"
@@ -17,7 +18,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 
 namespace qm {
 
@@ -25,18 +25,6 @@ class CommandContext;
 class MainFileCommands;
 class ProgramContext;
 class ProgramFilesWarningView;
-
-// The four signatures a results file may begin with; a reader tells them apart
-// only because they have the same length.
-inline constexpr std::string_view kResultsFileSignatures[] = {"PairsResult", "VurodEduris", "IndivScores",
-                                                              "IndivResult"};
-static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size()
-                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[2].size()
-                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[3].size(),
-              "results-file signatures must have the same length");
-
-// The format version written for a new competition.
-inline constexpr qint16 kLatestResultsFileVersion = 38;
 
 class MainState : public MainWindowHooks, public ResultWindowHooks, public ScoringDesk {
 public:
@@ -81,7 +69,7 @@ public:
     // ---- The current file ----
     QString ResultsFileName;
     bool HasResultsFileName = false;
-    qint16 ResultsFileVersion = kLatestResultsFileVersion;
+    qint16 ResultsFileVersion = kResultsFileVersion;
 
     bool FirstTimerTick = false;
     qint16 SessionMenuItemsLoaded = 1;

@@ -179,9 +179,10 @@ protected:
         f.write(bytes);
         return path;
     }
-    bool Read(const QByteArray& bytes, bool merge = false, const QString& name = QStringLiteral("event.prs"))
+    bool Read(const QByteArray& bytes, ReadMode mode = ReadMode::Open,
+              const QString& name = QStringLiteral("event.prs"))
     {
-        return ReadResultsFile(WriteFile(name, bytes), merge, services);
+        return ReadResultsFile(WriteFile(name, bytes), mode, services);
     }
     QByteArray Write(int version = kResultsFileVersion) { return WriteResultsFile(Event(), version, services); }
 

@@ -56,7 +56,7 @@ struct ResultsWorld {
     EventModel& Event() { return host.Event(); }
     bool Read(const QByteArray& bytes, bool merge)
     {
-        return ReadResultsBytes(bytes, QStringLiteral("fuzz.prs"), merge, services);
+        return ReadResultsBytes(bytes, QStringLiteral("fuzz.prs"), merge ? ReadMode::Merge : ReadMode::Open, services);
     }
     QByteArray Write(int v) { return WriteResultsFile(host.Event(), v, services); }
 };
