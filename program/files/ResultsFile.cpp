@@ -12,6 +12,7 @@
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/foundation/CompetitionDate.h"
+#include "program/competition/MasterPoints.h"
 #include "program/files/EventModel.h"
 #include "program/movements/Movement.h"
 
@@ -403,7 +404,8 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         if (level == 0) {
             c.GoverningBodyAcronym = QStringLiteral("EBU");
         } else if (!st.image) {
-            if (const std::optional<QString> acronym = s.host->CalculatorAcronymFor(level)) {
+            if (const std::optional<QString> acronym =
+                    s.masterPoints ? s.masterPoints->CalculatorAcronymFor(level) : std::nullopt) {
                 c.GoverningBodyAcronym = *acronym;
             } else if (s.prompter->ask(QStringLiteral("Unsupported Master Point Type"),
                                        QStringLiteral("The current computer does not have a suitable Master Point "

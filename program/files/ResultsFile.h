@@ -22,6 +22,7 @@ namespace qm {
 class Anomalies;
 class BinaryReader;
 class EventModel;
+class MasterPointHost;
 class Prompter;
 class Registry;
 
@@ -77,6 +78,7 @@ struct ResultsFileServices {
     ReportInformationPiece* report = nullptr;  // required from version 35
     PlayRecordPiece* playRecords = nullptr;    // required: version 38 holds them, older files none
     const Anomalies* anomalies = nullptr;
+    MasterPointHost* masterPoints = nullptr;  // none: no calculator is installed
     FileBusyFlag* busy = nullptr;
     // Set: a read that fails puts its reason here and shows nothing, for a caller
     // that reports it in its own words; a read the director cancelled leaves it empty.

@@ -44,7 +44,6 @@ public:
     void SetClubName(const QString& name) override;
     bool WasClubEverCalled(const QString& name) const override;
     void SettleMembership(EventModel&, int, bool) override {}
-    std::optional<QString> CalculatorAcronymFor(qint32) override { return std::nullopt; }
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
     void CompetitionFormatChange() override;
     void SetMovementDependentMenus() override {}

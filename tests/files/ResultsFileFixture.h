@@ -17,6 +17,7 @@
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/TestContext.h"
 
@@ -82,7 +83,6 @@ public:
     QString clubName;
     QStringList pastClubNames;  // names the store has known
     QStringList clubNamesSet;
-    std::optional<QString> acronym = QStringLiteral("EBU");
     // The board-conflict window's answers in turn; an unexpected window fails.
     std::vector<BoardConflictAnswer> conflictAnswers;
     QStringList conflictCaptions;
@@ -116,7 +116,6 @@ public:
     {
         membership.emplace_back(clubMode, oldFile);
     }
-    std::optional<QString> CalculatorAcronymFor(qint32) override { return acronym; }
     BoardConflictAnswer AskBoardConflict(const QString& caption) override
     {
         conflictCaptions << caption;
@@ -164,6 +163,7 @@ protected:
         services.report = &report;
         services.playRecords = &plays;
         services.anomalies = &program.anomalies;
+        services.masterPoints = &masterPoints;
         services.busy = &busy;
     }
     ~ResultsFileTest() override { t.prompter.verifyDone(); }
@@ -403,6 +403,7 @@ protected:
     FakeReaderHost host{program};
     HeldReportInformation report;
     HeldPlayRecords plays;
+    FakeMasterPoints masterPoints;
     FileBusyFlag busy;
     ResultsFileServices services;
 };

@@ -166,7 +166,7 @@ TEST_F(ResultsFileTest, MasterPointLevelWithoutACalculator)
     // The level follows the IMP method (3) and the extremes (2).
     const auto at = file.indexOf(Bytes().i32(3).i16(2).data()) + 6;
     file.replace(at, 4, Bytes().i32(5).data());
-    host.acronym.reset();
+    masterPoints.acronym.reset();
 
     t.prompter.expect({"Unsupported Master Point Type",
                        "The current computer does not have a suitable Master Point "
@@ -180,7 +180,7 @@ TEST_F(ResultsFileTest, MasterPointLevelWithoutACalculator)
     ASSERT_TRUE(Read(file));
     EXPECT_EQ(Event().result.MasterPointsLevel, 0);
 
-    host.acronym = QStringLiteral("XYZ");
+    masterPoints.acronym = QStringLiteral("XYZ");
     t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
     ASSERT_TRUE(Read(file));
     EXPECT_EQ(Event().result.MasterPointsLevel, 5);

@@ -12,6 +12,7 @@
 #include "program/scoring/Board.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/QuietReaderHost.h"
 
@@ -29,6 +30,7 @@ struct ResultsWorld {
         services.host = &host;
         services.report = &report;
         services.playRecords = &plays;
+        services.masterPoints = &masterPoints;  // a calculator for every level
     }
     ResultsWorld(const ResultsWorld&) = delete;
     ResultsWorld& operator=(const ResultsWorld&) = delete;
@@ -51,6 +53,7 @@ struct ResultsWorld {
     QuietReaderHost host{EventWith()};
     HeldReportInformation report;
     HeldPlayRecords plays;
+    FakeMasterPoints masterPoints;
     ResultsFileServices services;
 
     EventModel& Event() { return host.Event(); }

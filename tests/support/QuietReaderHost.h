@@ -1,7 +1,6 @@
 #pragma once
 // A program without windows, as the results file sees it: its own event, no
-// wireless session, a club called "Hill Club", a calculator for every level, and
-// board conflicts merged. For the results file's fuzz target and benchmark.
+// wireless session, a club called "Hill Club", and board conflicts merged. For the results file's fuzz target and benchmark.
 
 #include "program/files/EventModel.h"
 #include "program/files/ResultsFileNeighbours.h"
@@ -28,7 +27,6 @@ public:
     void SetClubName(const QString&) override {}
     bool WasClubEverCalled(const QString&) const override { return false; }
     void SettleMembership(EventModel&, int, bool) override {}
-    std::optional<QString> CalculatorAcronymFor(qint32) override { return QStringLiteral("EBU"); }
     BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
     void CompetitionFormatChange() override {}
     void SetMovementDependentMenus() override {}
