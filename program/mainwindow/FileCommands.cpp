@@ -301,7 +301,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         return;
     }
 
-    const QString report = reports->ExportP2PReport(savedFile).trimmed();
+    const QString reportFile = reports->ExportP2PReport(savedFile).trimmed();
     if (reports->ExportCancelled()) {
         tableA();
         return;
@@ -319,9 +319,9 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         subfolderMade = false;
         destination = slave;
     }
-    const QString target = JoinPath(destination, FileNameOf(report));
+    const QString target = JoinPath(destination, FileNameOf(reportFile));
 
-    if (report.isEmpty()) {
+    if (reportFile.isEmpty()) {
         reports->WriteP2PReport(target);
         if (results == Copy::Made)
             prompter.ask(QStringLiteral("Slave copy saved"),
@@ -336,7 +336,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
 
     QString reportError;
     try {
-        CopyFileAtomically(report, target);
+        CopyFileAtomically(reportFile, target);
     } catch (const Error& e) {
         reportError = e.description();
     }

@@ -311,14 +311,14 @@ protected:
         for (int s = 1; s <= static_cast<int>(sections.size()); ++s)
             c.MakeSureSectionExists(s, sections[static_cast<size_t>(s) - 1]);
         for (int s = 1; s <= static_cast<int>(sections.size()); ++s)
-            for (int t = 1; t <= sections[static_cast<size_t>(s) - 1]; ++t) {
+            for (int section = 1; section <= sections[static_cast<size_t>(s) - 1]; ++section) {
                 auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
                 MovementBuilder b(*m);
                 b.Slot(1, {.set = 1, .ns = 1, .ew = 1}).Slot(2, {.set = 2, .ns = 2, .ew = 2});
                 b.Slot(1, {.set = 2, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 2, .ew = 1});
                 m->SetForcedMitchell(c.ForcedMitchell());
                 m->BuildBoardSetGroups(4);
-                c.SetMovement(t, s, m);
+                c.SetMovement(section, s, m);
             }
     }
 
