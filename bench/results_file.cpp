@@ -8,8 +8,8 @@
 #include "platform/Interaction.h"
 #include "platform/Settings.h"
 #include "program/foundation/Registry.h"
-#include "program/mainwindow/EventModel.h"
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/EventModel.h"
+#include "program/files/ResultsFile.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "tests/support/MovementBuilder.h"
@@ -132,7 +132,7 @@ void BM_ReadResultsFile(benchmark::State& state)
         state.PauseTiming();  // the last read's event goes first
         program.host.ReplaceEvent(program.host.NewEvent());
         state.ResumeTiming();
-        if (!qm::ReadResultsBytes(bytes, QStringLiteral("big.prs"), false, program.services))
+        if (!qm::ReadResultsBytes(bytes, QStringLiteral("big.prs"), qm::ReadMode::Open, program.services))
             state.SkipWithError("the file did not read");
     }
 }

@@ -7,6 +7,7 @@
 
 #include "program/competition/CompetitorID.h"
 #include "program/competition/KeyedList.h"
+#include "program/competition/MasterPoints.h"
 #include "program/competition/Neighbours.h"
 #include "program/competition/Sections.h"
 #include "program/foundation/CompetitionView.h"
@@ -31,9 +32,9 @@ class GridCells;
 // What a competition is built with. The results container, the membership front
 // end and the main window come later in start-up and are attached when they exist.
 struct CompetitionServices {
-    Registry* registry = nullptr;           // required: the per-user settings
-    CalculatorHost* calculators = nullptr;  // the master-point calculator host, may be absent
-    TeamFactory makeTeam;                   // creates an empty team; empty: the competition's own
+    Registry* registry = nullptr;            // required: the per-user settings
+    MasterPointHost* calculators = nullptr;  // the master-point calculator host, may be absent
+    TeamFactory makeTeam;                    // creates an empty team; empty: the competition's own
 };
 
 class cCompetition final : public CompetitionView {

@@ -113,7 +113,7 @@ void cCompetitor::OutputMasterPointsP2PInfo(QString& out, int session, const QSt
             return;
     }
     QObject* calculator = nullptr;
-    if (MasterPointCalculators* calculators = results_->services().calculators)
+    if (MasterPointHost* calculators = results_->services().calculators)
         calculator = calculators->FindCalculatorFor(results_->MasterPointsLevel);
     MasterPointAwardCollection totals;
     for (const MasterPointAwardPtr& award : MasterPointAwards)

@@ -68,7 +68,7 @@ std::optional<qint16> cCompetitor::PairStratum()
     QObject* calculator = nullptr;
     int version = 0;
     try {
-        if (MasterPointCalculators* calculators = results_->services().calculators)
+        if (MasterPointHost* calculators = results_->services().calculators)
             calculator = calculators->FindCalculatorFor(results_->MasterPointsLevel);
         if (calculator)
             version = CallByName(calculator, QStringLiteral("InterfaceVersion")).toInt();

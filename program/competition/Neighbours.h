@@ -198,17 +198,6 @@ public:
 using TeamPtr = std::shared_ptr<cTeam>;
 using TeamFactory = std::function<TeamPtr()>;
 
-// The master-point calculator host.
-class CalculatorHost {
-public:
-    virtual ~CalculatorHost() = default;
-    // The installed calculator with that acronym (case ignored); when none has it,
-    // nullptr if quiet, else raises "Cannot find calculator for <acronym> Master Points".
-    virtual QObject* Find(const QString& acronym, bool quiet) = 0;
-    // True when every installed calculator was found and loaded without error.
-    virtual bool LoadedCleanly() const = 0;
-};
-
 // What the competition asks of the main window and the result-entry window.
 class MainWindowHooks {
 public:

@@ -7,6 +7,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/CompetitorID.h"
+#include "program/competition/MasterPoints.h"
 #include "program/competition/Neighbours.h"
 #include "program/competition/ResultNeighbours.h"
 
@@ -41,7 +42,7 @@ struct ResultServices {
     const Clock* clock = nullptr;  // "now" for a cleared competition's date; the system clock without one
     Membership* membership = nullptr;
     DirectorAdjustments* adjustments = nullptr;
-    MasterPointCalculators* calculators = nullptr;
+    MasterPointHost* calculators = nullptr;
     Anomalies* anomalies = nullptr;  // where imports and scoring report problems
     ResultWindowHooks* window = nullptr;
     const Trace* trace = nullptr;

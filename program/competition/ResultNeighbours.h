@@ -86,16 +86,6 @@ public:
     virtual void Restore(BinaryReader& in, int version, QStringList& warnings) = 0;
 };
 
-// The master-point calculators as the results container uses them.
-class MasterPointCalculators {
-public:
-    virtual ~MasterPointCalculators() = default;
-    // The loaded calculator serving the level, or nullptr. Its members are called by name.
-    virtual QObject* FindCalculatorFor(qint32 level) = 0;
-    // The level and colour last saved for the competition type; false when none is.
-    virtual bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) = 0;
-};
-
 // The victory-point lookup of the event: the scale set that suits the event and the
 // match picks the points.
 class VictoryPointSource {

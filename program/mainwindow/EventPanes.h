@@ -35,7 +35,7 @@ public:
     ScoringAdjustments* adjustments = nullptr;
     ScoringTeams* teams = nullptr;
     StrataFactory makeStrata;
-    MasterPointRun* masterPoints = nullptr;
+    MasterPointHost* masterPoints = nullptr;
     TrickpostFiles* trickpost = nullptr;
 
     bool ScoreUp() override;

@@ -8,7 +8,7 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/foundation/UserSettings.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
@@ -28,7 +28,7 @@ const QString kResultsFilter = QStringLiteral("Result Files (*.prs *.pairs)|All 
 
 EventModel& MainReaderHost::Event()
 {
-    return standIn ? *standIn : state_.program.Event();
+    return state_.program.Event();
 }
 
 std::unique_ptr<EventModel> MainReaderHost::NewEvent()
@@ -38,7 +38,6 @@ std::unique_ptr<EventModel> MainReaderHost::NewEvent()
 
 void MainReaderHost::ReplaceEvent(std::unique_ptr<EventModel> event)
 {
-    standIn = nullptr;
     state_.program.ReplaceEvent(std::move(event));
 }
 
@@ -113,32 +112,18 @@ ResultsFileServices MainFileCommands::Services()
 bool MainFileCommands::ReadResultsFromFile(const QString& fileName)
 {
     std::optional<Error> failure;
-    if (ReadInto(fileName, false, false, &failure))
+    if (ReadInto(fileName, ReadMode::Open, &failure))
         return true;
     if (failure)
         throw *failure;
     return false;
 }
 
-bool MainFileCommands::ReadInto(const QString& fileName, bool overwrite, bool forceMerge, std::optional<Error>* failure)
+bool MainFileCommands::ReadInto(const QString& fileName, ReadMode mode, std::optional<Error>* failure)
 {
-    std::unique_ptr<EventModel> empty;
-    if (overwrite) {
-        empty = host.NewEvent();
-        empty->competition.SetFormat(false, false, 0, 0);
-        host.standIn = empty.get();
-    }
     ResultsFileServices services = Services();
     services.failure = failure;
-    bool read = false;
-    try {
-        read = ReadResultsFile(fileName, forceMerge, services);
-    } catch (...) {
-        host.standIn = nullptr;
-        throw;
-    }
-    host.standIn = nullptr;
-    return read;
+    return ReadResultsFile(fileName, mode, services);
 }
 
 bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind)
@@ -334,7 +319,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         return;
     }
 
-    const QString report = reports->ExportP2PReport(savedFile).trimmed();
+    const QString reportFile = reports->ExportP2PReport(savedFile).trimmed();
     if (reports->ExportCancelled()) {
         tableA();
         return;
@@ -352,9 +337,9 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         subfolderMade = false;
         destination = slave;
     }
-    const QString target = JoinPath(destination, FileNameOf(report));
+    const QString target = JoinPath(destination, FileNameOf(reportFile));
 
-    if (report.isEmpty()) {
+    if (reportFile.isEmpty()) {
         reports->WriteP2PReport(target);
         if (results == Copy::Made)
             prompter.ask(QStringLiteral("Slave copy saved"),
@@ -369,7 +354,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
 
     QString reportError;
     try {
-        CopyFileAtomically(report, target);
+        CopyFileAtomically(reportFile, target);
     } catch (const Error& e) {
         reportError = e.description();
     }
@@ -558,7 +543,7 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
     state_.UpdateRecentFilesMenu();
 
     const bool merging = !*overwrite;
-    if (!ReadInto(chosen, *overwrite, false))
+    if (!ReadInto(chosen, merging ? ReadMode::Merge : ReadMode::Open))
         return false;
     state_.ResultsChangedSinceSave = merging;
     state_.ResultsChangedSinceAutosave = merging;
@@ -585,7 +570,7 @@ bool MainFileCommands::Merge()
     RememberDialogFolder(chosen, DialogFolder::Results);
     state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
     state_.UpdateRecentFilesMenu();
-    if (!ReadInto(chosen, false, true))
+    if (!ReadInto(chosen, ReadMode::Merge))
         return false;
     state_.SetFileChanged();
     return true;
@@ -609,7 +594,7 @@ bool MainFileCommands::RecoverLastAutosave()
     if (file.isEmpty() || !QFileInfo(file).isFile())
         failure = Error::Runtime(err::FileNotFound, QStringLiteral("OpenResultsFile"));
     else
-        read = ReadInto(file, !merging, false, &failure);
+        read = ReadInto(file, merging ? ReadMode::Merge : ReadMode::Open, &failure);
     if (!read) {
         if (failure)
             state_.program.app.prompter().warn(QStringLiteral("Auto recovery failure"), failure->description());

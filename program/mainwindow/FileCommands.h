@@ -8,8 +8,8 @@
 // the whole file was read.
 
 #include "program/mainwindow/MainNeighbours.h"
-#include "program/mainwindow/ResultsFile.h"
-#include "program/mainwindow/ResultsFileNeighbours.h"
+#include "program/files/ResultsFile.h"
+#include "program/files/ResultsFileNeighbours.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,18 +36,12 @@ public:
     // Shows the board-conflict window; unset: the boards are merged.
     std::function<BoardConflictAnswer(const QString&)> askBoardConflict;
 
-    // While set, the reader sees this empty event in place of the current one, so
-    // that an Open which overwrites reads into a fresh event without the current
-    // one being cleared before the read has succeeded.
-    EventModel* standIn = nullptr;
-
     EventModel& Event() override;
     std::unique_ptr<EventModel> NewEvent() override;
     void ReplaceEvent(std::unique_ptr<EventModel> event) override;
     void SetResultsFile(const QString& fileName, int version) override;
     Membership& Members() override;
     void SettleMembership(EventModel&, int, bool) override {}
-    std::optional<QString> CalculatorAcronymFor(qint32) override { return std::nullopt; }
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
     void CompetitionFormatChange() override;
     void SetMovementDependentMenus() override;
@@ -203,7 +197,7 @@ public:
 private:
     // Reads the file with the reader's own messages; with failure given, the reason a
     // read failed is put there instead and nothing is shown.
-    bool ReadInto(const QString& fileName, bool overwrite, bool forceMerge, std::optional<Error>* failure = nullptr);
+    bool ReadInto(const QString& fileName, ReadMode mode, std::optional<Error>* failure = nullptr);
     // The "Results already exist" question: nullopt on Cancel, else whether the
     // current results are to be overwritten (true) or merged into (false).
     std::optional<bool> AskOverwriteOrMerge();

@@ -387,7 +387,7 @@ void MainState::SetDefaultSaveFileName()
 {
     if (!program.HasEvent() || HasResultsFileName)
         return;
-    ResultsFileVersion = kLatestResultsFileVersion;
+    ResultsFileVersion = kResultsFileVersion;
     const QString name = program.Event().competition.Name().trimmed();
     QString file = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + Date.Text() + QStringLiteral(".prs");
     for (QChar& c : file)

@@ -6,7 +6,8 @@
 
 #include "program/competition/Neighbours.h"
 #include "program/competition/ResultNeighbours.h"
-#include "program/mainwindow/CompetitionDate.h"
+#include "program/files/ResultsFile.h"
+#include "program/foundation/CompetitionDate.h"
 #include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/mainwindow/MenuModel.h"
@@ -25,7 +26,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 
 namespace qm {
 
@@ -33,18 +33,6 @@ class CommandContext;
 class MainFileCommands;
 class ProgramContext;
 class ProgramFilesWarningView;
-
-// The four signatures a results file may begin with; a reader tells them apart
-// only because they have the same length.
-inline constexpr std::string_view kResultsFileSignatures[] = {"PairsResult", "VurodEduris", "IndivScores",
-                                                              "IndivResult"};
-static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size()
-                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[2].size()
-                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[3].size(),
-              "results-file signatures must have the same length");
-
-// The format version written for a new competition.
-inline constexpr qint16 kLatestResultsFileVersion = 38;
 
 class MainState : public MainWindowHooks,
                   public ResultWindowHooks,
@@ -93,7 +81,7 @@ public:
     // ---- The current file ----
     QString ResultsFileName;
     bool HasResultsFileName = false;
-    qint16 ResultsFileVersion = kLatestResultsFileVersion;
+    qint16 ResultsFileVersion = kResultsFileVersion;
 
     bool FirstTimerTick = false;
     qint16 SessionMenuItemsLoaded = 1;

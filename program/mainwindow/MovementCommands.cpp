@@ -5,7 +5,7 @@
 #include "platform/Interaction.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/CommandContext.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MovementDialogs.h"
 #include "program/mainwindow/SectionPrinting.h"
 #include "program/mainwindow/SetupHost.h"

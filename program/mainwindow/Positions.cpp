@@ -2,6 +2,7 @@
 
 #include "platform/Components.h"
 #include "platform/Error.h"
+#include "program/competition/MasterPoints.h"
 #include "program/competition/ResultNeighbours.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"

@@ -15,7 +15,7 @@
 
 namespace qm {
 
-class MasterPointCalculators;
+class MasterPointHost;
 
 // A competitor of a ranking list.
 struct RankedCompetitor {
@@ -121,7 +121,7 @@ public:
 class PositionsProducer {
 public:
     PositionsProducer(PositionsQueries& q, RankingColumns& columns, PositionsWindow& window,
-                      MasterPointCalculators* calculators)
+                      MasterPointHost* calculators)
         : q_(q), columns_(columns), window_(window), calculators_(calculators)
     {}
 
@@ -139,7 +139,7 @@ private:
     PositionsQueries& q_;
     RankingColumns& columns_;
     PositionsWindow& window_;
-    MasterPointCalculators* calculators_;
+    MasterPointHost* calculators_;
 };
 
 }  // namespace qm

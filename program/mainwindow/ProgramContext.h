@@ -11,7 +11,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/StandardVpScales.h"
 #include "program/foundation/Trace.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/names/Membership.h"
 

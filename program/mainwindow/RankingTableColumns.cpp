@@ -4,7 +4,7 @@
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Text.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/EventPanes.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "program/mainwindow/CommandContext.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"

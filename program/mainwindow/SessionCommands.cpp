@@ -5,7 +5,7 @@
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Text.h"
 #include "program/mainwindow/CommandContext.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"

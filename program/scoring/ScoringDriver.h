@@ -7,6 +7,7 @@
 // lists, the 70% rule's fields) is kept in the results container.
 
 #include "program/competition/Competitor.h"
+#include "program/competition/MasterPoints.h"
 
 #include <QString>
 
@@ -84,13 +85,6 @@ public:
 };
 using StrataFactory = std::function<std::shared_ptr<StrataInfo>()>;
 
-// The master-point awards of the session being scored.
-class MasterPointRun {
-public:
-    virtual ~MasterPointRun() = default;
-    virtual void CalculateMasterPoints() = 0;
-};
-
 // The Trickpost exchange files.
 class TrickpostFiles {
 public:
@@ -109,7 +103,7 @@ struct ScoringDriverServices {
     ScoringAdjustments* adjustments = nullptr;
     ScoringTeams* teams = nullptr;
     StrataFactory makeStrata;
-    MasterPointRun* masterPoints = nullptr;
+    MasterPointHost* masterPoints = nullptr;
     TrickpostFiles* trickpost = nullptr;
 };
 

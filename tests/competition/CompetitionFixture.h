@@ -6,7 +6,7 @@
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "tests/support/ExpectError.h"
-#include "tests/support/FakeCalculatorHost.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMembership.h"
 #include "tests/support/FakeMovement.h"
@@ -30,7 +30,7 @@ class CompetitionTest : public ::testing::Test {
 protected:
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    FakeCalculatorHost host;
+    FakeMasterPoints host;
     FakeResults results;
     FakeMainWindow window;
     FakeMembership membership;
@@ -38,7 +38,7 @@ protected:
 
     // Creates the competition from the settings as they stand, with the results
     // container and the main window attached (as start-up leaves them).
-    cCompetition& Make(CalculatorHost* calculators = nullptr)
+    cCompetition& Make(MasterPointHost* calculators = nullptr)
     {
         competition = std::make_unique<cCompetition>(
             CompetitionServices{&registry, calculators ? calculators : &host, FakeTeam::Factory()});

@@ -8,5 +8,4 @@ quillmark_test(test_competition_results LABEL competition
           ${CMAKE_CURRENT_LIST_DIR}/test_criteria.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_posting.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_result_fixture.h
-          ${PROJECT_SOURCE_DIR}/tests/support/FakeCalculatorHost2.h
   LIBS quillmark_competition quillmark_competition_fakes quillmark_testsupport)

@@ -2,5 +2,4 @@
 quillmark_test(test_competition_teamrecord LABEL competition
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_teamrecord.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_result_fixture.h
-          ${PROJECT_SOURCE_DIR}/tests/support/FakeCalculatorHost2.h
   LIBS quillmark_competition quillmark_competition_fakes quillmark_testsupport)

@@ -109,7 +109,7 @@ TEST_P(GoverningBodyTest, AcronymNeedsAnInstalledCalculator)
         store.setString(Hive::CurrentUser, kClubKey, name, QString::fromLatin1(t.club));
     if (t.program)
         store.setString(Hive::CurrentUser, kProgramKey, name, QString::fromLatin1(t.program));
-    FakeCalculatorHost calculators(t.installed, t.loadedCleanly);
+    FakeMasterPoints calculators(t.installed, t.loadedCleanly);
     EXPECT_EQ(Make(&calculators).GoverningBodyAcronym, QString::fromLatin1(t.expected));
     const auto stored = store.value(Hive::CurrentUser, kClubKey, name);
     if (t.clubAfter) {

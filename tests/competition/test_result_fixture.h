@@ -10,7 +10,7 @@
 #include "tests/competition/CompetitionFixture.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeBoard.h"
-#include "tests/support/FakeCalculatorHost2.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMembership.h"
 
 #include <QByteArray>
@@ -33,7 +33,7 @@ class ResultTest : public CompetitionTest {
 protected:
     FakeMembership members;
     FakeAdjustments adjustments;
-    FakeCalculatorHost2 mpHost;
+    FakeMasterPoints mpHost;
     Anomalies anomalies;
     RecordingResultWindow hooks;
     std::vector<std::shared_ptr<FakeBoard>> boards;  // every board the container made

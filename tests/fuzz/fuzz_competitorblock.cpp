@@ -13,8 +13,7 @@
 #include "program/foundation/Registry.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeBoard.h"
-#include "tests/support/FakeCalculatorHost.h"
-#include "tests/support/FakeCalculatorHost2.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMembership.h"
 #include "tests/support/FakeResults.h"
@@ -75,12 +74,12 @@ public:
 private:
     SettingsStore store_;
     Registry registry_{FolderMap::FromEnvironment(), store_};
-    FakeCalculatorHost host_;
+    FakeMasterPoints host_;
     FakeResults placeholder_;
     FakeMainWindow window_;
     FakeMembership members_;
     FakeAdjustments adjustments_;
-    FakeCalculatorHost2 mpHost_;
+    FakeMasterPoints mpHost_;
     Anomalies anomalies_;
     QuietHooks hooks_;
     std::unique_ptr<cCompetition> competition_;

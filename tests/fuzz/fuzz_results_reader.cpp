@@ -7,11 +7,12 @@
 
 #include "platform/Settings.h"
 #include "program/foundation/Registry.h"
-#include "program/mainwindow/EventModel.h"
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/EventModel.h"
+#include "program/files/ResultsFile.h"
 #include "program/scoring/Board.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/QuietReaderHost.h"
 
@@ -29,6 +30,7 @@ struct ResultsWorld {
         services.host = &host;
         services.report = &report;
         services.playRecords = &plays;
+        services.masterPoints = &masterPoints;  // a calculator for every level
     }
     ResultsWorld(const ResultsWorld&) = delete;
     ResultsWorld& operator=(const ResultsWorld&) = delete;
@@ -51,12 +53,13 @@ struct ResultsWorld {
     QuietReaderHost host{EventWith()};
     HeldReportInformation report;
     HeldPlayRecords plays;
+    FakeMasterPoints masterPoints;
     ResultsFileServices services;
 
     EventModel& Event() { return host.Event(); }
     bool Read(const QByteArray& bytes, bool merge)
     {
-        return ReadResultsBytes(bytes, QStringLiteral("fuzz.prs"), merge, services);
+        return ReadResultsBytes(bytes, QStringLiteral("fuzz.prs"), merge ? ReadMode::Merge : ReadMode::Open, services);
     }
     QByteArray Write(int v) { return WriteResultsFile(host.Event(), v, services); }
 };

@@ -3,7 +3,7 @@
 #include "MainFixture.h"
 
 #include "platform/Error.h"
-#include "program/mainwindow/CompetitionDate.h"
+#include "program/foundation/CompetitionDate.h"
 
 #include <gtest/gtest.h>
 

@@ -239,7 +239,7 @@ TEST_F(ReadIntoPanesTest, OpeningAResultsFileRefreshesTheSubscribedPanes)
 {
     TypeThreeBoards(Event());
     const QString path = t.root() + QStringLiteral("/three.prs");
-    SaveResultsFile(path, Event(), kLatestResultsFileVersion, state.Commands().Services());
+    SaveResultsFile(path, Event(), kResultsFileVersion, state.Commands().Services());
     program.NewEvent();
     panes.views.ScoreUp_Click();
     ASSERT_EQ(panes.views.boardListModel.rowCount(), 0);

@@ -5,7 +5,7 @@
 #include "MainFixture.h"
 
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/ResultsFile.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"

@@ -5,7 +5,7 @@
 
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowPlacement.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "tests/support/TestContext.h"

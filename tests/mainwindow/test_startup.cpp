@@ -7,7 +7,7 @@
 #include "platform/Error.h"
 #include "program/foundation/Paths.h"
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/ResultsFile.h"
 #include "program/names/MembershipInterface.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringDriver.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/Scripted.h"
@@ -51,17 +52,6 @@ struct FakeScoringAdjustments : ScoringAdjustments {
     {
         auto it = failures.find(index);
         return it == failures.end() ? QString() : it->second;
-    }
-};
-
-struct FakeMasterPointRun : MasterPointRun {
-    QString failure;  // raised as a user error when set
-    int calls = 0;
-    void CalculateMasterPoints() override
-    {
-        ++calls;
-        if (!failure.isEmpty())
-            throw Error::User(QStringLiteral("cMPCalc"), failure);
     }
 };
 
@@ -192,7 +182,7 @@ protected:
     ScoringEnv env;
     Anomalies anomalies;
     FakeScoringAdjustments adjustments;
-    FakeMasterPointRun masterPoints;
+    FakeMasterPoints masterPoints;
     std::shared_ptr<FakeStrata> strata = std::make_shared<FakeStrata>();
     cResult result{[this] {
         ResultServices services{&competition, &registry, ContainerBoardFactory(env)};

@@ -1,10 +1,9 @@
 #pragma once
 // A program without windows, as the results file sees it: its own event, no
-// wireless session, a club called "Hill Club", a calculator for every level, and
-// board conflicts merged. For the results file's fuzz target and benchmark.
+// wireless session, a club called "Hill Club", and board conflicts merged. For the results file's fuzz target and benchmark.
 
-#include "program/mainwindow/EventModel.h"
-#include "program/mainwindow/ResultsFileNeighbours.h"
+#include "program/files/EventModel.h"
+#include "program/files/ResultsFileNeighbours.h"
 #include "tests/support/FakeMembership.h"
 
 #include <memory>
@@ -27,7 +26,6 @@ public:
     void SetResultsFile(const QString&, int v) override { version = v; }
     Membership& Members() override { return club_; }
     void SettleMembership(EventModel&, int, bool) override {}
-    std::optional<QString> CalculatorAcronymFor(qint32) override { return QStringLiteral("EBU"); }
     BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
     void CompetitionFormatChange() override {}
     void SetMovementDependentMenus() override {}

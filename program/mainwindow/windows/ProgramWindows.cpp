@@ -13,7 +13,7 @@
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/foundation/windows/AboutWindow.h"
 #include "program/foundation/windows/YesNoYesallWindow.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"

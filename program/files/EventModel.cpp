@@ -1,4 +1,4 @@
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 
 #include "platform/Error.h"
 #include "program/foundation/Archive.h"

@@ -8,23 +8,39 @@
 
 #include "platform/Error.h"
 #include "program/foundation/Registry.h"
-#include "program/mainwindow/ResultsFileNeighbours.h"
+#include "program/files/ResultsFileNeighbours.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
 namespace qm {
 
 class Anomalies;
 class BinaryReader;
 class EventModel;
+class MasterPointHost;
 class Prompter;
 class Registry;
 
+// The format version written for a new competition, and the newest the reader knows.
 inline constexpr int kResultsFileVersion = 38;
+
+// The four signatures a results file may begin with: old pairs, pairs, individual,
+// old individual. A reader tells them apart only because they have the same length.
+inline constexpr std::string_view kResultsFileSignatures[] = {"PairsResult", "VurodEduris", "IndivScores",
+                                                              "IndivResult"};
+static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size()
+                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[2].size()
+                  && kResultsFileSignatures[0].size() == kResultsFileSignatures[3].size(),
+              "results-file signatures must have the same length");
+
+// What a read does with the current event: Open reads the file into a new event that
+// replaces it; Merge merges the file into a copy of it.
+enum class ReadMode { Open, Merge };
 
 // Held while a read, merge, save, copy or export uses the results file; autosave
 // waits while it is held.
@@ -62,6 +78,7 @@ struct ResultsFileServices {
     ReportInformationPiece* report = nullptr;  // required from version 35
     PlayRecordPiece* playRecords = nullptr;    // required: version 38 holds them, older files none
     const Anomalies* anomalies = nullptr;
+    MasterPointHost* masterPoints = nullptr;  // none: no calculator is installed
     FileBusyFlag* busy = nullptr;
     // Set: a read that fails puts its reason here and shows nothing, for a caller
     // that reports it in its own words; a read the director cancelled leaves it empty.
@@ -78,14 +95,14 @@ void SaveResultsFile(const QString& path, EventModel& event, int version, const 
 // missing, cannot be opened or is not a results file.
 int ReadResultsFileVersion(const QString& fileName);
 
-// Reads the file into the program: opened into a fresh event, or merged when the
-// current results are not empty or forceMerge is set. Messages, questions and the
-// after-read steps as the program shows them. True when the file was read; a read
-// that fails changes nothing of the current event, its date or the changed flags.
-bool ReadResultsFile(const QString& fileName, bool forceMerge, const ResultsFileServices& services);
+// Reads the file into the program as the mode says; an open never looks at the
+// current event. Messages, questions and the after-read steps as the program shows
+// them. True when the file was read; a read that fails changes nothing of the
+// current event, its date or the changed flags.
+bool ReadResultsFile(const QString& fileName, ReadMode mode, const ResultsFileServices& services);
 
 // The same over bytes already in memory (named fileName in messages).
-bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool forceMerge,
+bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode mode,
                       const ResultsFileServices& services);
 
 // Reads one section's movement record for one session and fits it into the event.

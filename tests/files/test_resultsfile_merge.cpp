@@ -1,4 +1,4 @@
-// Merging a results file into the current event: board conflicts, format
+// Merging a results file into the current event, or opening it over one: board conflicts, format
 // mismatches, movement records that cannot be used, warnings and play records.
 #include "ResultsFileFixture.h"
 
@@ -43,6 +43,26 @@ protected:
     using Lines = std::vector<std::pair<int, int>>;
 };
 
+TEST_F(MergeTest, TheModeGivenDecidesWhetherTheCurrentResultsStay)
+{
+    struct Case {
+        ReadMode mode;
+        Lines board2;
+        QString fileName;
+    };
+    for (const Case& c : {Case{ReadMode::Open, {}, PathOf(QStringLiteral("event.prs"))},
+                          Case{ReadMode::Merge, {{1, 2}}, QStringLiteral("/live.prs")}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        const QByteArray file = FileOf({{1, 3, 4, 100}});
+        Fill({{2, 1, 2, 50}});
+        host.fileName = QStringLiteral("/live.prs");
+        ASSERT_TRUE(Read(file, c.mode));
+        EXPECT_EQ(LinesOf(1), (Lines{{3, 4}}));
+        EXPECT_EQ(LinesOf(2), c.board2) << "an open replaces the current results whole";
+        EXPECT_EQ(host.fileName, c.fileName) << "only an open makes the file current";
+    }
+}
+
 TEST_F(MergeTest, BoardConflictIsAskedPerBoardUntilTheAnswerIsKept)
 {
     const QByteArray file = FileOf({{1, 3, 4, 100}, {2, 3, 4, 200}, {3, 3, 4, 300}, {4, 3, 4, 400}});
@@ -50,7 +70,7 @@ TEST_F(MergeTest, BoardConflictIsAskedPerBoardUntilTheAnswerIsKept)
     host.fileName = QStringLiteral("/live.prs");
     host.conflictAnswers = {{BoardConflictAnswer::Overwrite, false}, {BoardConflictAnswer::Overwrite, true}};
 
-    ASSERT_TRUE(Read(file));
+    ASSERT_TRUE(Read(file, ReadMode::Merge));
 
     EXPECT_EQ(host.conflictCaptions,
               (QStringList{"Scores already entered for board 1", "Scores already entered for board 2"}));
@@ -72,7 +92,7 @@ TEST_F(MergeTest, EachAnswerToABoardConflict)
         const QByteArray file = FileOf({{1, 3, 4, 100}});
         Fill({{1, 1, 2, 50}});
         host.conflictAnswers = {{c.choice, false}};
-        ASSERT_TRUE(Read(file));
+        ASSERT_TRUE(Read(file, ReadMode::Merge));
         EXPECT_EQ(LinesOf(1), c.lines);
     }
 }
@@ -83,7 +103,7 @@ TEST_F(MergeTest, ClashingLinesAreWarnedOfInOneBox)
     Fill({{1, 1, 2, 50}, {2, 1, 2, 50}});
     host.conflictAnswers = {{BoardConflictAnswer::Merge, true}};
     t.prompter.expect("File Read Warnings:", MsgAnswer::OK);
-    ASSERT_TRUE(Read(file));
+    ASSERT_TRUE(Read(file, ReadMode::Merge));
     EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
     EXPECT_EQ(LinesOf(2), (Lines{{1, 2}}));
     EXPECT_EQ(t.prompter.last().text.count("\r\n"), 1) << "one line per clash";
@@ -107,7 +127,7 @@ TEST_F(MergeTest, AnotherNumberingSchemeAnsweredNoMergesNothing)
                        "You cannot merge the filed results into the existing ones.  The current competition uses a "
                        "different method for numbering competitors across sections.",
                        MsgAnswer::OK});
-    EXPECT_FALSE(Read(file));
+    EXPECT_FALSE(Read(file, ReadMode::Merge));
     EXPECT_EQ(&Event(), live);
     EXPECT_FALSE(Event().result.Board(5, 0, 1, false));
     EXPECT_EQ(Event().competition.NumberOfSections(1), 1);
@@ -129,7 +149,7 @@ TEST_F(MergeTest, IndividualFileIsRefusedByAPairsEventWithoutAsking)
                        "You cannot merge the filed results into the existing ones.  The current competition is a "
                        "pairs competition, not an individual.",
                        MsgAnswer::OK});
-    EXPECT_FALSE(Read(file));
+    EXPECT_FALSE(Read(file, ReadMode::Merge));
     EXPECT_FALSE(Event().competition.Individual());
     EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
 }
@@ -144,7 +164,7 @@ TEST_F(MergeTest, SectionWithoutAUsableMovementIsRefused)
 
     t.prompter.expect(
         {"File Read Error", "File does not contain full movement cards for all sections/sessions.", MsgAnswer::OK});
-    EXPECT_FALSE(Read(file));
+    EXPECT_FALSE(Read(file, ReadMode::Merge));
     EXPECT_EQ(Event().competition.NumberOfSections(1), 1);
 }
 
@@ -154,7 +174,7 @@ TEST_F(MergeTest, MergedPlayRecordsKeepThoseAlreadyHeld)
     const QByteArray file = FileOf({{1, 3, 4, 100}});
     plays.records = {{1, 0, 1, 1, "held"}};
     Fill({{2, 1, 2, 50}});
-    ASSERT_TRUE(Read(file));
+    ASSERT_TRUE(Read(file, ReadMode::Merge));
     EXPECT_EQ(plays.records, (std::vector<HeldPlayRecords::Record>{{1, 0, 1, 1, "held"}, {1, 0, 2, 1, "new"}}));
     EXPECT_EQ(LinesOf(1), (Lines{{3, 4}}));
     EXPECT_EQ(LinesOf(2), (Lines{{1, 2}}));

@@ -1,4 +1,4 @@
-#include "program/mainwindow/CompetitionDate.h"
+#include "program/foundation/CompetitionDate.h"
 
 #include <QLocale>
 

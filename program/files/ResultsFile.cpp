@@ -1,4 +1,4 @@
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/ResultsFile.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -11,9 +11,9 @@
 #include "program/foundation/ScoringMethods.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
-#include "program/mainwindow/CompetitionDate.h"
-#include "program/mainwindow/EventModel.h"
-#include "program/mainwindow/MainState.h"
+#include "program/foundation/CompetitionDate.h"
+#include "program/competition/MasterPoints.h"
+#include "program/files/EventModel.h"
 #include "program/movements/Movement.h"
 
 #include <QFileInfo>
@@ -30,8 +30,6 @@ namespace {
 const QString kFrame = QStringLiteral("frmMain");
 const QString kReader = QStringLiteral("ReadResultsFromFile");
 const QString kMovementReader = QStringLiteral("ReadResults");
-
-static_assert(kResultsFileVersion == kLatestResultsFileVersion);
 
 QString Signature(std::string_view text)
 {
@@ -406,7 +404,8 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         if (level == 0) {
             c.GoverningBodyAcronym = QStringLiteral("EBU");
         } else if (!st.image) {
-            if (const std::optional<QString> acronym = s.host->CalculatorAcronymFor(level)) {
+            if (const std::optional<QString> acronym =
+                    s.masterPoints ? s.masterPoints->CalculatorAcronymFor(level) : std::nullopt) {
                 c.GoverningBodyAcronym = *acronym;
             } else if (s.prompter->ask(QStringLiteral("Unsupported Master Point Type"),
                                        QStringLiteral("The current computer does not have a suitable Master Point "
@@ -889,14 +888,13 @@ bool ReadResults(BinaryReader& in, int version, int session, int section, bool m
     return replaced;
 }
 
-bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool forceMerge, const ResultsFileServices& s)
+bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode mode, const ResultsFileServices& s)
 {
     RequireServices(s);
     if (!s.prompter)
         throw Error::Runtime(err::ObjectNotSet, kFrame);
     FileBusyFlag::Hold hold(s.busy);
-    EventModel& live = s.host->Event();
-    const bool merging = forceMerge || !live.result.IsEmpty(true);
+    const bool merging = mode == ReadMode::Merge;
 
     BinaryReader in(bytes);
     std::optional<Recognised> recognised;
@@ -914,14 +912,23 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
 
     const QDate fileDate = QFileInfo(fileName).lastModified().date();
     std::unique_ptr<EventModel> staged;
-    Stage st(*s.registry, live.result.CurrentCompType());
     try {
         staged = s.host->NewEvent();
-        // Whatever the host made, the event being read reaches nothing of the program.
-        staged->Attach(nullptr, nullptr, nullptr);
+    } catch (const Error& e) {
+        ShowReadError(s, fileName, e);
+        return false;
+    }
+    // Whatever the host made, the event being read reaches nothing of the program.
+    staged->Attach(nullptr, nullptr, nullptr);
+    // A merge starts from the current event's settings, an open from a new event's.
+    const EventModel& start = merging ? s.host->Event() : *staged;
+    const bool swissRematches = start.result.SwissAvoidRematches();
+    Stage st(*s.registry, start.result.CurrentCompType());
+    try {
         if (merging) {
             // The merge works on a copy of the current event, which stays as it is
             // until the whole file has been read.
+            EventModel& live = s.host->Event();
             BinaryReader image(WriteResultsFile(live, kResultsFileVersion, s));
             Stage copy(*s.registry, live.result.CurrentCompType());
             copy.image = true;
@@ -941,7 +948,6 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
         return false;
     }
 
-    const bool swissRematches = live.result.SwissAvoidRematches();
     s.host->ReplaceEvent(std::move(staged));
     EventModel& e = s.host->Event();
     if (st.date)
@@ -963,7 +969,7 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, bool for
     return true;
 }
 
-bool ReadResultsFile(const QString& fileName, bool forceMerge, const ResultsFileServices& s)
+bool ReadResultsFile(const QString& fileName, ReadMode mode, const ResultsFileServices& s)
 {
     RequireServices(s);
     QByteArray bytes;
@@ -973,7 +979,7 @@ bool ReadResultsFile(const QString& fileName, bool forceMerge, const ResultsFile
         Refuse(s, QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + fileName, e);
         return false;
     }
-    return ReadResultsBytes(bytes, fileName, forceMerge, s);
+    return ReadResultsBytes(bytes, fileName, mode, s);
 }
 
 // ---- The stand-ins' pieces ----

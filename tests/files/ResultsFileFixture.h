@@ -6,9 +6,9 @@
 
 #include "platform/Files.h"
 #include "platform/Numbers.h"
-#include "program/mainwindow/EventModel.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/ResultsFile.h"
+#include "program/files/ResultsFile.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/movements/Movement.h"
@@ -18,6 +18,7 @@
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/TestContext.h"
 
@@ -81,7 +82,6 @@ public:
     explicit FakeReaderHost(ProgramContext& program) : program_(program) {}
 
     FakeMembership club;  // the club name, its past names and the names stored
-    std::optional<QString> acronym = QStringLiteral("EBU");
     // The board-conflict window's answers in turn; an unexpected window fails.
     std::vector<BoardConflictAnswer> conflictAnswers;
     QStringList conflictCaptions;
@@ -106,7 +106,6 @@ public:
     {
         membership.emplace_back(clubMode, oldFile);
     }
-    std::optional<QString> CalculatorAcronymFor(qint32) override { return acronym; }
     BoardConflictAnswer AskBoardConflict(const QString& caption) override
     {
         conflictCaptions << caption;
@@ -154,6 +153,7 @@ protected:
         services.report = &report;
         services.playRecords = &plays;
         services.anomalies = &program.anomalies;
+        services.masterPoints = &masterPoints;
         services.busy = &busy;
     }
     ~ResultsFileTest() override { t.prompter.verifyDone(); }
@@ -169,9 +169,10 @@ protected:
         f.write(bytes);
         return path;
     }
-    bool Read(const QByteArray& bytes, bool merge = false, const QString& name = QStringLiteral("event.prs"))
+    bool Read(const QByteArray& bytes, ReadMode mode = ReadMode::Open,
+              const QString& name = QStringLiteral("event.prs"))
     {
-        return ReadResultsFile(WriteFile(name, bytes), merge, services);
+        return ReadResultsFile(WriteFile(name, bytes), mode, services);
     }
     QByteArray Write(int version = kResultsFileVersion) { return WriteResultsFile(Event(), version, services); }
 
@@ -300,14 +301,14 @@ protected:
         for (int s = 1; s <= static_cast<int>(sections.size()); ++s)
             c.MakeSureSectionExists(s, sections[static_cast<size_t>(s) - 1]);
         for (int s = 1; s <= static_cast<int>(sections.size()); ++s)
-            for (int t = 1; t <= sections[static_cast<size_t>(s) - 1]; ++t) {
+            for (int section = 1; section <= sections[static_cast<size_t>(s) - 1]; ++section) {
                 auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
                 MovementBuilder b(*m);
                 b.Slot(1, {.set = 1, .ns = 1, .ew = 1}).Slot(2, {.set = 2, .ns = 2, .ew = 2});
                 b.Slot(1, {.set = 2, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 2, .ew = 1});
                 m->SetForcedMitchell(c.ForcedMitchell());
                 m->BuildBoardSetGroups(4);
-                c.SetMovement(t, s, m);
+                c.SetMovement(section, s, m);
             }
     }
 
@@ -392,6 +393,7 @@ protected:
     FakeReaderHost host{program};
     HeldReportInformation report;
     HeldPlayRecords plays;
+    FakeMasterPoints masterPoints;
     FileBusyFlag busy;
     ResultsFileServices services;
 };

@@ -29,7 +29,7 @@ TEST_F(ResultsFileTest, Version0FileReadsBoardsOldCompetitorsAndFileDate)
     }
     host.club.clubName = QStringLiteral("Hill Club");  // an old file never asks about the club
 
-    ASSERT_TRUE(ReadResultsFile(path, false, services));
+    ASSERT_TRUE(ReadResultsFile(path, ReadMode::Open, services));
 
     EventModel& e = Event();
     cBoard& board = BoardOf(*e.result.Board(1, 0, 1, false));
@@ -166,7 +166,7 @@ TEST_F(ResultsFileTest, MasterPointLevelWithoutACalculator)
     // The level follows the IMP method (3) and the extremes (2).
     const auto at = file.indexOf(Bytes().i32(3).i16(2).data()) + 6;
     file.replace(at, 4, Bytes().i32(5).data());
-    host.acronym.reset();
+    masterPoints.acronym.reset();
 
     t.prompter.expect({"Unsupported Master Point Type",
                        "The current computer does not have a suitable Master Point "
@@ -180,9 +180,9 @@ TEST_F(ResultsFileTest, MasterPointLevelWithoutACalculator)
     ASSERT_TRUE(Read(file));
     EXPECT_EQ(Event().result.MasterPointsLevel, 0);
 
-    host.acronym = QStringLiteral("XYZ");
+    masterPoints.acronym = QStringLiteral("XYZ");
     t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
-    ASSERT_TRUE(Read(file, false));
+    ASSERT_TRUE(Read(file));
     EXPECT_EQ(Event().result.MasterPointsLevel, 5);
     EXPECT_EQ(Event().competition.GoverningBodyAcronym, "XYZ");
 }
@@ -232,7 +232,7 @@ TEST_F(ResultsFileTest, OnlyResultsFilesAreRead)
     EXPECT_FALSE(Read(later.data()));
 
     t.prompter.expect({"File Open Error", "Failed to open file " + PathOf("missing.prs"), MsgAnswer::OK});
-    EXPECT_FALSE(ReadResultsFile(PathOf("missing.prs"), false, services));
+    EXPECT_FALSE(ReadResultsFile(PathOf("missing.prs"), ReadMode::Open, services));
     EXPECT_EQ(host.fileVersion, -1);
 }
 
@@ -338,7 +338,7 @@ TEST_F(ResultsFileTest, PlainPairsEventWritesReadsAndWritesTheSameBytesInEveryVe
             ASSERT_TRUE(f.setFileTime(QDateTime(window.date, QTime(19, 30)), QFileDevice::FileModificationTime));
         }
         program.NewEvent();
-        ASSERT_TRUE(ReadResultsFile(path, false, services));
+        ASSERT_TRUE(ReadResultsFile(path, ReadMode::Open, services));
         EXPECT_EQ(BoardOf(*Event().result.Board(1, 0, 1, false)).ScoreLines(), 1);
         EXPECT_EQ(Write(version), first);
     }
@@ -497,7 +497,7 @@ TEST_F(ResultsFileTest, AFileWithoutPlayRecordsLeavesNoneOfThePreviousEvent)
 
     // Merged into the event, such a file keeps the records held.
     plays.records = {{1, 0, 1, 1, QStringLiteral("pn|held|")}};
-    ASSERT_TRUE(Read(v37, true));
+    ASSERT_TRUE(Read(v37, ReadMode::Merge));
     EXPECT_EQ(plays.records.size(), 1u);
 }
 
@@ -516,7 +516,7 @@ TEST_F(ResultsFileTest, EveryCutOfARichFileIsRefusedAndChangesNothing)
     for (qsizetype size = 11; size < whole.size(); ++size) {
         t.prompter.clear();
         t.prompter.expect("File Read Error", MsgAnswer::OK);
-        const bool read = ReadResultsBytes(whole.left(size), QStringLiteral("cut.prs"), false, services);
+        const bool read = ReadResultsBytes(whole.left(size), QStringLiteral("cut.prs"), ReadMode::Open, services);
         EXPECT_FALSE(read) << size;
         if (read)
             break;

@@ -115,10 +115,6 @@ public:
     // against it), then the membership check of the event's players.
     virtual void SettleMembership(EventModel& event, int clubMode, bool oldFile) = 0;
 
-    // ---- Master points ----
-    // The acronym of the calculator serving the level; nullopt when none is installed.
-    virtual std::optional<QString> CalculatorAcronymFor(qint32 level) = 0;
-
     // ---- Questions and windows ----
     // Shows the board-conflict window with the caption, modally.
     virtual BoardConflictAnswer AskBoardConflict(const QString& caption) = 0;

@@ -1,0 +1,40 @@
+#pragma once
+// The master-point calculators as the program asks them: the competition finds its
+// governing body's calculator by acronym, the results container and the ranking lists
+// the one serving a level, the results file that calculator's acronym, and the
+// scoring run has the session's awards calculated. One host serves them all; a
+// calculator found is a component whose members are called by name.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class QObject;
+
+namespace qm {
+
+struct CompType;
+
+class MasterPointHost {
+public:
+    virtual ~MasterPointHost() = default;
+
+    // The installed calculator with that acronym (case ignored); when none has it,
+    // nullptr if quiet, else raises "Cannot find calculator for <acronym> Master Points".
+    virtual QObject* Find(const QString& acronym, bool quiet) = 0;
+    // True when every installed calculator was found and loaded without error.
+    virtual bool LoadedCleanly() const = 0;
+
+    // The loaded calculator serving the level, or nullptr.
+    virtual QObject* FindCalculatorFor(qint32 level) = 0;
+    // The acronym of the calculator serving the level; nullopt when none is installed.
+    virtual std::optional<QString> CalculatorAcronymFor(qint32 level) = 0;
+    // The level and colour last saved for the competition type; false when none is.
+    virtual bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) = 0;
+
+    // The master-point awards of the session being scored.
+    virtual void CalculateMasterPoints() = 0;
+};
+
+}  // namespace qm
