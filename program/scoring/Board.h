@@ -227,7 +227,9 @@ private:
     std::array<bool, 4> PresentSides(const cScoreLine& line) const;
 
     void BuildFrequencyTable(int top, int sectionFilter);
-    void ScoreMatchPointSeat(cScoreLine& line, int seat, int top);
+    // entry is the line's place in seat 1's table once a seat has found it (-1 until
+    // then): a seat that shares seat 1's field takes its points from there.
+    void ScoreMatchPointSeat(cScoreLine& line, int seat, int top, int& entry);
     // Each seat's mirror seat (North-South's is East-West's), by seat from 1.
     std::array<qint16, 5> MirrorSeats() const;
     // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every
@@ -264,6 +266,8 @@ private:
     std::vector<ScoreLinePtr> lines_;
     std::array<cFrequencyTable, 4> tables_;
     int tableCount_ = 0;
+    // The seats whose table was taken from seat 1's, by seat from 1.
+    std::array<bool, 5> sameField_{};
     qint16 datum_ = 0;
     bool scored_ = false;
     bool published_ = false;

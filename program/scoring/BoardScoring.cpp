@@ -70,8 +70,9 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
         cScoreLine& line = *held;
         if (!line.IsInSection(sectionFilter))
             continue;
+        int entry = -1;
         for (int seat = 1; seat <= seats; ++seat) {
-            ScoreMatchPointSeat(line, seat, top);
+            ScoreMatchPointSeat(line, seat, top, entry);
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
                                     line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
                                     0, 0);
@@ -90,7 +91,7 @@ std::array<qint16, 5> cBoard::MirrorSeats() const
     return mirrors;
 }
 
-void cBoard::ScoreMatchPointSeat(cScoreLine& line, int seat, int top)
+void cBoard::ScoreMatchPointSeat(cScoreLine& line, int seat, int top, int& entry)
 {
     const qint16 code = line.Award(seat);
     line.SetResultType(seat, code);
@@ -100,9 +101,21 @@ void cBoard::ScoreMatchPointSeat(cScoreLine& line, int seat, int top)
         line.SetResultType(seat, award::kDidNotPlay);
         line.SetCompetitorScore(seat, 0);
         break;
-    case kKindBridgeScore:
-        line.SetCompetitorScore(seat, table.ScoreFor(line.NSScore()));
+    case kKindBridgeScore: {
+        // A seat with seat 1's field holds the same entries as seat 1, turned round
+        // for the other side: the line's score is looked up once.
+        const bool shared = seat == 1 || sameField_[static_cast<size_t>(seat)];
+        if (!shared || entry < 0) {
+            const int own = table.EntryIndex(line.NSScore());
+            if (!shared)
+                line.SetCompetitorScore(seat, table.PointsAt(own, false));
+            else
+                entry = seat == 1 || table.NorthOrSouth ? own : table.EntryCount() - 1 - own;
+        }
+        if (shared)
+            line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != tables_[0].NorthOrSouth));
         break;
+    }
     case kKindAssigned:
         line.SetCompetitorScore(seat, CodeToAwardedScore(*env_->competition, code));
         break;
@@ -148,7 +161,8 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
     // A seat whose every line gives it a bridge score exactly when it gives seat 1 one,
     // and no split score, has seat 1's field (turned round for East-West): it is
     // copied rather than built again.
-    std::array<bool, 5> sameField{};
+    std::array<bool, 5>& sameField = sameField_;
+    sameField.fill(false);
     for (int seat = 2; seat <= seats; ++seat)
         sameField[static_cast<size_t>(seat)] = true;
     for (const ScoreLinePtr& held : lines_) {

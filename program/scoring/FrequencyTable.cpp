@@ -101,10 +101,15 @@ void cFrequencyTable::ScoreTable(int top)
 
 double cFrequencyTable::ScoreFor(qint16 score) const
 {
+    return entries_[static_cast<size_t>(EntryIndex(score))].points;
+}
+
+int cFrequencyTable::EntryIndex(qint16 score) const
+{
     const Entry* e = Find(Oriented(score));
     if (!e)
         throw Error::User(kSource, QStringLiteral("Score not found"));
-    return e->points;
+    return static_cast<int>(e - entries_.data());
 }
 
 double cFrequencyTable::FrequencyFor(qint16 score) const

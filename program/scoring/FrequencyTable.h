@@ -42,6 +42,17 @@ public:
     void ScoreTable(int top);
     // Raises "Score not found" when the score is not in the table.
     double ScoreFor(qint16 score) const;
+    // Where the score is among the entries, from 0; raises "Score not found" like
+    // ScoreFor.
+    int EntryIndex(qint16 score) const;
+    // The points of the entry at that index, or of its mirror from the top when
+    // mirrored: the entry for the same result in a table that took this one's field
+    // turned round.
+    double PointsAt(int index, bool mirrored) const
+    {
+        const size_t i = static_cast<size_t>(index);
+        return entries_[mirrored ? entries_.size() - 1 - i : i].points;
+    }
     // 0 when the score is not in the table.
     double FrequencyFor(qint16 score) const;
     // The mean with that many results dropped at each end (one result's worth is

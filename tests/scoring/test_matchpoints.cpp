@@ -106,6 +106,18 @@ TEST(FrequencyTable, MatchPointsAgreeWithAnIndependentCount)
         ExpectNear(ew, Independent(Negated(c.scores), c.top), c.name);
         for (size_t i = 0; i < ns.size(); ++i)
             EXPECT_NEAR(ns[i] + ew[i], c.top, kTolerance) << c.name << " line " << i;
+        // East-West taking North-South's field turned round: a result's place in the
+        // North-South table, read from the top, gives its East-West points.
+        const cFrequencyTable northSouth = Table(c.scores, true, c.top);
+        cFrequencyTable eastWest;
+        eastWest.NorthOrSouth = false;
+        eastWest.TakeFieldOf(northSouth);
+        eastWest.ScoreTable(c.top);
+        for (size_t i = 0; i < c.scores.size(); ++i) {
+            const int entry = northSouth.EntryIndex(static_cast<qint16>(c.scores[i]));
+            EXPECT_EQ(northSouth.PointsAt(entry, false), ns[i]) << c.name << " line " << i;
+            EXPECT_EQ(eastWest.PointsAt(entry, true), ew[i]) << c.name << " line " << i;
+        }
     }
 }
 
