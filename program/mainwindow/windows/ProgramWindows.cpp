@@ -17,9 +17,12 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/movements/windows/MissingRoundsWindow.h"
+#include "program/movements/windows/MovementNameWindow.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+
 
 namespace qm {
 
@@ -116,6 +119,18 @@ std::vector<ProgramWindow> ProgramWindows()
          [](UiContext&, ProgramContext&, QWidget* owner) {
              auto window = std::make_unique<frmAskBPS>(owner);
              window->Initialise(true, true, 2);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmMovementName"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmMovementName>(owner);
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmMissingRounds"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmMissingRounds>(program.Event().competition, ui.prompter(), owner);
+             window->Initialise(1);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("Enter Scores"), Opens::OverOwner,
