@@ -94,6 +94,9 @@ public:
     virtual int MaxPlayerNo(int direction, bool flag) const = 0;
     virtual int MaxTableNo() const = 0;
     virtual int MaxRoundsPerTable() const = 0;
+    // The rounds at the end of the card that were not played.
+    virtual int GetMissingRounds() const = 0;
+    virtual void SetMissingRounds(int rounds) = 0;
     virtual int MinBoardsPerOpponent() const = 0;
     virtual int TablesInPlay(bool countPartTables) const = 0;
     virtual bool InvolvesCompetitor(int number, bool ew) const = 0;

@@ -169,6 +169,8 @@ public:
     bool ValidMovement() const override { return IsFullMovement() || !boardSetPlays_.isEmpty(); }
     SeatingFormat MovementFormat() const override;
     int MaxRoundsPerTable() const override;
+    int GetMissingRounds() const override { return MissingRounds; }
+    void SetMissingRounds(int rounds) override { MissingRounds = static_cast<qint16>(rounds); }
     int RoundsAtTable(int table) const override;
     bool IsTeamsThreesome(int table, bool longOnly) const;
     bool IsTeamsThreesome(int table) const override { return IsTeamsThreesome(table, false); }

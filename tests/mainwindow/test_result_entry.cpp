@@ -101,7 +101,7 @@ TEST(AskBPSWindow, TheBoxOffersTheTeamsShareAndAnEmptyBoxDisablesOK)
     EXPECT_EQ(dialog.OK->text(), "OK");
     EXPECT_TRUE(dialog.BoxFrame->isVisible());
     EXPECT_FALSE(dialog.ButtonsFrame->isVisible());
-    EXPECT_EQ(dialog.tbBps->text(), "48");  // "4.8" kept to its digits
+    EXPECT_EQ(dialog.tbBps->text(), "5");  // 4.8 offered whole, not read as 48
     EXPECT_TRUE(dialog.OK->isEnabled());
     dialog.tbBps->clear();
     EXPECT_FALSE(dialog.OK->isEnabled());
@@ -116,6 +116,22 @@ TEST(AskBPSWindow, TheBoxOffersTheTeamsShareAndAnEmptyBoxDisablesOK)
     dialog.Initialise(true, false, 0);
     EXPECT_TRUE(dialog.BoxShown());
     EXPECT_EQ(dialog.OK->text(), "OK");
+}
+
+TEST(AskBPSWindow, TheTeamsShareIsOfferedWhole)
+{
+    const struct {
+        int pairsPerTeam;
+        const char* offered;
+    } cases[] = {{5, "5"}, {7, "3"}, {2, "12"}, {3, "8"}, {16, "2"}, {48, "1"}, {100, "1"}};
+    frmAskBPS dialog;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pairsPerTeam);
+        dialog.Initialise(true, true, c.pairsPerTeam);
+        EXPECT_EQ(dialog.tbBps->text(), c.offered);
+        EXPECT_TRUE(dialog.OK->isEnabled());
+        EXPECT_EQ(dialog.SelectedBPS, QString::fromLatin1(c.offered).toInt());
+    }
 }
 
 // ---- In the main window ----

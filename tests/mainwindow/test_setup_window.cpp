@@ -1,13 +1,15 @@
 // The set-up commands from the main window's menus, with the windows they open
 // driven by keys and clicks: loading a card for one of two sections, splitting
-// into sections, the sections window from the Competition menu and the movement
-// display.
+// into sections, the sections window from the Competition menu, the movement
+// display, making a card under a name and the missing rounds.
 
 #include "SetupFixture.h"
 
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
+#include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementDisplay.h"
+#include "program/movements/windows/MovementNameWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -20,7 +22,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -182,6 +186,104 @@ TEST_F(SetupWindow, AWizardCancelledLeavesTheSectionWithoutAMovement)
     EXPECT_EQ(Competition().GetMovement(1, 1), nullptr);
 }
 
+TEST_F(SetupWindow, MakeSavesTheCardUnderTheNameTyped)
+{
+    Cards(1);
+    // Cancelled: no file is asked for.
+    t.dialogs.on<frmMovementName>("frmMovementName", [](frmMovementName& dialog) {
+        dialog.show();
+        QTest::keyClicks(dialog.mName, "Thursday");
+        QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuMoveMake");
+
+    const QString path = t.app->folders().path(Folder::Documents) + "/made.movement";
+    t.files.answer(path);
+    t.dialogs.on<frmMovementName>("frmMovementName", [](frmMovementName& dialog) {
+        dialog.show();
+        EXPECT_TRUE(dialog.mName->text().isEmpty());
+        EXPECT_FALSE(dialog.OK->isEnabled());
+        QTest::keyClicks(dialog.mName, "Tuesday pairs");
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuMoveMake");
+    EventModel& e = program.Event();
+    cMovement read(MovementContext{&e.competition, &program.registry, &window.state(), &e.env});
+    ASSERT_TRUE(QFile::exists(path));
+    read.ReadMovementFile(path, t.prompter);
+    EXPECT_EQ(read.MovementName(), "Tuesday pairs");
+    EXPECT_EQ(read.MaxRoundsPerTable(), 3);
+}
+
+TEST_F(SetupWindow, MissingRoundsFromTheMovementMenu)
+{
+    Cards(1);
+    auto* movement = dynamic_cast<cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    QString caption;
+    QStringList offered;
+    t.dialogs.on<frmMissingRounds>("frmMissingRounds", [&](frmMissingRounds& dialog) {
+        dialog.show();
+        caption = dialog.windowTitle();
+        for (int i = 0; i < dialog.nMissing->count(); ++i)
+            offered << dialog.nMissing->itemText(i);
+        dialog.nMissing->setFocus();
+        QTest::keyClick(dialog.nMissing, Qt::Key_Down);
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuMoveIncomplete");
+    EXPECT_EQ(caption, "Movement not complete");
+    EXPECT_EQ(offered, QStringList{"the last round"});
+    EXPECT_EQ(movement->MissingRounds, 1);
+
+    t.dialogs.on<frmMissingRounds>("frmMissingRounds", [](frmMissingRounds& dialog) {
+        dialog.show();
+        EXPECT_EQ(dialog.nMissing->currentText(), "the last round");
+        QTest::mouseClick(dialog.None, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuMoveIncomplete");
+    EXPECT_EQ(movement->MissingRounds, 0);
+}
+
+TEST_F(SetupWindow, MissingRoundsFromTheSectionsPopup)
+{
+    Cards(2);
+    QString entry;
+    t.dialogs.on<frmMissingRounds>("frmMissingRounds", [](frmMissingRounds& dialog) {
+        dialog.show();
+        dialog.nMissing->setFocus();
+        QTest::keyClick(dialog.nMissing, Qt::Key_Down);
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+        sections.show();
+        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
+            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuMissingRounds"))) {
+                entry = action->text();
+                EXPECT_TRUE(action->isEnabled());
+                action->trigger();
+            }
+        };
+        QTreeWidget* list = sections.SectionList;
+        const QRect row = list->visualItemRect(list->topLevelItem(1));
+        sections.ListClicked(Qt::RightButton, row.center());
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuCompSections");
+    EXPECT_EQ(entry, "Missing &Rounds in section B");
+    const auto* a = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    const auto* b = dynamic_cast<const cMovement*>(Competition().GetMovement(2, 1).get());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->MissingRounds, 1);
+    EXPECT_EQ(a->MissingRounds, 0);
+}
+
 }  // namespace
 }  // namespace qm
 
@@ -191,14 +293,12 @@ namespace {
 TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
 {
     const QStringList notLanded = window.state().Menus.CommandsNotLanded();
-    for (const char* landed :
-         {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
-          "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard"})
+    for (const char* landed : {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession",
+                               "mnuDeleteSession", "mnuGoMultiSection", "mnuViewSections", "mnuCompSections",
+                               "mnuMoveWizard", "mnuMoveMake", "mnuMoveIncomplete"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
              "mnuMoveMissing",           // the wizard issues: frmMissing
-             "mnuMoveIncomplete",        // the wizard issues: frmMissingRounds
-             "mnuMoveMake",              // the wizard issues: frmMovementName
              "mnuMoveTeamMembers",       // the wizard issues: frmTeamWizard
              "mnuMovePrint",             // Printing, part 2: frmPrintTraveller, PrintTravellers
              "mnuMovePrintTableCards",   // Printing, part 2

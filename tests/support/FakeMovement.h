@@ -58,6 +58,7 @@ public:
     int firstBox = 0;                                  // FirstBoxNo and SetFirstBoxNo
     std::vector<int> boardCalls;                       // -box for SetFirstBoxNo, board for SetFirstBoardNo, in order
     const cCompetitorMap* appliedMap = nullptr;        // the last map given to ApplyCompetitorMapping
+    int missingRounds = 0;                             // GetMissingRounds and SetMissingRounds
     int appliedMaps = 0;
 
     bool ForcedMitchell() const override { return forcedMitchell; }
@@ -79,6 +80,8 @@ public:
     int MaxPlayerNo(int direction, bool flag) const override;
     int MaxTableNo() const override;
     int MaxRoundsPerTable() const override;
+    int GetMissingRounds() const override { return missingRounds; }
+    void SetMissingRounds(int rounds) override { missingRounds = rounds; }
     int MinBoardsPerOpponent() const override;
     int TablesInPlay(bool countPartTables) const override;
     bool InvolvesCompetitor(int number, bool ew) const override;

@@ -1,8 +1,9 @@
-// The wizard's windows on the offscreen platform: the rover dialog as keys reach it,
-// the round-1 grid and its cell editor, and a Mitchell evening through the window
-// with a scripted main window.
+// The wizard's windows on the offscreen platform: the rover dialogs as keys reach
+// them, the round-1 grid and its cell editor, and a Mitchell evening through the
+// window with a scripted main window.
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/RoverDetailsWindow.h"
 #include "tests/support/MovementChecker.h"
 #include "tests/wizards/WizardFixture.h"
 
@@ -267,6 +268,137 @@ TEST_F(WizardWindowTest, RunMovementWizardReturnsTheMovementOrNone)
         return w.result();
     });
     EXPECT_EQ(RunMovementWizard(wizardHost, Context(), results, prompter, runner, nullptr, 0), nullptr);
+}
+
+class RoverDetailsTest : public WizardTest {
+protected:
+    static QStringList Items(const QListWidget& list)
+    {
+        QStringList items;
+        for (int i = 0; i < list.count(); ++i)
+            items << list.item(i)->text();
+        return items;
+    }
+    static QString Current(const QListWidget& list)
+    {
+        return list.currentItem() ? list.currentItem()->text() : QString();
+    }
+    void Howell(int tables)
+    {
+        Wizard().SelectPage(WizardPage::Howell);
+        Wizard().SetHowell(tables, 0, MovementWizardState::DefaultTotalBoards(2 * tables - 1));
+    }
+    // The dialog's answer given to the wizard, as its rover box does.
+    void GiveToWizard(const frmRoverDetails& dialog)
+    {
+        HowellValues values = Wizard().Howell();
+        values.roverTable = dialog.RoverTable;
+        values.roverNS = dialog.RoverNS;
+        values.roverStartRound = dialog.RoverStartRound;
+        Wizard().SetHowellValues(values);
+    }
+};
+
+TEST_F(RoverDetailsTest, AFourTableHowellOffersTheMovingPairsSeats)
+{
+    Howell(4);
+    frmRoverDetails dialog(Wizard());
+    dialog.Initialise();
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Rover Pair Details");
+    // Pair 8 stays at table 1: none of its seats is offered.
+    EXPECT_EQ(Items(*dialog.RoverSeat),
+              (QStringList{"Table 2NS", "Table 2EW", "Table 3NS", "Table 3EW", "Table 4NS", "Table 4EW"}));
+    EXPECT_EQ(Current(*dialog.RoverSeat), "Table 2EW");
+    EXPECT_EQ(Items(*dialog.StartRound),
+              (QStringList{"Round 1", "Round 2", "Round 3", "Round 4", "Round 5", "Round 6", "Round 7"}));
+    EXPECT_EQ(Current(*dialog.StartRound), "Round 2");
+
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog.Cancelled);
+    EXPECT_EQ(dialog.RoverTable, 2);
+    EXPECT_FALSE(dialog.RoverNS);
+    EXPECT_EQ(dialog.RoverStartRound, 2);
+
+    GiveToWizard(dialog);
+    EXPECT_EQ(Wizard().Title(), "4 table Howell with Rover");
+    ASSERT_TRUE(Wizard().OKEnabled()) << Wizard().ErrorMsg().toStdString();
+    wizardHost.fileNames << CardPath("rover.mov");
+    ASSERT_TRUE(Wizard().OK()) << Wizard().ErrorMsg().toStdString();
+    cMovement& m = *Wizard().NewMovement;
+    // Pair 9 takes the East-West seat of table 2 from round 2 on.
+    for (int round = 1; round <= 7; ++round) {
+        int ns = 0, ew = 0, south = 0, west = 0;
+        m.GetTableCardInfo(2, round, ns, ew, south, west);
+        EXPECT_EQ(ew == 9, round >= 2) << round;
+    }
+    EXPECT_EQ(CheckMovement(m, {.meetings = Meetings::AtMostOnce}), QStringList());
+
+    // A stationary pair moved opposite the rover's seat.
+    Wizard().Grid().SetCell(1, RoundOneGrid::kNS, QStringLiteral("5"));
+    Wizard().Grid().SetCell(2, RoundOneGrid::kNS, QStringLiteral("8"));
+    Wizard().GridChanged();
+    EXPECT_EQ(Wizard().ErrorMsg(), "Rover pair cannot oppose a stationary pair.");
+}
+
+TEST_F(RoverDetailsTest, KeysAndClicksChooseTheSeatAndRoundCancelKeepsNothing)
+{
+    Howell(4);
+    frmRoverDetails dialog(Wizard());
+    dialog.Initialise();
+    dialog.show();
+    dialog.RoverSeat->setFocus();
+    QTest::keyClick(dialog.RoverSeat, Qt::Key_Down);
+    const QRect third = dialog.StartRound->visualItemRect(dialog.StartRound->item(2));
+    QTest::mouseClick(dialog.StartRound->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog.Cancelled);
+    EXPECT_EQ(dialog.RoverTable, 3);
+    EXPECT_TRUE(dialog.RoverNS);
+    EXPECT_EQ(dialog.RoverStartRound, 3);
+
+    // Without a seat chosen OK does nothing.
+    dialog.Initialise();
+    dialog.show();
+    dialog.RoverSeat->clearSelection();
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+    EXPECT_TRUE(dialog.Cancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(RoverDetailsTest, ThreeTablesAndTheMitchellPageOfferFixedSeats)
+{
+    Howell(3);
+    frmRoverDetails dialog(Wizard());
+    dialog.Initialise();
+    EXPECT_EQ(Items(*dialog.RoverSeat), (QStringList{"Table 1EW", "Table 2NS", "Table 2EW", "Table 3NS", "Table 3EW"}));
+    EXPECT_EQ(Current(*dialog.RoverSeat), "Table 1EW");
+    EXPECT_EQ(dialog.StartRound->count(), 5);
+
+    Wizard().SelectPage(WizardPage::Mitchell);
+    TypeTables(QStringLiteral("3"));
+    dialog.Initialise();
+    EXPECT_EQ(Items(*dialog.RoverSeat), (QStringList{"Table 1EW", "Table 2EW", "Table 3EW"}));
+    EXPECT_EQ(Current(*dialog.RoverSeat), "Table 1EW");
+    EXPECT_EQ(dialog.StartRound->count(), Wizard().ActualMitchellRounds());
+}
+
+TEST_F(RoverDetailsTest, TheSeatOfTheFollowedPairIsChosenTheLastTableWinning)
+{
+    Howell(4);
+    // Table 3 seats NS pair 4 against EW pair 3, and no later table follows on.
+    const struct {
+        int table, ns, ew;
+    } layout[] = {{2, 1, 5}, {3, 4, 3}, {4, 6, 2}};
+    for (const auto& row : layout) {
+        Wizard().Grid().SetCell(row.table, RoundOneGrid::kNS, QString::number(row.ns));
+        Wizard().Grid().SetCell(row.table, RoundOneGrid::kEW, QString::number(row.ew));
+    }
+    frmRoverDetails dialog(Wizard());
+    dialog.Initialise();
+    EXPECT_EQ(Current(*dialog.RoverSeat), "Table 3NS");
 }
 
 }  // namespace

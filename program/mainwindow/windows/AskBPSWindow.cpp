@@ -2,6 +2,7 @@
 
 #include "program/foundation/TextFilters.h"
 #include "program/foundation/windows/LineEditBox.h"
+#include "platform/Numbers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,12 +12,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
 
 const QString kMore = QStringLiteral("More");
 const QString kOK = QStringLiteral("OK");
+
+// The box's first offer for teams: 24 boards shared by the pairs of a team, whole
+// (the box takes digits only, so 4.8 would read as 48), halves to even, at least 1.
+int TeamsBoardsPerSet(int pairsPerTeam)
+{
+    return std::max(1, static_cast<int>(RoundHalfEven(24.0 / pairsPerTeam)));
+}
 
 }  // namespace
 
@@ -73,7 +83,8 @@ void frmAskBPS::Initialise(bool showBox, bool isTeams, int pairsPerTeam)
 {
     Cancelled = true;
     busy_ = true;
-    tbBps->setText(isTeams && pairsPerTeam >= 1 ? QString::number(24.0 / pairsPerTeam, 'g', 15) : QStringLiteral("2"));
+    tbBps->setText(isTeams && pairsPerTeam >= 1 ? QString::number(TeamsBoardsPerSet(pairsPerTeam))
+                                                : QStringLiteral("2"));
     busy_ = false;
     ShowBox(showBox);
 }

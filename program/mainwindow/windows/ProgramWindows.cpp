@@ -17,9 +17,14 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/movements/windows/MissingRoundsWindow.h"
+#include "program/movements/windows/MovementNameWindow.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/RoverDetailsWindow.h"
+
+#include <QPointer>
 
 namespace qm {
 
@@ -62,6 +67,21 @@ std::unique_ptr<QWidget> MakeMovementWizard(UiContext& ui, ProgramContext& progr
         ui.dialogs, owner);
     host->setParent(window.get());
     window->SetToDefaults(0, 0);
+    return window;
+}
+
+// The Howell rover dialog over a wizard set to a four-table Howell; the wizard
+// lives as long as the dialog.
+std::unique_ptr<QWidget> MakeRoverDetails(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    std::unique_ptr<QWidget> wizardWindow = MakeMovementWizard(ui, program, owner);
+    MovementWizardState& wizard = static_cast<frmMovementWizard&>(*wizardWindow).State();
+    wizard.SelectPage(WizardPage::Howell);
+    wizard.SetHowell(4, 0, MovementWizardState::DefaultTotalBoards(7));
+    auto window = std::make_unique<frmRoverDetails>(wizard, owner);
+    window->Initialise();
+    QObject::connect(window.get(), &QObject::destroyed,
+                     [kept = QPointer<QWidget>(wizardWindow.release())] { delete kept.data(); });
     return window;
 }
 
@@ -118,6 +138,19 @@ std::vector<ProgramWindow> ProgramWindows()
              window->Initialise(true, true, 2);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
+        {QStringLiteral("frmMovementName"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmMovementName>(owner);
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmMissingRounds"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmMissingRounds>(program.Event().competition, ui.prompter(), owner);
+             window->Initialise(1);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmRoverDetails"), Opens::OverOwner, MakeRoverDetails},
         {QStringLiteral("Enter Scores"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
              return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get()), ui.prompter(),

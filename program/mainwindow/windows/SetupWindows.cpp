@@ -11,8 +11,12 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementDisplay.h"
+#include "program/movements/windows/MovementNameWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+
+#include <QLineEdit>
 
 namespace qm {
 
@@ -27,7 +31,26 @@ MainMovementDialogs::~MainMovementDialogs() = default;
 bool MainMovementDialogs::Landed(MovementDialog dialog) const
 {
     return dialog == MovementDialog::kMovementDisplay || dialog == MovementDialog::kNumberingScheme
-           || dialog == MovementDialog::kCheckMapping;
+           || dialog == MovementDialog::kCheckMapping || dialog == MovementDialog::kMovementName
+           || dialog == MovementDialog::kMissingRounds;
+}
+
+bool MainMovementDialogs::MissingRounds(int section)
+{
+    frmMissingRounds window(state_.program.Event().competition, ui_.prompter(), owner_);
+    window.Initialise(section);
+    ui_.dialogs.run(window);
+    return !window.Cancelled;
+}
+
+std::optional<QString> MainMovementDialogs::MovementName()
+{
+    frmMovementName window(owner_);
+    window.Initialise();
+    ui_.dialogs.run(window);
+    if (window.Cancelled)
+        return std::nullopt;
+    return window.mName->text();
 }
 
 void MainMovementDialogs::ShowMovementDisplay(int section)
@@ -105,7 +128,22 @@ ProgramSectionDialogs::ProgramSectionDialogs(UiContext& ui, MainState& state, QW
 
 QDialog& ProgramSectionDialogs::PrepareMovementWizard(int section, int tab)
 {
-    return wizard_.Prepare(section, tab);
+    last_ = &wizard_.Prepare(section, tab);
+    return *last_;
+}
+
+QDialog& ProgramSectionDialogs::PrepareMissingRounds(int section)
+{
+    missingRounds_ = std::make_unique<frmMissingRounds>(state_.program.Event().competition, ui_.prompter(), owner_);
+    missingRounds_->Initialise(section);
+    last_ = missingRounds_.get();
+    return *missingRounds_;
+}
+
+bool ProgramSectionDialogs::Cancelled() const
+{
+    // Only the missing rounds answer so far; the other dialogs are read otherwise.
+    return !missingRounds_ || last_ != missingRounds_.get() || missingRounds_->Cancelled;
 }
 
 MovementPtr ProgramSectionDialogs::NewMovement() const
@@ -124,6 +162,7 @@ QDialog& ProgramSectionDialogs::PrepareMovementDisplay(int section)
 {
     display_ = std::make_unique<frmMovementDisplay>(state_.program.Event().competition, ui_.prompter(), owner_);
     display_->Initialise(section);
+    last_ = display_.get();
     return *display_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The windows the set-up commands open over the main window: the movement display
-// and the numbering scheme (the other movement dialogs join as they land), the
+// The windows the set-up commands open over the main window: the movement display,
+// name and missing rounds and the numbering scheme (the other movement dialogs join
+// as they land), the
 // sections window in its three modes with the dialogs it opens, and the main
 // window's services the sections window calls back (movement files, printing).
 
@@ -16,6 +17,7 @@ class QWidget;
 namespace qm {
 
 class MainState;
+class frmMissingRounds;
 class frmMovementDisplay;
 class frmMovementWizard;
 class frmSections;
@@ -28,9 +30,9 @@ public:
 
     bool Landed(MovementDialog dialog) const override;
     void ShowBoardSetSizes(cMovement&) override {}
-    bool MissingRounds(int) override { return false; }
+    bool MissingRounds(int section) override;
     bool MissingCompetitors() override { return false; }
-    std::optional<QString> MovementName() override { return std::nullopt; }
+    std::optional<QString> MovementName() override;
     std::optional<int> MatchLength(int) override { return std::nullopt; }
     void ShowMovementDisplay(int section) override;
     void SeedFromRanking(cMovement&) override {}
@@ -69,7 +71,8 @@ private:
     std::unique_ptr<frmMovementWizard> window_;
 };
 
-// The dialogs the sections window opens: the movement display and the wizard so far.
+// The dialogs the sections window opens: the movement display, the missing rounds
+// and the wizard so far.
 class ProgramSectionDialogs : public SectionDialogs {
 public:
     ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner);
@@ -77,16 +80,17 @@ public:
 
     bool Landed(SectionDialog dialog) const override
     {
-        return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard;
+        return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard
+               || dialog == SectionDialog::MissingRounds;
     }
     QDialog& PrepareBoardChoice(MovementView&, int, int) override { return NotLanded(); }
     QDialog& PrepareMovementDisplay(int section) override;
     QDialog& PrepareMissingPlayers() override { return NotLanded(); }
-    QDialog& PrepareMissingRounds(int) override { return NotLanded(); }
+    QDialog& PrepareMissingRounds(int section) override;
     QDialog& PrepareMovementWizard(int section, int tab) override;
     QDialog& PrepareSeatAssignments(int, int) override { return NotLanded(); }
 
-    bool Cancelled() const override { return true; }
+    bool Cancelled() const override;
     int FirstBoard() const override { return 1; }
     int boxNo() const override { return 0; }
     MovementPtr NewMovement() const override;
@@ -100,6 +104,8 @@ private:
     MainState& state_;
     QWidget* owner_;
     std::unique_ptr<frmMovementDisplay> display_;
+    std::unique_ptr<frmMissingRounds> missingRounds_;
+    QDialog* last_ = nullptr;  // the dialog last prepared
     MainMovementWizard wizard_;
 };
 
