@@ -1,9 +1,18 @@
 #pragma once
+// A Swiss pairs card of two tables from a box of 24 boards, with the keys given.
+inline QByteArray SwissCard(const char* keys = "")
+{
+    // A format line ending in ";" would go on in the next line.
+    const QByteArray format = *keys ? QByteArray(" 2 ;24;;") + keys : QByteArray(" 2 ;24");
+    return "Swiss Pairs Movement\r\nSwiss\r\n\r\nExtended Vn 6\r\n" + format + "\r\n1,1,2\r\n1,3,4\r\n";
+}
+
 // The main window's state over a started event, with three-table Mitchell cards to
 // give its sections and sessions.
 
 #include "MainFixture.h"
 
+#include "platform/Files.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
@@ -74,6 +83,24 @@ protected:
     }
 
     const MenuItem& Item(const char* name) const { return state.Menus.Item(QString::fromLatin1(name)); }
+
+    // Writes a card file and queues its name for the next file dialog.
+    QString CardFile(const QByteArray& bytes, const QString& name = QStringLiteral("card.movement"))
+    {
+        const QString path = Path(Folder::Documents) + QStringLiteral("/") + name;
+        WriteFileAtomically(path, bytes);
+        t.files.answer(path);
+        return path;
+    }
+
+    // Chooses a menu item as the director does: it must be shown enabled.
+    void Run(const char* name)
+    {
+        const MenuCommand* command = state.Menus.commands.Find(QString::fromLatin1(name));
+        ASSERT_NE(command, nullptr) << name;
+        ASSERT_TRUE(state.Menus.ShownEnabled(Item(name))) << name;
+        command->run();
+    }
 };
 
 // The same with scripted set-up windows and dialogs in place.

@@ -35,15 +35,6 @@ protected:
         t.files.answer(path);
         return path;
     }
-
-    // Writes a card file and queues its name for the next file dialog.
-    QString CardFile(const QByteArray& bytes, const QString& name = QStringLiteral("card.movement"))
-    {
-        const QString path = Path(Folder::Documents) + QStringLiteral("/") + name;
-        WriteFileAtomically(path, bytes);
-        t.files.answer(path);
-        return path;
-    }
 };
 
 TEST_F(MovementMenu, OneSectionTakesTheCardWithoutAChooser)
@@ -59,14 +50,71 @@ TEST_F(MovementMenu, OneSectionTakesTheCardWithoutAChooser)
     EXPECT_TRUE(Item("mnuMoveWho").enabled);
     EXPECT_EQ(rescores, 1);
     EXPECT_EQ(std::dynamic_pointer_cast<cMovement>(Event().competition.GetMovement(1, 1))->TotalBoards(), 24);
-
-    // A card without a total is given 26 boards in the first session, which its three
-    // equal sets take as 8 each.
-    CardFile(MitchellCard(false));
-    const auto untotalled = Commands().PromptForNewMovement();
-    ASSERT_NE(untotalled, nullptr);
-    EXPECT_EQ(untotalled->TotalBoards(), 24);
 }
+
+// A pairs card of one round, table t playing set t: as many sets as tables.
+QByteArray OneRoundCard(int tables)
+{
+    QByteArray card =
+        QByteArray("Pairs Movement\r\nOne round\r\n\r\nExtended Vn 6\r\n ") + QByteArray::number(tables) + " \r\n";
+    for (int t = 1; t <= tables; ++t)
+        card += QByteArray::number(t) + "," + QByteArray::number(t) + "," + QByteArray::number(tables + t) + "\r\n";
+    return card;
+}
+
+struct UntotalledCase {
+    const char* name;
+    // The card of the first session; none: the card below is loaded in the first.
+    QByteArray previous;
+    QByteArray card;
+    int total;
+};
+
+class UntotalledCards : public MovementMenu, public testing::WithParamInterface<UntotalledCase> {};
+
+// A card that does not give its total takes 26 boards in the first session (6 in
+// Swiss pairs), and in a later session the count it allows nearest to the previous
+// session's total, ties to the larger.
+TEST_P(UntotalledCards, TakeTheSessionsDefaultTotal)
+{
+    const UntotalledCase& c = GetParam();
+    int session = 1;
+    if (!c.previous.isEmpty()) {
+        CardFile(c.previous, QStringLiteral("previous.movement"));
+        Run("mnuMoveLoad");
+        const auto* previous = dynamic_cast<const cMovement*>(Event().competition.GetMovement(1, 1).get());
+        ASSERT_NE(previous, nullptr);
+        ASSERT_EQ(previous->TotalBoards(), 24);
+        // The second session starts with a copy of the first's movement.
+        Event().competition.MakeSureSectionExists(2, 1);
+        Event().competition.SetMovement(1, 2, previous->Clone());
+        Event().result.SetCurrentSession(2);
+        Settle();
+        session = 2;
+    }
+    CardFile(c.card);
+    Run("mnuMoveLoad");
+    const auto* loaded = dynamic_cast<const cMovement*>(Event().competition.GetMovement(1, session).get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->TotalBoards(), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, UntotalledCards,
+                         testing::Values(UntotalledCase{"FirstSessionTwoSets", {}, OneRoundCard(2), 26},
+                                         // Three equal sets take 26 as 8 each.
+                                         UntotalledCase{"FirstSessionThreeSets", {}, MitchellCard(false), 24},
+                                         UntotalledCase{"FirstSessionSwiss", {}, SwissCard(), 6},
+                                         // Counts 9, 18, 27, 36: 27 is nearer to 24 than 18.
+                                         UntotalledCase{"NineSetsAfter24", MitchellCard(true), OneRoundCard(9), 27},
+                                         // Counts 5, 10, 15, 20, 25: 25 is nearer.
+                                         UntotalledCase{"FiveSetsAfter24", MitchellCard(true), OneRoundCard(5), 25},
+                                         // Counts 16, 32: as near as each other, the larger.
+                                         UntotalledCase{"SixteenSetsAfter24", MitchellCard(true), OneRoundCard(16), 32},
+                                         // Counts 8, 16, 24: 24 is kept.
+                                         UntotalledCase{"EightSetsAfter24", MitchellCard(true), OneRoundCard(8), 24}),
+                         [](const testing::TestParamInfo<UntotalledCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MovementMenu, SeveralSectionsAskWhichTakeTheCard)
 {

@@ -21,6 +21,38 @@ protected:
         EventScoring scoring(program);
         scoring.ScoreUp();
     }
+    // A Swiss pairs event of 8 boards a match from a box of 24 boards.
+    void SwissEvent()
+    {
+        CardFile(SwissCard("Tot=8"));
+        Run("mnuMoveLoad");
+        Settle();
+        ASSERT_TRUE(Event().competition.IsSwissPairs());
+    }
+    int FirstBoard(int session)
+    {
+        const auto* movement = dynamic_cast<const cMovement*>(Event().competition.GetMovement(1, session).get());
+        return movement ? movement->FirstBoardNo() : 0;
+    }
+    // The first board of the current session played at both tables, and scored.
+    void PlayFirstBoard()
+    {
+        const int session = Event().result.CurrentSession();
+        const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
+        cBoard& b = BoardOf(*Event().result.Board(FirstBoard(session), 0, session, true));
+        ASSERT_EQ(b.AddScore(1, 2, 420, "4S= N", played, false, 0, 0, 1, "SA"), boardcode::kStored);
+        ASSERT_EQ(b.AddScore(3, 4, -50, "4S-1 N", played, false, 0, 0, 1, "SA"), boardcode::kStored);
+        Score();
+    }
+    // Adds a session by the menu item, answering Yes to the unfinished match and
+    // confirming the review.
+    void AddSwissSession(const char* item)
+    {
+        sections->reviews = {cIntegerList{}};
+        t.prompter.expect("Previous Session(s) not Finished",
+                          "There are still scores missing for the previous session.", MsgAnswer::Yes);
+        Run(item);
+    }
     int BoardsOf(int session) const
     {
         int n = 0;
@@ -127,6 +159,45 @@ INSTANTIATE_TEST_SUITE_P(EightARound, SwissFirstBoards,
                          testing::Values(FirstBoardCase{1, 8, 24, 9}, FirstBoardCase{9, 8, 24, 17},
                                          FirstBoardCase{17, 8, 24, 1}, FirstBoardCase{1, 8, 20, 9},
                                          FirstBoardCase{9, 8, 20, 1}));
+
+TEST_F(Sessions, SwissPairsSessionsMoveThroughTheBoxAndBackToOne)
+{
+    SwissEvent();
+    std::vector<int> firsts{FirstBoard(1)};
+    for (int session = 1; session <= 3; ++session) {
+        PlayFirstBoard();
+        AddSwissSession("mnuNewSession");
+        ASSERT_EQ(Event().competition.NumberOfSessions(), session + 1);
+        ASSERT_EQ(Event().result.CurrentSession(), session + 1);
+        firsts.push_back(FirstBoard(session + 1));
+    }
+    EXPECT_EQ(firsts, (std::vector<int>{1, 9, 17, 1}));
+    EXPECT_EQ(dialogs->seeded, 3);
+}
+
+TEST_F(Sessions, ADifferentMatchLengthIsTakenAfterTheBoardsMoveOn)
+{
+    SwissEvent();
+    PlayFirstBoard();
+    // Cancelled: no session.
+    dialogs->matchLengths = {std::nullopt};
+    Run("mnuNewSessionLength");
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 1);
+
+    dialogs->matchLengths = {12};
+    AddSwissSession("mnuNewSessionLength");
+    ASSERT_EQ(Event().competition.NumberOfSessions(), 2);
+    EXPECT_EQ(dialogs->matchLengthStarts, (std::vector<int>{8, 8}));
+    const auto* second = dynamic_cast<const cMovement*>(Event().competition.GetMovement(1, 2).get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->FirstBoardNo(), 9);
+    EXPECT_EQ(second->TotalBoards(), 12);
+    // The next session keeps the 12 boards, which from board 21 would run past the box.
+    PlayFirstBoard();
+    AddSwissSession("mnuNewSession");
+    EXPECT_EQ(FirstBoard(3), 1);
+    EXPECT_EQ(dynamic_cast<const cMovement&>(*Event().competition.GetMovement(1, 3)).TotalBoards(), 12);
+}
 
 struct DrawCase {
     const char* name;
