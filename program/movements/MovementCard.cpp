@@ -241,8 +241,11 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
     // Whether the competition can take the card is decided now; its format is
     // changed only once the whole card has been read.
     std::optional<FormatChange> formatChange;
-    if (!teams)
+    if (!teams) {
+        // The check asks whether this card is a Swiss pairs one.
+        swissFlags_ = kind == CardKind::SwissPairs ? 1 : 0;
         formatChange = PlanFormatChange(individual, 0);
+    }
 
     name_ = source.Next();
     if (name_.isEmpty())

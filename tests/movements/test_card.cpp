@@ -416,6 +416,32 @@ TEST_F(MovementCardTest, SavingRefusesWhatTheCardCannotCarry)
     EXPECT_EQ(ReadWholeFile(path), "old");
 }
 
+// Once an event has two sessions its format is settled: a Swiss pairs event takes
+// Swiss cards and refuses others, a pairs event the other way round.
+TEST_F(MovementCardTest, AnEventOfSeveralSessionsTakesOnlyCardsOfItsOwnKind)
+{
+    const QByteArray swiss = "Swiss Pairs Movement\r\nS\r\n\r\nExtended Vn 6\r\n 2 ;24;;Tot=6\r\n1,1,2\r\n1,3,4\r\n";
+    const QByteArray pairs = PairsCard(" 2 ;;Tot=24\r\n1,1,3\r\n2,2,4\r\n");
+    const QString reason = QStringLiteral(
+        "It is not possible to change the competition format or competitor numbering method of a multi-session "
+        "competition.");
+    for (const bool swissEvent : {true, false}) {
+        SCOPED_TRACE(swissEvent ? "Swiss pairs event" : "pairs event");
+        ASSERT_TRUE(Read(swissEvent ? swiss : pairs));
+        competition.SetMovement(1, 1, movement->Clone());
+        competition.MakeSureSectionExists(2, 1);
+        ASSERT_EQ(competition.IsSwissPairs(), swissEvent);
+        EXPECT_TRUE(Read(swissEvent ? swiss : pairs));
+        EXPECT_TRUE(Refused(swissEvent ? pairs : swiss,
+                            (swissEvent ? QStringLiteral("The selected movement card is not for a Swiss Pairs "
+                                                         "competition.  ")
+                                        : QStringLiteral("The selected movement card is for a Swiss Pairs "
+                                                         "competition.  "))
+                                + reason));
+        competition.DeleteLastSession();
+    }
+}
+
 TEST_F(MovementCardTest, SwissCardWithMovingPairsAsksBeforeUse)
 {
     const QByteArray card =
