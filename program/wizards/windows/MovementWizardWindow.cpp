@@ -1,5 +1,6 @@
 #include "program/wizards/windows/MovementWizardWindow.h"
 
+#include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
@@ -61,14 +62,14 @@ const QColor kUnacceptable(255, 192, 192);
 frmMovementWizard::frmMovementWizard(MovementWizardHost& host, const MovementContext& context,
                                      const ResultsView& result, Prompter& prompter, DialogRunner& runner,
                                      QWidget* parent)
-    : QDialog(parent), state_(std::make_unique<MovementWizardState>(host, context, result, prompter)), runner_(runner),
-      settle_(new QTimer(this))
+    : QDialog(parent), state_(std::make_unique<MovementWizardState>(host, context, result, prompter)),
+      prompter_(prompter), runner_(runner), settle_(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMovementWizard"));
     state_->CoalesceUpdates(true);
     settle_->setSingleShot(true);
     settle_->setInterval(0);
-    connect(settle_, &QTimer::timeout, this, [this] { Settle(); });
+    connect(settle_, &QTimer::timeout, this, [this] { Guarded([this] { Settle(); }); });
     BuildFrame();
     ConnectMitchellPage();
     ShowState();
@@ -117,13 +118,14 @@ void frmMovementWizard::BuildFrame()
     layout->addLayout(title);
     layout->addLayout(buttons);
 
-    connect(BasicType, &QTabWidget::currentChanged, this, [this](int index) { PageChosen(index); });
+    connect(BasicType, &QTabWidget::currentChanged, this,
+            [this](int index) { Guarded([this, index] { PageChosen(index); }); });
     connect(MovTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!busy_)
-            state_->TitleTyped(text);
+            Guarded([this, &text] { state_->TitleTyped(text); });
     });
     MovTitle->installEventFilter(this);
-    connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
+    connect(OK, &QPushButton::clicked, this, [this] { Guarded([this] { OKClicked(); }); });
     connect(Cancel, &QPushButton::clicked, this, [this] {
         state_->Cancel();
         reject();
@@ -224,13 +226,13 @@ QWidget* frmMovementWizard::BuildHowellPage()
 
     connect(BoardInitData, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (!busy_)
-            OpenCellEditor(row + 1, column);
+            Guarded([this, row, column] { OpenCellEditor(row + 1, column); });
     });
     connect(BoardInitData, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (!busy_)
-            OpenCellEditor(row + 1, column);
+            Guarded([this, row, column] { OpenCellEditor(row + 1, column); });
     });
-    connect(InputBox, &QLineEdit::textChanged, this, [this] { CellEditorChanged(); });
+    connect(InputBox, &QLineEdit::textChanged, this, [this] { Guarded([this] { CellEditorChanged(); }); });
     return HowellSettings;
 }
 
@@ -260,7 +262,7 @@ void frmMovementWizard::ConnectMitchellPage()
     });
     connect(MitchellRover, &QCheckBox::clicked, this, [this](bool ticked) {
         if (!busy_)
-            RoverClicked(ticked);
+            Guarded([this, ticked] { RoverClicked(ticked); });
     });
 }
 
@@ -270,9 +272,15 @@ void frmMovementWizard::Forward(F&& change)
     if (busy_)
         return;
     busy_ = true;
-    change();
+    Guarded(std::forward<F>(change));
     busy_ = false;
     ShowState();
+}
+
+template <class F>
+void frmMovementWizard::Guarded(F&& command)
+{
+    RunGuarded(prompter_, windowTitle(), std::forward<F>(command));
 }
 
 void frmMovementWizard::SetToDefaults(int section, int tab)

@@ -84,6 +84,10 @@ private:
     // Runs a change of the director's, then shows the state and schedules the check.
     template <class F>
     void Forward(F&& change);
+    // Runs a command of the window's so that a failure is shown, never thrown out of
+    // the slot.
+    template <class F>
+    void Guarded(F&& command);
     void ShowFrame();
     void ShowMitchellPage();
     void ShowGrid();
@@ -98,6 +102,7 @@ private:
     bool CellEditorKey(int key);
 
     std::unique_ptr<MovementWizardState> state_;
+    Prompter& prompter_;
     DialogRunner& runner_;
     std::unique_ptr<frmMitchellRoverMovement> rover_;
     QTimer* settle_;
