@@ -1,18 +1,30 @@
-# quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...>)
+# quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...> [STDLIB_CHECKS])
 # Builds one GoogleTest executable and registers it with CTest as one test under the
 # area's label, so `ctest -L hands` runs one area. All of a program's cases run in one
 # process; the test main gives every case its own QUILLMARK_HOME, runtime folder and
 # environment, so nothing carries over from one case to the next. To run one case:
 #   build/test/bin/test_hands --gtest_filter='PbnFiles.*'
 function(quillmark_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "STDLIB_CHECKS" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "quillmark_test(${name}) needs a LABEL")
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillmark_testmain GTest::gtest GTest::gmock)
+  # Test sources declare no Qt meta-objects (the fakes that do live in libraries of
+  # tests/support), so moc has nothing to scan in them.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  if(T_STDLIB_CHECKS)
+    quillmark_stdlib_checks(${name})
+  endif()
   if(QUILLMARK_PCH)
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledTest.h)
+    if(T_STDLIB_CHECKS AND QUILLMARK_SANITIZE)
+      # The shared header was parsed without the standard library's checks.
+      target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledTest.h)
+    else()
+      # Every other test program shares the one precompiled header of tests/support.
+      target_precompile_headers(${name} REUSE_FROM quillmark_test_pch)
+    endif()
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen)

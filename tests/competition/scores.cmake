@@ -7,5 +7,5 @@ quillmark_test(test_competition_scores LABEL competition
           ${CMAKE_CURRENT_LIST_DIR}/test_result_queries.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_scores_fixture.h
           ${CMAKE_CURRENT_LIST_DIR}/test_result_fixture.h
-  LIBS quillmark_competition quillmark_competition_fakes quillmark_scoring quillmark_testsupport)
-quillmark_stdlib_checks(test_competition_scores)
+  LIBS quillmark_competition quillmark_competition_fakes quillmark_scoring quillmark_testsupport
+  STDLIB_CHECKS)
