@@ -274,6 +274,7 @@ EnterResultsWindow& MainWindow::ShowResultEntry()
             calculator_->SetTextboxFromDialog(editor, board, owner);
         };
         entry_ = std::make_unique<EnterResultsWindow>(services, ui_.prompter(), calculator, this);
+        entry_->SetDialogRunner(&ui_.dialogs);
         entryEvent_ = event.scoreText;
     }
     entry_->controller().Initialise(0);
