@@ -204,6 +204,8 @@ private:
     const MovementView* MovementOf(int section) const;
     // The current row's record when it is a stored line; null otherwise.
     cResultEntryData* StoredLine(int row);
+    // The current row's stored line and the board it is on; null when there is none.
+    cBoard* CurrentStoredLine(const cResultEntryData*& record);
     // A line being typed keeps what its cells show when the record is shown again.
     void TakeTypedCells(int row);
     void SwapLine(bool keepScoreColumn);

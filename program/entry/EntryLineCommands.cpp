@@ -42,6 +42,12 @@ cResultEntryData* EntryController::StoredLine(int row)
     return record.LineType() == kStoredLine ? &record : nullptr;
 }
 
+cBoard* EntryController::CurrentStoredLine(const cResultEntryData*& record)
+{
+    record = StoredLine(CurrentRow);
+    return record ? s_.env->results->Board(CurrentBoard, record->boxNo(), SessionValue, false) : nullptr;
+}
+
 bool EntryController::Ask(const QString& title, const QString& text)
 {
     return s_.prompter && s_.prompter->ask(title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
@@ -70,10 +76,8 @@ EntryLineMenu EntryController::ShowLineMenu(int row)
 
 void EntryController::mnuDeleteScore_Click()
 {
-    const cResultEntryData* record = StoredLine(CurrentRow);
-    if (!record)
-        return;
-    cBoard* board = s_.env->results->Board(CurrentBoard, record->boxNo(), SessionValue, false);
+    const cResultEntryData* record = nullptr;
+    cBoard* board = CurrentStoredLine(record);
     if (!board)
         return;
     const int line = record->ScoreLineNo;
@@ -290,10 +294,8 @@ bool EntryController::ChangeBoxOfLine(int row, int box)
 
 void EntryController::MoveLine(bool up)
 {
-    const cResultEntryData* record = StoredLine(CurrentRow);
-    if (!record)
-        return;
-    cBoard* board = s_.env->results->Board(CurrentBoard, record->boxNo(), SessionValue, false);
+    const cResultEntryData* record = nullptr;
+    cBoard* board = CurrentStoredLine(record);
     if (!board)
         return;
     // The board's own flag runs the other way: true moves the line towards the end.

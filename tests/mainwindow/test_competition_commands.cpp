@@ -380,6 +380,14 @@ TEST_F(CompetitionCommandsTest, ACommandWaitsUntilItsWindowHasLanded)
     EXPECT_TRUE(state.HandicapsButtonEnabled);
 }
 
+TEST_F(CompetitionCommandsTest, TheBoardMenusSortTickFollowsTheLineOrder)
+{
+    Event().result.SetSortOrder(1);
+    EXPECT_FALSE(Item("mnuBoardSortByPair").checked);
+    Event().result.ToggleSortOrder(false);  // as the entry window's sort items do
+    EXPECT_TRUE(Item("mnuBoardSortByPair").checked);
+}
+
 TEST_F(CompetitionCommandsTest, BothAdjustmentsItemsShowTheAdjustments)
 {
     Run("mnuToolsAdjustments");
