@@ -857,11 +857,13 @@ bool EntryController::CheckAndStoreLine(int row)
         if (s_.result->Scoring() == ScoringMethod::kAggregate) {
             codes = AverageAwardCodes(line.ns.has_value(), line.ew.has_value(), line.south.has_value(),
                                       line.west.has_value(), individual);
-        } else if (!s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, codes)) {
-            return false;
+            code = s_.store->AddScoreInformingWirelessSystem(*board, ns, ew, status, description, codes, south, west,
+                                                             kLeadNoChange);
+        } else {
+            code = StoreAward(*board, description, ns, ew, south, west);
+            if (code < 0)
+                return false;
         }
-        code = s_.store->AddScoreInformingWirelessSystem(*board, ns, ew, status, description, codes, south, west,
-                                                         kLeadNoChange);
     } else if (status != 3 && board) {
         QString lead = kLeadNoChange;
         if (columns.LeadCol >= 1) {
@@ -887,6 +889,31 @@ bool EntryController::CheckAndStoreLine(int row)
     if (message.text.isEmpty())
         return true;
     return refuse(message.column, message.text);
+}
+
+qint32 EntryController::StoreAward(cBoard& board, const QString& description, int ns, int ew, int south, int west)
+{
+    const ScoreLinePtr line = board.FindScoreObject(ns, ew, south, west);
+    std::array<qint16, 4> codes{};
+    if (!s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, *line, codes))
+        return -1;
+    const qint32 code = s_.store->AddScoreInformingWirelessSystem(board, ns, ew, kAward, description, codes, south,
+                                                                  west, kLeadNoChange);
+    if (code != boardcode::kStored || !line->IsNew)
+        return code;
+    // The weighted scores of a new line were edited on the line the dialog was given:
+    // the stored line takes them.
+    const ScoreLinePtr stored = board.FindScoreObject(ns, ew, south, west);
+    if (stored == line || stored->IsNew)
+        return code;
+    for (int seat = 1; seat <= 4; ++seat) {
+        const qint16 award = codes[static_cast<size_t>(seat - 1)];
+        if (award != cScoreLine::WeightedScoreIndexToPPV(seat))
+            continue;
+        const cWeightedScores& edited = line->GetOrCreateWeightedScoresForAward(award, board.boardNo);
+        stored->GetOrCreateWeightedScoresForAward(award, board.boardNo).CopyFrom(edited);
+    }
+    return code;
 }
 
 // ---- Keys and controls ----

@@ -19,9 +19,11 @@
 namespace qm {
 
 class Beeper;
+class Prompter;
 class EventNotifier;
 class Registry;
 class ScoreTextParser;
+class cBoard;
 class cCompetition;
 class cResult;
 struct ScoringEnv;
@@ -56,6 +58,20 @@ struct EntryServices {
     AwardsDialog* awards = nullptr;             // none: awards are cancelled
     EntryLineStore* store = nullptr;            // none: straight on the board
     EntryMovementQueries* movements = nullptr;  // none: from the table cards
+    Prompter* prompter = nullptr;               // the line commands' questions; none: every question says No
+    BoxChooser* boxes = nullptr;                // none: the box question is cancelled
+};
+
+// The pop-up menu of the result list as a right click leaves it: "Floater" over a
+// line, "FloaterNoHit" over the heading row.
+struct EntryLineMenu {
+    bool onLine = false;
+    bool sortedByPair = false;  // the sort items are ticked
+    bool deleteEnabled = false;
+    bool swapEnabled = false;
+    bool moveShown = false;  // "Move &Up", "Move D&own" and their separator
+    bool moveUpEnabled = false;
+    bool moveDownEnabled = false;
 };
 
 class EntryController {
@@ -142,6 +158,33 @@ public:
     int CommitCell(bool force);
     void ShowLine(int row, bool remember);
 
+    // ---- The pop-up menu and its line commands ----
+    // The list's current row, which the line commands act on.
+    int CurrentRow = 0;
+    // A right click on a row (0: the heading row): the menu to show. Over a line the
+    // editor closes and the row becomes current.
+    EntryLineMenu ShowLineMenu(int row);
+    // "&Delete": asks, then deletes the current row's stored result.
+    void mnuDeleteScore_Click();
+    // "&Negate Score (clears contract details)".
+    void mnuNegate_Click();
+    // "S&wap ns/ew (keeping score in same column)".
+    void mnuSwap_Click() { SwapLine(true); }
+    // "Swap ns/ew and &move score (clears contract details)".
+    void mnuSwapAndMove_Click() { SwapLine(false); }
+    // "Force different &Box": asks for the box, then moves the line (and, when
+    // asked, every later stored line).
+    void mnuChangeBox_Click();
+    // The question "Force different &Box" asks for a line.
+    BoxChoiceRequest BoxRequestFor(const cResultEntryData& record) const;
+    // Moves a stored line to another box of the board; false when it could not be
+    // stored there, and it is then back on its old box.
+    bool ChangeBoxOfLine(int row, int box);
+    void mnuMoveUp_Click() { MoveLine(true); }
+    void mnuMoveDown_Click() { MoveLine(false); }
+    // Both sort items: order of play and order by NS pair change places.
+    void mnuSorted_Click();
+
     // ---- Lines ----
     bool CheckAndStoreLine(int row);
     bool LineHasCompetitors(int row) const;
@@ -159,6 +202,18 @@ private:
     void CommitKey(bool space);
     int CountLines(int board, int box) const;
     const MovementView* MovementOf(int section) const;
+    // The current row's record when it is a stored line; null otherwise.
+    cResultEntryData* StoredLine(int row);
+    // The current row's stored line and the board it is on; null when there is none.
+    cBoard* CurrentStoredLine(const cResultEntryData*& record);
+    // A line being typed keeps what its cells show when the record is shown again.
+    void TakeTypedCells(int row);
+    void SwapLine(bool keepScoreColumn);
+    void MoveLine(bool up);
+    bool Ask(const QString& title, const QString& text);
+    // Asks for the awards of the line and stores them; -1 when the director cancelled,
+    // else the board's result code.
+    qint32 StoreAward(cBoard& board, const QString& description, int ns, int ew, int south, int west);
 
     EntryServices s_;
     // Enter and Space keys that committed as they went down and are not up yet.

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <QStringList>
+
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,19 +18,47 @@ namespace qm {
 class EditBox;
 class MovementView;
 class cBoard;
+class cScoreLine;
 
-// The percentages of an award; false when the director cancelled.
+// The awards of a line; false when the director cancelled. line is the board's line
+// of these competitors, or a new one: the weighted scores of its seats are edited
+// there.
 class AwardsDialog {
 public:
     virtual ~AwardsDialog() = default;
-    virtual bool AskAwards(int board, const QString& description, int ns, int ew, int south, int west,
+    virtual bool AskAwards(int board, const QString& description, int ns, int ew, int south, int west, cScoreLine& line,
                            std::array<qint16, 4>& codes) = 0;
 };
 
-// Until the awards dialog exists every award asked for is cancelled.
+// Until the awards dialog is connected every award asked for is cancelled.
 class CancellingAwards : public AwardsDialog {
 public:
-    bool AskAwards(int, const QString&, int, int, int, int, std::array<qint16, 4>&) override { return false; }
+    bool AskAwards(int, const QString&, int, int, int, int, cScoreLine&, std::array<qint16, 4>&) override
+    {
+        return false;
+    }
+};
+
+// The "Select box number" question for a line whose box is forced.
+struct BoxChoiceRequest {
+    QString prompt;           // "Board box for 3 v. 5:"
+    QStringList items;        // "default", then box letters
+    std::vector<int> boxes;   // each item's box, 0 for "default"
+    int selected = 0;         // the item chosen at first
+    bool applyToAll = false;  // the lines are in order of play: all later lines may follow
+};
+
+// What the director chose: the box and whether every later line takes it too.
+struct BoxChoice {
+    int box = 0;
+    bool applyToAll = false;
+};
+
+class BoxChooser {
+public:
+    virtual ~BoxChooser() = default;
+    // Nothing when the director cancelled.
+    virtual std::optional<BoxChoice> ChooseBox(const BoxChoiceRequest& request) = 0;
 };
 
 // Stores a checked line on its board, replacing a line of the same competitors;

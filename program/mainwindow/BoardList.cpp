@@ -53,6 +53,10 @@ BoardTagTarget ParseBoardTag(const QString& tag)
     target.session = tag.left(bang).toInt();
     const QString label = tag.mid(bang + 1);
     target.board = label.section(QLatin1Char(':'), -1).toInt();
+    if (label.contains(QLatin1Char(':'))) {
+        QString letters = label.section(QLatin1Char(':'), 0, 0);
+        target.box = TakeSectionLetters(letters);
+    }
     return target;
 }
 

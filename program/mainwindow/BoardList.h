@@ -44,10 +44,12 @@ public:
 // The items, in the walk's order; none when no board of the session has a line.
 std::vector<BoardListItem> BuildBoardList(const BoardListQueries& q, const Trace* trace);
 
-// The session and the board number an item's tag names.
+// The session, the board number and the box an item's tag names: the label's
+// letters before ":" are the box (A 1, Z 26, AA 27), none is box 0.
 struct BoardTagTarget {
     int session = 0;
     int board = 0;
+    int box = 0;
 };
 BoardTagTarget ParseBoardTag(const QString& tag);
 

@@ -37,6 +37,8 @@ void MainPanes::RegisterCommands(MenuBarModel& menus)
         commands.Register({item, QStringLiteral("Results"), {}, [this] { views.CombinedResults(); }});
     for (const QString& item : {QStringLiteral("mnuViewBySection"), QStringLiteral("mnuCompResultsBySection")})
         commands.Register({item, QStringLiteral("Results by Section"), {}, [this] { views.ResultsBySection(); }});
+    commands.Register(
+        {QStringLiteral("mnuBoardSortByPair"), QStringLiteral("Sort"), {}, [this] { views.mnuBoardSort_Click(); }});
 }
 
 void MainPanes::BoardDoubleClicked(const QString& tag)

@@ -43,6 +43,8 @@ MainState::MainState(ProgramContext& context) : program(context)
     sessions_->RegisterCommands(Menus);
     sections_ = std::make_unique<SectionCommands>(*this, *context_, *movements_);
     sections_->RegisterCommands(Menus);
+    competition_ = std::make_unique<CompetitionCommands>(*this, *context_);
+    competition_->RegisterCommands(Menus);
     program.mainWindowHooks = this;
     program.resultWindowHooks = this;
     program.desk = this;
@@ -357,6 +359,37 @@ void MainState::SetSetupWindows(std::unique_ptr<MovementDialogs> dialogs, std::u
     movements_->RegisterCommands(Menus);
     sessions_->RegisterCommands(Menus);
     sections_->RegisterCommands(Menus);
+}
+
+void MainState::SetCompetitionWindows(std::unique_ptr<NamesWindows> names,
+                                      std::unique_ptr<CompetitionOptionsDialog> options,
+                                      std::unique_ptr<CompetitionWindows> windows)
+{
+    namesWindows = names ? std::move(names) : std::make_unique<NoNamesWindows>();
+    optionsDialog = std::move(options);
+    competitionWindows = windows ? std::move(windows) : std::make_unique<NoCompetitionWindows>();
+    competition_->RegisterCommands(Menus);
+    NamesButtonEnabled = competition_->NamesButtonLanded();
+    HandicapsButtonEnabled = competition_->HandicapsButtonLanded();
+}
+
+bool MainState::DatabaseMode() const
+{
+    return program.membership && program.membership->DatabaseMode();
+}
+
+void MainState::ShowBoardsPerSet(const QString& text)
+{
+    const bool was = Header.PopulatingControls();
+    Header.PopulatingControls() = true;
+    Header.bpsText = text;
+    Header.bpsCaret = static_cast<int>(text.size());
+    Header.PopulatingControls() = was;
+}
+
+void MainState::ShowScoreSortByPair(bool checked)
+{
+    Menus.Item(QStringLiteral("mnuBoardSortByPair")).checked = checked;
 }
 
 ResultsFileCommands& MainState::Files()

@@ -8,16 +8,19 @@
 #include "program/competition/ResultNeighbours.h"
 #include "program/files/ResultsFile.h"
 #include "program/foundation/CompetitionDate.h"
+#include "program/mainwindow/CompetitionCommands.h"
 #include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/OptionsDialog.h"
 #include "program/mainwindow/SectionCommands.h"
 #include "program/mainwindow/SectionPrinting.h"
 #include "program/mainwindow/SessionCommands.h"
 #include "program/mainwindow/SetupHost.h"
 #include "program/movements/MovementHost.h"
+#include "program/names/NamesWindows.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <QString>
@@ -38,7 +41,8 @@ class MainState : public MainWindowHooks,
                   public ResultWindowHooks,
                   public ScoringDesk,
                   public MovementHost,
-                  public SetupHost {
+                  public SetupHost,
+                  public CompetitionHost {
 public:
     explicit MainState(ProgramContext& program);
     ~MainState() override;
@@ -90,6 +94,9 @@ public:
     // ---- What the window shows ----
     QString Caption;
     bool HandicapsButtonVisible = false;
+    // The "&Names" and "Handicaps" buttons can open their windows.
+    bool NamesButtonEnabled = false;
+    bool HandicapsButtonEnabled = false;
     bool DatabaseActiveLabelVisible = false;
     MenuBarModel Menus;
     HeaderControls Header{*this};
@@ -107,6 +114,20 @@ public:
     void SetSetupWindows(std::unique_ptr<MovementDialogs> dialogs, std::unique_ptr<SectionsWindow> sections,
                          std::unique_ptr<MovementWizard> wizard, std::unique_ptr<SectionPrinting> printing = nullptr);
 
+    // The windows of names, membership and handicaps; none shown until they are connected.
+    std::unique_ptr<NamesWindows> namesWindows = std::make_unique<NoNamesWindows>();
+    // The competition options dialog; none until it is connected.
+    std::unique_ptr<CompetitionOptionsDialog> optionsDialog;
+    // The main window's own windows the competition commands open.
+    std::unique_ptr<CompetitionWindows> competitionWindows = std::make_unique<NoCompetitionWindows>();
+    // The competition commands: result entry, names, handicaps, board deletion,
+    // the Competition menu and the options.
+    CompetitionCommands& Competition() { return *competition_; }
+    // Puts in the names windows, the options dialog and the main window's own windows,
+    // and registers the commands they make possible; the buttons follow.
+    void SetCompetitionWindows(std::unique_ptr<NamesWindows> names, std::unique_ptr<CompetitionOptionsDialog> options,
+                               std::unique_ptr<CompetitionWindows> windows);
+
     // The program's version: major, minor and revision joined by ".".
     static QString VersionText();
 
@@ -120,7 +141,7 @@ public:
     bool QueryClose();
 
     // ---- Caption and menus ----
-    void ResetFormCaption();
+    void ResetFormCaption() override;
     void SetClubDatabaseMenus();
     void UpdateRecentFilesMenu();
     // The same from any source of the ten slots (slot 1 to 10 -> name, "" for empty).
@@ -160,7 +181,7 @@ public:
     // A new competition's file name: the competition's name and date in the results
     // folder. Separators and control characters become "-", and leading dots and
     // blanks are dropped, so that the name stays a file in that folder.
-    void SetDefaultSaveFileName();
+    void SetDefaultSaveFileName() override;
 
     // ---- What the competition and boards ask ----
     QDate GetCompetitionDate() const override { return Date.Get(); }
@@ -172,7 +193,8 @@ public:
     // ---- What the results container asks ----
     // The container's own changes are not flagged yet; the boards flag theirs through the desk.
     void MarkResultsChanged() override {}
-    void ShowScoreSortByPair(bool) override {}
+    // Board "Results &Sorted by NS pair (N player) no." shows the order.
+    void ShowScoreSortByPair(bool checked) override;
     void NoteScoringMethod(ScoringMethod scoring) override;
     void SetFileChanged() override;
     ExpectedResults* ExpectedResultList() override { return nullptr; }
@@ -195,12 +217,20 @@ public:
     SessionCommands& Sessions() { return *sessions_; }
     SectionCommands& SectionsCommands() { return *sections_; }
 
+    // ---- What the competition commands ask ----
+    NamesWindows& Names() override { return *namesWindows; }
+    CompetitionOptionsDialog* OptionsDialog() override { return optionsDialog.get(); }
+    CompetitionWindows& Windows() override { return *competitionWindows; }
+    bool DatabaseMode() const override;
+    void ShowBoardsPerSet(const QString& text) override;
+
 private:
     std::unique_ptr<MainFileCommands> commands_;
     std::unique_ptr<CommandContext> context_;
     std::unique_ptr<MovementCommands> movements_;
     std::unique_ptr<SessionCommands> sessions_;
     std::unique_ptr<SectionCommands> sections_;
+    std::unique_ptr<CompetitionCommands> competition_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();

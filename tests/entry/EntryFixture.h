@@ -51,7 +51,7 @@ struct ScriptedAwards : AwardsDialog {
     bool cancel = true;
     int asked = 0;
     std::array<qint16, 4> give{};
-    bool AskAwards(int, const QString&, int, int, int, int, std::array<qint16, 4>& codes) override
+    bool AskAwards(int, const QString&, int, int, int, int, cScoreLine&, std::array<qint16, 4>& codes) override
     {
         ++asked;
         codes = give;

@@ -11,7 +11,10 @@
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/windows/AdjustmentWindows.h"
 #include "tests/support/FakeMovement.h"
 
 #include <gtest/gtest.h>
@@ -175,8 +178,8 @@ TEST_F(ResultEntryTest, TheBoardsPerSetAnswerGoesOnTheCompetitionBeforeEntryOpen
 {
     ASSERT_TRUE(window.dataEntryButton()->isEnabled());
     EXPECT_TRUE(window.action("mnuBoardInput")->isEnabled());
-    EXPECT_FALSE(window.action("mnuBoardDelete")->isEnabled());
-    EXPECT_FALSE(window.action("mnuBoardSortByPair")->isEnabled());
+    EXPECT_TRUE(window.action("mnuBoardDelete")->isEnabled());
+    EXPECT_TRUE(window.action("mnuBoardSortByPair")->isEnabled());
 
     // Cancelled: nothing stored, no entry.
     AnswerBps([](frmAskBPS& d) { d.Cancel->click(); });
@@ -192,12 +195,14 @@ TEST_F(ResultEntryTest, TheBoardsPerSetAnswerGoesOnTheCompetitionBeforeEntryOpen
     EXPECT_TRUE(Entry()->isVisible());
     EXPECT_EQ(Entry()->windowTitle(), "Enter Scores for Board 1");
     EXPECT_FALSE(Competition().BoardsPerSetKnown());
+    EXPECT_EQ(window.state().Header.bpsText, "?");
     Entry()->hide();
 
     AnswerBps([](frmAskBPS& d) { d.SelectBPS[3]->click(); });
     window.dataEntryButton()->click();
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(Competition().DefaultBoardsPerSet(), 3);
+    EXPECT_EQ(window.state().Header.bpsText, "3");
     EXPECT_TRUE(Entry()->isVisible());
 
     // Known now: no more questions.
@@ -314,6 +319,42 @@ TEST_F(ResultEntryTest, AnOpenEntryWindowFollowsTheScoringMethodAndTheFormat)
     Competition().AddNewSection(-1);
     EXPECT_TRUE(Entry()->sectionsList()->isVisible());
     EXPECT_EQ(Entry()->sectionsList()->itemText(2), "Section B");
+}
+
+TEST_F(ResultEntryTest, TheBoardListsDeleteKeyDeletesTheSelectedBoard)
+{
+    Competition().SetDefaultBoardsPerSet(1);
+    const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
+    for (int board : {1, 2})
+        ASSERT_EQ(BoardOf(*program.Event().result.Board(board, 0, 1, true))
+                      .AddScore(1, 2, 420, "4S= N", played, false, 0, 0, 1, ""),
+                  boardcode::kStored);
+    // Two lines of one pair each make scoring note anomalies; they are not the point here.
+    t.dialogs.on("AnomaliesWindow", [](QDialog&) { return int(QDialog::Rejected); });
+    window.ScoreUp_Click();
+    QListView* list = window.resultPanes()->boardList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    list->setCurrentIndex(list->model()->index(1, 0));
+
+    t.prompter.expect("Delete Board", "Delete board 2?", MsgAnswer::Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_FALSE(program.Event().result.BoardExists(2, 0, 1));
+    EXPECT_TRUE(program.Event().result.BoardExists(1, 0, 1));
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    EXPECT_TRUE(window.state().ResultsChangedSinceSave);
+}
+
+TEST_F(ResultEntryTest, TheAdjustmentsItemsShowTheAdjustmentsWithoutWaiting)
+{
+    EXPECT_FALSE(window.namesButton()->isEnabled());  // until the names windows are connected
+    EXPECT_FALSE(window.handicapsButton()->isEnabled());
+    window.action("mnuScoringAdjustments")->trigger();
+    ASSERT_NE(window.adjustments(), nullptr);
+    EXPECT_TRUE(window.adjustments()->isVisible());
+    EXPECT_FALSE(window.adjustments()->isModal());
+    AdjustmentsWindow* first = window.adjustments();
+    window.action("mnuToolsAdjustments")->trigger();
+    EXPECT_EQ(window.adjustments(), first);
 }
 
 TEST_F(ResultEntryTest, TypedResultsReachTheGridAndPositions)

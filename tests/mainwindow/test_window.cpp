@@ -92,10 +92,16 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
     ASSERT_TRUE(window.StartUp({}));
     const MenuBarModel& menus = window.state().Menus;
     const QStringList notLanded = menus.CommandsNotLanded();
-    for (const char* landed : {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid",
-                               "mnuViewCombined", "mnuCompResults", "mnuViewBySection", "mnuCompResultsBySection"})
+    for (const char* landed :
+         {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
+          "mnuViewBySection", "mnuCompResultsBySection", "mnuBoardDelete", "mnuBoardSortByPair", "mnuToolsEvenwright",
+          "mnuToolsAdjustments", "mnuScoringAdjustments"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuImportP2P", "mnuExportHTML", "mnuViewProgress", "mnuCompName", "mnuHelpAbout"})
+    for (const char* waiting : {"mnuImportP2P", "mnuExportHTML", "mnuViewProgress", "mnuHelpAbout",
+                                "mnuCheckMembers",  // the names windows
+                                "mnuReviewHandicaps", "mnuCompName", "mnuCompTeamNames", "mnuCompStrata",
+                                "mnuCompOptions",  // the competition options dialog
+                                "mnuScoringOptions", "mnuToolsOptions"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

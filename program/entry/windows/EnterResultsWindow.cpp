@@ -1,7 +1,11 @@
 #include "program/entry/windows/EnterResultsWindow.h"
 
 #include "platform/Guard.h"
+#include "platform/ui/DialogRunner.h"
+#include "program/entry/windows/ChooseBoxWindow.h"
+#include "program/entry/windows/PercentagesWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -74,9 +80,13 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     layout->addLayout(panel);
     resize(720, 420);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{this, boardNumber_, sessionScroll_, sectionsList_, resultList_,
-                                                      inputBox_, showLeads_, done_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{this, boardNumber_, sessionScroll_, sectionsList_, resultList_, inputBox_,
+                                         showLeads_, done_, resultList_->viewport(), resultList_->horizontalHeader()})
         w->installEventFilter(this);
+    // The right button opens the line commands, not the text box's own menu.
+    inputBox_->setContextMenuPolicy(Qt::NoContextMenu);
+    BuildMenus();
 
     connect(inputBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (syncing_)
@@ -114,6 +124,14 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     connect(done_, &QPushButton::clicked, this, [this] { Run([&] { controller_->Done(); }); });
 
     services.view = this;
+    if (!services.prompter)
+        services.prompter = &prompter_;
+    if (!services.boxes)
+        services.boxes = this;
+    if (!services.awards)
+        services.awards = this;
+    competition_ = services.competition;
+    result_ = services.result;
     controller_ = std::make_unique<EntryController>(services);
     Run([&] { controller_->Load(); });
 }
@@ -123,6 +141,86 @@ void EnterResultsWindow::Run(F&& f)
 {
     RunGuarded(prompter_, windowTitle(), std::forward<F>(f));
     Sync();
+}
+
+void EnterResultsWindow::BuildMenus()
+{
+    mnuFloater_ = new QMenu(QStringLiteral("Floater"), this);
+    mnuFloater_->setObjectName(QStringLiteral("mnuFloater"));
+    mnuFloatNoHit_ = new QMenu(QStringLiteral("FloaterNoHit"), this);
+    mnuFloatNoHit_->setObjectName(QStringLiteral("mnuFloatNoHit"));
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             void (EntryController::*command)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, command] { Run([&] { ((*controller_).*command)(); }); });
+        return action;
+    };
+    item(mnuFloater_, "mnuDeleteScore", QStringLiteral("&Delete"), &EntryController::mnuDeleteScore_Click);
+    item(mnuFloater_, "mnuNegate", QStringLiteral("&Negate Score (clears contract details)"),
+         &EntryController::mnuNegate_Click);
+    item(mnuFloater_, "mnuSwap", QStringLiteral("S&wap ns/ew (keeping score in same column)"),
+         &EntryController::mnuSwap_Click);
+    item(mnuFloater_, "mnuSwapAndMove", QStringLiteral("Swap ns/ew and &move score (clears contract details)"),
+         &EntryController::mnuSwapAndMove_Click);
+    item(mnuFloater_, "mnuChangeBox", QStringLiteral("Force different &Box"), &EntryController::mnuChangeBox_Click);
+    mnuFloater_->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
+    const QString sorted = QStringLiteral("Results &Sorted by NS pair (N player) no.");
+    item(mnuFloater_, "mnuSorted", sorted, &EntryController::mnuSorted_Click)->setCheckable(true);
+    mnuFloater_->addSeparator()->setObjectName(QStringLiteral("mnuMoveSep"));
+    item(mnuFloater_, "mnuMoveUp", QStringLiteral("Move &Up"), &EntryController::mnuMoveUp_Click);
+    item(mnuFloater_, "mnuMoveDown", QStringLiteral("Move D&own"), &EntryController::mnuMoveDown_Click);
+    item(mnuFloatNoHit_, "mnuSorted2", sorted, &EntryController::mnuSorted_Click)->setCheckable(true);
+}
+
+void EnterResultsWindow::ShowLineMenu(int row, const QPoint& at)
+{
+    EntryLineMenu menu;
+    RunGuarded(prompter_, windowTitle(), [&] { menu = controller_->ShowLineMenu(row); });
+    Sync();
+    const auto action = [](QMenu* in, const char* name) {
+        return in->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    };
+    if (!menu.onLine) {
+        action(mnuFloatNoHit_, "mnuSorted2")->setChecked(menu.sortedByPair);
+        mnuFloatNoHit_->popup(at);
+        return;
+    }
+    action(mnuFloater_, "mnuSorted")->setChecked(menu.sortedByPair);
+    action(mnuFloater_, "mnuDeleteScore")->setEnabled(menu.deleteEnabled);
+    action(mnuFloater_, "mnuSwap")->setEnabled(menu.swapEnabled);
+    action(mnuFloater_, "mnuSwapAndMove")->setEnabled(menu.swapEnabled);
+    for (const char* name : {"mnuMoveSep", "mnuMoveUp", "mnuMoveDown"})
+        action(mnuFloater_, name)->setVisible(menu.moveShown);
+    action(mnuFloater_, "mnuMoveUp")->setEnabled(menu.moveUpEnabled);
+    action(mnuFloater_, "mnuMoveDown")->setEnabled(menu.moveDownEnabled);
+    mnuFloater_->popup(at);
+}
+
+std::optional<BoxChoice> EnterResultsWindow::ChooseBox(const BoxChoiceRequest& request)
+{
+    if (!dialogs_)
+        return std::nullopt;
+    frmChooseBox dialog(this);
+    dialog.Initialise(request);
+    dialogs_->run(dialog);
+    if (dialog.Cancelled)
+        return std::nullopt;
+    return BoxChoice{dialog.boxNo, dialog.cbApplyToAll->isChecked()};
+}
+
+bool EnterResultsWindow::AskAwards(int board, const QString& description, int ns, int ew, int south, int west,
+                                   cScoreLine& line, std::array<qint16, 4>& codes)
+{
+    if (!dialogs_)
+        return false;
+    frmPercentages dialog(*competition_, *result_, *dialogs_, this);
+    dialog.Initialise(board, description, ns, ew, south, west, line);
+    dialogs_->run(dialog);
+    if (dialog.Cancelled())
+        return false;
+    codes = dialog.entry().AwardsArray();
+    return true;
 }
 
 void EnterResultsWindow::CompetitionTypeChanged()
@@ -266,6 +364,27 @@ bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
             TakeEditorText();
         Run([&] { controller_->KeyUp(key->key(), key->modifiers(), focus); });
         return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton)
+            break;
+        const QPoint at = static_cast<QWidget*>(watched)->mapToGlobal(mouse->position().toPoint());
+        if (watched == resultList_->viewport()) {
+            const int row = resultList_->rowAt(mouse->position().toPoint().y());
+            if (row >= 0)
+                ShowLineMenu(row + 1, at);
+            return true;
+        }
+        if (watched == resultList_->horizontalHeader()) {
+            ShowLineMenu(0, at);
+            return true;
+        }
+        if (watched == inputBox_) {
+            ShowLineMenu(controller_->EditRow, at);
+            return true;
+        }
+        break;
     }
     case QEvent::FocusIn:
         if (watched == boardNumber_)

@@ -14,15 +14,17 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTableWidget;
 
 namespace qm {
 
+class DialogRunner;
 class Prompter;
 
-class EnterResultsWindow : public QWidget, private EntryView {
+class EnterResultsWindow : public QWidget, private EntryView, private BoxChooser, private AwardsDialog {
 public:
     // Opens the Score Calculator over a result cell's editor.
     using CalculatorOpener = std::function<void(EditBox& editor, qint16& board, QWidget* owner)>;
@@ -31,6 +33,8 @@ public:
                        QWidget* parent = nullptr);
 
     EntryController& controller() { return *controller_; }
+    // The dialogs the line commands open run through this; none: they are cancelled.
+    void SetDialogRunner(DialogRunner* dialogs) { dialogs_ = dialogs; }
     // Shows the controller's state in the controls.
     void Sync();
     // The competition's format or sections changed: columns and sections list follow.
@@ -44,6 +48,9 @@ public:
     QLabel* errorMessage() const { return errorMessage_; }
     QComboBox* sectionsList() const { return sectionsList_; }
     QPushButton* doneButton() const { return done_; }
+    // The pop-up menus: "Floater" over a line, "FloaterNoHit" over the headings.
+    QMenu* lineMenu() const { return mnuFloater_; }
+    QMenu* headingMenu() const { return mnuFloatNoHit_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +62,13 @@ private:
     void FocusBoardBox() override;
     void OpenScoreCalculator(EditBox& editor, qint16& board) override;
     void HideWindow() override { hide(); }
+    std::optional<BoxChoice> ChooseBox(const BoxChoiceRequest& request) override;
+    bool AskAwards(int board, const QString& description, int ns, int ew, int south, int west, cScoreLine& line,
+                   std::array<qint16, 4>& codes) override;
+
+    void BuildMenus();
+    // A right button released over a row (0: the headings) at a point of the window.
+    void ShowLineMenu(int row, const QPoint& at);
 
     // Runs a controller call under the window's guard and shows the result.
     template <typename F>
@@ -69,6 +83,11 @@ private:
     bool syncing_ = false;
     bool focusEditorPending_ = false;
     bool lostFocusPending_ = false;
+    DialogRunner* dialogs_ = nullptr;
+    cCompetition* competition_ = nullptr;
+    cResult* result_ = nullptr;
+    QMenu* mnuFloater_ = nullptr;
+    QMenu* mnuFloatNoHit_ = nullptr;
 
     QLabel* boardOrRound_;
     QLineEdit* boardNumber_;

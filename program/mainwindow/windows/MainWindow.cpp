@@ -15,6 +15,7 @@
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
+#include "program/scoring/windows/AdjustmentWindows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +31,23 @@
 #include <QTimer>
 
 namespace qm {
+
+// The window's own windows as the competition commands open them.
+class MainWindow::Windows : public CompetitionWindows {
+public:
+    explicit Windows(MainWindow& window) : window_(window) {}
+    std::optional<int> AskBoardsPerSet() override { return window_.AskBoardsPerSet(); }
+    void OpenResultEntry() override { window_.OpenResultEntryAtFirstIncomplete(); }
+    void ShowAdjustments() override { window_.ShowAdjustments(); }
+    QString SelectedBoardTag() const override
+    {
+        const QModelIndex current = window_.resultPanes_->boardList()->currentIndex();
+        return current.isValid() ? current.data(BoardListModel::TagRole).toString() : QString();
+    }
+
+private:
+    MainWindow& window_;
+};
 
 MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     : QMainWindow(parent), ui_(ui), state_(program)
@@ -47,14 +66,18 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     databaseActive_->setVisible(false);
     handicaps_ = new QPushButton(QStringLiteral("Handicaps"), header);
     handicaps_->setObjectName(QStringLiteral("Handicaps"));
+    getPairNames_ = new QPushButton(QStringLiteral("&Names"), header);
+    getPairNames_->setObjectName(QStringLiteral("GetPairNames"));
     doDataEntry_ = new QPushButton(QStringLiteral("More &Scores"), header);
     doDataEntry_->setObjectName(QStringLiteral("DoDataEntry"));
     scoreUp_ = new QPushButton(QStringLiteral("&Result"), header);
     scoreUp_->setObjectName(QStringLiteral("ScoreUp"));
-    // Its command has not landed yet.
-    handicaps_->setEnabled(false);
+    // On a narrow screen the buttons give up width before the row leaves the window.
+    for (QPushButton* button : {handicaps_, getPairNames_, doDataEntry_, scoreUp_})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Names")) + 8);
     row->addWidget(databaseActive_);
     row->addStretch(1);
+    row->addWidget(getPairNames_);
     row->addWidget(handicaps_);
     row->addWidget(doDataEntry_);
     row->addWidget(scoreUp_);
@@ -78,6 +101,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
                            std::make_unique<MainSectionsWindow>(ui_, state_, this),
                            std::make_unique<MainMovementWizard>(ui_, state_, this));
+    state_.SetCompetitionWindows(std::make_unique<NoNamesWindows>(), nullptr, std::make_unique<Windows>(*this));
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 
@@ -101,6 +125,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    adjustments_.reset();
     // The header reaches the state; it goes before the state does.
     delete header_;
     header_ = nullptr;
@@ -112,7 +137,6 @@ void MainWindow::RegisterWindowCommands()
 {
     CommandRegistry& commands = state_.Menus.commands;
     commands.Register({QStringLiteral("mnuExit"), QStringLiteral("Exit"), {}, [this] { close(); }});
-    commands.Register({QStringLiteral("mnuBoardInput"), QStringLiteral("More Scores"), {}, [this] { DataEntry(); }});
 }
 
 void MainWindow::RunCommand(const QString& item)
@@ -130,6 +154,15 @@ void MainWindow::ConnectPaneCommands()
 {
     connect(scoreUp_, &QPushButton::clicked, this, &MainWindow::ScoreUp_Click);
     connect(doDataEntry_, &QPushButton::clicked, this, &MainWindow::DoDataEntry_Click);
+    connect(getPairNames_, &QPushButton::clicked, this, [this] {
+        command(QStringLiteral("Names"), [this] { state_.Competition().GetPairNames(); });
+        Refresh();
+    });
+    connect(handicaps_, &QPushButton::clicked, this, [this] {
+        command(QStringLiteral("Handicaps"), [this] { state_.Competition().EditHandicapsButton(); });
+        Refresh();
+    });
+    resultPanes_->deleteBoard = [this] { RunCommand(QStringLiteral("mnuBoardDelete")); };
     mainPanes_->openResultEntry = [this](int board) { OpenResultEntry(board); };
     // An open entry window follows the event's format and scoring method.
     connect(&state_.program.notifier, &EventNotifier::typeChanged, this, [this] {
@@ -178,26 +211,46 @@ void MainWindow::ScoreUp_Click()
 
 void MainWindow::DoDataEntry_Click()
 {
-    command(QStringLiteral("More Scores"), [this] { DataEntry(); });
+    command(QStringLiteral("More Scores"), [this] { state_.Competition().DoDataEntry(); });
+    Refresh();
 }
 
-void MainWindow::DataEntry()
+std::optional<int> MainWindow::AskBoardsPerSet()
 {
-    cCompetition& competition = state_.program.Event().competition;
-    if (competition.MovementType() == MovementKind::kNone && !competition.BoardsPerSetKnown()) {
-        if (!askBps_)
-            askBps_ = new frmAskBPS(this);
-        askBps_->Initialise(false, competition.IsTeams(), competition.PairsPerTeam());
-        ui_.dialogs.run(*askBps_);
-        if (askBps_->Cancelled)
-            return;
-        // Unknown leaves the competition as it was, to be asked again next time.
-        if (askBps_->SelectedBPS != 0)
-            competition.SetDefaultBoardsPerSet(askBps_->SelectedBPS);
-    }
+    const cCompetition& competition = state_.program.Event().competition;
+    if (!askBps_)
+        askBps_ = new frmAskBPS(this);
+    askBps_->Initialise(false, competition.IsTeams(), competition.PairsPerTeam());
+    ui_.dialogs.run(*askBps_);
+    if (askBps_->Cancelled)
+        return std::nullopt;
+    return askBps_->SelectedBPS;
+}
+
+void MainWindow::OpenResultEntryAtFirstIncomplete()
+{
     EnterResultsWindow& entry = ShowResultEntry();
     entry.controller().FirstIncompleteBoard(true);
     entry.Sync();
+}
+
+void MainWindow::ShowAdjustments()
+{
+    EventModel& event = state_.program.Event();
+    if (!adjustments_ || adjustmentsEvent_.lock() != event.scoreText) {
+        AdjustmentWindowContext context;
+        context.list = event.Adjustments();
+        context.results = &event.result;
+        context.env = &event.env;
+        context.prompter = &ui_.prompter();
+        context.dialogs = &ui_.dialogs;
+        context.hooks = &state_;
+        context.scoreUp = [this] { ScoreUp_Click(); };
+        adjustments_ = std::make_unique<AdjustmentsWindow>(context, this);
+        adjustmentsEvent_ = event.scoreText;
+    }
+    adjustments_->RefreshList();
+    ShowWindow(*adjustments_);
 }
 
 void MainWindow::OpenResultEntry(int board)
@@ -221,6 +274,7 @@ EnterResultsWindow& MainWindow::ShowResultEntry()
             calculator_->SetTextboxFromDialog(editor, board, owner);
         };
         entry_ = std::make_unique<EnterResultsWindow>(services, ui_.prompter(), calculator, this);
+        entry_->SetDialogRunner(&ui_.dialogs);
         entryEvent_ = event.scoreText;
     }
     entry_->controller().Initialise(0);
@@ -361,6 +415,8 @@ void MainWindow::Refresh()
     header_->Sync();
     // Without the Handicaps button the other two close up to the left.
     handicaps_->setVisible(state_.HandicapsButtonVisible);
+    handicaps_->setEnabled(state_.HandicapsButtonEnabled);
+    getPairNames_->setEnabled(state_.NamesButtonEnabled);
     // The View ticks: the panes change only when a tick did.
     const PaneVisibility panes = VisiblePanes(state_.Menus);
     if (panes.boardList != shownPanes_.boardList || panes.grid != shownPanes_.grid

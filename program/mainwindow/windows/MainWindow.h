@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 class QAction;
@@ -24,6 +25,7 @@ class QTimer;
 
 namespace qm {
 
+class AdjustmentsWindow;
 class EnterResultsWindow;
 class HeaderRow;
 class PaneWindows;
@@ -56,11 +58,14 @@ public:
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
     QPushButton* handicapsButton() const { return handicaps_; }
+    QPushButton* namesButton() const { return getPairNames_; }
     QLabel* databaseActiveLabel() const { return databaseActive_; }
     QPushButton* scoreUpButton() const { return scoreUp_; }
     QPushButton* dataEntryButton() const { return doDataEntry_; }
     // The result entry window once it has been opened, else null.
     EnterResultsWindow* resultEntry() const { return entry_.get(); }
+    // The director's adjustments once they have been shown, else null.
+    AdjustmentsWindow* adjustments() const { return adjustments_.get(); }
     QTimer* pollTimer() const { return pollTimer_; }
     HeaderRow* header() const { return header_; }
 
@@ -76,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Windows;
     // Runs a command's body under the guard: a failure is shown titled with the command.
     template <class F>
     bool command(const QString& title, F&& body);
@@ -84,7 +90,7 @@ private:
     void SyncItem(QAction* action, const MenuItem& model);
     // An item's action runs whatever command the menu model has registered for it.
     QAction* Create(QMenu* parentMenu, const MenuItem& model);
-    // The window's own commands: Exit and Input Results.
+    // The window's own command: Exit.
     void RegisterWindowCommands();
     // Runs the item's registered command under the guard, then shows the state again.
     void RunCommand(const QString& item);
@@ -92,9 +98,12 @@ private:
     void ConnectPaneCommands();
     // The reader's board-conflict window and the poll timer.
     void ConnectFileCommands();
-    // Asks for the boards per set when nothing tells them, then opens result entry
-    // at the first incomplete board.
-    void DataEntry();
+    // The boards-per-set question: nothing when cancelled, 0 for Unknown.
+    std::optional<int> AskBoardsPerSet();
+    // Result entry over the current session at its first incomplete board.
+    void OpenResultEntryAtFirstIncomplete();
+    // The director's adjustments over the current event, shown without waiting.
+    void ShowAdjustments();
     // Result entry at a board of the current session (from the board list).
     void OpenResultEntry(int board);
     void DropStaleResultEntry();
@@ -114,6 +123,7 @@ private:
     HeaderRow* header_ = nullptr;
     QLabel* databaseActive_ = nullptr;
     QPushButton* handicaps_ = nullptr;
+    QPushButton* getPairNames_ = nullptr;
     QPushButton* doDataEntry_ = nullptr;
     QPushButton* scoreUp_ = nullptr;
     QTimer* pollTimer_ = nullptr;
@@ -127,6 +137,9 @@ private:
     std::weak_ptr<ScoreTextParser> entryEvent_;
     std::unique_ptr<ScoreCalculatorHost> calculator_;
     std::unique_ptr<EnterResultsWindow> entry_;
+    // The adjustments window and the score texts of the event it was built over.
+    std::weak_ptr<ScoreTextParser> adjustmentsEvent_;
+    std::unique_ptr<AdjustmentsWindow> adjustments_;
 };
 
 }  // namespace qm

@@ -4,7 +4,10 @@
 #include "platform/ui/UiContext.h"
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
+#include "program/entry/windows/ChooseBoxWindow.h"
 #include "program/entry/windows/EnterResultsWindow.h"
+#include "program/entry/windows/PercentagesWindow.h"
+#include "program/entry/windows/WeightedScoresWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/foundation/DataFolders.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
@@ -17,6 +20,7 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/scoring/Board.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/wizards/MovementWizardHost.h"
@@ -82,6 +86,27 @@ std::unique_ptr<QWidget> MakeRoverDetails(UiContext& ui, ProgramContext& program
     window->Initialise();
     QObject::connect(window.get(), &QObject::destroyed,
                      [kept = QPointer<QWidget>(wizardWindow.release())] { delete kept.data(); });
+    return window;
+}
+
+// The awards dialog and the weighted scores of a new line of board 1, which lives as
+// long as the window.
+std::unique_ptr<QWidget> MakeAwards(UiContext& ui, ProgramContext& program, QWidget* owner, bool weighted)
+{
+    EventModel& event = program.Event();
+    const ScoreLinePtr line = event.env.results->NewBoard(1, 0, 1).FindScoreObject(1, 2, 0, 0);
+    std::unique_ptr<QWidget> window;
+    if (weighted) {
+        auto scores = std::make_unique<frmWeightedScores>(event.result, owner);
+        scores->Initialise(1, {award::kWeightedFirst, award::kWeightedFirst, 0, 0}, 1, {1, 2, 0, 0},
+                           line->GetOrCreateWeightedScoresForAward(award::kWeightedFirst, 1));
+        window = std::move(scores);
+    } else {
+        auto awards = std::make_unique<frmPercentages>(event.competition, event.result, ui.dialogs, owner);
+        awards->Initialise(1, QStringLiteral("A"), 1, 2, 0, 0, *line);
+        window = std::move(awards);
+    }
+    QObject::connect(window.get(), &QObject::destroyed, [line] {});
     return window;
 }
 
@@ -156,6 +181,20 @@ std::vector<ProgramWindow> ProgramWindows()
              return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get()), ui.prompter(),
                                              EnterResultsWindow::CalculatorOpener(), owner);
          }},
+        {QStringLiteral("frmChooseBox"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmChooseBox>(owner);
+             window->Initialise({QStringLiteral("Board box for 3 v. 5:"),
+                                 {QStringLiteral("default"), QStringLiteral("A")},
+                                 {0, 1},
+                                 1,
+                                 false});
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmPercentages"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) { return MakeAwards(ui, program, owner, false); }},
+        {QStringLiteral("frmWeightedScores"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) { return MakeAwards(ui, program, owner, true); }},
         {QStringLiteral("ScoreCalculator"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) { return Make<ScoreCalculator>(owner); }},
         {QStringLiteral("BoardAlreadyExists"), Opens::OverOwner,

@@ -1,0 +1,334 @@
+#include "program/entry/AwardsEntry.h"
+
+#include "platform/Error.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
+#include "program/entry/TextBoxContents.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/ScoreLine.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr qint16 kInvalid = awardentry::kInvalidBox;
+// Assigned scores beyond these would take codes of another meaning (under IMPs a
+// positive score past 4999 reads as a negative one).
+constexpr int kMostImpAward = 4999;
+constexpr int kMostAward = 9999;
+
+bool IsDigitChar(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Scans the upper-cased, blank-free text and deletes what cannot make an award.
+void FilterAwardText(cTextBoxContents& box, bool imps)
+{
+    bool percent = box.Text.contains(QLatin1Char('%'));
+    bool average = false;
+    int value = 0;
+    int i = 1;
+    while (i <= box.Text.size()) {
+        const QChar c = box.Text.at(i - 1);
+        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            if (i == 1) {
+                if (!imps) {
+                    box.InsertBefore(1, QStringLiteral("A"));
+                    box.DeleteFrom(3);
+                    return;
+                }
+                percent = false;
+                ++i;
+            } else if (i == 2 && average) {
+                box.DeleteFrom(3);
+                return;
+            } else {
+                box.DeleteAt(i);
+            }
+        } else if (c == QLatin1Char('A')) {
+            if (i == 1) {
+                average = true;
+                ++i;
+            } else {
+                box.DeleteAt(i);
+            }
+        } else if (c == QLatin1Char('N') || c == QLatin1Char('W')) {
+            if (i == 1) {
+                box.DeleteFrom(2);
+                return;
+            }
+            box.DeleteAt(i);
+        } else if (c == QLatin1Char('%')) {
+            if (percent && !average) {
+                box.DeleteFrom(i + 1);
+                return;
+            }
+            box.DeleteAt(i);
+        } else if (IsDigitChar(c)) {
+            if (average) {
+                box.DeleteAt(i);
+                continue;
+            }
+            if (percent) {
+                const int next = value * 10 + (c.unicode() - '0');
+                if (next > 100) {
+                    box.DeleteAt(i);
+                    continue;
+                }
+                value = next;
+            }
+            ++i;
+        } else {
+            box.DeleteAt(i);
+        }
+    }
+}
+
+}  // namespace
+
+void FilterAwardBox(EditBox& edit, bool imps)
+{
+    cTextBoxContents box;
+    box.control(edit);
+    box.RemoveAllWhitespace();
+    if (box.Text.isEmpty()) {
+        box.Reset();
+        return;
+    }
+    box.ForceUpperCase();
+    FilterAwardText(box, imps);
+    box.Reset();
+}
+
+QString AwardComplement(const QString& text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t == QStringLiteral("A"))
+        return t;
+    if (t == QStringLiteral("A+"))
+        return QStringLiteral("A-");
+    if (t == QStringLiteral("A-"))
+        return QStringLiteral("A+");
+    if (t.size() >= 2 && t.endsWith(QLatin1Char('%'))) {
+        bool ok = false;
+        const int p = t.chopped(1).toInt(&ok);
+        if (ok && p >= 0 && p <= 100)
+            return QString::number(100 - p) + QLatin1Char('%');
+    }
+    return {};
+}
+
+QString AwardBoxText(qint16 code, const CompetitionView& competition)
+{
+    switch (ScoreKind(code)) {
+    case kKindAssigned:
+        return QString::number(CodeToAwardedScore(competition, code));
+    case kKindPercentage:
+        return QString::number(code - award::kPercentZero) + QLatin1Char('%');
+    case kKindAverage:
+        return code == award::kAverageMinus  ? QStringLiteral("A-")
+               : code == award::kAveragePlus ? QStringLiteral("A+")
+                                             : QStringLiteral("A");
+    case kKindWeighted:
+        return QStringLiteral("W");
+    default:
+        return {};
+    }
+}
+
+qint16 WeightedScoreMarkerFor(int index)
+{
+    if (index < 0 || index > 3)
+        throw Error::User(QStringLiteral("frmPercentages.WeightedScoreMarkerFor"),
+                          QStringLiteral("Illegal control index"));
+    return static_cast<qint16>(award::kWeightedFirst + index);
+}
+
+void AwardsEntry::Initialise(int board, const QString& scoreText, int ns, int ew, int south, int west, cScoreLine& line)
+{
+    individual = competition_.Individual();
+    const bool imps = result_.Scoring() == ScoringMethod::kImps;
+    cTextBoxContents text;
+    text.Text = scoreText;
+    const std::array<qint16, 4> typed = text.ParseAwardString(competition_);
+    competitors_ = {ns, ew, south, west};
+    impExample = imps;
+    board_ = board;
+    busy_ = true;
+    Cancelled = false;
+    caption = QStringLiteral("Director Awarded Scores for Board ") + QString::number(board);
+    if (individual) {
+        samePrompt = QStringLiteral("To give E the same award as N, leave the E box blank");
+        boxCount = 4;
+    } else {
+        samePrompt = QStringLiteral("To give EW the same award as NS, leave the EW box blank");
+        boxCount = 2;
+    }
+    line_ = &line;
+    for (int seat = 1; seat <= 4; ++seat) {
+        const qint16 code = typed[static_cast<size_t>(seat - 1)];
+        qint16 preset = 0;
+        if (line.IsNew) {
+            preset = code == awardentry::kUnreached ? (imps ? qint16(0) : award::kAverage) : code;
+        } else if (code >= award::kAverageMinus && code <= award::kAveragePlus) {
+            preset = code;
+        } else {
+            preset = line.Award(seat);
+            if (preset == award::kPlayed)
+                preset = award::kAverage;
+        }
+        codes_[static_cast<size_t>(seat - 1)] = preset;
+    }
+    const QStringList names =
+        individual ? QStringList{QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("S"), QStringLiteral("W")}
+                   : QStringList{QStringLiteral("NS"), QStringLiteral("EW")};
+    for (int i = 0; i < 4; ++i) {
+        if (i < boxCount) {
+            SetUpBox(i, names.at(i));
+        } else {
+            prompts[static_cast<size_t>(i)].clear();
+            boxes[static_cast<size_t>(i)].SetText(QString());
+        }
+    }
+    okEnabled = AllBoxesValid();
+    busy_ = false;
+}
+
+void AwardsEntry::SetUpBox(int i, const QString& seatName)
+{
+    const bool ew = i == 1 || i == 3;
+    const CompetitorPtr competitor = result_.MakeSureCompetitorExists(competitors_[static_cast<size_t>(i)], ew);
+    QString prompt = QStringLiteral("Award for ") + seatName + QStringLiteral(" (No ");
+    if (competitor) {
+        prompt += competitor->IDString(0);
+        const QString name = competitor->Name(false, false, false).trimmed();
+        if (!name.isEmpty())
+            prompt += QStringLiteral(": ") + name;
+    }
+    prompts[static_cast<size_t>(i)] = prompt + QLatin1Char(')');
+    PlainEditBox& box = boxes[static_cast<size_t>(i)];
+    box.SetText(AwardBoxText(codes_[static_cast<size_t>(i)], competition_));
+    box.SetSelection(0, 0);
+}
+
+qint16 AwardsEntry::ReadBox(int i, const std::array<qint16, 4>& read) const
+{
+    const QString text = boxes[static_cast<size_t>(i)].Text().trimmed().toUpper();
+    if (text == QStringLiteral("A+"))
+        return award::kAveragePlus;
+    if (text == QStringLiteral("A-"))
+        return award::kAverageMinus;
+    if (text == QStringLiteral("A"))
+        return award::kAverage;
+    if (text == QStringLiteral("N"))
+        return award::kDidNotPlay;
+    if (text == QStringLiteral("W"))
+        return WeightedScoreMarkerFor(i);
+    if (text.isEmpty()) {
+        // A blank box takes its partner's award: East-West and South take box 0's, West box 1's.
+        if (i == 0)
+            return kInvalid;
+        return read[i == 3 ? 1 : 0];
+    }
+    bool ok = false;
+    if (text.endsWith(QLatin1Char('%'))) {
+        const double p = std::round(text.chopped(1).toDouble(&ok));
+        if (!ok || p < 0 || p > 100)
+            return kInvalid;
+        return static_cast<qint16>(award::kPercentZero + static_cast<int>(p));
+    }
+    const double number = std::round(text.toDouble(&ok));
+    const bool imps = result_.Scoring() == ScoringMethod::kImps;
+    const int most = imps ? kMostImpAward : kMostAward;
+    if (!ok || number > most || number < -most)
+        return kInvalid;
+    try {
+        return AwardedScoreToCode(competition_, static_cast<int>(number));
+    } catch (const Error&) {
+        return kInvalid;
+    }
+}
+
+bool AwardsEntry::AllBoxesValid() const
+{
+    std::array<qint16, 4> read = codes_;
+    for (int i = 0; i < boxCount; ++i) {
+        read[static_cast<size_t>(i)] = ReadBox(i, read);
+        if (read[static_cast<size_t>(i)] == kInvalid)
+            return false;
+    }
+    return true;
+}
+
+void AwardsEntry::BoxChanged(int i)
+{
+    if (busy_ || i < 0 || i >= boxCount)
+        return;
+    PlainEditBox& box = boxes[static_cast<size_t>(i)];
+    busy_ = true;
+    const bool imps = result_.Scoring() == ScoringMethod::kImps;
+    FilterAwardBox(box, imps);
+    if (box.Text().isEmpty()) {
+        busy_ = false;
+        return;
+    }
+    okEnabled = AllBoxesValid();
+    // A blank partner takes the complement (or, for the same side's other player, the same text).
+    const auto fill = [this](int partner, const QString& text) {
+        PlainEditBox& other = boxes[static_cast<size_t>(partner)];
+        if (!text.isEmpty() && other.Text().isEmpty())
+            other.SetText(text);
+    };
+    const QString text = box.Text();
+    if (!individual) {
+        if (i == 0)
+            fill(1, AwardComplement(text));
+    } else if (i == 0) {
+        fill(2, text);
+        fill(1, AwardComplement(text));
+    } else if (i == 1) {
+        fill(3, text);
+    }
+    busy_ = false;
+}
+
+void AwardsEntry::BoxEntered(int i)
+{
+    PlainEditBox& box = boxes[static_cast<size_t>(i)];
+    const int length = static_cast<int>(box.Text().size());
+    box.SetSelection(0, box.Text().endsWith(QLatin1Char('%')) ? length - 1 : length);
+}
+
+bool AwardsEntry::OK(WeightedScoresOpener& weighted)
+{
+    std::array<qint16, 4> read = codes_;
+    for (int i = 0; i < boxCount; ++i)
+        read[static_cast<size_t>(i)] = ReadBox(i, read);
+    for (int i = 0; i < boxCount; ++i)
+        if (read[static_cast<size_t>(i)] == kInvalid)
+            return false;
+    codes_ = read;
+    for (int seat = 1; seat <= 4; ++seat) {
+        const qint16 code = codes_[static_cast<size_t>(seat - 1)];
+        if (code != WeightedScoreMarkerFor(seat - 1))
+            continue;
+        cWeightedScores& set = line_->GetOrCreateWeightedScoresForAward(code, static_cast<qint16>(board_));
+        if (!weighted.EditWeightedScores(board_, codes_, seat, competitors_, set))
+            return false;
+    }
+    Cancelled = false;
+    return true;
+}
+
+qint16 AwardsEntry::Awards(int seat) const
+{
+    if (seat < 1 || seat > 4)
+        throw Error::Runtime(err::SubscriptOutOfRange, QStringLiteral("frmPercentages"));
+    return codes_[static_cast<size_t>(seat - 1)];
+}
+
+}  // namespace qm

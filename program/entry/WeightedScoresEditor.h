@@ -1,0 +1,70 @@
+#pragma once
+// One seat's weighted (split) score being edited, without widgets: a working copy of
+// the set shown as a grid of Weight, Contract/Result and Score, and the small editor
+// over the current cell. Weights are committed as the editor leaves them, results as
+// they are typed; OK copies the working set back, Cancel leaves the set as it was.
+
+#include "program/foundation/TextFilters.h"
+#include "program/scoring/WeightedScores.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+namespace qm {
+
+class cResult;
+
+class WeightedScoresEditor {
+public:
+    explicit WeightedScoresEditor(cResult& result) : result_(result) {}
+
+    // The set of the seat (1 to 4) whose award code it is, with the line's four codes
+    // and competitors.
+    void Initialise(int board, const std::array<qint16, 4>& codes, int seat, const std::array<int, 4>& competitors,
+                    cWeightedScores& set);
+
+    // ---- What the window shows ----
+    QString caption;
+    QString forWhom;
+    bool okEnabled = false;
+    bool Cancelled = true;
+    // The grid's current cell: row 0 holds the headings, rows 1.. the lines; column 0
+    // the weight, 1 the contract and result, 2 the score.
+    int row = 1;
+    int column = 1;
+    PlainEditBox editor;
+    bool editorVisible = false;
+    bool editorPink = false;  // the result does not make a score
+
+    int RowCount() const { return work_.LineCount() + 1; }
+    QString Cell(int gridRow, int gridColumn) const;
+    const cWeightedScores& Working() const { return work_; }
+
+    // The grid's current cell moved there.
+    void GoToCell(int gridRow, int gridColumn);
+    // The editor's text changed (the window copied it into editor first).
+    void EditorChanged();
+    // A key the window saw first: true when it was used. caretAtStart and caretAtEnd
+    // tell where the editor's caret is (with nothing selected). After a key that
+    // accepted the window, closing is set.
+    bool Key(int qtKey, bool caretAtStart, bool caretAtEnd);
+    bool closing = false;
+    // OK: false while a line has no result; else the set takes the working copy.
+    bool OK();
+
+private:
+    void OpenEditor();
+    void CommitWeight();
+    void ResultChanged();
+    QString PlayersText(int seat) const;
+
+    cResult& result_;
+    cWeightedScores* set_ = nullptr;
+    cWeightedScores work_;
+    bool busy_ = false;
+    std::array<int, 4> competitors_{};
+};
+
+}  // namespace qm

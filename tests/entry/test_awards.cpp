@@ -1,0 +1,307 @@
+// The director's awards and the weighted scores without widgets: the typing filter,
+// the complements, reading the boxes, the presets, and the weighted editor's weights,
+// results and OK.
+
+#include "EntryFixture.h"
+
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/entry/AwardsEntry.h"
+#include "program/entry/WeightedScoresEditor.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/ScoreLine.h"
+#include "tests/support/ExpectError.h"
+
+namespace qm {
+namespace {
+
+struct ScriptedWeighted : WeightedScoresOpener {
+    bool accept = true;
+    std::vector<int> seats;
+    bool EditWeightedScores(int, const std::array<qint16, 4>&, int seat, const std::array<int, 4>&,
+                            cWeightedScores&) override
+    {
+        seats.push_back(seat);
+        return accept;
+    }
+};
+
+class Awards : public EntryFixture {
+protected:
+    AwardsEntry& Open(const QString& text = QStringLiteral("A"), int south = 0, int west = 0)
+    {
+        line = Board(5).FindScoreObject(3, 4, south, west);
+        awards_ = std::make_unique<AwardsEntry>(event.competition, event.result);
+        awards_->Initialise(5, text, 3, 4, south, west, *line);
+        return *awards_;
+    }
+    // Types the text into box i one character at a time, as the director does.
+    void TypeInto(int i, const QString& text)
+    {
+        PlainEditBox& box = awards_->boxes[static_cast<size_t>(i)];
+        box.SetText(QString());
+        for (const QChar c : text) {
+            box.SetText(box.Text() + c);
+            box.SetSelection(static_cast<int>(box.Text().size()), 0);
+            awards_->BoxChanged(i);
+        }
+    }
+    // Pastes the whole text at once.
+    void Paste(int i, const QString& text)
+    {
+        PlainEditBox& box = awards_->boxes[static_cast<size_t>(i)];
+        box.SetText(text);
+        box.SetSelection(static_cast<int>(text.size()), 0);
+        awards_->BoxChanged(i);
+    }
+    QString BoxText(int i) const { return awards_->boxes[static_cast<size_t>(i)].Text(); }
+    void Clear(int i)
+    {
+        awards_->boxes[static_cast<size_t>(i)].SetText(QString());
+        awards_->BoxChanged(i);
+    }
+
+    ScoreLinePtr line;
+    std::unique_ptr<AwardsEntry> awards_;
+    ScriptedWeighted weighted;
+};
+
+TEST_F(Awards, TheDialogShowsTheBoardAndTheSeats)
+{
+    AwardsEntry& a = Open();
+    EXPECT_EQ(a.caption, "Director Awarded Scores for Board 5");
+    EXPECT_EQ(a.prompts[0], "Award for NS (No 3)");
+    EXPECT_EQ(a.prompts[1], "Award for EW (No 4)");
+    EXPECT_EQ(a.samePrompt, "To give EW the same award as NS, leave the EW box blank");
+    EXPECT_EQ(a.boxCount, 2);
+    EXPECT_FALSE(a.impExample);
+    EXPECT_EQ(BoxText(0), "A");
+    EXPECT_EQ(BoxText(1), "");  // the text reached only North-South
+    EXPECT_TRUE(ExpectError([&] { a.Awards(5); }, err::SubscriptOutOfRange, "Subscript out of range"));
+    EXPECT_TRUE(ExpectError([] { WeightedScoreMarkerFor(4); }, kUserError, "Illegal control index",
+                            QStringLiteral("frmPercentages.WeightedScoreMarkerFor")));
+}
+
+TEST_F(Awards, TypingIsFilteredAndABlankPartnerTakesTheComplement)
+{
+    struct Case {
+        const char* typed;
+        bool imps;
+        const char* shown;
+        const char* partner;  // the blank East-West box afterwards
+        qint16 code;          // North-South's code on OK; 0: OK refused
+    };
+    const Case cases[] = {
+        {"+", false, "A+", "A-", 10152},
+        {"-", false, "A-", "A+", 10150},
+        {"a", false, "A", "A", 10151},
+        {"60%", false, "60%", "40%", 10060},
+        {"150%", false, "15%", "85%", 10015},
+        {"-5", false, "A-", "A+", 10150},
+        {"-5", true, "-5", "", 25005},
+        {"NX", false, "N", "", 11000},
+        {"w", false, "W", "", 10153},
+        {"12", false, "12", "", 20012},
+        {"4999", true, "4999", "", 24999},
+        {"5000", true, "5000", "", 0},  // would read as a negative score
+        {"10000", false, "10000", "", 0},
+        {"A5+", false, "A+", "A", 10152},  // the partner took the first "A" and keeps it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        event.result.SetScoring(c.imps ? ScoringMethod::kImps : ScoringMethod::kMatchPoints);
+        AwardsEntry& a = Open();
+        Clear(0);
+        TypeInto(0, QString::fromLatin1(c.typed));
+        EXPECT_EQ(BoxText(0), c.shown);
+        EXPECT_EQ(BoxText(1), c.partner);
+        EXPECT_EQ(a.okEnabled, c.code != 0);
+        Clear(1);  // a blank box takes its partner's award
+        EXPECT_EQ(a.OK(weighted), c.code != 0);
+        if (c.code != 0) {
+            EXPECT_EQ(a.Awards(1), c.code);
+            EXPECT_EQ(a.Awards(2), c.code);
+        }
+    }
+}
+
+TEST_F(Awards, APercentageFillsThePartnerOnlyOnceTheSignIsTyped)
+{
+    Open();
+    Clear(0);
+    TypeInto(0, "60");
+    EXPECT_EQ(BoxText(1), "");
+    TypeInto(0, "60%");
+    EXPECT_EQ(BoxText(1), "40%");
+    // The partner keeps what it got.
+    TypeInto(0, "70%");
+    EXPECT_EQ(BoxText(1), "40%");
+}
+
+TEST_F(Awards, AnEmptiedNorthSouthBoxLeavesOkAsItWasAndOkDoesNothing)
+{
+    AwardsEntry& a = Open();
+    ASSERT_TRUE(a.okEnabled);
+    Clear(0);
+    EXPECT_TRUE(a.okEnabled);
+    EXPECT_FALSE(a.OK(weighted));
+    EXPECT_TRUE(weighted.seats.empty());
+}
+
+TEST_F(Awards, InAnIndividualEventNorthFillsSouthAlikeAndEastWithTheComplement)
+{
+    event.competition.SetFormat(true, false, 0, 0);
+    AwardsEntry& a = Open("A", 5, 6);
+    EXPECT_EQ(a.boxCount, 4);
+    EXPECT_EQ(a.samePrompt, "To give E the same award as N, leave the E box blank");
+    for (int i = 0; i < 4; ++i)
+        Clear(i);
+    Paste(0, "60%");
+    EXPECT_EQ(BoxText(2), "60%");
+    EXPECT_EQ(BoxText(1), "40%");
+    Clear(3);
+    Paste(1, "A-");
+    EXPECT_EQ(BoxText(3), "A-");
+    EXPECT_TRUE(a.OK(weighted));
+    EXPECT_EQ(a.AwardsArray(), (std::array<qint16, 4>{10060, 10150, 10060, 10150}));
+}
+
+TEST_F(Awards, WeightedOpensTheSetOfTheSeatThatOwnsIt)
+{
+    AwardsEntry& a = Open();
+    Clear(0);
+    TypeInto(0, "W");
+    Clear(1);
+    weighted.accept = false;
+    EXPECT_FALSE(a.OK(weighted));  // cancelled: the dialog stays
+    EXPECT_EQ(weighted.seats, std::vector<int>{1});
+    weighted.accept = true;
+    EXPECT_TRUE(a.OK(weighted));
+    EXPECT_EQ(a.Awards(1), 10153);
+    EXPECT_EQ(a.Awards(2), 10153);  // shares seat 1's set, opens none of its own
+    EXPECT_EQ(weighted.seats, (std::vector<int>{1, 1}));
+}
+
+TEST_F(Awards, AStoredLineKeepsItsAwardsUnlessAnAverageIsTyped)
+{
+    const std::array<qint16, 2> stored{10060, 10171};
+    ASSERT_EQ(Board(5).AddScore(3, 4, -102, "A60%", stored, true, 0, 0, 0, QString()), 0);
+    AwardsEntry& a = Open("A");
+    EXPECT_EQ(BoxText(0), "A");                  // typed as an average
+    EXPECT_EQ(BoxText(1), "A");                  // a stored "played" shows as average
+    a.Initialise(5, "A70%", 3, 4, 0, 0, *line);  // not an average: the stored award stays
+    EXPECT_EQ(BoxText(0), "60%");
+}
+
+TEST(AwardTexts, ComplementsAndBoxTexts)
+{
+    EXPECT_EQ(AwardComplement("A"), "A");
+    EXPECT_EQ(AwardComplement("A+"), "A-");
+    EXPECT_EQ(AwardComplement("a-"), "A+");
+    EXPECT_EQ(AwardComplement("35%"), "65%");
+    EXPECT_EQ(AwardComplement("35"), "");
+    EXPECT_EQ(AwardComplement("N"), "");
+}
+
+// ---- Weighted scores ----
+
+class Weighted : public EntryFixture {
+protected:
+    WeightedScoresEditor& Open(std::array<qint16, 4> codes = {10153, 10154, 0, 0}, int seat = 1)
+    {
+        set.boardNo = 1;
+        editor = std::make_unique<WeightedScoresEditor>(event.result);
+        editor->Initialise(1, codes, seat, {3, 4, 0, 0}, set);
+        return *editor;
+    }
+    void Type(const QString& text)
+    {
+        editor->editor.SetText(text);
+        editor->editor.SetSelection(static_cast<int>(text.size()), 0);
+        editor->EditorChanged();
+    }
+    QStringList Weights() const
+    {
+        QStringList weights;
+        for (int row = 1; row < editor->RowCount(); ++row)
+            weights << editor->Cell(row, 0);
+        return weights;
+    }
+
+    cWeightedScores set;
+    std::unique_ptr<WeightedScoresEditor> editor;
+};
+
+TEST_F(Weighted, ANewSetIsOneLineOfAHundredPercentWithoutAResult)
+{
+    WeightedScoresEditor& w = Open();
+    EXPECT_EQ(w.caption, "Board 1 weighted scores");
+    EXPECT_EQ(w.forWhom, "Scores for NS: 3");
+    EXPECT_EQ(w.RowCount(), 2);
+    EXPECT_EQ(w.Cell(0, 1), "Contract/Result");
+    EXPECT_EQ(w.Cell(1, 0), "100%");
+    EXPECT_EQ(w.Cell(1, 2), "");
+    EXPECT_FALSE(w.okEnabled);
+    EXPECT_TRUE(w.editorVisible);
+    EXPECT_EQ(w.column, 1);
+
+    Type("4SN=");
+    EXPECT_EQ(w.Cell(1, 2), "420");
+    EXPECT_TRUE(w.okEnabled);
+    EXPECT_FALSE(w.editorPink);
+    Type("4SX");
+    EXPECT_TRUE(w.editorPink);
+    EXPECT_EQ(w.Cell(1, 2), "");
+    EXPECT_FALSE(w.okEnabled);
+}
+
+TEST_F(Weighted, AWeightSplitsTheLineAndTheRestFollow)
+{
+    WeightedScoresEditor& w = Open();
+    Type("4SN=");
+    EXPECT_TRUE(w.Key(Qt::Key_Left, true, false));
+    ASSERT_EQ(w.column, 0);
+    Type("60");
+    EXPECT_TRUE(w.Key(Qt::Key_Return, false, true));
+    EXPECT_EQ(Weights(), (QStringList{"60%", "40%"}));
+    EXPECT_FALSE(w.okEnabled);
+    EXPECT_EQ(w.row, 1);
+    EXPECT_EQ(w.column, 1);
+
+    // 60, 30, 10 with line 1 set to 80: 80 and 20.
+    set.ClearArray();
+    set.Line(1).Percent = 60;
+    set.AddLine(30, "3NTN=", 400);
+    set.AddLine(10, "4SN-1", -50);
+    set.SetResultString(1, "4SN=");
+    WeightedScoresEditor& again = Open();
+    again.GoToCell(1, 0);
+    Type("80");
+    again.GoToCell(1, 1);
+    EXPECT_EQ(Weights(), (QStringList{"80%", "20%"}));
+}
+
+TEST_F(Weighted, EnterOnTheLastCompleteLineIsOkAndCancelKeepsTheSet)
+{
+    WeightedScoresEditor& w = Open({10153, 10153, 0, 0});
+    EXPECT_EQ(w.forWhom, "Scores for both sides");
+    Type("4SN=");
+    EXPECT_TRUE(w.Key(Qt::Key_Return, false, true));
+    EXPECT_TRUE(w.closing);
+    EXPECT_FALSE(w.Cancelled);
+    EXPECT_EQ(set.ResultString(1), "4SN=");
+
+    // A weight that splits the line leaves one without a result: not taken.
+    set.ClearArray();
+    WeightedScoresEditor& again = Open();
+    Type("4SN=");
+    again.GoToCell(1, 0);
+    Type("60");
+    EXPECT_FALSE(again.OK());
+    EXPECT_TRUE(again.Cancelled);
+    EXPECT_EQ(set.LineCount(), 1);
+    EXPECT_EQ(set.ResultString(1), "");
+}
+
+}  // namespace
+}  // namespace qm
