@@ -16,7 +16,10 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/ProgramOptionsDialog.h"
+#include "program/names/NamesWindows.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/wizards/MovementWizardHost.h"
@@ -48,6 +51,26 @@ public:
 private:
     ProgramFilesWarning warning_;
     std::unique_ptr<frmProgramFilesWarning> window_;
+};
+
+// The options dialog with the main window's state it reads and stores, which live as
+// long as its window.
+class OptionsWithState {
+public:
+    OptionsWithState(UiContext& ui, ProgramContext& program, QWidget* owner)
+        : main_(program), dialog_(ui, main_, names_, nullptr, owner)
+    {}
+    frmCompetitionOptions& Opened()
+    {
+        dialog_.State().Initialise();
+        dialog_.Window().Refresh();
+        return dialog_.Window();
+    }
+
+private:
+    MainState main_;
+    NoNamesWindows names_;
+    ProgramOptionsDialog dialog_;
 };
 
 // The wizard's main window as the list builds it: no file is chosen. It lives as
@@ -165,6 +188,13 @@ std::vector<ProgramWindow> ProgramWindows()
              // The window keeps a reference to the state: both go together.
              auto* both = new WarningWithState(program, owner);
              std::unique_ptr<QWidget> window = both->Release();
+             QObject::connect(window.get(), &QObject::destroyed, [both] { delete both; });
+             return window;
+         }},
+        {QStringLiteral("frmCompetitionOptions"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto* both = new OptionsWithState(ui, program, owner);
+             std::unique_ptr<QWidget> window(&both->Opened());
              QObject::connect(window.get(), &QObject::destroyed, [both] { delete both; });
              return window;
          }},
