@@ -56,14 +56,22 @@ QStringList Components(const QString& path)
 std::span<const OwnedCode> OwnedCodes()
 {
     static constexpr OwnedCode kCodes[] = {
-        {"BR", "oBmShowPrevious", true},      {"BA", "oBmRepeatResults", true},
-        {"BN", "oBmNS", true},                {"BL", "oBmLead", true},
-        {"BH", "oBmHideBoardList", true},     {"XD", "KeepInDatabase", false},
-        {"XS", "cbDontSlaveThisComp", true},  {"XH", "IncludeInHandicaps", false},
-        {"PN", "oNamesWhenPrinting", true},   {"PI", "oInitsWhenPrinting", true},
-        {"RN", "oNamesInReports", true},      {"RI", "oInitsInReports", true},
-        {"RL", "oLookupInReports", true},     {"TL", "cbTeamFromList", true},
-        {"SV", "cbSwissVP", true},            {"HP", "cbACBLAlways", true},
+        {"BR", "oBmShowPrevious", true},
+        {"BA", "oBmRepeatResults", true},
+        {"BN", "oBmNS", true},
+        {"BL", "oBmLead", true},
+        {"BH", "oBmHideBoardList", true},
+        {"XD", "KeepInDatabase", false},
+        {"XS", "cbDontSlaveThisComp", true},
+        {"XH", "IncludeInHandicaps", false},
+        {"PN", "oNamesWhenPrinting", true},
+        {"PI", "oInitsWhenPrinting", true},
+        {"RN", "oNamesInReports", true},
+        {"RI", "oInitsInReports", true},
+        {"RL", "oLookupInReports", true},
+        {"TL", "cbTeamFromList", true},
+        {"SV", "cbSwissVP", true},
+        {"HP", "cbACBLAlways", true},
     };
     return kCodes;
 }
@@ -71,7 +79,7 @@ std::span<const OwnedCode> OwnedCodes()
 std::span<const OptionWordBit> OptionWordBits()
 {
     static constexpr OptionWordBit kBits[] = {
-        {1, "AcceptPureNumeric"}, {28, "cbRankOnVP"},          {29, "cbUseEBL_WBF"}, {24, "RoundAggregateAverages"},
+        {1, "AcceptPureNumeric"}, {28, "cbRankOnVP"},         {29, "cbUseEBL_WBF"}, {24, "RoundAggregateAverages"},
         {2, "OmitBoardCounts"},   {3, "IncludeMovementName"}, {4, "OwnSettings"},
     };
     return kBits;
@@ -99,12 +107,9 @@ QString RelativeToSlaveFolder(const QString& slaveFolder, const QString& chosen)
     return rest.join(QLatin1Char('/'));
 }
 
-CompetitionOptions::CompetitionOptions(MainState& main, Prompter& prompter, FolderChooser& folders,
-                                       NamesWindows& names, MasterPointHost* calculators)
-    : main_(main),
-      prompter_(prompter),
-      folders_(folders),
-      names_(names),
+CompetitionOptions::CompetitionOptions(MainState& main, Prompter& prompter, FolderChooser& folders, NamesWindows& names,
+                                       MasterPointHost* calculators)
+    : main_(main), prompter_(prompter), folders_(folders), names_(names),
       masterPoints_(controls_, Loading, prompter, calculators)
 {
     BuildPages();
@@ -228,9 +233,8 @@ void CompetitionOptions::FillSettings()
     Values values{main_.program.registry};
     const QString startup = values.user(QStringLiteral("Startup Competition"), QStringLiteral("Pairs"));
     Choose(startup.compare(QStringLiteral("Individual"), Qt::CaseInsensitive) == 0 ? QStringLiteral("StartupIndividual")
-           : startup.compare(QStringLiteral("Mitchell"), Qt::CaseInsensitive) == 0
-               ? QStringLiteral("StartupMitchell")
-               : QStringLiteral("StartupNormal"));
+           : startup.compare(QStringLiteral("Mitchell"), Qt::CaseInsensitive) == 0 ? QStringLiteral("StartupMitchell")
+                                                                                   : QStringLiteral("StartupNormal"));
     SetChecked(QStringLiteral("oStartupHandicapped"), (values.userLong(QStringLiteral("Initial Options"), 0) & 1) != 0);
     const qint32 word = typeSettings_->GetOptions();
     Choose((word & 0xF0000) == 0x10000 ? QStringLiteral("OrderNSWE") : QStringLiteral("OrderNSEW"));

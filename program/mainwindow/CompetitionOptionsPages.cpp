@@ -187,8 +187,9 @@ void MasterPointsPage(OptionControls& controls)
         .label(QS("GoverningBodyCaption"), QS("Select governing body:"))
         .list(QS("cbGoverningBody"))
         .button(QS("NotInList"), QString())
-        .label(QS("lbNoMpCalculators"), QS("There are no Master Point calculation plug-ins installed on this computer.  "
-                                           "Quillmark cannot therefore calculate Master Point awards."))
+        .label(QS("lbNoMpCalculators"),
+               QS("There are no Master Point calculation plug-ins installed on this computer.  "
+                  "Quillmark cannot therefore calculate Master Point awards."))
         .list(QS("cbMPType"))
         .list(QS("cbMPColour"))
         .label(QS("DisplayMPColour"), QString())
@@ -321,9 +322,15 @@ void P2PPage(OptionControls& controls)
 
 QStringList CompetitionOptions::TabCaptions()
 {
-    return {QStringLiteral("Competition Type"), QStringLiteral("Scoring"),       QStringLiteral("Entering Results"),
-            QStringLiteral("Master Points"),    QStringLiteral("Names/Display"), QStringLiteral("Wireless"),
-            QStringLiteral("Club"),             QStringLiteral("Settings"),      QStringLiteral("P2P")};
+    return {QStringLiteral("Competition Type"),
+            QStringLiteral("Scoring"),
+            QStringLiteral("Entering Results"),
+            QStringLiteral("Master Points"),
+            QStringLiteral("Names/Display"),
+            QStringLiteral("Wireless"),
+            QStringLiteral("Club"),
+            QStringLiteral("Settings"),
+            QStringLiteral("P2P")};
 }
 
 void CompetitionOptions::BuildPages()

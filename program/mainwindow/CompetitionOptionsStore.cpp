@@ -60,10 +60,9 @@ bool CompetitionOptions::AskBeforeStoring()
     const QString folder = controls_[QStringLiteral("tbAutoSave")].text;
     if (!autoSave.checked || FolderExists(folder))
         return true;
-    const MsgAnswer answer =
-        prompter_.ask(QStringLiteral("Autosave folder not found"),
-                      QStringLiteral("Autosave folder does not exist.  Create it?"), MsgIcon::None,
-                      MsgButtons::YesNoCancel);
+    const MsgAnswer answer = prompter_.ask(QStringLiteral("Autosave folder not found"),
+                                           QStringLiteral("Autosave folder does not exist.  Create it?"), MsgIcon::None,
+                                           MsgButtons::YesNoCancel);
     if (answer == MsgAnswer::Cancel)
         return false;
     if (answer != MsgAnswer::Yes) {
@@ -123,8 +122,8 @@ bool CompetitionOptions::ClickOK()
         && !p2pInfo->EditDefaults()) {
         prompter_.ask(QStringLiteral("Automatic P2P Reports"),
                       QStringLiteral("Automatic P2P report generation disabled"), MsgIcon::Information);
-        const qint32 options = Settings(main_).GetRegLong(Hive::CurrentUser, kProgramKey,
-                                                          QStringLiteral("P2P Options"), 0);
+        const qint32 options =
+            Settings(main_).GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
         SetUserLong(main_, "P2P Options", options & ~1);
     }
     return true;
@@ -144,7 +143,8 @@ void CompetitionOptions::StoreSlaving()
             slaving = false;
         }
     }
-    registry.SetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Public Options"), WithBit(options, 0, slaving));
+    registry.SetRegLong(Hive::LocalMachine, kProgramKey, QStringLiteral("Public Options"),
+                        WithBit(options, 0, slaving));
     registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Slave Folder"), slave);
     registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"),
                           controls_[QStringLiteral("tbDmRootFolder")].text.trimmed());
@@ -187,7 +187,9 @@ void CompetitionOptions::StoreCompetition()
     SetUserLong(main_, "Swiss Teams Rematches", c.SwissTeamsMaxRematches);
     if (result.IsEmpty(true)) {
         const QString type = controls_.chosen(QStringLiteral("type"));
-        const int chosen = type == QLatin1String("ctIndividual") ? 2 : type == QLatin1String("ct2WinnerMitchell") ? 1 : 0;
+        const int chosen = type == QLatin1String("ctIndividual")        ? 2
+                           : type == QLatin1String("ct2WinnerMitchell") ? 1
+                                                                        : 0;
         if (chosen != OpeningCompetitionType) {
             result.Clear(true);
             c.SetFormat(chosen == 2, chosen == 1, 0, 0);
@@ -206,9 +208,9 @@ void CompetitionOptions::StoreCompetition()
         } else {
             result.SetScoring(ScoringMethod::kImps);
             const bool ignore = controls_[QStringLiteral("IgnoreExtremes")].checked;
-            result.SetIMPCalculationMethod(method == QLatin1String("smAverageButler") ? (ignore ? 3 : 2)
+            result.SetIMPCalculationMethod(method == QLatin1String("smAverageButler")   ? (ignore ? 3 : 2)
                                            : method == QLatin1String("smHalfwayButler") ? 4
-                                                                                         : 1);
+                                                                                        : 1);
         }
     }
     result.SetExtremesToIgnore(controls_[QStringLiteral("ExtremeSpin")].value);

@@ -62,7 +62,8 @@ Setting ReadSetting(QObject* calculator, int number)
         return {answer.toString(), QString(), QString(), QString()};
     const QVariantMap map = answer.toMap();
     return {map.value(QStringLiteral("Value")).toString(), map.value(QStringLiteral("Description")).toString(),
-            map.value(QStringLiteral("SettingType")).toString(), map.value(QStringLiteral("PossibleValues")).toString()};
+            map.value(QStringLiteral("SettingType")).toString(),
+            map.value(QStringLiteral("PossibleValues")).toString()};
 }
 
 }  // namespace
@@ -96,9 +97,9 @@ void MasterPointOptions::BuildBodyList()
     DefaultBodyIndex = 1;
     if (count == 1) {
         frame.caption = Text(calculators_->Item(1), "Description") + QStringLiteral(" Master Points");
-        link.caption =
-            QStringLiteral("For information on calculating Master Points for other national governing bodies, click "
-                           "here. ");
+        link.caption = QStringLiteral(
+            "For information on calculating Master Points for other national governing bodies, click "
+            "here. ");
         return;
     }
     bodies.items.clear();
@@ -110,7 +111,8 @@ void MasterPointOptions::BuildBodyList()
         if (Text(calculator, "Acronym").compare(QStringLiteral("EBU"), Qt::CaseInsensitive) == 0)
             DefaultBodyIndex = i;
     }
-    link.caption = QStringLiteral("If your national governing body is not in this list, click here for more information.");
+    link.caption =
+        QStringLiteral("If your national governing body is not in this list, click here for more information.");
 }
 
 void MasterPointOptions::Open(EventModel& event)
@@ -132,7 +134,8 @@ void MasterPointOptions::GoverningBodyChosen()
 {
     if (CurrentCalculator && CalculatorSettingsCount > 0 && Call(CurrentCalculator, "SettingsChanged").toBool()) {
         const QString acronym = Text(CurrentCalculator, "Acronym");
-        const bool held = std::any_of(changed_.begin(), changed_.end(), [&](const auto& c) { return c.first == acronym; });
+        const bool held =
+            std::any_of(changed_.begin(), changed_.end(), [&](const auto& c) { return c.first == acronym; });
         if (!held)
             changed_.emplace_back(acronym, CurrentCalculator);
     }
@@ -213,8 +216,9 @@ void MasterPointOptions::FillColoursForType()
     const cResult& result = event_->result;
     const bool own = CurrentMPType == result.MasterPointsLevel
                      && controls_.selectData(QStringLiteral("cbMPColour"), result.DefaultMasterPointsColour);
-    if (own || controls_.selectData(QStringLiteral("cbMPColour"),
-                                    Number(CurrentCalculator, "DefaultColourForType", {CurrentMPType})))
+    if (own
+        || controls_.selectData(QStringLiteral("cbMPColour"),
+                                Number(CurrentCalculator, "DefaultColourForType", {CurrentMPType})))
         CurrentMPColour = controls_.currentData(QStringLiteral("cbMPColour"), CurrentMPColour);
     ShowColourSample();
 }
@@ -310,8 +314,8 @@ void MasterPointOptions::Changed(const QString& name)
         CurrentMPColour = controls_.currentData(name, CurrentMPColour);
         ShowColourSample();
     } else if (name == QLatin1String("MoreMPOptions") || name == QLatin1String("PreviousMPOptions")) {
-        FirstSettingShown = name == QLatin1String("MoreMPOptions") ? FirstSettingShown + 4
-                                                                   : std::max(1, FirstSettingShown - 4);
+        FirstSettingShown =
+            name == QLatin1String("MoreMPOptions") ? FirstSettingShown + 4 : std::max(1, FirstSettingShown - 4);
         ShowCalculatorSettings();
     } else if (name == QLatin1String("NotInList")) {
         ShowNotInList();
@@ -350,15 +354,17 @@ void MasterPointOptions::ShowNotInList()
 {
     const bool one = Count() == 1;
     const QString text =
-        QStringLiteral("Quillmark uses a system of plug-in modules for calculating Master Points for various national "
-                       "governing bodies.\n\n")
+        QStringLiteral(
+            "Quillmark uses a system of plug-in modules for calculating Master Points for various national "
+            "governing bodies.\n\n")
         + (one ? QStringLiteral("You currently only have one Master Points calculator installed.\n\nIf you wish to be "
                                 "able to calculate Master Points for other national governing bodies")
                : QStringLiteral("The selection in the options window shows all the Master Points calculator modules "
                                 "installed on your computer.\n\nIf your national governing body is not in this list"))
         + QStringLiteral(", please visit ") + kDownloadAddress
-        + QStringLiteral(" for a list of the Master Points calculator modules available and instructions on how to "
-                         "download and install them.");
+        + QStringLiteral(
+            " for a list of the Master Points calculator modules available and instructions on how to "
+            "download and install them.");
     prompter_.ask(QStringLiteral("Master Points Calculators"), text, MsgIcon::Information);
 }
 

@@ -27,10 +27,10 @@ enum class OptionKind {
 struct OptionControl {
     QString name;
     OptionKind kind = OptionKind::kLabel;
-    int page = 1;    // 1 to 9
-    QString frame;   // the frame it sits in; empty: the page itself
+    int page = 1;   // 1 to 9
+    QString frame;  // the frame it sits in; empty: the page itself
     QString caption;
-    QString group;   // option buttons: the buttons of one choice
+    QString group;  // option buttons: the buttons of one choice
     bool visible = true;
     bool enabled = true;
     bool checked = false;  // check boxes, option buttons, toggles
@@ -40,7 +40,7 @@ struct OptionControl {
     QString text;  // text boxes
     QStringList items;
     QList<int> itemData;
-    int current = -1;  // lists: the chosen entry, -1 none
+    int current = -1;               // lists: the chosen entry, -1 none
     QString onCaption, offCaption;  // toggles
     qint32 backColour = -1;         // labels: a sample colour as 0xRRGGBB; -1 none
     bool whiteText = false;         // the sample's text is white (else black)

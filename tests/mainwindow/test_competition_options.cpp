@@ -129,7 +129,8 @@ TEST_F(OptionsTest, AMissingAutosaveFolderIsOfferedForCreation)
     box->selectAll();
     QTest::keyClicks(box, folder);
     EXPECT_TRUE(Usable(QStringLiteral("lbDoesntExist")));
-    EXPECT_EQ(Widget<QLabel>(QStringLiteral("lbDoesntExist"))->text(), QStringLiteral("Auto-save folder does not exist"));
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("lbDoesntExist"))->text(),
+              QStringLiteral("Auto-save folder does not exist"));
     ASSERT_TRUE(Usable(QStringLiteral("CreateAs")));
     Widget<QAbstractButton>(QStringLiteral("CreateAs"))->click();
     EXPECT_TRUE(FolderExists(folder));
@@ -172,6 +173,49 @@ TEST_F(OptionsTest, TheRelativeP2PFolderIsChosenUnderTheSlaveFolder)
             << c.chosen;
     }
     EXPECT_EQ(t.folders.requests().back().startFolder, QStringLiteral("/srv/slave/p2p/2012"));
+}
+
+TEST_F(OptionsTest, EachBrowseStartsWhereItsBoxSays)
+{
+    qputenv("HOME", t.root().toLocal8Bit());
+    const QString bos = t.root() + QStringLiteral("/Duplimate/BOS");
+    QDir().mkpath(bos);
+    Opened();
+    Options().SetText(QStringLiteral("tbAutoSave"), t.root());
+    Options().SetText(QStringLiteral("tbP2PAutoFolder"), QStringLiteral("p2p"));
+    const struct {
+        const char* button;
+        QString start;
+        const char* box;
+    } cases[] = {
+        {"asBrowse", t.root(), "tbAutoSave"},
+        {"BrowseP2PAutoFolder", QString(), "tbP2PAutoFolder"},  // a relative folder starts nowhere
+        {"DmFolderBrowse", bos, "tbDmRootFolder"},
+        {"DmFolderBrowse", QStringLiteral("/srv/chosen"), "tbDmRootFolder"},  // the folder chosen before
+    };
+    for (const auto& c : cases) {
+        t.folders.answer(QStringLiteral("/srv/chosen"));
+        Widget<QAbstractButton>(QLatin1String(c.button))->click();
+        EXPECT_EQ(t.folders.requests().back().startFolder, c.start) << c.button;
+        EXPECT_EQ(C(QLatin1String(c.box)).text, QStringLiteral("/srv/chosen")) << c.button;
+    }
+}
+
+TEST_F(OptionsTest, WindowsNotConnectedYetLeaveTheirButtonsOffAndEvenwrightNeedsTheDatabase)
+{
+    fakes.membership->database = false;
+    Opened();
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("EditBM2"))->isEnabled());
+    t.prompter.expect({"Feature requires club database",
+                       "Evenwright is Quillmark's mechanism for calculating competitors' handicaps from previous "
+                       "performance.\n\nIt is only available when operating in club database mode.",
+                       MsgAnswer::OK});
+    Widget<QAbstractButton>(QStringLiteral("ShowEvenwright"))->click();
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+
+    fakes.membership->database = true;
+    Opened();
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("ShowEvenwright"))->isEnabled());
 }
 
 TEST_F(OptionsTest, HidingPreviousResultsHidesTheRepeatToggle)
@@ -321,8 +365,8 @@ TEST_F(OptionsTest, OnlyAnAbsoluteMissingP2PFolderIsOffered)
     const QString folder = t.root() + QStringLiteral("/p2p");
     Opened();
     Options().SetText(QStringLiteral("tbP2PAutoFolder"), QStringLiteral(" ") + folder);
-    t.prompter.expect({"Create Folder?", "Folder: \n" + folder + "\ndoes not exist. Would you like to create it?",
-                       MsgAnswer::Yes});
+    t.prompter.expect(
+        {"Create Folder?", "Folder: \n" + folder + "\ndoes not exist. Would you like to create it?", MsgAnswer::Yes});
     ASSERT_TRUE(Options().ClickOK());
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Question);
     EXPECT_TRUE(FolderExists(folder));

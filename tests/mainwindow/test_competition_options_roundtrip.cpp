@@ -122,9 +122,9 @@ void SetPairsPages(Driver& d, const QString& root)
         d.click(name);
     d.choose("cbMPType", 1);
     d.choose("cbMPColour", 1);
-    for (const char* name : {"cbTeamFromList", "oNamesInReports", "oInitsWhenPrinting", "Formal", "OmitBoardCounts",
-                             "IncludeMovementName", "TransferSurnames", "oBmRepeatResults", "oBmShowPrevious", "oBmNS",
-                             "oBmLead", "oBmHideBoardList"})
+    for (const char* name :
+         {"cbTeamFromList", "oNamesInReports", "oInitsWhenPrinting", "Formal", "OmitBoardCounts", "IncludeMovementName",
+          "TransferSurnames", "oBmRepeatResults", "oBmShowPrevious", "oBmNS", "oBmLead", "oBmHideBoardList"})
         d.click(name);
     d.type("tbDmRootFolder", QStringLiteral("/srv/dm"));
     d.type("tbSlaveFolder", root + QStringLiteral("/slave"));
@@ -208,12 +208,23 @@ TEST_F(OptionsRoundTrip, OnAFreshHomeTheFileAloneRestoresItsOwnOptions)
     QDir().mkpath(QFileInfo(Path()).absolutePath());
     std::map<QString, Shown> shown = Reopened(fresh, true);
     const std::set<QString> fromFile = {
-        QStringLiteral("smAverageButler"),  QStringLiteral("IgnoreExtremes"),   QStringLiteral("ExtremeSpin"),
-        QStringLiteral("Formal"),           QStringLiteral("TransferSurnames"), QStringLiteral("cbBarometer"),
-        QStringLiteral("cbACBLinThis"),     QStringLiteral("cbHandicapped"),    QStringLiteral("cbBoardSort"),
-        QStringLiteral("cbMPType"),         QStringLiteral("cbMPColour"),       QStringLiteral("cbTeamFromList"),
-        QStringLiteral("oNamesInReports"),  QStringLiteral("oInitsWhenPrinting"), QStringLiteral("oBmNS"),
-        QStringLiteral("cbDontSlaveThisComp"), QStringLiteral("KeepInDatabase"),
+        QStringLiteral("smAverageButler"),
+        QStringLiteral("IgnoreExtremes"),
+        QStringLiteral("ExtremeSpin"),
+        QStringLiteral("Formal"),
+        QStringLiteral("TransferSurnames"),
+        QStringLiteral("cbBarometer"),
+        QStringLiteral("cbACBLinThis"),
+        QStringLiteral("cbHandicapped"),
+        QStringLiteral("cbBoardSort"),
+        QStringLiteral("cbMPType"),
+        QStringLiteral("cbMPColour"),
+        QStringLiteral("cbTeamFromList"),
+        QStringLiteral("oNamesInReports"),
+        QStringLiteral("oInitsWhenPrinting"),
+        QStringLiteral("oBmNS"),
+        QStringLiteral("cbDontSlaveThisComp"),
+        QStringLiteral("KeepInDatabase"),
     };
     for (const QString& name : fromFile) {
         SCOPED_TRACE(name.toStdString());

@@ -13,8 +13,9 @@
 namespace qm {
 namespace {
 
-const char* const kPageControls[] = {"GoverningBodyCaption", "cbGoverningBody", "NotInList", "lbNoMpCalculators",
-                                     "cbMPType",             "cbMPColour",      "DisplayMPColour", "MPCalculatorOptions"};
+const char* const kPageControls[] = {"GoverningBodyCaption", "cbGoverningBody",    "NotInList",
+                                     "lbNoMpCalculators",    "cbMPType",           "cbMPColour",
+                                     "DisplayMPColour",      "MPCalculatorOptions"};
 
 class MasterPointPage : public OptionsTest {
 protected:
@@ -62,9 +63,10 @@ TEST_F(MasterPointPage, WithoutCalculatorsThePageSaysSoAndOKStoresTheDefaults)
     EXPECT_EQ(Event().result.MasterPointsLevel, 0);
     EXPECT_EQ(Event().result.DefaultMasterPointsColour, 0);
     EXPECT_EQ(User(QStringLiteral("Governing Body")), QStringLiteral("EBU"));
-    EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, QStringLiteral("Software\\Vantrow\\Bridge\\ClubDatabase"),
-                                            QStringLiteral("Governing Body"), QString()),
-              QStringLiteral("EBU"));
+    EXPECT_EQ(
+        program.registry.GetRegString(Hive::CurrentUser, QStringLiteral("Software\\Vantrow\\Bridge\\ClubDatabase"),
+                                      QStringLiteral("Governing Body"), QString()),
+        QStringLiteral("EBU"));
 }
 
 TEST_F(MasterPointPage, TheInstalledCalculatorAloneNamesThePage)

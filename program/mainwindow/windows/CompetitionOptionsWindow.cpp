@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,12 +74,18 @@ void frmCompetitionOptions::BuildPages()
     for (int i = 0; i < tabs.size(); ++i) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("OptionsFrame") + QString::number(i + 1));
+        // A page taller or wider than the screen scrolls.
+        auto* scroller = new QScrollArea;
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
         auto* columns = new QHBoxLayout(page);
         QVBoxLayout* halves[2] = {new QVBoxLayout, new QVBoxLayout};
         columns->addLayout(halves[0], 1);
         columns->addLayout(halves[1], 1);
-        TabStrip1->addTab(page, tabs[i]);
-        const auto onPage = std::count_if(all.begin(), all.end(), [&](const OptionControl& c) { return c.page == i + 1; });
+        scroller->setWidget(page);
+        TabStrip1->addTab(scroller, tabs[i]);
+        const auto onPage =
+            std::count_if(all.begin(), all.end(), [&](const OptionControl& c) { return c.page == i + 1; });
         int placed = 0;
         int column = 0;
         for (const OptionControl& c : all) {
@@ -121,7 +128,8 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
     case OptionKind::kToggle: {
         auto* button = new QPushButton;
         button->setCheckable(true);
-        connect(button, &QPushButton::clicked, this, [this, name](bool on) { Run([&] { state_.SetChecked(name, on); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, name](bool on) { Run([&] { state_.SetChecked(name, on); }); });
         widget = button;
         break;
     }
@@ -144,9 +152,8 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
     }
     case OptionKind::kText: {
         auto* box = new QLineEdit;
-        connect(box, &QLineEdit::textEdited, this, [this, name](const QString& text) {
-            Run([&] { state_.SetText(name, text); });
-        });
+        connect(box, &QLineEdit::textEdited, this,
+                [this, name](const QString& text) { Run([&] { state_.SetText(name, text); }); });
         widget = box;
         break;
     }
@@ -159,7 +166,8 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
     }
     case OptionKind::kList: {
         auto* list = new QComboBox;
-        connect(list, &QComboBox::activated, this, [this, name](int index) { Run([&] { state_.Select(name, index); }); });
+        connect(list, &QComboBox::activated, this,
+                [this, name](int index) { Run([&] { state_.Select(name, index); }); });
         widget = list;
         break;
     }

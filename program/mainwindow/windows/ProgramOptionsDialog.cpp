@@ -14,7 +14,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(UiContext& ui, MainState& main, Names
 
 ProgramOptionsDialog::~ProgramOptionsDialog()
 {
-    delete window_.data();
+    delete window_;
 }
 
 CompetitionOptions& ProgramOptionsDialog::State()
@@ -27,8 +27,11 @@ CompetitionOptions& ProgramOptionsDialog::State()
 
 frmCompetitionOptions& ProgramOptionsDialog::Window()
 {
-    if (!window_)
+    if (!window_) {
         window_ = new frmCompetitionOptions(State(), ui_.prompter(), owner_.data());
+        // Its owner window, or whoever took it, may destroy it first.
+        QObject::connect(window_, &QObject::destroyed, [this] { window_ = nullptr; });
+    }
     return *window_;
 }
 

@@ -41,7 +41,7 @@ private:
     MasterPointHost* calculators_;
     QPointer<QWidget> owner_;
     std::unique_ptr<CompetitionOptions> state_;
-    QPointer<frmCompetitionOptions> window_;
+    frmCompetitionOptions* window_ = nullptr;  // owned; cleared when anything else destroys it
 };
 
 }  // namespace qm
