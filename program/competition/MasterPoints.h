@@ -26,6 +26,13 @@ public:
     // True when every installed calculator was found and loaded without error.
     virtual bool LoadedCleanly() const = 0;
 
+    // The installed calculators in the order found: how many, the one at a 1-based
+    // position (nullptr outside them), and the position of the one with that acronym
+    // (case ignored; -1 when none has it). A host that lists none has none to offer.
+    virtual int Count() { return 0; }
+    virtual QObject* Item(int /*position*/) { return nullptr; }
+    virtual int IndexOf(const QString& /*acronym*/) { return -1; }
+
     // The loaded calculator serving the level, or nullptr.
     virtual QObject* FindCalculatorFor(qint32 level) = 0;
     // The acronym of the calculator serving the level; nullopt when none is installed.

@@ -106,6 +106,7 @@ ResultsFileServices MainFileCommands::Services()
     s.playRecords = &playRecords;
     s.anomalies = &state_.program.anomalies;
     s.busy = &busy;
+    s.masterPoints = state_.program.masterPoints.get();
     return s;
 }
 
@@ -123,7 +124,12 @@ bool MainFileCommands::ReadInto(const QString& fileName, ReadMode mode, std::opt
 {
     ResultsFileServices services = Services();
     services.failure = failure;
-    return ReadResultsFile(fileName, mode, services);
+    if (!ReadResultsFile(fileName, mode, services))
+        return false;
+    // The report information read with the file says whether the event is rateable.
+    if (mode == ReadMode::Open && report.optionsConfirmed)
+        state_.program.Event().competition.IsRateable = report.fields.rateable != 0;
+    return true;
 }
 
 bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind)
@@ -133,6 +139,8 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
     Prompter& prompter = state_.program.app.prompter();
     EventModel& event = state_.program.Event();
     int version = kResultsFileVersion;
+    // The file's report information carries whether the event is rateable.
+    report.fields.rateable = event.competition.IsRateable ? 1 : 0;
 
     if (kind == SaveKind::Interactive) {
         OfferReportInfoBeforeSave();

@@ -11,6 +11,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/StandardVpScales.h"
 #include "program/foundation/Trace.h"
+#include "program/competition/MasterPoints.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/names/Membership.h"
@@ -45,6 +46,8 @@ public:
     // Program-wide neighbours; stand-ins until their subsystems land.
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
+    // The master-point calculators installed; none until their host lands.
+    std::unique_ptr<MasterPointHost> masterPoints;
     // Makes an empty team for a new event's competition; none: the competition's own.
     TeamFactory makeTeam;
     // Makes a new event's adjustments list (a test's stand-in); none: the real list.

@@ -19,7 +19,10 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/ProgramOptionsDialog.h"
+#include "program/names/NamesWindows.h"
 #include "program/scoring/Board.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
@@ -52,6 +55,26 @@ public:
 private:
     ProgramFilesWarning warning_;
     std::unique_ptr<frmProgramFilesWarning> window_;
+};
+
+// The options dialog with the main window's state it reads and stores, which live as
+// long as its window.
+class OptionsWithState {
+public:
+    OptionsWithState(UiContext& ui, ProgramContext& program, QWidget* owner)
+        : main_(program), dialog_(ui, main_, names_, nullptr, owner)
+    {}
+    frmCompetitionOptions& Opened()
+    {
+        dialog_.State().Initialise();
+        dialog_.Window().Refresh();
+        return dialog_.Window();
+    }
+
+private:
+    MainState main_;
+    NoNamesWindows names_;
+    ProgramOptionsDialog dialog_;
 };
 
 // The wizard's main window as the list builds it: no file is chosen. It lives as
@@ -204,6 +227,13 @@ std::vector<ProgramWindow> ProgramWindows()
              // The window keeps a reference to the state: both go together.
              auto* both = new WarningWithState(program, owner);
              std::unique_ptr<QWidget> window = both->Release();
+             QObject::connect(window.get(), &QObject::destroyed, [both] { delete both; });
+             return window;
+         }},
+        {QStringLiteral("frmCompetitionOptions"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto* both = new OptionsWithState(ui, program, owner);
+             std::unique_ptr<QWidget> window(&both->Opened());
              QObject::connect(window.get(), &QObject::destroyed, [both] { delete both; });
              return window;
          }},

@@ -1,0 +1,258 @@
+#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
+
+#include "platform/Guard.h"
+#include "program/mainwindow/CompetitionOptions.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Competition options");
+
+template <class W>
+W* As(QWidget* widget)
+{
+    return qobject_cast<W*>(widget);
+}
+
+}  // namespace
+
+frmCompetitionOptions::frmCompetitionOptions(CompetitionOptions& state, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter)
+{
+    setObjectName(QStringLiteral("frmCompetitionOptions"));
+    setWindowTitle(kTitle);
+    auto* layout = new QVBoxLayout(this);
+    TabStrip1 = new QTabWidget(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    layout->addWidget(TabStrip1);
+    BuildPages();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel->setObjectName(QStringLiteral("Cancel"));
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    widgets_.insert(OK->objectName(), OK);
+    widgets_.insert(Cancel->objectName(), Cancel);
+    layout->addLayout(buttons);
+    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    connect(TabStrip1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!refreshing_)
+            state_.ChooseTab(index + 1);
+    });
+    Refresh();
+}
+
+// Each page in two columns, its frames and loose controls split about evenly.
+void frmCompetitionOptions::BuildPages()
+{
+    const QStringList tabs = CompetitionOptions::TabCaptions();
+    const std::vector<OptionControl>& all = state_.Controls().all();
+    QHash<QString, QVBoxLayout*> frames;
+    for (int i = 0; i < tabs.size(); ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("OptionsFrame") + QString::number(i + 1));
+        // A page taller or wider than the screen scrolls.
+        auto* scroller = new QScrollArea;
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        auto* columns = new QHBoxLayout(page);
+        QVBoxLayout* halves[2] = {new QVBoxLayout, new QVBoxLayout};
+        columns->addLayout(halves[0], 1);
+        columns->addLayout(halves[1], 1);
+        scroller->setWidget(page);
+        TabStrip1->addTab(scroller, tabs[i]);
+        const auto onPage =
+            std::count_if(all.begin(), all.end(), [&](const OptionControl& c) { return c.page == i + 1; });
+        int placed = 0;
+        int column = 0;
+        for (const OptionControl& c : all) {
+            if (c.page != i + 1)
+                continue;
+            if (c.frame.isEmpty() && placed * 2 >= onPage)
+                column = 1;
+            ++placed;
+            QWidget* widget = MakeControl(c.name);
+            (c.frame.isEmpty() ? halves[column] : frames.value(c.frame))->addWidget(widget);
+            if (c.kind == OptionKind::kFrame)
+                frames.insert(c.name, new QVBoxLayout(widget));
+        }
+        halves[0]->addStretch();
+        halves[1]->addStretch();
+    }
+}
+
+QWidget* frmCompetitionOptions::MakeControl(const QString& name)
+{
+    const OptionControl& c = state_[name];
+    QWidget* widget = nullptr;
+    switch (c.kind) {
+    case OptionKind::kFrame:
+        widget = new QGroupBox;
+        break;
+    case OptionKind::kLabel: {
+        auto* label = new QLabel;
+        label->setWordWrap(c.caption.size() > 50);
+        label->setTextFormat(Qt::PlainText);
+        widget = label;
+        break;
+    }
+    case OptionKind::kCheck: {
+        auto* box = new QCheckBox;
+        connect(box, &QCheckBox::clicked, this, [this, name](bool on) { Run([&] { state_.SetChecked(name, on); }); });
+        widget = box;
+        break;
+    }
+    case OptionKind::kToggle: {
+        auto* button = new QPushButton;
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this,
+                [this, name](bool on) { Run([&] { state_.SetChecked(name, on); }); });
+        widget = button;
+        break;
+    }
+    case OptionKind::kOption: {
+        auto* button = new QRadioButton;
+        button->setAutoExclusive(false);
+        connect(button, &QRadioButton::clicked, this, [this, name] { Run([&] { state_.Choose(name); }); });
+        widget = button;
+        break;
+    }
+    case OptionKind::kSpin: {
+        auto* spin = new QSpinBox;
+        spin->setRange(c.minimum, c.maximum);
+        connect(spin, &QSpinBox::valueChanged, this, [this, name](int value) {
+            if (!refreshing_)
+                Run([&] { state_.SetValue(name, value); });
+        });
+        widget = spin;
+        break;
+    }
+    case OptionKind::kText: {
+        auto* box = new QLineEdit;
+        connect(box, &QLineEdit::textEdited, this,
+                [this, name](const QString& text) { Run([&] { state_.SetText(name, text); }); });
+        widget = box;
+        break;
+    }
+    case OptionKind::kButton: {
+        auto* button = new QPushButton;
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, name] { Run([&] { state_.Press(name); }); });
+        widget = button;
+        break;
+    }
+    case OptionKind::kList: {
+        auto* list = new QComboBox;
+        connect(list, &QComboBox::activated, this,
+                [this, name](int index) { Run([&] { state_.Select(name, index); }); });
+        widget = list;
+        break;
+    }
+    }
+    widget->setObjectName(name);
+    widgets_.insert(name, widget);
+    return widget;
+}
+
+template <class F>
+void frmCompetitionOptions::Run(F&& change)
+{
+    if (refreshing_)
+        return;
+    RunGuarded(prompter_, kTitle, std::forward<F>(change));
+    Refresh();
+}
+
+void frmCompetitionOptions::Refresh()
+{
+    refreshing_ = true;
+    for (const OptionControl& c : state_.Controls().all())
+        ShowControl(c.name);
+    TabStrip1->setCurrentIndex(state_.CurrentPage - 1);
+    refreshing_ = false;
+}
+
+void frmCompetitionOptions::ShowControl(const QString& name)
+{
+    const OptionControl& c = state_[name];
+    QWidget* widget = widgets_.value(name);
+    widget->setHidden(!c.visible);
+    widget->setEnabled(c.enabled);
+    if (auto* frame = As<QGroupBox>(widget)) {
+        frame->setTitle(c.caption);
+    } else if (auto* label = As<QLabel>(widget)) {
+        label->setText(c.caption);
+        label->setAutoFillBackground(c.backColour >= 0);
+        if (c.backColour >= 0) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::Window, QColor::fromRgb(static_cast<QRgb>(c.backColour)));
+            palette.setColor(QPalette::WindowText, c.whiteText ? Qt::white : Qt::black);
+            label->setPalette(palette);
+        }
+    } else if (auto* button = As<QAbstractButton>(widget)) {
+        button->setText(c.caption);
+        button->setChecked(c.checked);
+    } else if (auto* spin = As<QSpinBox>(widget)) {
+        spin->setValue(c.value);
+    } else if (auto* box = As<QLineEdit>(widget)) {
+        if (box->text() != c.text) {
+            // A filtered text keeps the caret where it was, within the text.
+            const int caret = box->cursorPosition() - (box->text().size() - c.text.size());
+            box->setText(c.text);
+            box->setCursorPosition(std::clamp(caret, 0, static_cast<int>(c.text.size())));
+        }
+        box->setReadOnly(!c.enabled);
+        box->setEnabled(true);
+    } else if (auto* list = As<QComboBox>(widget)) {
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->itemText(i);
+        if (shown != c.items) {
+            list->clear();
+            list->addItems(c.items);
+        }
+        list->setCurrentIndex(c.current);
+    }
+}
+
+void frmCompetitionOptions::OK_Click()
+{
+    bool stored = false;
+    RunGuarded(prompter_, kTitle, [&] { stored = state_.ClickOK(); });
+    if (stored) {
+        accept();
+        return;
+    }
+    Refresh();
+}
+
+void frmCompetitionOptions::Cancel_Click()
+{
+    RunGuarded(prompter_, kTitle, [&] { state_.ClickCancel(); });
+    QDialog::reject();
+}
+
+}  // namespace qm

@@ -1,0 +1,47 @@
+#pragma once
+// The program's competition options dialog as the options command opens it: the
+// state and its window are made at the first use and then kept, hidden, so each
+// opening starts from the page and the choices last left; every opening fills the
+// dialog from the event and the settings again.
+
+#include "program/mainwindow/CompetitionOptions.h"
+#include "program/mainwindow/OptionsDialog.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace qm {
+
+class MainState;
+class MasterPointHost;
+class NamesWindows;
+class frmCompetitionOptions;
+struct UiContext;
+
+class ProgramOptionsDialog : public CompetitionOptionsDialog {
+public:
+    // calculators: none when no master-point calculator is installed.
+    ProgramOptionsDialog(UiContext& ui, MainState& main, NamesWindows& names, MasterPointHost* calculators,
+                         QWidget* owner);
+    ~ProgramOptionsDialog() override;
+
+    bool Run() override;
+
+    // The state and its window, made at the first use.
+    CompetitionOptions& State();
+    frmCompetitionOptions& Window();
+
+private:
+    UiContext& ui_;
+    MainState& main_;
+    NamesWindows& names_;
+    MasterPointHost* calculators_;
+    QPointer<QWidget> owner_;
+    std::unique_ptr<CompetitionOptions> state_;
+    frmCompetitionOptions* window_ = nullptr;  // owned; cleared when anything else destroys it
+};
+
+}  // namespace qm

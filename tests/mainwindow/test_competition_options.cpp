@@ -1,0 +1,410 @@
+// The competition options dialog: how it opens for the event and the settings, how
+// its controls follow each other (offscreen, through the widgets), the pages that
+// follow the scoring method, and what OK stores and asks.
+#include "program/files/EventModel.h"
+#include "program/foundation/Paths.h"
+#include "tests/mainwindow/OptionsFixture.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+const QString kCantChange =
+    QStringLiteral("Competition type cannot be changed once results, names or scorer adjustments have been entered.");
+
+// ---- Opening ----
+
+TEST_F(OptionsTest, ATeamsEventShowsTheTeamOptionsAndNoHandicaps)
+{
+    MakeTeams();
+    Opened();
+    EXPECT_TRUE(Usable(QStringLiteral("TeamScoreOptions")));
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("NormalScoreOptions"))->isHidden());
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("cbHandicapped"))->isEnabled());
+    EXPECT_EQ(Widget<QAbstractButton>(QStringLiteral("cbHandicapped"))->text(), QStringLiteral("Apply handicaps"));
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("ShowEvenwright"))->isEnabled());
+    EXPECT_EQ(Widget<QAbstractButton>(QStringLiteral("ShowEvenwright"))->text(), QStringLiteral("Evenwright options"));
+}
+
+TEST_F(OptionsTest, ThePairsTypeCanBeChangedOnlyWhileNothingIsEntered)
+{
+    Opened();
+    EXPECT_TRUE(Usable(QStringLiteral("ctIndividual")));
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("CantChangeCaption"))->isHidden());
+    EXPECT_TRUE(C(QStringLiteral("ctPairs")).checked);
+
+    Event().result.MakeSureCompetitorExists(1, false)->CompetitorName(QStringLiteral("Smith & Jones"));
+    Opened();
+    for (const char* type : {"ctPairs", "ct2WinnerMitchell", "ctIndividual"})
+        EXPECT_FALSE(Widget<QWidget>(QLatin1String(type))->isEnabled()) << type;
+    EXPECT_TRUE(Usable(QStringLiteral("CantChangeCaption")));
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("CantChangeCaption"))->text(), kCantChange);
+}
+
+TEST_F(OptionsTest, TheIndividualOrderAndTheFrameFollowTheEvent)
+{
+    const struct {
+        qint32 options;
+        const char* chosen;
+    } cases[] = {{0x10000, "OrderNSWE"}, {0x30000, "OrderNSEW"}, {0, "OrderNSEW"}};
+    for (const auto& c : cases) {
+        SetUserLong(QStringLiteral("Options"), c.options);
+        Opened();
+        EXPECT_TRUE(Widget<QAbstractButton>(QLatin1String(c.chosen))->isChecked()) << c.options;
+    }
+    EXPECT_EQ(Widget<QWidget>(QStringLiteral("CompSpecificOptionsFrame"))->property("title").toString(),
+              QStringLiteral("Pairs competition options"));
+    Event().competition.SetFormat(true, false, 0, 0);
+    Opened();
+    EXPECT_EQ(Widget<QWidget>(QStringLiteral("CompSpecificOptionsFrame"))->property("title").toString(),
+              QStringLiteral("Individual competition options"));
+    EXPECT_TRUE(C(QStringLiteral("ctIndividual")).checked);
+    EXPECT_EQ(Options().OpeningCompetitionType, 2);
+}
+
+TEST_F(OptionsTest, TheExtremesShownAreTheEventsWhenItsButlerIgnoresThem)
+{
+    SetUserLong(QStringLiteral("Ignore"), 2);
+    Event().result.SetScoring(ScoringMethod::kImps);
+    Event().result.SetIMPCalculationMethod(3);
+    Event().result.SetExtremesToIgnore(4);
+    Opened();
+    EXPECT_EQ(Widget<QSpinBox>(QStringLiteral("ExtremeSpin"))->value(), 4);
+    EXPECT_TRUE(C(QStringLiteral("smAverageButler")).checked);
+    EXPECT_TRUE(C(QStringLiteral("IgnoreExtremes")).checked);
+
+    Event().result.SetIMPCalculationMethod(4);
+    Opened();
+    EXPECT_EQ(Widget<QSpinBox>(QStringLiteral("ExtremeSpin"))->value(), 2);
+    EXPECT_TRUE(C(QStringLiteral("smHalfwayButler")).checked);
+}
+
+TEST_F(OptionsTest, TheDontSlaveBoxShowsTheTypesStoredCode)
+{
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR XS"));
+    Opened();
+    EXPECT_TRUE(Widget<QAbstractButton>(QStringLiteral("cbDontSlaveThisComp"))->isChecked());
+}
+
+// ---- Control rules ----
+
+TEST_F(OptionsTest, TheExtremesSpinnerNamesTheCountAndChoosesAverageButler)
+{
+    Opened();
+    QSpinBox* spin = Widget<QSpinBox>(QStringLiteral("ExtremeSpin"));
+    spin->setValue(3);
+    spin->setValue(1);
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("IgnoreCount"))->text(), QStringLiteral("Top and Bottom Score"));
+    spin->setValue(3);
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("IgnoreCount"))->text(), QStringLiteral("Top 3 and Bottom 3 Scores"));
+    EXPECT_TRUE(Widget<QAbstractButton>(QStringLiteral("smAverageButler"))->isChecked());
+    EXPECT_FALSE(Widget<QAbstractButton>(QStringLiteral("smStandard"))->isChecked());
+    EXPECT_TRUE(Widget<QAbstractButton>(QStringLiteral("IgnoreExtremes"))->isChecked());
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("IgnoreExtremes"))->isEnabled());
+}
+
+TEST_F(OptionsTest, TypingASlaveFolderEnablesSlavingAndClearingItDisablesIt)
+{
+    Opened();
+    QLineEdit* box = Widget<QLineEdit>(QStringLiteral("tbSlaveFolder"));
+    auto* slaving = Widget<QAbstractButton>(QStringLiteral("cbSlavingEnabled"));
+    QTest::keyClicks(box, QStringLiteral("/srv/slave"));
+    EXPECT_TRUE(slaving->isChecked());
+    EXPECT_TRUE(slaving->isEnabled());
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_FALSE(slaving->isChecked());
+    EXPECT_FALSE(slaving->isEnabled());
+}
+
+TEST_F(OptionsTest, AMissingAutosaveFolderIsOfferedForCreation)
+{
+    Opened();
+    const QString folder = t.root() + QStringLiteral("/backups/today");
+    QLineEdit* box = Widget<QLineEdit>(QStringLiteral("tbAutoSave"));
+    box->selectAll();
+    QTest::keyClicks(box, folder);
+    EXPECT_TRUE(Usable(QStringLiteral("lbDoesntExist")));
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("lbDoesntExist"))->text(),
+              QStringLiteral("Auto-save folder does not exist"));
+    ASSERT_TRUE(Usable(QStringLiteral("CreateAs")));
+    Widget<QAbstractButton>(QStringLiteral("CreateAs"))->click();
+    EXPECT_TRUE(FolderExists(folder));
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("lbDoesntExist"))->isHidden());
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("CreateAs"))->isHidden());
+
+    if (!Widget<QAbstractButton>(QStringLiteral("cbAutoSave"))->isChecked())
+        Widget<QAbstractButton>(QStringLiteral("cbAutoSave"))->click();
+    ASSERT_TRUE(Widget<QAbstractButton>(QStringLiteral("cbAutoSave"))->isChecked());
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_FALSE(Widget<QAbstractButton>(QStringLiteral("cbAutoSave"))->isChecked());
+    EXPECT_EQ(Widget<QAbstractButton>(QStringLiteral("cbAutoSave"))->text(), QStringLiteral("AutoSave to folder:"));
+}
+
+TEST_F(OptionsTest, TheRelativeP2PFolderIsChosenUnderTheSlaveFolder)
+{
+    Opened();
+    auto* browse = Widget<QAbstractButton>(QStringLiteral("BrowseP2PSlaveRelativeFolder"));
+    t.prompter.expect({"Cannot browse relative path",
+                       "Unable to browse relative path because the Slave folder is not set. \n\nThe Slave folder "
+                       "setting is on the Club tab",
+                       MsgAnswer::OK});
+    browse->click();
+    t.prompter.verifyDone();
+
+    QTest::keyClicks(Widget<QLineEdit>(QStringLiteral("tbSlaveFolder")), QStringLiteral("/srv/slave"));
+    const struct {
+        const char* chosen;
+        const char* relative;
+    } cases[] = {
+        {"/srv/slave", ""},
+        {"/srv/slave/p2p/2012", "p2p/2012"},
+        {"/srv/slave2/p2p", "p2p"},  // beside it, not inside: as many leading folders go as the slave has
+    };
+    for (const auto& c : cases) {
+        t.folders.answer(QLatin1String(c.chosen));
+        browse->click();
+        EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("tbP2PSlaveRelativePath"))->text(), QLatin1String(c.relative))
+            << c.chosen;
+    }
+    EXPECT_EQ(t.folders.requests().back().startFolder, QStringLiteral("/srv/slave/p2p/2012"));
+}
+
+TEST_F(OptionsTest, EachBrowseStartsWhereItsBoxSays)
+{
+    qputenv("HOME", t.root().toLocal8Bit());
+    const QString bos = t.root() + QStringLiteral("/Duplimate/BOS");
+    QDir().mkpath(bos);
+    Opened();
+    Options().SetText(QStringLiteral("tbAutoSave"), t.root());
+    Options().SetText(QStringLiteral("tbP2PAutoFolder"), QStringLiteral("p2p"));
+    const struct {
+        const char* button;
+        QString start;
+        const char* box;
+    } cases[] = {
+        {"asBrowse", t.root(), "tbAutoSave"},
+        {"BrowseP2PAutoFolder", QString(), "tbP2PAutoFolder"},  // a relative folder starts nowhere
+        {"DmFolderBrowse", bos, "tbDmRootFolder"},
+        {"DmFolderBrowse", QStringLiteral("/srv/chosen"), "tbDmRootFolder"},  // the folder chosen before
+    };
+    for (const auto& c : cases) {
+        t.folders.answer(QStringLiteral("/srv/chosen"));
+        Widget<QAbstractButton>(QLatin1String(c.button))->click();
+        EXPECT_EQ(t.folders.requests().back().startFolder, c.start) << c.button;
+        EXPECT_EQ(C(QLatin1String(c.box)).text, QStringLiteral("/srv/chosen")) << c.button;
+    }
+}
+
+TEST_F(OptionsTest, WindowsNotConnectedYetLeaveTheirButtonsOffAndEvenwrightNeedsTheDatabase)
+{
+    fakes.membership->database = false;
+    Opened();
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("EditBM2"))->isEnabled());
+    t.prompter.expect({"Feature requires club database",
+                       "Evenwright is Quillmark's mechanism for calculating competitors' handicaps from previous "
+                       "performance.\n\nIt is only available when operating in club database mode.",
+                       MsgAnswer::OK});
+    Widget<QAbstractButton>(QStringLiteral("ShowEvenwright"))->click();
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+
+    fakes.membership->database = true;
+    Opened();
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("ShowEvenwright"))->isEnabled());
+}
+
+TEST_F(OptionsTest, HidingPreviousResultsHidesTheRepeatToggle)
+{
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR BN"));
+    Opened();
+    auto* previous = Widget<QAbstractButton>(QStringLiteral("oBmShowPrevious"));
+    EXPECT_EQ(previous->text(), QStringLiteral("Show previous results"));
+    EXPECT_TRUE(Usable(QStringLiteral("oBmRepeatResults")));
+    previous->click();
+    EXPECT_EQ(previous->text(), QStringLiteral("Hide previous results"));
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("oBmRepeatResults"))->isHidden());
+    previous->click();
+    EXPECT_TRUE(Usable(QStringLiteral("oBmRepeatResults")));
+}
+
+TEST_F(OptionsTest, KeepingOutOfTheDatabaseTakesTheHandicapsBoxWithIt)
+{
+    fakes.membership->database = true;
+    Opened();
+    auto* keep = Widget<QAbstractButton>(QStringLiteral("KeepInDatabase"));
+    auto* include = Widget<QAbstractButton>(QStringLiteral("IncludeInHandicaps"));
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_TRUE(include->isChecked());
+    keep->click();
+    EXPECT_FALSE(include->isChecked());
+    EXPECT_FALSE(include->isEnabled());
+    keep->click();
+    EXPECT_TRUE(include->isEnabled());
+}
+
+// ---- Pages that follow the scoring method ----
+
+TEST_F(OptionsTest, ChoosingAggregateShowsTheAggregateTypesOptions)
+{
+    SetUser(QStringLiteral("Extended Options Aggregate"), QStringLiteral("PN RL TL BL"));
+    Opened();
+    EXPECT_TRUE(C(QStringLiteral("oNumbersWhenPrinting")).checked);
+    Widget<QAbstractButton>(QStringLiteral("smAggregate"))->click();
+    for (const char* shown : {"oNamesWhenPrinting", "oLookupInReports", "cbTeamFromList", "oBmLead"})
+        EXPECT_TRUE(Widget<QAbstractButton>(QLatin1String(shown))->isChecked()) << shown;
+    EXPECT_EQ(Widget<QAbstractButton>(QStringLiteral("oBmLead"))->text(), QStringLiteral("Input lead card"));
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("RoundAggregateAverages"))->isEnabled());
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("cbACBLinThis"))->isEnabled());
+}
+
+TEST_F(OptionsTest, InTextFileModeTheDatabaseFrameIsOff)
+{
+    fakes.membership->database = false;
+    Opened();
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("DbOnlyFrame"))->isEnabled());
+    EXPECT_FALSE(Widget<QAbstractButton>(QStringLiteral("KeepInDatabase"))->isChecked());
+    EXPECT_FALSE(Widget<QAbstractButton>(QStringLiteral("IncludeInHandicaps"))->isChecked());
+}
+
+// ---- OK ----
+
+TEST_F(OptionsTest, OKRewritesTheDialogsCodesInOrderAndLeavesTheOthers)
+{
+    fakes.membership->database = false;
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR BN B2 AU"));
+    Opened();
+    Widget<QAbstractButton>(QStringLiteral("oBmLead"))->click();
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(User(QStringLiteral("Extended Options")), QStringLiteral("B2 AU BR BN BL XD XH"));
+    EXPECT_FALSE(Options().Cancelled);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+}
+
+TEST_F(OptionsTest, OKStoresTheOptionWordAndCopiesTheCommonBitsToEveryType)
+{
+    SetUserLong(QStringLiteral("Options"), 0);
+    SetUserLong(QStringLiteral("Options Butler"), 0);
+    SetUserLong(QStringLiteral("Options Individual"), 0);
+    Opened();
+    for (const char* ticked : {"AcceptPureNumeric", "OmitBoardCounts", "OwnSettings"})
+        Widget<QAbstractButton>(QLatin1String(ticked))->click();
+    Widget<QAbstractButton>(QStringLiteral("OrderNSWE"))->click();
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(UserLong(QStringLiteral("Options")), 65558);
+    EXPECT_EQ(UserLong(QStringLiteral("Options Butler")), 65538);
+    EXPECT_EQ(UserLong(QStringLiteral("Options Individual")), 65538);
+}
+
+TEST_F(OptionsTest, AnEmptySlaveFolderClearsOnlyTheSlavingBit)
+{
+    SetMachine(QStringLiteral("Public Options"), 7);
+    Opened();
+    EXPECT_TRUE(C(QStringLiteral("cbSlavingEnabled")).checked);
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(Machine(QStringLiteral("Public Options")), 6);
+}
+
+TEST_F(OptionsTest, AStopAtAQuestionStoresNothing)
+{
+    Event().competition.IsHandicapped = true;
+    Event().competition.IsRateable = false;
+    SetUserLong(QStringLiteral("Ignore"), 1);
+    Opened();
+    Widget<QSpinBox>(QStringLiteral("ExtremeSpin"))->setValue(5);
+    Widget<QAbstractButton>(QStringLiteral("cbRateable"))->click();
+    t.prompter.expect({"Competition is Handicapped",
+                       "Handicapped competitions should not normally be marked as rateable. Are you sure you wish to "
+                       "mark this competition as rateable?",
+                       MsgAnswer::No});
+    Widget<QAbstractButton>(QStringLiteral("OK"))->click();
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(t.prompter.last().defaultButton, 2);
+    EXPECT_FALSE(Widget<QAbstractButton>(QStringLiteral("cbRateable"))->isChecked());
+    EXPECT_TRUE(Options().Cancelled);
+    EXPECT_FALSE(Event().competition.IsRateable);
+    EXPECT_EQ(UserLong(QStringLiteral("Ignore")), 1);
+
+    // A missing autosave folder, cancelled: nothing stored either, the slaving bit included.
+    SetMachine(QStringLiteral("Public Options"), 7);
+    C(QStringLiteral("cbAutoSave")).checked = true;
+    Options().SetText(QStringLiteral("tbAutoSave"), t.root() + QStringLiteral("/nowhere"));
+    t.prompter.expect({"Autosave folder not found", "Autosave folder does not exist.  Create it?", MsgAnswer::Cancel});
+    EXPECT_FALSE(Options().ClickOK());
+    EXPECT_EQ(Machine(QStringLiteral("Public Options")), 7);
+    EXPECT_EQ(UserLong(QStringLiteral("Ignore")), 1);
+    EXPECT_FALSE(FolderExists(t.root() + QStringLiteral("/nowhere")));
+}
+
+TEST_F(OptionsTest, TheAutosaveFolderMadeByOKServesThisRunAndTheNext)
+{
+    Opened();
+    const QString folder = t.root() + QStringLiteral("/auto");
+    C(QStringLiteral("cbAutoSave")).checked = true;
+    Options().SetText(QStringLiteral("tbAutoSave"), folder);
+    t.prompter.expect({"Autosave folder not found", "Autosave folder does not exist.  Create it?", MsgAnswer::Yes});
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_TRUE(FolderExists(folder));
+    EXPECT_TRUE(state.AutosaveEnabled);
+    EXPECT_EQ(state.AutosavePath, folder);
+    EXPECT_EQ(User(QStringLiteral("Autosave Folder")), folder);
+}
+
+TEST_F(OptionsTest, OnlyAnAbsoluteMissingP2PFolderIsOffered)
+{
+    Opened();
+    Options().SetText(QStringLiteral("tbP2PAutoFolder"), QStringLiteral("p2p/reports"));
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(User(QStringLiteral("P2P Auto Folder")), QStringLiteral("p2p/reports"));
+
+    const QString folder = t.root() + QStringLiteral("/p2p");
+    Opened();
+    Options().SetText(QStringLiteral("tbP2PAutoFolder"), QStringLiteral(" ") + folder);
+    t.prompter.expect(
+        {"Create Folder?", "Folder: \n" + folder + "\ndoes not exist. Would you like to create it?", MsgAnswer::Yes});
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Question);
+    EXPECT_TRUE(FolderExists(folder));
+    EXPECT_EQ(User(QStringLiteral("P2P Auto Folder")), folder);
+}
+
+class FakeP2PInfoWindow : public P2PInfoWindow {
+public:
+    bool answer = false;
+    int edited = 0, told = 0;
+    bool EditDefaults() override
+    {
+        ++edited;
+        return answer;
+    }
+    void RateableChanged() override { ++told; }
+};
+
+TEST_F(OptionsTest, AutomaticP2PNewlyTickedAsksForTheDetailsAndIsUndoneWhenThoseAreCancelled)
+{
+    FakeP2PInfoWindow info;
+    Options().p2pInfo = &info;
+    SetUserLong(QStringLiteral("P2P Options"), 0);
+    Opened();
+    Widget<QAbstractButton>(QStringLiteral("cbP2PAutoGenerate"))->click();
+    t.prompter.expect({"Automatic P2P Reports", "Automatic P2P report generation disabled", MsgAnswer::OK});
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(info.edited, 1);
+    EXPECT_EQ(info.told, 1);
+    EXPECT_EQ(UserLong(QStringLiteral("P2P Options")), 0);
+
+    // Ticked already when the dialog opened: nothing is asked.
+    SetUserLong(QStringLiteral("P2P Options"), 1);
+    Opened();
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(info.edited, 1);
+    EXPECT_EQ(UserLong(QStringLiteral("P2P Options")), 1);
+}
+
+}  // namespace
+}  // namespace qm
