@@ -92,10 +92,11 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
     ASSERT_TRUE(window.StartUp({}));
     const MenuBarModel& menus = window.state().Menus;
     const QStringList notLanded = menus.CommandsNotLanded();
-    for (const char* landed : {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid",
-                               "mnuViewCombined", "mnuCompResults", "mnuViewBySection", "mnuCompResultsBySection"})
+    for (const char* landed :
+         {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
+          "mnuViewBySection", "mnuCompResultsBySection", "mnuExportHTML", "mnuExportText", "mnuExportClipboard"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuImportP2P", "mnuExportHTML", "mnuViewProgress", "mnuCompName", "mnuHelpAbout"})
+    for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuCompName", "mnuHelpAbout"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

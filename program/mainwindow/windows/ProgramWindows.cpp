@@ -19,6 +19,8 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
+#include "program/reports/HtmlReportOptions.h"
+#include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
@@ -174,6 +176,15 @@ std::vector<ProgramWindow> ProgramWindows()
          [](UiContext&, ProgramContext& program, QWidget* owner) {
              auto window = std::make_unique<AnomaliesWindow>(program.anomalies, owner);
              window->MakeDisplayList();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("HTMLInfo"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The dialog edits options it does not own: both go together.
+             auto* options = new HtmlReportOptions(program.registry, CompType{});
+             options->ResetTexts(QString(), QString());
+             auto window = std::make_unique<HTMLInfo>(*options, ui, HTMLInfo::Places{}, owner);
+             QObject::connect(window.get(), &QObject::destroyed, [options] { delete options; });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmErrors"), Opens::OverOwner,

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,9 +74,29 @@ HTMLInfo::HTMLInfo(HtmlReportOptions& options, const UiContext& ui, Places place
         Tick(QStringLiteral("cbScoreCards"), QStringLiteral("Include detailed score cards for each competitor"));
     suitSymbols_ = Tick(QStringLiteral("cbSuitSymbols"), QStringLiteral("Use symbols for suits"));
     savePrs_ = Tick(QStringLiteral("SavePrsFile"), QStringLiteral("Save a copy of the .prs file with the html"));
-    for (QCheckBox* tick : {gridFirst_, movementName_, scoreCards_, suitSymbols_, savePrs_})
-        layout->addWidget(tick);
+    // The ticks two to a row keep the dialog within a small screen.
+    auto* ticks = new QGridLayout;
+    int i = 0;
+    for (QCheckBox* tick : {gridFirst_, movementName_, scoreCards_, suitSymbols_, savePrs_}) {
+        ticks->addWidget(tick, i / 2, i % 2);
+        ++i;
+    }
+    layout->addLayout(ticks);
 
+    layout->addWidget(DetailsFrame());
+
+    auto* buttons = new QDialogButtonBox;
+    ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok_->setObjectName(QStringLiteral("OK"));
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    layout->addWidget(buttons);
+    Connect(cancel);
+    ShowOptions();
+}
+
+QGroupBox* HTMLInfo::DetailsFrame()
+{
     detailsFrame_ = new QGroupBox(QStringLiteral("Do you want detailed results for every board?"));
     detailsFrame_->setObjectName(QStringLiteral("Frame2"));
     auto* details = new QFormLayout(detailsFrame_);
@@ -105,15 +126,11 @@ HTMLInfo::HTMLInfo(HtmlReportOptions& options, const UiContext& ui, Places place
     handsRow->addWidget(browse_);
     hands->addRow(QStringLiteral("Name of file containing hands:"), handsRow);
     details->addRow(handsFrame_);
-    layout->addWidget(detailsFrame_);
+    return detailsFrame_;
+}
 
-    auto* buttons = new QDialogButtonBox;
-    ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok_->setObjectName(QStringLiteral("OK"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    layout->addWidget(buttons);
-
+void HTMLInfo::Connect(QPushButton* cancel)
+{
     Prompter& prompter = ui_.prompter();
     const auto guarded = [this, &prompter](auto f) {
         return [this, &prompter, f] {
@@ -167,7 +184,6 @@ HTMLInfo::HTMLInfo(HtmlReportOptions& options, const UiContext& ui, Places place
                 ShowOptions();
                 reject();
             }));
-    ShowOptions();
 }
 
 void HTMLInfo::ShowOptions()

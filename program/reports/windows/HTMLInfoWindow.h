@@ -35,6 +35,10 @@ public:
 private:
     QLineEdit* Box(const QString& name);
     QCheckBox* Tick(const QString& name, const QString& caption);
+    // The frame of the detailed board results, with the hands frame inside.
+    QGroupBox* DetailsFrame();
+    // The controls' signals, each run guarded.
+    void Connect(QPushButton* cancel);
     void ReadControls();
     void ApplyRules();
     void Browse();
