@@ -10,6 +10,9 @@
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/ProgramContext.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -70,5 +73,15 @@ struct PanesField {
             throw std::runtime_error("the event did not score");
     }
 };
+
+// The benchmarks' main: Qt's application object, then every registered benchmark.
+inline int RunBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace bench

@@ -287,6 +287,78 @@ void VpHeading(TableColumn& col, const ColumnTemplate& t)
         col.width = 3;
 }
 
+// The score columns: the main score by scoring method, team IMPs, victory points,
+// IMPs for and against, won and drawn, the opponents' score and the 24-board
+// equivalent. handled is set when the code is one of them.
+std::unique_ptr<TableColumn> ScoreColumn(EventPaneQueries& q, QChar code, const ColumnTemplate& t, bool& handled)
+{
+    const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q, kind, t); };
+    std::unique_ptr<TableColumn> col;
+    const BasicScoring method = q.BasicScoringMethod();
+    handled = true;
+    switch (code.unicode()) {
+    case '1': {
+        col = make(Kind::Main);
+        if (method == BasicScoring::kMatchPoints) {
+            col->heading = t.allSessions ? QStringLiteral("Total") : QStringLiteral("Score");
+            col->headAlign = kAlignCentre;
+            cResult& result = q.Event().result;
+            if (result.IncludesFractionalScores(t.m_SessionNo)) {
+                const int decimals = q.Event().competition.RoundingDecimals();
+                col->format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
+                col->roundingDecimals = decimals;
+                col->width = decimals + 5;
+            } else {
+                col->format = QStringLiteral("0 ");
+            }
+        } else if (method == BasicScoring::kAggregate) {
+            col->heading = t.allSessions ? QStringLiteral("Tot+/-") : QStringLiteral("Net+/-");
+        } else if (method == BasicScoring::kPairsImps) {
+            ImpHeading(*col, t);
+        } else if (method == BasicScoring::kTeamsImps) {
+            col = make(Kind::TeamImps);
+            ImpHeading(*col, t);
+        } else {
+            col = make(Kind::VictoryPoints);
+            VpHeading(*col, t);
+        }
+        return col;
+    }
+    case '2':
+        if (method != BasicScoring::kTeamsVps)
+            return nullptr;
+        col = make(Kind::OppScore);
+        col->heading = QStringLiteral("Opp.Sc.");
+        return col;
+    case 'i':
+        col = make(Kind::TeamImps);
+        ImpHeading(*col, t);
+        return col;
+    case 'w':
+        col = make(Kind::VictoryPoints);
+        VpHeading(*col, t);
+        return col;
+    case '+':
+        col = make(Kind::ImpsForAgainst);
+        col->heading = QStringLiteral("IMP  ");
+        col->width = 9;
+        return col;
+    case '/':
+        col = make(Kind::WonDrawn);
+        col->heading = QStringLiteral("Won/Drawn");
+        col->width = 5;
+        col->cellAlign = kAlignCentre;
+        return col;
+    case 'q':
+        col = make(Kind::Equivalent);
+        col->heading = QStringLiteral("  24brd Equivalent");
+        return col;
+    default:
+        handled = false;
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 bool RankingTableColumns::BoardCountsShown(int session) const
@@ -316,8 +388,14 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
     const bool boardCounts = BoardCountsShown(t.m_SessionNo);
     if (t.averages && !boardCounts)
         return nullptr;
+    bool handled = false;
+    std::unique_ptr<TableColumn> col = ScoreColumn(q_, code, t, handled);
+    if (handled) {
+        if (col)
+            col->width = std::max(col->width, static_cast<int>(col->heading.size()));
+        return col;
+    }
     const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q_, kind, t); };
-    std::unique_ptr<TableColumn> col;
     const bool teams = q_.IsTeams();
     const BasicScoring method = q_.BasicScoringMethod();
     switch (code.unicode()) {
@@ -351,62 +429,6 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
         col->heading = teams || q_.IsIndividual() ? QStringLiteral("Name") : QStringLiteral("Names");
         col->width = t.LongestCompetitorNameLength;
         col->headAlign = col->cellAlign = kAlignLeft;
-        break;
-    case '1': {
-        col = make(Kind::Main);
-        if (method == BasicScoring::kMatchPoints) {
-            col->heading = t.allSessions ? QStringLiteral("Total") : QStringLiteral("Score");
-            col->headAlign = kAlignCentre;
-            cResult& result = q_.Event().result;
-            if (result.IncludesFractionalScores(t.m_SessionNo)) {
-                const int decimals = q_.Event().competition.RoundingDecimals();
-                col->format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
-                col->roundingDecimals = decimals;
-                col->width = decimals + 5;
-            } else {
-                col->format = QStringLiteral("0 ");
-            }
-        } else if (method == BasicScoring::kAggregate) {
-            col->heading = t.allSessions ? QStringLiteral("Tot+/-") : QStringLiteral("Net+/-");
-        } else if (method == BasicScoring::kPairsImps) {
-            ImpHeading(*col, t);
-        } else if (method == BasicScoring::kTeamsImps) {
-            col = make(Kind::TeamImps);
-            ImpHeading(*col, t);
-        } else {
-            col = make(Kind::VictoryPoints);
-            VpHeading(*col, t);
-        }
-        break;
-    }
-    case '2':
-        if (method != BasicScoring::kTeamsVps)
-            return nullptr;
-        col = make(Kind::OppScore);
-        col->heading = QStringLiteral("Opp.Sc.");
-        break;
-    case 'i':
-        col = make(Kind::TeamImps);
-        ImpHeading(*col, t);
-        break;
-    case 'w':
-        col = make(Kind::VictoryPoints);
-        VpHeading(*col, t);
-        break;
-    case '+':
-        col = make(Kind::ImpsForAgainst);
-        col->heading = QStringLiteral("IMP  ");
-        col->width = 9;
-        break;
-    case '/':
-        col = make(Kind::WonDrawn);
-        col->heading = QStringLiteral("Won/Drawn");
-        col->width = 5;
-        col->cellAlign = kAlignCentre;
-        break;
-    case 'q':
-        col = make(Kind::Equivalent);
-        col->heading = QStringLiteral("  24brd Equivalent");
         break;
     case 'b':
         if (!boardCounts)

@@ -142,38 +142,28 @@ void HTMLInfo::Connect(QPushButton* cancel)
         connect(box, &QLineEdit::textEdited, this, guarded([this] { ReadControls(); }));
     for (QCheckBox* tick : {gridFirst_, movementName_, scoreCards_, suitSymbols_, savePrs_})
         connect(tick, &QCheckBox::clicked, this, guarded([this] { ReadControls(); }));
-    connect(appendDate_, &QCheckBox::clicked, this, guarded([this] {
-                ReadControls();
-                options_.AppendDate_Click(places_.competitionDate);
-                ShowOptions();
-            }));
-    connect(allDetails_, &QCheckBox::clicked, this, guarded([this] {
-                ReadControls();
-                options_.SetAllDetails(allDetails_->isChecked());
-                ShowOptions();
-            }));
-    connect(includeHands_, &QCheckBox::clicked, this, guarded([this] {
-                ReadControls();
-                options_.SetIncludeHands(includeHands_->isChecked());
-                ShowOptions();
-            }));
-    connect(auto_, &QCheckBox::clicked, this, guarded([this] {
-                ReadControls();
-                options_.SetAuto(auto_->isChecked());
-                ShowOptions();
-            }));
-    connect(perLine_, &QLineEdit::textEdited, this, guarded([this] {
-                options_.ResultsPerLineTyped(perLine_->text());
-                ShowOptions();
-            }));
-    connect(rowsPerPage_, &QLineEdit::textEdited, this, guarded([this] {
-                options_.RowsPerPageTyped(rowsPerPage_->text());
-                ShowOptions();
-            }));
-    connect(rowsPage1_, &QLineEdit::textEdited, this, guarded([this] {
-                options_.RowsPage1Typed(rowsPage1_->text());
-                ShowOptions();
-            }));
+    // A tick with rules of its own: the options take it and the dialog shows them again.
+    const auto onTick = [&](QCheckBox* tick, auto change) {
+        connect(tick, &QCheckBox::clicked, this, guarded([this, tick, change] {
+                    ReadControls();
+                    change(tick->isChecked());
+                    ShowOptions();
+                }));
+    };
+    onTick(appendDate_, [this](bool) { options_.AppendDate_Click(places_.competitionDate); });
+    onTick(allDetails_, [this](bool on) { options_.SetAllDetails(on); });
+    onTick(includeHands_, [this](bool on) { options_.SetIncludeHands(on); });
+    onTick(auto_, [this](bool on) { options_.SetAuto(on); });
+    // A number box: filtered as typed.
+    const auto onNumber = [&](QLineEdit* box, QString (HtmlReportOptions::*typed)(const QString&)) {
+        connect(box, &QLineEdit::textEdited, this, guarded([this, box, typed] {
+                    (options_.*typed)(box->text());
+                    ShowOptions();
+                }));
+    };
+    onNumber(perLine_, &HtmlReportOptions::ResultsPerLineTyped);
+    onNumber(rowsPerPage_, &HtmlReportOptions::RowsPerPageTyped);
+    onNumber(rowsPage1_, &HtmlReportOptions::RowsPage1Typed);
     connect(colour_, &QLineEdit::textEdited, this, guarded([this] { ApplyRules(); }));
     connect(handsFile_, &QLineEdit::textEdited, this, guarded([this] { ApplyRules(); }));
     connect(browse_, &QPushButton::clicked, this, guarded([this] { Browse(); }));
