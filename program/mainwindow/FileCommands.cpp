@@ -204,8 +204,9 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         else
             WriteFileAtomically(fileName, bytes);
     } catch (const Error& e) {
-        // The poll timer's tick asks about a failed autosave itself.
-        if (kind == SaveKind::Automatic)
+        // The poll timer's tick asks about a failed autosave itself; a report says
+        // in its own message that its copy failed.
+        if (kind != SaveKind::Interactive)
             throw;
         prompter.warn(QStringLiteral("Save Failed"), e.description());
         return false;

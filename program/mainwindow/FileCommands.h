@@ -137,7 +137,7 @@ public:
     std::function<void(const QString& path, const QByteArray& bytes)> writeFile;
 
     // Writes the event to the file; true when the whole file was written. An
-    // interactive or report save shows its own failure; an automatic one raises it.
+    // interactive save shows its own failure; an automatic or report one raises it.
     bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
     // Posts the event to the club database before a save; false when that failed and
     // the director chose not to save.

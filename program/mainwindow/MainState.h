@@ -67,6 +67,10 @@ public:
     QString DefaultBridgemateDirectory;
     QString DefaultP2PDirectory;
     QString QuillmarkDefaultDataDirectory;
+    // The dealing machine's hand-record file and its PDF analysis chosen for the
+    // competition; "" for none.
+    QString DuplimateHandsFilePath;
+    QString DuplimatePdfFilePath;
     bool AutosaveEnabled = false;
     QString AutosavePath;
 

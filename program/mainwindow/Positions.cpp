@@ -1,5 +1,7 @@
 #include "program/mainwindow/Positions.h"
 
+#include "program/reports/ReportText.h"
+
 #include "platform/Components.h"
 #include "platform/Error.h"
 #include "program/competition/MasterPoints.h"
@@ -134,9 +136,10 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     if (stratum == 1)
         WriteOutput(QStringLiteral("Overall results") + headingEnd, sink, buffer);
     else if (stratum >= 2)
-        WriteOutput(
-            QStringLiteral("Results for ") + q_.StratumDescription(stratum) + QStringLiteral(" stratum") + headingEnd,
-            sink, buffer);
+        WriteOutput(QStringLiteral("Results for ")
+                        + (sink ? HtmlText(q_.StratumDescription(stratum)) : q_.StratumDescription(stratum))
+                        + QStringLiteral(" stratum") + headingEnd,
+                    sink, buffer);
 
     const int filter = q_.SectionFilter();
     const QString sectionText =
@@ -385,7 +388,7 @@ QString PositionsProducer::GetAdjustmentNotes(HtmlSink* sink)
         if (sink) {
             if (!any)
                 sink->Print(QStringLiteral("Notes:<br><ul style=\"margin-top:0;margin-bottom:0\">"), true);
-            sink->Print(QStringLiteral("<li><small>") + reason + QStringLiteral("</small></li>"), true);
+            sink->Print(QStringLiteral("<li><small>") + HtmlText(reason) + QStringLiteral("</small></li>"), true);
         } else {
             if (!any)
                 text += kCrLf + QStringLiteral("Notes:");

@@ -5,7 +5,10 @@
 #include "program/competition/Result.h"
 #include "program/foundation/Text.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/EventPanes.h"
+#include "program/reports/ReportText.h"
 
 #include <cmath>
 
@@ -62,13 +65,27 @@ enum class Kind {
     Adjusted,
     RankingMPs,
     SessionMPs,
-    Tbs
+    Tbs,
+    TeamImps,
+    VictoryPoints,
+    ImpsForAgainst,
+    OppScore,
+    WonDrawn,
+    Equivalent,
+    TeamNumber
 };
+
+// The general number format: no trailing zeros, no thousands separators.
+QString General(double value)
+{
+    return QString::number(value, 'g', 15);
+}
 
 class TableColumn : public RankingColumn {
 public:
     TableColumn(EventPaneQueries& q, Kind kind, const ColumnTemplate& t)
-        : q_(q), kind_(kind), html_(t.html), listSession_(t.m_SessionNo), allSessions_(t.allSessions)
+        : q_(q), kind_(kind), html_(t.html), listSession_(t.m_SessionNo), allSessions_(t.allSessions),
+          shortThreesomes_(t.SomeShortThreesomes)
     {}
 
     QString heading;
@@ -102,8 +119,8 @@ public:
         buffer += PadText(heading, width, headAlign, false);
     }
 
-    void OutputCol(QString& buffer, HtmlSink* sink, const RankedCompetitor& competitor, bool, const QString&,
-                   int stratum) const override
+    void OutputCol(QString& buffer, HtmlSink* sink, const RankedCompetitor& competitor, bool links,
+                   const QString& prefix, int stratum) const override
     {
         switch (kind_) {
         case Kind::Marker:
@@ -119,16 +136,64 @@ public:
             break;
         }
         const QString cell = Cell(competitor, stratum);
-        if (sink)
-            sink->Print(QStringLiteral("<td") + HtmlAlignAttribute(cellAlign) + QLatin1Char('>') + TrimBlanks(cell)
-                            + QStringLiteral("</td>"),
-                        false);
-        else
+        if (!sink) {
             buffer += PadText(cell, width, cellAlign, false);
+            return;
+        }
+        QString html = HtmlText(TrimBlanks(cell));
+        if (links && IsLinkCell())
+            html = QStringLiteral("<a href=\"") + LinkFileName(PageName(competitor, prefix)) + QStringLiteral("\">")
+                   + html + QStringLiteral("</a>");
+        sink->Print(
+            QStringLiteral("<td") + HtmlAlignAttribute(cellAlign) + QLatin1Char('>') + html + QStringLiteral("</td>"),
+            false);
     }
 
 private:
     QString Number(double value) const { return FormatRankingNumber(value, format, roundingDecimals); }
+
+    bool IsLinkCell() const { return kind_ == Kind::Number || kind_ == Kind::Name || kind_ == Kind::TeamNumber; }
+
+    // The personal page, or in a teams event the page of the competitor's team.
+    QString PageName(const RankedCompetitor& who, const QString& prefix) const
+    {
+        cCompetitor* c = q_.Competitor(who.number, who.ew);
+        if (!c)
+            return QString();
+        if (q_.IsTeams()) {
+            const TeamPtr team = q_.Event().competition.FindTeamContaining(c->SectionAndNumber);
+            return TeamPageFileName(static_cast<qint16>(team ? team->TeamNo() : 0), prefix);
+        }
+        return PersonalPageFileName(c->IDString(0), q_.IsIndividual(), prefix);
+    }
+
+    // IMPs of the session's matches; a single session's list marks with "*" the
+    // teams of a short threesome that played two matches.
+    QString TeamImpsCell(cCompetitor& c) const
+    {
+        QString text = Number(c.TeamIMPs(Session()));
+        if (!allSessions_ && shortThreesomes_) {
+            const RankingDataPtr r = c.RankingScore(listSession_);
+            const bool two = r && r->MatchResults && r->MatchResults->size() == 2;
+            text += two ? QStringLiteral("*") : QStringLiteral(" ");
+        }
+        return text;
+    }
+
+    // The score scaled to 24 boards, with the victory points of that margin for
+    // and against: "18 IMP (14-6) ".
+    QString EquivalentCell(cCompetitor& c) const
+    {
+        const int boards = allSessions_ ? c.BoardsPlayed(true) : c.BoardsPlayedInSession(listSession_);
+        if (boards == 0)
+            return QString();
+        const double equivalent = std::nearbyint(c.MainScore(Session()) * 24 / boards);
+        VictoryPointSource* vps = q_.Event().result.services().victoryPoints;
+        const auto vp = [&](double margin) { return vps ? vps->GetVPScore(margin, 24, false, true) : 0; };
+        const QString scores = QStringLiteral("(") + QString::number(vp(equivalent)) + QLatin1Char('-')
+                               + QString::number(vp(-equivalent)) + QLatin1Char(')');
+        return General(equivalent) + QStringLiteral(" IMP ") + PadText(scores, 7, kAlignLeft, false);
+    }
 
     static QString Place(int position, bool tied)
     {
@@ -152,7 +217,11 @@ private:
             return Place(r->Position(true), r->NumberOnThisScore(true) != 1);
         }
         case Kind::Number:
-            return c->IDString(q_.IsTeams() ? 8 : 0);
+            return c->IDString(0);
+        case Kind::TeamNumber: {
+            const TeamPtr team = q_.Event().competition.FindTeamContaining(c->SectionAndNumber);
+            return team ? team->TeamIDString() : QString();
+        }
         case Kind::Name:
             return q_.TeamName(who);
         case Kind::Main:
@@ -171,6 +240,21 @@ private:
             return c->MasterPointString(Session(), html_);
         case Kind::Tbs:
             return QStringLiteral("T.B.S");
+        case Kind::TeamImps:
+            return TeamImpsCell(*c);
+        case Kind::VictoryPoints:
+            return Number(c->VictoryPts(Session()));
+        case Kind::ImpsForAgainst:
+            return QStringLiteral("+") + General(c->TeamIMPPlus(Session()))
+                   + PadText(General(-c->TeamIMPMinus(Session())), 4, kAlignRight, false);
+        case Kind::OppScore: {
+            const RankingDataPtr r = c->RankingScore(Session());
+            return r ? Number(r->TieBreakerScore) : QString();
+        }
+        case Kind::WonDrawn:
+            return c->WonDrawn(Session());
+        case Kind::Equivalent:
+            return EquivalentCell(*c);
         default:
             return QString();
         }
@@ -181,9 +265,109 @@ private:
     bool html_;
     int listSession_;
     bool allSessions_;
+    bool shortThreesomes_;
 };
 
+// The IMP columns' heading and width.
+void ImpHeading(TableColumn& col, const ColumnTemplate& t)
+{
+    if (t.SomeShortThreesomes && !t.allSessions) {
+        col.heading = QStringLiteral("IMP ");
+        col.width = 5;
+    } else {
+        col.heading = QStringLiteral("IMP");
+        col.width = t.allSessions ? 5 : 4;
+    }
+}
+
+void VpHeading(TableColumn& col, const ColumnTemplate& t)
+{
+    col.heading = QStringLiteral("VP");
+    if (t.allSessions)
+        col.width = 3;
+}
+
+// The score columns: the main score by scoring method, team IMPs, victory points,
+// IMPs for and against, won and drawn, the opponents' score and the 24-board
+// equivalent. handled is set when the code is one of them.
+std::unique_ptr<TableColumn> ScoreColumn(EventPaneQueries& q, QChar code, const ColumnTemplate& t, bool& handled)
+{
+    const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q, kind, t); };
+    std::unique_ptr<TableColumn> col;
+    const BasicScoring method = q.BasicScoringMethod();
+    handled = true;
+    switch (code.unicode()) {
+    case '1': {
+        col = make(Kind::Main);
+        if (method == BasicScoring::kMatchPoints) {
+            col->heading = t.allSessions ? QStringLiteral("Total") : QStringLiteral("Score");
+            col->headAlign = kAlignCentre;
+            cResult& result = q.Event().result;
+            if (result.IncludesFractionalScores(t.m_SessionNo)) {
+                const int decimals = q.Event().competition.RoundingDecimals();
+                col->format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
+                col->roundingDecimals = decimals;
+                col->width = decimals + 5;
+            } else {
+                col->format = QStringLiteral("0 ");
+            }
+        } else if (method == BasicScoring::kAggregate) {
+            col->heading = t.allSessions ? QStringLiteral("Tot+/-") : QStringLiteral("Net+/-");
+        } else if (method == BasicScoring::kPairsImps) {
+            ImpHeading(*col, t);
+        } else if (method == BasicScoring::kTeamsImps) {
+            col = make(Kind::TeamImps);
+            ImpHeading(*col, t);
+        } else {
+            col = make(Kind::VictoryPoints);
+            VpHeading(*col, t);
+        }
+        return col;
+    }
+    case '2':
+        if (method != BasicScoring::kTeamsVps)
+            return nullptr;
+        col = make(Kind::OppScore);
+        col->heading = QStringLiteral("Opp.Sc.");
+        return col;
+    case 'i':
+        col = make(Kind::TeamImps);
+        ImpHeading(*col, t);
+        return col;
+    case 'w':
+        col = make(Kind::VictoryPoints);
+        VpHeading(*col, t);
+        return col;
+    case '+':
+        col = make(Kind::ImpsForAgainst);
+        col->heading = QStringLiteral("IMP  ");
+        col->width = 9;
+        return col;
+    case '/':
+        col = make(Kind::WonDrawn);
+        col->heading = QStringLiteral("Won/Drawn");
+        col->width = 5;
+        col->cellAlign = kAlignCentre;
+        return col;
+    case 'q':
+        col = make(Kind::Equivalent);
+        col->heading = QStringLiteral("  24brd Equivalent");
+        return col;
+    default:
+        handled = false;
+        return nullptr;
+    }
+}
+
 }  // namespace
+
+bool RankingTableColumns::BoardCountsShown(int session) const
+{
+    EventModel& event = q_.Event();
+    if (!(GetTypeOptions(*event.result.services().registry, event.result.CurrentCompType()) & 0x4))
+        return true;
+    return !event.result.AllPlayedTheSame(session);
+}
 
 std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, ColumnTemplate& t)
 {
@@ -201,8 +385,17 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
     default:
         break;
     }
+    const bool boardCounts = BoardCountsShown(t.m_SessionNo);
+    if (t.averages && !boardCounts)
+        return nullptr;
+    bool handled = false;
+    std::unique_ptr<TableColumn> col = ScoreColumn(q_, code, t, handled);
+    if (handled) {
+        if (col)
+            col->width = std::max(col->width, static_cast<int>(col->heading.size()));
+        return col;
+    }
     const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q_, kind, t); };
-    std::unique_ptr<TableColumn> col;
     const bool teams = q_.IsTeams();
     const BasicScoring method = q_.BasicScoringMethod();
     switch (code.unicode()) {
@@ -227,7 +420,7 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
         col->heading = QStringLiteral("Position");
         break;
     case 'c':
-        col = make(Kind::Number);
+        col = make(teams ? Kind::TeamNumber : Kind::Number);
         col->heading = teams ? QStringLiteral("Team") : q_.Event().competition.CompetitorTitle(t.html);
         col->width = 4;
         break;
@@ -237,36 +430,9 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
         col->width = t.LongestCompetitorNameLength;
         col->headAlign = col->cellAlign = kAlignLeft;
         break;
-    case '1': {
-        col = make(Kind::Main);
-        if (method == BasicScoring::kMatchPoints) {
-            col->heading = t.allSessions ? QStringLiteral("Total") : QStringLiteral("Score");
-            col->headAlign = kAlignCentre;
-            cResult& result = q_.Event().result;
-            if (result.IncludesFractionalScores(t.m_SessionNo)) {
-                const int decimals = q_.Event().competition.RoundingDecimals();
-                col->format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
-                col->roundingDecimals = decimals;
-                col->width = decimals + 5;
-            } else {
-                col->format = QStringLiteral("0 ");
-            }
-        } else if (method == BasicScoring::kAggregate) {
-            col->heading = t.allSessions ? QStringLiteral("Tot+/-") : QStringLiteral("Net+/-");
-        } else if (method == BasicScoring::kPairsImps) {
-            if (t.SomeShortThreesomes && !t.allSessions) {
-                col->heading = QStringLiteral("IMP ");
-                col->width = 5;
-            } else {
-                col->heading = QStringLiteral("IMP");
-                col->width = t.allSessions ? 5 : 4;
-            }
-        } else {
-            return nullptr;  // team IMPs and victory points come with teams scoring
-        }
-        break;
-    }
     case 'b':
+        if (!boardCounts)
+            return nullptr;
         col = make(Kind::Played);
         col->format = QStringLiteral("0  ");
         if (method == BasicScoring::kPairsImps || (!t.allSessions && t.m_SessionNo > 1)) {

@@ -1,9 +1,10 @@
 #pragma once
 // The ranking table's columns over the scored event's competitors: heading,
 // width, alignments, number format and cell of each column code the lists of
-// pairs and individual events ask for. The teams and Swiss columns (won and
-// drawn, IMPs for and against, team IMPs, victory points, the 24-board
-// equivalent) give no column until teams and Swiss scoring land.
+// events ask for. With the competition type's option to omit board counts, an
+// event where everyone played the same boards has no boards-played column and
+// no columns at all in average mode. In HTML the texts are escaped, and the
+// number, name and team cells can link to the personal or team pages.
 
 #include "program/mainwindow/Positions.h"
 
@@ -27,6 +28,8 @@ public:
     std::unique_ptr<RankingColumn> CheckColumn(QChar code, ColumnTemplate& templ) override;
 
 private:
+    bool BoardCountsShown(int session) const;
+
     EventPaneQueries& q_;
 };
 

@@ -144,7 +144,7 @@ void GridHtml(const CollectedGrid& grid, bool numbersAtBothEnds, bool pageBreak,
         sink.Print(grid.heading + QStringLiteral("</h3>"), true);
     }
     sink.Print(QStringLiteral("<table border=1><tr><th colspan=") + QString::number(grid.columns.size() + 1)
-                   + QStringLiteral(">Board</td></tr><tr><th></th>"),
+                   + QStringLiteral(">Board</th></tr><tr><th></th>"),
                true);
     for (const GridColumn& c : grid.columns) {
         const QString number = QString::number(c.board);

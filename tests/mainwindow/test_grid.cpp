@@ -149,7 +149,7 @@ TEST(ScoreGridHtml, TableOfOneSession)
     StringHtmlSink html;
     GetGrid(q, 1, false, true, &html, false);
     EXPECT_EQ(html.text,
-              "<table border=1><tr><th colspan=4>Board</td></tr><tr><th></th>\r\n"
+              "<table border=1><tr><th colspan=4>Board</th></tr><tr><th></th>\r\n"
               "<th align=\"right\">&nbsp;&nbsp;&nbsp;1</th>\r\n"
               "<th align=\"right\">&nbsp;&nbsp;&nbsp;2</th>\r\n"
               "<th align=\"right\">&nbsp;&nbsp;&nbsp;3</th>\r\n"

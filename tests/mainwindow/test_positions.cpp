@@ -105,7 +105,7 @@ TEST(Positions, MitchellHalvesAndNotes)
     PairsEvent e;
     e.q.mitchell = true;
     e.q.field[3].ew = true;
-    e.q.adjustments = {{true, "Pair 3 fined for slow play"}, {false, "Not applied"}, {true, ""}};
+    e.q.adjustments = {{true, "Pair 3 fined for slow play (<10 min)"}, {false, "Not applied"}, {true, ""}};
     const QStringList lines = Lines(e.Pane());
     const QStringList expected = {
         "Results for NS Pairs:",
@@ -117,7 +117,7 @@ TEST(Positions, MitchellHalvesAndNotes)
         "    2       3 Brown - Green   99    24    45.83 ",
         "",
         "Notes:",
-        "Pair 3 fined for slow play",
+        "Pair 3 fined for slow play (<10 min)",
     };
     EXPECT_EQ(lines, expected);
 
@@ -126,7 +126,7 @@ TEST(Positions, MitchellHalvesAndNotes)
     EXPECT_TRUE(html.text.contains("Results for NS Pairs:<br>\r\n<table><tr>"));
     EXPECT_TRUE(
         html.text.endsWith("Notes:<br><ul style=\"margin-top:0;margin-bottom:0\">\r\n"
-                           "<li><small>Pair 3 fined for slow play</small></li>\r\n</ul>\r\n"));
+                           "<li><small>Pair 3 fined for slow play (&lt;10 min)</small></li>\r\n</ul>\r\n"));
 }
 
 TEST(Positions, StrataWithCompetitorsGetTheirOwnLists)

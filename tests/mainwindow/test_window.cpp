@@ -95,9 +95,9 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
     for (const char* landed :
          {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
           "mnuViewBySection", "mnuCompResultsBySection", "mnuBoardDelete", "mnuBoardSortByPair", "mnuToolsEvenwright",
-          "mnuToolsAdjustments", "mnuScoringAdjustments"})
+          "mnuToolsAdjustments", "mnuScoringAdjustments", "mnuExportHTML", "mnuExportText", "mnuExportClipboard"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuImportP2P", "mnuExportHTML", "mnuViewProgress", "mnuHelpAbout",
+    for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
                                 "mnuCheckMembers",  // the names windows
                                 "mnuReviewHandicaps", "mnuCompName", "mnuCompTeamNames", "mnuCompStrata",
                                 "mnuCompOptions",  // the competition options dialog

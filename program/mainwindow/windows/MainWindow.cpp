@@ -13,6 +13,7 @@
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
+#include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
 #include "program/scoring/windows/AdjustmentWindows.h"
@@ -112,6 +113,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         actions_[m.name] = shown->menuAction();
     }
     mainPanes_->RegisterCommands(state_.Menus);
+    reportWindows_ = std::make_unique<MainReportWindows>(ui_, state_, this);
+    reports_ = std::make_unique<ReportCommands>(state_, *mainPanes_, *reportWindows_);
+    reports_->RegisterCommands(state_.Menus);
     RegisterWindowCommands();
     Subscribe();
     Refresh();

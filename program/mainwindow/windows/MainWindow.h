@@ -29,6 +29,8 @@ class AdjustmentsWindow;
 class EnterResultsWindow;
 class HeaderRow;
 class PaneWindows;
+class ReportCommands;
+class ReportWindows;
 class ProgramContext;
 class ResultPanes;
 class ScoreCalculatorHost;
@@ -129,6 +131,8 @@ private:
     QTimer* pollTimer_ = nullptr;
     std::unique_ptr<PaneWindows> paneWindows_;
     std::unique_ptr<MainPanes> mainPanes_;
+    std::unique_ptr<ReportWindows> reportWindows_;
+    std::unique_ptr<ReportCommands> reports_;
     ResultPanes* resultPanes_ = nullptr;
     PaneVisibility shownPanes_;
     frmAskBPS* askBps_ = nullptr;

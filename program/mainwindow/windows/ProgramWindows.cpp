@@ -26,6 +26,8 @@
 #include "program/scoring/Board.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
+#include "program/reports/HtmlReportOptions.h"
+#include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
@@ -243,6 +245,15 @@ std::vector<ProgramWindow> ProgramWindows()
          [](UiContext&, ProgramContext& program, QWidget* owner) {
              auto window = std::make_unique<AnomaliesWindow>(program.anomalies, owner);
              window->MakeDisplayList();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("HTMLInfo"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The dialog edits options it does not own: both go together.
+             auto* options = new HtmlReportOptions(program.registry, CompType{});
+             options->ResetTexts(QString(), QString());
+             auto window = std::make_unique<HTMLInfo>(*options, ui, HTMLInfo::Places{}, owner);
+             QObject::connect(window.get(), &QObject::destroyed, [options] { delete options; });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmErrors"), Opens::OverOwner,

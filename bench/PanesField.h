@@ -1,0 +1,87 @@
+#pragma once
+// The large field of LargeEvent.h as the program's current event, with the main
+// window's panes over it and nothing asked on the way: the pane and report
+// benchmarks share it.
+#include "bench/LargeEvent.h"
+#include "platform/AppContext.h"
+#include "platform/Folders.h"
+#include "platform/Interaction.h"
+#include "platform/Settings.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/ProgramContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+namespace bench {
+
+// Every question gets OK.
+class QuietPrompter : public qm::Prompter {
+public:
+    qm::MsgAnswer ask(const qm::Message&) override { return qm::MsgAnswer::OK; }
+};
+
+class QuietHooks : public qm::MainWindowHooks {
+public:
+    QDate GetCompetitionDate() const override { return QDate(2026, 12, 13); }
+    void SetCompetitionDate(const QDate&) override {}
+    void CompetitionFormatChange() override {}
+    void EntryCompetitionTypeChanged() override {}
+};
+
+class QuietViewsWindows : public qm::ResultViewsWindows {
+public:
+    void ShowAnomalies() override {}
+    bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
+    void SelectSection(int) override {}
+    void GridTextChanged() override {}
+};
+
+inline qm::Services QuietServices()
+{
+    qm::Services services;
+    services.prompter = std::make_unique<QuietPrompter>();
+    return services;
+}
+
+struct PanesField {
+    QTemporaryDir home;
+    qm::AppContext app{qm::FolderMap::UnderRoot(home.path()), std::make_unique<qm::SettingsStore>(), QuietServices()};
+    qm::ProgramContext program{app};
+    QuietHooks hooks;
+    QuietViewsWindows windows;
+    std::unique_ptr<qm::MainPanes> panes;
+
+    // sharedBox: every section's boards in box 1.
+    explicit PanesField(bool sharedBox)
+    {
+        qm::EventModel& event = program.NewEvent();
+        FillLargeEvent(event.competition, event.result, sharedBox);
+    }
+
+    // Puts the panes over the event, with the window hooks given (the quiet ones by
+    // default), and scores it.
+    void Score(qm::MainWindowHooks* window = nullptr)
+    {
+        panes = std::make_unique<qm::MainPanes>(program, window ? *window : hooks, windows);
+        if (!panes->scoring.ScoreUp())
+            throw std::runtime_error("the event did not score");
+    }
+};
+
+// The benchmarks' main: Qt's application object, then every registered benchmark.
+inline int RunBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,52 @@
+// The HTML result report on a large field: 400 pairs in 25 sections of 8 tables,
+// every section's boards in box 1 (200 lines a board), scored once. Each run
+// writes the whole report (heading, grid, ranking lists with links to the
+// personal pages, footer) to a file, as the Export menu's HTML command does.
+#include "bench/PanesField.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ReportCommands.h"
+#include "program/reports/HtmlReportOptions.h"
+#include "program/reports/Report.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+// The main state stands for the main window: the report reads its folders.
+struct Field : bench::PanesField {
+    std::unique_ptr<qm::MainState> state;
+    Field() : PanesField(true)
+    {
+        state = std::make_unique<qm::MainState>(program);
+        Score(state.get());
+    }
+    ~Field() { panes.reset(); }  // the panes speak to the state
+};
+
+void HtmlResultReport(benchmark::State& bench)
+{
+    Field field;
+    qm::EventModel& event = field.program.Event();
+    qm::EventReportSources sources(*field.state, *field.panes);
+    qm::HtmlReportOptions options(field.program.registry, event.result.CurrentCompType());
+    options.ResetTexts(QString(), QString());
+    const QString path = field.home.filePath(QStringLiteral("Club Night.htm"));
+    for (auto _ : bench) {
+        qm::cReport report(event.result, event.competition, sources, &options);
+        report.OpenReport(path, qm::ReportKind::kHtmlFile, false);
+        report.ResultReport(true, false, QString(), QString(), QString(), true, QStringLiteral("Club Night"));
+    }
+    bench.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(HtmlResultReport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,306 @@
+#include "program/mainwindow/ReportCommands.h"
+
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "platform/AppContext.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/reports/HtmlReportOptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kFailed = QStringLiteral("Failed to produce report");
+
+// A chosen report file in its parts.
+struct ReportFileName {
+    QString path, folder, fileName, baseName, extension;  // extension with its point, or ""
+
+    explicit ReportFileName(const QString& chosen) : path(chosen)
+    {
+        const QFileInfo info(chosen);
+        folder = info.absolutePath();
+        fileName = info.fileName();
+        const qsizetype point = fileName.lastIndexOf(QLatin1Char('.'));
+        baseName = point < 0 ? fileName : fileName.left(point);
+        extension = point < 0 ? QString() : fileName.mid(point);
+    }
+    QString Beside(const QString& name) const { return QDir(folder).filePath(name); }
+};
+
+}  // namespace
+
+// ---- EventReportSources ----
+
+QString EventReportSources::GridText(int session, bool bracketAwards)
+{
+    return GetGrid(panes_.queries, session, bracketAwards, false, nullptr, false);
+}
+
+void EventReportSources::GridHtml(int session, ReportSink& sink)
+{
+    GetGrid(panes_.queries, session, true, false, &sink, false);
+}
+
+QString EventReportSources::PositionsText(int session)
+{
+    return panes_.positions.GetPositions(session, nullptr, 3, false, QString(), false, false);
+}
+
+void EventReportSources::PositionsHtml(int session, ReportSink& sink, bool links, const QString& prefix)
+{
+    panes_.positions.GetPositions(session, &sink, 3, links, prefix, false, false);
+}
+
+bool EventReportSources::SaveResultsCopy(const QString& path)
+{
+    return state_.Commands().DoSave(path, true, MainFileCommands::SaveKind::Report);
+}
+
+QString EventReportSources::DuplimatePdfFilePath() const
+{
+    return state_.DuplimatePdfFilePath;
+}
+
+void EventReportSources::SetClipboard(const QString& text)
+{
+    state_.program.app.services().clipboard->setText(text);
+}
+
+void EventReportSources::ShowInformation(const QString& title, const QString& text)
+{
+    state_.program.app.prompter().ask(title, text, MsgIcon::Information);
+}
+
+// ---- ReportCommands ----
+
+void ReportCommands::RegisterCommands(MenuBarModel& menus)
+{
+    menus.commands.Register({QStringLiteral("mnuExportHTML"), kFailed, {}, [this] { mnuHTML_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuExportText"), kFailed, {}, [this] { mnuReportResult_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuExportClipboard"), kFailed, {}, [this] { mnuCopyReport_Click(); }});
+}
+
+int ReportCommands::AskSectionFilter()
+{
+    const int filter = state_.program.Event().result.SectionFilter;
+    if (filter == 0)
+        return 1;
+    const QString letter = SectionLetter(filter);
+    const MsgAnswer answer = state_.program.app.prompter().ask(
+        QStringLiteral("Apply section filter?"),
+        QStringLiteral("You are currently filtering results to display section ") + letter
+            + QStringLiteral(" as a separate competition.") + kCrLf + kCrLf
+            + QStringLiteral("Do you wish to export only section ") + letter + QStringLiteral(" results?") + kCrLf
+            + kCrLf + QStringLiteral("If you select No, your section filter will be cancelled."),
+        MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::Yes)
+        return 1;
+    if (answer == MsgAnswer::No)
+        return 0;
+    return -1;
+}
+
+void ReportCommands::ClearSectionFilter()
+{
+    panes_.scoring.SetSectionFilter(0);
+    panes_.views.ScoreUp_Click();
+}
+
+bool ReportCommands::ConfirmSectionFilter()
+{
+    const int answer = AskSectionFilter();
+    if (answer == 0)
+        ClearSectionFilter();
+    return answer >= 0;
+}
+
+void ReportCommands::Check70PercentRule()
+{
+    const cResult& result = state_.program.Event().result;
+    if (result.Passes70PercentRule || result.MasterPointsLevel < 1 || result.MasterPointsLevel > 9)
+        return;
+    const QString breaks = kCrLf + kCrLf + kCrLf + kCrLf;
+    const int played = result.R70CompPlayed;
+    state_.program.app.prompter().warn(
+        QStringLiteral("Competition fails the 70% rule"),
+        QStringLiteral("EBU regulations now only permit the awarding of Master Points if every competitor has "
+                       "played at least 70% of the boards in circulation in each session.")
+            + breaks + QStringLiteral("This competition appears not to meet this requirement because in session ")
+            + QString::number(result.R70Session) + QStringLiteral(" competitor ")
+            + (result.R70Comp ? result.R70Comp->IDString(0) : QString()) + QStringLiteral(" only played ")
+            + QString::number(played) + (played == 1 ? QStringLiteral(" board") : QStringLiteral(" boards"))
+            + QStringLiteral(" out of ") + QString::number(result.R70TotalBoards) + QStringLiteral(" in circulation.")
+            + breaks
+            + QStringLiteral("Please review your results and turn off EBU Master Points if you agree that the "
+                             "competition does not meet the EBU's 70% rule."));
+}
+
+void ReportCommands::mnuHTML_Click()
+{
+    const int answer = AskSectionFilter();
+    if (answer < 0)
+        return;
+    if (answer == 0) {
+        ClearSectionFilter();
+        Check70PercentRule();
+    }
+    windows_.ChooseDuplimateSession();
+    ProduceReport(ReportKind::kHtmlFile, false);
+}
+
+void ReportCommands::mnuReportResult_Click()
+{
+    if (ConfirmSectionFilter())
+        ProduceReport(ReportKind::kTextFile, false);
+}
+
+void ReportCommands::mnuCopyReport_Click()
+{
+    ProduceReport(ReportKind::kClipboard, false);
+}
+
+QString ReportCommands::ProduceReport(ReportKind kind, bool fullDetails)
+{
+    Prompter& prompter = state_.program.app.prompter();
+    if (!panes_.scoring.ScoreUp()) {
+        prompter.warn(QStringLiteral("Report Error"), QStringLiteral("No results to export"));
+        return QString();
+    }
+    if (state_.program.anomalies.Seriousness() > 20 && !windows_.ShowAnomalies())
+        return QString();
+    state_.program.trace.TraceLine(QStringLiteral("Producing report"));
+    try {
+        return WriteReport(kind, fullDetails);
+    } catch (const Error& e) {
+        prompter.warn(kFailed, e.description());
+        return QString();
+    }
+}
+
+bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
+{
+    Registry& registry = state_.program.registry;
+    const CompType type = state_.program.Event().result.CurrentCompType();
+    plan.includeMovementName = GetTypeOptions(registry, type) & 0x8;
+    if (plan.kind != ReportKind::kTextFile && plan.kind != ReportKind::kHtmlFile)
+        return true;
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    if (plan.kind == ReportKind::kTextFile) {
+        request.title = QStringLiteral("Select text file for results");
+        request.filter = QStringLiteral("Text Files (*.txt)|All Files (*)");
+        request.defaultExtension = QStringLiteral("txt");
+        request.folder = state_.DefaultDirectory;
+    } else {
+        options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+        options.AppendDate_Click(state_.Date.Text());
+        if (!windows_.RunHtmlOptions(options) || options.Cancelled)
+            return false;
+        plan.includeMovementName = options.IncludeMovementName;
+        plan.scoreCards = options.ScoreCards;
+        plan.gridFirst = options.GridFirst;
+        plan.fullDetails = options.AllDetails;
+        request.title = QStringLiteral("Select HTML file for results");
+        request.filter = QStringLiteral("HTML Files (*.htm *.html)|All Files (*)");
+        request.defaultExtension = QStringLiteral("htm");
+        request.folder = state_.DefaultHTMLDirectory;
+        request.fileName = GetTypeSettingString(registry, type, QStringLiteral("HTML File Name"), {}, {}, {}, {}, {});
+    }
+    plan.chosen = state_.program.app.services().fileChooser->choose(request);
+    if (plan.chosen.isEmpty())
+        throw Error(32755, QStringLiteral("CommonDialog"), QStringLiteral("Cancel was selected."));
+    state_.Commands().RememberDialogFolder(plan.chosen, plan.kind == ReportKind::kHtmlFile
+                                                            ? MainFileCommands::DialogFolder::Html
+                                                            : MainFileCommands::DialogFolder::Results);
+    return true;
+}
+
+QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
+{
+    EventModel& event = state_.program.Event();
+    Registry& registry = state_.program.registry;
+    const CompType type = event.result.CurrentCompType();
+    Prompter& prompter = state_.program.app.prompter();
+    HtmlReportOptions options(registry, type);
+    ReportPlan plan;
+    plan.kind = kind;
+    plan.fullDetails = fullDetails;
+    if (!ChooseTarget(plan, options))
+        return QString();
+    const QString& chosen = plan.chosen;
+    fullDetails = plan.fullDetails;
+    const ReportFileName name(chosen);
+    QString detailsName, detailsPath, copyPath, pdfCopyPath;
+    if (kind == ReportKind::kHtmlFile) {
+        SetTypeSettingString(registry, type, QStringLiteral("HTML File Name"), name.fileName);
+        if (fullDetails && !options.FullResultSuffix.isEmpty()) {
+            detailsName = name.baseName + options.FullResultSuffix + name.extension;
+            detailsPath = name.Beside(detailsName);
+        }
+        if (options.SavePrsFile)
+            copyPath = name.Beside(name.baseName + QStringLiteral(".prs"));
+        if (!state_.DuplimatePdfFilePath.isEmpty())
+            pdfCopyPath = name.Beside(name.baseName + QStringLiteral(".pdf"));
+    }
+    for (const QString& path : {chosen, detailsPath}) {
+        if (!path.isEmpty() && !ConfirmOverwrite(path, false, prompter, nullptr)) {
+            prompter.warn(QStringLiteral("Quillmark Error"), QStringLiteral("Cannot write to file ") + path);
+            return QString();
+        }
+    }
+
+    cReport report(event.result, event.competition, sources_, kind == ReportKind::kHtmlFile ? &options : nullptr);
+    const auto open = [&](const QString& path, bool details) {
+        try {
+            report.OpenReport(path, kind, details);
+        } catch (const Error&) {
+            prompter.warn(QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + path);
+            return false;
+        }
+        return true;
+    };
+    // The board details come with the next part of the reports; their page is
+    // opened, headed and linked already.
+    if (fullDetails) {
+        if (!open(detailsPath.isEmpty() ? chosen : detailsPath, true))
+            return QString();
+    }
+    if (fullDetails && detailsPath.isEmpty()) {
+        report.LeaveGap();
+    } else {
+        report.CloseReport();
+        if (!open(chosen, false))
+            return QString();
+    }
+    report.ResultReport(plan.gridFirst, plan.includeMovementName, detailsName, detailsPath, copyPath, plan.scoreCards,
+                        name.baseName);
+
+    if (kind == ReportKind::kHtmlFile) {
+        if (!pdfCopyPath.isEmpty() && !CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))
+            state_.DuplimatePdfFilePath.clear();
+        if (prompter.ask(QStringLiteral("Results Exported to HTML"),
+                         report.PairsInfoMessage() + kCrLf + kCrLf + QStringLiteral("Would you like to view it?"),
+                         MsgIcon::Question, MsgButtons::YesNo)
+            == MsgAnswer::Yes)
+            state_.program.app.services().opener->open(chosen);
+    }
+    return report.ClipboardText;
+}
+
+}  // namespace qm

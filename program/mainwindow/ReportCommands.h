@@ -1,0 +1,100 @@
+#pragma once
+// The Export menu's report commands and the producer behind them: score the event,
+// ask where the report goes, drive the report writer and say what was made. Before
+// a report the section filter may be confirmed or cancelled, and cancelling it in
+// the HTML command checks the 70 % rule. The report reads the grid and the lists
+// of the main window's panes through EventReportSources.
+
+#include "program/reports/Report.h"
+#include "program/reports/ReportSources.h"
+
+#include <QString>
+
+namespace qm {
+
+class HtmlReportOptions;
+class MainPanes;
+class MainState;
+class MenuBarModel;
+
+// The windows the report commands open.
+class ReportWindows {
+public:
+    virtual ~ReportWindows() = default;
+    // The HTML options dialog over options, modal; false when cancelled.
+    virtual bool RunHtmlOptions(HtmlReportOptions& options) = 0;
+    // The dealing-machine session window for the competition's date, shown when a
+    // session is found; the chosen hand-record files go into the main state.
+    virtual void ChooseDuplimateSession() = 0;
+    // The anomalies window, modal; false when it was cancelled.
+    virtual bool ShowAnomalies() = 0;
+};
+
+// The grid and lists of the panes, the results file's copy and the desktop, as the
+// report writer asks for them.
+class EventReportSources : public ReportSources {
+public:
+    EventReportSources(MainState& state, MainPanes& panes) : state_(state), panes_(panes) {}
+
+    QString GridText(int session, bool bracketAwards) override;
+    void GridHtml(int session, ReportSink& sink) override;
+    QString PositionsText(int session) override;
+    void PositionsHtml(int session, ReportSink& sink, bool links, const QString& prefix) override;
+    bool SaveResultsCopy(const QString& path) override;
+    QString DuplimatePdfFilePath() const override;
+    void SetClipboard(const QString& text) override;
+    void ShowInformation(const QString& title, const QString& text) override;
+
+private:
+    MainState& state_;
+    MainPanes& panes_;
+};
+
+class ReportCommands {
+public:
+    ReportCommands(MainState& state, MainPanes& panes, ReportWindows& windows)
+        : state_(state), panes_(panes), windows_(windows), sources_(state, panes)
+    {}
+
+    // "Result to HTML", "Report to Text file" and "Summary to Clipboard".
+    void RegisterCommands(MenuBarModel& menus);
+
+    // False when the director cancelled the section filter's question; No clears the
+    // filter and rescores.
+    bool ConfirmSectionFilter();
+    // Warns when the scored results fail the 70 % rule at a master-point level.
+    void Check70PercentRule();
+    // Produces the report; the text collected for the string kind, "" otherwise or
+    // when it stopped early.
+    QString ProduceReport(ReportKind kind, bool fullDetails);
+
+    void mnuHTML_Click();
+    void mnuReportResult_Click();
+    void mnuCopyReport_Click();
+
+private:
+    // What one report is to hold and where it goes.
+    struct ReportPlan {
+        ReportKind kind = ReportKind::kTextFile;
+        bool fullDetails = false;
+        bool includeMovementName = false;
+        bool gridFirst = true;
+        bool scoreCards = false;
+        QString chosen;  // the chosen file; "" for the clipboard and string kinds
+    };
+
+    // The HTML options and the file dialog; false when the options were cancelled,
+    // raises when the file dialog was.
+    bool ChooseTarget(ReportPlan& plan, HtmlReportOptions& options);
+    // The section filter's question: -1 Cancel, 0 No, 1 Yes (or no filter set).
+    int AskSectionFilter();
+    void ClearSectionFilter();
+    QString WriteReport(ReportKind kind, bool fullDetails);
+
+    MainState& state_;
+    MainPanes& panes_;
+    ReportWindows& windows_;
+    EventReportSources sources_;
+};
+
+}  // namespace qm

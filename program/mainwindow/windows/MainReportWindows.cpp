@@ -1,0 +1,54 @@
+#include "program/mainwindow/windows/MainReportWindows.h"
+
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/UiContext.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/hands/windows/HandFileDialogs.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/reports/HtmlReportOptions.h"
+#include "program/reports/windows/HTMLInfoWindow.h"
+
+namespace qm {
+
+namespace {
+
+class MainStateDate : public CompetitionDateSource {
+public:
+    explicit MainStateDate(const MainState& state) : state_(state) {}
+    QDate compDate() const override { return state_.Date.Get(); }
+
+private:
+    const MainState& state_;
+};
+
+}  // namespace
+
+bool MainReportWindows::RunHtmlOptions(HtmlReportOptions& options)
+{
+    HTMLInfo dialog(options, ui_, {state_.Date.Text(), state_.DuplimateHandsFilePath, state_.DefaultDirectory},
+                    parent_);
+    return ui_.dialogs.run(dialog) == QDialog::Accepted && !options.Cancelled;
+}
+
+void MainReportWindows::ChooseDuplimateSession()
+{
+    const MainStateDate date(state_);
+    frmDuplimate window(state_.program.registry, date, &state_.program.trace, parent_);
+    if (!window.Initialise(true, true, false))
+        return;
+    ui_.dialogs.run(window);
+    if (window.Cancelled())
+        return;
+    state_.DuplimateHandsFilePath = window.DuplimateHandsFilePath();
+    state_.DuplimatePdfFilePath = window.DuplimatePdfFilePath();
+}
+
+bool MainReportWindows::ShowAnomalies()
+{
+    AnomaliesWindow window(state_.program.anomalies, parent_);
+    window.MakeDisplayList();
+    return window.ShowModal(ui_.dialogs) == QDialog::Accepted;
+}
+
+}  // namespace qm

@@ -1,0 +1,30 @@
+#pragma once
+// The report commands' windows in the main window: the HTML options dialog, the
+// dealing-machine session window and the anomalies window, each run modally
+// through the dialog runner.
+
+#include "program/mainwindow/ReportCommands.h"
+
+class QWidget;
+
+namespace qm {
+
+class MainState;
+struct UiContext;
+
+class MainReportWindows : public ReportWindows {
+public:
+    MainReportWindows(const UiContext& ui, MainState& state, QWidget* parent) : ui_(ui), state_(state), parent_(parent)
+    {}
+
+    bool RunHtmlOptions(HtmlReportOptions& options) override;
+    void ChooseDuplimateSession() override;
+    bool ShowAnomalies() override;
+
+private:
+    const UiContext& ui_;
+    MainState& state_;
+    QWidget* parent_;
+};
+
+}  // namespace qm

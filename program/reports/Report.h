@@ -1,0 +1,118 @@
+#pragma once
+// The report writer: one object serves one report request. It opens the output
+// (a text file, an HTML file, the clipboard or a string), writes the heading,
+// lends itself as the sink of the grid and the ranking lists, names competitors
+// with the label options of the competition type, writes the result report of
+// every session and closes the output. Files are written whole when the report
+// is closed: a report that fails half way leaves the old file as it was.
+// Lines end in CR LF; HTML is written as ASCII, text files in Windows-1252.
+
+#include "program/reports/ReportSources.h"
+#include "program/scoring/TravellerSurface.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace qm {
+
+class AtomicWriter;
+class HtmlReportOptions;
+class cCompetition;
+class cResult;
+
+// Where a report goes.
+enum class ReportKind : qint32 { kTextFile = 0, kHtmlFile = 1, kClipboard = 2, kString = 3 };
+
+// The footer's links: the product's page and the maker's address.
+inline const QString kProductPageAddress = QStringLiteral("https://quillmark.example.org/");
+inline const QString kContactAddress = QStringLiteral("support@quillmark.example.org");
+
+class cReport : public ReportSink, public TravellerNames {
+public:
+    // html: the page options, read by HTML reports (none for the other kinds).
+    cReport(cResult& result, cCompetition& competition, ReportSources& sources, const HtmlReportOptions* html);
+    ~cReport() override;
+    cReport(const cReport&) = delete;
+    cReport& operator=(const cReport&) = delete;
+
+    // Text collected by the clipboard and string kinds.
+    QString ClipboardText;
+    // Labels carry the players' names.
+    bool IncludePlayerNames = false;
+
+    // Switches the labels to the printing options; the kind becomes a text file's.
+    void SetForPrinting();
+
+    // Opens the output and writes the heading. A file is replaced only when the
+    // report is closed.
+    void OpenReport(const QString& fileName, ReportKind kind, bool fullDetails);
+    // Writes the open file out; raises when it cannot be replaced. Nothing when none
+    // is open.
+    void CloseReport();
+    // An empty line.
+    void LeaveGap();
+    QString Filename() const { return fileName_; }
+    QString PairsInfoMessage() const { return pairsInfoMessage_; }
+    ReportKind Kind() const { return kind_; }
+    bool FullDetails() const { return fullDetails_; }
+    bool UseInitials() const { return useInitials_; }
+    bool IncludeLookupList() const { return includeLookupList_; }
+    // "IMP" for an event scored in IMPs, else "Points" and "Pts".
+    QString PointsWord() const { return pointsWord_; }
+    QString PointsAbbrev() const { return pointsAbbrev_; }
+
+    // The head of an HTML page, down to the body's start; a style element for a
+    // font size above 0.
+    void StandardHTMLHeader(const QString& title, int fontSize);
+    void StandardHTMLFooter();
+
+    // The label of one side of a board's line (1-based); both players in an
+    // individual event.
+    QString NoAndName(const cBoard& board, int line, bool eastWest) const override;
+    // The label of a competitor: its identity text, with the name or initials when
+    // the options ask for them; "" for competitor 0.
+    QString CompetitorLabel(int number, bool eastWest) const;
+
+    // The result report of every session up to the current one, then closes the
+    // output and says where it went. detailsLink and detailsPath name a board
+    // details page of its own; resultsCopyPath, when not empty, receives a copy of
+    // the results file; baseName names the personal pages and the analysis file.
+    void ResultReport(bool gridFirst, bool includeMovementName, const QString& detailsLink, const QString& detailsPath,
+                      const QString& resultsCopyPath, bool scoreCardLinks, const QString& baseName);
+
+    // Into the open file (kinds 0 and 1): the text, with CR LF after it when asked.
+    void Print(const QString& text, bool lineBreak) override;
+
+private:
+    // The competition type's extended option.
+    bool Option(const QString& code) const;
+    void SetUseInitials(bool on);
+    // Writes textLine or htmlLine by the kind; the string kinds collect textLine.
+    void PrintTextOrHTML(const QString& textLine, const QString& htmlLine);
+    bool IsFile() const { return kind_ == ReportKind::kTextFile || kind_ == ReportKind::kHtmlFile; }
+    void SessionResultReport(int session, bool gridFirst, bool scoreCardLinks, const QString& baseName);
+    void GridAndLists(int session, bool gridFirst, bool scoreCardLinks, const QString& baseName);
+    void TeamLists(int session);
+    void MovementDescription(bool wanted);
+    void HtmlEnding(const QString& detailsLink, const QString& baseName);
+    void HtmlMessage(const QString& detailsLink, const QString& detailsPath, const QString& resultsCopyPath);
+
+    cResult& result_;
+    cCompetition& competition_;
+    ReportSources& sources_;
+    const HtmlReportOptions* html_;
+
+    QString fileName_;
+    ReportKind kind_ = ReportKind::kTextFile;
+    bool fullDetails_ = false;
+    bool useInitials_ = false;
+    bool includeLookupList_ = false;
+    QString pointsWord_;
+    QString pointsAbbrev_;
+    QString pairsInfoMessage_;
+    std::unique_ptr<AtomicWriter> file_;
+    QString pending_;  // what the open file receives on closing
+};
+
+}  // namespace qm

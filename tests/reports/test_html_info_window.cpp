@@ -1,0 +1,118 @@
+// The HTML options dialog on the offscreen platform: what it shows for a teams
+// competition, the ticks and boxes as the director uses them, and what OK and
+// Cancel leave in the settings.
+
+#include "ReportFixture.h"
+
+#include "program/foundation/SettingsWrappers.h"
+#include "program/reports/windows/HTMLInfoWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+class HtmlInfoWindowTest : public ReportTest {
+protected:
+    HtmlInfoWindowTest() { SetTypeOptions(program.registry, CompType{}, -1, 0x10004 | 0xFF00); }
+
+    template <class W>
+    W* Find(const char* name)
+    {
+        W* w = dialog->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
+    QStringList Pagination() { return {Text("ResultsPerLineText"), Text("RowsPerPageText"), Text("RowsPage1Text")}; }
+    void Open(CompType type = CompType{})
+    {
+        opened = std::make_unique<HtmlReportOptions>(program.registry, type);
+        opened->ResetTexts(QString(), QString());
+        dialog = std::make_unique<HTMLInfo>(*opened, t.ui, HTMLInfo::Places{"Mar 5, 2012", {}, {}});
+    }
+
+    std::unique_ptr<HtmlReportOptions> opened;
+    std::unique_ptr<HTMLInfo> dialog;
+};
+
+TEST_F(HtmlInfoWindowTest, ATeamsCompetitionShowsItsOwnDefaults)
+{
+    Open(CompType{BasicScoring::kTeamsImps, false});
+    EXPECT_EQ(dialog->windowTitle(), "Enter Information for HTML Page");
+    EXPECT_EQ(Text("PageTitle"), "Bridge Club Teams");
+    EXPECT_EQ(Text("PageHeading"), "Teams Result");
+    EXPECT_EQ(Text("BackColour"), "#FFDEAD");
+}
+
+TEST_F(HtmlInfoWindowTest, TheHandsTickAndTheNumberBoxesFollowTheirRules)
+{
+    Open();
+    auto* hands = Find<QCheckBox>("IncludeHands");
+    auto* details = Find<QCheckBox>("AllDetails");
+    auto* ok = Find<QPushButton>("OK");
+    ASSERT_TRUE(details->isChecked());
+    ASSERT_TRUE(hands->isEnabled());
+    hands->click();
+    EXPECT_TRUE(details->isChecked());
+    EXPECT_EQ(Pagination(), QStringList({"2", "2", "2"}));
+    EXPECT_FALSE(ok->isEnabled()) << "hands without a file";
+    hands->click();
+    EXPECT_EQ(Pagination(), QStringList({"3", "4", "4"}));
+    EXPECT_TRUE(ok->isEnabled());
+
+    auto* rows = Find<QLineEdit>("RowsPerPageText");
+    rows->clear();
+    QTest::keyClicks(rows, "5");
+    EXPECT_EQ(Text("RowsPage1Text"), "5");
+
+    auto* date = Find<QCheckBox>("AppendDate");
+    date->click();
+    EXPECT_EQ(Find<QLabel>("DateCopy")->text(), "");
+    date->click();
+    EXPECT_EQ(Find<QLabel>("DateCopy")->text(), "Mar 5, 2012");
+}
+
+TEST_F(HtmlInfoWindowTest, HandsThatCannotBeReadKeepTheDialogOpen)
+{
+    Open();
+    Find<QCheckBox>("IncludeHands")->click();
+    auto* file = Find<QLineEdit>("HMFileName");
+    WriteFileAtomically(Path("bad.pbn"), "[Deal \"N:AKQ\"]\n");
+    for (const auto& [name, title] :
+         {std::pair{"deals.htm", "Invalid file type"}, std::pair{"bad.pbn", "Failed to load hands"}}) {
+        file->clear();
+        QTest::keyClicks(file, Path(name));
+        t.prompter.expect(title);
+        Find<QPushButton>("OK")->click();
+        t.prompter.verifyDone();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_TRUE(opened->Cancelled);
+    }
+    EXPECT_EQ(GetTypeOptions(program.registry, CompType{}), 0x10004 | 0xFF00);
+}
+
+TEST_F(HtmlInfoWindowTest, OkStoresTheTicksAndCancelStoresNothing)
+{
+    Open();
+    Find<QLineEdit>("PageTitle")->clear();
+    QTest::keyClicks(Find<QLineEdit>("PageTitle"), "Never");
+    Find<QPushButton>("Cancel")->click();
+    EXPECT_TRUE(opened->Cancelled);
+    EXPECT_EQ(GetTypeOptions(program.registry, CompType{}), 0x10004 | 0xFF00);
+    EXPECT_EQ(Text("PageTitle"), "Bridge Club Pairs");
+
+    for (const char* tick :
+         {"AppendDate", "IncludeMovementName", "cbScoreCards", "cbSuitSymbols", "SavePrsFile", "AllDetails"})
+        Find<QCheckBox>(tick)->click();  // all stored on: cleared now
+    Find<QPushButton>("OK")->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(GetTypeOptions(program.registry, CompType{}), 0x10004 | 0x100);
+}
+
+}  // namespace
+}  // namespace qm
