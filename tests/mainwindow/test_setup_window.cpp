@@ -11,6 +11,7 @@
 #include "program/movements/windows/MovementDisplay.h"
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
@@ -289,6 +290,36 @@ TEST_F(SetupWindow, MissingRoundsFromTheSectionsPopup)
 
 namespace qm {
 namespace {
+
+// The three Options items open the one competition options dialog over the event;
+// OK stores the scoring chosen, Cancel leaves it.
+TEST_F(SetupWindow, EachOptionsItemOpensTheCompetitionOptions)
+{
+    struct Case {
+        const char* item;
+        const char* method;
+        bool ok;
+        ScoringMethod scoring;  // afterwards
+    };
+    for (const Case& c : {Case{"mnuCompOptions", "smAggregate", true, ScoringMethod::kAggregate},
+                          Case{"mnuScoringOptions", "smStandard", false, ScoringMethod::kAggregate},
+                          Case{"mnuToolsOptions", "smStandard", true, ScoringMethod::kMatchPoints}}) {
+        bool shown = false;
+        t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [&](frmCompetitionOptions& dialog) {
+            dialog.show();
+            shown = true;
+            auto* method = qobject_cast<QAbstractButton*>(dialog.Control(QString::fromLatin1(c.method)));
+            EXPECT_NE(method, nullptr) << c.method;
+            if (method)
+                QTest::mouseClick(method, Qt::LeftButton);
+            QTest::mouseClick(c.ok ? dialog.OK : dialog.Cancel, Qt::LeftButton);
+            return dialog.result();
+        });
+        Trigger(c.item);
+        EXPECT_TRUE(shown) << c.item;
+        EXPECT_EQ(program.Event().result.Scoring(), c.scoring) << c.item;
+    }
+}
 
 TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
 {

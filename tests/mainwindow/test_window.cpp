@@ -95,13 +95,12 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
     for (const char* landed :
          {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
           "mnuViewBySection", "mnuCompResultsBySection", "mnuBoardDelete", "mnuBoardSortByPair", "mnuToolsEvenwright",
-          "mnuToolsAdjustments", "mnuScoringAdjustments", "mnuExportHTML", "mnuExportText", "mnuExportClipboard"})
+          "mnuToolsAdjustments", "mnuScoringAdjustments", "mnuExportHTML", "mnuExportText", "mnuExportClipboard",
+          "mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
                                 "mnuCheckMembers",  // the names windows
-                                "mnuReviewHandicaps", "mnuCompName", "mnuCompTeamNames", "mnuCompStrata",
-                                "mnuCompOptions",  // the competition options dialog
-                                "mnuScoringOptions", "mnuToolsOptions"})
+                                "mnuReviewHandicaps", "mnuCompName", "mnuCompTeamNames", "mnuCompStrata"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

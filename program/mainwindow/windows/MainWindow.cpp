@@ -12,6 +12,7 @@
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/PaneWindows.h"
+#include "program/mainwindow/windows/ProgramOptionsDialog.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
@@ -102,7 +103,12 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
                            std::make_unique<MainSectionsWindow>(ui_, state_, this),
                            std::make_unique<MainMovementWizard>(ui_, state_, this));
-    state_.SetCompetitionWindows(std::make_unique<NoNamesWindows>(), nullptr, std::make_unique<Windows>(*this));
+    auto names = std::make_unique<NoNamesWindows>();
+    NamesWindows& namesWindows = *names;
+    state_.SetCompetitionWindows(
+        std::move(names),
+        std::make_unique<ProgramOptionsDialog>(ui_, state_, namesWindows, program.masterPoints.get(), this),
+        std::make_unique<Windows>(*this));
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 
