@@ -1,12 +1,10 @@
 // A board's traveller rows printed through the printing procedures on a Qt
 // printer writing a PDF: the columns, fonts and the declarer band read back with
 // pdftotext.
-#include "program/foundation/ScoreCodes.h"
 #include "program/reports/PrintCode.h"
 #include "program/reports/windows/PrintRunners.h"
 #include "program/reports/windows/QtPrintSurface.h"
-#include "program/scoring/Board.h"
-#include "tests/scoring/ScoringFixture.h"
+#include "tests/scoring/TravellerFixture.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -21,33 +19,13 @@
 namespace qm {
 namespace {
 
-struct NumberAndName : TravellerNames {
-    QString NoAndName(const cBoard& board, int line, bool eastWest) const override
-    {
-        const int number = eastWest ? board.EWPair(line) : board.NSPair(line);
-        return QStringLiteral("%1 name").arg(number);
-    }
-};
-
-// Column right edges (index 0 unused) and the block's place on the page.
-const std::vector<int> kColumns{0, 1400, 2800, 3600, 0, 4400, 5200, 6200, 6800};
-constexpr int kX = 720;
-constexpr int kY = 1440;
-constexpr int kLine = 300;
+const std::vector<int>& kColumns = kTravellerColumns;
+constexpr int kX = kTravellerX;
+constexpr int kY = kTravellerY;
 // The printable area starts a quarter inch in.
 constexpr int kMargin = 360;
 
-class TravellerPdfTest : public ScoringFixture {
-protected:
-    void Award(cBoard& board, int ns, int ew, qint16 nsCode, qint16 ewCode)
-    {
-        const std::array<qint16, 4> awards{nsCode, ewCode, award::kPlayed, award::kPlayed};
-        ASSERT_EQ(board.AddScore(ns, ew, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString()),
-                  boardcode::kStored);
-    }
-
-    NumberAndName names;
-};
+using TravellerPdfTest = TravellerFixture;
 
 // ---- Geometry in a real PDF ----------------------------------------------------------
 
@@ -117,7 +95,7 @@ TEST_F(TravellerPdfTest, ColumnsFontsAndTheDeclarerBandInAPdf)
         EXPECT_GT(board.WidestResultWidth(code), 0);
         int declarerWidth = kDeclarerWidth;
         int pointsWidth = 2000;
-        board.PrintResults(code, names, kX, kY, kColumns, kLine, declarerWidth, pointsWidth);
+        board.PrintResults(code, names, kX, kY, kColumns, kTravellerLine, declarerWidth, pointsWidth);
         EXPECT_TRUE(settings.Notes.isEmpty());
         surface.EndDoc();
     }

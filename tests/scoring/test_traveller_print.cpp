@@ -1,25 +1,13 @@
 // A board's rows on the printed travellers: what goes in which column, the font
 // sizes, footnotes for points too wide for their column, and the section filter.
-#include "program/foundation/ScoreCodes.h"
-#include "program/scoring/Board.h"
-#include "program/scoring/TravellerSurface.h"
-#include "tests/scoring/ScoringFixture.h"
+#include "tests/scoring/TravellerFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <vector>
 
 namespace qm {
 namespace {
-
-struct NumberAndName : TravellerNames {
-    QString NoAndName(const cBoard& board, int line, bool eastWest) const override
-    {
-        const int number = eastWest ? board.EWPair(line) : board.NSPair(line);
-        return QStringLiteral("%1 name").arg(number);
-    }
-};
 
 // What a board prints, as calls.
 struct RecordingSurface : TravellerSurface {
@@ -52,26 +40,17 @@ struct RecordingSurface : TravellerSurface {
     }
 };
 
-// Column right edges (index 0 unused) and the block's place on the page.
-const std::vector<int> kColumns{0, 1400, 2800, 3600, 0, 4400, 5200, 6200, 6800};
-constexpr int kX = 720;
-constexpr int kY = 1440;
-constexpr int kLine = 300;
+const std::vector<int>& kColumns = kTravellerColumns;
+constexpr int kX = kTravellerX;
+constexpr int kY = kTravellerY;
+constexpr int kLine = kTravellerLine;
 
-class TravellerPrintTest : public ScoringFixture {
+class TravellerPrintTest : public TravellerFixture {
 protected:
-    void Award(cBoard& board, int ns, int ew, qint16 nsCode, qint16 ewCode)
-    {
-        const std::array<qint16, 4> awards{nsCode, ewCode, award::kPlayed, award::kPlayed};
-        ASSERT_EQ(board.AddScore(ns, ew, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString()),
-                  boardcode::kStored);
-    }
     void Print(const cBoard& board, TravellerSurface& surface, int declarerWidth, int pointsWidth)
     {
         board.PrintResults(surface, names, kX, kY, kColumns, kLine, declarerWidth, pointsWidth);
     }
-
-    NumberAndName names;
 };
 
 TEST_F(TravellerPrintTest, TooWidePointsShrinkThenBecomeFootnotes)

@@ -37,23 +37,9 @@ public:
     double PrintableWidth() const override { return Orientation() == PageOrientation::Portrait ? 11000 : 15000; }
     double PrintableHeight() const override { return Orientation() == PageOrientation::Portrait ? 15000 : 11000; }
 
-    // The texts logged, in order, optionally of one page (1-based).
-    std::vector<Op> Texts(int page = 0) const
-    {
-        std::vector<Op> found;
-        for (const Op& op : ops)
-            if (op.kind == Op::Text && (page == 0 || op.page == page))
-                found.push_back(op);
-        return found;
-    }
-    std::vector<Op> Rectangles(int page = 0) const
-    {
-        std::vector<Op> found;
-        for (const Op& op : ops)
-            if (op.kind == Op::Rectangle && (page == 0 || op.page == page))
-                found.push_back(op);
-        return found;
-    }
+    // The texts (or rectangles) logged, in order, optionally of one page (1-based).
+    std::vector<Op> Texts(int page = 0) const { return Of(Op::Text, page); }
+    std::vector<Op> Rectangles(int page = 0) const { return Of(Op::Rectangle, page); }
     // The first text logged equal to text (nullptr when none), from position from on.
     const Op* Find(const QString& text, size_t from = 0) const
     {
@@ -74,6 +60,14 @@ public:
     double RightOf(const Op& op) const { return op.x + 12.0 * op.points * op.text.size(); }
 
 protected:
+    std::vector<Op> Of(Op::Kind kind, int page) const
+    {
+        std::vector<Op> found;
+        for (const Op& op : ops)
+            if (op.kind == kind && (page == 0 || op.page == page))
+                found.push_back(op);
+        return found;
+    }
     void BeginPage(PageOrientation orientation) override { pages.push_back(orientation); }
     void DrawText(double x, double y, const QString& text) override
     {
