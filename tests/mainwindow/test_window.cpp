@@ -92,8 +92,9 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
     ASSERT_TRUE(window.StartUp({}));
     const MenuBarModel& menus = window.state().Menus;
     const QStringList notLanded = menus.CommandsNotLanded();
-    for (const char* landed : {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid",
-                               "mnuViewCombined", "mnuCompResults", "mnuViewBySection", "mnuCompResultsBySection"})
+    for (const char* landed :
+         {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
+          "mnuViewBySection", "mnuCompResultsBySection", "mnuPrint"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuExportHTML", "mnuViewProgress", "mnuCompName", "mnuHelpAbout"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

@@ -88,6 +88,10 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         actions_[m.name] = shown->menuAction();
     }
     mainPanes_->RegisterCommands(state_.Menus);
+    printWindows_ = std::make_unique<MainPrintWindows>(ui_.dialogs, program, state_.Header.dateText, this);
+    print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
+                                            program.printSettings, noMasterPoints_, state_.PrintFontName);
+    print_->RegisterCommands(state_.Menus.commands);
     RegisterWindowCommands();
     Subscribe();
     Refresh();
