@@ -6,6 +6,7 @@
 // TestContext.
 
 #include "program/foundation/Anomalies.h"
+#include "program/reports/PrintSettings.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/RecentFiles.h"
 #include "program/foundation/Registry.h"
@@ -36,6 +37,8 @@ public:
     // The one anomalies list of the program: emptied by each scoring run, added to by
     // scoring and imports, shown in its window.
     Anomalies anomalies;
+    // What printing keeps between print commands.
+    PrintSettings printSettings;
     // Says what changed in the current event; whoever shows the event subscribes.
     EventNotifier notifier;
     // The five built-in victory-point sets, built once at start-up.

@@ -19,12 +19,18 @@ void ResultViews::ScoreUp_Click()
 {
     if (trace_)
         trace_->TraceLine(QStringLiteral("Scoring up"));
-    const bool resultsExist = driver_.ScoreUp();
-    RefreshResultPanes(resultsExist);
+    ScoreAndRefresh();
     if (!wireless_.Connected() && anomalies_.Seriousness() > 10) {
         anomalies_.CancelVisible = false;
         windows_.ShowAnomalies();
     }
+}
+
+bool ResultViews::ScoreAndRefresh()
+{
+    const bool resultsExist = driver_.ScoreUp();
+    RefreshResultPanes(resultsExist);
+    return resultsExist;
 }
 
 void ResultViews::RefreshResultPanes(bool resultsExist)

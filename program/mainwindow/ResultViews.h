@@ -65,6 +65,8 @@ public:
     const QString& PositionsText() const { return positionsModel.Text(); }
 
     void ScoreUp_Click();
+    // Scores the event and refills the panes; false when there are no results.
+    bool ScoreAndRefresh();
     void RefreshResultPanes(bool resultsExist);
     void UpdateBoardList();
     // View "Combined results all sections" and Competition "Results".

@@ -96,7 +96,7 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
          {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
           "mnuViewBySection", "mnuCompResultsBySection", "mnuBoardDelete", "mnuBoardSortByPair", "mnuToolsEvenwright",
           "mnuToolsAdjustments", "mnuScoringAdjustments", "mnuExportHTML", "mnuExportText", "mnuExportClipboard",
-          "mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions"})
+          "mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions", "mnuPrint"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
                                 "mnuCheckMembers",  // the names windows

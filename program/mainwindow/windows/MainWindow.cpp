@@ -122,6 +122,10 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     reportWindows_ = std::make_unique<MainReportWindows>(ui_, state_, this);
     reports_ = std::make_unique<ReportCommands>(state_, *mainPanes_, *reportWindows_);
     reports_->RegisterCommands(state_.Menus);
+    printWindows_ = std::make_unique<MainPrintWindows>(ui_.dialogs, program, state_.Header.dateText, this);
+    print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
+                                            program.printSettings, noMasterPoints_, state_.PrintFontName);
+    print_->RegisterCommands(state_.Menus.commands);
     RegisterWindowCommands();
     Subscribe();
     Refresh();

@@ -6,6 +6,8 @@
 
 #include "platform/ui/UiContext.h"
 #include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/PrintCommand.h"
+#include "program/mainwindow/windows/MainPrintWindows.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/PaneViews.h"
 
@@ -46,6 +48,7 @@ public:
 
     MainState& state() { return state_; }
     MainPanes& panes() { return *mainPanes_; }
+    MainPrintWindows& printWindows() { return *printWindows_; }
     ResultPanes* resultPanes() const { return resultPanes_; }
 
     // Runs the start-up with the command line (the arguments after the program's
@@ -133,6 +136,9 @@ private:
     std::unique_ptr<MainPanes> mainPanes_;
     std::unique_ptr<ReportWindows> reportWindows_;
     std::unique_ptr<ReportCommands> reports_;
+    std::unique_ptr<MainPrintWindows> printWindows_;
+    std::unique_ptr<PrintCommand> print_;
+    NoPrintMasterPoints noMasterPoints_;
     ResultPanes* resultPanes_ = nullptr;
     PaneVisibility shownPanes_;
     frmAskBPS* askBps_ = nullptr;

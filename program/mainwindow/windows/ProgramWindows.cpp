@@ -28,6 +28,7 @@
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
+#include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
@@ -175,6 +176,11 @@ std::vector<ProgramWindow> ProgramWindows()
              auto window = std::make_unique<frmNumberingScheme>(program.Event().competition, program.registry, owner);
              window->Initialise();
              return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmPrintInfo"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             return Make<frmPrintInfo>(program.registry, program.Event().result.CurrentCompType(),
+                                       program.printSettings, QStringLiteral("Mar 5, 2012"), owner);
          }},
         {QStringLiteral("frmAskBPS"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) {

@@ -1,0 +1,58 @@
+#include "program/mainwindow/PrintCommand.h"
+
+#include "platform/Interaction.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/Keys.h"
+#include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/mainwindow/ResultViews.h"
+#include "program/reports/PrintRunner.h"
+
+namespace qm {
+
+void PrintCommand::RegisterCommands(CommandRegistry& commands)
+{
+    commands.Register({QStringLiteral("mnuPrint"), QStringLiteral("Print Results"), {}, [this] { mnuPrint_Click(); }});
+}
+
+bool PrintCommand::SettleSectionFilter()
+{
+    cResult& result = context_.Event().result;
+    if (result.SectionFilter <= 0)
+        return true;
+    const QString letter = SectionLetter(result.SectionFilter);
+    const QString text = QStringLiteral("You are currently filtering results to display section ") + letter
+                         + QStringLiteral(" as a separate competition.\n\nDo you wish to print only section ") + letter
+                         + QStringLiteral(" results?\n\nIf you select No, your section filter will be cancelled.");
+    const MsgAnswer answer = context_.prompter().ask(QStringLiteral("Apply section filter?"), text, MsgIcon::Question,
+                                                     MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::Cancel)
+        return false;
+    if (answer == MsgAnswer::No)
+        views_.CombinedResults();
+    return true;
+}
+
+void PrintCommand::mnuPrint_Click()
+{
+    if (!views_.ScoreAndRefresh()) {
+        context_.prompter().warn(QStringLiteral("Print Results"), QStringLiteral("No results to print"));
+        return;
+    }
+    if (anomalies_.Seriousness() > 20 && !windows_.ShowAnomalies())
+        return;
+    if (!SettleSectionFilter())
+        return;
+    const std::optional<PrintChoices> choices = windows_.AskPrintInfo(settings_);
+    if (!choices)
+        return;
+    EventModel& event = context_.Event();
+    ReportBoardReportMaker reports(event.result, event.competition);
+    ResultWeightedScores weighted(event.result);
+    const PrintSources sources{event.result, event.env, event.Adjustments(), masterPoints_, reports, weighted};
+    PrintedResultsJob job(settings_, sources, *choices, fontName_);
+    windows_.Runner().Run(settings_.printer, job);
+}
+
+}  // namespace qm

@@ -1,0 +1,163 @@
+// The full result of every scored board: one block per board in a grid of cells
+// over the page, all blocks sharing one set of column stops so that the columns
+// line up from block to block; the footnotes the lines raise come after the last.
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/reports/PrintedResults.h"
+#include "program/scoring/Board.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+constexpr int kBodyPoints = 10;
+constexpr int kSmallPoints = 8;
+constexpr int kCellRule = 15;
+
+}  // namespace
+
+// Stops 1 to 8 (index 0 unused) from a block's left edge.
+std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth, bool& smallNames)
+{
+    const std::shared_ptr<PrintBoardReport> report = sources_.boardReports.NewBoardReport();
+    code_.Settings().BoardReport = report;
+    smallNames = report->IncludePlayerNames();
+    const int boardPoints = smallNames ? kSmallPoints : kBodyPoints;
+    code_.ClearNotes();
+    const auto width = [this](const QString& text) { return surface_.TextWidth(text); };
+
+    const int twoLetters = code_.WidestChunk(QStringLiteral("NSEW"), 2);
+    code_.SetPrinterFontSize(boardPoints);
+    const std::vector<cBoard*> boards = ScoredBoards();
+    int nameWidth = 1;
+    for (const cBoard* board : boards)
+        for (int line = 1; line <= board->ScoreLines(0); ++line)
+            for (const bool ew : {false, true})
+                nameWidth = std::max(nameWidth, RoundTwips(width(report->NoAndName(*board, line, ew))));
+    nameWidth = std::max(nameWidth, twoLetters);
+
+    std::vector<int> stops(9, 0);
+    stops[1] = nameWidth + spaceWidth_;
+    stops[2] = 2 * stops[1];
+    const int scoreWidth =
+        RoundTwips(std::max(width(QStringLiteral("+/-NS")), width(QStringLiteral("-")) + 4 * digitWidth_));
+    stops[3] = stops[2] + 3 * spaceWidth_ + scoreWidth;
+    stops[4] = std::max(stops[3] + 3 * spaceWidth_,
+                        RoundTwips(width(QStringLiteral("Board")) + 3 * (spaceWidth_ + digitWidth_)));
+
+    const bool aggregate = sources_.result.Scoring() == ScoringMethod::kAggregate;
+    const bool individual = sources_.result.competition().Individual();
+    if (aggregate) {
+        if (individual)
+            code_.SetPrinterFontSize(kSmallPoints);
+        double widest = width(QStringLiteral("-8888"));
+        code_.SetPrinterFontSize(kSmallPoints);
+        widest = std::max({widest, width(QStringLiteral("A-8888")), width(QStringLiteral("(-8888)"))});
+        resultWidth = RoundTwips(widest);
+    } else {
+        code_.SetPrinterFontSize(kSmallPoints);
+        resultWidth = std::max(3 * digitWidth_, RoundTwips(width(QStringLiteral("A888"))));
+        code_.SetPrinterFontSize(kBodyPoints);
+        if (sources_.result.Scoring() == ScoringMethod::kMatchPoints)
+            for (const cBoard* board : boards)
+                resultWidth = std::max(resultWidth, board->WidestResultWidth(code_));
+    }
+    if (individual)
+        resultWidth = RoundTwips(width(QStringLiteral(",")) + 2.0 * resultWidth);
+    const int pointsWidth = RoundTwips(std::max(2.0 * resultWidth + spaceWidth_, width(QStringLiteral("Points"))));
+    stops[5] = stops[4] + resultWidth;
+    stops[6] = stops[4] + pointsWidth;
+    stops[4] = RoundTwips((stops[5] - width(QStringLiteral("NS")) + stops[6]) / 2);
+    stops[4] -= RoundTwips(width(QStringLiteral("Points")) / 2);
+
+    double contract = width(QStringLiteral("Contract"));
+    code_.SetPrinterFontSize(kSmallPoints);
+    contract = std::max({contract, width(QStringLiteral("Passed Out")), width(QStringLiteral("8NT**+13 W"))});
+    stops[8] = stops[6] + spaceWidth_ + RoundTwips(contract);
+    declarerWidth = code_.WidestChunk(QStringLiteral("NSEW"), 1);
+    stops[7] = RoundTwips(stops[8] - width(QStringLiteral(" ")) - declarerWidth);
+    return stops;
+}
+
+void PrintedResults::PrintBoardResults(int boardLines)
+{
+    int declarerWidth = 0;
+    int resultWidth = 0;
+    bool smallNames = false;
+    const std::vector<int> stops = BoardStops(declarerWidth, resultWidth, smallNames);
+    const PrintMeasurements& m = code_.Measures();
+
+    const int availableWidth = RoundTwips(surface_.PrintableWidth() - m.PrintRightMargin - 40);
+    const int across = std::max(1, availableWidth / (stops[8] + 50));
+    const int spareAcross = RoundTwips(static_cast<double>(availableWidth - across * stops[8]) / across);
+    const int cellWidth = stops[8] + spareAcross;
+    const int blockHeight = (boardLines + 2) * lineHeight_;
+    const int availableHeight =
+        RoundTwips(surface_.PrintableHeight() - bodyTop_ - m.PrintBottomMargin - m.PrintBottomGap - lineHeight_);
+    const int down = std::max(1, availableHeight / (blockHeight + 70));
+    const int spareDown = RoundTwips(static_cast<double>(availableHeight - down * blockHeight) / down);
+    const int cellHeight = blockHeight + spareDown;
+
+    int column = 1;
+    int row = 1;
+    bool pagePending = false;
+    for (const cBoard* board : ScoredBoards()) {
+        if (pagePending) {
+            surface_.NewPage();
+            pagePending = false;
+        }
+        if (row == 1 && column == 1) {
+            code_.PrintPageHeading(heading_);
+            surface_.SetBold(false);
+        }
+        const int cellLeft = (column - 1) * cellWidth + 20;
+        const int cellTop = (row - 1) * cellHeight + bodyTop_;
+        PrintBoardBlock(*board, RoundTwips(spareAcross / 2.0) + cellLeft, RoundTwips(spareDown / 2.0) + cellTop, stops,
+                        declarerWidth, resultWidth);
+        code_.DrawHorizontalRule(cellLeft, cellLeft + cellWidth, cellTop + cellHeight, kCellRule);
+        code_.DrawVerticalRule(cellLeft + cellWidth, cellTop, cellTop + cellHeight, kCellRule);
+        if (column == 1)
+            code_.DrawVerticalRule(cellLeft, cellTop, cellTop + cellHeight, kCellRule);
+        if (row == 1)
+            code_.DrawHorizontalRule(cellLeft, cellLeft + cellWidth, cellTop, kCellRule);
+        if (++column > across) {
+            column = 1;
+            if (++row > down) {
+                pagePending = true;
+                row = 1;
+            }
+        }
+    }
+    // After a full page the notes begin below its last row, so on a new page.
+    const int notesRow = pagePending ? down + 1 : row;
+    const int bottom = code_.BodyBottom();
+    code_.PrintNotes(notesRow * cellHeight + bodyTop_ + lineHeight_, bodyTop_, lineHeight_, heading_, bottom);
+}
+
+void PrintedResults::PrintBoardBlock(const cBoard& board, int x, int y, std::span<const int> stops, int declarerWidth,
+                                     int resultWidth)
+{
+    code_.SetPrinterFontSize(kBodyPoints);
+    surface_.SetCurrentX(x);
+    surface_.SetCurrentY(y);
+    surface_.Print(QStringLiteral("Board ") + board.BoardDisplayString());
+    surface_.SetCurrentX(x + stops[4]);
+    surface_.SetCurrentY(y);
+    surface_.Print(sources_.result.Scoring() == ScoringMethod::kImps ? QStringLiteral("IMP")
+                                                                     : QStringLiteral("Points"));
+    const int headings = y + lineHeight_;
+    code_.PrintCentredIn(x, stops[1], headings, QStringLiteral("NS"));
+    code_.PrintCentredIn(x + stops[1], stops[2] - stops[1], headings, QStringLiteral("EW"));
+    code_.PrintRightAligned(x + stops[3], headings, QStringLiteral("+/-NS"));
+    code_.PrintRightAligned(x + stops[5], headings, QStringLiteral("NS"));
+    code_.PrintRightAligned(x + stops[6], headings, QStringLiteral("EW"));
+    code_.PrintRightAligned(x + stops[8], headings, QStringLiteral("Contract"));
+    int declarer = declarerWidth;
+    int result = resultWidth;
+    board.PrintResults(code_, *code_.Settings().BoardReport, x, y + 2 * lineHeight_, stops, lineHeight_, declarer,
+                       result);
+}
+
+}  // namespace qm

@@ -1,0 +1,173 @@
+#include "program/reports/PrintCode.h"
+
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr int kHeadingPoints = 18;
+constexpr int kNotesPoints = 10;
+constexpr int kNotesIndent = 20;
+constexpr int kNoteGap = 20;
+
+}  // namespace
+
+int RoundTwips(double value)
+{
+    return static_cast<int>(RoundHalfEven(value));
+}
+
+void PrintCode::PrintRightAligned(int x, int y, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    surface_.SetCurrentY(y);
+    surface_.SetCurrentX(x - surface_.TextWidth(text));
+    surface_.Print(text);
+}
+
+void PrintCode::PrintCentred(int x, int y, const QString& text)
+{
+    surface_.SetCurrentX(x - surface_.TextWidth(text) / 2);
+    surface_.SetCurrentY(y);
+    surface_.Print(text);
+}
+
+void PrintCode::PrintCentredIn(int x, int width, int y, const QString& text)
+{
+    PrintCentred(x + RoundTwips(width / 2.0), y, text);
+}
+
+void PrintCode::SetPrinterFontSize(int points)
+{
+    const double y = RoundHalfEven(surface_.CurrentY());
+    surface_.SetFontSize(points);
+    surface_.SetCurrentY(y);
+}
+
+void PrintCode::SetPrinterFont(const QString& specification)
+{
+    QString size = specification.trimmed().toUpper();
+    const bool bold = size.endsWith(u'B');
+    if (bold)
+        size = size.chopped(1).trimmed();
+    SetPrinterFontSize(size.toInt());
+    surface_.SetBold(bold);
+}
+
+qint32 PrintCode::InchesToTwips(double inches)
+{
+    return static_cast<qint32>(RoundHalfEven(inches * 1440.0));
+}
+
+cSize PrintCode::MeasureText(const QString& text) const
+{
+    cSize size;
+    size.SetFrom(surface_, text);
+    return size;
+}
+
+int PrintCode::WidestChunk(const QString& text, int n) const
+{
+    int widest = 0;
+    for (qsizetype start = 0; start < text.size(); start += n)
+        widest = std::max(widest, RoundTwips(surface_.TextWidth(text.mid(start, n))));
+    return widest;
+}
+
+void PrintCode::DrawVerticalRule(int x, int y1, int y2, int thickness)
+{
+    surface_.SetLineWidth(1);
+    surface_.SetLineStyle(0);
+    const double left = x - thickness / 2.0;
+    surface_.FillRectangle(left, y1, left + thickness, y2, kPrintBlack);
+}
+
+void PrintCode::DrawHorizontalRule(int x1, int x2, int y, int thickness)
+{
+    surface_.SetLineWidth(1);
+    surface_.SetLineStyle(0);
+    const double top = y - thickness / 2.0;
+    surface_.FillRectangle(x1, top, x2, top + thickness, kPrintBlack);
+}
+
+void PrintCode::PrintUnderlinedHeading(const QString& text)
+{
+    const int x = RoundTwips(surface_.CurrentX());
+    const int y = RoundTwips(surface_.CurrentY());
+    const int height = RoundTwips(surface_.TextHeight(text));
+    const int thickness = height / 15;
+    surface_.SetLineWidth(1);
+    surface_.SetLineStyle(0);
+    surface_.FillRectangle(x, y + height + 1, x + surface_.TextWidth(text), y + height + 1 + thickness, kPrintBlack);
+    surface_.SetCurrentX(x);
+    surface_.SetCurrentY(y);
+    surface_.Print(text);
+    surface_.SetCurrentY(surface_.CurrentY() + 1 + thickness);
+}
+
+void PrintCode::PrintPageHeading(const QString& heading)
+{
+    surface_.SetBold(true);
+    SetPrinterFontSize(kHeadingPoints);
+    surface_.SetCurrentY(Measures().PrintTopGap);
+    surface_.SetCurrentX((surface_.PrintableWidth() - Measures().PrintRightMargin - surface_.TextWidth(heading)) / 2);
+    PrintUnderlinedHeading(heading);
+}
+
+int PrintCode::AvailableWidth() const
+{
+    return RoundTwips(surface_.PrintableWidth() - Measures().PrintRightMargin);
+}
+
+int PrintCode::BodyBottom() const
+{
+    return RoundTwips(surface_.PrintableHeight() - Measures().PrintBottomMargin - Measures().PrintBottomGap);
+}
+
+int PrintCode::AddNote(const QString& text)
+{
+    settings_.Notes << text;
+    return NotesCount();
+}
+
+int PrintCode::PrintNotes(int y, int top, int lineHeight, const QString& heading, int bottom)
+{
+    const int count = NotesCount();
+    if (count < 1)
+        return y;
+    SetPrinterFontSize(kNotesPoints);
+    const int indent = Measures().PrintLeftMargin + kNotesIndent;
+    const int numberEdge = RoundTwips(surface_.TextWidth(QStringLiteral("888)")) + indent);
+    bool needsPage = y + 2 * lineHeight > bottom;
+    for (int i = 1; i <= count; ++i) {
+        if (needsPage) {
+            surface_.NewPage();
+            PrintPageHeading(heading);
+            y = top;
+            SetPrinterFontSize(kNotesPoints);
+        }
+        if (i == 1 || needsPage) {
+            surface_.SetBold(true);
+            surface_.SetCurrentY(y);
+            surface_.SetCurrentX(indent);
+            surface_.Print(QStringLiteral("Notes:"));
+            y += lineHeight;
+        }
+        surface_.SetBold(false);
+        PrintRightAligned(numberEdge, y, QStringLiteral("%1)").arg(i));
+        surface_.SetCurrentX(numberEdge + kNoteGap);
+        surface_.SetCurrentY(y);
+        surface_.Print(settings_.Notes[i - 1]);
+        y += lineHeight;
+        needsPage = y + lineHeight > bottom;
+    }
+    SetPrinterFontSize(kNotesPoints);
+    return y;
+}
+
+}  // namespace qm

@@ -1,0 +1,72 @@
+#include "program/reports/windows/PrintRunners.h"
+
+#include "platform/Error.h"
+#include "program/reports/windows/PrintOptionsWindow.h"
+#include "program/reports/windows/QtPrintSurface.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <optional>
+
+namespace qm {
+
+void SetUpPrinter(QPrinter& printer, const QString& name)
+{
+    if (name.isEmpty() || name == PdfPrinterName())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    else
+        printer.setPrinterName(name);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
+}
+
+bool PreviewPrintRunner::Run(const QString& printerName, PrintJob& job)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, printerName);
+    QPrintPreviewDialog preview(&printer, parent_);
+    std::optional<Error> failure;
+    bool printed = false;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+        // Each request draws the whole document on a fresh surface, in portrait.
+        if (failure)
+            return;
+        try {
+            target->setPageOrientation(QPageLayout::Portrait);
+            QtPrintSurface surface(*target);
+            job.Print(surface);
+            printed = true;
+        } catch (const Error& e) {
+            failure = e;
+        } catch (const std::exception& e) {
+            failure = Error::User(QStringLiteral("Print"), QString::fromLocal8Bit(e.what()));
+        }
+    });
+    const int answer = preview.exec();
+    if (failure)
+        throw *failure;
+    return answer == QDialog::Accepted && printed;
+}
+
+bool PdfFilePrintRunner::Run(const QString&, PrintJob& job)
+{
+    pages = 0;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, PdfPrinterName());
+    printer.setOutputFileName(path_);
+    try {
+        QtPrintSurface surface(printer);
+        job.Print(surface);
+        pages = surface.PageCount();
+    } catch (...) {
+        QFile::remove(path_);
+        throw;
+    }
+    return true;
+}
+
+}  // namespace qm

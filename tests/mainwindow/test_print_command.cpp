@@ -1,0 +1,195 @@
+// File > "&Print" over a real event: scoring first, the message when there is
+// nothing to print, the anomalies window, the section-filter question, the real
+// print window (scripted) and the document written to a PDF.
+#include "MainFixture.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/PrintCommand.h"
+#include "program/reports/windows/PrintOptionsWindow.h"
+#include "program/reports/windows/PrintRunners.h"
+#include "program/scoring/Board.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace qm {
+namespace {
+
+class NoViewsWindows : public ResultViewsWindows {
+public:
+    void ShowAnomalies() override {}
+    bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
+    void SelectSection(int) override {}
+    void GridTextChanged() override {}
+};
+
+class NoHooks : public MainWindowHooks {
+public:
+    QDate GetCompetitionDate() const override { return QDate(2012, 3, 5); }
+    void SetCompetitionDate(const QDate&) override {}
+    void CompetitionFormatChange() override {}
+    void EntryCompetitionTypeChanged() override {}
+};
+
+// The anomalies window answered as the test says; the real print window through
+// the scripted dialog runner; the document to a PDF file.
+class ScriptedPrintWindows : public PrintWindows {
+public:
+    ScriptedPrintWindows(DialogRunner& dialogs, ProgramContext& program, const QString& pdf)
+        : dialogs_(dialogs), program_(program), runner_(pdf)
+    {}
+    bool cancelAnomalies = false;
+    int anomaliesShown = 0;
+    int printWindows = 0;
+
+    bool ShowAnomalies() override
+    {
+        ++anomaliesShown;
+        return !cancelAnomalies;
+    }
+    std::optional<PrintChoices> AskPrintInfo(PrintSettings& settings) override
+    {
+        ++printWindows;
+        return RunPrintInfo(dialogs_, program_.registry, program_.Event().result.CurrentCompType(), settings,
+                            QStringLiteral("Mar 5, 2012"));
+    }
+    PrintRunner& Runner() override { return runner_; }
+
+private:
+    DialogRunner& dialogs_;
+    ProgramContext& program_;
+    PdfFilePrintRunner runner_;
+};
+
+void Type(EventModel& event, int boardNo, int ns, int ew, qint16 score)
+{
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    cBoard& board = BoardOf(*event.result.Board(boardNo, 0, 1, true));
+    ASSERT_EQ(board.AddScore(ns, ew, score, QString(), kPlayed, true, 0, 0, 0, QString()), boardcode::kStored);
+}
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+    PrintCommandTest()
+    {
+        program.NewEvent();
+        state.files = std::make_unique<FakeResultsFiles>();
+    }
+    ~PrintCommandTest() override { t.prompter.verifyDone(); }
+
+    // Three tables, North-South 1-3 against East-West 4-6 on boards 1 to 3.
+    void TypeResults()
+    {
+        for (int b = 1; b <= 3; ++b)
+            for (int table = 1; table <= 3; ++table)
+                Type(program.Event(), b, table, table + 3, static_cast<qint16>(400 + 10 * table + b));
+    }
+    void OkPrintWindow()
+    {
+        t.dialogs.on<frmPrintInfo>(QStringLiteral("frmPrintInfo"), [](frmPrintInfo& w) {
+            w.accept();
+            return int(QDialog::Accepted);
+        });
+    }
+    void CancelPrintWindow()
+    {
+        t.dialogs.on<frmPrintInfo>(QStringLiteral("frmPrintInfo"), [](frmPrintInfo& w) {
+            w.reject();
+            return int(QDialog::Rejected);
+        });
+    }
+    QString Pdf() const { return folder.filePath(QStringLiteral("results.pdf")); }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainState state{program};
+    NoHooks hooks;
+    NoViewsWindows viewsWindows;
+    MainPanes panes{program, hooks, viewsWindows};
+    QTemporaryDir folder;
+    ScriptedPrintWindows windows{t.dialogs, program, Pdf()};
+    NoPrintMasterPoints masterPoints;
+    QString font = QStringLiteral("DejaVu Sans");
+    PrintCommand command{state.Context(), panes.views, program.anomalies, windows, program.printSettings,
+                         masterPoints,    font};
+};
+
+TEST_F(PrintCommandTest, NothingToPrintIsSaidAndNothingIsPrinted)
+{
+    t.prompter.expect(QStringLiteral("Print Results"), QStringLiteral("No results to print"), MsgAnswer::OK);
+    command.mnuPrint_Click();
+    EXPECT_EQ(windows.printWindows, 0);
+    EXPECT_FALSE(QFile::exists(Pdf()));
+}
+
+TEST_F(PrintCommandTest, ThePrintedResultsGoToThePrinterChosen)
+{
+    TypeResults();
+    OkPrintWindow();
+    command.mnuPrint_Click();
+    EXPECT_EQ(windows.printWindows, 1);
+    ASSERT_TRUE(QFile::exists(Pdf()));
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf(), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Pairs Result"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Results for NS pairs"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Position"))) << text.toStdString();
+    EXPECT_EQ(program.printSettings.measurements.PrintLeftMargin, 432);
+}
+
+TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)
+{
+    TypeResults();
+    Type(program.Event(), 4, 1, 4, 420);  // "Only one score on board 4", seriousness 30
+    windows.cancelAnomalies = true;
+    command.mnuPrint_Click();
+    EXPECT_EQ(program.anomalies.Seriousness(), 30);
+    EXPECT_EQ(windows.anomaliesShown, 1);
+    EXPECT_EQ(windows.printWindows, 0);
+
+    windows.cancelAnomalies = false;
+    CancelPrintWindow();
+    command.mnuPrint_Click();
+    EXPECT_EQ(windows.anomaliesShown, 2);
+    EXPECT_EQ(windows.printWindows, 1);
+    EXPECT_FALSE(QFile::exists(Pdf()));
+}
+
+TEST_F(PrintCommandTest, TheSectionFilterIsKeptOrClearedAsAnswered)
+{
+    TypeResults();
+    program.Event().result.SectionFilter = 1;
+    const QString question = QStringLiteral(
+        "You are currently filtering results to display section A as a separate "
+        "competition.\n\nDo you wish to print only section A results?\n\nIf you "
+        "select No, your section filter will be cancelled.");
+    // Cancel ends the command.
+    t.prompter.expect(QStringLiteral("Apply section filter?"), question, MsgAnswer::Cancel);
+    command.mnuPrint_Click();
+    EXPECT_EQ(windows.printWindows, 0);
+    EXPECT_EQ(program.Event().result.SectionFilter, 1);
+
+    // Yes keeps it; a cancelled print window leaves it as answered.
+    t.prompter.expect(QStringLiteral("Apply section filter?"), question, MsgAnswer::Yes);
+    CancelPrintWindow();
+    command.mnuPrint_Click();
+    EXPECT_EQ(windows.printWindows, 1);
+    EXPECT_EQ(program.Event().result.SectionFilter, 1);
+
+    // No clears it and prints everything.
+    t.prompter.expect(QStringLiteral("Apply section filter?"), question, MsgAnswer::No);
+    OkPrintWindow();
+    command.mnuPrint_Click();
+    EXPECT_EQ(program.Event().result.SectionFilter, 0);
+    EXPECT_TRUE(QFile::exists(Pdf()));
+}
+
+}  // namespace
+}  // namespace qm

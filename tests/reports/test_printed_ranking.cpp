@@ -1,0 +1,189 @@
+// The printed ranking list: where it stands, its columns, ties marked by a brace or
+// separated by rules, the two lists of a two-field event with their notes, and the
+// master-point column.
+#include "program/scoring/Adjustments.h"
+#include "tests/reports/PrintedResultsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+class PrintedRankingTest : public PrintedResultsTest {
+protected:
+    // Pairs 1, 2, ... of one side at the given percentages, ranked as scoring ranks.
+    void Rank(const std::vector<double>& percentages, bool ew = false)
+    {
+        if (!result.SessionInfo(1).OverallRanking)
+            result.ResetSessionScoringInfo(1);
+        auto list = std::make_shared<RankingPool>();
+        int number = ew ? 100 : 0;
+        for (const double p : percentages) {
+            CompetitorPtr c = result.MakeSureCompetitorExists(++number, ew);
+            c->PairName = QStringLiteral("Name %1").arg(number);
+            c->Reset(1);
+            c->SetBoardScore(1, 1, 10171, p, 0, 0, 0);
+            c->SetPole(1, ew ? 2 : 1);
+            c->CalculateSpecialPercentagesAndScore(100);
+            c->SetRankInPool(*list, false, true);
+        }
+        (ew ? result.SessionInfo(1).OverallRankingEW : result.SessionInfo(1).OverallRanking) = list;
+    }
+    std::unique_ptr<PrintedResults> Measured(const PrintChoices& choices = Choices())
+    {
+        auto printed = Printed(choices);
+        printed->Measure();
+        return printed;
+    }
+    const std::vector<double> kTies{70, 60, 60, 60, 55, 50, 45, 45, 40, 35};
+};
+
+TEST_F(PrintedRankingTest, AListThatFitsAPageStandsAThirdOfTheWayDownANewOne)
+{
+    Rank(kTies);
+    auto printed = Measured();
+    surface.Print(QStringLiteral("the grid"));
+    const int below = printed->PrintRankingList(13000, true, 3);
+    const auto* position = surface.Find(QStringLiteral("Position"));
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->page, 2);
+    EXPECT_EQ(position->y, 4619);  // (14424 - 1036 - 11 x 240) / 3 + 1036
+    EXPECT_EQ(position->x, 1152);
+    EXPECT_TRUE(position->bold);
+    const auto* first = surface.Find(QStringLiteral("1st"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->bold);
+    EXPECT_EQ(first->y, 4619 + 240);
+    EXPECT_EQ(surface.RightOf(*first), 1872);
+    for (const QString& pair : {QStringLiteral("1"), QStringLiteral("10")}) {
+        const auto* op = surface.Find(pair);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(surface.RightOf(*op), 2572);
+    }
+    EXPECT_EQ(surface.All(QStringLiteral("Results for NS pairs")).size(), 0u);
+    EXPECT_EQ(below, 4619 + 11 * 240);  // no notes
+
+    // From the top of the page it stays where it is.
+    RecordingPrintSurface top;
+    PrintCode topCode(top, settings);
+    const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+    PrintedResults again(topCode, sources, Choices(), QStringLiteral("Arial"));
+    again.Measure();
+    again.PrintRankingList(1236, true, 3);
+    EXPECT_EQ(top.Find(QStringLiteral("Position"))->y, 1236);
+}
+
+TEST_F(PrintedRankingTest, TiesShowTheirPositionOnceBesideABrace)
+{
+    Rank(kTies);
+    Measured()->PrintRankingList(1036, true, 3);
+    EXPECT_EQ(surface.All(QStringLiteral("2nd")).size(), 1u);
+    EXPECT_EQ(surface.All(QStringLiteral("7th")).size(), 1u);
+    EXPECT_EQ(surface.All(QStringLiteral("3rd")).size(), 0u);
+    const auto* names = surface.Find(QStringLiteral("Names"));
+    ASSERT_NE(names, nullptr);
+    const double namesX = names->x;
+    const double second = surface.Find(QStringLiteral("2nd"))->y;
+    const double seventh = surface.Find(QStringLiteral("7th"))->y;
+
+    std::vector<std::pair<QChar, double>> pieces;  // offset from the first tied row
+    for (const auto& op : surface.Texts())
+        if (op.text.size() == 1 && op.text[0].unicode() >= 0x23A7 && op.text[0].unicode() <= 0x23AA) {
+            EXPECT_EQ(op.x, namesX);
+            pieces.emplace_back(op.text[0], op.y < seventh ? op.y - second : op.y - seventh);
+        }
+    const std::vector<std::pair<QChar, double>> expected{
+        {QChar(0x23A7), 0},   {QChar(0x23AA), 120}, {QChar(0x23A8), 240}, {QChar(0x23AA), 360},
+        {QChar(0x23A9), 480}, {QChar(0x23A7), 0},   {QChar(0x23A8), 120}, {QChar(0x23A9), 240}};
+    EXPECT_EQ(pieces, expected);
+    // Tied names are indented by the middle piece; the others are not.
+    EXPECT_EQ(surface.Find(QStringLiteral("Name 3"))->x, namesX + 120);
+    EXPECT_EQ(surface.Find(QStringLiteral("Name 8"))->x, namesX + 120);
+    EXPECT_EQ(surface.Find(QStringLiteral("Name 1"))->x, namesX);
+    EXPECT_EQ(surface.Find(QStringLiteral("Name 5"))->x, namesX);
+    EXPECT_TRUE(surface.Rectangles().empty());
+}
+
+TEST_F(PrintedRankingTest, WithRulesRowsAreTallerAndEachPositionIsRuledOff)
+{
+    Rank(kTies);
+    PrintChoices choices = Choices();
+    choices.GridsInPostab = true;
+    Measured(choices)->PrintRankingList(1036, true, 3);
+    std::vector<double> rows;
+    for (const QString& name : {QStringLiteral("Name 1"), QStringLiteral("Name 2"), QStringLiteral("Name 3")})
+        rows.push_back(surface.Find(name)->y);
+    EXPECT_EQ(rows, (std::vector<double>{1036 + 255, 1036 + 510, 1036 + 765}));
+    EXPECT_EQ(surface.Find(QStringLiteral("Name 3"))->x, surface.Find(QStringLiteral("Names"))->x);
+
+    // Rows starting positions 1, 2, 5, 6, 7, 9, 10, and the last row.
+    std::vector<double> centres;
+    for (const auto& rule : surface.Rectangles()) {
+        EXPECT_EQ(rule.bottom - rule.y, 15);
+        EXPECT_EQ(rule.x, 1152);
+        centres.push_back((rule.y + rule.bottom) / 2);
+    }
+    std::vector<double> expected;
+    for (int row : {1, 2, 5, 6, 7, 9, 10, 10})
+        expected.push_back(1036 + row * 255 + 240);
+    EXPECT_EQ(centres, expected);
+    for (const auto& op : surface.Texts())
+        EXPECT_NE(op.text, QString(QChar(0x23A7)));
+}
+
+TEST_F(PrintedRankingTest, ATwoFieldEventPrintsBothListsEachWithItsNotes)
+{
+    Rank({60, 50, 40});
+    Rank({55, 45}, true);
+    result.SetMitchell(true);
+    cAdjustments adjustments(result);
+    adjustments.AddOrUpdate(1, 0, *result.GetCompetitor(1, false), false, 0, 1, 1, QStringLiteral("Slow play"));
+    const PrintSources sources{result, env, &adjustments, masterPointLevel, boardReports, weighted};
+    PrintedResults printed(code, sources, Choices(), QStringLiteral("Arial"));
+    printed.Measure();
+    printed.PrintRankingList(1036, true, 3);
+
+    QStringList order;
+    for (const auto& op : surface.Texts())
+        if (op.text.startsWith(QStringLiteral("Results for")) || op.text == QStringLiteral("Notes:")
+            || op.text.startsWith(QStringLiteral("Name ")))
+            order << op.text;
+    EXPECT_EQ(order, (QStringList{"Results for NS pairs", "Name 1", "Name 2", "Name 3",
+                                  "Notes:", "Results for EW pairs", "Name 101", "Name 102", "Notes:"}));
+    const QString reason = adjustments.Reason(1);
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_EQ(surface.All(reason).size(), 2u);
+    EXPECT_EQ(surface.Find(QStringLiteral("Results for NS pairs"))->x, 1152);
+}
+
+TEST_F(PrintedRankingTest, MasterPointsShowOnlyInTheLastSessionWithAnAward)
+{
+    Rank({60, 50, 40});
+    masterPointLevel.show = true;
+    Measured()->PrintRankingList(1036, true, 3);
+    EXPECT_EQ(surface.Find(QStringLiteral("Master Pts")), nullptr) << "no award";
+
+    auto award = std::make_shared<cMasterPointAward>();
+    award->Points = 6;
+    result.GetCompetitor(1, false)->MasterPointAwards.add(QStringLiteral("award"), award);
+    RecordingPrintSurface withAward;
+    PrintCode awardCode(withAward, settings);
+    const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+    PrintedResults last(awardCode, sources, Choices(), QStringLiteral("Arial"));
+    last.Measure();
+    last.PrintRankingList(1036, true, 3);
+    ASSERT_NE(withAward.Find(QStringLiteral("Master Pts")), nullptr);
+    EXPECT_NE(withAward.Find(QStringLiteral("6")), nullptr);
+
+    // Not the last session: no column.
+    AddSession();
+    RecordingPrintSurface earlier;
+    PrintCode earlierCode(earlier, settings);
+    PrintedResults first(earlierCode, sources, Choices(), QStringLiteral("Arial"));
+    first.Measure();
+    first.PrintRankingList(1036, true, 3);
+    EXPECT_EQ(earlier.Find(QStringLiteral("Master Pts")), nullptr);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,246 @@
+// The printed results of a session on a recording surface: the run's measurements
+// and order, the board blocks, the score grid and the weighted scores.
+#include "tests/reports/PrintedResultsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+TEST_F(PrintedResultsTest, TheRunMeasuresItsPageOnce)
+{
+    auto printed = Printed();
+    printed->Measure();
+    EXPECT_EQ(printed->Heading(), QStringLiteral("Pairs Result"));
+    EXPECT_EQ(printed->BodyTop(), 1036);
+    EXPECT_EQ(printed->LineHeight(), 240);
+    EXPECT_EQ(printed->SpaceWidth(), 120);
+    EXPECT_EQ(printed->DigitWidth(), 120);
+    EXPECT_EQ(settings.SmallFontDrop, 48);
+    EXPECT_EQ(code.SmallFontOffset(), 48);  // what boards print their small texts by
+    EXPECT_EQ(surface.FontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(surface.FontSize(), 10);
+    EXPECT_FALSE(surface.Bold());
+}
+
+TEST_F(PrintedResultsTest, TheHeadingTakesTheDateAndTheSession)
+{
+    AddSession();
+    result.SetCurrentSession(2);
+    PrintChoices choices = Choices();
+    choices.AppendDate = true;
+    choices.DateCopy = QStringLiteral("Mar 5, 2012");
+    auto printed = Printed(choices);
+    printed->Measure();
+    EXPECT_EQ(printed->Heading(), QStringLiteral("Pairs Result Mar 5, 2012 2nd Session"));
+}
+
+TEST_F(PrintedResultsTest, FullDetailsPutTheBoardsFirstAndTheGridOnANewPage)
+{
+    ScoredMitchell(3, 1);
+    PrintChoices choices = Choices();
+    choices.AllDetails = true;
+    Printed(choices)->PrintCompetitionResults();
+    EXPECT_TRUE(surface.finished);
+    ASSERT_NE(surface.Find(QStringLiteral("Board 1")), nullptr);
+    const auto* grid = surface.Find(QStringLiteral("Board Number"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(surface.Find(QStringLiteral("Board 1"))->page, 1);
+    EXPECT_EQ(grid->page, 2);
+    EXPECT_EQ(grid->y, 1036);
+    EXPECT_EQ(boardReports.made, 1);
+    ASSERT_NE(settings.BoardReport, nullptr);  // kept after the run
+    EXPECT_EQ(surface.Find(QStringLiteral("Master point calculation level: ")), nullptr);
+
+    // Without full details the grid begins the document; the level line closes it.
+    RecordingPrintSurface plain;
+    PrintCode plainCode(plain, settings);
+    masterPointLevel.level = QStringLiteral("Club");
+    const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+    PrintedResults(plainCode, sources, Choices(), QStringLiteral("Arial")).PrintCompetitionResults();
+    EXPECT_EQ(plain.Find(QStringLiteral("Board 1")), nullptr);
+    ASSERT_NE(plain.Find(QStringLiteral("Board Number")), nullptr);
+    EXPECT_EQ(plain.Find(QStringLiteral("Board Number"))->page, 1);
+    const auto texts = plain.Texts();
+    EXPECT_EQ(texts.back().text, QStringLiteral("Master point calculation level: Club"));
+    EXPECT_EQ(texts.back().x, 432);
+}
+
+TEST_F(PrintedResultsTest, BoardBlocksShareTheirColumnStopsAndFillCellsAcrossThenDown)
+{
+    ScoredMitchell(5, 4);  // 20 boards, 5 lines each
+    auto printed = Printed();
+    printed->Measure();
+    printed->PrintBoardResults(printed->BoardLines());
+
+    const auto blocks = surface.All(QStringLiteral("Contract"));
+    ASSERT_EQ(blocks.size(), 20u);
+    // The stops, read back from the first block's headings (its left edge at 756).
+    const auto* board1 = surface.Find(QStringLiteral("Board 1"));
+    ASSERT_NE(board1, nullptr);
+    EXPECT_EQ(board1->x, 756);
+    EXPECT_EQ(board1->y, 1135);
+    const auto* points = surface.Find(QStringLiteral("Points"));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->x - 756, 2196);
+    EXPECT_EQ(surface.RightOf(*surface.Find(QStringLiteral("+/-NS"))) - 756, 1680);
+    EXPECT_EQ(surface.RightOf(blocks[0]) - 756, 4008);
+    const auto headingEw = surface.All(QStringLiteral("EW"));
+    ASSERT_GE(headingEw.size(), 2u);
+    EXPECT_EQ(surface.RightOf(headingEw[1]) - 756, 2928);  // East-West's points edge
+
+    const auto place = [&](const QString& title) {
+        const auto* op = surface.Find(title);
+        return op ? std::tuple(op->page, op->x, op->y) : std::tuple(0, 0.0, 0.0);
+    };
+    // Cells 5480 x 1878: 2 across, 7 down.
+    EXPECT_EQ(place(QStringLiteral("Board 2")), std::tuple(1, 6236.0, 1135.0));
+    EXPECT_EQ(place(QStringLiteral("Board 3")), std::tuple(1, 756.0, 1135.0 + 1878));
+    EXPECT_EQ(place(QStringLiteral("Board 14")), std::tuple(1, 6236.0, 1135.0 + 6 * 1878));
+    EXPECT_EQ(place(QStringLiteral("Board 15")), std::tuple(2, 756.0, 1135.0));
+    const auto headings = surface.All(QStringLiteral("Pairs Result"));
+    ASSERT_EQ(headings.size(), 2u);
+    EXPECT_EQ(headings[1].page, 2);
+    EXPECT_TRUE(settings.Notes.isEmpty());
+}
+
+TEST_F(PrintedResultsTest, AGridThatFitsIsCentredNeverLeftOfTheMargin)
+{
+    ScoredMitchell(3, 7);  // 21 boards
+    auto printed = Printed();
+    printed->Measure();
+    const int below = printed->PrintScoreGrid(1036);
+    EXPECT_EQ(surface.pages, std::vector<PageOrientation>{PageOrientation::Portrait});
+    const auto* pair = surface.Find(QStringLiteral("Pair"));
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(surface.RightOf(*pair), 432 + 560 - 40);
+    const auto* board21 = surface.Find(QStringLiteral("21"));
+    ASSERT_NE(board21, nullptr);
+    EXPECT_EQ(surface.RightOf(*board21), 432 + 560 + 21 * 464 - 40);
+    // Heading rows, 6 pairs' rows and one row more.
+    EXPECT_EQ(below, 1036 + 9 * 255);
+}
+
+TEST_F(PrintedResultsTest, AGridTooWideTurnsTheRestOfTheDocumentToLandscape)
+{
+    ScoredMitchell(11, 2);  // 22 boards
+    auto printed = Printed();
+    printed->Measure();
+    surface.Print(QStringLiteral("something first"));
+    printed->PrintScoreGrid(3000);
+    EXPECT_EQ(surface.pages, (std::vector<PageOrientation>{PageOrientation::Portrait, PageOrientation::Landscape}));
+    const auto* grid = surface.Find(QStringLiteral("Board Number"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->y, 1036);
+    EXPECT_EQ(surface.Orientation(), PageOrientation::Landscape);
+}
+
+TEST_F(PrintedResultsTest, GridCellsShowDashesAndShrinkWideScores)
+{
+    const auto movement = Seat(1, 1, 7, 1, 0);
+    Play(*movement, 1, 1, [](int ns, int ew, int board) -> std::optional<qint16> {
+        if (ns == 1 && board == 2)
+            return std::nullopt;
+        return static_cast<qint16>(((ns * 7 + ew * 3 + board) % 5) * 10 + 100);
+    });
+    ASSERT_TRUE(Driver().ScoreUp());
+    auto printed = Printed();
+    printed->Measure();
+    printed->PrintScoreGrid(1036);
+
+    // Pair 1's row (the first) and its opponent's (East-West, the fourteenth) show a
+    // dash in board 2's column, whose number ends 40 twips before the column's edge.
+    const auto* board2 = surface.Find(QStringLiteral("2"));
+    ASSERT_NE(board2, nullptr);
+    EXPECT_EQ(board2->y, 1036 + 255);
+    const double columnRight = surface.RightOf(*board2) + 40;
+    std::vector<double> dashRows;
+    for (const auto& op : surface.Texts())
+        if (op.text == QStringLiteral("-")) {
+            dashRows.push_back(op.y);
+            EXPECT_EQ(op.points, 10);
+            EXPECT_LT(op.x + 60, columnRight);
+            EXPECT_GT(op.x + 60, columnRight - 464);
+        }
+    EXPECT_EQ(dashRows, (std::vector<double>{1036 + 2 * 255, 1036 + 15 * 255}));
+    // A score wider than its column at 10 points prints at 8, half the drop lower.
+    int shrunk = 0;
+    for (const auto& op : surface.Texts())
+        if (op.points == 8) {
+            ++shrunk;
+            EXPECT_EQ(static_cast<int>(op.y - 1036 - 2 * 255) % 255, 24) << op.text.toStdString();
+            EXPECT_GT(12.0 * 10 * op.text.size(), 464);
+        }
+    EXPECT_GT(shrunk, 0);
+
+    // No scored board: nothing printed, the position given back.
+    RecordingPrintSurface empty;
+    PrintCode emptyCode(empty, settings);
+    result.Clear(true);
+    const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+    PrintedResults none(emptyCode, sources, Choices(), QStringLiteral("Arial"));
+    none.Measure();
+    EXPECT_EQ(none.PrintScoreGrid(1500), 1500);
+    EXPECT_TRUE(empty.ops.empty());
+}
+
+TEST_F(PrintedResultsTest, AGridLongerThanAPageGoesOnWithItsHeadingRows)
+{
+    ScoredMitchell(29, 1);  // 58 pairs, 29 boards: one landscape strip
+    auto printed = Printed();
+    printed->Measure();
+    printed->PrintScoreGrid(1036);
+    const auto headings = surface.All(QStringLiteral("Board Number"));
+    ASSERT_EQ(headings.size(), 2u);
+    EXPECT_EQ(headings[0].page, 1);
+    EXPECT_EQ(headings[0].y, 1036);
+    EXPECT_EQ(headings[1].page, 2);
+    EXPECT_EQ(headings[1].y, 1036);
+    EXPECT_EQ(surface.All(QStringLiteral("Pairs Result")).size(), 1u);
+    // Rows a page: (10424 - 1036 - 2 x 255) / 255 rounded, 35; the rest on page 2.
+    int page1 = 0;
+    int page2 = 0;
+    const double idEdge = surface.RightOf(*surface.Find(QStringLiteral("Pair")));
+    for (const auto& op : surface.Texts())
+        if (op.text != QStringLiteral("Pair") && surface.RightOf(op) == idEdge)
+            ++(op.page == 1 ? page1 : page2);
+    EXPECT_EQ(page1, 35);
+    EXPECT_EQ(page2, 23);
+    // Each page's rules reach its own rows only, and stay on the page.
+    for (const auto& rule : surface.Rectangles())
+        EXPECT_LE(rule.bottom, 11000) << "page " << rule.page;
+    for (const auto& rule : surface.Rectangles())
+        EXPECT_LE(rule.right, 15000);
+}
+
+TEST_F(PrintedResultsTest, WeightedScoresFillRowsAndStartOnANewPage)
+{
+    weighted.heights.assign(7, 600);
+    weighted.surface = &surface;
+    auto printed = Printed();
+    printed->Measure();
+    surface.Print(QStringLiteral("the boards"));
+    printed->PrintWeightedScores();
+    const std::vector<std::pair<double, double>> expected{{0, 1036},    {2090, 1036}, {4180, 1036}, {6270, 1036},
+                                                          {8360, 1036}, {0, 1706},    {2090, 1706}};
+    EXPECT_EQ(weighted.printed, expected);
+    EXPECT_EQ(surface.PageCount(), 2);
+    EXPECT_EQ(surface.All(QStringLiteral("block")).front().page, 2);
+
+    // Blocks of no height start no page.
+    FakeWeightedBlocks empty;
+    empty.heights.assign(3, 0);
+    empty.surface = &surface;
+    RecordingPrintSurface other;
+    PrintCode otherCode(other, settings);
+    const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, empty};
+    PrintedResults flat(otherCode, sources, Choices(), QStringLiteral("Arial"));
+    flat.Measure();
+    other.Print(QStringLiteral("the boards"));
+    flat.PrintWeightedScores();
+    other.Print(QStringLiteral("after"));
+    EXPECT_EQ(other.PageCount(), 1);
+}
+
+}  // namespace
+}  // namespace qm
