@@ -5,6 +5,7 @@
 // board sets, one row per position with its table (0 for a relay stand), and fill
 // every round of every row; MakeFromWizTable turns the rows into tables and works
 // out the table-card codes from how pairs and boards pass from round 1 to round 2.
+#include "program/movements/GeneratorSupport.h"
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
 
@@ -27,15 +28,8 @@ struct WizTableRow {
 
 namespace {
 
-Error Refusal(const QString& message)
-{
-    return Error::User(kMovementSource, message);
-}
-
-qint16 Wrap(int n, int m)
-{
-    return WrapNumber(ToInt16(n, kMovementSource), ToInt16(m, kMovementSource));
-}
+using movegen::Refusal;
+using movegen::Wrap;
 
 // A number of the wizard's grid as a seat holds it; one that no seat can hold
 // becomes 0, which the checks refuse.

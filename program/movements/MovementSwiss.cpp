@@ -5,6 +5,7 @@
 // one-round match each table group plays one board set; when the players must not
 // play the boards they set up, the match is cut into rounds and the sets circulate
 // round the group, each table passing its boards to the previous one.
+#include "program/movements/GeneratorSupport.h"
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
 
@@ -16,15 +17,8 @@ namespace qm {
 
 namespace {
 
-Error Refusal(const QString& message)
-{
-    return Error::User(kMovementSource, message);
-}
-
-qint16 Wrap(int n, int m)
-{
-    return WrapNumber(ToInt16(n, kMovementSource), ToInt16(m, kMovementSource));
-}
+using movegen::Refusal;
+using movegen::Wrap;
 
 int HalfEven(double value)
 {

@@ -2,6 +2,7 @@
 // threesome), the round robin, the Thurner and the fixed four-team layout; a team
 // of more than two pairs plays in blocks of tables, each block a copy of the first
 // with the pair slots raised.
+#include "program/movements/GeneratorSupport.h"
 #include "program/movements/Movement.h"
 #include "program/movements/TeamMovementInitialiser.h"
 
@@ -17,15 +18,8 @@ namespace qm {
 
 namespace {
 
-Error Refusal(const QString& message)
-{
-    return Error::User(kMovementSource, message);
-}
-
-int Wrap(int n, int m)
-{
-    return WrapNumber(ToInt16(n, kMovementSource), ToInt16(m, kMovementSource));
-}
+using movegen::Refusal;
+using movegen::Wrap;
 
 TeamPair Entry(int team, int pair)
 {
