@@ -59,6 +59,8 @@ SwissRounds PlanSkipOwnBoards(const SwissWizardSettings& s)
 
 void cMovement::MakeSwissPairsMovement(const SwissWizardSettings& settings)
 {
+    if (settings.Tables < 1)
+        throw Refusal(QStringLiteral("A Swiss pairs movement needs at least one table."));
     const bool skip = settings.SkipOwnBoards;
     const int g = settings.GroupSize;
     // Work out the rounds first: a refusal leaves nothing half-built.
@@ -67,6 +69,8 @@ void cMovement::MakeSwissPairsMovement(const SwissWizardSettings& settings)
         throw Refusal(QStringLiteral("Table groupings not set"));
 
     swissFlags_ = settings.Triple ? 5 : 1;
+    // A table plays one set a round.
+    boardSetsPerRound_ = 1;
     sharedBoardsKnown_ = false;
     boardsPerBox_ = ToInt16(settings.HighestBoard, kMovementSource);
     tableGroupSize_ = ToInt16(g, kMovementSource);
@@ -81,7 +85,7 @@ void cMovement::MakeSwissPairsMovement(const SwissWizardSettings& settings)
     int previousGroup = 1;
     const int setsPerBox = std::max(settings.HighestBoard / std::max(plan.boardsPerSet, 1), 1);
     for (int t = 1; t <= tables; ++t) {
-        SetRoundsAtTable(t, plan.rounds * boardSetsPerRound_);
+        SetRoundsAtTable(t, plan.rounds);
         TableRecord& table = TableAt(t);
         const int group = BlockNumber(ToInt16(t, kMovementSource), groupSize);
         const int first = FirstOfBlock(ToInt16(group, kMovementSource), groupSize);

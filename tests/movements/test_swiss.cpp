@@ -58,6 +58,12 @@ TEST_F(SwissTest, BoardsCirculateRoundGroupsOfFive)
     EXPECT_EQ(m.Table(1).EWInstructions, QStringLiteral("#1E"));
     EXPECT_EQ(Ints(m.BoardsAtTable(1, 1)), (std::vector<int>{5, 6, 7, 8}));
     EXPECT_EQ(CheckSwissRounds(m), QStringList());
+
+    // Asked for two sets a round, a Swiss match still plays one.
+    cMovement& split = Make();
+    split.InitialiseFromWizard(2, Swiss(10, 5, 20, true));
+    EXPECT_EQ(split.BoardSetsPerRound(), 1);
+    EXPECT_EQ(Ints(split.Table(1).BoardSet), (std::vector<int>{2, 3, 4, 5}));
 }
 
 TEST_F(SwissTest, TwoRowsShareTheFirstRowsBoards)
@@ -130,6 +136,7 @@ TEST_F(SwissTest, GroupsTheBoardsCannotCirculateRoundAreRefused)
         SwissBoardUsage usage;
         const char* message;
     } cases[] = {
+        {0, 0, 20, false, SwissBoardUsage::CommonSet, "A Swiss pairs movement needs at least one table."},
         {10, 0, 20, false, SwissBoardUsage::CommonSet, "Table groupings not set"},
         {10, 0, 20, false, SwissBoardUsage::SingleBox, "Table groupings not set"},
         {10, 0, 20, false, SwissBoardUsage::BoxPerGroup, "Table groupings not set"},
