@@ -30,8 +30,12 @@
 namespace qm {
 
 class cBoard;
+class cResult;
 class Prompter;
 struct WizardSettings;
+struct SwissWizardSettings;
+struct cMatchInitialiser;
+struct cTeamMovementInitialiser;
 struct MitchellWizardSettings;
 struct HowellWizardSettings;
 struct WizTableRow;
@@ -303,6 +307,18 @@ public:
     int TriplesPairInRound(int subRound, bool ew, bool asMovementNo) const;
     // The boards of the triple table's three sub-rounds.
     std::array<cIntegerList, 3> TriplesBoardThirds() const;
+    // The flag that marks Swiss triples in a section of the wireless scoring database.
+    static int SwissTriplesBmFlagValue() { return 16; }
+    // The competitor numbers of the triple table's three pairs; left as they are
+    // without a triple table.
+    void getTriplesPairs(int& ns, int& ew, int& third) const;
+    // The boards the competitor played against each opponent at the triple table;
+    // -1 when it did not play there.
+    int CompWasAtTriplesTable(const cCompetitorID& id) const;
+    // Seated nowhere in the round, or facing a missing competitor.
+    bool SatOutInRound(const cCompetitorID& id, int round) const;
+    // Whether some table's teams include both.
+    bool TeamsHavePlayed(int teamA, int teamB) const;
 
     // ---- Missing competitors and rovers ----
     void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
@@ -325,6 +341,13 @@ public:
     // Movement number n stands for competitor first + n - 1 (numbers unique across
     // sections); otherwise the mapping is dropped.
     void SetContiguousBlock(int first) override;
+    // A later session of a Swiss pairs event: movement number 1 stands for the
+    // best-ranked competitor of the session before who is free to sit in this
+    // section, 2 for the next, and so on; those in the pool but not ranked join
+    // the middle of the field. Seats left over take new competitors; a gap or a
+    // seat marked missing takes the placeholder -n. Nothing happens in session 1
+    // or when the seating was set by hand.
+    void SetByRanking(cResult& results);
     // Each movement number stands for the competitor the map chose for it. A number
     // the map leaves without a competitor, or two numbers given one competitor,
     // raise and leave the movement as it was.
@@ -386,6 +409,14 @@ public:
     void InitialiseFromWizard(int boardSetsPerRound, const WizardSettings& settings);
     // Whether the pairs at the table change direction in the round.
     bool IsArrowSwitch(int table, int round) const;
+    // Rebuilds the movement from a teams draw: its matches, or a round robin (a
+    // Thurner, or the four-team layout) of the section's teams. totalBoards sizes
+    // the board-set groups of match play. A draw the layouts cannot seat raises
+    // before any table is built.
+    void MakeFromTeamMoveInitialiser(const cTeamMovementInitialiser& draw, int totalBoards);
+    // A table-card code moved on by shift tables: "#3N" by 8 gives "#11N"; after a
+    // "+", the block size's digits become those of the block size + shift.
+    static QString ShiftTableCode(const QString& code, int shift, int blockSize);
 
     // ---- Table-card instructions ----
     // The English of a table's codes; plain texts as stored; "" for a table above
@@ -433,6 +464,8 @@ private:
     void ParseRoundInfo(const QString& line, int table, int version, bool individual);
     void DetectArrowSwitches(int tableCount);
     bool CheckSwissPairsAnomalies(Prompter& prompter) const;
+    std::vector<cCompetitorID> RankedCompetitors(cResult& results, bool ew, const cIntegerList& used) const;
+    CompetitorIDCollection SeatsFromList(cResult& results, bool ew, const std::vector<cCompetitorID>& list) const;
 
     cCompetition& Competition() const;
     TableRecord& TableAt(int table);
@@ -465,6 +498,16 @@ private:
     void MakeFromWizTable(std::vector<WizTableRow>& layout, int rounds, int tables, bool pairsMove,
                           const WizardSettings& settings);
     void MakeTwoTableTeams();
+    // Team movements.
+    void MakeMatchPlayMovement(const cTeamMovementInitialiser& draw, int totalBoards);
+    void PlaceTwoTeamMatch(const cMatchInitialiser& match, int rounds, int d, bool oddNSStays);
+    void PlaceThreesome(const cMatchInitialiser& match, int d3);
+    void MakeTeamsMovement(const cTeamMovementInitialiser& draw);
+    void MakeRoundRobin(int n, int d);
+    void MakeFourTeams();
+    void MakeThurnerMovement(int n);
+    void ReplicateTableBlock(int blocks, int blockSize);
+    void MakeSwissPairsMovement(const SwissWizardSettings& settings);
     void MakeMitchellMovement(MitchellWizardSettings& settings);
     void PlaceMitchellRover(const MitchellWizardSettings& settings);
     void MakeHowellMovement(const WizardSettings& settings);

@@ -12,6 +12,24 @@ namespace qm {
 
 enum class WizardChoice { SwissPairs, TwoTableTeams, Mitchell, Howell };
 
+// How the tables of a Swiss pairs match take their boards: every table the same
+// duplicated set, different sets out of one box, or the same numbers from a box
+// for each table group.
+enum class SwissBoardUsage { CommonSet, SingleBox, BoxPerGroup };
+
+struct SwissWizardSettings {
+    int Tables = 0;
+    int BoardsPerMatch = 0;
+    int HighestBoard = 24;  // the highest board number in any one box
+    SwissBoardUsage Usage = SwissBoardUsage::CommonSet;
+    int GroupSize = 0;     // tables sharing boards in a round
+    bool TwoRows = false;  // the group is laid out as two parallel rows
+    bool Triple = false;   // the last table seats three pairs
+    // The boards circulate round the group over several rounds, so that nobody
+    // plays the set dealt at their own table.
+    bool SkipOwnBoards = false;
+};
+
 struct MitchellWizardSettings {
     int Tables = 0;
     cSwitchSchedule Switches;
@@ -57,6 +75,7 @@ struct HowellWizardSettings {
 
 struct WizardSettings {
     WizardChoice Choice = WizardChoice::Mitchell;
+    SwissWizardSettings Swiss;
     MitchellWizardSettings Mitchell;
     HowellWizardSettings Howell;
 };

@@ -1,15 +1,21 @@
 // The set-up commands from the main window's menus, with the windows they open
 // driven by keys and clicks: loading a card for one of two sections, splitting
 // into sections, the sections window from the Competition menu, the movement
-// display, making a card under a name and the missing rounds.
+// display, making a card under a name, the missing rounds, the next Swiss
+// session's match length, the board-set sizes and the boards of a section.
 
 #include "SetupFixture.h"
 
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
+#include "program/competition/Competitor.h"
+#include "program/mainwindow/EventPanes.h"
+#include "program/movements/windows/ChooseBoardsWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementDisplay.h"
 #include "program/movements/windows/MovementNameWindow.h"
+#include "program/movements/windows/NewBpmWindow.h"
+#include "program/movements/windows/SetBsgSizesWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
@@ -28,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -319,6 +326,126 @@ TEST_F(SetupWindow, EachOptionsItemOpensTheCompetitionOptions)
         EXPECT_TRUE(shown) << c.item;
         EXPECT_EQ(program.Event().result.Scoring(), c.scoring) << c.item;
     }
+
+TEST_F(SetupWindow, ASwissSessionOfANewMatchLengthIsSeatedByTheRanking)
+{
+    const QString path = t.app->folders().path(Folder::Documents) + "/swiss.movement";
+    WriteFileAtomically(path, SwissCard("Tot=8"));
+    t.files.answer(path);
+    t.dialogs.on<frmSections>("frmSections", [](frmSections& sections) {
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuMoveLoad");
+    window.state().CompetitionFormatChange();
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    ASSERT_TRUE(Competition().IsSwissPairs());
+    EXPECT_TRUE(window.action("mnuNewSession")->isEnabled());
+
+    // Board 1 played at both tables and scored; the ranking is then the one given.
+    cResult& result = program.Event().result;
+    const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
+    cBoard& board = BoardOf(*result.Board(1, 0, 1, true));
+    ASSERT_EQ(board.AddScore(1, 2, 420, "4S= N", played, false, 0, 0, 1, "SA"), boardcode::kStored);
+    ASSERT_EQ(board.AddScore(3, 4, -50, "4S-1 N", played, false, 0, 0, 1, "SA"), boardcode::kStored);
+    EventScoring(program).ScoreUp();
+    auto ranking = std::make_shared<RankingPool>();
+    for (int pair : {3, 1, 4, 2})
+        ranking->push_back(result.MakeSureCompetitorExists(pair, false));
+    result.SessionInfo(1).OverallRanking = ranking;
+
+    int started = 0;
+    t.dialogs.on<frmNewBpm>("frmNewBpm", [&](frmNewBpm& dialog) {
+        dialog.show();
+        started = dialog.BoardsPerMatch();
+        QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
+        QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    t.prompter.expect("Previous Session(s) not Finished", "There are still scores missing for the previous session.",
+                      MsgAnswer::Yes);
+    Trigger("mnuNewSessionLength");
+    EXPECT_EQ(started, 8);
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    const auto* second = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 2).get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->TotalBoards(), 10);
+    // The leaders meet at table 1.
+    EXPECT_EQ(second->NSAtTable(1, 1, false), 3);
+    EXPECT_EQ(second->EWAtTable(1, 1, false), 1);
+    EXPECT_EQ(second->NSAtTable(2, 1, false), 4);
+}
+
+TEST_F(SetupWindow, ChangeInTheBoardCountListSetsEachStanzasBoards)
+{
+    // Three tables over six rounds: sets 1-3, then sets 4-6, two boards each.
+    auto movement = std::make_shared<cMovement>(
+        MovementContext{&Competition(), &program.registry, &window.state(), &program.Event().env});
+    MovementBuilder b(*movement);
+    for (int stanza = 0; stanza < 2; ++stanza)
+        for (int r = 1; r <= 3; ++r)
+            for (int t = 1; t <= 3; ++t)
+                b.Slot(t, {.set = 3 * stanza + 1 + (t + r - 2) % 3, .ns = t, .ew = 4 + ((t - r) % 3 + 3) % 3});
+    movement->BuildBoardSetGroups(12);
+    movement->MakeBoardRangeTable();
+    Competition().SetMovement(1, 1, movement);
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+
+    QString second;
+    t.dialogs.on<frmSetBsgSizes>("frmSetBsgSizes", [&](frmSetBsgSizes& dialog) {
+        dialog.show();
+        second = dialog.Description[1]->text();
+        QTest::mouseClick(dialog.Increment[1], Qt::LeftButton);
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        return dialog.result();
+    });
+    QComboBox* boards = window.header()->NoOfBoards;
+    ASSERT_EQ(boards->count(), 2);
+    EXPECT_EQ(boards->itemText(1), "Change");
+    boards->setFocus();
+    QTest::keyClick(boards, Qt::Key_Down);
+    EXPECT_EQ(second, "Stanza 2: Played over 3 rounds(4-6). 2 boards per set.");
+    EXPECT_EQ(movement->BoardSetGroups().back().BoardsPerSet, 3);
+    EXPECT_EQ(movement->TotalBoards(), 15);
+}
+
+TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
+{
+    Cards(2);
+    QString entry;
+    QString caption;
+    t.dialogs.on<frmChooseBoards>("frmChooseBoards", [&](frmChooseBoards& dialog) {
+        dialog.show();
+        caption = dialog.windowTitle();
+        QTest::keyClick(dialog.FirstBoardScroll, Qt::Key_Up);
+        QTest::keyClick(dialog.BoxNoScroll, Qt::Key_Up);
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+        sections.show();
+        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
+            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuSelectBoards"))) {
+                entry = action->text();
+                EXPECT_TRUE(action->isEnabled());
+                action->trigger();
+            }
+        };
+        QTreeWidget* list = sections.SectionList;
+        sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(1)).center());
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuCompSections");
+    EXPECT_EQ(entry, "Select &Boards to play");
+    EXPECT_EQ(caption, "Select boards to use in B section, 1st Session");
+    const MovementPtr b = Competition().GetMovement(2, 1);
+    EXPECT_EQ(b->FirstBoardNo(), 2);
+    EXPECT_EQ(b->FirstBoxNo(), 1);
+    EXPECT_EQ(Competition().GetMovement(1, 1)->FirstBoardNo(), 1);
 }
 
 TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
@@ -326,7 +453,7 @@ TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
     const QStringList notLanded = window.state().Menus.CommandsNotLanded();
     for (const char* landed : {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession",
                                "mnuDeleteSession", "mnuGoMultiSection", "mnuViewSections", "mnuCompSections",
-                               "mnuMoveWizard", "mnuMoveMake", "mnuMoveIncomplete"})
+                               "mnuMoveWizard", "mnuMoveMake", "mnuMoveIncomplete", "mnuNewSessionLength"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
              "mnuMoveMissing",           // the wizard issues: frmMissing
@@ -334,7 +461,6 @@ TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
              "mnuMovePrint",             // Printing, part 2: frmPrintTraveller, PrintTravellers
              "mnuMovePrintTableCards",   // Printing, part 2
              "mnuMoveMakePersonal",      // the personal movement cards export
-             "mnuNewSessionLength",      // Movements, part 6: frmNewBpm
              "mnuAddSessionBridgemate",  // wireless scoring
          })
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

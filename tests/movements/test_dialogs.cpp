@@ -1,14 +1,22 @@
-// The movement name and missing rounds dialogs on the offscreen platform, driven by
-// keys and clicks.
+// The movement name, missing rounds, match length, board-set size and board choice
+// dialogs on the offscreen platform, driven by keys and clicks.
 #include "tests/movements/MovementFixture.h"
 #include "tests/support/FakeResults.h"
 #include "tests/support/Scripted.h"
 
 #include "program/movements/WizardSettings.h"
+#include "program/foundation/Trace.h"
+#include "program/movements/windows/ChooseBoardsWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
+#include "program/movements/windows/NewBpmWindow.h"
+#include "program/movements/windows/SetBsgSizesWindow.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +191,168 @@ TEST_F(MissingRoundsTest, AOneSectionSessionIgnoresTheSectionGiven)
     QTest::mouseClick(dialog.OK, Qt::LeftButton);
     EXPECT_FALSE(dialog.Cancelled);
     EXPECT_EQ(m->MissingRounds, 1);
+}
+
+// ---- The match length of the next session -------------------------------------------
+
+TEST(NewBpmWindow, UpAddsBoardsAndEscapeCancels)
+{
+    frmNewBpm dialog;
+    dialog.Initialise(12);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Match Length for Next Session");
+    EXPECT_EQ(dialog.Prompt->text(), "Boards per match in the next session:");
+    EXPECT_EQ(dialog.SwissBpMatch->text(), "12");
+    EXPECT_TRUE(dialog.Cancelled);
+    QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
+    QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
+    EXPECT_EQ(dialog.SwissBpMatch->text(), "14");
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog.Cancelled);
+    EXPECT_EQ(dialog.BoardsPerMatch(), 14);
+
+    dialog.Initialise(12);
+    dialog.show();
+    QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.Cancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // A match length outside the scroll bar's 1 to 20 starts at its nearer end.
+    for (const auto& [total, shown] : {std::pair{0, "1"}, std::pair{26, "20"}}) {
+        dialog.Initialise(total);
+        EXPECT_EQ(dialog.SwissBpMatch->text(), shown) << total;
+    }
+}
+
+// ---- Board-set sizes ---------------------------------------------------------------------
+
+class BoardSetSizesTest : public MovementTest {
+protected:
+    // Four tables over eight rounds: sets 1-4 in rounds 1-4, sets 5-8 in rounds 5-8,
+    // 3 boards each.
+    cMovement& TwoStanzas()
+    {
+        cMovement& m = Make();
+        MovementBuilder b(m);
+        Mitchell(b, 4, 4);
+        Mitchell(b, 4, 4, 5, 4);
+        m.BuildBoardSetGroups(24);
+        m.MakeBoardRangeTable();
+        return m;
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    Trace trace{dir.path(), clock};
+};
+
+TEST_F(BoardSetSizesTest, PlusRaisesAStanzaUntilTheBoxIsFull)
+{
+    cMovement& m = TwoStanzas();
+    ASSERT_EQ(m.NumberOfBoardSetGroups(), 2);
+    frmSetBsgSizes dialog(&trace);
+    dialog.Initialise(m);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Set board counts");
+    EXPECT_EQ(dialog.Description[0]->text(), "Stanza 1: Played over 4 rounds(1-4). 3 boards per set.");
+    EXPECT_EQ(dialog.Description[1]->text(), "Stanza 2: Played over 4 rounds(5-8). 3 boards per set.");
+    EXPECT_TRUE(dialog.Description[2]->isHidden());
+    EXPECT_TRUE(dialog.Increment[2]->isHidden());
+    EXPECT_TRUE(dialog.Slider->isHidden());
+    EXPECT_EQ(dialog.lbBoardsRequired->text(), "24");
+    EXPECT_TRUE(dialog.lbDuration->isHidden());
+
+    for (int click = 1; click <= 6; ++click) {
+        ASSERT_TRUE(dialog.Increment[0]->isEnabled()) << click;
+        QTest::mouseClick(dialog.Increment[0], Qt::LeftButton);
+    }
+    EXPECT_EQ(dialog.Description[0]->text(), "Stanza 1: Played over 4 rounds(1-4). 9 boards per set.");
+    EXPECT_EQ(dialog.lbBoardsRequired->text(), "48");
+    EXPECT_FALSE(dialog.Increment[0]->isEnabled());
+    // Nothing reaches the movement before OK.
+    EXPECT_EQ(m.BoardSetGroups().front().BoardsPerSet, 3);
+
+    QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    EXPECT_FALSE(dialog.Cancelled);
+    EXPECT_EQ(m.BoardSetGroups().front().BoardsPerSet, 9);
+    EXPECT_EQ(m.FirstBoardOfSet(5, 0), 37);
+    QFile file(trace.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("frmSetBsgSizes::btnOK_Click Making board range table."));
+}
+
+TEST_F(BoardSetSizesTest, MinusStopsAtTheSmallestAndCancelChangesNothing)
+{
+    cMovement& m = TwoStanzas();
+    const QString ranges = RangeText(m);
+    frmSetBsgSizes dialog(&trace);
+    dialog.Initialise(m);
+    dialog.show();
+    QTest::mouseClick(dialog.Decrement[1], Qt::LeftButton);
+    QTest::mouseClick(dialog.Decrement[1], Qt::LeftButton);
+    EXPECT_EQ(dialog.Description[1]->text(), "Stanza 2: Played over 4 rounds(5-8). 1 board per set.");
+    EXPECT_FALSE(dialog.Decrement[1]->isEnabled());
+    QTest::mouseClick(dialog.Increment[0], Qt::LeftButton);
+    QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+    EXPECT_TRUE(dialog.Cancelled);
+    EXPECT_EQ(m.BoardSetGroups().front().BoardsPerSet, 3);
+    EXPECT_EQ(m.BoardSetGroups().back().BoardsPerSet, 3);
+    EXPECT_EQ(RangeText(m), ranges);
+}
+
+TEST_F(BoardSetSizesTest, TheSliderBringsLaterStanzasIntoView)
+{
+    cMovement& m = Make();
+    MovementBuilder b(m);
+    for (int stanza = 0; stanza < 5; ++stanza)
+        Mitchell(b, 3, 3, 3 * stanza + 1, 3 * stanza);
+    m.BuildBoardSetGroups(30);
+    ASSERT_EQ(m.NumberOfBoardSetGroups(), 5);
+    frmSetBsgSizes dialog(&trace);
+    dialog.Initialise(m);
+    dialog.show();
+    EXPECT_FALSE(dialog.Slider->isHidden());
+    EXPECT_EQ(dialog.Slider->minimum(), 1);
+    EXPECT_EQ(dialog.Slider->maximum(), 3);
+    dialog.Slider->setValue(3);
+    EXPECT_TRUE(dialog.Description[0]->text().startsWith("Stanza 3:"));
+    EXPECT_TRUE(dialog.Description[2]->text().startsWith("Stanza 5:"));
+}
+
+// ---- The boards of a section -----------------------------------------------------------
+
+TEST_F(MovementTest, ChooseBoardsOffersTheStartsThatFitTheBox)
+{
+    cMovement& m = Make();
+    Mitchell(*std::make_unique<MovementBuilder>(m), 4, 4);
+    m.BuildBoardSetGroups(24);
+    m.SetFirstBoardNo(7);
+    frmChooseBoards dialog;
+    dialog.Initialise(m, 2, 2);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Select boards to use in B section, 2nd Session");
+    EXPECT_FALSE(dialog.BoardNoFrame->isHidden());
+    EXPECT_EQ(dialog.FirstBoardScroll->minimum(), 1);
+    EXPECT_EQ(dialog.FirstBoardScroll->maximum(), 12);
+    EXPECT_EQ(dialog.lbFirstBoard->text(), "7-30");
+    EXPECT_EQ(dialog.BoardNosCaption->text(), "Use board numbers");
+    EXPECT_EQ(dialog.lbBoxNo->text(), "");
+    QTest::keyClick(dialog.BoxNoScroll, Qt::Key_Up);
+    EXPECT_EQ(dialog.lbBoxNo->text(), "A:");
+    EXPECT_EQ(dialog.boxNo, 1);
+    QTest::keyClick(dialog.FirstBoardScroll, Qt::Key_Up);
+    EXPECT_EQ(dialog.lbFirstBoard->text(), "8-31");
+    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog.Cancelled);
+    EXPECT_EQ(dialog.FirstBoard, 8);
+    EXPECT_EQ(m.FirstBoardNo(), 7) << "the caller applies the choice";
+
+    // A movement of 36 boards needs the whole box: board 1, nothing to choose.
+    m.SetTotalBoards(36);
+    dialog.Initialise(m, 1, 1);
+    EXPECT_TRUE(dialog.BoardNoFrame->isHidden());
+    EXPECT_EQ(dialog.FirstBoard, 1);
+    EXPECT_TRUE(dialog.Cancelled);
 }
 
 }  // namespace

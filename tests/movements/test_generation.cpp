@@ -200,11 +200,39 @@ TEST_F(GenerationTest, SplitBoardSetsAreRefusedForLayouts)
                             QStringLiteral("ASSERT: MakeFromWizTable called for split board set"), kMovementSource));
     EXPECT_TRUE(ExpectError([&] { m.InitialiseFromWizard(2, Howell(kHowell4, 21)); }, kUserError,
                             QStringLiteral("ASSERT: MakeFromWizTable called for split board set"), kMovementSource));
-    WizardSettings swiss;
-    swiss.Choice = WizardChoice::SwissPairs;
-    const std::optional<Error> raised = RaisedBy([&] { m.InitialiseFromWizard(1, swiss); });
-    ASSERT_TRUE(raised);
-    EXPECT_EQ(raised->number(), err::MemberNotSupported);
+}
+
+TEST_F(GenerationTest, SettingsThatWouldBreakTheMovementAreRefused)
+{
+    WizardSettings nine = Howell(kHowell4, 21);
+    nine.Howell.RoundLimit = 9;  // pair 8 would move on to a pair 9 the grid does not have
+    WizardSettings eight = Howell(kHowell4, 21);
+    eight.Howell.RoundLimit = 8;
+    WizardSettings two = Mitchell(2);
+    WizardSettings switched = Mitchell(7);
+    switched.Mitchell.SamePairNos = true;
+    switched.Mitchell.Switches = cSwitchSchedule{7};
+    const struct {
+        const char* what;
+        WizardSettings settings;
+        const char* message;
+    } cases[] = {
+        {"Howell round limit 8", eight, "Some pairs will play each other more than once."},
+        {"Howell round limit 9", nine, "Some pairs will play each other more than once."},
+        {"2-table Mitchell", two, "A Mitchell movement needs at least 3 tables."},
+        {"switched same numbers", switched, "Arrow switches cannot be used with the same pair numbers for NS and EW."},
+    };
+    for (const auto& c : cases) {
+        cMovement& m = Make();
+        EXPECT_TRUE(ExpectError([&] { m.InitialiseFromWizard(1, c.settings); }, kUserError,
+                                QString::fromLatin1(c.message), kMovementSource))
+            << c.what;
+        EXPECT_EQ(m.MaxTableNo(), 0) << c.what;
+    }
+    // The full Howell's 2T - 1 rounds stay allowed.
+    WizardSettings seven = Howell(kHowell4, 21);
+    seven.Howell.RoundLimit = 7;
+    EXPECT_EQ(Generate(seven).MaxRoundsPerTable(), 7);
 }
 
 // ---- Howells ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Real movements in a real competition, with its results container and real boards:
 // missing pairs marked through the competition, the movement described, and boards
-// that learn from the movement how many results to expect.
+// that learn from the movement how many results to expect; and a Swiss pairs
+// session seated by the ranking after the one before.
 #include "platform/Settings.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
@@ -8,6 +9,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/movements/Movement.h"
+#include "program/movements/WizardSettings.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "tests/support/FakeTeam.h"
@@ -237,6 +239,140 @@ TEST_F(MovementIntegrationTest, ACompetitorMapGivesTheMovementNumbersNewCompetit
     map.ForceMapping(cCompetitorID(2, false, false), cCompetitorID(9, false, false));
     EXPECT_TRUE(RaisedBy([&] { movement->ApplyCompetitorMapping(map); }));
     EXPECT_EQ(movement->EWAtTable(1, 1, false), 2);
+}
+
+// ---- Seating by ranking ---------------------------------------------------------
+
+// A Swiss pairs event of two sessions, each section a 4-table match: pairs 1-8 in
+// section 1 and, with a second section, 9-16 in section 2.
+class SeatingTest : public ::testing::Test {
+protected:
+    std::shared_ptr<cMovement> Swiss(int section, int session)
+    {
+        WizardSettings settings;
+        settings.Choice = WizardChoice::SwissPairs;
+        settings.Swiss.Tables = 4;
+        settings.Swiss.BoardsPerMatch = 6;
+        std::shared_ptr<cMovement> m = event.NewMovement();
+        m->InitialiseFromWizard(1, settings);
+        m->SetSectionNo(section);
+        m->SetSessionNo(session);
+        if (section >= 2)
+            m->SetContiguousBlock(8 * (section - 1) + 1);
+        event.competition.SetMovement(section, session, m);
+        return m;
+    }
+
+    // Session 2 with the sections of session 1; the ranking after session 1.
+    void SecondSession(int sections, const std::vector<int>& ranking)
+    {
+        event.competition.MakeSureSectionExists(1, sections);
+        for (int k = 1; k <= sections; ++k)
+            Swiss(k, 1);
+        for (int pair = 1; pair <= 8 * sections; ++pair)
+            event.result.MakeSureCompetitorExists(pair, false);
+        SessionPtr added;
+        event.competition.AddSession(added);
+        event.result.ResetSessionScoringInfo(2);
+        auto list = std::make_shared<RankingPool>();
+        for (int pair : ranking)
+            list->push_back(event.result.MakeSureCompetitorExists(pair, false));
+        event.result.SessionInfo(1).OverallRanking = list;
+    }
+
+    // The competitor each movement number stands for.
+    static std::vector<int> Seated(const cMovement& m)
+    {
+        std::vector<int> seated;
+        for (int n = 1; n <= 2 * m.MaxTableNo(); ++n)
+            seated.push_back(m.CompetitorNoForSeat(n, false, false));
+        return seated;
+    }
+
+    ScriptedPrompter prompter;
+    Event event{prompter};
+};
+
+TEST_F(SeatingTest, MovementNumbersFollowTheRanking)
+{
+    const struct {
+        const char* what;
+        std::vector<int> ranking;
+        int missing;  // a movement number marked missing; 0 none
+        std::vector<int> seated;
+    } cases[] = {
+        {"ranked", {5, 2, 7, 1, 8, 3, 6, 4}, 0, {5, 2, 7, 1, 8, 3, 6, 4}},
+        // Half of 7 rounds to 4: pair 8 joins after the fourth.
+        {"pair 8 unranked", {5, 2, 7, 1, 3, 6, 4}, 0, {5, 2, 7, 1, 8, 3, 6, 4}},
+        // Half of 5 rounds to 2; the unranked go in after it in reverse pool order.
+        {"five ranked", {5, 2, 7, 1, 3}, 0, {5, 2, 8, 6, 4, 7, 1, 3}},
+        // Half of 1 rounds to 0: the unranked go in at the front.
+        {"one ranked", {3}, 0, {8, 7, 6, 5, 4, 2, 1, 3}},
+        // Number 8 seats nobody: pair 6 at number 7 sits out and pair 4 is left over.
+        {"number 8 missing", {5, 2, 7, 1, 8, 3, 6, 4}, 8, {5, 2, 7, 1, 8, 3, 6, -8}},
+    };
+    for (const auto& c : cases) {
+        event.competition.DeleteLastSession();
+        SecondSession(1, c.ranking);
+        std::shared_ptr<cMovement> m = Swiss(1, 2);
+        if (c.missing)
+            m->MissingPlayer(c.missing, false, true);
+        m->SetByRanking(event.result);
+        EXPECT_EQ(Seated(*m), c.seated) << c.what;
+        if (c.missing) {
+            EXPECT_TRUE(m->SatOutInRound(cCompetitorID(6, false, false), 1)) << c.what;
+            EXPECT_TRUE(m->SatOutInRound(cCompetitorID(4, false, false), 1)) << c.what;
+            EXPECT_FALSE(m->SatOutInRound(cCompetitorID(5, false, false), 1)) << c.what;
+        }
+    }
+    // Table 1 seats the leaders, table 4 the last two.
+    event.competition.DeleteLastSession();
+    SecondSession(1, {5, 2, 7, 1, 8, 3, 6, 4});
+    std::shared_ptr<cMovement> m = Swiss(1, 2);
+    m->SetByRanking(event.result);
+    EXPECT_EQ(m->NSAtTable(1, 1, false), 5);
+    EXPECT_EQ(m->EWAtTable(1, 1, false), 2);
+    EXPECT_EQ(m->NSAtTable(4, 1, false), 6);
+    EXPECT_EQ(m->EWAtTable(4, 1, false), 4);
+}
+
+TEST_F(SeatingTest, FewerRankedThanSeatsGivesNewCompetitors)
+{
+    SecondSession(1, {5, 2});
+    std::shared_ptr<cMovement> m = Swiss(1, 2);
+    WizardSettings bigger;
+    bigger.Choice = WizardChoice::SwissPairs;
+    bigger.Swiss.Tables = 5;
+    bigger.Swiss.BoardsPerMatch = 6;
+    m->InitialiseFromWizard(1, bigger);
+    m->SetByRanking(event.result);
+    // Half of 2 is 1: pairs 1 to 8 in reverse after the leader, then pairs 9 and 10.
+    EXPECT_EQ(Seated(*m), (std::vector<int>{5, 8, 7, 6, 4, 3, 1, 2, 9, 10}));
+    EXPECT_TRUE(event.result.FindCompetitor(10, false));
+}
+
+TEST_F(SeatingTest, SecondSectionSkipsThoseTheFirstSeated)
+{
+    SecondSession(2, {16, 1, 15, 2, 14, 3, 13, 4, 12, 5, 11, 6, 10, 7, 9, 8});
+    std::shared_ptr<cMovement> a = Swiss(1, 2);
+    std::shared_ptr<cMovement> b = Swiss(2, 2);
+    a->SetByRanking(event.result);
+    b->SetByRanking(event.result);
+    EXPECT_EQ(Seated(*a), (std::vector<int>{16, 1, 15, 2, 14, 3, 13, 4}));
+    EXPECT_EQ(Seated(*b), (std::vector<int>{12, 5, 11, 6, 10, 7, 9, 8}));
+}
+
+TEST_F(SeatingTest, FirstSessionAndHandSeatingAreLeftAlone)
+{
+    SecondSession(1, {5, 2, 7, 1, 8, 3, 6, 4});
+    auto first = std::dynamic_pointer_cast<cMovement>(event.competition.GetMovement(1, 1));
+    ASSERT_TRUE(first);
+    first->SetByRanking(event.result);
+    EXPECT_EQ(Seated(*first), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    std::shared_ptr<cMovement> byHand = Swiss(1, 2);
+    byHand->SeatingSetByUser = true;
+    byHand->SetByRanking(event.result);
+    EXPECT_EQ(Seated(*byHand), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

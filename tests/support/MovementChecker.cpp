@@ -225,4 +225,41 @@ QStringList CheckMovement(cMovement& movement, const MovementCheckOptions& optio
     return Checker(movement, options).Run();
 }
 
+QStringList CheckSwissRounds(const cMovement& m)
+{
+    QStringList problems;
+    const int g = m.TableGroupSize();
+    const int rounds = m.MaxRoundsPerTable();
+    for (int first = 1; g >= 1 && first + g - 1 <= m.MaxTableNo(); first += g) {
+        std::set<int> sets;
+        for (int t = first; t < first + g; ++t)
+            for (int r = 1; r <= rounds; ++r)
+                sets.insert(m.Table(t).BoardSet.at(r));
+        const int s = static_cast<int>(sets.size());
+        const int low = *sets.begin();
+        std::map<std::pair<int, int>, int> playedInRow;  // (row, round, set) as (row x 1000 + round, set)
+        for (int t = first; t < first + g; ++t) {
+            const int p = t - first + 1;
+            const int own = low + (p - 1) % s;
+            const int row = (p - 1) / s;
+            std::set<int> seen;
+            for (int r = 1; r <= rounds; ++r) {
+                const int set = m.Table(t).BoardSet.at(r);
+                if (set == own)
+                    problems << QStringLiteral("table %1 plays its own set %2 in round %3").arg(t).arg(set).arg(r);
+                if (!seen.insert(set).second)
+                    problems << QStringLiteral("table %1 plays set %2 again in round %3").arg(t).arg(set).arg(r);
+                auto [it, fresh] = playedInRow.emplace(std::make_pair(row * 1000 + r, set), t);
+                if (!fresh)
+                    problems << QStringLiteral("tables %1 and %2 of one row both play set %3 in round %4")
+                                    .arg(it->second)
+                                    .arg(t)
+                                    .arg(set)
+                                    .arg(r);
+            }
+        }
+    }
+    return problems;
+}
+
 }  // namespace qm

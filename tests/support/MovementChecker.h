@@ -31,4 +31,11 @@ struct MovementCheckOptions {
 // Every problem found, one line each; empty when the movement is sound.
 QStringList CheckMovement(cMovement& movement, const MovementCheckOptions& options = {});
 
+// A Swiss pairs match whose boards circulate round each table group (the groups
+// all full): the S sets in play in a group are dealt at its first S tables, and a
+// later row of S tables shares them, so the table at position p deals set p, or
+// p - S in a second row. No table plays the set dealt at its own table, no table
+// plays a set twice, and within a row no two tables play the same set in a round.
+QStringList CheckSwissRounds(const cMovement& movement);
+
 }  // namespace qm

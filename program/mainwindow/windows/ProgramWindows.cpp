@@ -22,13 +22,18 @@
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ProgramOptionsDialog.h"
-#include "program/names/NamesWindows.h"
-#include "program/scoring/Board.h"
+#include "program/movements/Movement.h"
+#include "program/movements/WizardSettings.h"
+#include "program/movements/windows/ChooseBoardsWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
+#include "program/movements/windows/NewBpmWindow.h"
+#include "program/movements/windows/SetBsgSizesWindow.h"
+#include "program/names/NamesWindows.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
+#include "program/scoring/Board.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
@@ -136,6 +141,19 @@ std::unique_ptr<QWidget> MakeAwards(UiContext& ui, ProgramContext& program, QWid
     return window;
 }
 
+// A 7-table Mitchell of 21 boards in the current event, for the board dialogs.
+std::shared_ptr<cMovement> SampleMovement(ProgramContext& program)
+{
+    EventModel& event = program.Event();
+    auto movement =
+        std::make_shared<cMovement>(MovementContext{&event.competition, &program.registry, nullptr, &event.env});
+    WizardSettings settings;
+    settings.Mitchell.Tables = 7;
+    movement->InitialiseFromWizard(1, settings);
+    movement->SetTotalBoards(21);
+    return movement;
+}
+
 }  // namespace
 
 EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper)
@@ -204,6 +222,27 @@ std::vector<ProgramWindow> ProgramWindows()
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
              auto window = std::make_unique<frmMissingRounds>(program.Event().competition, ui.prompter(), owner);
              window->Initialise(1);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmNewBpm"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmNewBpm>(owner);
+             window->Initialise(12);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmChooseBoards"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmChooseBoards>(owner);
+             window->Initialise(*SampleMovement(program), 2, 2);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmSetBsgSizes"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmSetBsgSizes>(&program.trace, owner);
+             // The dialog edits the movement until it goes.
+             std::shared_ptr<cMovement> movement = SampleMovement(program);
+             window->Initialise(*movement);
+             QObject::connect(window.get(), &QObject::destroyed, [movement] {});
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmRoverDetails"), Opens::OverOwner, MakeRoverDetails},

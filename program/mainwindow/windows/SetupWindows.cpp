@@ -11,9 +11,13 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/movements/Movement.h"
+#include "program/movements/windows/ChooseBoardsWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementDisplay.h"
 #include "program/movements/windows/MovementNameWindow.h"
+#include "program/movements/windows/NewBpmWindow.h"
+#include "program/movements/windows/SetBsgSizesWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 
 #include <QLineEdit>
@@ -32,7 +36,30 @@ bool MainMovementDialogs::Landed(MovementDialog dialog) const
 {
     return dialog == MovementDialog::kMovementDisplay || dialog == MovementDialog::kNumberingScheme
            || dialog == MovementDialog::kCheckMapping || dialog == MovementDialog::kMovementName
-           || dialog == MovementDialog::kMissingRounds;
+           || dialog == MovementDialog::kMissingRounds || dialog == MovementDialog::kMatchLength
+           || dialog == MovementDialog::kSeedFromRanking || dialog == MovementDialog::kBoardSetSizes;
+}
+
+void MainMovementDialogs::ShowBoardSetSizes(cMovement& movement)
+{
+    frmSetBsgSizes window(&state_.program.trace, owner_);
+    window.Initialise(movement);
+    ui_.dialogs.run(window);
+}
+
+std::optional<int> MainMovementDialogs::MatchLength(int boards)
+{
+    frmNewBpm window(owner_);
+    window.Initialise(boards);
+    ui_.dialogs.run(window);
+    if (window.Cancelled)
+        return std::nullopt;
+    return window.BoardsPerMatch();
+}
+
+void MainMovementDialogs::SeedFromRanking(cMovement& movement)
+{
+    movement.SetByRanking(state_.program.Event().result);
 }
 
 bool MainMovementDialogs::MissingRounds(int section)
@@ -142,8 +169,31 @@ QDialog& ProgramSectionDialogs::PrepareMissingRounds(int section)
 
 bool ProgramSectionDialogs::Cancelled() const
 {
-    // Only the missing rounds answer so far; the other dialogs are read otherwise.
+    // The missing rounds and the board choice answer; the other dialogs are read otherwise.
+    if (boards_ && last_ == boards_.get())
+        return boards_->Cancelled;
     return !missingRounds_ || last_ != missingRounds_.get() || missingRounds_->Cancelled;
+}
+
+QDialog& ProgramSectionDialogs::PrepareBoardChoice(MovementView& movement, int section, int session)
+{
+    const auto* m = dynamic_cast<const cMovement*>(&movement);
+    if (!m)
+        return NotLanded();
+    boards_ = std::make_unique<frmChooseBoards>(owner_);
+    boards_->Initialise(*m, section, session);
+    last_ = boards_.get();
+    return *boards_;
+}
+
+int ProgramSectionDialogs::FirstBoard() const
+{
+    return boards_ ? boards_->FirstBoard : 1;
+}
+
+int ProgramSectionDialogs::boxNo() const
+{
+    return boards_ ? boards_->boxNo : 0;
 }
 
 MovementPtr ProgramSectionDialogs::NewMovement() const

@@ -1,7 +1,7 @@
 #pragma once
 // The windows the set-up commands open over the main window: the movement display,
-// name and missing rounds and the numbering scheme (the other movement dialogs join
-// as they land), the
+// name and missing rounds, the board-set sizes, the next match's length and the
+// numbering scheme (the other movement dialogs join as they land), the
 // sections window in its three modes with the dialogs it opens, and the main
 // window's services the sections window calls back (movement files, printing).
 
@@ -17,6 +17,7 @@ class QWidget;
 namespace qm {
 
 class MainState;
+class frmChooseBoards;
 class frmMissingRounds;
 class frmMovementDisplay;
 class frmMovementWizard;
@@ -29,13 +30,13 @@ public:
     ~MainMovementDialogs() override;
 
     bool Landed(MovementDialog dialog) const override;
-    void ShowBoardSetSizes(cMovement&) override {}
+    void ShowBoardSetSizes(cMovement& movement) override;
     bool MissingRounds(int section) override;
     bool MissingCompetitors() override { return false; }
     std::optional<QString> MovementName() override;
-    std::optional<int> MatchLength(int) override { return std::nullopt; }
+    std::optional<int> MatchLength(int boards) override;
     void ShowMovementDisplay(int section) override;
-    void SeedFromRanking(cMovement&) override {}
+    void SeedFromRanking(cMovement& movement) override;
     std::optional<bool> NumberingScheme() override;
     void CheckMapping(cCompetitorMap& map, int section) override;
 
@@ -81,9 +82,9 @@ public:
     bool Landed(SectionDialog dialog) const override
     {
         return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard
-               || dialog == SectionDialog::MissingRounds;
+               || dialog == SectionDialog::MissingRounds || dialog == SectionDialog::BoardChoice;
     }
-    QDialog& PrepareBoardChoice(MovementView&, int, int) override { return NotLanded(); }
+    QDialog& PrepareBoardChoice(MovementView& movement, int section, int session) override;
     QDialog& PrepareMovementDisplay(int section) override;
     QDialog& PrepareMissingPlayers() override { return NotLanded(); }
     QDialog& PrepareMissingRounds(int section) override;
@@ -91,8 +92,8 @@ public:
     QDialog& PrepareSeatAssignments(int, int) override { return NotLanded(); }
 
     bool Cancelled() const override;
-    int FirstBoard() const override { return 1; }
-    int boxNo() const override { return 0; }
+    int FirstBoard() const override;
+    int boxNo() const override;
     MovementPtr NewMovement() const override;
     std::shared_ptr<cCompetitorMap> CompMap() const override { return nullptr; }
 
@@ -105,6 +106,7 @@ private:
     QWidget* owner_;
     std::unique_ptr<frmMovementDisplay> display_;
     std::unique_ptr<frmMissingRounds> missingRounds_;
+    std::unique_ptr<frmChooseBoards> boards_;
     QDialog* last_ = nullptr;  // the dialog last prepared
     MainMovementWizard wizard_;
 };

@@ -1,0 +1,251 @@
+// Team movements from the teams draw: match play of two teams and of a threesome,
+// the round robin in both directions, the Thurner and the four-team layout, blocks
+// of tables for teams of more than two pairs, and the draws that are refused.
+#include "tests/movements/MovementFixture.h"
+
+#include "program/movements/TeamMovementInitialiser.h"
+
+#include <map>
+
+namespace qm {
+namespace {
+
+cMatchInitialiser Match(std::vector<int> teams, std::vector<int> tables, std::vector<int> sets)
+{
+    return cMatchInitialiser{std::move(teams), std::move(tables), std::move(sets)};
+}
+
+class TeamMovementTest : public MovementTest {
+protected:
+    // A movement of teams of `pairs` pairs made from the draw.
+    cMovement& FromDraw(int pairs, int teams, const cTeamMovementInitialiser& draw, int options = 0)
+    {
+        cMovement& m = Teams(pairs, teams, !draw.RoundRobin);
+        competition.SetTeamMovementOptions(options);
+        m.MakeFromTeamMoveInitialiser(draw, 24);
+        return m;
+    }
+
+    static cTeamMovementInitialiser RoundRobin(bool thurner = false)
+    {
+        cTeamMovementInitialiser draw;
+        draw.RoundRobin = true;
+        draw.IsThurner = thurner;
+        draw.BoardsPerMatch = 12;
+        return draw;
+    }
+
+    static QStringList Codes(const cMovement& m, int table)
+    {
+        const TableRecord& t = m.Table(table);
+        return {t.BoardInstructions, t.NSInstructions, t.EWInstructions};
+    }
+
+    // Every meeting of the first `tables` tables, as NS team and EW team, with the set.
+    static QStringList Meetings(const cMovement& m, int teams, int tables)
+    {
+        QStringList problems;
+        std::map<std::pair<int, int>, std::vector<int>> sets;
+        for (int t = 1; t <= tables; ++t)
+            for (int r = 1; r <= m.Table(t).NSTeamPair.size(); ++r) {
+                const int a = m.Table(t).NSTeamPair.at(r).Team;
+                const int b = m.Table(t).EWTeamPair.at(r).Team;
+                if (a == b)
+                    problems << QStringLiteral("team %1 meets itself at table %2 in round %3").arg(a).arg(t).arg(r);
+                sets[{a, b}].push_back(m.Table(t).BoardSet.at(r));
+            }
+        for (int a = 1; a <= teams; ++a)
+            for (int b = a + 1; b <= teams; ++b) {
+                const std::vector<int>& ab = sets[{a, b}];
+                const std::vector<int>& ba = sets[{b, a}];
+                if (ab.size() != 1 || ba.size() != 1)
+                    problems << QStringLiteral("teams %1 and %2 meet %3 and %4 times")
+                                    .arg(a)
+                                    .arg(b)
+                                    .arg(ab.size())
+                                    .arg(ba.size());
+                else if (ab.front() != ba.front())
+                    problems << QStringLiteral("teams %1 and %2 play sets %3 and %4")
+                                    .arg(a)
+                                    .arg(b)
+                                    .arg(ab.front())
+                                    .arg(ba.front());
+            }
+        return problems;
+    }
+};
+
+// ---- Match play ----------------------------------------------------------------
+
+TEST_F(TeamMovementTest, TwoTeamMatchSwapsPairsBetweenItsTables)
+{
+    cTeamMovementInitialiser draw;
+    draw.Matches = {Match({1, 2}, {1, 2}, {1, 2})};
+    cMovement& m = FromDraw(2, 2, draw);
+    EXPECT_EQ(m.MovementName(), QStringLiteral("2 Teams Match Play"));
+    EXPECT_TRUE(m.ForcedMitchell());
+    EXPECT_TRUE(m.MatchPlay());
+    EXPECT_EQ(m.MaxRoundsPerTable(), 2);
+    // Table 1 keeps team 2's first pair EW; team 1's first pair goes EW at table 2.
+    EXPECT_EQ(Codes(m, 1), (QStringList{"", "#2E", "#1E"}));
+    EXPECT_EQ(Codes(m, 2), (QStringList{"", "#2N", "#1N"}));
+    EXPECT_EQ(m.Table(1).EWTeamPair.at(2), (TeamPair{2, 1}));
+    EXPECT_EQ(m.Table(1).NSTeamPair.at(2), (TeamPair{1, 2}));
+    EXPECT_EQ(m.Table(2).EWTeamPair.at(2), (TeamPair{1, 1}));
+    // The plain pair numbers follow the teams' members.
+    EXPECT_EQ(m.NSAtTable(1, 1, true), 11);
+    EXPECT_EQ(m.EWAtTable(2, 2, true), 11);
+    EXPECT_EQ(Ints(m.Table(2).BoardSet), (std::vector<int>{1, 2}));
+}
+
+TEST_F(TeamMovementTest, SixTeamsInThreeMatches)
+{
+    cTeamMovementInitialiser draw;
+    draw.Matches = {Match({1, 2}, {1, 2}, {1, 2}), Match({3, 4}, {3, 4}, {3, 4}), Match({5, 6}, {5, 6}, {5, 6})};
+    cMovement& m = FromDraw(2, 6, draw);
+    EXPECT_EQ(m.MovementName(), QStringLiteral("6 Teams Match Play"));
+    EXPECT_TRUE(m.TeamsHavePlayed(1, 2));
+    EXPECT_TRUE(m.TeamsHavePlayed(6, 5));
+    EXPECT_FALSE(m.TeamsHavePlayed(1, 3));
+    EXPECT_FALSE(m.TeamsHavePlayed(2, 6));
+
+    // One round a match: no pair moves, and no table has codes.
+    cMovement& once = FromDraw(2, 6, draw, 2);
+    EXPECT_EQ(once.MaxRoundsPerTable(), 1);
+    for (int t = 1; t <= 6; ++t)
+        EXPECT_EQ(Codes(once, t), (QStringList{"", "", ""})) << t;
+}
+
+TEST_F(TeamMovementTest, TeamsOfThreePairs)
+{
+    cTeamMovementInitialiser draw;
+    draw.Matches = {Match({1, 2}, {1, 2, 3}, {1, 2, 3})};
+    cMovement& m = FromDraw(3, 2, draw);
+    EXPECT_EQ(m.MovementName(), QStringLiteral("2 Teams of 6 Match Play"));
+    EXPECT_FALSE(m.ForcedMitchell());
+    EXPECT_EQ(m.MaxRoundsPerTable(), 3);
+    // Over three rounds the moving pairs go round the team's three tables.
+    EXPECT_EQ(Codes(m, 1), (QStringList{"", "#2E", "#1E"}));
+    std::vector<int> nsPairs;
+    for (int r = 1; r <= 3; ++r)
+        nsPairs.push_back(m.Table(1).NSTeamPair.at(r).Pair);
+    EXPECT_EQ(nsPairs, (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(m.Table(2).EWTeamPair.at(2), (TeamPair{1, 1}));
+}
+
+TEST_F(TeamMovementTest, ThreesomeMeetsBothOthersOnOneSetEach)
+{
+    for (int options : {0, 16}) {
+        cTeamMovementInitialiser draw;
+        draw.Matches = {Match({1, 2, 3}, {1, 2, 3}, {1, 2, 3})};
+        cMovement& m = FromDraw(2, 3, draw, options);
+        EXPECT_EQ(Meetings(m, 3, 3), QStringList()) << options;
+        for (int t = 1; t <= 3; ++t)
+            EXPECT_EQ(m.Table(t).NSInstructions, QStringLiteral("#%1N").arg(t)) << options;
+    }
+}
+
+TEST_F(TeamMovementTest, DrawsTheLayoutsCannotSeatAreRefused)
+{
+    cTeamMovementInitialiser two;
+    two.Matches = {Match({1, 2, 3}, {1, 2, 3}, {1, 2, 3}), Match({4, 5, 6}, {4, 5, 6}, {4, 5, 6})};
+    cTeamMovementInitialiser odd;
+    odd.Matches = {Match({1, 2}, {1, 2, 3}, {1, 2})};
+    const struct {
+        const char* what;
+        int pairs, teams, options;
+        cTeamMovementInitialiser draw;
+        const char* message;
+    } cases[] = {
+        {"second threesome", 2, 6, 0, two, "You cannot have more than one threesome"},
+        // Two rounds swap the pairs in twos: the third pair has no partner.
+        {"three pairs over two rounds", 3, 2, 4, odd, "The draw names pair 4 of a team, but the teams have 3 pairs."},
+        {"Thurner of 10", 2, 10, 0, RoundRobin(true), "A Thurner movement needs 6n or 6n+2 teams."},
+    };
+    for (const auto& c : cases) {
+        cMovement& m = Teams(c.pairs, c.teams, !c.draw.RoundRobin);
+        competition.SetTeamMovementOptions(c.options);
+        EXPECT_TRUE(ExpectError([&] { m.MakeFromTeamMoveInitialiser(c.draw, 24); }, kUserError,
+                                QString::fromLatin1(c.message), kMovementSource))
+            << c.what;
+        EXPECT_EQ(m.MaxTableNo(), 0) << c.what;
+    }
+}
+
+// ---- Round robin, Thurner, four teams ------------------------------------------------
+
+TEST_F(TeamMovementTest, SixTeamRoundRobinSkipsRoundThree)
+{
+    cMovement& m = FromDraw(2, 6, RoundRobin());
+    EXPECT_EQ(m.MovementName(), QStringLiteral("6 Teams Round Robin"));
+    EXPECT_FALSE(m.MatchPlay());
+    EXPECT_EQ(m.MaxRoundsPerTable(), 5);
+    EXPECT_EQ(m.m_SkipRound, 3);
+    EXPECT_EQ(Codes(m, 1), (QStringList{"#2X3", "#1N", "#3EX3"}));
+    for (int t = 1; t <= 6; ++t)
+        for (int r = 1; r <= 5; ++r) {
+            const int set = m.Table(t).BoardSet.at(r);
+            EXPECT_TRUE(r < 3 ? set >= 1 && set <= 3 : set >= 4 && set <= 6) << t << " " << r;
+        }
+}
+
+TEST_F(TeamMovementTest, EveryTwoTeamsMeetOnceEachWayOnOneSet)
+{
+    for (int n = 3; n <= 12; ++n)
+        for (int options : {0, 8}) {
+            cMovement& m = FromDraw(2, n, RoundRobin(), options);
+            EXPECT_EQ(m.MaxTableNo(), n);
+            EXPECT_EQ(Meetings(m, n, n), QStringList()) << n << " teams, options " << options;
+        }
+    for (int n : {6, 8, 12, 14, 18, 20}) {
+        cMovement& m = FromDraw(2, n, RoundRobin(true));
+        EXPECT_EQ(m.MovementName(), QStringLiteral("%1 Teams Thurner").arg(n));
+        EXPECT_EQ(Meetings(m, n, n), QStringList()) << n << " teams, Thurner";
+    }
+}
+
+TEST_F(TeamMovementTest, ThurnerTakesTheLastTeamsPairInWhereATeamWouldMeetItself)
+{
+    cMovement& m = FromDraw(2, 8, RoundRobin(true));
+    EXPECT_EQ(m.Table(1).EWTeamPair.at(1), (TeamPair{8, 2}));
+    EXPECT_EQ(m.Table(8).EWTeamPair.at(1), (TeamPair{1, 2}));
+    EXPECT_EQ(m.Table(8).BoardSet.at(1), m.Table(1).BoardSet.at(1));
+    EXPECT_EQ(m.Table(8).BoardInstructions, QStringLiteral("Boards shared with EW's home table"));
+    EXPECT_EQ(m.Table(8).EWInstructions, QStringLiteral("EW->home table+1 (Team 7EW->table1)"));
+    EXPECT_EQ(m.Table(1).EWInstructions, QStringLiteral("Team 8EW->Table 3, Team 2EW->Table 8, Other EWs->Table 2"));
+}
+
+TEST_F(TeamMovementTest, FourTeamsOfFourPairsPlayInTwoBlocks)
+{
+    cMovement& m = FromDraw(4, 4, RoundRobin());
+    EXPECT_EQ(m.MovementName(), QStringLiteral("4 Teams of 8"));
+    ASSERT_EQ(m.MaxTableNo(), 8);
+    EXPECT_EQ(m.Table(5).NSInstructions, QStringLiteral("#5N"));
+    EXPECT_EQ(m.Table(6).EWInstructions, QStringLiteral("#6E"));
+    EXPECT_EQ(m.Table(5).BoardInstructions, QStringLiteral("#S"));
+    EXPECT_EQ(m.Table(7).EWInstructions, QStringLiteral("EW: Round 2: Stay, R3->Table 1 EW"));
+    EXPECT_EQ(m.Table(8).NSInstructions, QStringLiteral("NS: Round 2: Stay, Round 3->T2 NS"));
+    EXPECT_EQ(m.Table(5).NSTeamPair.at(1), (TeamPair{1, 3}));
+    EXPECT_EQ(m.Table(5).EWTeamPair.at(3), (TeamPair{4, 4}));
+    EXPECT_EQ(Meetings(m, 4, 4), QStringList());
+    // Every seat follows its table card: the pair at table 3 EW in round 2 meets
+    // table 1's EW seat in round 3, the pair at table 4 NS there table 2's NS seat.
+    EXPECT_EQ(m.Table(3).EWTeamPair.at(2), m.Table(1).EWTeamPair.at(3));
+    EXPECT_EQ(m.Table(4).NSTeamPair.at(2), m.Table(2).NSTeamPair.at(3));
+}
+
+TEST_F(TeamMovementTest, ShiftTableCode)
+{
+    const struct {
+        const char* code;
+        int shift, block;
+        const char* shifted;
+    } cases[] = {{"#3N", 8, 8, "#11N"}, {"#S", 4, 4, "#S"}, {"Sit out", 4, 4, "Sit out"}, {"#2+4E", 4, 4, "#6+8E"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cMovement::ShiftTableCode(QString::fromLatin1(c.code), c.shift, c.block),
+                  QString::fromLatin1(c.shifted))
+            << c.code;
+}
+
+}  // namespace
+}  // namespace qm
