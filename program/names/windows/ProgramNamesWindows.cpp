@@ -3,6 +3,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "program/competition/Result.h"
 #include "program/names/windows/CompNameWindow.h"
+#include "program/names/windows/EditTeamWindow.h"
 #include "program/names/windows/GetNamesWindow.h"
 
 namespace qm {
@@ -18,6 +19,7 @@ bool ProgramNamesWindows::Landed(NamesWindow window) const
     case NamesWindow::kNames:
     case NamesWindow::kMembershipReview:
     case NamesWindow::kCompetitionName:
+    case NamesWindow::kTeamEditor:
         return true;
     default:
         return false;
@@ -39,7 +41,12 @@ void ProgramNamesWindows::EditCompetitionName()
     dialogs_.run(window);
 }
 
-void ProgramNamesWindows::EditTeam(int, int, int, bool) {}
+void ProgramNamesWindows::EditTeam(int team, int section, int session, bool bench)
+{
+    frmEditTeam window(event_.Results(), membership_, checks_, prompter_, dialogs_, owner_);
+    window.Initialise(team, session, section, bench);
+    dialogs_.run(window);
+}
 
 void ProgramNamesWindows::CheckPlayerMembership(bool askFirst, bool reviewNow)
 {
