@@ -3,9 +3,7 @@
 #include "program/competition/MembershipWindows.h"
 #include "program/names/windows/CompNameWindow.h"
 #include "program/names/windows/GetEBUNoWindow.h"
-#include "program/names/windows/ProgramNamesWindows.h"
-#include "tests/competition/test_result_fixture.h"
-#include "tests/support/Scripted.h"
+#include "tests/names/NamesFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,22 +62,13 @@ TEST(NationalNumberLookup, OneMatchIsSelectedAndOKReturnsItsNumber)
     EXPECT_EQ(w.EBUNumber, "654321");
 }
 
-class CompetitionNameTest : public ResultTest {};
+class CompetitionNameTest : public NamesTest {};
 
 TEST_F(CompetitionNameTest, OKStoresTheNameTrimmedAndCancelKeepsIt)
 {
-    class Event : public NamesWindowsEvent {
-    public:
-        explicit Event(cResult& r) : r_(r) {}
-        cResult& Results() override { return r_; }
-
-    private:
-        cResult& r_;
-    } event(*result);
-    ScriptedPrompter prompter;
     ScriptedDialogRunner dialogs;
     NoMembershipWindows checks;
-    ProgramNamesWindows windows(event, members, checks, prompter, dialogs, nullptr);
+    ProgramNamesWindows windows(*this, members, checks, prompter, dialogs, nullptr);
     ASSERT_TRUE(windows.Landed(NamesWindow::kCompetitionName));
     competition->SetName(QStringLiteral("Monday Pairs"));
     for (bool ok : {true, false}) {

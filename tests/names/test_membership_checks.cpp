@@ -4,9 +4,7 @@
 #include "program/competition/MembershipWindows.h"
 #include "program/names/windows/MembershipNumberMismatchWindow.h"
 #include "program/names/windows/ProgramMembershipWindows.h"
-#include "program/names/windows/ProgramNamesWindows.h"
-#include "tests/competition/test_result_fixture.h"
-#include "tests/support/Scripted.h"
+#include "tests/names/NamesFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,30 +33,23 @@ public:
     void UpdateBridgematePlayerNos() override {}
 };
 
-class MembershipChecksTest : public ResultTest {
+class MembershipChecksTest : public NamesTest {
 protected:
     void SetUp() override
     {
-        ResultTest::SetUp();
+        NamesTest::SetUp();
         members.database = true;
         for (qint32 id : {12, 40, 41, 42})
             members.Add(id, QStringLiteral("Member %1").arg(id), QString::number(9000 + id));
         ForcedMitchell();
     }
-    void TearDown() override { prompter.verifyDone(); }
 
     CompetitorPtr Named(int number, bool ew, qint32 id1, qint32 id2)
     {
-        CompetitorPtr c = Pair(number, ew);
-        c->Player1Name = QStringLiteral("P%1a").arg(number);
-        c->SetPlayer1ID(id1);
-        c->Player2Name = QStringLiteral("P%1b").arg(number);
-        c->SetPlayer2ID(id2);
-        c->SetDefaultNames();
-        return c;
+        return NamesTest::Named(number, ew, QStringLiteral("P%1a").arg(number), id1, QStringLiteral("P%1b").arg(number),
+                                id2);
     }
 
-    ScriptedPrompter prompter;
     RecordingMembershipWindows windows;
 };
 
@@ -161,16 +152,8 @@ TEST_F(MembershipChecksTest, IdsCheckedWithTheStoreAndTheInformationAboutLeftAnd
 
 TEST_F(MembershipChecksTest, AfterNoWithTheRepeatBoxTickedLaterMismatchesBecomeGuestsUnasked)
 {
-    class Event : public NamesWindowsEvent {
-    public:
-        explicit Event(cResult& r) : r_(r) {}
-        cResult& Results() override { return r_; }
-
-    private:
-        cResult& r_;
-    } event(*result);
     ScriptedDialogRunner dialogs;
-    ProgramMembershipWindows program(event, members, prompter, dialogs, nullptr);
+    ProgramMembershipWindows program(*this, members, prompter, dialogs, nullptr);
     dialogs.on<frmMembershipNumberMismatch>(QStringLiteral("frmMembershipNumberMismatch"),
                                             [](frmMembershipNumberMismatch& d) {
                                                 EXPECT_EQ(d.windowTitle(), "Membership Number Mismatch");

@@ -4,8 +4,7 @@
 #include "components/namepicker/NamePicker.h"
 #include "program/names/windows/ChooseMemberWindow.h"
 #include "program/names/windows/DbNamesUpdateWindow.h"
-#include "tests/competition/test_result_fixture.h"
-#include "tests/support/Scripted.h"
+#include "tests/names/NamesFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,29 +17,18 @@
 namespace qm {
 namespace {
 
-class ReviewTest : public ResultTest {
+class ReviewTest : public NamesTest {
 protected:
     void SetUp() override
     {
-        ResultTest::SetUp();
+        NamesTest::SetUp();
         members.database = true;
         members.Add(12, QStringLiteral("Ann Lee"));
         members.Add(13, QStringLiteral("Ann Leigh"));
         members.Add(40, QStringLiteral("Bob Ray"));
         members.nearMatches[QStringLiteral("Ann Le")] = {12, 13};
     }
-    void TearDown() override { prompter.verifyDone(); }
 
-    CompetitorPtr Named(int number, const QString& one, qint32 id1, const QString& two, qint32 id2)
-    {
-        CompetitorPtr c = Pair(number);
-        c->Player1Name = one;
-        c->SetPlayer1ID(id1);
-        c->Player2Name = two;
-        c->SetPlayer2ID(id2);
-        c->SetDefaultNames();
-        return c;
-    }
     frmDbNamesUpdate& Open()
     {
         window = std::make_unique<frmDbNamesUpdate>(*result, members, prompter, dialogs);
@@ -50,7 +38,6 @@ protected:
     }
     QTableWidgetItem* Cell(int row, int column) const { return window->NonMemberGrid->item(row, column); }
 
-    ScriptedPrompter prompter;
     ScriptedDialogRunner dialogs;
     std::unique_ptr<frmDbNamesUpdate> window;
 };
@@ -58,10 +45,10 @@ protected:
 TEST_F(ReviewTest, ProposesTheFirstNearMatchInBoldAndShowsGuestsAndMembers)
 {
     // A pair is listed once one of its players is a member.
-    Named(1, QStringLiteral("Ann Le"), -1, QStringLiteral("Bob Ray"), 40);
-    Named(2, QStringLiteral("Zed Zee"), -1, QStringLiteral("Ann Leigh"), 13);
-    Named(3, QStringLiteral("Cy Dee"), 41, QString(), -1);
-    Named(4, QStringLiteral("Di Eve"), -1, QStringLiteral("Ed Fay"), -1);
+    Named(1, false, QStringLiteral("Ann Le"), -1, QStringLiteral("Bob Ray"), 40);
+    Named(2, false, QStringLiteral("Zed Zee"), -1, QStringLiteral("Ann Leigh"), 13);
+    Named(3, false, QStringLiteral("Cy Dee"), 41, QString(), -1);
+    Named(4, false, QStringLiteral("Di Eve"), -1, QStringLiteral("Ed Fay"), -1);
     frmDbNamesUpdate& w = Open();
     QStringList headings;
     for (int c = 0; c < w.NonMemberGrid->columnCount(); ++c)
@@ -91,8 +78,8 @@ TEST_F(ReviewTest, ProposesTheFirstNearMatchInBoldAndShowsGuestsAndMembers)
 
 TEST_F(ReviewTest, OneMemberInTwoRowsIsHighlightedAndHoldsOKUntilChanged)
 {
-    Named(1, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
-    Named(2, QStringLiteral("Ann Le"), -1, QStringLiteral("Ann Leigh"), 13);
+    Named(1, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    Named(2, false, QStringLiteral("Ann Le"), -1, QStringLiteral("Ann Leigh"), 13);
     frmDbNamesUpdate& w = Open();
     const QColor yellow(0xFF, 0xFF, 0xC0);
     EXPECT_EQ(Cell(0, 3)->background().color(), yellow);
@@ -112,8 +99,8 @@ TEST_F(ReviewTest, OneMemberInTwoRowsIsHighlightedAndHoldsOKUntilChanged)
 
 TEST_F(ReviewTest, NewMembersAreConfirmedRowByRowAndANoTurnsThemAllIntoGuests)
 {
-    CompetitorPtr a = Named(1, QStringLiteral("Cy Dee"), -1, QStringLiteral("Bob Ray"), 40);
-    CompetitorPtr b = Named(2, QStringLiteral("Ed Fay"), -1, QStringLiteral("Ann Lee"), 12);
+    CompetitorPtr a = Named(1, false, QStringLiteral("Cy Dee"), -1, QStringLiteral("Bob Ray"), 40);
+    CompetitorPtr b = Named(2, false, QStringLiteral("Ed Fay"), -1, QStringLiteral("Ann Lee"), 12);
     frmDbNamesUpdate& w = Open();
     w.MenuFor(0, 0);
     w.mnuAllNew->trigger();
@@ -145,7 +132,7 @@ TEST_F(ReviewTest, NewMembersAreConfirmedRowByRowAndANoTurnsThemAllIntoGuests)
 
 TEST_F(ReviewTest, AMemberChosenFromTheMatchesAndARegularPairMarked)
 {
-    CompetitorPtr a = Named(1, QStringLiteral("Ann Le"), -1, QStringLiteral("Bob Ray"), 40);
+    CompetitorPtr a = Named(1, false, QStringLiteral("Ann Le"), -1, QStringLiteral("Bob Ray"), 40);
     frmDbNamesUpdate& w = Open();
     EXPECT_EQ(Cell(0, 1)->text(), "");
     dialogs.on<frmChooseMember>(QStringLiteral("frmChooseMember"), [](frmChooseMember& d) {

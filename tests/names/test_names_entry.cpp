@@ -3,8 +3,7 @@
 // the picker's pairs, and text mode's new members and regular pairs.
 #include "components/namepicker/NamePicker.h"
 #include "program/names/windows/GetNamesWindow.h"
-#include "tests/competition/test_result_fixture.h"
-#include "tests/support/Scripted.h"
+#include "tests/names/NamesFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,11 +17,11 @@
 namespace qm {
 namespace {
 
-class NamesWindowTest : public ResultTest {
+class NamesWindowTest : public NamesTest {
 protected:
     void SetUp() override
     {
-        ResultTest::SetUp();
+        NamesTest::SetUp();
         members.database = true;
         members.databaseFile = QStringLiteral("ClubMembers.db");
         members.Add(12, QStringLiteral("Ann Lee"), QString(), 48.0);
@@ -31,7 +30,6 @@ protected:
         ForcedMitchell();
         Seat(1, 1, 1, 4);
     }
-    void TearDown() override { prompter.verifyDone(); }
 
     GetNames& Open()
     {
@@ -87,24 +85,13 @@ protected:
         Mouse(QEvent::MouseButtonDblClick, at);
         Mouse(QEvent::MouseButtonRelease, at);
     }
-    void NamePair(int number, const QString& one, qint32 id1, const QString& two, qint32 id2)
-    {
-        CompetitorPtr c = Pair(number);
-        c->Player1Name = one;
-        c->SetPlayer1ID(id1);
-        c->Player2Name = two;
-        c->SetPlayer2ID(id2);
-        c->SetDefaultNames();
-    }
-
-    ScriptedPrompter prompter;
     NoPlayerNamePushes pushes;
     std::unique_ptr<GetNames> window;
 };
 
 TEST_F(NamesWindowTest, OpensOnNorthSouthAndListsPickedMembersWithTheirIds)
 {
-    NamePair(3, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    Named(3, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
     GetNames& w = Open();
     EXPECT_EQ(w.windowTitle(), "Player Names (from ClubMembers.db)");
     EXPECT_EQ(w.PoleReminder->text(), "NS");
@@ -118,7 +105,7 @@ TEST_F(NamesWindowTest, OpensOnNorthSouthAndListsPickedMembersWithTheirIds)
 
 TEST_F(NamesWindowTest, KeysPickAPairAndCancelAtTheVisitorQuestionKeepsTheStoredNames)
 {
-    NamePair(2, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    Named(2, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
     GetNames& w = Open();
     Type(QStringLiteral("Ann"));
     Key(Qt::Key_Down);
@@ -143,8 +130,8 @@ TEST_F(NamesWindowTest, KeysPickAPairAndCancelAtTheVisitorQuestionKeepsTheStored
 
 TEST_F(NamesWindowTest, DeleteAsksWithTheNamesPresentAndMoveDownOnTheLastLineChangesNothing)
 {
-    NamePair(3, QStringLiteral("Ann Lee"), 12, QString(), -1);
-    NamePair(4, QStringLiteral("Bob Ray"), 40, QString(), -1);
+    Named(3, false, QStringLiteral("Ann Lee"), 12, QString(), -1);
+    Named(4, false, QStringLiteral("Bob Ray"), 40, QString(), -1);
     GetNames& w = Open();
     QTest::mouseClick(w.Involved->viewport(), Qt::LeftButton, {},
                       w.Involved->visualItemRect(w.Involved->item(1)).center());

@@ -19,6 +19,11 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementNameWindow.h"
+#include "program/names/MembershipInterface.h"
+#include "program/names/windows/ChooseMemberWindow.h"
+#include "program/names/windows/DbNamesUpdateWindow.h"
+#include "program/names/windows/GetNamesWindow.h"
+#include "program/names/windows/MembershipNumberMismatchWindow.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
@@ -82,6 +87,32 @@ std::unique_ptr<QWidget> MakeRoverDetails(UiContext& ui, ProgramContext& program
     window->Initialise();
     QObject::connect(window.get(), &QObject::destroyed,
                      [kept = QPointer<QWidget>(wizardWindow.release())] { delete kept.data(); });
+    return window;
+}
+
+// The club's members as start-up makes them; text mode's lists when none are made yet.
+Membership& ProgramMembership(ProgramContext& program)
+{
+    if (!program.membership)
+        program.membership = std::make_unique<cMembershipInterface>(program.registry, program.trace,
+                                                                    ClubDataFolder(program.app.folders()), true);
+    return *program.membership;
+}
+
+std::unique_ptr<QWidget> MakeNamesWindow(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    static NoPlayerNamePushes pushes;
+    auto window =
+        std::make_unique<GetNames>(program.Event().result, ProgramMembership(program), ui.prompter(), pushes, owner);
+    window->Initialise();
+    return window;
+}
+
+std::unique_ptr<QWidget> MakeReviewWindow(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    auto window = std::make_unique<frmDbNamesUpdate>(program.Event().result, ProgramMembership(program), ui.prompter(),
+                                                     ui.dialogs, owner);
+    window->Initialise();
     return window;
 }
 
@@ -187,6 +218,20 @@ std::vector<ProgramWindow> ProgramWindows()
          [](UiContext&, ProgramContext&, QWidget* owner) {
              auto window = std::make_unique<frmMitchellRoverMovement>(owner);
              window->Initialise(7);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("GetNames"), Opens::OverOwner, MakeNamesWindow},
+        {QStringLiteral("frmDbNamesUpdate"), Opens::OverOwner, MakeReviewWindow},
+        {QStringLiteral("frmChooseMember"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmChooseMember>(ProgramMembership(program), owner);
+             window->Initialise(QStringLiteral("Ann Le"), {}, true);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmMembershipNumberMismatch"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmMembershipNumberMismatch>(owner);
+             window->Initialise(QStringLiteral("Ann Lee"), 1234, 12);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("About"), Opens::OverOwner,

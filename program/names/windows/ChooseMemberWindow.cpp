@@ -3,6 +3,7 @@
 #include "components/namepicker/NamePicker.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/names/Membership.h"
+#include "program/names/windows/LetteredPicker.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -19,14 +20,9 @@ frmChooseMember::frmChooseMember(Membership& membership, QWidget* parent) : QDia
     setObjectName(QStringLiteral("frmChooseMember"));
     setWindowTitle(QStringLiteral("Select existing club member"));
     Prompt = NamedLabel(this, QStringLiteral("Prompt"), QString(), true);
-    Letter = new QTabBar(this);
-    Letter->setObjectName(QStringLiteral("Letter"));
-    Letter->setExpanding(false);
-    for (char c = 'A'; c <= 'Z'; ++c)
-        Letter->addTab(QString(QChar::fromLatin1(c)));
-    Matches = new NamePicker(this);
-    Matches->setObjectName(QStringLiteral("Matches"));
-    Matches->setMinimumSize(360, 200);
+    const LetteredPicker picker = MakeLetteredPicker(this, QStringLiteral("Matches"), QSize(360, 200));
+    Letter = picker.letters;
+    Matches = picker.picker;
     SortByFirstname = new QCheckBox(QStringLiteral("Sort by first name"), this);
     SortByFirstname->setObjectName(QStringLiteral("SortByFirstname"));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
@@ -46,12 +42,7 @@ frmChooseMember::frmChooseMember(Membership& membership, QWidget* parent) : QDia
     const auto follow = [this] { OK->setEnabled(Matches->SelectedItem() >= 0); };
     connect(Matches, &NamePicker::PlayerClicked, this, follow);
     connect(Matches, &NamePicker::PlayerChosen, this, [this](const QString&, int id, double) { Choose(id); });
-    connect(Matches, &NamePicker::ScrollbarChange, this, [this](short visible) { Letter->setVisible(visible != 0); });
-    connect(Letter, &QTabBar::tabBarClicked, this, [this, follow](int index) {
-        if (index >= 0)
-            Matches->SelectFirstStarting(Letter->tabText(index));
-        follow();
-    });
+    connect(Letter, &QTabBar::tabBarClicked, this, follow);
     Matches->installEventFilter(this);
     connect(SortByFirstname, &QCheckBox::clicked, this, [this] { FillList(); });
     connect(OK, &QPushButton::clicked, this, [this] {

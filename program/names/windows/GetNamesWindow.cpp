@@ -4,6 +4,7 @@
 #include "platform/Guard.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
+#include "program/names/windows/LetteredPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,14 +111,9 @@ void GetNames::Build()
     middle->addStretch(1);
 
     KnownPrompt = NamedLabel(this, QStringLiteral("KnownPrompt"), QString());
-    Letter = new QTabBar(this);
-    Letter->setObjectName(QStringLiteral("Letter"));
-    Letter->setExpanding(false);
-    for (char c = 'A'; c <= 'Z'; ++c)
-        Letter->addTab(QString(QChar::fromLatin1(c)));
-    KnownList = new NamePicker(this);
-    KnownList->setObjectName(QStringLiteral("KnownList"));
-    KnownList->setMinimumSize(360, 240);
+    const LetteredPicker picker = MakeLetteredPicker(this, QStringLiteral("KnownList"), QSize(240, 240));
+    Letter = picker.letters;
+    KnownList = picker.picker;
     cbDuplicates = new QCheckBox(QStringLiteral("Include duplicates"), this);
     cbDuplicates->setObjectName(QStringLiteral("cbDuplicates"));
     auto* rightPanel = new QWidget(this);
@@ -160,11 +156,6 @@ void GetNames::Connect()
             [this](const QString&, int id1, const QString& name1, int id2, const QString& name2, double) {
                 Command(kTitle, [&] { state_.PairChosen(id1, name1, id2, name2); });
             });
-    connect(KnownList, &NamePicker::ScrollbarChange, this, [this](short visible) { Letter->setVisible(visible != 0); });
-    connect(Letter, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0)
-            KnownList->SelectFirstStarting(Letter->tabText(index));
-    });
     connect(Add, &QPushButton::clicked, this, [this] { Command(kTitle, [&] { state_.Add(); }); });
     connect(Delete, &QPushButton::clicked, this, [this] { Command(kTitle, [&] { state_.Delete(); }); });
     connect(MoveUp, &QPushButton::clicked, this, [this] { Command(kTitle, [&] { state_.MoveUp(); }); });
