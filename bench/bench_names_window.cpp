@@ -3,6 +3,8 @@
 // filled, the entries loaded, the first competitor taken up) and the first paint.
 #include "BenchCompetition.h"
 
+#include "components/namepicker/NamePicker.h"
+#include "platform/Interaction.h"
 #include "program/names/windows/GetNamesWindow.h"
 #include "tests/support/FakeMembership.h"
 

@@ -19,6 +19,10 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace qm {
 
 namespace {
@@ -254,16 +258,44 @@ void GetNames::SetBoxText(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
+namespace {
+
+// The picker's own order: letters without regard to case, then the characters'
+// codes. Filled in that order, each entry goes in at the end of the picker's list.
+QString PickerSortKey(const QString& text)
+{
+    QString key = text;
+    for (QChar& c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+}  // namespace
+
 void GetNames::FillKnownList()
 {
     pickerGeneration_ = state_.PickerGeneration();
     const PickerContents contents = state_.KnownList();
+    // Players (index from 0) and pairs (index from the players' count) in the picker's order.
+    std::vector<std::pair<QString, size_t>> order;
+    order.reserve(contents.players.size() + contents.pairs.size());
+    for (size_t i = 0; i < contents.players.size(); ++i)
+        order.emplace_back(PickerSortKey(contents.players[i].name), i);
+    for (size_t i = 0; i < contents.pairs.size(); ++i)
+        order.emplace_back(PickerSortKey(contents.pairs[i].pairName), contents.players.size() + i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     KnownList->setUpdatesEnabled(false);
     KnownList->Clear();
-    for (const PickerPlayer& p : contents.players)
-        KnownList->AddPlayer(p.name, p.id, p.parScore);
-    for (const PickerPair& p : contents.pairs)
-        KnownList->AddPair(p.pairName, p.id1, p.name1, p.id2, p.name2, p.parScore);
+    for (const auto& [key, index] : order) {
+        if (index < contents.players.size()) {
+            const PickerPlayer& p = contents.players[index];
+            KnownList->AddPlayer(p.name, p.id, p.parScore);
+        } else {
+            const PickerPair& p = contents.pairs[index - contents.players.size()];
+            KnownList->AddPair(p.pairName, p.id1, p.name1, p.id2, p.name2, p.parScore);
+        }
+    }
     KnownList->setUpdatesEnabled(true);
 }
 
