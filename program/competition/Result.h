@@ -27,6 +27,7 @@ class BinaryWriter;
 class Anomalies;
 class Clock;
 class Prompter;
+class MembershipWindows;
 class Registry;
 class Trace;
 class cCompetition;
@@ -131,6 +132,21 @@ public:
     // Some board of the current session (in the section filter) was played more than
     // once, and at least two such boards exist.
     bool Scorable() const;
+
+    // ---- The players' membership ----
+    // Every player becomes a guest.
+    void EveryoneIsAGuest();
+    // Text mode only: every player becomes the member of that name, made when missing.
+    void OverrideAllMemberNumbers();
+    // Database mode only: every player's id is checked with the store; mismatches
+    // are asked through the windows, and left or added players reported.
+    void CheckPlayerNumbersInDatabase(MembershipWindows& windows, Prompter& prompter);
+    // Database mode only: the players are reviewed when explicitCheck, when a member
+    // appears twice, or (ask) when the director agrees; members still twice after
+    // the review become guests at the director's word.
+    void CheckPlayerMembership(MembershipWindows& windows, Prompter& prompter, bool ask, bool explicitCheck);
+    // A member chosen for two players; fix makes every occurrence a guest.
+    bool FindRepeatedMembers(bool fix);
 
     // ---- The club database ----
     // Posts the last scorable session to the membership store in one update, telling

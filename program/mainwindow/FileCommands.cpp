@@ -62,6 +62,24 @@ BoardConflictAnswer MainReaderHost::AskBoardConflict(const QString& caption)
     return {BoardConflictAnswer::Merge, false};
 }
 
+void MainReaderHost::SettleMembership(EventModel& event, int clubMode, bool oldFile)
+{
+    MembershipWindows& windows = *state_.program.membershipWindows;
+    Prompter& prompter = state_.program.app.prompter();
+    switch (clubMode) {
+    case 0:
+        event.result.EveryoneIsAGuest();
+        break;
+    case 1:
+        event.result.OverrideAllMemberNumbers();
+        break;
+    default:
+        event.result.CheckPlayerNumbersInDatabase(windows, prompter);
+        break;
+    }
+    event.result.CheckPlayerMembership(windows, prompter, oldFile, false);
+}
+
 void MainReaderHost::CompetitionFormatChange()
 {
     state_.CompetitionFormatChange();

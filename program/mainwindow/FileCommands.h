@@ -41,7 +41,10 @@ public:
     void ReplaceEvent(std::unique_ptr<EventModel> event) override;
     void SetResultsFile(const QString& fileName, int version) override;
     Membership& Members() override;
-    void SettleMembership(EventModel&, int, bool) override {}
+    // The players' ids by the file's club: 0 all guests, 1 matched by name in text
+    // mode, 2 checked with the store; then the check for members twice (and, for a
+    // file without numbers, the offer of a review).
+    void SettleMembership(EventModel& event, int clubMode, bool oldFile) override;
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
     void CompetitionFormatChange() override;
     void SetMovementDependentMenus() override;

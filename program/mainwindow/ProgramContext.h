@@ -15,6 +15,7 @@
 #include "program/competition/MasterPoints.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MainNeighbours.h"
+#include "program/competition/MembershipWindows.h"
 #include "program/names/Membership.h"
 
 #include <memory>
@@ -46,6 +47,9 @@ public:
 
     // The club membership gateway: start-up makes the program's when none is set.
     std::unique_ptr<Membership> membership;
+    // The windows the players' membership checks open; the main window puts the
+    // program's here.
+    std::unique_ptr<MembershipWindows> membershipWindows = std::make_unique<NoMembershipWindows>();
     // Program-wide neighbours; stand-ins until their subsystems land.
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();

@@ -46,6 +46,11 @@ public:
     int handicapLookups = 0;
     mutable std::vector<Lookup> lookups;
 
+    // Near matches by entered name (else the exact name's member); the store's
+    // answer to CheckMembershipID by the file's id: its own id and the left flag.
+    std::map<QString, std::vector<qint32>> nearMatches;
+    std::map<qint32, std::pair<qint32, bool>> storeIds;
+
     // The club name, the names it had before (WasClubEverCalled), and each name stored.
     QString clubName;
     QStringList pastClubNames;
@@ -93,6 +98,8 @@ public:
     qint32 FindMemberByNumber(qint32) override { return -1; }
     std::vector<qint32> FindNearestMatches(const QString& name) override
     {
+        if (auto it = nearMatches.find(name); it != nearMatches.end())
+            return it->second;
         const qint32 id = FindMember(name, false);
         return id < 0 ? std::vector<qint32>{} : std::vector<qint32>{id};
     }
@@ -202,7 +209,23 @@ public:
             out.push_back({id, GetMemberName(id, format, QString()), m.handicap});
         return out;
     }
-    std::vector<PartnershipListing> AllPartnerships(qint32) override { return {}; }
+    // Each regular pair, lower id first, named "<name 1> & <name 2>" both ways round.
+    std::vector<PartnershipListing> AllPartnerships(qint32 format) override
+    {
+        std::vector<PartnershipListing> out;
+        for (const auto& [ids, handicap] : regularPairs) {
+            PartnershipListing p;
+            p.id1 = ids.first;
+            p.name1 = GetMemberName(ids.first, format, QString());
+            p.id2 = ids.second;
+            p.name2 = GetMemberName(ids.second, format, QString());
+            p.pairName = p.name1 + QStringLiteral(" & ") + p.name2;
+            p.pairNameReversed = p.name2 + QStringLiteral(" & ") + p.name1;
+            p.parScore = handicap;
+            out.push_back(p);
+        }
+        return out;
+    }
     std::vector<NationalRecord> NationalList(qint32) override { return {}; }
 
     qint32 SetCompetition(const CompetitionPosting& competition) override
@@ -235,12 +258,32 @@ public:
     }
     void RecalculateAllHandicaps() override {}
 
-    qint32 CheckMembershipID(qint32, const QString&, double, bool&) override { return -1; }
+    // The store's id for a file's player (-1: unknown, added) and whether they left.
+    qint32 CheckMembershipID(qint32 id, const QString&, double, bool& leftClub) override
+    {
+        auto it = storeIds.find(id);
+        if (it == storeIds.end())
+            return -1;
+        leftClub = it->second.second;
+        return it->second.first;
+    }
     bool IsValidMembershipID(qint32 id) override { return members.count(id) > 0; }
     void Save() override {}
     QString GetEmailAddress(qint32) override { return QString(); }
     QStringList GetAllEmailAddresses() override { return {}; }
-    std::vector<NationalRecord> SearchEBUList(const QString&, const QString&) override { return {}; }
+    // The national list searched by surname and the start of the given name; each
+    // search is recorded (given name, surname).
+    std::vector<NationalRecord> SearchEBUList(const QString& given, const QString& surname) override
+    {
+        ebuSearches.emplace_back(given, surname);
+        std::vector<NationalRecord> out;
+        for (const NationalRecord& r : nationalList)
+            if (r.surname.compare(surname, Qt::CaseInsensitive) == 0 && r.first.startsWith(given, Qt::CaseInsensitive))
+                out.push_back(r);
+        return out;
+    }
+    std::vector<NationalRecord> nationalList;
+    std::vector<std::pair<QString, QString>> ebuSearches;
 };
 
 }  // namespace qm

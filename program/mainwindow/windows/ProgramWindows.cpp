@@ -29,7 +29,12 @@
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
+#include "program/names/MembershipInterface.h"
 #include "program/names/NamesWindows.h"
+#include "program/names/windows/ChooseMemberWindow.h"
+#include "program/names/windows/DbNamesUpdateWindow.h"
+#include "program/names/windows/GetNamesWindow.h"
+#include "program/names/windows/MembershipNumberMismatchWindow.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
@@ -152,6 +157,32 @@ std::shared_ptr<cMovement> SampleMovement(ProgramContext& program)
     movement->InitialiseFromWizard(1, settings);
     movement->SetTotalBoards(21);
     return movement;
+}
+
+// The club's members as start-up makes them; text mode's lists when none are made yet.
+Membership& ProgramMembership(ProgramContext& program)
+{
+    if (!program.membership)
+        program.membership = std::make_unique<cMembershipInterface>(program.registry, program.trace,
+                                                                    ClubDataFolder(program.app.folders()), true);
+    return *program.membership;
+}
+
+std::unique_ptr<QWidget> MakeNamesWindow(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    static NoPlayerNamePushes pushes;
+    auto window =
+        std::make_unique<GetNames>(program.Event().result, ProgramMembership(program), ui.prompter(), pushes, owner);
+    window->Initialise();
+    return window;
+}
+
+std::unique_ptr<QWidget> MakeReviewWindow(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    auto window = std::make_unique<frmDbNamesUpdate>(program.Event().result, ProgramMembership(program), ui.prompter(),
+                                                     ui.dialogs, owner);
+    window->Initialise();
+    return window;
 }
 
 }  // namespace
@@ -312,6 +343,20 @@ std::vector<ProgramWindow> ProgramWindows()
          [](UiContext&, ProgramContext&, QWidget* owner) {
              auto window = std::make_unique<frmMitchellRoverMovement>(owner);
              window->Initialise(7);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("GetNames"), Opens::OverOwner, MakeNamesWindow},
+        {QStringLiteral("frmDbNamesUpdate"), Opens::OverOwner, MakeReviewWindow},
+        {QStringLiteral("frmChooseMember"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmChooseMember>(ProgramMembership(program), owner);
+             window->Initialise(QStringLiteral("Ann Le"), {}, true);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmMembershipNumberMismatch"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmMembershipNumberMismatch>(owner);
+             window->Initialise(QStringLiteral("Ann Lee"), 1234, 12);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("About"), Opens::OverOwner,

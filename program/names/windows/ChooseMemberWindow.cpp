@@ -1,0 +1,97 @@
+#include "program/names/windows/ChooseMemberWindow.h"
+
+#include "components/namepicker/NamePicker.h"
+#include "program/foundation/windows/DialogParts.h"
+#include "program/names/Membership.h"
+#include "program/names/windows/LetteredPicker.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace qm {
+
+frmChooseMember::frmChooseMember(Membership& membership, QWidget* parent) : QDialog(parent), membership_(membership)
+{
+    setObjectName(QStringLiteral("frmChooseMember"));
+    setWindowTitle(QStringLiteral("Select existing club member"));
+    Prompt = NamedLabel(this, QStringLiteral("Prompt"), QString(), true);
+    const LetteredPicker picker = MakeLetteredPicker(this, QStringLiteral("Matches"), QSize(360, 200));
+    Letter = picker.letters;
+    Matches = picker.picker;
+    SortByFirstname = new QCheckBox(QStringLiteral("Sort by first name"), this);
+    SortByFirstname->setObjectName(QStringLiteral("SortByFirstname"));
+    OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SortByFirstname);
+    buttons->addStretch(1);
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Prompt);
+    layout->addWidget(Letter);
+    layout->addWidget(Matches, 1);
+    layout->addLayout(buttons);
+
+    // OK follows the picker's selection: a clicked member can be confirmed.
+    const auto follow = [this] { OK->setEnabled(Matches->SelectedItem() >= 0); };
+    connect(Matches, &NamePicker::PlayerClicked, this, follow);
+    connect(Matches, &NamePicker::PlayerChosen, this, [this](const QString&, int id, double) { Choose(id); });
+    connect(Letter, &QTabBar::tabBarClicked, this, follow);
+    Matches->installEventFilter(this);
+    connect(SortByFirstname, &QCheckBox::clicked, this, [this] { FillList(); });
+    connect(OK, &QPushButton::clicked, this, [this] {
+        const int index = Matches->SelectedItem();
+        if (index >= 0)
+            Choose(Matches->MemberID(index));
+    });
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmChooseMember::eventFilter(QObject* watched, QEvent* event)
+{
+    // The arrow keys move the picker's selection without a signal: OK follows after.
+    if (watched == Matches && event->type() == QEvent::KeyPress)
+        QMetaObject::invokeMethod(
+            this, [this] { OK->setEnabled(Matches->SelectedItem() >= 0); }, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmChooseMember::Initialise(const QString& enteredName, const std::vector<qint32>& candidates, bool allMembers)
+{
+    Cancelled = true;
+    candidates_ = candidates;
+    allMembers_ = allMembers;
+    Prompt->setText(QStringLiteral("Please select correct match for \"") + enteredName
+                    + QStringLiteral("\" from this list:"));
+    SortByFirstname->setChecked(true);
+    FillList();
+}
+
+void frmChooseMember::FillList()
+{
+    Matches->Clear();
+    const qint32 format = SortByFirstname->isChecked() ? 7 : 10;
+    if (allMembers_) {
+        for (const MemberListing& m : membership_.AllMembers(format))
+            Matches->AddPlayer(m.name, m.id, m.parScore);
+    } else {
+        for (qint32 id : candidates_)
+            Matches->AddPlayer(membership_.GetMemberName(id, format, QString()), id, 50.0);
+    }
+    OK->setEnabled(Matches->SelectedItem() >= 0);
+}
+
+void frmChooseMember::Choose(qint32 id)
+{
+    ChosenMember = id;
+    Cancelled = false;
+    accept();
+}
+
+}  // namespace qm

@@ -1,0 +1,56 @@
+#include "program/names/windows/ProgramNamesWindows.h"
+
+#include "platform/ui/DialogRunner.h"
+#include "program/competition/Result.h"
+#include "program/names/windows/CompNameWindow.h"
+#include "program/names/windows/EditTeamWindow.h"
+#include "program/names/windows/GetNamesWindow.h"
+
+namespace qm {
+
+ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, Membership& membership, MembershipWindows& checks,
+                                         Prompter& prompter, DialogRunner& dialogs, QWidget* owner)
+    : event_(event), membership_(membership), checks_(checks), prompter_(prompter), dialogs_(dialogs), owner_(owner)
+{}
+
+bool ProgramNamesWindows::Landed(NamesWindow window) const
+{
+    switch (window) {
+    case NamesWindow::kNames:
+    case NamesWindow::kMembershipReview:
+    case NamesWindow::kCompetitionName:
+    case NamesWindow::kTeamEditor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProgramNamesWindows::EditNames()
+{
+    GetNames window(event_.Results(), membership_, prompter_, pushes_, owner_);
+    window.Initialise();
+    dialogs_.run(window);
+    return window.SomeChanges();
+}
+
+void ProgramNamesWindows::EditCompetitionName()
+{
+    frmCompName window(event_.Results().competition(), owner_);
+    window.Initialise();
+    dialogs_.run(window);
+}
+
+void ProgramNamesWindows::EditTeam(int team, int section, int session, bool bench)
+{
+    frmEditTeam window(event_.Results(), membership_, checks_, prompter_, dialogs_, owner_);
+    window.Initialise(team, session, section, bench);
+    dialogs_.run(window);
+}
+
+void ProgramNamesWindows::CheckPlayerMembership(bool askFirst, bool reviewNow)
+{
+    event_.Results().CheckPlayerMembership(checks_, prompter_, askFirst, reviewNow);
+}
+
+}  // namespace qm

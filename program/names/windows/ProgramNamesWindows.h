@@ -1,0 +1,51 @@
+#pragma once
+// The program's names windows as the main window's commands open them: each built
+// over the current event, run modally through the dialog runner and read back.
+
+#include "program/competition/NamesEntry.h"
+#include "program/names/NamesWindows.h"
+
+class QWidget;
+
+namespace qm {
+
+class DialogRunner;
+class Membership;
+class MembershipWindows;
+class Prompter;
+class cResult;
+
+// The results of the event the windows open over, asked afresh each time one opens
+// (reading a results file replaces the event).
+class NamesWindowsEvent {
+public:
+    virtual ~NamesWindowsEvent() = default;
+    virtual cResult& Results() = 0;
+};
+
+class ProgramNamesWindows : public NamesWindows {
+public:
+    // checks: the windows the membership checks open (ProgramMembershipWindows).
+    ProgramNamesWindows(NamesWindowsEvent& event, Membership& membership, MembershipWindows& checks, Prompter& prompter,
+                        DialogRunner& dialogs, QWidget* owner);
+
+    bool Landed(NamesWindow window) const override;
+    bool EditNames() override;
+    void EditCompetitionName() override;
+    void EditTeam(int team, int section, int session, bool bench) override;
+    void CheckPlayerMembership(bool askFirst, bool reviewNow) override;
+    bool EditHandicaps() override { return false; }
+    void EvenwrightSettings() override {}
+    bool EditStrata() override { return false; }
+
+private:
+    NamesWindowsEvent& event_;
+    Membership& membership_;
+    MembershipWindows& checks_;
+    Prompter& prompter_;
+    DialogRunner& dialogs_;
+    QWidget* owner_;
+    NoPlayerNamePushes pushes_;
+};
+
+}  // namespace qm

@@ -1,0 +1,88 @@
+// The national-number lookup and the competition name window, offscreen.
+#include "program/competition/Competition.h"
+#include "program/competition/MembershipWindows.h"
+#include "program/names/windows/CompNameWindow.h"
+#include "program/names/windows/GetEBUNoWindow.h"
+#include "tests/names/NamesFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+using Search = std::pair<QString, QString>;
+
+TEST(NationalNumberLookup, ThreeWordsSearchAsGivenNameThenInitialThenSurnameAlone)
+{
+    FakeMembership members;
+    frmGetEBUNo w(members, false);
+    w.InitialiseByFullName(QStringLiteral("  Ann   Mary Lee "), QStringLiteral("3NS"));
+    EXPECT_EQ(members.ebuSearches, (std::vector<Search>{{"Ann", "Mary Lee"}, {"A", "Mary Lee"}, {"", "Mary Lee"}}));
+    EXPECT_EQ(w.Heading->text(), "Pair 3NS: Ann Mary Lee");
+    EXPECT_FALSE(w.lbNoMatches->isHidden());
+    EXPECT_EQ(w.lbNoMatches->text(), "No matches found in EBU list.");
+    EXPECT_FALSE(w.OK->isEnabled());
+    w.MarkAsNonMember->click();
+    EXPECT_EQ(w.EBUNumber, "");
+
+    // An empty surname: nothing to search again with.
+    w.tbSurname->clear();
+    EXPECT_FALSE(w.SearchAgain->isEnabled());
+    QTest::keyClicks(w.tbSurname, QStringLiteral("Lee"));
+    EXPECT_TRUE(w.SearchAgain->isEnabled());
+}
+
+TEST(NationalNumberLookup, OneMatchIsSelectedAndOKReturnsItsNumber)
+{
+    FakeMembership members;
+    members.nationalList = {
+        {QStringLiteral("123456"), QStringLiteral("Ann"), QStringLiteral("Lee"), 12, QStringLiteral("Abbey BC")},
+        {QStringLiteral("654321"), QStringLiteral("Bob"), QStringLiteral("Lee"), -1, QStringLiteral("Hill BC")}};
+    frmGetEBUNo w(members, true);
+    w.InitialiseByFullName(QStringLiteral("Ann Lee"), QStringLiteral("7"));
+    EXPECT_EQ(w.Heading->text(), "Player 7: Ann Lee");
+    ASSERT_EQ(w.lbMatches->count(), 1);
+    EXPECT_EQ(w.lbMatches->item(0)->text(), "Ann Lee Abbey BC 123456");
+    EXPECT_TRUE(w.lbMatches->item(0)->isSelected());
+    EXPECT_TRUE(w.lbNoMatches->isHidden());
+    w.OK->click();
+    EXPECT_EQ(w.EBUNumber, "123456");
+
+    // Two matches: OK waits for a choice.
+    w.Initialise(QString(), QStringLiteral("Lee"), QStringLiteral("7"));
+    EXPECT_EQ(w.lbMatches->count(), 2);
+    EXPECT_FALSE(w.OK->isEnabled());
+    w.lbMatches->item(1)->setSelected(true);
+    EXPECT_TRUE(w.OK->isEnabled());
+    w.OK->click();
+    EXPECT_EQ(w.EBUNumber, "654321");
+}
+
+class CompetitionNameTest : public NamesTest {};
+
+TEST_F(CompetitionNameTest, OKStoresTheNameTrimmedAndCancelKeepsIt)
+{
+    ScriptedDialogRunner dialogs;
+    NoMembershipWindows checks;
+    ProgramNamesWindows windows(*this, members, checks, prompter, dialogs, nullptr);
+    ASSERT_TRUE(windows.Landed(NamesWindow::kCompetitionName));
+    competition->SetName(QStringLiteral("Monday Pairs"));
+    for (bool ok : {true, false}) {
+        dialogs.on<frmCompName>(QStringLiteral("frmCompName"), [ok](frmCompName& d) {
+            EXPECT_EQ(d.windowTitle(), "Competition Name");
+            d.CompName->selectAll();
+            QTest::keyClicks(d.CompName, ok ? QStringLiteral("  Club Pairs ") : QStringLiteral("Other"));
+            (ok ? d.OK : d.Cancel)->click();
+            return d.result();
+        });
+        windows.EditCompetitionName();
+        EXPECT_EQ(competition->Name(), "Club Pairs");
+    }
+}
+
+}  // namespace
+}  // namespace qm

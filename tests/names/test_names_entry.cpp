@@ -1,0 +1,239 @@
+// The names window over a real competition and results container, offscreen: the
+// list and its lines, storing and the visitor question, removing and moving names,
+// the picker's pairs, and text mode's new members and regular pairs.
+#include "components/namepicker/NamePicker.h"
+#include "program/names/windows/GetNamesWindow.h"
+#include "tests/names/NamesFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+class NamesWindowTest : public NamesTest {
+protected:
+    void SetUp() override
+    {
+        NamesTest::SetUp();
+        members.database = true;
+        members.databaseFile = QStringLiteral("ClubMembers.db");
+        members.Add(12, QStringLiteral("Ann Lee"), QString(), 48.0);
+        members.Add(40, QStringLiteral("Bob Ray"), QString(), 53.0);
+        members.Add(41, QStringLiteral("Cy Dee"), QString(), 51.0);
+        ForcedMitchell();
+        Seat(1, 1, 1, 4);
+    }
+
+    GetNames& Open()
+    {
+        window = std::make_unique<GetNames>(*result, members, prompter, pushes);
+        window->Initialise();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+    // Keys to whatever has the focus, as the director types them.
+    static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    QStringList Lines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < window->Involved->count(); ++i)
+            lines << window->Involved->item(i)->text();
+        return lines;
+    }
+    // The picker's entries, as it lists them.
+    QStringList Picked() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->KnownList->Count(); ++i)
+            texts << window->KnownList->Text(i);
+        return texts;
+    }
+    void Mouse(QEvent::Type type, QPoint pos)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(pos), window->KnownList->mapToGlobal(QPointF(pos)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(window->KnownList, &event);
+    }
+    QPoint At(const QString& text) const
+    {
+        const int index = static_cast<int>(Picked().indexOf(text));
+        EXPECT_GE(index, 0) << text.toStdString();
+        window->KnownList->ensureLayout();
+        return window->KnownList->itemRect(index).center();
+    }
+    void Click(const QString& text)
+    {
+        const QPoint at = At(text);
+        Mouse(QEvent::MouseButtonPress, at);
+        Mouse(QEvent::MouseButtonRelease, at);
+    }
+    // As the window system sends it: a click, then the double click.
+    void DoubleClick(const QString& text)
+    {
+        Click(text);
+        const QPoint at = At(text);
+        Mouse(QEvent::MouseButtonDblClick, at);
+        Mouse(QEvent::MouseButtonRelease, at);
+    }
+    NoPlayerNamePushes pushes;
+    std::unique_ptr<GetNames> window;
+};
+
+TEST_F(NamesWindowTest, OpensOnNorthSouthAndListsPickedMembersWithTheirIds)
+{
+    Named(3, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    GetNames& w = Open();
+    EXPECT_EQ(w.windowTitle(), "Player Names (from ClubMembers.db)");
+    EXPECT_EQ(w.PoleReminder->text(), "NS");
+    EXPECT_EQ(w.InvolvedCaption->text(), "NS pairs' names");
+    EXPECT_EQ(w.Done->text(), "-> EW");
+    EXPECT_EQ(w.KnownPrompt->text(), "Members and Regular Pairs");
+    EXPECT_EQ(Lines(), QStringList{" 3NS Ann Lee (12) & Bob Ray (40)"});
+    EXPECT_EQ(w.PairNo->text(), "1");
+    EXPECT_EQ(QApplication::focusWidget(), w.Names);
+}
+
+TEST_F(NamesWindowTest, KeysPickAPairAndCancelAtTheVisitorQuestionKeepsTheStoredNames)
+{
+    Named(2, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    GetNames& w = Open();
+    Type(QStringLiteral("Ann"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(w.Names->text(), "Ann Lee");
+    EXPECT_EQ(QApplication::focusWidget(), w.Player2Name);
+    Type(QStringLiteral("Cy"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Lines().value(0), " 1NS Ann Lee (12) & Cy Dee (41)");
+    EXPECT_EQ(w.PairNo->text(), "2");
+
+    // Pair 2: a typed name, and Cancel at the question.
+    Type(QStringLiteral("Zed Zee"));
+    prompter.expect(QStringLiteral("Explicit name typed"), QStringLiteral("Is \"Zed Zee\" a visitor?"),
+                    MsgAnswer::Cancel);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Lines().value(1), " 2NS Ann Lee (12) & Bob Ray (40)");
+    EXPECT_EQ(w.State().Entries()[1].P1Changed, false);
+    EXPECT_EQ(w.PairNo->text(), "2");
+}
+
+TEST_F(NamesWindowTest, DeleteAsksWithTheNamesPresentAndMoveDownOnTheLastLineChangesNothing)
+{
+    Named(3, false, QStringLiteral("Ann Lee"), 12, QString(), -1);
+    Named(4, false, QStringLiteral("Bob Ray"), 40, QString(), -1);
+    GetNames& w = Open();
+    QTest::mouseClick(w.Involved->viewport(), Qt::LeftButton, {},
+                      w.Involved->visualItemRect(w.Involved->item(1)).center());
+    ASSERT_EQ(w.PairNo->text(), "4");
+    const QStringList before = Lines();
+    QTest::mouseClick(w.MoveDown, Qt::LeftButton);
+    EXPECT_EQ(Lines(), before);
+
+    QTest::mouseClick(w.Involved->viewport(), Qt::LeftButton, {},
+                      w.Involved->visualItemRect(w.Involved->item(0)).center());
+    prompter.expect(QStringLiteral("Remove Competitor"),
+                    QStringLiteral("Remove Pair 3 (Ann Lee & another) from the current competition?"), MsgAnswer::No);
+    QTest::mouseClick(w.Delete, Qt::LeftButton);
+    EXPECT_EQ(Lines(), before);
+
+    // Moving up exchanges the names and the selection follows them.
+    QTest::mouseClick(w.Involved->viewport(), Qt::LeftButton, {},
+                      w.Involved->visualItemRect(w.Involved->item(1)).center());
+    QTest::mouseClick(w.MoveUp, Qt::LeftButton);
+    EXPECT_EQ(Lines(), (QStringList{" 3NS Bob Ray (40)", " 4NS Ann Lee (12)"}));
+    EXPECT_EQ(w.Involved->currentRow(), 0);
+}
+
+TEST_F(NamesWindowTest, ARegularPairDoubleClickedIsStoredWithIdsAndHandicapsAndListedBothWaysWithDuplicates)
+{
+    members.AddRegularPair(12, 40);
+    GetNames& w = Open();
+    ASSERT_TRUE(w.cbDuplicates->isChecked());
+    EXPECT_EQ(Picked().filter(QStringLiteral("&")), (QStringList{"Ann Lee & Bob Ray", "Bob Ray & Ann Lee"}));
+
+    DoubleClick(QStringLiteral("Bob Ray & Ann Lee"));
+    const cGetNamesCompetitorInfo& entry = w.State().Entries().at(0);
+    EXPECT_EQ(entry.SectionAndNumber, 1);
+    EXPECT_EQ(entry.P1Name, "Bob Ray");
+    EXPECT_EQ(entry.P1MembershipNo, 40);
+    EXPECT_EQ(entry.p1Handicap, 53.0);
+    EXPECT_EQ(entry.P2MembershipNo, 12);
+    EXPECT_EQ(entry.p2Handicap, 48.0);
+    EXPECT_EQ(w.PairNo->text(), "2");
+
+    w.cbDuplicates->click();
+    EXPECT_EQ(Picked().filter(QStringLiteral("&")), QStringList{"Ann Lee & Bob Ray"});
+}
+
+TEST_F(NamesWindowTest, ChoosingTheFirstPlayersMemberForTheSecondDoesNothingButAClickFillsIt)
+{
+    GetNames& w = Open();
+    Click(QStringLiteral("Ann Lee"));
+    ASSERT_EQ(w.Names->text(), "Ann Lee");
+    ASSERT_EQ(w.State().ActiveBox, 2);
+    emit w.KnownList->PlayerChosen(QStringLiteral("Ann Lee"), 12, 48.0);
+    EXPECT_EQ(w.Player2Name->text(), "");
+    EXPECT_EQ(w.PairNo->text(), "1");
+    Click(QStringLiteral("Ann Lee"));
+    EXPECT_EQ(w.Player2Name->text(), "Ann Lee");
+    EXPECT_EQ(w.State().MemberId(2), 12);
+}
+
+TEST_F(NamesWindowTest, DoneAppliesNorthSouthThenMovesToEastWest)
+{
+    GetNames& w = Open();
+    DoubleClick(QStringLiteral("Ann Lee"));
+    DoubleClick(QStringLiteral("Bob Ray"));
+    QTest::mouseClick(w.Done, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.PoleReminder->text(), "EW");
+    EXPECT_EQ(w.InvolvedCaption->text(), "EW pairs' names");
+    EXPECT_EQ(w.Done->text(), "Done");
+    const CompetitorPtr ns = result->GetCompetitor(1, false);
+    ASSERT_TRUE(ns);
+    EXPECT_EQ(ns->Player1Name, "Ann Lee");
+    EXPECT_EQ(ns->Player2ID(), 40);
+    EXPECT_TRUE(w.SomeChanges());
+    QTest::mouseClick(w.Done, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// Text mode: typed names become members and their pair a regular one, once.
+TEST_F(NamesWindowTest, TextModeMakesTypedNamesMembersAndARegularPairOnlyOnce)
+{
+    members.database = false;
+    members.members.clear();
+    competition->SetFormat(false, false, 0, 0);
+    for (int evening = 0; evening < 2; ++evening) {
+        SCOPED_TRACE(evening);
+        result->Clear(true);
+        GetNames& w = Open();
+        Type(QStringLiteral("Ann Lee"));
+        Key(Qt::Key_Down);  // the picker, back with a click on the second box
+        w.Player2Name->setFocus();
+        Type(QStringLiteral("Bob Ray"));
+        prompter.expect(QStringLiteral("Explicit name typed"), MsgAnswer::OK)
+            .expect(QStringLiteral("Explicit name typed"), MsgAnswer::OK);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(Lines().value(0), "   1 Ann Lee & Bob Ray");
+        QTest::mouseClick(w.Done, Qt::LeftButton);
+        EXPECT_EQ(members.members.size(), 2u);
+        EXPECT_EQ(members.regularPairs.size(), 1u);
+        EXPECT_EQ(result->GetCompetitor(1, false)->Player2ID(), members.FindMember(QStringLiteral("Bob Ray"), true));
+    }
+}
+
+}  // namespace
+}  // namespace qm
