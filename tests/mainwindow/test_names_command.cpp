@@ -30,6 +30,7 @@ class CurrentEvent : public NamesWindowsEvent {
 public:
     explicit CurrentEvent(ProgramContext& program) : program_(program) {}
     cResult& Results() override { return program_.Event().result; }
+    Membership& Members() override { return *program_.membership; }
 
 private:
     ProgramContext& program_;
@@ -110,7 +111,7 @@ TEST_F(NamesCommandTest, KeysEnterBothDirectionsAndTheNamesSurviveSaveAndOpen)
         QTest::mouseClick(w.Done, Qt::LeftButton);
         return w.result();
     });
-    ProgramNamesWindows windows(current, *fakes.membership, checks, t.prompter, dialogs, nullptr);
+    ProgramNamesWindows windows(current, checks, t.prompter, dialogs, nullptr);
     ASSERT_TRUE(windows.Landed(NamesWindow::kNames));
     EXPECT_TRUE(windows.EditNames());
 

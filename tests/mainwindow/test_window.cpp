@@ -96,11 +96,11 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
          {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
           "mnuViewBySection", "mnuCompResultsBySection", "mnuBoardDelete", "mnuBoardSortByPair", "mnuToolsEvenwright",
           "mnuToolsAdjustments", "mnuScoringAdjustments", "mnuExportHTML", "mnuExportText", "mnuExportClipboard",
-          "mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions", "mnuPrint"})
+          "mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions", "mnuPrint", "mnuCheckMembers", "mnuCompName",
+          "mnuCompTeamNames"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
-                                "mnuCheckMembers",  // the names windows
-                                "mnuReviewHandicaps", "mnuCompName", "mnuCompTeamNames", "mnuCompStrata"})
+                                "mnuReviewHandicaps", "mnuCompStrata"})  // the handicap and strata windows
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

@@ -13,6 +13,7 @@ class NamesTest : public ResultTest, public NamesWindowsEvent {
 protected:
     void TearDown() override { prompter.verifyDone(); }
     cResult& Results() override { return *result; }
+    Membership& Members() override { return members; }
 
     // A pair with its players' names and ids, named as the names window leaves it.
     CompetitorPtr Named(int number, bool ew, const QString& one, qint32 id1, const QString& two, qint32 id2)

@@ -68,7 +68,7 @@ TEST_F(CompetitionNameTest, OKStoresTheNameTrimmedAndCancelKeepsIt)
 {
     ScriptedDialogRunner dialogs;
     NoMembershipWindows checks;
-    ProgramNamesWindows windows(*this, members, checks, prompter, dialogs, nullptr);
+    ProgramNamesWindows windows(*this, checks, prompter, dialogs, nullptr);
     ASSERT_TRUE(windows.Landed(NamesWindow::kCompetitionName));
     competition->SetName(QStringLiteral("Monday Pairs"));
     for (bool ok : {true, false}) {

@@ -153,7 +153,7 @@ TEST_F(MembershipChecksTest, IdsCheckedWithTheStoreAndTheInformationAboutLeftAnd
 TEST_F(MembershipChecksTest, AfterNoWithTheRepeatBoxTickedLaterMismatchesBecomeGuestsUnasked)
 {
     ScriptedDialogRunner dialogs;
-    ProgramMembershipWindows program(*this, members, prompter, dialogs, nullptr);
+    ProgramMembershipWindows program(*this, prompter, dialogs, nullptr);
     dialogs.on<frmMembershipNumberMismatch>(QStringLiteral("frmMembershipNumberMismatch"),
                                             [](frmMembershipNumberMismatch& d) {
                                                 EXPECT_EQ(d.windowTitle(), "Membership Number Mismatch");

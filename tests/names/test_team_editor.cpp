@@ -59,6 +59,7 @@ protected:
         return dynamic_cast<CompetitionTeam&>(*competition->TeamsInSection(1, 1).at(k - 1));
     }
     cResult& Results() override { return *result; }
+    Membership& Members() override { return club; }
 
     // Opens the editor on team 1 as the command does; run drives it.
     void Edit(const std::function<void(frmEditTeam&)>& run)
@@ -68,7 +69,7 @@ protected:
             run(w);
             return w.result();
         });
-        ProgramNamesWindows windows(*this, club, checks, prompter, dialogs, nullptr);
+        ProgramNamesWindows windows(*this, checks, prompter, dialogs, nullptr);
         ASSERT_TRUE(windows.Landed(NamesWindow::kTeamEditor));
         windows.EditTeam(1, 1, 1, true);
         prompter.verifyDone();

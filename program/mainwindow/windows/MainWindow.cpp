@@ -1,9 +1,11 @@
 #include "program/mainwindow/windows/MainWindow.h"
 
+#include "platform/Error.h"
 #include "platform/Guard.h"
 #include "platform/ui/WindowPlacement.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
+#include "program/files/EventModel.h"
 #include "program/foundation/windows/BoardAlreadyExistsWindow.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/mainwindow/FileCommands.h"
@@ -17,6 +19,8 @@
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
+#include "program/names/windows/ProgramMembershipWindows.h"
+#include "program/names/windows/ProgramNamesWindows.h"
 #include "program/scoring/windows/AdjustmentWindows.h"
 
 #include <QAction>
@@ -33,6 +37,26 @@
 #include <QTimer>
 
 namespace qm {
+
+namespace {
+
+// The program's current event and club members, as the names windows open over them.
+class ProgramNamesEvent : public NamesWindowsEvent {
+public:
+    explicit ProgramNamesEvent(ProgramContext& program) : program_(program) {}
+    cResult& Results() override { return program_.Event().result; }
+    Membership& Members() override
+    {
+        if (!program_.membership)
+            throw Error::Runtime(err::ObjectNotSet, QStringLiteral("MainWindow"));
+        return *program_.membership;
+    }
+
+private:
+    ProgramContext& program_;
+};
+
+}  // namespace
 
 // The window's own windows as the competition commands open them.
 class MainWindow::Windows : public CompetitionWindows {
@@ -103,7 +127,11 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
                            std::make_unique<MainSectionsWindow>(ui_, state_, this),
                            std::make_unique<MainMovementWizard>(ui_, state_, this));
-    auto names = std::make_unique<NoNamesWindows>();
+    namesEvent_ = std::make_unique<ProgramNamesEvent>(program);
+    program.membershipWindows =
+        std::make_unique<ProgramMembershipWindows>(*namesEvent_, ui_.prompter(), ui_.dialogs, this);
+    auto names = std::make_unique<ProgramNamesWindows>(*namesEvent_, *program.membershipWindows, ui_.prompter(),
+                                                       ui_.dialogs, this);
     NamesWindows& namesWindows = *names;
     state_.SetCompetitionWindows(
         std::move(names),
@@ -140,6 +168,8 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     adjustments_.reset();
+    // The membership checks' windows are shown over this window.
+    state_.program.membershipWindows = std::make_unique<NoMembershipWindows>();
     // The header reaches the state; it goes before the state does.
     delete header_;
     header_ = nullptr;

@@ -27,6 +27,8 @@ class QTimer;
 
 namespace qm {
 
+class NamesWindowsEvent;
+
 class AdjustmentsWindow;
 class EnterResultsWindow;
 class HeaderRow;
@@ -122,6 +124,9 @@ private:
     void ShowMainWindow();
 
     UiContext& ui_;
+    // The event and club members the names windows open over; the state's windows
+    // reach it, so it outlives the state.
+    std::unique_ptr<NamesWindowsEvent> namesEvent_;
     MainState state_;
     std::map<QString, QAction*> actions_;
     std::map<QString, QMenu*> menus_;

@@ -9,9 +9,9 @@
 
 namespace qm {
 
-ProgramMembershipWindows::ProgramMembershipWindows(NamesWindowsEvent& event, Membership& membership, Prompter& prompter,
-                                                   DialogRunner& dialogs, QWidget* owner)
-    : event_(event), membership_(membership), prompter_(prompter), dialogs_(dialogs), owner_(owner)
+ProgramMembershipWindows::ProgramMembershipWindows(NamesWindowsEvent& event, Prompter& prompter, DialogRunner& dialogs,
+                                                   QWidget* owner)
+    : event_(event), prompter_(prompter), dialogs_(dialogs), owner_(owner)
 {}
 
 ProgramMembershipWindows::~ProgramMembershipWindows() = default;
@@ -36,7 +36,7 @@ bool ProgramMembershipWindows::UseDatabaseNumber(const QString& name, qint32 inF
 
 void ProgramMembershipWindows::ReviewMembership()
 {
-    frmDbNamesUpdate window(event_.Results(), membership_, prompter_, dialogs_, owner_.data());
+    frmDbNamesUpdate window(event_.Results(), event_.Members(), prompter_, dialogs_, owner_.data());
     if (window.Initialise())
         dialogs_.run(window);
 }

@@ -14,15 +14,13 @@ class QWidget;
 namespace qm {
 
 class DialogRunner;
-class Membership;
 class NamesWindowsEvent;
 class Prompter;
 class frmMembershipNumberMismatch;
 
 class ProgramMembershipWindows : public MembershipWindows {
 public:
-    ProgramMembershipWindows(NamesWindowsEvent& event, Membership& membership, Prompter& prompter,
-                             DialogRunner& dialogs, QWidget* owner);
+    ProgramMembershipWindows(NamesWindowsEvent& event, Prompter& prompter, DialogRunner& dialogs, QWidget* owner);
     ~ProgramMembershipWindows() override;
 
     bool UseDatabaseNumber(const QString& name, qint32 inFile, qint32 inDatabase) override;
@@ -33,7 +31,6 @@ public:
 
 private:
     NamesWindowsEvent& event_;
-    Membership& membership_;
     Prompter& prompter_;
     DialogRunner& dialogs_;
     QPointer<QWidget> owner_;

@@ -8,9 +8,9 @@
 
 namespace qm {
 
-ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, Membership& membership, MembershipWindows& checks,
-                                         Prompter& prompter, DialogRunner& dialogs, QWidget* owner)
-    : event_(event), membership_(membership), checks_(checks), prompter_(prompter), dialogs_(dialogs), owner_(owner)
+ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks, Prompter& prompter,
+                                         DialogRunner& dialogs, QWidget* owner)
+    : event_(event), checks_(checks), prompter_(prompter), dialogs_(dialogs), owner_(owner)
 {}
 
 bool ProgramNamesWindows::Landed(NamesWindow window) const
@@ -28,7 +28,7 @@ bool ProgramNamesWindows::Landed(NamesWindow window) const
 
 bool ProgramNamesWindows::EditNames()
 {
-    GetNames window(event_.Results(), membership_, prompter_, pushes_, owner_);
+    GetNames window(event_.Results(), event_.Members(), prompter_, pushes_, owner_);
     window.Initialise();
     dialogs_.run(window);
     return window.SomeChanges();
@@ -43,7 +43,7 @@ void ProgramNamesWindows::EditCompetitionName()
 
 void ProgramNamesWindows::EditTeam(int team, int section, int session, bool bench)
 {
-    frmEditTeam window(event_.Results(), membership_, checks_, prompter_, dialogs_, owner_);
+    frmEditTeam window(event_.Results(), event_.Members(), checks_, prompter_, dialogs_, owner_);
     window.Initialise(team, session, section, bench);
     dialogs_.run(window);
 }

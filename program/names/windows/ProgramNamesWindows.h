@@ -15,19 +15,21 @@ class MembershipWindows;
 class Prompter;
 class cResult;
 
-// The results of the event the windows open over, asked afresh each time one opens
-// (reading a results file replaces the event).
+// The results of the event the windows open over and the club's members, asked
+// afresh each time one opens (reading a results file replaces the event; start-up
+// makes the members after the windows).
 class NamesWindowsEvent {
 public:
     virtual ~NamesWindowsEvent() = default;
     virtual cResult& Results() = 0;
+    virtual Membership& Members() = 0;
 };
 
 class ProgramNamesWindows : public NamesWindows {
 public:
     // checks: the windows the membership checks open (ProgramMembershipWindows).
-    ProgramNamesWindows(NamesWindowsEvent& event, Membership& membership, MembershipWindows& checks, Prompter& prompter,
-                        DialogRunner& dialogs, QWidget* owner);
+    ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks, Prompter& prompter, DialogRunner& dialogs,
+                        QWidget* owner);
 
     bool Landed(NamesWindow window) const override;
     bool EditNames() override;
@@ -40,7 +42,6 @@ public:
 
 private:
     NamesWindowsEvent& event_;
-    Membership& membership_;
     MembershipWindows& checks_;
     Prompter& prompter_;
     DialogRunner& dialogs_;
