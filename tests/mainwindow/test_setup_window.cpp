@@ -20,6 +20,7 @@
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/names/windows/GetNamesWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,45 @@ TEST_F(SetupWindow, MissingRoundsFromTheSectionsPopup)
 
 namespace qm {
 namespace {
+
+// Alt+N opens the names window over the event; a pair picked from the club's
+// members with the keys alone is stored on its competitor when the window is done.
+TEST_F(SetupWindow, AltNOpensTheNamesWindowAndKeepsThePairPicked)
+{
+    Cards(1);
+    FakeMembership& club = *fakes.membership;
+    club.database = true;
+    club.databaseFile = QStringLiteral("ClubMembers.db");
+    club.Add(1, QStringLiteral("Ann Lee"), QString(), 50.0);
+    club.Add(2, QStringLiteral("Bob Ray"), QString(), 50.0);
+    window.Refresh();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QString title;
+    t.dialogs.on<GetNames>("GetNames", [&](GetNames& w) {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        title = w.windowTitle();
+        for (const char* name : {"Ann", "Bob"}) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(name));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::mouseClick(w.Done, Qt::LeftButton);  // on to East-West
+        QTest::mouseClick(w.Done, Qt::LeftButton);
+        return w.result();
+    });
+    QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(title, "Player Names (from ClubMembers.db)");
+    const CompetitorPtr pair = program.Event().result.GetCompetitor(1, false);
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->Player1Name, "Ann Lee");
+    EXPECT_EQ(pair->Player1ID(), 1);
+    EXPECT_EQ(pair->Player2Name, "Bob Ray");
+    EXPECT_EQ(pair->Player2ID(), 2);
+}
 
 // The three Options items open the one competition options dialog over the event;
 // OK stores the scoring chosen, Cancel leaves it.
