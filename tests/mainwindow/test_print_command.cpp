@@ -65,7 +65,7 @@ private:
     PdfFilePrintRunner runner_;
 };
 
-void Type(EventModel& event, int boardNo, int ns, int ew, qint16 score)
+void TypeScore(EventModel& event, int boardNo, int ns, int ew, qint16 score)
 {
     static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
     cBoard& board = BoardOf(*event.result.Board(boardNo, 0, 1, true));
@@ -86,7 +86,7 @@ protected:
     {
         for (int b = 1; b <= 3; ++b)
             for (int table = 1; table <= 3; ++table)
-                Type(program.Event(), b, table, table + 3, static_cast<qint16>(400 + 10 * table + b));
+                TypeScore(program.Event(), b, table, table + 3, static_cast<qint16>(400 + 10 * table + b));
     }
     void OkPrintWindow()
     {
@@ -147,7 +147,7 @@ TEST_F(PrintCommandTest, ThePrintedResultsGoToThePrinterChosen)
 TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)
 {
     TypeResults();
-    Type(program.Event(), 4, 1, 4, 420);  // "Only one score on board 4", seriousness 30
+    TypeScore(program.Event(), 4, 1, 4, 420);  // "Only one score on board 4", seriousness 30
     windows.cancelAnomalies = true;
     command.mnuPrint_Click();
     EXPECT_EQ(program.anomalies.Seriousness(), 30);

@@ -366,6 +366,7 @@ TEST_F(SetupWindow, EachOptionsItemOpensTheCompetitionOptions)
         EXPECT_TRUE(shown) << c.item;
         EXPECT_EQ(program.Event().result.Scoring(), c.scoring) << c.item;
     }
+}
 
 TEST_F(SetupWindow, ASwissSessionOfANewMatchLengthIsSeatedByTheRanking)
 {

@@ -92,12 +92,30 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
     ASSERT_TRUE(window.StartUp({}));
     const MenuBarModel& menus = window.state().Menus;
     const QStringList notLanded = menus.CommandsNotLanded();
-    for (const char* landed :
-         {"mnuExit", "mnuOpen", "mnuRecentFile1", "mnuBoardInput", "mnuViewGrid", "mnuViewCombined", "mnuCompResults",
-          "mnuViewBySection", "mnuCompResultsBySection", "mnuBoardDelete", "mnuBoardSortByPair", "mnuToolsEvenwright",
-          "mnuToolsAdjustments", "mnuScoringAdjustments", "mnuExportHTML", "mnuExportText", "mnuExportClipboard",
-          "mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions", "mnuPrint", "mnuCheckMembers", "mnuCompName",
-          "mnuCompTeamNames"})
+    for (const char* landed : {"mnuExit",
+                               "mnuOpen",
+                               "mnuRecentFile1",
+                               "mnuBoardInput",
+                               "mnuViewGrid",
+                               "mnuViewCombined",
+                               "mnuCompResults",
+                               "mnuViewBySection",
+                               "mnuCompResultsBySection",
+                               "mnuBoardDelete",
+                               "mnuBoardSortByPair",
+                               "mnuToolsEvenwright",
+                               "mnuToolsAdjustments",
+                               "mnuScoringAdjustments",
+                               "mnuExportHTML",
+                               "mnuExportText",
+                               "mnuExportClipboard",
+                               "mnuCompOptions",
+                               "mnuScoringOptions",
+                               "mnuToolsOptions",
+                               "mnuPrint",
+                               "mnuCheckMembers",
+                               "mnuCompName",
+                               "mnuCompTeamNames"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
                                 "mnuReviewHandicaps", "mnuCompStrata"})  // the handicap and strata windows
