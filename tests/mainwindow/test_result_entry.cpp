@@ -346,8 +346,8 @@ TEST_F(ResultEntryTest, TheBoardListsDeleteKeyDeletesTheSelectedBoard)
 
 TEST_F(ResultEntryTest, TheAdjustmentsItemsShowTheAdjustmentsWithoutWaiting)
 {
-    EXPECT_FALSE(window.namesButton()->isEnabled());  // until the names windows are connected
-    EXPECT_FALSE(window.handicapsButton()->isEnabled());
+    EXPECT_TRUE(window.namesButton()->isEnabled());
+    EXPECT_FALSE(window.handicapsButton()->isEnabled());  // until the handicap list is connected
     window.action("mnuScoringAdjustments")->trigger();
     ASSERT_NE(window.adjustments(), nullptr);
     EXPECT_TRUE(window.adjustments()->isVisible());

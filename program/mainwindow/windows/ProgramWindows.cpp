@@ -201,7 +201,10 @@ EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper)
     return services;
 }
 
-std::vector<ProgramWindow> ProgramWindows()
+namespace {
+
+// The main window and the set-up windows: sections, movements and their dialogs.
+std::vector<ProgramWindow> MainAndSetupWindows()
 {
     using Opens = ProgramWindow::Opens;
     return {
@@ -277,6 +280,14 @@ std::vector<ProgramWindow> ProgramWindows()
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmRoverDetails"), Opens::OverOwner, MakeRoverDetails},
+    };
+}
+
+// Result entry, options, messages, reports and printing.
+std::vector<ProgramWindow> EntryAndOutputWindows()
+{
+    using Opens = ProgramWindow::Opens;
+    return {
         {QStringLiteral("Enter Scores"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
              return Make<EnterResultsWindow>(ResultEntryServices(program, ui.services().beeper.get()), ui.prompter(),
@@ -338,6 +349,14 @@ std::vector<ProgramWindow> ProgramWindows()
              window->Initialise(QStringLiteral("Board 1: North holds 14 cards"));
              return std::unique_ptr<QWidget>(std::move(window));
          }},
+    };
+}
+
+// The movement wizard, the names windows and the About box.
+std::vector<ProgramWindow> WizardAndNamesWindows()
+{
+    using Opens = ProgramWindow::Opens;
+    return {
         {QStringLiteral("frmMovementWizard"), Opens::OverOwner, MakeMovementWizard},
         {QStringLiteral("frmMitchellRoverMovement"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) {
@@ -362,6 +381,16 @@ std::vector<ProgramWindow> ProgramWindows()
         {QStringLiteral("About"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) { return Make<About>(19, 10, 21, owner); }},
     };
+}
+
+}  // namespace
+
+std::vector<ProgramWindow> ProgramWindows()
+{
+    std::vector<ProgramWindow> windows = MainAndSetupWindows();
+    for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows()})
+        windows.insert(windows.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    return windows;
 }
 
 }  // namespace qm
