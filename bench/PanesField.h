@@ -74,14 +74,4 @@ struct PanesField {
     }
 };
 
-// The benchmarks' main: Qt's application object, then every registered benchmark.
-inline int RunBenchmarks(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-
 }  // namespace bench

@@ -1,5 +1,6 @@
 // Looking members up in a club database of 20,000: by full name, the near matches
 // of a misspelt name, and the national-list search by surname and first letters.
+#include "bench/BenchMain.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
 #include "program/names/MembershipInterface.h"
@@ -90,9 +91,5 @@ BENCHMARK(SearchEBUList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Filling the name picker with 50,000 members in name order, then its first paint
 // (every text measured, the columns laid out, the visible ones drawn).
+#include "bench/BenchMain.h"
 #include "components/namepicker/NamePicker.h"
 
 #include <benchmark/benchmark.h>
@@ -56,12 +57,5 @@ BENCHMARK(AddOnly)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv);
 }

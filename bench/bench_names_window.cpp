@@ -1,6 +1,7 @@
 // The names window opened over a club of 20,000 members and 2,000 regular pairs
 // with duplicates shown (each pair listed both ways round): Initialise (the picker
 // filled, the entries loaded, the first competitor taken up) and the first paint.
+#include "bench/BenchMain.h"
 #include "BenchCompetition.h"
 
 #include "components/namepicker/NamePicker.h"
@@ -51,12 +52,5 @@ BENCHMARK(InitialiseAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // a real event. Filling the grid (collect, text, model reset), and a whole
 // rescore-and-refresh cycle (the scoring run, grid, positions, board list and the
 // three model resets) as the main window's "&Result" button runs it.
+#include "bench/BenchMain.h"
 #include "bench/PanesField.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"

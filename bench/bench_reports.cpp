@@ -2,6 +2,7 @@
 // every section's boards in box 1 (200 lines a board), scored once. Each run
 // writes the whole report (heading, grid, ranking lists with links to the
 // personal pages, footer) to a file, as the Export menu's HTML command does.
+#include "bench/BenchMain.h"
 #include "bench/PanesField.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ReportCommands.h"
