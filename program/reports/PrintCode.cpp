@@ -49,9 +49,9 @@ void PrintCode::SetPrinterFontSize(int points)
     surface_.SetCurrentY(y);
 }
 
-void PrintCode::SetPrinterFont(const QString& specification)
+void PrintCode::SetPrinterFont(const QString& font)
 {
-    QString size = specification.trimmed().toUpper();
+    QString size = font.trimmed().toUpper();
     const bool bold = size.endsWith(u'B');
     if (bold)
         size = size.chopped(1).trimmed();

@@ -29,7 +29,7 @@ public:
     // The current y is kept, rounded to a whole twip.
     void SetPrinterFontSize(int points) override;
     // "10", "10B", "24B": a size in points, bold when followed by B.
-    void SetPrinterFont(const QString& specification);
+    void SetPrinterFont(const QString& font);
     static qint32 InchesToTwips(double inches);
     cSize MeasureText(const QString& text) const;
     // The widest of text's pieces of n characters.
