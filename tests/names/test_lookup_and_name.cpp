@@ -36,6 +36,22 @@ TEST(NationalNumberLookup, ThreeWordsSearchAsGivenNameThenInitialThenSurnameAlon
     EXPECT_TRUE(w.SearchAgain->isEnabled());
 }
 
+TEST(NationalNumberLookup, AStoreThatCannotBeReadSaysSoAndOffersNoMatch)
+{
+    FakeMembership members;
+    members.ebuSearchFailure = QStringLiteral("database disk image is malformed");
+    frmGetEBUNo w(members, true);
+    w.InitialiseByFullName(QStringLiteral("Ann Lee"), QStringLiteral("7"));
+    EXPECT_FALSE(w.lbNoMatches->isHidden());
+    EXPECT_EQ(w.lbNoMatches->text(), "database disk image is malformed");
+    EXPECT_EQ(w.lbMatches->count(), 0);
+    EXPECT_FALSE(w.OK->isEnabled());
+
+    members.ebuSearchFailure.clear();
+    w.SearchAgain->click();
+    EXPECT_EQ(w.lbNoMatches->text(), "No matches found in EBU list.");
+}
+
 TEST(NationalNumberLookup, OneMatchIsSelectedAndOKReturnsItsNumber)
 {
     FakeMembership members;

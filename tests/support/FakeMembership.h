@@ -276,6 +276,8 @@ public:
     std::vector<NationalRecord> SearchEBUList(const QString& given, const QString& surname) override
     {
         ebuSearches.emplace_back(given, surname);
+        if (!ebuSearchFailure.isEmpty())
+            throw Error::User(QStringLiteral("ClubMembers"), ebuSearchFailure);
         std::vector<NationalRecord> out;
         for (const NationalRecord& r : nationalList)
             if (r.surname.compare(surname, Qt::CaseInsensitive) == 0 && r.first.startsWith(given, Qt::CaseInsensitive))
@@ -284,6 +286,8 @@ public:
     }
     std::vector<NationalRecord> nationalList;
     std::vector<std::pair<QString, QString>> ebuSearches;
+    // Not empty: every search fails with this description.
+    QString ebuSearchFailure;
 };
 
 }  // namespace qm

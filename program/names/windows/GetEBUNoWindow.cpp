@@ -1,5 +1,6 @@
 #include "program/names/windows/GetEBUNoWindow.h"
 
+#include "platform/Guard.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/windows/DialogParts.h"
 
@@ -12,6 +13,10 @@
 #include <QVBoxLayout>
 
 namespace qm {
+
+namespace {
+const QString kNoMatches = QStringLiteral("No matches found in EBU list.");
+}  // namespace
 
 frmGetEBUNo::frmGetEBUNo(Membership& membership, bool individual, QWidget* parent)
     : QDialog(parent), membership_(membership), individual_(individual)
@@ -27,7 +32,7 @@ frmGetEBUNo::frmGetEBUNo(Membership& membership, bool individual, QWidget* paren
     lbMatches = new QListWidget(this);
     lbMatches->setObjectName(QStringLiteral("lbMatches"));
     lbMatches->setMinimumSize(360, 160);
-    lbNoMatches = NamedLabel(this, QStringLiteral("lbNoMatches"), QStringLiteral("No matches found in EBU list."));
+    lbNoMatches = NamedLabel(this, QStringLiteral("lbNoMatches"), kNoMatches);
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
     MarkAsNonMember = NamedButton(this, QStringLiteral("MarkAsNonMember"), QStringLiteral("Cancel"));
     auto* form = new QFormLayout;
@@ -101,7 +106,15 @@ void frmGetEBUNo::Initialise(const QString& givenName, const QString& surname, c
 bool frmGetEBUNo::Search()
 {
     lbNoMatches->hide();
-    matches_ = membership_.SearchEBUList(tbGivenName->text(), surname_);
+    lbNoMatches->setText(kNoMatches);
+    // A store that cannot be read says so in place of the matches; nothing leaves the
+    // button's slot.
+    try {
+        matches_ = membership_.SearchEBUList(tbGivenName->text(), surname_);
+    } catch (const Error& e) {
+        matches_.clear();
+        lbNoMatches->setText(GuardedFailureText(e));
+    }
     lbMatches->clear();
     for (size_t i = 0; i < matches_.size(); ++i) {
         const NationalRecord& r = matches_[i];
