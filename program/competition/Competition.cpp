@@ -9,11 +9,11 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cCompetition");
+const QString kCompetitionSource = QStringLiteral("cCompetition");
 
 Error CompetitionError(const QString& description)
 {
-    return Error::User(kSource, description);
+    return Error::User(kCompetitionSource, description);
 }
 
 qint32 ReadLong(const Registry& settings, const QString& name)
@@ -26,7 +26,7 @@ qint32 ReadLong(const Registry& settings, const QString& name)
 cCompetition::cCompetition(CompetitionServices services) : services_(std::move(services))
 {
     if (!services_.registry)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kCompetitionSource);
     const Registry& settings = *services_.registry;
 
     AllTeams.clear();
@@ -188,7 +188,7 @@ void cCompetition::ResetCompSpecificOptions()
 QObject* cCompetition::MPCalculator() const
 {
     if (!services_.calculators)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kCompetitionSource);
     return services_.calculators->Find(GoverningBodyAcronym, false);
 }
 

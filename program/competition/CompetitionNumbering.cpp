@@ -9,12 +9,12 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cCompetition");
+const QString kCompetitionNumberingSource = QStringLiteral("cCompetition");
 }
 
 int cCompetition::MakeSectionAndNumber(int section, int number) const
 {
-    return ToInt16(uniqueNumbers_ ? qint64(number) : qint64(section - 1) * 1000 + number, kSource);
+    return ToInt16(uniqueNumbers_ ? qint64(number) : qint64(section - 1) * 1000 + number, kCompetitionNumberingSource);
 }
 
 void cCompetition::FindSectionOfUniqueNumber(int number, int session, int& section, int& numberWithinSection) const
@@ -56,7 +56,7 @@ void cCompetition::SetUniqueNumbersAcrossSections(bool value)
         return;
     if (NumberOfSessions() > 1 || NumberOfSections(1) > 1)
         throw Error::User(
-            kSource,
+            kCompetitionNumberingSource,
             QStringLiteral("Cannot change numbering scheme once you have gone multi-session or multi-section"));
     uniqueNumbers_ = value;
 }
@@ -77,7 +77,7 @@ int cCompetition::HighestNumberInSection(int session, int section, bool ew) cons
 int cCompetition::NextPairNo(int number, bool ew) const
 {
     if (uniqueNumbers_)
-        return ToInt16(qint64(number) + 1, kSource);
+        return ToInt16(qint64(number) + 1, kCompetitionNumberingSource);
     const int session = CurrentSession();
     int s = 0;
     int n = 0;
@@ -155,13 +155,13 @@ int cCompetition::EntryFlags(int side) const
 std::optional<cCompetitorID> cCompetition::ParseCompetitorInput(EditBox& box, bool& busy, int side) const
 {
     const double value = FilterNumberBox(box, busy, EntryFlags(side), MaxCompetitorNo(), EntrySections(), 0);
-    return CompetitorFromEnteredValue(ToInt16(static_cast<qint64>(value), kSource), side);
+    return CompetitorFromEnteredValue(ToInt16(static_cast<qint64>(value), kCompetitionNumberingSource), side);
 }
 
 std::optional<cCompetitorID> cCompetition::ParseCompetitorCell(GridCells& grid, int row, int column, int side) const
 {
     const double value = FilterNumberCell(grid, row, column, EntryFlags(side), MaxCompetitorNo(), EntrySections());
-    return CompetitorFromEnteredValue(ToInt16(static_cast<qint64>(value), kSource), side);
+    return CompetitorFromEnteredValue(ToInt16(static_cast<qint64>(value), kCompetitionNumberingSource), side);
 }
 
 std::optional<cCompetitorID> cCompetition::CompetitorFromEnteredValue(int value, int side) const

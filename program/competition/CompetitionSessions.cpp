@@ -11,7 +11,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cCompetition");
+const QString kCompetitionSessionsSource = QStringLiteral("cCompetition");
 
 bool IsFull(const MovementPtr& movement)
 {
@@ -23,7 +23,7 @@ bool IsFull(const MovementPtr& movement)
 cSessionInfo& cCompetition::GetSession(int n)
 {
     if (n < 1 || n > NumberOfSessions())
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kCompetitionSessionsSource);
     return *sessions_[static_cast<size_t>(n - 1)];
 }
 
@@ -41,7 +41,7 @@ MovementView& cCompetition::MovementOf(int session, int section) const
 {
     const MovementPtr& movement = SectionOf(session, section).Movement();
     if (!movement)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kCompetitionSessionsSource);
     return *movement;
 }
 
@@ -73,7 +73,7 @@ void cCompetition::DeleteLastSession()
 
 void cCompetition::MakeSureSectionExists(int session, int section)
 {
-    CheckSectionCount(section, kSource);
+    CheckSectionCount(section, kCompetitionSessionsSource);
     while (NumberOfSessions() < session) {
         auto added = std::make_shared<cSessionInfo>();
         added->SessionNo = NumberOfSessions() + 1;
@@ -126,9 +126,9 @@ void cCompetition::SetMovement(int section, int session, const MovementPtr& move
     cSectionInfo& target = GetSession(session).Section(section);
     if (!IsFull(movement)) {
         if (NumberOfSessions() == 1 && NumberOfSections(1) >= 2)
-            throw Error::User(kSource, QStringLiteral("Full movement cards are mandatory in multi-section events"));
+            throw Error::User(kCompetitionSessionsSource, QStringLiteral("Full movement cards are mandatory in multi-section events"));
         if (NumberOfSessions() >= 2)
-            throw Error::User(kSource, QStringLiteral("Full movement cards are mandatory in multi-session events"));
+            throw Error::User(kCompetitionSessionsSource, QStringLiteral("Full movement cards are mandatory in multi-session events"));
     }
     if (movement) {
         movement->SetSessionNo(session);
@@ -170,7 +170,7 @@ void cCompetition::EnsureValidMovementsAllSections()
     if (MovementType() != MovementKind::kFullCards) {
         if (NumberOfSessions() == 1 && NumberOfSections(1) == 1)
             return;
-        throw Error::User(kSource, noFullCard);
+        throw Error::User(kCompetitionSessionsSource, noFullCard);
     }
     for (int s = 1; s <= NumberOfSessions(); ++s) {
         cSessionInfo& session = GetSession(s);
@@ -186,7 +186,7 @@ void cCompetition::EnsureValidMovementsAllSections()
                 source = session.Section(k - 1).Movement();
             // Section 1 of session 1 has nothing to copy from.
             if (!source)
-                throw Error::User(kSource, noFullCard);
+                throw Error::User(kCompetitionSessionsSource, noFullCard);
             section.SetMovement(source->Clone());
         }
     }
@@ -246,7 +246,7 @@ void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cComp
     // cleared, so these failures change nothing.
     for (int k = 1; k <= target.NumberOfSections(); ++k)
         if (!target.Section(k).Movement())
-            throw Error::User(kSource,
+            throw Error::User(kCompetitionSessionsSource,
                               QStringLiteral("Attempting to set missing players without movement information"));
     // With section letters a competitor's section is plain arithmetic and is checked
     // here; with numbers unique across sections it is found from the movements, and
@@ -281,7 +281,7 @@ void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cComp
         }
     }
     if (!refusals.isEmpty())
-        throw Error::User(kSource, refusals);
+        throw Error::User(kCompetitionSessionsSource, refusals);
 }
 
 }  // namespace qm

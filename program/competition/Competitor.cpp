@@ -18,7 +18,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cCompetitor");
+const QString kCompetitorSource = QStringLiteral("cCompetitor");
 constexpr qint32 kFullNameFormat = 7;
 constexpr qint16 kNoSurnameTransfer = 0x1000;
 constexpr qint16 kOrdinaryResult = 10171;
@@ -69,7 +69,7 @@ Membership& cCompetitor::membership() const
 {
     Membership* m = results_->services().membership;
     if (!m)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kCompetitorSource);
     return *m;
 }
 
@@ -80,7 +80,7 @@ void cCompetitor::SetNumberOfSessions(int n)
 
 void cCompetitor::ThrowSessionOutOfRange()
 {
-    throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+    throw Error::Runtime(err::SubscriptOutOfRange, kCompetitorSource);
 }
 
 int cCompetitor::PolesPlayed(int session) const
@@ -131,7 +131,7 @@ void cCompetitor::Archive(BinaryWriter& file, int fileVersion, int numberOffset)
 {
     const bool individual = competition().Individual();
     if (fileVersion >= 12)
-        ArchiveInteger(file, ToInt16(qint64(SectionAndNumber) + numberOffset, kSource));
+        ArchiveInteger(file, ToInt16(qint64(SectionAndNumber) + numberOffset, kCompetitorSource));
     ArchiveString(file, PairName);
     file.writeI32(player1ID_);
     file.writeI32(player2ID_);

@@ -13,7 +13,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cResult");
+const QString kCompetitorBlockSource = QStringLiteral("cResult");
 constexpr int kNumberedLayout = 12;
 
 int LastNumber(const CompetitorPool& pool)
@@ -63,7 +63,7 @@ void cResult::ArchiveCompetitorInfo(BinaryWriter& file, int fileVersion) const
         return;
     }
     for (const CompetitorPool* pool : {&northSouth_, &eastWest_}) {
-        ArchiveInteger(file, ToInt16(pool->size(), kSource));
+        ArchiveInteger(file, ToInt16(pool->size(), kCompetitorBlockSource));
         for (const CompetitorPtr& c : *pool)
             c->Archive(file, fileVersion, 0);
     }
@@ -75,7 +75,7 @@ void cResult::ArchiveOldLayout(BinaryWriter& file, int fileVersion) const
     const int lastNS = LastNumber(northSouth_);
     const int lastEW = LastNumber(eastWest_);
     if ((forcedMitchell && lastNS > 1000) || lastEW > 999)
-        throw Error::User(kSource, QStringLiteral("Competitor numbers are incompatible with old file format"));
+        throw Error::User(kCompetitorBlockSource, QStringLiteral("Competitor numbers are incompatible with old file format"));
     const int count = lastEW > 0 ? lastEW + 1000 : lastNS;
 
     // The records go to a buffer first, so that a failure leaves nothing half written.
@@ -122,7 +122,7 @@ void cResult::RestorePoolBlock(BinaryReader& file, int fileVersion, bool ew)
         const int number = RestoreInteger(file);
         const CompetitorPtr c = MakeSureCompetitorExists(number, ew);
         if (!c)
-            throw Error::Runtime(err::ObjectNotSet, kSource);  // no competitor has number 0
+            throw Error::Runtime(err::ObjectNotSet, kCompetitorBlockSource);  // no competitor has number 0
         c->Restore(file, fileVersion);
     }
 }

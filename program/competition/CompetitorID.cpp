@@ -11,11 +11,11 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cCompetitorID");
+const QString kCompetitorIDSource = QStringLiteral("cCompetitorID");
 
 Error ParseError(const QString& description)
 {
-    return Error::User(kSource, description);
+    return Error::User(kCompetitorIDSource, description);
 }
 
 QString Quoted(const QString& text)
@@ -27,14 +27,14 @@ QString Quoted(const QString& text)
 
 void cCompetitorID::SetTo(int sectionAndNumber, bool ew, bool directional)
 {
-    sectionAndNumber_ = ToInt16(sectionAndNumber, kSource);
+    sectionAndNumber_ = ToInt16(sectionAndNumber, kCompetitorIDSource);
     directional_ = directional;
     ew_ = ew && directional;
 }
 
 void cCompetitorID::setSectionAndNumber(int value)
 {
-    sectionAndNumber_ = ToInt16(value, kSource);
+    sectionAndNumber_ = ToInt16(value, kCompetitorIDSource);
 }
 
 void cCompetitorID::Save(BinaryWriter& out, int /*fileVersion*/) const
@@ -87,14 +87,14 @@ void cCompetitorID::Parse(const cCompetition& competition, const QString& text, 
     for (QChar c : digits) {
         value = value * 10 + (c.unicode() - '0');
         if (value > 32767)
-            throw Error::Overflow(kSource);
+            throw Error::Overflow(kCompetitorIDSource);
     }
     const int n = static_cast<int>(value);
     sectionAndNumber_ = static_cast<qint16>(n);
 
     if (section > 0) {
         const qint64 within = qint64(n) - offset;
-        sectionAndNumber_ = ToInt16(uniqueNumbers ? within : qint64(section - 1) * 1000 + within, kSource);
+        sectionAndNumber_ = ToInt16(uniqueNumbers ? within : qint64(section - 1) * 1000 + within, kCompetitorIDSource);
         return;
     }
 
@@ -108,7 +108,7 @@ void cCompetitorID::Parse(const cCompetition& competition, const QString& text, 
         const int index = letter.unicode() - 'A';
         if (index >= competition.NumberOfSections(session))
             throw ParseError(QStringLiteral("No section ") + letter + QStringLiteral(" in current competition."));
-        sectionAndNumber_ = ToInt16(qint64(index) * 1000 + n, kSource);
+        sectionAndNumber_ = ToInt16(qint64(index) * 1000 + n, kCompetitorIDSource);
         s.remove(0, 1);
     }
 
@@ -150,7 +150,7 @@ void cCompetitorID::SetSection(const cCompetition& competition, int section)
     int oldSection = 0;
     int number = 0;
     competition.SplitOutSectionAndNumber(sectionAndNumber_, 1, oldSection, number);
-    sectionAndNumber_ = ToInt16(competition.MakeSectionAndNumber(section, number), kSource);
+    sectionAndNumber_ = ToInt16(competition.MakeSectionAndNumber(section, number), kCompetitorIDSource);
 }
 
 void cCompetitorID::setCompNo(const cCompetition& competition, int number)
@@ -158,7 +158,7 @@ void cCompetitorID::setCompNo(const cCompetition& competition, int number)
     int section = 0;
     int oldNumber = 0;
     competition.SplitOutSectionAndNumber(sectionAndNumber_, competition.CurrentSession(), section, oldNumber);
-    sectionAndNumber_ = ToInt16(competition.MakeSectionAndNumber(section, number), kSource);
+    sectionAndNumber_ = ToInt16(competition.MakeSectionAndNumber(section, number), kCompetitorIDSource);
 }
 
 }  // namespace qm

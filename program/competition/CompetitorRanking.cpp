@@ -17,7 +17,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cCompetitor");
+const QString kCompetitorRankingSource = QStringLiteral("cCompetitor");
 }  // namespace
 
 RankingDataPtr cCompetitor::RankingScore(int session)
@@ -160,13 +160,13 @@ void cCompetitor::SetRankInPool(RankingPool& pool, bool sessionOnly, bool useTie
 void cCompetitor::DemotePosition(int session, bool useTieBreaks)
 {
     cRankingData& r = RankingRecord(session);
-    r.SetPosition(useTieBreaks, Add16(r.Position(useTieBreaks), 1, kSource));
+    r.SetPosition(useTieBreaks, Add16(r.Position(useTieBreaks), 1, kCompetitorRankingSource));
 }
 
 void cCompetitor::IncrementTieCount(int session, bool useTieBreaks)
 {
     cRankingData& r = RankingRecord(session);
-    r.SetNumberOnThisScore(useTieBreaks, Add16(r.NumberOnThisScore(useTieBreaks), 1, kSource));
+    r.SetNumberOnThisScore(useTieBreaks, Add16(r.NumberOnThisScore(useTieBreaks), 1, kCompetitorRankingSource));
 }
 
 void cCompetitor::CountMatchesWon(int session)

@@ -13,7 +13,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cCompetitor");
+const QString kCompetitorScoresSource = QStringLiteral("cCompetitor");
 
 bool InRecord(const SessionData& d, int board)
 {
@@ -23,7 +23,7 @@ bool InRecord(const SessionData& d, int board)
 void CheckBoard(const SessionData& d, int board)
 {
     if (!InRecord(d, board))
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kCompetitorScoresSource);
 }
 
 template <typename T>
@@ -65,8 +65,8 @@ void cCompetitor::SetBoardScore(int board, int session, qint16 code, double poin
 {
     SessionData& d = Session(session);
     CheckBoard(d, board);
-    const qint16 opponentNo = ToInt16(opponent, kSource);
-    const qint16 imps = ToInt16(impCount, kSource);
+    const qint16 opponentNo = ToInt16(opponent, kCompetitorScoresSource);
+    const qint16 imps = ToInt16(impCount, kCompetitorScoresSource);
     const size_t b = static_cast<size_t>(board);
     d.BoardCodes[b] = code;
     d.BoardScores[b] = code == award::kDidNotPlay ? 0.0 : points;
@@ -138,7 +138,7 @@ int cCompetitor::ActualPercentAward(int board, int top) const
     default:
         break;
     }
-    return RoundToInt16(credited, kSource);
+    return RoundToInt16(credited, kCompetitorScoresSource);
 }
 
 double cCompetitor::OwnBoardAverage(int top) const
@@ -175,7 +175,7 @@ int cCompetitor::BoardsPlayedInSession(int session) const
     for (int b = 1; b <= d.BoardCount(); ++b)
         if (ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
             ++count;
-    return ToInt16(count, kSource);
+    return ToInt16(count, kCompetitorScoresSource);
 }
 
 int cCompetitor::BoardsPlayed(bool allSessions) const
@@ -186,7 +186,7 @@ int cCompetitor::BoardsPlayed(bool allSessions) const
     const int last = std::min<int>(competition().NumberOfSessions(), static_cast<int>(SessionScores.size()) - 1);
     for (int s = 1; s <= last; ++s)
         count += BoardsPlayedInSession(s);
-    return ToInt16(count, kSource);
+    return ToInt16(count, kCompetitorScoresSource);
 }
 
 int cCompetitor::BoardsRecorded(int) const
@@ -205,10 +205,10 @@ void cCompetitor::AddBoardsPlayedToList(cIntegerList& list, int session) const
 int cCompetitor::ScoreDifference(int board) const
 {
     if (results_->Scoring() != ScoringMethod::kImps)
-        throw Error::User(kSource, QStringLiteral("ScoreDifference only relevant in IMP competitions."));
+        throw Error::User(kCompetitorScoresSource, QStringLiteral("ScoreDifference only relevant in IMP competitions."));
     const SessionData& d = Current();
     CheckBoard(d, board);
-    return ToInt16(d.BoardScoreDifferences[static_cast<size_t>(board)], kSource);
+    return ToInt16(d.BoardScoreDifferences[static_cast<size_t>(board)], kCompetitorScoresSource);
 }
 
 qint32 cCompetitor::TotalScoreDifference() const
@@ -227,7 +227,7 @@ void cCompetitor::SetOpponents(int board, int session, int opponent)
 {
     SessionData& d = Session(session);
     CheckBoard(d, board);
-    d.BoardOpponents[static_cast<size_t>(board)] = ToInt16(opponent, kSource);
+    d.BoardOpponents[static_cast<size_t>(board)] = ToInt16(opponent, kCompetitorScoresSource);
 }
 
 void cCompetitor::AddOpponentsTo(cIntegerList& list) const
@@ -250,7 +250,7 @@ bool cCompetitor::PlayedInSection(int section, int session) const
 int cCompetitor::OldStyleCompetitorNo() const
 {
     if (competition().ForcedMitchell() && IsEW)
-        return ToInt16(qint64(SectionAndNumber) + 1000, kSource);
+        return ToInt16(qint64(SectionAndNumber) + 1000, kCompetitorScoresSource);
     return SectionAndNumber;
 }
 
@@ -324,12 +324,12 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
         d.SessionMaximum = 0;
         return 0;
     }
-    const qint32 maximum = ToInt32(count * top, kSource);
+    const qint32 maximum = ToInt32(count * top, kCompetitorScoresSource);
     const double half = maximum / 2.0;
     // Rounded about the average, so a score exactly on average stays there.
     d.SessionTotal = half + RoundHalfEven(total - half, competition().RoundingDecimals());
     d.SessionMaximum = maximum;
-    d.ScoreDifferenceTotal = ToInt32(difference, kSource);
+    d.ScoreDifferenceTotal = ToInt32(difference, kCompetitorScoresSource);
     return static_cast<int>(count);
 }
 
@@ -409,7 +409,7 @@ qint32 cCompetitor::MaximumToCurrentSession() const
     qint64 sum = 0;
     for (int s = 1; s <= results_->CurrentSession(); ++s)
         sum += Session(s).SessionMaximum;
-    return ToInt32(sum, kSource);
+    return ToInt32(sum, kCompetitorScoresSource);
 }
 
 double cCompetitor::IMPEquivalentOver24Boards(bool) const
@@ -431,7 +431,7 @@ int cCompetitor::EquivalentMatchScore(int session) const
     const int boards = BoardsPlayedInSession(session);
     if (boards == 0)
         return 0;
-    return RoundToInt16(MainScore(session) * 24 / boards, kSource);
+    return RoundToInt16(MainScore(session) * 24 / boards, kCompetitorScoresSource);
 }
 
 }  // namespace qm

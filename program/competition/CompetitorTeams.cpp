@@ -14,7 +14,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cCompetitor");
+const QString kCompetitorTeamsSource = QStringLiteral("cCompetitor");
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void cCompetitor::DoFinalTeamsScoring()
         MatchResultPtr match;
         if (found) {
             match = *found;
-            match->MatchLength = Add16(match->MatchLength, 1, kSource);
+            match->MatchLength = Add16(match->MatchLength, 1, kCompetitorTeamsSource);
             if (b > match->LastBoardInMatch)
                 match->LastBoardInMatch = static_cast<qint16>(b);
         } else {
@@ -56,7 +56,7 @@ void cCompetitor::DoFinalTeamsScoring()
             match->OpposingTeam = opponent;
             d.MatchResults.add(key, match);
         }
-        match->AddIMP(RoundToInt16(d.BoardScores[static_cast<size_t>(b)], kSource));
+        match->AddIMP(RoundToInt16(d.BoardScores[static_cast<size_t>(b)], kCompetitorTeamsSource));
     }
 }
 
@@ -176,20 +176,20 @@ int cCompetitor::VictoryPts(int session)
     if (session == -1) {
         qint16 total = 0;
         for (int s = 1; s <= results_->CurrentSession(); ++s)
-            total = Add16(total, static_cast<qint16>(VictoryPts(s)), kSource);
+            total = Add16(total, static_cast<qint16>(VictoryPts(s)), kCompetitorTeamsSource);
         return total;
     }
     if (!competition().IsTeams()) {
         VictoryPointSource* vps = results_->services().victoryPoints;
         if (!vps)
-            throw Error::Runtime(err::ObjectNotSet, kSource);
+            throw Error::Runtime(err::ObjectNotSet, kCompetitorTeamsSource);
         return vps->GetVPScore(Percentage(session, false), 24, false, false);
     }
     double total = SumOverMatches(*this, session, results_->CurrentSession(),
                                   [](const cMatchResult& match) { return double(match.VPScore); });
     if (results_->BasicScoringMethod() == BasicScoring::kTeamsVps)
         total = RoundHalfEven(total + TeamAdjustments());
-    return RoundToInt16(total, kSource);
+    return RoundToInt16(total, kCompetitorTeamsSource);
 }
 
 }  // namespace qm

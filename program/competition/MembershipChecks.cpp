@@ -16,7 +16,7 @@ namespace qm {
 
 namespace {
 
-const QString kBlankLine = QStringLiteral("\r\n\r\n");
+const QString kMembershipChecksBlankLine = QStringLiteral("\r\n\r\n");
 
 Membership& MembershipOf(cResult& result)
 {
@@ -206,7 +206,7 @@ void cResult::CheckPlayerMembership(MembershipWindows& windows, Prompter& prompt
                     "The file you just read does not contain players' club membership numbers.  Do you "
                     "want to check the players' names against the current membership list in order to "
                     "determine which players are members?")
-                + kBlankLine + QStringLiteral("The check will take a couple of seconds.") + kBlankLine
+                + kMembershipChecksBlankLine + QStringLiteral("The check will take a couple of seconds.") + kMembershipChecksBlankLine
                 + QStringLiteral("If you choose No, all players will be treated as guests.");
             review = prompter.ask(QStringLiteral("Review Membership?"), text, MsgIcon::Question, MsgButtons::YesNo)
                      == MsgAnswer::Yes;
@@ -220,11 +220,11 @@ void cResult::CheckPlayerMembership(MembershipWindows& windows, Prompter& prompt
         const QString text = QStringLiteral(
                                  "Some club members appear more than once in the list of players in this "
                                  "competition.  This is not permitted.")
-                             + kBlankLine
+                             + kMembershipChecksBlankLine
                              + QStringLiteral(
                                  "To review all players' membership details and correct the problem, "
                                  "please click on the Retry button.")
-                             + kBlankLine
+                             + kMembershipChecksBlankLine
                              + QStringLiteral("If you click Cancel, all duplicated players will be marked as guests.");
         if (prompter.ask(QStringLiteral("Player list includes duplicates."), text, MsgIcon::Exclamation,
                          MsgButtons::RetryCancel)

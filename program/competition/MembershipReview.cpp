@@ -9,7 +9,7 @@ namespace qm {
 
 namespace {
 
-const QString kBlankLine = QStringLiteral("\r\n\r\n");
+const QString kMembershipReviewBlankLine = QStringLiteral("\r\n\r\n");
 const std::vector<qint32> kNoMatches;
 
 qint32 MemberIdOf(const ReviewIdentity& identity)
@@ -274,12 +274,12 @@ bool MembershipReview::ConfirmNewMembers()
             "The facility to create new club members using Quillmark is intended for use where a club has "
             "only one computer or when scoring on the Master Computer (that is the computer holding the "
             "master copy of the club membership database).")
-        + kBlankLine
+        + kMembershipReviewBlankLine
         + QStringLiteral(
             "Using this feature on a computer which is not the club's Master Computer will result in "
             "database incompatibilities between this computer and the club's Master Computer which may "
             "prove difficult to rectify.")
-        + kBlankLine + QStringLiteral("Are you sure you wish to do this?");
+        + kMembershipReviewBlankLine + QStringLiteral("Are you sure you wish to do this?");
     for (const ReviewRow& row : rows_) {
         bool hasNew = false;
         for (const ReviewIdentity& identity : row.players)

@@ -18,7 +18,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cResult");
+const QString kResultSource = QStringLiteral("cResult");
 const QString kSortSetting = QStringLiteral("Score Sort Order");
 
 QString KeyOf(const ResultBoard& board)
@@ -33,7 +33,7 @@ cResult::cResult(ResultServices services)
     : AllBoards(std::make_shared<BoardCollection>()), services_(std::move(services))
 {
     if (!services_.competition || !services_.registry)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kResultSource);
     SetMasterPointType();
     swissAvoidRematches_ =
         cCompTypeRegSettings(*services_.registry, CurrentCompType()).ExtendedOption(QStringLiteral("SA"));
@@ -261,7 +261,7 @@ BoardPtr cResult::NewBoard(int board, int box, int session, bool force)
     if (!force && AllBoards->find(BoardKey(board, box, session)))
         return nullptr;
     if (!services_.makeBoard)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kResultSource);
     BoardPtr made = services_.makeBoard();
     made->setBoardNo(board);
     made->setBoxNo(box);
@@ -412,9 +412,9 @@ void cResult::SetIMPCalculationMethod(int method)
     const int current = IMPCalculationMethod();
     if (method != current && !IsEmpty(true)) {
         if (method == 5)
-            throw Error::User(kSource, QStringLiteral("Cannot switch to teams scoring"));
+            throw Error::User(kResultSource, QStringLiteral("Cannot switch to teams scoring"));
         if (current == 5)
-            throw Error::User(kSource, QStringLiteral("Cannot change IMP scoring method for a teams competition"));
+            throw Error::User(kResultSource, QStringLiteral("Cannot change IMP scoring method for a teams competition"));
     }
     PrivilegedSetImpCalculationMethod(method);
 }
@@ -538,7 +538,7 @@ CompetitorPtr cResult::MakeSureCompetitorExists(int sectionAndNumber, bool ew)
         return found;
     CompetitorPool& pool = GetPool(ew);
     auto made = std::make_shared<cCompetitor>(*this);
-    made->SectionAndNumber = ToInt16(sectionAndNumber, kSource);
+    made->SectionAndNumber = ToInt16(sectionAndNumber, kResultSource);
     made->IsEW = ew;
     made->AddToPool(pool);
     return made;

@@ -15,7 +15,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cResult");
+const QString kResultQueriesSource = QStringLiteral("cResult");
 
 QString SetKey(const cCompetitor& c)
 {
@@ -288,7 +288,7 @@ bool cResult::CompletionCheck(int section, int session, bool threesomeTables) co
 {
     const MovementPtr movement = competition().GetMovement(section, session);
     if (!movement)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kResultQueriesSource);
     const bool teams = competition().IsTeams();
     for (int table = 1; table <= movement->MaxTableNo(); ++table) {
         if (teams && movement->IsTeamsThreesome(table) != threesomeTables)
@@ -325,7 +325,7 @@ void cResult::ResetSessionScoringInfo(int sessions)
 const SessionScoringInfo& cResult::SessionInfo(int session) const
 {
     if (session < 1 || session >= static_cast<int>(sessionInfo_.size()))
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kResultQueriesSource);
     return sessionInfo_[static_cast<size_t>(session)];
 }
 
@@ -357,15 +357,15 @@ bool cResult::AllPlayedTheSame(int session) const
 int cResult::TopForSession(int session) const
 {
     if (session < 1)
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kResultQueriesSource);
     return session < static_cast<int>(tops_.size()) ? tops_[static_cast<size_t>(session)] : 0;
 }
 
 void cResult::SetTopForSession(int session, int top)
 {
     if (session < 1)
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
-    const qint16 value = ToInt16(top, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kResultQueriesSource);
+    const qint16 value = ToInt16(top, kResultQueriesSource);
     if (session >= static_cast<int>(tops_.size()))
         tops_.resize(static_cast<size_t>(session) + 1, 0);
     tops_[static_cast<size_t>(session)] = value;

@@ -8,7 +8,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cSessionInfo");
+const QString kSectionsSource = QStringLiteral("cSessionInfo");
 }
 
 void CheckSectionCount(int n, const QString& source)
@@ -41,8 +41,8 @@ cSessionInfo::cSessionInfo()
 void cSessionInfo::SetNumberOfSections(int n)
 {
     if (n < 1)
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
-    CheckSectionCount(n, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kSectionsSource);
+    CheckSectionCount(n, kSectionsSource);
     if (n < NumberOfSections()) {
         sections_.resize(static_cast<size_t>(n));
         return;
@@ -57,7 +57,7 @@ void cSessionInfo::SetNumberOfSections(int n)
 cSectionInfo& cSessionInfo::Section(int n)
 {
     if (n < 1 || n > NumberOfSections())
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kSectionsSource);
     return *sections_[static_cast<size_t>(n - 1)];
 }
 

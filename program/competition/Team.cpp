@@ -12,7 +12,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cTeam");
+const QString kTeamSource = QStringLiteral("cTeam");
 }  // namespace
 
 bool CompetitionTeam::Forced() const
@@ -27,7 +27,7 @@ cResult* CompetitionTeam::Results() const
 
 void CompetitionTeam::SetTeamNo(int number)
 {
-    teamNo_ = ToInt16(number, kSource);
+    teamNo_ = ToInt16(number, kTeamSource);
     competition_->TeamMembershipChanged();
 }
 
@@ -47,7 +47,7 @@ void CompetitionTeam::GetDefaultMembers()
     for (int i = 1; i <= 999 && Size() < competition_->PairsPerTeam(); ++i) {
         const int number = competition_->MakeSectionAndNumber(1, i);
         if (!competition_->FindTeamContaining(number))
-            members_.Add(ToInt16(number, kSource));
+            members_.Add(ToInt16(number, kTeamSource));
     }
     competition_->TeamMembershipChanged();
 }
@@ -88,7 +88,7 @@ void CompetitionTeam::SetCaptainNo(int competitorNumber)
 void CompetitionTeam::Add(int competitorNumber)
 {
     if (!Forced()) {
-        members_.Add(ToInt16(competitorNumber, kSource));
+        members_.Add(ToInt16(competitorNumber, kTeamSource));
         competition_->TeamMembershipChanged();
     }
 }
@@ -97,7 +97,7 @@ void CompetitionTeam::Remove(int competitorNumber)
 {
     if (Forced())
         return;
-    const qint16 number = ToInt16(competitorNumber, kSource);
+    const qint16 number = ToInt16(competitorNumber, kTeamSource);
     members_.Remove(number);
     competition_->TeamMembershipChanged();
     // The captain leaving, or the last member: the first remaining member acts.
@@ -114,7 +114,7 @@ void CompetitionTeam::CopyNameAndMembers(const cTeam& from)
 {
     ownName_ = from.GetName(true);
     members_ = from.MemberNumbers();
-    teamNo_ = ToInt16(from.TeamNo(), kSource);
+    teamNo_ = ToInt16(from.TeamNo(), kTeamSource);
     if (const auto* other = dynamic_cast<const CompetitionTeam*>(&from)) {
         captain_ = static_cast<qint16>(other->CaptainNo());
         nsCompetitor_ = other->nsCompetitor_;
@@ -237,18 +237,18 @@ int CompetitionTeam::PlayerSelected(int session, int position) const
 {
     const std::vector<qint16> lineUp = LineUp(session);
     if (position < 1 || position >= static_cast<int>(lineUp.size()))
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kTeamSource);
     return lineUp[static_cast<size_t>(position)];
 }
 
 void CompetitionTeam::SetPlayerSelected(int session, int position, int competitorNumber)
 {
     if (session < 1)
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kTeamSource);
     std::vector<qint16> lineUp = LineUp(session);
     if (position < 1 || position >= static_cast<int>(lineUp.size()))
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
-    lineUp[static_cast<size_t>(position)] = ToInt16(competitorNumber, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kTeamSource);
+    lineUp[static_cast<size_t>(position)] = ToInt16(competitorNumber, kTeamSource);
     if (LineUpSessions() < session)
         lineUps_.resize(static_cast<size_t>(session));
     lineUps_[static_cast<size_t>(session - 1)] = CommaIntegers(std::span<const qint16>(lineUp).subspan(1));
@@ -291,11 +291,11 @@ int CompetitionTeam::Twin(const QString& competitorNumber) const
         if (lineUp[static_cast<size_t>(p)] == value)
             position = p;
     if (position == 0)
-        throw Error::User(kSource, QStringLiteral("Pair ") + PairText(competitorNumber)
+        throw Error::User(kTeamSource, QStringLiteral("Pair ") + PairText(competitorNumber)
                                        + QStringLiteral(" not playing for team ") + TeamIDString()
                                        + QStringLiteral(" in ") + SessionTitle(session, false));
     if (position % 2 == 1 && position == last)
-        throw Error::User(kSource, QStringLiteral("Pair ") + PairText(competitorNumber)
+        throw Error::User(kTeamSource, QStringLiteral("Pair ") + PairText(competitorNumber)
                                        + QStringLiteral(" have no twin in session ") + QString::number(session));
     return lineUp[static_cast<size_t>(position % 2 == 1 ? position + 1 : position - 1)];
 }
@@ -307,7 +307,7 @@ void CompetitionTeam::Archive(BinaryWriter& out, int) const
     ArchiveInteger(out, teamNo_);
     ArchiveString(out, ownName_);
     ArchiveString(out, members_.ToString());
-    ArchiveInteger(out, ToInt16(LineUpSessions(), kSource));
+    ArchiveInteger(out, ToInt16(LineUpSessions(), kTeamSource));
     for (const QString& lineUp : lineUps_)
         ArchiveString(out, lineUp);
 }
@@ -319,7 +319,7 @@ void CompetitionTeam::Restore(BinaryReader& in, int, bool merge)
     members.SetTo(RestoreString(in));
     const qint16 count = RestoreInteger(in);
     if (count < 0)
-        throw Error::User(kSource, QStringLiteral("File format error - team with %1 line-ups").arg(count));
+        throw Error::User(kTeamSource, QStringLiteral("File format error - team with %1 line-ups").arg(count));
     in.require(qint64(count) * 2);  // each line-up takes at least its length
     std::vector<QString> read;
     for (int i = 0; i < count; ++i)
@@ -361,7 +361,7 @@ double CompetitionTeam::AdjustmentsTotal() const
     qint16 total = 0;
     if (adjustments_)
         for (const double amount : *adjustments_)
-            total = RoundToInt16(total + amount, kSource);
+            total = RoundToInt16(total + amount, kTeamSource);
     return total;
 }
 

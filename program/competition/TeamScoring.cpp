@@ -13,7 +13,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cTeam");
+const QString kTeamScoringSource = QStringLiteral("cTeam");
 
 // Sessions whose team data exist, for the running totals of earlier sessions.
 template <typename F>
@@ -95,7 +95,7 @@ cIntegerList CompetitionTeam::ScoreLinesOnBoard(const ResultBoard& board)
     cIntegerList lines;
     auto add = [&lines](int line) {
         if (line > 0)
-            lines.Add(ToInt16(line, kSource));
+            lines.Add(ToInt16(line, kTeamScoringSource));
     };
     if (Forced()) {
         add(board.ScoreLineContaining(teamNo_, false));
@@ -223,8 +223,8 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
     }
     for (size_t i = 0; i < sums.size(); ++i) {
         cMatchResult& team = *own->MatchResults->items()[i];
-        team.IMPPlus = RoundToInt16(static_cast<double>(sums[i].plus) / sums[i].pairs, kSource);
-        team.IMPMinus = RoundToInt16(static_cast<double>(sums[i].minus) / sums[i].pairs, kSource);
+        team.IMPPlus = RoundToInt16(static_cast<double>(sums[i].plus) / sums[i].pairs, kTeamScoringSource);
+        team.IMPMinus = RoundToInt16(static_cast<double>(sums[i].minus) / sums[i].pairs, kTeamScoringSource);
     }
     // The event to date holds the same matches of the session as the session alone.
     event->MatchResults->clear();
@@ -259,8 +259,8 @@ void CompetitionTeam::ResolveRRTie(int otherTeam, int session)
         const RankingDataPtr theirs = other->GetSessionScore(session, cumulative);
         if (!mine || !theirs || !mine->LevelWith(*theirs))
             continue;
-        mine->IMPWithTiers = ToInt16(qint64(mine->IMPWithTiers) + mine->TotalIMP(otherTeam), kSource);
-        mine->VPWithTiers = ToInt16(qint64(mine->VPWithTiers) + mine->TotalVP(otherTeam), kSource);
+        mine->IMPWithTiers = ToInt16(qint64(mine->IMPWithTiers) + mine->TotalIMP(otherTeam), kTeamScoringSource);
+        mine->VPWithTiers = ToInt16(qint64(mine->VPWithTiers) + mine->TotalVP(otherTeam), kTeamScoringSource);
     }
 }
 

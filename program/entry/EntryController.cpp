@@ -28,7 +28,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kStoredLine = 0;
+constexpr int kEntryControllerStoredLine = 0;
 constexpr qint16 kAward = -102;
 constexpr int kBeepHz = 1000;
 constexpr int kBeepMs = 200;
@@ -599,7 +599,7 @@ void EntryController::FillEditor(int row, int column)
     if (column >= columns.ResultCol && column != columns.LeadCol) {
         if (row >= 1 && row <= static_cast<int>(Lines.size())) {
             const cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
-            if (record.LineType() == kStoredLine) {
+            if (record.LineType() == kEntryControllerStoredLine) {
                 if (!record.OriginalContract().isEmpty())
                     LastOriginalResult = record.OriginalContract();
                 else if (!record.OriginalNSScore.isEmpty())
@@ -766,7 +766,7 @@ bool EntryController::CheckAndStoreLine(int row)
     QString description;
     bool mayBeMissing = true;
     if (LineScoresEmpty(row)) {
-        if (record.LineType() == kStoredLine && anyPresent) {
+        if (record.LineType() == kEntryControllerStoredLine && anyPresent) {
             status = kDeleteRequest;
             mayBeMissing = false;
         }

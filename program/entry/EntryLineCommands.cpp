@@ -18,7 +18,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kStoredLine = 0;
+constexpr int kEntryLineCommandsStoredLine = 0;
 
 // An individual's side: North and South, or East and West, joined by "&".
 QString JoinSeats(const QString& first, const QString& second)
@@ -39,7 +39,7 @@ cResultEntryData* EntryController::StoredLine(int row)
     if (row < 1 || row > static_cast<int>(Lines.size()))
         return nullptr;
     cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
-    return record.LineType() == kStoredLine ? &record : nullptr;
+    return record.LineType() == kEntryLineCommandsStoredLine ? &record : nullptr;
 }
 
 cBoard* EntryController::CurrentStoredLine(const cResultEntryData*& record)
@@ -230,7 +230,7 @@ void EntryController::mnuChangeBox_Click()
                 moving.push_back(*later);
     for (const cResultEntryData& line : moving) {
         const auto found = std::find_if(Lines.begin(), Lines.end(), [&](const cResultEntryData& shown) {
-            return shown.LineType() == kStoredLine && shown.boxNo() == line.boxNo() && SameCompetitors(shown, line);
+            return shown.LineType() == kEntryLineCommandsStoredLine && shown.boxNo() == line.boxNo() && SameCompetitors(shown, line);
         });
         if (found == Lines.end())
             continue;
@@ -260,7 +260,7 @@ bool EntryController::ChangeBoxOfLine(int row, int box)
     int target = static_cast<int>(Lines.size());
     for (int r = 1; r <= static_cast<int>(Lines.size()); ++r) {
         const cResultEntryData& shown = Lines[static_cast<size_t>(r - 1)];
-        if (shown.LineType() != kStoredLine && SameCompetitors(shown, record)) {
+        if (shown.LineType() != kEntryLineCommandsStoredLine && SameCompetitors(shown, record)) {
             target = r;
             break;
         }

@@ -21,7 +21,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("frmProgramFilesWarning");
+const QString kDataFoldersSource = QStringLiteral("frmProgramFilesWarning");
 const QString kCannotLocate = QStringLiteral("Cannot locate folder");
 
 constexpr int kPersonalDocuments = 5;
@@ -38,7 +38,7 @@ QString Backslashed(QString path)
 void MakeFolder(const QString& path)
 {
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
-        throw Error::Runtime(err::PathFileAccessError, kSource);
+        throw Error::Runtime(err::PathFileAccessError, kDataFoldersSource);
 }
 
 // Copies a file over whatever is at target, never leaving a half-written target.
@@ -46,13 +46,13 @@ void CopyOneFile(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw Error(err::PermissionDenied, kSource, in.errorString());
+        throw Error(err::PermissionDenied, kDataFoldersSource, in.errorString());
     AtomicWriter out(target);
     QByteArray chunk;
     while (!(chunk = in.read(64 * 1024)).isEmpty())
         out.write(chunk);
     if (in.error() != QFileDevice::NoError)
-        throw Error(err::DeviceIOError, kSource, in.errorString());
+        throw Error(err::DeviceIOError, kDataFoldersSource, in.errorString());
     out.commit();
 }
 
@@ -63,7 +63,7 @@ void CopyLink(const QString& source, const QString& target)
     std::filesystem::copy_symlink(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(),
                                   error);
     if (error)
-        throw Error(err::PathFileAccessError, kSource, QString::fromStdString(error.message()));
+        throw Error(err::PathFileAccessError, kDataFoldersSource, QString::fromStdString(error.message()));
 }
 
 // Shows the hourglass for as long as it lives.

@@ -15,7 +15,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cIntegerList");
+const QString kIntegerListSource = QStringLiteral("cIntegerList");
 
 // Reads the leading number of a piece ("", "x" and "-" give 0) and leaves in piece
 // what follows it, trimmed of blanks.
@@ -34,7 +34,7 @@ qint16 TakeLeadingNumber(QString& piece)
     for (; digits < piece.size() && piece[digits] >= u'0' && piece[digits] <= u'9'; ++digits) {
         value = value * 10 + (piece[digits].unicode() - u'0');
         if (value > limit)
-            throw Error::Overflow(kSource);
+            throw Error::Overflow(kIntegerListSource);
     }
     piece = TrimBlanks(piece.mid(digits));
     return static_cast<qint16>(negative ? -value : value);
@@ -89,13 +89,13 @@ void cIntegerList::MergeIn(const cIntegerList& other)
 
 qint16 cIntegerList::Count() const
 {
-    return ToInt16(static_cast<qint64>(items_.size()), kSource);
+    return ToInt16(static_cast<qint64>(items_.size()), kIntegerListSource);
 }
 
 qint16 cIntegerList::Item(int position) const
 {
     if (position < 1 || static_cast<size_t>(position) > items_.size())
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kIntegerListSource);
     return items_[static_cast<size_t>(position) - 1];
 }
 

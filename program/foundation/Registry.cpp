@@ -22,7 +22,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("Registry");
+const QString kRegistrySource = QStringLiteral("Registry");
 
 // Settings.xml names programs that get launched: never writable by everyone.
 constexpr QFileDevice::Permissions kFilePermissions =
@@ -124,7 +124,7 @@ bool HoldsUnstorableCharacter(const QString& text)
 
 // Deeper than any key path the program uses: a file nested deeper is damaged. Checked
 // before the DOM is built, so a hostile file costs one linear pass.
-constexpr int kMaxDepth = 64;
+constexpr int kRegistryMaxDepth = 64;
 
 bool NestedTooDeeply(const QByteArray& bytes)
 {
@@ -133,7 +133,7 @@ bool NestedTooDeeply(const QByteArray& bytes)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (++depth > kMaxDepth)
+            if (++depth > kRegistryMaxDepth)
                 return true;
             break;
         case QXmlStreamReader::EndElement:
@@ -183,7 +183,7 @@ public:
     XmlFile(const Registry& registry, bool forWriting) : registry_(registry), path_(registry.settingsXmlPath())
     {
         if (path_.isEmpty())
-            throw Error::User(kSource, QStringLiteral("There is no common application data folder"));
+            throw Error::User(kRegistrySource, QStringLiteral("There is no common application data folder"));
         const QString folder = FolderOf(path_);
         if (!FolderExists(folder) && QDir().mkpath(folder))
             QFile::setPermissions(folder, kFolderPermissions);
@@ -210,7 +210,7 @@ public:
         QString why;
         int line = 0;
         if (NestedTooDeeply(bytes)) {
-            setAside(QStringLiteral("elements nested more than %1 deep").arg(kMaxDepth));
+            setAside(QStringLiteral("elements nested more than %1 deep").arg(kRegistryMaxDepth));
         } else if (doc_.setContent(bytes, &why, &line)) {
             if (stamp)
                 cache = std::make_shared<ParsedFile>(ParsedFile{path_, *stamp, doc_});
@@ -237,7 +237,7 @@ public:
         }
         node = node.firstChildElement(QStringLiteral("hkey_local_machine"));
         if (node.isNull())
-            throw Error::User(kSource, QStringLiteral("The settings file %1 has no machine settings").arg(path_));
+            throw Error::User(kRegistrySource, QStringLiteral("The settings file %1 has no machine settings").arg(path_));
         const QStringList levels = key.toLower().replace(u'/', u'\\').replace(u' ', u'_').split(u'\\');
         for (const QString& level : levels) {
             node = create ? childOrNew(node, level, key) : child(node, level, key);
@@ -252,7 +252,7 @@ public:
         const QDomElement keyElement = findKey(key, false);
         const QDomElement value = keyElement.isNull() ? QDomElement() : child(keyElement, ValueElementName(name), name);
         if (value.isNull())
-            throw Error::User(kSource, QStringLiteral("No setting %1 in %2").arg(name, key));
+            throw Error::User(kRegistrySource, QStringLiteral("No setting %1 in %2").arg(name, key));
         return UnescapeValue(value.text());
     }
 
@@ -315,7 +315,7 @@ private:
     static QDomElement child(const QDomElement& parent, const QString& name, const QString& what)
     {
         if (!IsElementName(name))
-            throw Error::User(kSource, QStringLiteral("Invalid settings name %1").arg(what));
+            throw Error::User(kRegistrySource, QStringLiteral("Invalid settings name %1").arg(what));
         return parent.firstChildElement(name);
     }
 
@@ -341,7 +341,7 @@ private:
         if (!QFile::rename(path_, aside)) {
             if (trace)
                 trace->TraceLine(QStringLiteral("Settings file %1 cannot be read: %2").arg(path_, why));
-            throw Error::User(kSource, QStringLiteral("The settings file %1 cannot be read").arg(path_));
+            throw Error::User(kRegistrySource, QStringLiteral("The settings file %1 cannot be read").arg(path_));
         }
         if (trace)
             trace->TraceLine(
@@ -460,7 +460,7 @@ bool Registry::SetRegString(Hive root, const QString& key, const QString& name, 
     // A string value ends at its first NUL when read: rather than keep a value that
     // would come back cut, it is refused and what was stored stays.
     if (text.contains(QChar(0)))
-        throw Error::User(kSource, QStringLiteral("The setting %1 in %2 cannot hold a NUL character").arg(name, key));
+        throw Error::User(kRegistrySource, QStringLiteral("The setting %1 in %2 cannot hold a NUL character").arg(name, key));
     return writeValue(root, key, name, text, RegValue::String(text));
 }
 

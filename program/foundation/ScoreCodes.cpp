@@ -10,7 +10,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("Globals");
+const QString kScoreCodesSource = QStringLiteral("Globals");
 
 QString AverageText(qint16 code)
 {
@@ -48,14 +48,14 @@ qint16 PercentToAverageCode(qint16 code)
 qint16 AwardedScoreToCode(const CompetitionView& competition, int score)
 {
     if (score >= 0)
-        return ToInt16(qint64(award::kAssignedFirst) + score, kSource);
+        return ToInt16(qint64(award::kAssignedFirst) + score, kScoreCodesSource);
     switch (competition.Scoring()) {
     case ScoringMethod::kMatchPoints:
-        throw Error::User(kSource, QStringLiteral("Negative awards not allowed at pairs"));
+        throw Error::User(kScoreCodesSource, QStringLiteral("Negative awards not allowed at pairs"));
     case ScoringMethod::kImps:
-        return ToInt16(qint64(25000) - score, kSource);
+        return ToInt16(qint64(25000) - score, kScoreCodesSource);
     case ScoringMethod::kAggregate:
-        return ToInt16((qint64(award::kAssignedFirst) - score) | 1, kSource);
+        return ToInt16((qint64(award::kAssignedFirst) - score) | 1, kScoreCodesSource);
     default:
         return 0;
     }
@@ -67,14 +67,14 @@ qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code)
     const int x = code - award::kAssignedFirst;
     switch (competition.Scoring()) {
     case ScoringMethod::kMatchPoints:
-        return ToInt16(x, kSource);
+        return ToInt16(x, kScoreCodesSource);
     case ScoringMethod::kImps:
-        return ToInt16(code <= 25000 ? x : 25000 - code, kSource);
+        return ToInt16(code <= 25000 ? x : 25000 - code, kScoreCodesSource);
     case ScoringMethod::kAggregate: {
         if (x % 10 == 0)
-            return ToInt16(x, kSource);
+            return ToInt16(x, kScoreCodesSource);
         const int tens = static_cast<int>(std::floor(x / 10.0));
-        return ToInt16(-qint64(tens) * 10, kSource);
+        return ToInt16(-qint64(tens) * 10, kScoreCodesSource);
     }
     default:
         return 0;
@@ -93,7 +93,7 @@ bool NearlyEqual(double a, double b)
 
 bool IsWholeNumber(double x)
 {
-    return NearlyEqual(RoundToInt16(x, kSource), x);
+    return NearlyEqual(RoundToInt16(x, kScoreCodesSource), x);
 }
 
 QString ScoreText(const CompetitionView& competition, double score, qint16 code, QString& sideText,

@@ -8,7 +8,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cVpScaleSet");
+const QString kStandardVpScalesSource = QStringLiteral("cVpScaleSet");
 
 // Rows in the order they are added: each narrower range is carved out of the scale
 // for every board count that comes first.
@@ -61,17 +61,17 @@ const cVpScaleSet& StandardVpScales::CurrentVpScaleSet(const VpScaleChoice& choi
 int StandardVpScales::GetVPScore(const VpScaleChoice& choice, double score, int boards, bool threesome,
                                  bool forIMPPairs) const
 {
-    return CurrentVpScaleSet(choice, threesome, forIMPPairs).VPScore(score, ToInt16(boards, kSource));
+    return CurrentVpScaleSet(choice, threesome, forIMPPairs).VPScore(score, ToInt16(boards, kStandardVpScalesSource));
 }
 
 int StandardVpScales::GetVPScoreForDraw(const VpScaleChoice& choice, int boards, bool threesome, bool forIMPPairs) const
 {
-    return CurrentVpScaleSet(choice, threesome, forIMPPairs).VPScoreForDraw(ToInt16(boards, kSource));
+    return CurrentVpScaleSet(choice, threesome, forIMPPairs).VPScoreForDraw(ToInt16(boards, kStandardVpScalesSource));
 }
 
 QString StandardVpScales::GetVPScoreString(const VpScaleChoice& choice, int imps, int boards, bool threesome) const
 {
-    return CurrentVpScaleSet(choice, threesome, false).VPScoreString(ToInt16(imps, kSource), ToInt16(boards, kSource));
+    return CurrentVpScaleSet(choice, threesome, false).VPScoreString(ToInt16(imps, kStandardVpScalesSource), ToInt16(boards, kStandardVpScalesSource));
 }
 
 QString StandardVpScales::IMPAndVPText(const VpScaleChoice& choice, int imps) const

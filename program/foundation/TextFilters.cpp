@@ -15,7 +15,7 @@ bool IsCapital(QChar ch)
 {
     return ch >= u'A' && ch <= u'Z';
 }
-bool IsDigit(QChar ch)
+bool IsPlainDigit(QChar ch)
 {
     return ch >= u'0' && ch <= u'9';
 }
@@ -105,7 +105,7 @@ QString FilterNumberText(const QString& text, double& value, int& selStart, int&
         bool kept = false;
         if (percentSeen) {
             // nothing is kept after a percent sign
-        } else if (IsDigit(ch)) {
+        } else if (IsPlainDigit(ch)) {
             if (!letterPlaced && sectionCount > 0) {
                 result += placementLetter;
                 letterPlaced = true;
@@ -154,7 +154,7 @@ QString FilterNumberText(const QString& text, double& value, int& selStart, int&
                 letterPlaced = true;
             }
         } else if (IsCapital(ch)) {
-            if ((flags & kDirection) && number > 0 && IsDigit(result.back())) {
+            if ((flags & kDirection) && number > 0 && IsPlainDigit(result.back())) {
                 if (ch == u'N') {
                     result += QLatin1String("NS");
                     continue;

@@ -19,7 +19,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Deeper nesting than any file the program reads; stops a hostile file from
 // exhausting the stack.
-constexpr int kMaxDepth = 200;
+constexpr int kXmlMaxDepth = 200;
 
 Error TagError(const QString& description)
 {
@@ -492,7 +492,7 @@ void cXMLTag::ParseElement(cXMLStream& stream, int depth)
         if (TagName.isEmpty())
             throw TagError(QStringLiteral("Missing tag name"));
     } while (SkipMarkup(stream, TagName));
-    if (depth > kMaxDepth)
+    if (depth > kXmlMaxDepth)
         throw TagError(QStringLiteral("Too many nested elements in tag ") + TagName);
 
     QString c = stream.ReadStream(true);

@@ -16,14 +16,14 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cHand");
+const QString kHandSource = QStringLiteral("cHand");
 const QString kRanks = QStringLiteral("AKQJT98765432");
 const QString kSuitLetters = QStringLiteral("SHDC");
 const QString kDlmAlphabet = QStringLiteral("abcdefghijklmnop");
 
-[[noreturn]] void Raise(const QString& description)
+[[noreturn]] void RaiseHand(const QString& description)
 {
-    throw Error::User(kSource, description);
+    throw Error::User(kHandSource, description);
 }
 
 // The rank bit of each ASCII character by its position in "AKQJT98765432", either
@@ -165,7 +165,7 @@ std::array<QString, 4> RemainingCards(const std::array<QString, 3>& holdings)
                 const qsizetype at = remaining[suit].indexOf(card);
                 if (at < 0) {
                     const QString cardText = card == u'T' ? QStringLiteral("10") : QString(card);
-                    Raise(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit) + cardText);
+                    RaiseHand(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit) + cardText);
                 }
                 remaining[suit].remove(at, 1);
             }
@@ -218,7 +218,7 @@ int cHand::seatIndex(const QString& seat) const
     case u'L':
         return calculateWest_ ? 3 : 2;
     default:
-        Raise(QStringLiteral("Illegal hand name."));
+        RaiseHand(QStringLiteral("Illegal hand name."));
     }
 }
 
@@ -234,7 +234,7 @@ QString cHand::GetHandName(qint16 position) const
     case 3:
         return calculatedSeatName();
     default:
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kHandSource);
     }
 }
 
@@ -242,11 +242,11 @@ bool cHand::UpdateHolding(const QString& seat, const QString& suitName, const QS
 {
     const int s = seatIndex(seat);
     if (s == calculatedSeat())
-        Raise(QStringLiteral("Attempting to set calculated hand."));
+        RaiseHand(QStringLiteral("Attempting to set calculated hand."));
     const int position = positionOfSeat(s);
     const int suit = SuitOfName(suitName);
     if (suit < 0)
-        Raise(QStringLiteral("Illegal suit name ") + suitName);
+        RaiseHand(QStringLiteral("Illegal suit name ") + suitName);
     std::array<QString, 4> suits = FourParts(holding_[position]);
     for (QString& p : suits)
         p = hands::NormaliseSuit(p);
@@ -263,7 +263,7 @@ bool cHand::SetHand(const QString& seat, const QString& spades, const QString& h
 {
     const int s = seatIndex(seat);
     if (s == calculatedSeat())
-        Raise(QStringLiteral("Attempting to set calculated hand."));
+        RaiseHand(QStringLiteral("Attempting to set calculated hand."));
     const int position = positionOfSeat(s);
     const QString updated = JoinSuits({hands::NormaliseSuit(spades), hands::NormaliseSuit(hearts),
                                        hands::NormaliseSuit(diamonds), hands::NormaliseSuit(clubs)});
@@ -291,7 +291,7 @@ void cHand::SetCalculateWest(bool west)
         return;
     if (!holding_[2].isEmpty()) {
         if (!Complete())
-            Raise(QStringLiteral("Cannot change calculated seat after entering East or West cards."));
+            RaiseHand(QStringLiteral("Cannot change calculated seat after entering East or West cards."));
         // Kept in stored form, so every writer and the wireless library can take it.
         holding_[2] = hands::NormaliseHolding(CalculatedHand());
     }
@@ -317,18 +317,18 @@ std::array<int, 4> cHand::calculatedMasks() const
         return n;
     };
     if (count(masks[0]) != 13)
-        Raise(QStringLiteral("North hand doesn't contain 13 cards"));
+        RaiseHand(QStringLiteral("North hand doesn't contain 13 cards"));
     if (count(masks[1]) != 13)
-        Raise(QStringLiteral("South hand doesn't contain 13 cards"));
+        RaiseHand(QStringLiteral("South hand doesn't contain 13 cards"));
     if (count(masks[2]) != 13)
-        Raise(enteredSeatName() + QStringLiteral(" hand doesn't contain 13 cards"));
+        RaiseHand(enteredSeatName() + QStringLiteral(" hand doesn't contain 13 cards"));
     // The first card named twice, in holding, suit and rank order, is the one reported.
     std::array<int, 4> used{};
     for (const std::array<int, 4>& holding : masks) {
         for (int suit = 0; suit < 4; ++suit) {
             if (const int twice = holding[suit] & used[suit]) {
                 const int rank = std::countr_zero(static_cast<unsigned>(twice));
-                Raise(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit)
+                RaiseHand(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit)
                       + (rank == 4 ? QStringLiteral("10") : QString(kRanks.at(rank))));
             }
             used[suit] |= holding[suit];
@@ -377,7 +377,7 @@ QString cHand::SuitSymbol(int suit)
     static const char* const symbols[] = {"&spades;", "<font color=\"red\">&hearts;</font>",
                                           "<font color=\"red\">&diams;</font>", "&clubs;"};
     if (suit < 0 || suit > 3)
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kHandSource);
     return QString::fromLatin1(symbols[suit]);
 }
 
@@ -393,7 +393,7 @@ qint16 cHand::SuitIndex(const QString& suitName)
         return 1;
     if (c == u'S')
         return 0;
-    Raise(QStringLiteral("Unrecognised suit name"));
+    RaiseHand(QStringLiteral("Unrecognised suit name"));
 }
 
 QString cHand::Dealer() const
@@ -498,7 +498,7 @@ void cHand::SwapEW()
 void cHand::RotateHand(qint16 direction)
 {
     if (!IsValid(false))
-        Raise(QStringLiteral("Board %1 isn't complete so cannot be rotated.").arg(boardNo));
+        RaiseHand(QStringLiteral("Board %1 isn't complete so cannot be rotated.").arg(boardNo));
     const QString n = GetHand(QStringLiteral("N"), false);
     const QString e = GetHand(QStringLiteral("E"), false);
     const QString s = GetHand(QStringLiteral("S"), false);
@@ -553,13 +553,13 @@ void cHand::ProcessPBNBoard(QStringView deal)
 {
     const qsizetype colon = deal.indexOf(u':');
     if (colon < 0 || deal.indexOf(u':', colon + 1) >= 0)
-        Raise(QStringLiteral("Illegal deal format.  Deal must contain exactly one : character."));
+        RaiseHand(QStringLiteral("Illegal deal format.  Deal must contain exactly one : character."));
     const QStringView seatPart = deal.left(colon);
     const QStringView seat = seatPart.trimmed();
     static const QString compass = QStringLiteral("NESW");
     const qsizetype first = seat.size() == 1 ? compass.indexOf(seat.at(0).toUpper()) : -1;
     if (first < 0)
-        Raise(QStringLiteral("Unrecognised compass point ") + seatPart.toString());
+        RaiseHand(QStringLiteral("Unrecognised compass point ") + seatPart.toString());
 
     // The hands are separated by runs of blanks and tabs.
     const QStringView rest = deal.mid(colon + 1).trimmed();
@@ -574,7 +574,7 @@ void cHand::ProcessPBNBoard(QStringView deal)
             handTexts.append(rest.mid(start, i - start));
     }
     if (handTexts.size() != 4) {
-        Raise(QStringLiteral("Deal contains %1 %2")
+        RaiseHand(QStringLiteral("Deal contains %1 %2")
                   .arg(handTexts.size())
                   .arg(handTexts.size() == 1 ? QStringLiteral("hand.") : QStringLiteral("hands.")));
     }
@@ -587,7 +587,7 @@ void cHand::ProcessPBNBoard(QStringView deal)
         const QStringView hand = handTexts[i];
         const qsizetype suitCount = hand.count(u'.') + 1;
         if (suitCount != 4) {
-            Raise(QStringLiteral("%1 hand has %2 %3")
+            RaiseHand(QStringLiteral("%1 hand has %2 %3")
                       .arg(letter)
                       .arg(suitCount)
                       .arg(suitCount == 1 ? QStringLiteral("suit.") : QStringLiteral("suits.")));
@@ -605,7 +605,7 @@ void cHand::ProcessPBNBoard(QStringView deal)
             holding_[letter == u'N' ? 0 : letter == u'S' ? 1 : 2] = HoldingText(masks);
     }
     if (fileCalculated != calculatedMasks())
-        Raise(QStringLiteral("Inconsistent card holdings - some cards missing or duplicated."));
+        RaiseHand(QStringLiteral("Inconsistent card holdings - some cards missing or duplicated."));
 }
 
 QString cHand::WritePBN() const
@@ -651,9 +651,9 @@ void cHand::setPositionFromCardNumbers(int position, const QString& numbers)
         bool ok = false;
         const int card = numbers.mid(2 * i, 2).trimmed().toInt(&ok);
         if (!ok)
-            throw Error::Runtime(err::TypeMismatch, kSource);
+            throw Error::Runtime(err::TypeMismatch, kHandSource);
         if (card < 1 || card > 52)
-            Raise(QStringLiteral("Card number in DUP file is not in the range 1-52"));
+            RaiseHand(QStringLiteral("Card number in DUP file is not in the range 1-52"));
         held[card] = true;
     }
     const std::array<QString, 4> suits = SuitsOfCards(held);
@@ -676,13 +676,13 @@ void cHand::RestoreFromDLM(const QString& code)
 {
     const QString lower = code.toLower();
     if (lower.size() < 26)
-        Raise(QStringLiteral("Illegal card destination code in DLM file"));
+        RaiseHand(QStringLiteral("Illegal card destination code in DLM file"));
     // Seats in the code: North 0, East 1, South 2, West 3.
     QString cardsOf[4];
     for (int k = 0; k < 26; ++k) {
         const qsizetype at = kDlmAlphabet.indexOf(lower.at(k));
         if (at < 0)
-            Raise(QStringLiteral("Illegal card destination code in DLM file"));
+            RaiseHand(QStringLiteral("Illegal card destination code in DLM file"));
         cardsOf[at / 4] += QStringLiteral("%1").arg(2 * k + 1, 2, 10, QChar(u'0'));
         cardsOf[at % 4] += QStringLiteral("%1").arg(2 * k + 2, 2, 10, QChar(u'0'));
     }
@@ -691,7 +691,7 @@ void cHand::RestoreFromDLM(const QString& code)
     setPositionFromCardNumbers(2, calculateWest_ ? cardsOf[1] : cardsOf[3]);
     const auto n = [&](int seat) { return cardsOf[seat].size() / 2; };
     if (n(0) != 13 || n(1) != 13 || n(2) != 13 || n(3) != 13) {
-        Raise(QStringLiteral("Error in card counts on board %1. North: %2 South: %3 East: %4 West: %5")
+        RaiseHand(QStringLiteral("Error in card counts on board %1. North: %2 South: %3 East: %4 West: %5")
                   .arg(boardNo)
                   .arg(n(0))
                   .arg(n(2))
@@ -703,7 +703,7 @@ void cHand::RestoreFromDLM(const QString& code)
 QString cHand::ToDLMFileString() const
 {
     if (!Complete())
-        Raise(QStringLiteral("Hand %1: cannot convert partially dealt hands to DLM.").arg(boardNo));
+        RaiseHand(QStringLiteral("Hand %1: cannot convert partially dealt hands to DLM.").arg(boardNo));
     // Seats in the code: North 0, East 1, South 2, West 3.
     const int calculated = calculateWest_ ? 3 : 1;
     const int entered = calculateWest_ ? 1 : 3;

@@ -12,7 +12,7 @@ namespace qm {
 
 namespace {
 
-const QString kHandSource = QStringLiteral("cHand");
+const QString kHandFilesSource = QStringLiteral("cHand");
 const QString kSetSource = QStringLiteral("cHandSet");
 const char* const kSuitNames[4] = {"spades", "hearts", "diamonds", "clubs"};
 
@@ -55,7 +55,7 @@ qint16 NumberAttribute(const cXMLTag& tag, const QString& name, qint32 defaultVa
 {
     const qint32 value = tag.GetNumericAttribute(name, defaultValue);
     if (value < lowest || value > 32767)
-        throw Error::User(kHandSource, what + QString::number(value));
+        throw Error::User(kHandFilesSource, what + QString::number(value));
     return static_cast<qint16>(value);
 }
 
@@ -106,7 +106,7 @@ std::unique_ptr<cXMLTag> cHand::ToXMLTag() const
 void cHand::FromXMLTag(const cXMLTag& tag, bool withNumbers)
 {
     if (tag.TagName != u"board")
-        throw Error::User(kHandSource, QStringLiteral("Missing <board> tag"));
+        throw Error::User(kHandFilesSource, QStringLiteral("Missing <board> tag"));
     if (withNumbers) {
         boardNo = NumberAttribute(tag, QStringLiteral("no"), 1, 1, QStringLiteral("Invalid board number: "));
         // Files written by the program carry "box"; "boxno" is read first.
@@ -159,7 +159,7 @@ void cHand::SetHoldingFromXML(qint16 position, const QString& text)
 void cHand::HoldingFromXMLTag(qint16 position, const cXMLTag& tag)
 {
     if (position < 0 || position > 2)
-        throw Error::Runtime(err::SubscriptOutOfRange, kHandSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kHandFilesSource);
     const QString name = GetHandName(position);
     const cXMLTag* seat = nullptr;
     if (tag.TagName.compare(QStringLiteral("board"), Qt::CaseInsensitive) == 0)
@@ -167,7 +167,7 @@ void cHand::HoldingFromXMLTag(qint16 position, const cXMLTag& tag)
     else if (tag.TagName.compare(QStringLiteral("hand"), Qt::CaseInsensitive) == 0)
         seat = &tag;
     else
-        throw Error::User(kHandSource, QStringLiteral("Incorrect top level tag (<board> or <hand> expected)"));
+        throw Error::User(kHandFilesSource, QStringLiteral("Incorrect top level tag (<board> or <hand> expected)"));
     cHand read(*this);
     read.holding_[position].clear();
     if (seat) {

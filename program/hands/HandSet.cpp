@@ -20,11 +20,11 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cHandSet");
+const QString kHandSetSource = QStringLiteral("cHandSet");
 
-[[noreturn]] void Raise(const QString& description)
+[[noreturn]] void RaiseHandSet(const QString& description)
 {
-    throw Error::User(kSource, description);
+    throw Error::User(kHandSetSource, description);
 }
 
 auto OrderOf(qint16 board, qint16 box, qint16 session)
@@ -152,7 +152,7 @@ void cHandSet::Insert(HandPtr deal)
 HandPtr cHandSet::getOrCreate(qint16 board, qint16 box, qint16 session, bool makeCurrent)
 {
     if (board < 1)
-        Raise(QStringLiteral("Illegal board number %1").arg(board));
+        RaiseHandSet(QStringLiteral("Illegal board number %1").arg(board));
     HandPtr deal = GetHand(board, box, session);
     if (!deal) {
         deal = makeHand(board, box, session);
@@ -182,7 +182,7 @@ QString cHandSet::BoardID() const
 
 HandPtr cHandSet::NextBoard()
 {
-    return getOrCreate(Add16(current_->boardNo, 1, kSource), current_->boxNo, current_->SessionNo, false);
+    return getOrCreate(Add16(current_->boardNo, 1, kHandSetSource), current_->boxNo, current_->SessionNo, false);
 }
 
 HandPtr cHandSet::PreviousBoard()
@@ -467,7 +467,7 @@ void cHandSet::WriteToPBN(QString& fileName, Prompter& prompter) const
     const MsgAnswer answer =
         prompter.ask(QStringLiteral("Multiple PBN Files."), text, MsgIcon::Information, MsgButtons::OKCancel);
     if (answer != MsgAnswer::OK)
-        Raise(QStringLiteral("Cancelled by user"));
+        RaiseHandSet(QStringLiteral("Cancelled by user"));
     for (qint16 s = 1; s <= sessions; ++s)
         writePBNSession(JoinPath(folder, stem + QString::number(s) + extension), s);
     fileName = stem + QStringLiteral("[n]") + extension;
@@ -491,7 +491,7 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
         bool numeric = false;
         const qint64 number = value.toLongLong(&numeric);
         if (!value.isEmpty() && (!numeric || number != 0))
-            Raise(QStringLiteral("This DLM file is encrypted (Crypto Key %1) and cannot be read.").arg(value));
+            RaiseHandSet(QStringLiteral("This DLM file is encrypted (Crypto Key %1) and cannot be read.").arg(value));
     }
     // A bad board number ends the reading; the deals read before it stay.
     qint64 from = 1;
@@ -516,7 +516,7 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
             if (!isNumber)
                 continue;
             if (boardNumber < 1 || boardNumber > 32767)
-                Raise(QStringLiteral("Illegal board number in DLM file"));
+                RaiseHandSet(QStringLiteral("Illegal board number in DLM file"));
             if (boardNumber < from || boardNumber > to)
                 continue;
             HandPtr deal = makeHand(static_cast<qint16>(boardNumber), box, session);
@@ -581,7 +581,7 @@ void cHandSet::RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 ses
     qint64 board = 0;
     for (qsizetype at = 0; at + kRecord <= contents.size(); at += kRecord) {
         if (++board > 32767)
-            Raise(QStringLiteral("Illegal board number %1").arg(board));
+            RaiseHandSet(QStringLiteral("Illegal board number %1").arg(board));
         HandPtr deal = makeHand(static_cast<qint16>(board), box, session);
         deal->RestoreFromBRI(cp1252::Decode(contents.constData() + at, 78));
         Insert(deal);
@@ -601,7 +601,7 @@ void cHandSet::convertToBmFormat(WirelessHandRecordSink& records) const
             continue;
         const auto [it, added] = seen.emplace(d->boardNo, d.get());
         if (!added) {
-            Raise(QStringLiteral("Board %1 is held more than once (session %2 box %3 and session %4 box %5); "
+            RaiseHandSet(QStringLiteral("Board %1 is held more than once (session %2 box %3 and session %4 box %5); "
                                  "the wireless hand records can hold each board only once.")
                       .arg(d->boardNo)
                       .arg(it->second->SessionNo)

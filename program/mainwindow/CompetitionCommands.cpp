@@ -16,7 +16,7 @@ namespace qm {
 
 namespace {
 
-const QString kBlankLine = QStringLiteral("\n\n");
+const QString kCompetitionCommandsBlankLine = QStringLiteral("\n\n");
 const QString kNoCompetitorsTitle = QStringLiteral("No competitors specified");
 
 }  // namespace
@@ -142,8 +142,8 @@ void CompetitionCommands::EditHandicapsButton()
             kNoCompetitorsTitle,
             QStringLiteral("Handicaps can only be entered for competitors whose name has been specified, of for whom "
                            "results have been entered.")
-                + kBlankLine + QStringLiteral("You have not yet specified any player names or entered any results.")
-                + kBlankLine + QStringLiteral("Would you like to display the player names screen now?"),
+                + kCompetitionCommandsBlankLine + QStringLiteral("You have not yet specified any player names or entered any results.")
+                + kCompetitionCommandsBlankLine + QStringLiteral("Would you like to display the player names screen now?"),
             MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes)
             return;
@@ -155,7 +155,7 @@ void CompetitionCommands::EditHandicapsButton()
             kNoCompetitorsTitle,
             QStringLiteral("No competitor names have yet been specified.  Entering handicaps is generally easier "
                            "after competitors have been named.")
-                + kBlankLine
+                + kCompetitionCommandsBlankLine
                 + QStringLiteral("Would you like to display the player names screen before entering handicaps?"),
             MsgIcon::Question, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes)
@@ -176,7 +176,7 @@ void CompetitionCommands::ReviewHandicaps()
     if (!competition.IsHandicapped) {
         const MsgAnswer answer =
             prompter.ask(QStringLiteral("Handicaps not enabled"),
-                         QStringLiteral("The current competition is not marked to be handicapped.") + kBlankLine
+                         QStringLiteral("The current competition is not marked to be handicapped.") + kCompetitionCommandsBlankLine
                              + QStringLiteral("Do you want to make it a handicapped competition?"),
                          MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes)
@@ -201,7 +201,7 @@ void CompetitionCommands::EvenwrightSettings()
         QStringLiteral("Feature requires club database"),
         QStringLiteral("Evenwright is Quillmark's mechanism for calculating competitors' handicaps from previous "
                        "performance.")
-            + kBlankLine + QStringLiteral("It is only available when operating in club database mode."));
+            + kCompetitionCommandsBlankLine + QStringLiteral("It is only available when operating in club database mode."));
 }
 
 void CompetitionCommands::CompetitionName()
@@ -233,7 +233,7 @@ void CompetitionCommands::Strata()
         context_.prompter().ask(
             QStringLiteral("Competitor names not known."),
             QStringLiteral("Competitors' names or identities need to be known before you can set their strata.")
-                + kBlankLine
+                + kCompetitionCommandsBlankLine
                 + QStringLiteral("Please set competitors' names (or wait until the competitors have identified "
                                  "themselves on an electronic scoring system) then reselect the menu option to set "
                                  "strata."),

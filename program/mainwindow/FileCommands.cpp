@@ -19,7 +19,7 @@ namespace qm {
 
 namespace {
 
-const QString kBlankLine = QStringLiteral("\n\n");
+const QString kFileCommandsBlankLine = QStringLiteral("\n\n");
 const QString kResultsFilter = QStringLiteral("Result Files (*.prs *.pairs)|All Files (*)");
 
 }  // namespace
@@ -182,7 +182,7 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
                     QStringLiteral("File ") + fileName
                         + QStringLiteral(" was saved using an old Quillmark file format.  Would you like to "
                                          "overwrite it using the latest save format?")
-                        + kBlankLine
+                        + kFileCommandsBlankLine
                         + QStringLiteral("Note that if you click No, the old save format will be used and some "
                                          "result information may be lost."),
                     MsgIcon::Question, MsgButtons::YesNoCancel);
@@ -195,11 +195,11 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
             const MsgAnswer answer = prompter.ask(
                 QStringLiteral("Overwrite with old format?"),
                 QStringLiteral("File ") + fileName + QStringLiteral(" was saved using a later version of Quillmark.")
-                    + kBlankLine + QStringLiteral("Would you like to overwrite it using the current version?")
-                    + kBlankLine
+                    + kFileCommandsBlankLine + QStringLiteral("Would you like to overwrite it using the current version?")
+                    + kFileCommandsBlankLine
                     + QStringLiteral("If you click Yes, some results information relevant to later versions of "
                                      "this application may be lost.")
-                    + kBlankLine
+                    + kFileCommandsBlankLine
                     + QStringLiteral("Note that At the time of writing, the latest version of Quillmark can be "
                                      "downloaded from ")
                     + kDownloadAddress,
@@ -251,7 +251,7 @@ bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
         return true;
     } catch (const Error& e) {
         return prompter.ask(QStringLiteral("Database update failed"),
-                            e.description() + kBlankLine + QStringLiteral("Proceed with file save?"),
+                            e.description() + kFileCommandsBlankLine + QStringLiteral("Proceed with file save?"),
                             MsgIcon::Exclamation, MsgButtons::YesNo)
                == MsgAnswer::Yes;
     }
@@ -335,7 +335,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         else
             prompter.ask(
                 QStringLiteral("Slave copy succeeded"),
-                QStringLiteral("A slave copy of your results file has been saved in folder:") + kBlankLine + slave,
+                QStringLiteral("A slave copy of your results file has been saved in folder:") + kFileCommandsBlankLine + slave,
                 MsgIcon::Information);
     };
 
@@ -375,7 +375,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         else if (results == Copy::Failed)
             prompter.warn(QStringLiteral("Slave copy failed"),
                           QStringLiteral("Failed to make a slave copy of your results in slave folder ") + slave
-                              + kBlankLine + resultsError);
+                              + kFileCommandsBlankLine + resultsError);
         return;
     }
 
@@ -403,7 +403,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
             warning(
                 QStringLiteral("Slave copy failed"),
                 QStringLiteral("Quillmark was unable to make a slave copy of your results file for the ")
-                    + QStringLiteral("following reason: ") + resultsError + kBlankLine
+                    + QStringLiteral("following reason: ") + resultsError + kFileCommandsBlankLine
                     + QStringLiteral("The attempt to make a slave copy of your P2P report file also failed for the ")
                     + QStringLiteral("following reason: ") + reportError);
         else
@@ -434,11 +434,11 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         break;
     case Copy::Failed:
         if (!subfolderMade)
-            warning(QStringLiteral("Slave copy errors"), couldNotCreate + kBlankLine + resultsFailure);
+            warning(QStringLiteral("Slave copy errors"), couldNotCreate + kFileCommandsBlankLine + resultsFailure);
         else
             warning(QStringLiteral("Slave copy errors"),
                     QStringLiteral("A copy of your P2P report file has been saved in folder ")
-                        + (relative.isEmpty() ? slave : JoinPath(slave, relative)) + kBlankLine + resultsFailure);
+                        + (relative.isEmpty() ? slave : JoinPath(slave, relative)) + kFileCommandsBlankLine + resultsFailure);
         break;
     case Copy::NotNeeded:
         if (!subfolderMade)
@@ -537,7 +537,7 @@ std::optional<bool> MainFileCommands::AskOverwriteOrMerge()
         return true;
     const MsgAnswer answer = state_.program.app.prompter().ask(
         QStringLiteral("Results already exist"),
-        QStringLiteral("Overwrite existing results and competitor names?") + kBlankLine
+        QStringLiteral("Overwrite existing results and competitor names?") + kFileCommandsBlankLine
             + QStringLiteral("Note: selecting No will merge filed scores and names with existing ones."),
         MsgIcon::Question, MsgButtons::YesNoCancel, 3);
     if (answer != MsgAnswer::Yes && answer != MsgAnswer::No)
@@ -793,7 +793,7 @@ bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& fa
     state_.AutosaveEnabled = false;
     const MsgAnswer answer = state_.program.app.prompter().ask(
         QStringLiteral("Autosave Error"),
-        QStringLiteral("Autosave file name: ") + path + kBlankLine + failure.description() + kBlankLine
+        QStringLiteral("Autosave file name: ") + path + kFileCommandsBlankLine + failure.description() + kFileCommandsBlankLine
             + QStringLiteral("Would you like to review the Autosave folder setting (otherwise Autosave will be "
                              "disabled)?"),
         MsgIcon::Question, MsgButtons::YesNo);

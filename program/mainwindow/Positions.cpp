@@ -17,7 +17,7 @@ namespace qm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kPositionsCrLf = QStringLiteral("\r\n");
 
 enum class ListKind { Single, Final, Cumulative, Session };
 
@@ -56,7 +56,7 @@ void PositionsProducer::WriteOutput(const QString& text, HtmlSink* sink, QString
     }
     static const QRegularExpression br(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
     QString plain = text;
-    plain.replace(br, kCrLf);
+    plain.replace(br, kPositionsCrLf);
     buffer += plain;
 }
 
@@ -132,7 +132,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     }
 
     // A stratum heading stands on its own line in the text too.
-    const QString headingEnd = sink ? QString() : kCrLf;
+    const QString headingEnd = sink ? QString() : kPositionsCrLf;
     if (stratum == 1)
         WriteOutput(QStringLiteral("Overall results") + headingEnd, sink, buffer);
     else if (stratum >= 2)
@@ -174,7 +174,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     } else if (q_.Mitchell() && !teams) {
         buffer += DoGetPositions(sink, 1, session, cumulative, links, prefix, false, 0);
         if (!sink)
-            buffer += kCrLf;
+            buffer += kPositionsCrLf;
         buffer += DoGetPositions(sink, 2, session, cumulative, links, prefix, false, 0);
         buffer += GetAdjustmentNotes(sink);
         return buffer;
@@ -314,7 +314,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
                     }
                 }
             }
-            buffer += line + kCrLf;
+            buffer += line + kPositionsCrLf;
         }
     }
 
@@ -333,7 +333,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
             sink->Print(QString(), true);
             sink->Print(QStringLiteral("</tr>"), true);
         } else {
-            buffer += line + kCrLf;
+            buffer += line + kPositionsCrLf;
         }
     }
 
@@ -355,7 +355,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
         } else {
             if (adjusted)
                 line += QLatin1Char('*');
-            buffer += line + kCrLf;
+            buffer += line + kPositionsCrLf;
         }
     }
 
@@ -367,7 +367,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
         if (sink)
             sink->Print(QStringLiteral("<p>") + footnote + QStringLiteral("</p>"), true);
         else
-            buffer += footnote + kCrLf;
+            buffer += footnote + kPositionsCrLf;
     }
     if (direction == 3)
         buffer += GetAdjustmentNotes(sink);
@@ -391,8 +391,8 @@ QString PositionsProducer::GetAdjustmentNotes(HtmlSink* sink)
             sink->Print(QStringLiteral("<li><small>") + HtmlText(reason) + QStringLiteral("</small></li>"), true);
         } else {
             if (!any)
-                text += kCrLf + QStringLiteral("Notes:");
-            text += kCrLf + reason;
+                text += kPositionsCrLf + QStringLiteral("Notes:");
+            text += kPositionsCrLf + reason;
         }
         any = true;
     }

@@ -24,7 +24,7 @@ namespace qm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kReportCommandsCrLf = QStringLiteral("\r\n");
 const QString kFailed = QStringLiteral("Failed to produce report");
 
 // A chosen report file in its parts.
@@ -105,9 +105,9 @@ int ReportCommands::AskSectionFilter()
     const MsgAnswer answer = state_.program.app.prompter().ask(
         QStringLiteral("Apply section filter?"),
         QStringLiteral("You are currently filtering results to display section ") + letter
-            + QStringLiteral(" as a separate competition.") + kCrLf + kCrLf
-            + QStringLiteral("Do you wish to export only section ") + letter + QStringLiteral(" results?") + kCrLf
-            + kCrLf + QStringLiteral("If you select No, your section filter will be cancelled."),
+            + QStringLiteral(" as a separate competition.") + kReportCommandsCrLf + kReportCommandsCrLf
+            + QStringLiteral("Do you wish to export only section ") + letter + QStringLiteral(" results?") + kReportCommandsCrLf
+            + kReportCommandsCrLf + QStringLiteral("If you select No, your section filter will be cancelled."),
         MsgIcon::Question, MsgButtons::YesNoCancel);
     if (answer == MsgAnswer::Yes)
         return 1;
@@ -135,7 +135,7 @@ void ReportCommands::Check70PercentRule()
     const cResult& result = state_.program.Event().result;
     if (result.Passes70PercentRule || result.MasterPointsLevel < 1 || result.MasterPointsLevel > 9)
         return;
-    const QString breaks = kCrLf + kCrLf + kCrLf + kCrLf;
+    const QString breaks = kReportCommandsCrLf + kReportCommandsCrLf + kReportCommandsCrLf + kReportCommandsCrLf;
     const int played = result.R70CompPlayed;
     state_.program.app.prompter().warn(
         QStringLiteral("Competition fails the 70% rule"),
@@ -295,7 +295,7 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         if (!pdfCopyPath.isEmpty() && !CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))
             state_.DuplimatePdfFilePath.clear();
         if (prompter.ask(QStringLiteral("Results Exported to HTML"),
-                         report.PairsInfoMessage() + kCrLf + kCrLf + QStringLiteral("Would you like to view it?"),
+                         report.PairsInfoMessage() + kReportCommandsCrLf + kReportCommandsCrLf + QStringLiteral("Would you like to view it?"),
                          MsgIcon::Question, MsgButtons::YesNo)
             == MsgAnswer::Yes)
             state_.program.app.services().opener->open(chosen);

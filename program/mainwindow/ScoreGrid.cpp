@@ -9,7 +9,7 @@ namespace qm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kScoreGridCrLf = QStringLiteral("\r\n");
 
 QString RightAligned(const QString& text, int width)
 {
@@ -133,7 +133,7 @@ QString GridText(const CollectedGrid& grid, bool numbersAtBothEnds)
             line += QLatin1Char('|') + RightAligned(row.idText, 5);
         lines.append(line);
     }
-    return lines.join(kCrLf);
+    return lines.join(kScoreGridCrLf);
 }
 
 void GridHtml(const CollectedGrid& grid, bool numbersAtBothEnds, bool pageBreak, HtmlSink& sink)
@@ -185,7 +185,7 @@ QString GetGrid(const GridQueries& q, int session, bool bracketAwards, bool numb
 int LongestLineLength(const QString& text)
 {
     int longest = 0;
-    for (const QStringView line : QStringView(text).split(kCrLf))
+    for (const QStringView line : QStringView(text).split(kScoreGridCrLf))
         longest = std::max(longest, int(line.size()));
     return longest;
 }

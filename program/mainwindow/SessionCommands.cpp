@@ -18,7 +18,7 @@ namespace qm {
 
 namespace {
 
-const QString kBlankLine = QStringLiteral("\n\n");
+const QString kSessionCommandsBlankLine = QStringLiteral("\n\n");
 
 }  // namespace
 
@@ -120,7 +120,7 @@ QString SessionCommands::UnfinishedWarning(int last, QString& title) const
                                         : QStringLiteral("started in the ") + SessionTitle(last - 1, false));
     if (!text.isEmpty()) {
         title = QStringLiteral("Previous Session(s) not Finished");
-        return text + kBlankLine
+        return text + kSessionCommandsBlankLine
                + QStringLiteral(
                    "Are you sure you wish to move on to the next session before the earlier one  has "
                    "completed?");
@@ -132,7 +132,7 @@ QString SessionCommands::UnfinishedWarning(int last, QString& title) const
                    "Note that once you start a new session you will not be able to change the movement "
                    "information for any previous sessions already programmed into the wireless scoring "
                    "system.")
-               + kBlankLine + QStringLiteral("Are you sure you wish to continue?");
+               + kSessionCommandsBlankLine + QStringLiteral("Are you sure you wish to continue?");
     }
     return QString();
 }
@@ -219,7 +219,7 @@ void SessionCommands::DeleteSession()
         return;
     const MsgAnswer answer =
         context_.prompter().ask(QStringLiteral("Confirm delete session %1").arg(last),
-                                QStringLiteral("Are you sure you wish to delete session %1?").arg(last) + kBlankLine
+                                QStringLiteral("Are you sure you wish to delete session %1?").arg(last) + kSessionCommandsBlankLine
                                     + QStringLiteral("This action cannot be undone."),
                                 MsgIcon::Question, MsgButtons::YesNo, 2);
     if (answer == MsgAnswer::Yes)

@@ -11,7 +11,7 @@
 namespace qm {
 namespace {
 
-const QString kSource = QStringLiteral("cBoardSetGroup");
+const QString kBoardSetGroupSource = QStringLiteral("cBoardSetGroup");
 
 // A field of the text form as a 16-bit integer: decimal, blanks around it allowed,
 // a fraction rounded half to even; nullopt when it is absent or does not convert.
@@ -80,7 +80,7 @@ void cBoardSetGroup::AdjustAllBoxNos(qint16 offset)
 {
     KeyedList<cBoardSetId> moved;
     for (const cBoardSetId& id : sets_) {
-        const qint16 box = Add16(id.boxNo, offset, kSource);
+        const qint16 box = Add16(id.boxNo, offset, kBoardSetGroupSource);
         moved.add(Key(id.BoardSetNo, box), cBoardSetId{box, id.BoardSetNo});
     }
     sets_ = std::move(moved);
@@ -96,13 +96,13 @@ cIntegerList cBoardSetGroup::GetAllBoxNos() const
 
 qint16 cBoardSetGroup::GroupSize() const
 {
-    return ToInt16(sets_.size(), kSource);
+    return ToInt16(sets_.size(), kBoardSetGroupSource);
 }
 
 const cBoardSetId& cBoardSetGroup::Item(int index) const
 {
     if (index < 1 || index > sets_.size())
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kBoardSetGroupSource);
     return sets_.items()[static_cast<size_t>(index) - 1];
 }
 

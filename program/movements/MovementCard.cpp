@@ -21,7 +21,7 @@ namespace {
 constexpr qint64 kMaxCardBytes = 4 * 1024 * 1024;
 constexpr int kCardVersion = 6;
 const QString kSaveErrorTitle = QStringLiteral("Movement Save Error");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kMovementCardCrLf = QStringLiteral("\r\n");
 
 enum class CardKind { Individual, Pairs, Mitchell, Teams, RoundRobin, SwissPairs };
 
@@ -748,9 +748,9 @@ QByteArray cMovement::MovementCardBytes() const
     else
         signature = QStringLiteral("Pairs Movement");
 
-    QString card = signature + kCrLf + name_ + kCrLf + kCrLf;
+    QString card = signature + kMovementCardCrLf + name_ + kMovementCardCrLf + kMovementCardCrLf;
     if (!tables_.empty()) {
-        card += QStringLiteral("Extended Vn %1").arg(kCardVersion) + kCrLf;
+        card += QStringLiteral("Extended Vn %1").arg(kCardVersion) + kMovementCardCrLf;
         QString format = QStringLiteral(" %1 ").arg(MaxTableNo());
         if (pairsPerTeam_ >= 1)
             format += u';' + QString::number(pairsPerTeam_);
@@ -777,7 +777,7 @@ QByteArray cMovement::MovementCardBytes() const
             format += QStringLiteral(";Tri=y");
         if (swissFlags_ != 0 || pairsPerTeam_ >= 1)
             format += QStringLiteral(";Box=%1").arg(boardsPerBox_);
-        card += format + kCrLf;
+        card += format + kMovementCardCrLf;
 
         for (int t = 1; t <= MaxTableNo(); ++t) {
             const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
@@ -807,11 +807,11 @@ QByteArray cMovement::MovementCardBytes() const
                               table.EWInstructions};
             if (individual)
                 parts << table.SInstructions << table.WInstructions;
-            card += parts.join(u';') + kCrLf;
+            card += parts.join(u';') + kMovementCardCrLf;
         }
-        card += kCrLf;
+        card += kMovementCardCrLf;
     } else {
-        card += QStringLiteral("Sheet Only.  Extended Vn %1").arg(kCardVersion) + kCrLf;
+        card += QStringLiteral("Sheet Only.  Extended Vn %1").arg(kCardVersion) + kMovementCardCrLf;
         for (const BoardSetPlays& set : boardSetPlays_) {
             QStringList plays;
             for (const BoardPlay& play : set.Plays) {
@@ -820,7 +820,7 @@ QByteArray cMovement::MovementCardBytes() const
                     text += QStringLiteral(",%1,%2").arg(play.South).arg(play.West);
                 plays << text;
             }
-            card += plays.join(QStringLiteral("; ")) + kCrLf;
+            card += plays.join(QStringLiteral("; ")) + kMovementCardCrLf;
         }
     }
     return cp1252::Encode(card);

@@ -11,7 +11,7 @@ namespace qm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kMovementDetailsCrLf = QStringLiteral("\r\n");
 
 QString PadRight(int number, int width)
 {
@@ -22,7 +22,7 @@ QString PadRight(int number, int width)
 void AppendInstructionLine(QString& text, const QString& line)
 {
     if (!line.trimmed().isEmpty())
-        text += kCrLf + line;
+        text += kMovementDetailsCrLf + line;
 }
 
 }  // namespace
@@ -53,14 +53,14 @@ QString cMovement::DetailsGrid(bool showTeamNos) const
     const int tables = MaxTableNo();
 
     QString text =
-        kCrLf + QStringLiteral("Round ") + PadText(QStringLiteral("Table Number"), tables * c, kAlignCentre, false);
-    text += kCrLf + QString(6, u' ');
+        kMovementDetailsCrLf + QStringLiteral("Round ") + PadText(QStringLiteral("Table Number"), tables * c, kAlignCentre, false);
+    text += kMovementDetailsCrLf + QString(6, u' ');
     for (int t = 1; t <= tables; ++t)
         text += PadText(PadRight(t, w + 1), c, kAlignLeft, false);
 
     const int third = usesSwissTriples() ? SwissTriplesPair(true) : 0;
     for (int r = 1; r <= maxRoundsPerTable_; ++r) {
-        text += kCrLf + PadRight(r, 2) + QString(4, u' ');
+        text += kMovementDetailsCrLf + PadRight(r, 2) + QString(4, u' ');
         const int s = FirstSlotOfRound(r);
         for (int t = 1; t <= tables; ++t) {
             const TableRecord& table = Table(t);
@@ -98,12 +98,12 @@ QString cMovement::DetailsList(bool showTeamNos) const
     QString text;
     for (int t = 1; t <= MaxTableNo(); ++t) {
         const TableRecord& table = Table(t);
-        text += kCrLf + QStringLiteral("Table %1").arg(t);
+        text += kMovementDetailsCrLf + QStringLiteral("Table %1").arg(t);
         if (isSwissPairsTripleTable(t)) {
             const std::array<cIntegerList, 3> thirds = TriplesBoardThirds();
             for (int k = 1; k <= 3; ++k) {
                 const cIntegerList& boards = thirds[static_cast<size_t>(k - 1)];
-                text += kCrLf + QStringLiteral("  Round %1: NS=").arg(k)
+                text += kMovementDetailsCrLf + QStringLiteral("  Round %1: NS=").arg(k)
                         + CompetitorLabel(TriplesPairInRound(k, false, true), sectionNo_, false)
                         + QStringLiteral(" EW=") + CompetitorLabel(TriplesPairInRound(k, true, true), sectionNo_, true)
                         + (boards.Count() == 1 ? QStringLiteral(" Board ") : QStringLiteral(" Boards "))
@@ -113,7 +113,7 @@ QString cMovement::DetailsList(bool showTeamNos) const
             for (int r = 1; r <= RoundsFromSlots(t); ++r) {
                 const int s = FirstSlotOfRound(r);
                 auto seat = [s](const OneBased<qint16>& array) { return array.has(s) ? int(array.at(s)) : 0; };
-                text += kCrLf + QStringLiteral("  Round %1").arg(r);
+                text += kMovementDetailsCrLf + QStringLiteral("  Round %1").arg(r);
                 if (showTeamNos) {
                     const TeamPair ns = table.NSTeamPair.has(s) ? table.NSTeamPair.at(s) : TeamPair{};
                     const TeamPair ew = table.EWTeamPair.has(s) ? table.EWTeamPair.at(s) : TeamPair{};

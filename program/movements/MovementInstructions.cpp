@@ -14,7 +14,7 @@ namespace qm {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kMovementInstructionsCrLf = QStringLiteral("\r\n");
 
 // The leading number of a code's text, rounded; none when it does not fit 16 bits.
 std::optional<int> CodeNumber(const QString& text)
@@ -208,7 +208,7 @@ QString cMovement::ExpandMovementInstructions(int table, int seat) const
         const QString move = n == table
                                  ? verbs.switchTo + QStringLiteral(" to ") + seatWord + QStringLiteral(" at this table")
                                  : verbs.go + QStringLiteral(" to table ") + QString::number(n) + u' ' + seatWord;
-        return roverPrefix + seatName + move + kCrLf + QStringLiteral("Thereafter ") + thereafter + tail;
+        return roverPrefix + seatName + move + kMovementInstructionsCrLf + QStringLiteral("Thereafter ") + thereafter + tail;
     }
     if (prefix == u'S') {
         if (n == table)

@@ -20,7 +20,7 @@ namespace {
 using movegen::Refusal;
 using movegen::Wrap;
 
-int HalfEven(double value)
+int SwissHalfEven(double value)
 {
     return RoundToInt16(value, kMovementSource);
 }
@@ -40,19 +40,19 @@ SwissRounds PlanSkipOwnBoards(const SwissWizardSettings& s)
     const int g = s.GroupSize;
     if (g < 1)
         throw Refusal(QStringLiteral("Table groupings not set"));
-    const int perRow = HalfEven(s.TwoRows ? g / 2.0 : double(g));
+    const int perRow = SwissHalfEven(s.TwoRows ? g / 2.0 : double(g));
     const QString cannot = QStringLiteral("%1 boards per match cannot be shared out among groups of %2 tables.")
                                .arg(s.BoardsPerMatch)
                                .arg(g);
     if (perRow < 2)
         throw Refusal(cannot);
-    const int step = HalfEven(double(s.BoardsPerMatch) / perRow);
+    const int step = SwissHalfEven(double(s.BoardsPerMatch) / perRow);
     if (step < 1)
         throw Refusal(cannot);
-    const int sets = HalfEven(double(s.BoardsPerMatch) / step);
+    const int sets = SwissHalfEven(double(s.BoardsPerMatch) / step);
     if (sets < perRow || g % sets != 0)
         throw Refusal(cannot);
-    return SwissRounds{perRow - 1, sets, HalfEven(double(s.BoardsPerMatch) / sets)};
+    return SwissRounds{perRow - 1, sets, SwissHalfEven(double(s.BoardsPerMatch) / sets)};
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cSwitchSchedule");
+const QString kSwitchScheduleSource = QStringLiteral("cSwitchSchedule");
 }  // namespace
 
 cSwitchSchedule::cSwitchSchedule(std::initializer_list<int> rounds)
@@ -32,7 +32,7 @@ bool cSwitchSchedule::SwitchRound(int round) const
 
 void cSwitchSchedule::SwitchRound(int round, bool on)
 {
-    const qint16 value = ToInt16(round, kSource);
+    const qint16 value = ToInt16(round, kSwitchScheduleSource);
     if (on)
         rounds_.Add(value);
     else
@@ -43,7 +43,7 @@ cSwitchSchedule cSwitchSchedule::Clone(int pair) const
 {
     cSwitchSchedule copy = *this;
     if (pair >= 0)
-        copy.PairNo = ToInt16(pair, kSource);
+        copy.PairNo = ToInt16(pair, kSwitchScheduleSource);
     return copy;
 }
 

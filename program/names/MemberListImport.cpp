@@ -13,10 +13,10 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("Member list import");
+const QString kMemberListImportSource = QStringLiteral("Member list import");
 // Far beyond a national list; a larger file is refused.
-constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
-constexpr qsizetype kMaxFieldChars = 100;
+constexpr qint64 kMemberListImportMaxListBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMemberListImportMaxFieldChars = 100;
 
 QString DecodeList(const QByteArray& bytes)
 {
@@ -86,15 +86,15 @@ QString BadLine(int line, const QString& reason)
 
 MemberList ParseMemberList(const QByteArray& bytes)
 {
-    if (bytes.size() > kMaxListBytes)
-        throw Error::User(kSource, QStringLiteral("The member list is too large"));
+    if (bytes.size() > kMemberListImportMaxListBytes)
+        throw Error::User(kMemberListImportSource, QStringLiteral("The member list is too large"));
     const QString text = DecodeList(bytes);
     CsvReader reader(text);
     QStringList fields;
     int line = 0;
     if (!reader.Next(fields, line)
         || fields.join(QLatin1Char(',')).trimmed().compare(kMemberListHeader, Qt::CaseInsensitive) != 0)
-        throw Error::User(kSource, QStringLiteral("This is not a member list: its first line must be \"")
+        throw Error::User(kMemberListImportSource, QStringLiteral("This is not a member list: its first line must be \"")
                                        + kMemberListHeader + QStringLiteral("\""));
     MemberList list;
     while (reader.Next(fields, line)) {
@@ -111,8 +111,8 @@ MemberList ParseMemberList(const QByteArray& bytes)
             list.badLines << BadLine(line, QStringLiteral("no national number"));
         else if (m.surname.isEmpty())
             list.badLines << BadLine(line, QStringLiteral("no surname"));
-        else if (m.number.size() > kMaxFieldChars || m.first.size() > kMaxFieldChars
-                 || m.surname.size() > kMaxFieldChars || m.club.size() > kMaxFieldChars)
+        else if (m.number.size() > kMemberListImportMaxFieldChars || m.first.size() > kMemberListImportMaxFieldChars
+                 || m.surname.size() > kMemberListImportMaxFieldChars || m.club.size() > kMemberListImportMaxFieldChars)
             list.badLines << BadLine(line, QStringLiteral("a field is too long"));
         else
             list.members.push_back(m);
@@ -157,7 +157,7 @@ MemberImportReport ImportMemberList(MembershipStore& store, const QByteArray& by
 
 MemberImportReport ImportMemberListFile(MembershipStore& store, const QString& fileName)
 {
-    return ImportMemberList(store, ReadWholeFile(fileName, kMaxListBytes));
+    return ImportMemberList(store, ReadWholeFile(fileName, kMemberListImportMaxListBytes));
 }
 
 QString ImportReportText(const MemberImportReport& report)

@@ -16,7 +16,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("SqliteMemberStore");
+const QString kSqliteMemberStoreSource = QStringLiteral("SqliteMemberStore");
 
 const char* const kSchema[] = {
     "PRAGMA foreign_keys = ON",
@@ -100,7 +100,7 @@ public:
     QSqlQuery& query() { return query_; }
 
 private:
-    [[noreturn]] void Fail() const { throw Error::User(kSource, query_.lastError().text()); }
+    [[noreturn]] void Fail() const { throw Error::User(kSqliteMemberStoreSource, query_.lastError().text()); }
     QSqlQuery query_;
 };
 
@@ -127,7 +127,7 @@ SqliteMemberStore::SqliteMemberStore(const QString& folder) : folder_(folder), c
     db.setDatabaseName(FileName());
     try {
         if (!QDir().mkpath(folder) || !db.open())
-            throw Error::User(kSource, QStringLiteral("Cannot open ") + FileName());
+            throw Error::User(kSqliteMemberStoreSource, QStringLiteral("Cannot open ") + FileName());
         for (const char* sql : kSchema)
             Statement(connection_, QString::fromLatin1(sql), {});
     } catch (...) {
@@ -321,13 +321,13 @@ std::vector<HandicapResult> SqliteMemberStore::HandicapResults(qint32 member)
 void SqliteMemberStore::Begin()
 {
     if (!QSqlDatabase::database(connection_, false).transaction())
-        throw Error::User(kSource, QSqlDatabase::database(connection_, false).lastError().text());
+        throw Error::User(kSqliteMemberStoreSource, QSqlDatabase::database(connection_, false).lastError().text());
 }
 
 void SqliteMemberStore::Commit()
 {
     if (!QSqlDatabase::database(connection_, false).commit())
-        throw Error::User(kSource, QSqlDatabase::database(connection_, false).lastError().text());
+        throw Error::User(kSqliteMemberStoreSource, QSqlDatabase::database(connection_, false).lastError().text());
 }
 
 void SqliteMemberStore::Rollback()

@@ -15,15 +15,15 @@ namespace qm {
 namespace {
 
 // Far beyond any club's lists; a larger file is not read.
-constexpr qint64 kMaxListBytes = 32 * 1024 * 1024;
+constexpr qint64 kTextListStoreMaxListBytes = 32 * 1024 * 1024;
 constexpr int kMemberFields = 11;
-constexpr int kMaxFieldChars = 200;
+constexpr int kTextListStoreMaxFieldChars = 200;
 
 QByteArray ReadList(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return {};
-    return ReadWholeFile(path, kMaxListBytes);
+    return ReadWholeFile(path, kTextListStoreMaxListBytes);
 }
 
 QStringList Lines(const QByteArray& bytes)
@@ -38,7 +38,7 @@ QStringList Fields(QString line)
         line.chop(1);
     QStringList fields = line.split(QLatin1Char('\t'));
     for (QString& f : fields)
-        f.truncate(kMaxFieldChars);
+        f.truncate(kTextListStoreMaxFieldChars);
     return fields;
 }
 

@@ -12,8 +12,8 @@ namespace qm {
 
 namespace {
 
-constexpr int kBodyPoints = 10;
-constexpr int kSmallPoints = 8;
+constexpr int kPrintBoardResultsBodyPoints = 10;
+constexpr int kPrintBoardResultsSmallPoints = 8;
 constexpr int kCellRule = 15;
 
 }  // namespace
@@ -24,7 +24,7 @@ std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth
     const std::shared_ptr<PrintBoardReport> report = sources_.boardReports.NewBoardReport();
     code_.Settings().BoardReport = report;
     smallNames = report->IncludePlayerNames();
-    const int boardPoints = smallNames ? kSmallPoints : kBodyPoints;
+    const int boardPoints = smallNames ? kPrintBoardResultsSmallPoints : kPrintBoardResultsBodyPoints;
     code_.ClearNotes();
     const auto width = [this](const QString& text) { return surface_.TextWidth(text); };
 
@@ -51,15 +51,15 @@ std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth
     const bool individual = sources_.result.competition().Individual();
     if (aggregate) {
         if (individual)
-            code_.SetPrinterFontSize(kSmallPoints);
+            code_.SetPrinterFontSize(kPrintBoardResultsSmallPoints);
         double widest = width(QStringLiteral("-8888"));
-        code_.SetPrinterFontSize(kSmallPoints);
+        code_.SetPrinterFontSize(kPrintBoardResultsSmallPoints);
         widest = std::max({widest, width(QStringLiteral("A-8888")), width(QStringLiteral("(-8888)"))});
         resultWidth = RoundTwips(widest);
     } else {
-        code_.SetPrinterFontSize(kSmallPoints);
+        code_.SetPrinterFontSize(kPrintBoardResultsSmallPoints);
         resultWidth = std::max(3 * digitWidth_, RoundTwips(width(QStringLiteral("A888"))));
-        code_.SetPrinterFontSize(kBodyPoints);
+        code_.SetPrinterFontSize(kPrintBoardResultsBodyPoints);
         if (sources_.result.Scoring() == ScoringMethod::kMatchPoints)
             for (const cBoard* board : boards)
                 resultWidth = std::max(resultWidth, board->WidestResultWidth(code_));
@@ -73,7 +73,7 @@ std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth
     stops[4] -= RoundTwips(width(QStringLiteral("Points")) / 2);
 
     double contract = width(QStringLiteral("Contract"));
-    code_.SetPrinterFontSize(kSmallPoints);
+    code_.SetPrinterFontSize(kPrintBoardResultsSmallPoints);
     contract = std::max({contract, width(QStringLiteral("Passed Out")), width(QStringLiteral("8NT**+13 W"))});
     stops[8] = stops[6] + spaceWidth_ + RoundTwips(contract);
     declarerWidth = code_.WidestChunk(QStringLiteral("NSEW"), 1);
@@ -139,7 +139,7 @@ void PrintedResults::PrintBoardResults(int boardLines)
 void PrintedResults::PrintBoardBlock(const cBoard& board, int x, int y, std::span<const int> stops, int declarerWidth,
                                      int resultWidth)
 {
-    code_.SetPrinterFontSize(kBodyPoints);
+    code_.SetPrinterFontSize(kPrintBoardResultsBodyPoints);
     surface_.SetCurrentX(x);
     surface_.SetCurrentY(y);
     surface_.Print(QStringLiteral("Board ") + board.BoardDisplayString());

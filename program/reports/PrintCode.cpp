@@ -9,7 +9,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kHeadingPoints = 18;
+constexpr int kPrintCodeHeadingPoints = 18;
 constexpr int kNotesPoints = 10;
 constexpr int kNotesIndent = 20;
 constexpr int kNoteGap = 20;
@@ -113,7 +113,7 @@ void PrintCode::PrintUnderlinedHeading(const QString& text)
 void PrintCode::PrintPageHeading(const QString& heading)
 {
     surface_.SetBold(true);
-    SetPrinterFontSize(kHeadingPoints);
+    SetPrinterFontSize(kPrintCodeHeadingPoints);
     surface_.SetCurrentY(Measures().PrintTopGap);
     surface_.SetCurrentX((surface_.PrintableWidth() - Measures().PrintRightMargin - surface_.TextWidth(heading)) / 2);
     PrintUnderlinedHeading(heading);

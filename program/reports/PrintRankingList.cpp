@@ -19,7 +19,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kRule = 15;
+constexpr int kPrintRankingListRule = 15;
 constexpr int kColumnGap = 100;
 
 // Brace pieces: top, middle, bottom and extension.
@@ -114,7 +114,7 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
 
     RankingLayout layout;
     layout.rules = choices_.GridsInPostab;
-    layout.lineHeight = lineHeight_ + (layout.rules ? kRule : 0);
+    layout.lineHeight = lineHeight_ + (layout.rules ? kPrintRankingListRule : 0);
     layout.x0 = RoundTwips(PrintCode::InchesToTwips(0.5) + code_.Measures().PrintLeftMargin);
     surface_.SetBold(false);
     layout.fractional = std::any_of(measured.begin(), measured.end(),
@@ -294,7 +294,7 @@ int PrintedResults::PrintOneRankingList(int y, bool overall, int pool)
             PrintRankingRow(y, *c, layout, lastPosition, nameIndent);
         }
     if (layout.rules)
-        code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + lineHeight - kRule, kRule);
+        code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + lineHeight - kPrintRankingListRule, kPrintRankingListRule);
     return PrintAdjustmentNotes(y + lineHeight, bottom, lineHeight);
 }
 
@@ -308,7 +308,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
     if (position != lastPosition) {
         lastPosition = position;
         if (layout.rules)
-            code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + layout.lineHeight - kRule, kRule);
+            code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + layout.lineHeight - kPrintRankingListRule, kPrintRankingListRule);
         code_.PrintRightAligned(layout.Find(Column::Position)->edge, y, OrdinalSuffix(position, true));
         nameIndent = 0;
         const int ties = r->NumberOnThisScore(true);

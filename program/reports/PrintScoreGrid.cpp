@@ -16,9 +16,9 @@ namespace qm {
 
 namespace {
 
-constexpr int kBodyPoints = 10;
-constexpr int kSmallPoints = 8;
-constexpr int kRule = 15;
+constexpr int kPrintScoreGridBodyPoints = 10;
+constexpr int kPrintScoreGridSmallPoints = 8;
+constexpr int kPrintScoreGridRule = 15;
 constexpr int kCellPadding = 80;
 constexpr int kRightGap = 40;
 
@@ -47,9 +47,9 @@ PrintedResults::GridLayout PrintedResults::MeasureGrid(const std::vector<int>& b
     grid.numberHeading = result.competition().Individual() ? QStringLiteral("Plyr") : QStringLiteral("Pair");
     const auto width = [this](const QString& text) { return surface_.TextWidth(text); };
 
-    code_.SetPrinterFontSize(kSmallPoints);
+    code_.SetPrinterFontSize(kPrintScoreGridSmallPoints);
     double least = width(QStringLiteral("A888"));
-    code_.SetPrinterFontSize(kBodyPoints);
+    code_.SetPrinterFontSize(kPrintScoreGridBodyPoints);
     grid.firstColumn = RoundTwips(std::max(width(grid.numberHeading), 3.0 * digitWidth_)) + kCellPadding;
     const bool signedScores = result.Scoring() == ScoringMethod::kImps || result.Scoring() == ScoringMethod::kAggregate;
     least = std::max({least,
@@ -59,7 +59,7 @@ PrintedResults::GridLayout PrintedResults::MeasureGrid(const std::vector<int>& b
                       static_cast<double>(RoundTwips(width(QStringLiteral("%")) + 2.0 * digitWidth_))});
     const int leastColumn = RoundTwips(least) + kCellPadding;
 
-    code_.SetPrinterFontSize(kSmallPoints);
+    code_.SetPrinterFontSize(kPrintScoreGridSmallPoints);
     grid.columns.assign(boards.size(), leastColumn);
     for (const CompetitorPtr& c : grid.competitors) {
         std::vector<QString> row;
@@ -69,7 +69,7 @@ PrintedResults::GridLayout PrintedResults::MeasureGrid(const std::vector<int>& b
         }
         grid.texts.push_back(std::move(row));
     }
-    code_.SetPrinterFontSize(kBodyPoints);
+    code_.SetPrinterFontSize(kPrintScoreGridBodyPoints);
     return grid;
 }
 
@@ -120,9 +120,9 @@ int PrintedResults::PrintScoreGrid(int y)
     surface_.SetCurrentX((available - surface_.TextWidth(heading_)) / 2);
     code_.PrintUnderlinedHeading(heading_);
     surface_.SetBold(false);
-    code_.SetPrinterFontSize(kBodyPoints);
+    code_.SetPrinterFontSize(kPrintScoreGridBodyPoints);
 
-    const int rowHeight = lineHeight_ + kRule;
+    const int rowHeight = lineHeight_ + kPrintScoreGridRule;
     const int rowsPerPage =
         std::max(1, std::min(RoundTwips(static_cast<double>(bottom - bodyTop_ - 2 * rowHeight) / rowHeight),
                              static_cast<int>(grid.competitors.size())));
@@ -144,7 +144,7 @@ int PrintedResults::PrintScoreGrid(int y)
 // (the heading rows again at the body top) when the rows of a page are used up.
 int PrintedResults::PrintGridRows(int y, int left, const GridLayout& grid, size_t first, size_t count)
 {
-    const int rowHeight = lineHeight_ + kRule;
+    const int rowHeight = lineHeight_ + kPrintScoreGridRule;
     const int bottom = code_.BodyBottom();
     const int stripWidth = grid.firstColumn + grid.Width(first, count);
     const int total = static_cast<int>(grid.competitors.size());
@@ -175,9 +175,9 @@ int PrintedResults::PrintGridRows(int y, int left, const GridLayout& grid, size_
             } else if (surface_.TextWidth(text) <= w) {
                 code_.PrintRightAligned(x + w - kRightGap, y, text);
             } else {
-                code_.SetPrinterFontSize(kSmallPoints);
+                code_.SetPrinterFontSize(kPrintScoreGridSmallPoints);
                 code_.PrintRightAligned(x + w - kRightGap, y + RoundTwips(code_.Settings().SmallFontDrop / 2.0), text);
-                code_.SetPrinterFontSize(kBodyPoints);
+                code_.SetPrinterFontSize(kPrintScoreGridBodyPoints);
             }
             x += w;
         }
@@ -190,10 +190,10 @@ int PrintedResults::PrintGridRows(int y, int left, const GridLayout& grid, size_
 int PrintedResults::PrintGridHeader(int y, int left, const GridLayout& grid, size_t first, size_t count, int stripWidth,
                                     int rows)
 {
-    const int rowHeight = lineHeight_ + kRule;
+    const int rowHeight = lineHeight_ + kPrintScoreGridRule;
     const int rulesBottom = RoundTwips(y + (rows + 2) * rowHeight - 7.5);
     const int x0 = left + grid.firstColumn;
-    code_.DrawVerticalRule(x0, y, rulesBottom, kRule);
+    code_.DrawVerticalRule(x0, y, rulesBottom, kPrintScoreGridRule);
     surface_.SetCurrentX(x0 + 110);
     surface_.SetCurrentY(y);
     surface_.Print(QStringLiteral("Board Number"));
@@ -202,10 +202,10 @@ int PrintedResults::PrintGridHeader(int y, int left, const GridLayout& grid, siz
     int x = x0;
     for (size_t j = first; j < first + count; ++j) {
         x += grid.columns[j];
-        code_.DrawVerticalRule(x, y2, rulesBottom, kRule);
+        code_.DrawVerticalRule(x, y2, rulesBottom, kPrintScoreGridRule);
         code_.PrintRightAligned(x - kRightGap, y2, QString::number(grid.boards[j]));
     }
-    code_.DrawHorizontalRule(left, left + stripWidth, y2 + lineHeight_, kRule);
+    code_.DrawHorizontalRule(left, left + stripWidth, y2 + lineHeight_, kPrintScoreGridRule);
     return y2 + rowHeight;
 }
 

@@ -18,9 +18,9 @@ namespace qm {
 
 namespace {
 
-constexpr int kHeadingPoints = 18;
-constexpr int kBodyPoints = 10;
-constexpr int kSmallPoints = 8;
+constexpr int kPrintedResultsHeadingPoints = 18;
+constexpr int kPrintedResultsBodyPoints = 10;
+constexpr int kPrintedResultsSmallPoints = 8;
 
 // Printing reads none of the report's sources: only its labels.
 class NoReportSources : public ReportSources {
@@ -134,12 +134,12 @@ void PrintedResults::Measure()
     const PrintMeasurements& m = code_.Measures();
     surface_.SetFontName(fontName_);
     surface_.SetBold(true);
-    code_.SetPrinterFontSize(kHeadingPoints);
+    code_.SetPrinterFontSize(kPrintedResultsHeadingPoints);
     bodyTop_ = static_cast<int>(std::floor(surface_.TextHeight(heading_) * 16 / 15)) + m.PrintTopGap + m.PrintTopMargin;
     surface_.SetBold(false);
-    code_.SetPrinterFontSize(kSmallPoints);
+    code_.SetPrinterFontSize(kPrintedResultsSmallPoints);
     const int small = RoundTwips(surface_.TextHeight(QStringLiteral("a")));
-    code_.SetPrinterFontSize(kBodyPoints);
+    code_.SetPrinterFontSize(kPrintedResultsBodyPoints);
     code_.Settings().SmallFontDrop = RoundTwips(surface_.TextHeight(QStringLiteral("a")) - small);
     spaceWidth_ = RoundTwips(surface_.TextWidth(QStringLiteral(" ")));
     digitWidth_ = code_.WidestChunk(QStringLiteral("0123456789"), 1);
@@ -184,7 +184,7 @@ void PrintedResults::PrintWeightedScores()
     const int count = blocks.Count();
 
     surface_.SetBold(true);
-    code_.SetPrinterFontSize(kBodyPoints);
+    code_.SetPrinterFontSize(kPrintedResultsBodyPoints);
     int blockWidth = 0;
     for (const QString& heading : {QStringLiteral("Weight"), QStringLiteral("Result"), QStringLiteral("Score")})
         blockWidth += code_.MeasureText(heading).Width;

@@ -18,7 +18,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cAdjustments");
+const QString kAdjustmentsSource = QStringLiteral("cAdjustments");
 
 // Format versions that changed the record.
 constexpr int kVersionSplitNumbers = 12;  // the East-West flag stored apart from the number
@@ -135,12 +135,12 @@ QString cAdjustmentDetails::ReasonString(cResult& results, bool includeTeam) con
 
 void cAdjustmentDetails::Archive(BinaryWriter& out, int version) const
 {
-    ArchiveInteger(out, ToInt16(AdjustmentType, kSource));
+    ArchiveInteger(out, ToInt16(AdjustmentType, kAdjustmentsSource));
     if (version >= kVersionSplitNumbers) {
         ArchiveInteger(out, SectionAndNumber);
         ArchiveBoolean(out, IsEW);
     } else {
-        ArchiveInteger(out, IsEW ? Add16(SectionAndNumber, 1000, kSource) : SectionAndNumber);
+        ArchiveInteger(out, IsEW ? Add16(SectionAndNumber, 1000, kAdjustmentsSource) : SectionAndNumber);
     }
     ArchiveBoolean(out, AppliesToPartner);
     ArchiveInteger(out, BoardNumber);
@@ -149,7 +149,7 @@ void cAdjustmentDetails::Archive(BinaryWriter& out, int version) const
     if (version >= kVersionFractions)
         out.writeDouble(AdjustmentAmount);
     else
-        ArchiveInteger(out, RoundToInt16(AdjustmentAmount, kSource));
+        ArchiveInteger(out, RoundToInt16(AdjustmentAmount, kAdjustmentsSource));
     ArchiveString(out, Reason);
 }
 
@@ -175,7 +175,7 @@ void cAdjustmentDetails::Restore(BinaryReader& in, int version, bool forcedMitch
 cResult& cAdjustments::results() const
 {
     if (!results_)
-        throw Error::Runtime(err::ObjectNotSet, kSource);
+        throw Error::Runtime(err::ObjectNotSet, kAdjustmentsSource);
     return *results_;
 }
 
@@ -209,8 +209,8 @@ cAdjustmentDetails cAdjustments::Filled(qint32 kind, const cCompetitor& competit
     a.SectionAndNumber = competitor.SectionAndNumber;
     a.IsEW = competitor.IsEW;
     a.AppliesToPartner = appliesToPartner;
-    a.BoardNumber = ToInt16(board, kSource);
-    a.SessionNumber = ToInt16(session, kSource);
+    a.BoardNumber = ToInt16(board, kAdjustmentsSource);
+    a.SessionNumber = ToInt16(session, kAdjustmentsSource);
     a.AdjustmentAmount = amount;
     a.Reason = reason;
     return a;
@@ -369,9 +369,9 @@ void cAdjustments::DeleteAllAdjustmentsFor(int number, bool isEW, int session)
     const bool split = competition.ForcedMitchell();
     const bool ewFlag = split && isEW;
     cAdjustmentDetails own;
-    own.SectionAndNumber = ToInt16(number, kSource);
+    own.SectionAndNumber = ToInt16(number, kAdjustmentsSource);
     own.IsEW = ewFlag;
-    own.SessionNumber = ToInt16(session, kSource);
+    own.SessionNumber = ToInt16(session, kAdjustmentsSource);
     const int box = own.Box(r);
     for (const AdjustmentPtr& a : list_) {
         if (!split)
@@ -408,7 +408,7 @@ void cAdjustments::ProcessMapping(const CompetitorMapping& map, int /*section*/)
         if (!mapped || *mapped == 0)
             a->AdjustmentType = adjustkind::kMarked;
         else
-            a->SectionAndNumber = ToInt16(*mapped, kSource);
+            a->SectionAndNumber = ToInt16(*mapped, kAdjustmentsSource);
     }
     RemoveMarkedAdjustments();
 }
@@ -435,7 +435,7 @@ QString cAdjustments::P2PAdjustmentStringFor(const cCompetitor& competitor) cons
 
 void cAdjustments::Archive(BinaryWriter& out, int version) const
 {
-    ArchiveInteger(out, ToInt16(Count(), kSource));
+    ArchiveInteger(out, ToInt16(Count(), kAdjustmentsSource));
     for (const AdjustmentPtr& a : list_)
         a->Archive(out, version);
 }

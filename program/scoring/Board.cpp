@@ -23,14 +23,14 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cBoard");
+const QString kBoardSource = QStringLiteral("cBoard");
 
 // Competitor numbers are 16-bit on a line: one beyond that range is refused before
 // anything is stored rather than cut down to some other competitor's number.
 void RequireCompetitorNumbers(std::initializer_list<int> numbers)
 {
     for (int number : numbers)
-        ToInt16(number, kSource);
+        ToInt16(number, kBoardSource);
 }
 
 // The order of play after the highest one on the board; a damaged file can hold the
@@ -38,7 +38,7 @@ void RequireCompetitorNumbers(std::initializer_list<int> numbers)
 qint32 NextOrderOfPlay(qint32 highestOrder)
 {
     if (highestOrder >= std::numeric_limits<qint32>::max())
-        throw Error::Overflow(kSource);
+        throw Error::Overflow(kBoardSource);
     return highestOrder + 1;
 }
 
@@ -563,7 +563,7 @@ void cBoard::Archive(BinaryWriter& out, int formatNumber) const
         ArchiveInteger(out, SessionNo);
     if (formatNumber >= 20)
         ArchiveInteger(out, boxNo);
-    ArchiveInteger(out, ToInt16(static_cast<qint64>(lines_.size()), kSource));
+    ArchiveInteger(out, ToInt16(static_cast<qint64>(lines_.size()), kBoardSource));
     for (const ScoreLinePtr& line : lines_)
         line->Archive(out, formatNumber);
 }
@@ -587,7 +587,7 @@ std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int
 {
     const qint16 count = RestoreInteger(in);
     if (count < 0)
-        throw Error::User(kSource,
+        throw Error::User(kBoardSource,
                           QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
     in.require(qint64(count) * 6);  // a line takes at least six bytes
     // The record's lines are made in one allocation, which each of them shares.
@@ -705,7 +705,7 @@ void cBoard::ProcessMapping(const CompetitorMapping& mapping)
             const std::optional<int> mapped = mapping.MappingFor(number, ew, directional);
             if (!mapped)
                 return false;
-            number = ToInt16(*mapped, kSource);
+            number = ToInt16(*mapped, kBoardSource);
             return true;
         };
         qint16 ns = line.NS();

@@ -13,7 +13,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cBoard");
+const QString kBoardScoringSource = QStringLiteral("cBoard");
 
 // IMP calculation methods.
 constexpr int kFieldButler = 1;
@@ -233,7 +233,7 @@ bool cBoard::ScoreBoardIMPs(int, int)
         const double mean = method == kButlerWithoutExtremes ? table.Mean(extremes)
                             : method == kHalfwayButler       ? table.Median()
                                                              : table.Mean(0);
-        const qint16 datum = RoundToInt16(mean, kSource);
+        const qint16 datum = RoundToInt16(mean, kBoardScoringSource);
         if (seat == 1)
             datum_ = datum;
         for (const ScoreLinePtr& held : lines_) {
@@ -241,14 +241,14 @@ bool cBoard::ScoreBoardIMPs(int, int)
             const qint16 code = PercentToAverageCode(line.Award(seat));
             switch (ScoreKind(code)) {
             case kKindBridgeScore: {
-                const qint16 own = ToInt16(qint32(line.NSScore()) * sign, kSource);
+                const qint16 own = ToInt16(qint32(line.NSScore()) * sign, kBoardScoringSource);
                 if (method == kFieldButler) {
                     double points = 0;
                     double weight = 0;
                     const double imps = table.GetFieldButlerScoreFor(own, seat, points, weight);
                     line.UpdateIMPScore(seat, imps, points, weight);
                 } else {
-                    const qint16 difference = ToInt16(qint32(own) - datum, kSource);
+                    const qint16 difference = ToInt16(qint32(own) - datum, kBoardScoringSource);
                     line.UpdateIMPScore(seat, ScoreDiffToIMPs(difference), difference, 1);
                 }
                 break;
@@ -270,7 +270,7 @@ bool cBoard::ScoreBoardIMPs(int, int)
                 }
                 for (int j = 1; j <= set->LineCount(); ++j) {
                     const double share = set->Line(j).Percent / 100.0;
-                    const qint16 difference = ToInt16(qint32(set->Line(j).Score) * sign - datum, kSource);
+                    const qint16 difference = ToInt16(qint32(set->Line(j).Score) * sign - datum, kBoardScoringSource);
                     const qint16 imps = ScoreDiffToIMPs(difference);
                     set->SetCompetitionPoints(j, seat, imps);
                     line.UpdateIMPScore(seat, imps * share, difference * share, share);
@@ -296,7 +296,7 @@ void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
         for (int seat = 1; seat <= seats; ++seat) {
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.Award(seat),
                                     line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
-                                    withIMPTotals ? RoundToInt16(line.IMPScoreCount(seat), kSource) : 0,
+                                    withIMPTotals ? RoundToInt16(line.IMPScoreCount(seat), kBoardScoringSource) : 0,
                                     withIMPTotals ? line.PointsDifference(seat) : 0);
         }
     }
@@ -319,19 +319,19 @@ bool cBoard::ScoreTeamsBoard()
             double impTotal = 0;
             qint16 opposingTeam = 0;
             qint16 directDifference = kNoTwinDifference;
-            CheckTeamsOnBoard(i, seat, ToInt16(qint32(line.NSScore()) * sign, kSource), differenceTotal, impTotal,
+            CheckTeamsOnBoard(i, seat, ToInt16(qint32(line.NSScore()) * sign, kBoardScoringSource), differenceTotal, impTotal,
                               opposingTeam, directDifference, mixedReported);
             results.SetOpponents(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, opposingTeam);
             switch (ScoreKind(code)) {
             case kKindBridgeScore:
                 if (method == kAddScoresThenIMP) {
-                    line.UpdateIMPScore(seat, ScoreDiffToIMPs(RoundToInt32(differenceTotal, kSource)), differenceTotal,
+                    line.UpdateIMPScore(seat, ScoreDiffToIMPs(RoundToInt32(differenceTotal, kBoardScoringSource)), differenceTotal,
                                         1);
                 } else if (method == kOppositeNumberOnly) {
                     if (directDifference != kNoTwinDifference)
                         line.UpdateIMPScore(seat, ScoreDiffToIMPs(directDifference), directDifference, 1);
                 } else if (method == kIMPThenAdd) {
-                    line.UpdateIMPScore(seat, impTotal, IMPsToScoreDifference(RoundToInt32(impTotal, kSource)), 1);
+                    line.UpdateIMPScore(seat, impTotal, IMPsToScoreDifference(RoundToInt32(impTotal, kBoardScoringSource)), 1);
                 }
                 break;
             case kKindAssigned:
@@ -407,7 +407,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
             continue;
         }
         if (opposingTeam == 0)
-            opposingTeam = ToInt16(opponents->TeamNo(), kSource);
+            opposingTeam = ToInt16(opponents->TeamNo(), kBoardScoringSource);
         if (opponents->TeamNo() != opposingTeam) {
             if (mixedReported.insert(team->TeamNo()).second)
                 results.AddAnomaly(QStringLiteral("Members of team ") + teamText
@@ -418,7 +418,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
         }
         if (ScoreKind(PercentToAverageCode(other.Award(opposite))) != kKindBridgeScore)
             continue;
-        const qint16 difference = ToInt16(qint32(ownScore) - qint32(other.NSScore()) * sign, kSource);
+        const qint16 difference = ToInt16(qint32(ownScore) - qint32(other.NSScore()) * sign, kBoardScoringSource);
         differenceTotal += difference;
         impTotal += ScoreDiffToIMPs(difference);
         if (teammate == twin)

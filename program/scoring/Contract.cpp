@@ -8,7 +8,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cContract");
+const QString kContractSource = QStringLiteral("cContract");
 
 QString FirstUpper(const QString& text)
 {
@@ -79,7 +79,7 @@ void cContract::SetDetails(qint16 level, const QString& denomination, bool doubl
 void cContract::SetPassedOut(bool value)
 {
     if (!value)
-        throw Error::User(kSource, QStringLiteral("Cannot explicitly set passed out false"));
+        throw Error::User(kContractSource, QStringLiteral("Cannot explicitly set passed out false"));
     passedOut_ = true;
 }
 
@@ -290,7 +290,7 @@ bool cContract::ParseResult(QString& work)
             return true;
         }
         tricks =
-            first == QLatin1Char('+') ? Add16(tricksRequired_, count, kSource) : Sub16(tricksRequired_, count, kSource);
+            first == QLatin1Char('+') ? Add16(tricksRequired_, count, kContractSource) : Sub16(tricksRequired_, count, kContractSource);
     } else if (first.isDigit() && first.unicode() < 128) {
         if (!ReadNumber(work, tricks))
             return true;
@@ -417,7 +417,7 @@ qint16 cContract::ScoreForVulnerability(const QString& letter) const
     else if (letter == QLatin1String("G"))
         vulnerable = true;
 
-    const QString& src = kSource;
+    const QString& src = kContractSource;
     qint16 score = 0;
     if (tricksMade_ >= tricksRequired_) {
         qint16 trickValue = 30;

@@ -6,7 +6,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cContract");
+const QString kContractEditingAdapterSource = QStringLiteral("cContract");
 
 // Runs an operation of the contract on a copy of the box and writes the copy back.
 template <class F>
@@ -22,17 +22,17 @@ void OnBox(EditBox& box, F&& operation)
 
 void ContractEditingAdapter::AdjustTricks(EditBox& box, int step)
 {
-    OnBox(box, [&](ContractEdit& edit) { contract_.AdjustTricks(edit, ToInt16(step, kSource)); });
+    OnBox(box, [&](ContractEdit& edit) { contract_.AdjustTricks(edit, ToInt16(step, kContractEditingAdapterSource)); });
 }
 
 void ContractEditingAdapter::AdjustContract(EditBox& box, int step)
 {
-    OnBox(box, [&](ContractEdit& edit) { contract_.AdjustContract(edit, ToInt16(step, kSource)); });
+    OnBox(box, [&](ContractEdit& edit) { contract_.AdjustContract(edit, ToInt16(step, kContractEditingAdapterSource)); });
 }
 
 void ContractEditingAdapter::SetLevel(EditBox& box, int level)
 {
-    OnBox(box, [&](ContractEdit& edit) { contract_.SetLevel(edit, ToInt16(level, kSource)); });
+    OnBox(box, [&](ContractEdit& edit) { contract_.SetLevel(edit, ToInt16(level, kContractEditingAdapterSource)); });
 }
 
 void ContractEditingAdapter::SetJustMade(EditBox& box)

@@ -11,14 +11,14 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cFrequencyTable");
+const QString kFrequencyTableSource = QStringLiteral("cFrequencyTable");
 
 }  // namespace
 
 qint16 cFrequencyTable::Oriented(qint16 score) const
 {
     // -(-32768) does not fit; no bridge score comes near it.
-    return NorthOrSouth ? score : ToInt16(-qint32(score), kSource);
+    return NorthOrSouth ? score : ToInt16(-qint32(score), kFrequencyTableSource);
 }
 
 size_t cFrequencyTable::Position(qint16 oriented) const
@@ -66,7 +66,7 @@ void cFrequencyTable::TakeFieldOf(const cFrequencyTable& other)
     entries_.clear();
     scores_.clear();
     for (auto it = other.entries_.rbegin(); it != other.entries_.rend(); ++it) {
-        const qint16 s = ToInt16(-qint32(it->score), kSource);
+        const qint16 s = ToInt16(-qint32(it->score), kFrequencyTableSource);
         entries_.push_back(Entry{s, it->frequency, 0});
         scores_.push_back(s);
     }
@@ -108,7 +108,7 @@ int cFrequencyTable::EntryIndex(qint16 score) const
 {
     const Entry* e = Find(Oriented(score));
     if (!e)
-        throw Error::User(kSource, QStringLiteral("Score not found"));
+        throw Error::User(kFrequencyTableSource, QStringLiteral("Score not found"));
     return static_cast<int>(e - entries_.data());
 }
 
@@ -167,13 +167,13 @@ double cFrequencyTable::Median() const
         if (NearlyEqual(e.frequency, half)) {
             if (i + 1 >= entries_.size())
                 break;
-            return Add16(e.score, entries_[i + 1].score, kSource) / 2.0;
+            return Add16(e.score, entries_[i + 1].score, kFrequencyTableSource) / 2.0;
         }
         if (e.frequency > half)
             return e.score;
         half -= e.frequency;
     }
-    throw Error::User(kSource, QStringLiteral("Internal error calculating median"));
+    throw Error::User(kFrequencyTableSource, QStringLiteral("Internal error calculating median"));
 }
 
 double cFrequencyTable::GetFieldButlerScoreFor(qint16 score, int seat, double& pointsTotal, double& weightTotal) const
@@ -193,11 +193,11 @@ double cFrequencyTable::GetFieldButlerScoreForWs(cWeightedScores& set, int sign,
         const WeightedLine& line = set.Line(j);
         const qint32 own = qint32(line.Score) * sign;
         for (const Entry& e : entries_) {
-            const double others = e.frequency - set.FrequencyOf(ToInt16(qint32(e.score) * sign, kSource));
+            const double others = e.frequency - set.FrequencyOf(ToInt16(qint32(e.score) * sign, kFrequencyTableSource));
             if (others <= 0)
                 continue;
             const double w = line.Percent * others / 100;
-            const qint16 difference = ToInt16(own - e.score, kSource);
+            const qint16 difference = ToInt16(own - e.score, kFrequencyTableSource);
             const qint16 imps = ScoreDiffToIMPs(difference);
             impTotal += imps * w;
             pointsTotal += difference * w;

@@ -5,7 +5,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cIMPScore");
+const QString kIMPScoreSource = QStringLiteral("cIMPScore");
 }  // namespace
 
 void cIMPScore::Zeroise()
@@ -23,14 +23,14 @@ void cIMPScore::SetTo(qint16 imps)
 void cIMPScore::Add(qint16 imps)
 {
     if (imps >= 1)
-        for_ = Add16(for_, imps, kSource);
+        for_ = Add16(for_, imps, kIMPScoreSource);
     else
-        against_ = Sub16(against_, imps, kSource);
+        against_ = Sub16(against_, imps, kIMPScoreSource);
 }
 
 qint16 cIMPScore::IMPTotal() const
 {
-    return Sub16(for_, against_, kSource);
+    return Sub16(for_, against_, kIMPScoreSource);
 }
 
 }  // namespace qm

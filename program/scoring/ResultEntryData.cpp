@@ -11,12 +11,12 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cResultEntryData");
+const QString kResultEntryDataSource = QStringLiteral("cResultEntryData");
 
 void CheckSeat(int seat)
 {
     if (seat < 1 || seat > 4)
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kResultEntryDataSource);
 }
 
 bool SameText(const QString& a, const QString& b)

@@ -19,7 +19,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cScoreLine");
+const QString kScoreLineSource = QStringLiteral("cScoreLine");
 
 QString TwoDigits(int n)
 {
@@ -29,7 +29,7 @@ QString TwoDigits(int n)
 // A comparison count, kept unrounded, must still fit 16 bits once made whole.
 double CheckedCount(double count)
 {
-    RoundToInt16(count, kSource);
+    RoundToInt16(count, kScoreLineSource);
     return count;
 }
 
@@ -42,12 +42,12 @@ cScoreLine::cScoreLine(const ScoringEnv& env) : env_(&env)
 
 void cScoreLine::ThrowSeatOutOfRange()
 {
-    throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+    throw Error::Runtime(err::SubscriptOutOfRange, kScoreLineSource);
 }
 
 void cScoreLine::ThrowInvalidSeat()
 {
-    throw Error::User(kSource, QStringLiteral("Invalid seat no."));
+    throw Error::User(kScoreLineSource, QStringLiteral("Invalid seat no."));
 }
 
 int cScoreLine::MaxSeat() const
@@ -87,7 +87,7 @@ void cScoreLine::SetAward(int seat, qint16 code)
 
 qint32 cScoreLine::PointsDifference(int seat) const
 {
-    return RoundToInt32(pointsDifference_[SeatIndex(seat)], kSource);
+    return RoundToInt32(pointsDifference_[SeatIndex(seat)], kScoreLineSource);
 }
 
 double cScoreLine::IMPScoreCount(int seat) const
@@ -150,7 +150,7 @@ void cScoreLine::CheckValidFor(int exportType) const
         return;
     for (int seat = 1; seat <= MaxSeat(); ++seat)
         if (ScoreKind(Award(seat)) == kKindWeighted)
-            throw Error::User(kSource, QStringLiteral("eCats interface does not support weighted scores."));
+            throw Error::User(kScoreLineSource, QStringLiteral("eCats interface does not support weighted scores."));
 }
 
 bool cScoreLine::ContainsFractionalScores() const
@@ -173,7 +173,7 @@ bool cScoreLine::ContainsFractionalScores() const
 qint16 cScoreLine::WeightedScoreIndexToPPV(int index)
 {
     if (index < 1 || index > 4)
-        throw Error::User(kSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
+        throw Error::User(kScoreLineSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
     return static_cast<qint16>(award::kWeightedFirst + index - 1);
 }
 
@@ -194,7 +194,7 @@ cWeightedScores& cScoreLine::GetOrCreateWeightedScoresForAward(qint16 award, qin
 {
     const int index = WeightedScorePPVToIndex(award);
     if (index < 0)
-        throw Error::User(kSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
+        throw Error::User(kScoreLineSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
     auto& set = weighted_[static_cast<size_t>(index - 1)];
     if (!set)
         set = std::make_shared<cWeightedScores>();
@@ -288,7 +288,7 @@ void cScoreLine::Archive(BinaryWriter& out, int formatNumber)
     const bool anyWeighted =
         std::any_of(weighted_.begin(), weighted_.end(), [](const auto& s) { return s != nullptr; });
     if (formatNumber < 8 && anyWeighted)
-        throw Error::User(kSource, QStringLiteral("Cannot save weighted scores in old format save file."));
+        throw Error::User(kScoreLineSource, QStringLiteral("Cannot save weighted scores in old format save file."));
 
     const bool individual = env_->competition->Individual();
     ArchiveInteger(out, ns_);
@@ -384,7 +384,7 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
             continue;
         if (formatNumber < 8)
             throw Error::User(
-                kSource,
+                kScoreLineSource,
                 QStringLiteral("File format error - Board %1 weighted scores in old format file.").arg(boardNo));
         set->Recover(in, formatNumber);
         set->boardNo = boardNo;

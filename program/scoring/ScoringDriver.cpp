@@ -19,7 +19,7 @@
 namespace qm {
 
 namespace {
-const QString kSource = QStringLiteral("cResult");
+const QString kScoringDriverSource = QStringLiteral("cResult");
 constexpr qint32 kUseVPsToRankTeams = 1 << 28;
 
 QString TrueFalse(bool value)
@@ -583,8 +583,8 @@ void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group,
         cRankingData& record = *group[i]->GetSessionScore(session, true);
         for (int k = 1; k <= strata; ++k) {
             const bool inStratum = k <= stratumOf[i];
-            record.SetPositionInStratum(k, inStratum ? ToInt16(nextPosition[static_cast<size_t>(k)], kSource) : 0);
-            record.SetTiesInStratum(k, inStratum ? ToInt16(ties[static_cast<size_t>(k)], kSource) : 0);
+            record.SetPositionInStratum(k, inStratum ? ToInt16(nextPosition[static_cast<size_t>(k)], kScoringDriverSource) : 0);
+            record.SetTiesInStratum(k, inStratum ? ToInt16(ties[static_cast<size_t>(k)], kScoringDriverSource) : 0);
         }
     }
     // The group shares its positions; the next one skips past all of them.

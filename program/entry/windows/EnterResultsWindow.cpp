@@ -26,7 +26,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kEnterResultsWindowTwipsPerPixel = 15;
 
 }  // namespace
 
@@ -267,7 +267,7 @@ void EnterResultsWindow::Sync()
     QStringList headings;
     for (int column = 0; column < columns; ++column) {
         headings << c.grid.CellText(0, column);
-        resultList_->setColumnWidth(column, c.columns.Width(column) / kTwipsPerPixel);
+        resultList_->setColumnWidth(column, c.columns.Width(column) / kEnterResultsWindowTwipsPerPixel);
     }
     resultList_->setHorizontalHeaderLabels(headings);
     resultList_->setRowCount(c.grid.RowCount() - 1);

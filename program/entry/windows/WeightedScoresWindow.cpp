@@ -16,7 +16,7 @@ namespace qm {
 namespace {
 
 constexpr int kResultColumnTwips = 1300;
-constexpr int kTwipsPerPixel = 15;
+constexpr int kWeightedScoresWindowTwipsPerPixel = 15;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ frmWeightedScores::frmWeightedScores(cResult& result, QWidget* parent) : QDialog
     WeightedScoresList->verticalHeader()->hide();
     WeightedScoresList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     WeightedScoresList->setSelectionMode(QAbstractItemView::NoSelection);
-    WeightedScoresList->setColumnWidth(1, kResultColumnTwips / kTwipsPerPixel);
+    WeightedScoresList->setColumnWidth(1, kResultColumnTwips / kWeightedScoresWindowTwipsPerPixel);
     InputBox = new QLineEdit(WeightedScoresList->viewport());
     InputBox->hide();
     OK = new QPushButton(QStringLiteral("OK"), this);

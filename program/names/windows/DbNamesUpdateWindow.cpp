@@ -19,7 +19,7 @@ namespace qm {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Verify Membership Information");
+const QString kDbNamesUpdateWindowTitle = QStringLiteral("Verify Membership Information");
 const QColor kGrey(0xE0, 0xE0, 0xE0);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kLightYellow(0xFF, 0xFF, 0xC0);  // BGR C0FFFF
@@ -43,7 +43,7 @@ frmDbNamesUpdate::frmDbNamesUpdate(cResult& result, Membership& membership, Prom
       dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmDbNamesUpdate"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kDbNamesUpdateWindowTitle);
     NonMemberGrid = new QTableWidget(this);
     NonMemberGrid->setObjectName(QStringLiteral("NonMemberGrid"));
     NonMemberGrid->verticalHeader()->hide();
@@ -107,14 +107,14 @@ void frmDbNamesUpdate::BuildMenu()
 template <class F>
 void frmDbNamesUpdate::Command(F&& f)
 {
-    RunGuarded(prompter_, kTitle, std::forward<F>(f));
+    RunGuarded(prompter_, kDbNamesUpdateWindowTitle, std::forward<F>(f));
     ShowRows();
 }
 
 bool frmDbNamesUpdate::Initialise()
 {
     bool filled = false;
-    RunGuarded(prompter_, kTitle, [&] { filled = review_.Initialise(); });
+    RunGuarded(prompter_, kDbNamesUpdateWindowTitle, [&] { filled = review_.Initialise(); });
     const QStringList headings = review_.Headings();
     NonMemberGrid->clear();
     NonMemberGrid->setColumnCount(static_cast<int>(headings.size()));
@@ -193,7 +193,7 @@ QMenu* frmDbNamesUpdate::MenuFor(int row, int player)
 {
     menuRow_ = row;
     menuPlayer_ = player;
-    RunGuarded(prompter_, kTitle, [&] { mnuShowAll->setEnabled(review_.CanShowAllMatches(row, player)); });
+    RunGuarded(prompter_, kDbNamesUpdateWindowTitle, [&] { mnuShowAll->setEnabled(review_.CanShowAllMatches(row, player)); });
     mnuAccept->setEnabled(review_.CanAccept(row, player));
     mnuAccept->setText(review_.AcceptCaption(row, player));
     return mnuFloater;

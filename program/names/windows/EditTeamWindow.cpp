@@ -25,7 +25,7 @@ namespace qm {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Edit team");
+const QString kEditTeamWindowTitle = QStringLiteral("Edit team");
 
 QListWidget* NamedList(QWidget* parent, const QString& name)
 {
@@ -53,7 +53,7 @@ frmEditTeam::frmEditTeam(cResult& result, Membership& membership, MembershipWind
       dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmEditTeam"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kEditTeamWindowTitle);
     Build();
     Connect();
 }
@@ -169,11 +169,11 @@ void frmEditTeam::Connect()
     connect(MakePlay, &QPushButton::clicked, this, [this] {
         const int member = SelectedMember();
         if (member >= 0)
-            RunGuarded(prompter_, kTitle, [&] { editor_.MakePlay(member, Participating->currentRow()); });
+            RunGuarded(prompter_, kEditTeamWindowTitle, [&] { editor_.MakePlay(member, Participating->currentRow()); });
         FillLineUp();
     });
     connect(PutOnBench, &QPushButton::clicked, this, [this] {
-        RunGuarded(prompter_, kTitle, [&] { editor_.PutOnBench(Participating->currentRow()); });
+        RunGuarded(prompter_, kEditTeamWindowTitle, [&] { editor_.PutOnBench(Participating->currentRow()); });
         FillLineUp();
     });
     connect(AddPlayer, &QPushButton::clicked, this,
@@ -185,7 +185,7 @@ void frmEditTeam::Connect()
         editor_.CommitName(tbTeamName->text());
         editor_.NamesAsList = cbTeamFromList->isChecked();
         bool passed = false;
-        RunGuarded(prompter_, kTitle, [&] { passed = editor_.OK(prompter_); });
+        RunGuarded(prompter_, kEditTeamWindowTitle, [&] { passed = editor_.OK(prompter_); });
         if (passed)
             accept();
     });
@@ -195,13 +195,13 @@ void frmEditTeam::Connect()
 template <class F>
 void frmEditTeam::Command(F&& f)
 {
-    RunGuarded(prompter_, kTitle, std::forward<F>(f));
+    RunGuarded(prompter_, kEditTeamWindowTitle, std::forward<F>(f));
     ShowTeam();
 }
 
 void frmEditTeam::Initialise(int team, int session, int section, bool bench)
 {
-    RunGuarded(prompter_, kTitle, [&] { editor_.Initialise(team, session, section); });
+    RunGuarded(prompter_, kEditTeamWindowTitle, [&] { editor_.Initialise(team, session, section); });
     (editor_.NamesAsList ? cbTeamFromList : cbTeamFromCap)->setChecked(true);
     for (QPushButton* b : {AddPlayer, RemovePlayer, MakePlay, PutOnBench})
         b->setEnabled(bench);
@@ -284,7 +284,7 @@ bool frmEditTeam::eventFilter(QObject* watched, QEvent* event)
 
 void frmEditTeam::EditNames()
 {
-    RunGuarded(prompter_, kTitle, [&] {
+    RunGuarded(prompter_, kEditTeamWindowTitle, [&] {
         NoPlayerNamePushes pushes;
         GetNames names(result_, membership_, prompter_, pushes, this);
         names.Initialise();

@@ -27,7 +27,7 @@ namespace qm {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Player Names");
+const QString kGetNamesWindowTitle = QStringLiteral("Player Names");
 
 QLineEdit* NamedEdit(QWidget* parent, const QString& name)
 {
@@ -139,40 +139,40 @@ void GetNames::Build()
 void GetNames::Connect()
 {
     connect(PairNo, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Command(kTitle, [&] { state_.NumberTyped(text); }); });
+            [this](const QString& text) { Command(kGetNamesWindowTitle, [&] { state_.NumberTyped(text); }); });
     connect(Names, &QLineEdit::textEdited, this, [this] { NameEdited(1); });
     connect(Player2Name, &QLineEdit::textEdited, this, [this] { NameEdited(2); });
-    connect(Names, &QLineEdit::returnPressed, this, [this] { Command(kTitle, [&] { state_.Add(); }); });
-    connect(Player2Name, &QLineEdit::returnPressed, this, [this] { Command(kTitle, [&] { state_.Add(); }); });
+    connect(Names, &QLineEdit::returnPressed, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
+    connect(Player2Name, &QLineEdit::returnPressed, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
     connect(Involved, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Command(kTitle, [&] { state_.LineClicked(Involved->row(item)); }); });
+            [this](QListWidgetItem* item) { Command(kGetNamesWindowTitle, [&] { state_.LineClicked(Involved->row(item)); }); });
     connect(KnownList, &NamePicker::PlayerClicked, this, [this](const QString& name, int id, double par) {
-        Command(kTitle, [&] { state_.FillFromPlayer(name, id, par); });
+        Command(kGetNamesWindowTitle, [&] { state_.FillFromPlayer(name, id, par); });
     });
     connect(KnownList, &NamePicker::PlayerChosen, this, [this](const QString& name, int id, double par) {
-        Command(kTitle, [&] { state_.PlayerChosen(name, id, par); });
+        Command(kGetNamesWindowTitle, [&] { state_.PlayerChosen(name, id, par); });
     });
     connect(KnownList, &NamePicker::PairClicked, this,
             [this](const QString&, int id1, const QString& name1, int id2, const QString& name2, double) {
-                Command(kTitle, [&] { state_.FillFromPair(id1, name1, id2, name2); });
+                Command(kGetNamesWindowTitle, [&] { state_.FillFromPair(id1, name1, id2, name2); });
             });
     connect(KnownList, &NamePicker::PairChosen, this,
             [this](const QString&, int id1, const QString& name1, int id2, const QString& name2, double) {
-                Command(kTitle, [&] { state_.PairChosen(id1, name1, id2, name2); });
+                Command(kGetNamesWindowTitle, [&] { state_.PairChosen(id1, name1, id2, name2); });
             });
-    connect(Add, &QPushButton::clicked, this, [this] { Command(kTitle, [&] { state_.Add(); }); });
-    connect(Delete, &QPushButton::clicked, this, [this] { Command(kTitle, [&] { state_.Delete(); }); });
-    connect(MoveUp, &QPushButton::clicked, this, [this] { Command(kTitle, [&] { state_.MoveUp(); }); });
-    connect(MoveDown, &QPushButton::clicked, this, [this] { Command(kTitle, [&] { state_.MoveDown(); }); });
+    connect(Add, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
+    connect(Delete, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Delete(); }); });
+    connect(MoveUp, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.MoveUp(); }); });
+    connect(MoveDown, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.MoveDown(); }); });
     connect(NameFormatOverride, &QComboBox::activated, this,
-            [this](int index) { Command(kTitle, [&] { state_.FormatChosen(index); }); });
+            [this](int index) { Command(kGetNamesWindowTitle, [&] { state_.FormatChosen(index); }); });
     connect(MakeRegular, &QCheckBox::clicked, this,
-            [this](bool checked) { Command(kTitle, [&] { state_.RegularClicked(checked); }); });
+            [this](bool checked) { Command(kGetNamesWindowTitle, [&] { state_.RegularClicked(checked); }); });
     connect(cbDuplicates, &QCheckBox::clicked, this,
-            [this](bool checked) { Command(kTitle, [&] { state_.SetIncludeDuplicates(checked); }); });
+            [this](bool checked) { Command(kGetNamesWindowTitle, [&] { state_.SetIncludeDuplicates(checked); }); });
     connect(Done, &QPushButton::clicked, this, [this] {
         bool close = false;
-        Command(kTitle, [&] { close = state_.Done(); });
+        Command(kGetNamesWindowTitle, [&] { close = state_.Done(); });
         if (close)
             accept();
     });
@@ -192,7 +192,7 @@ void GetNames::Command(const QString& title, F&& f)
 
 void GetNames::Initialise()
 {
-    Command(kTitle, [&] { state_.Initialise(); });
+    Command(kGetNamesWindowTitle, [&] { state_.Initialise(); });
 }
 
 void GetNames::NameEdited(int box)
@@ -203,7 +203,7 @@ void GetNames::NameEdited(int box)
     TidyPairNamesBox(tidy);
     updating_ = false;
     const QString text = edit->text();
-    Command(kTitle, [&] { state_.NameTyped(box, text); });
+    Command(kGetNamesWindowTitle, [&] { state_.NameTyped(box, text); });
     if (!text.isEmpty())
         KnownList->SelectFirstStarting(text);
 }
@@ -216,16 +216,16 @@ void GetNames::TakePickerSelection()
     const qint32 id = KnownList->MemberID(index);
     if (KnownList->IsPair(index)) {
         const qint32 partner = KnownList->PartnerID(index);
-        Command(kTitle, [&] { state_.PairChosen(id, state_.PickerName(id), partner, state_.PickerName(partner)); });
+        Command(kGetNamesWindowTitle, [&] { state_.PairChosen(id, state_.PickerName(id), partner, state_.PickerName(partner)); });
         return;
     }
     const QString name = KnownList->Text(index);
     const double par = KnownList->ParScore(index);
     // A click's fill, and the store when that completes the competitor.
     if (state_.Individual() || state_.ActiveBox == 2)
-        Command(kTitle, [&] { state_.PlayerChosen(name, id, par); });
+        Command(kGetNamesWindowTitle, [&] { state_.PlayerChosen(name, id, par); });
     else
-        Command(kTitle, [&] { state_.FillFromPlayer(name, id, par); });
+        Command(kGetNamesWindowTitle, [&] { state_.FillFromPlayer(name, id, par); });
 }
 
 bool GetNames::eventFilter(QObject* watched, QEvent* event)
@@ -245,7 +245,7 @@ bool GetNames::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == Involved && key == Qt::Key_Delete && Involved->currentRow() >= 0) {
-            Command(kTitle, [&] { state_.DeleteKey(); });
+            Command(kGetNamesWindowTitle, [&] { state_.DeleteKey(); });
             return true;
         }
     }

@@ -15,7 +15,7 @@ namespace qm {
 
 namespace {
 
-QLabel* Wrapped(QWidget* parent, const QString& text)
+QLabel* WrappedLabel(QWidget* parent, const QString& text)
 {
     return NamedLabel(parent, QString(), text, true);
 }
@@ -30,11 +30,11 @@ frmMitchellRoverMovement::frmMitchellRoverMovement(QWidget* parent) : QDialog(pa
     auto* tablesFrame = new QGroupBox(QStringLiteral("Mitchell Rover Table"), this);
     auto* tables = new QVBoxLayout(tablesFrame);
     tables->addWidget(
-        Wrapped(tablesFrame,
+        WrappedLabel(tablesFrame,
                 QStringLiteral("A Mitchell Rover visits a different table at each round.  Please type below a comma "
                                "separated list of the table numbers where the rover will sit at each round, "
                                "entering a dash for any round the rover sits out.")));
-    tables->addWidget(Wrapped(tablesFrame, QStringLiteral("For example, if the rover sits out the first round then "
+    tables->addWidget(WrappedLabel(tablesFrame, QStringLiteral("For example, if the rover sits out the first round then "
                                                           "plays at tables 1, 3, 5, 2 and 4 in rounds 2-6 "
                                                           "respectively, enter:")));
     tables->addWidget(new QLabel(QStringLiteral("-,1,3,5,2,4"), tablesFrame));
@@ -46,7 +46,7 @@ frmMitchellRoverMovement::frmMitchellRoverMovement(QWidget* parent) : QDialog(pa
 
     auto* seatFrame = new QGroupBox(QStringLiteral("Mitchell Rover Seat"), this);
     auto* seat = new QVBoxLayout(seatFrame);
-    seat->addWidget(Wrapped(
+    seat->addWidget(WrappedLabel(
         seatFrame, QStringLiteral("A Mitchell Rover normally sits NS but you can choose EW if you have a movement "
                                   "pattern with an EW rover.  ")
                        + QStringLiteral("If your movement uses an arrow switch, the wizard will automatically switch "
