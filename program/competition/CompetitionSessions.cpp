@@ -126,9 +126,11 @@ void cCompetition::SetMovement(int section, int session, const MovementPtr& move
     cSectionInfo& target = GetSession(session).Section(section);
     if (!IsFull(movement)) {
         if (NumberOfSessions() == 1 && NumberOfSections(1) >= 2)
-            throw Error::User(kCompetitionSessionsSource, QStringLiteral("Full movement cards are mandatory in multi-section events"));
+            throw Error::User(kCompetitionSessionsSource,
+                              QStringLiteral("Full movement cards are mandatory in multi-section events"));
         if (NumberOfSessions() >= 2)
-            throw Error::User(kCompetitionSessionsSource, QStringLiteral("Full movement cards are mandatory in multi-session events"));
+            throw Error::User(kCompetitionSessionsSource,
+                              QStringLiteral("Full movement cards are mandatory in multi-session events"));
     }
     if (movement) {
         movement->SetSessionNo(session);

@@ -119,7 +119,8 @@ void cCompetition::ArchiveTeamList(BinaryWriter& out, int fileVersion) const
     if (pairsPerTeam_ < 2)
         return;
     if (fileVersion < 15)
-        throw Error::User(kCompetitionTeamsSource, QStringLiteral("You must use a later file format to save teams results."));
+        throw Error::User(kCompetitionTeamsSource,
+                          QStringLiteral("You must use a later file format to save teams results."));
     ArchiveInteger(out, ToInt16(AllTeams.size(), kCompetitionTeamsSource));
     for (const TeamPtr& team : AllTeams)
         team->Archive(out, fileVersion);
@@ -136,7 +137,8 @@ void cCompetition::RestoreTeamList(BinaryReader& in, int fileVersion, bool merge
     std::vector<std::pair<TeamPtr, TeamPtr>> merged;  // (held team, its copy)
     if (pairsPerTeam_ >= 2) {
         if (fileVersion < 15)
-            throw Error::User(kCompetitionTeamsSource, QStringLiteral("Teams results cannot be processed from old format files."));
+            throw Error::User(kCompetitionTeamsSource,
+                              QStringLiteral("Teams results cannot be processed from old format files."));
         const qint64 start = in.position();
         try {
             const int count = RestoreInteger(in);

@@ -75,7 +75,8 @@ void cResult::ArchiveOldLayout(BinaryWriter& file, int fileVersion) const
     const int lastNS = LastNumber(northSouth_);
     const int lastEW = LastNumber(eastWest_);
     if ((forcedMitchell && lastNS > 1000) || lastEW > 999)
-        throw Error::User(kCompetitorBlockSource, QStringLiteral("Competitor numbers are incompatible with old file format"));
+        throw Error::User(kCompetitorBlockSource,
+                          QStringLiteral("Competitor numbers are incompatible with old file format"));
     const int count = lastEW > 0 ? lastEW + 1000 : lastNS;
 
     // The records go to a buffer first, so that a failure leaves nothing half written.

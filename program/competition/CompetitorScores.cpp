@@ -205,7 +205,8 @@ void cCompetitor::AddBoardsPlayedToList(cIntegerList& list, int session) const
 int cCompetitor::ScoreDifference(int board) const
 {
     if (results_->Scoring() != ScoringMethod::kImps)
-        throw Error::User(kCompetitorScoresSource, QStringLiteral("ScoreDifference only relevant in IMP competitions."));
+        throw Error::User(kCompetitorScoresSource,
+                          QStringLiteral("ScoreDifference only relevant in IMP competitions."));
     const SessionData& d = Current();
     CheckBoard(d, board);
     return ToInt16(d.BoardScoreDifferences[static_cast<size_t>(board)], kCompetitorScoresSource);

@@ -206,7 +206,8 @@ void cResult::CheckPlayerMembership(MembershipWindows& windows, Prompter& prompt
                     "The file you just read does not contain players' club membership numbers.  Do you "
                     "want to check the players' names against the current membership list in order to "
                     "determine which players are members?")
-                + kMembershipChecksBlankLine + QStringLiteral("The check will take a couple of seconds.") + kMembershipChecksBlankLine
+                + kMembershipChecksBlankLine + QStringLiteral("The check will take a couple of seconds.")
+                + kMembershipChecksBlankLine
                 + QStringLiteral("If you choose No, all players will be treated as guests.");
             review = prompter.ask(QStringLiteral("Review Membership?"), text, MsgIcon::Question, MsgButtons::YesNo)
                      == MsgAnswer::Yes;

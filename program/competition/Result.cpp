@@ -414,7 +414,8 @@ void cResult::SetIMPCalculationMethod(int method)
         if (method == 5)
             throw Error::User(kResultSource, QStringLiteral("Cannot switch to teams scoring"));
         if (current == 5)
-            throw Error::User(kResultSource, QStringLiteral("Cannot change IMP scoring method for a teams competition"));
+            throw Error::User(kResultSource,
+                              QStringLiteral("Cannot change IMP scoring method for a teams competition"));
     }
     PrivilegedSetImpCalculationMethod(method);
 }

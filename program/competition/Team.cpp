@@ -292,11 +292,11 @@ int CompetitionTeam::Twin(const QString& competitorNumber) const
             position = p;
     if (position == 0)
         throw Error::User(kTeamSource, QStringLiteral("Pair ") + PairText(competitorNumber)
-                                       + QStringLiteral(" not playing for team ") + TeamIDString()
-                                       + QStringLiteral(" in ") + SessionTitle(session, false));
+                                           + QStringLiteral(" not playing for team ") + TeamIDString()
+                                           + QStringLiteral(" in ") + SessionTitle(session, false));
     if (position % 2 == 1 && position == last)
         throw Error::User(kTeamSource, QStringLiteral("Pair ") + PairText(competitorNumber)
-                                       + QStringLiteral(" have no twin in session ") + QString::number(session));
+                                           + QStringLiteral(" have no twin in session ") + QString::number(session));
     return lineUp[static_cast<size_t>(position % 2 == 1 ? position + 1 : position - 1)];
 }
 

@@ -230,7 +230,8 @@ void EntryController::mnuChangeBox_Click()
                 moving.push_back(*later);
     for (const cResultEntryData& line : moving) {
         const auto found = std::find_if(Lines.begin(), Lines.end(), [&](const cResultEntryData& shown) {
-            return shown.LineType() == kEntryLineCommandsStoredLine && shown.boxNo() == line.boxNo() && SameCompetitors(shown, line);
+            return shown.LineType() == kEntryLineCommandsStoredLine && shown.boxNo() == line.boxNo()
+                   && SameCompetitors(shown, line);
         });
         if (found == Lines.end())
             continue;

@@ -237,7 +237,8 @@ public:
         }
         node = node.firstChildElement(QStringLiteral("hkey_local_machine"));
         if (node.isNull())
-            throw Error::User(kRegistrySource, QStringLiteral("The settings file %1 has no machine settings").arg(path_));
+            throw Error::User(kRegistrySource,
+                              QStringLiteral("The settings file %1 has no machine settings").arg(path_));
         const QStringList levels = key.toLower().replace(u'/', u'\\').replace(u' ', u'_').split(u'\\');
         for (const QString& level : levels) {
             node = create ? childOrNew(node, level, key) : child(node, level, key);
@@ -460,7 +461,8 @@ bool Registry::SetRegString(Hive root, const QString& key, const QString& name, 
     // A string value ends at its first NUL when read: rather than keep a value that
     // would come back cut, it is refused and what was stored stays.
     if (text.contains(QChar(0)))
-        throw Error::User(kRegistrySource, QStringLiteral("The setting %1 in %2 cannot hold a NUL character").arg(name, key));
+        throw Error::User(kRegistrySource,
+                          QStringLiteral("The setting %1 in %2 cannot hold a NUL character").arg(name, key));
     return writeValue(root, key, name, text, RegValue::String(text));
 }
 

@@ -71,7 +71,8 @@ int StandardVpScales::GetVPScoreForDraw(const VpScaleChoice& choice, int boards,
 
 QString StandardVpScales::GetVPScoreString(const VpScaleChoice& choice, int imps, int boards, bool threesome) const
 {
-    return CurrentVpScaleSet(choice, threesome, false).VPScoreString(ToInt16(imps, kStandardVpScalesSource), ToInt16(boards, kStandardVpScalesSource));
+    return CurrentVpScaleSet(choice, threesome, false)
+        .VPScoreString(ToInt16(imps, kStandardVpScalesSource), ToInt16(boards, kStandardVpScalesSource));
 }
 
 QString StandardVpScales::IMPAndVPText(const VpScaleChoice& choice, int imps) const

@@ -329,7 +329,7 @@ std::array<int, 4> cHand::calculatedMasks() const
             if (const int twice = holding[suit] & used[suit]) {
                 const int rank = std::countr_zero(static_cast<unsigned>(twice));
                 RaiseHand(QStringLiteral("Duplicate card: ") + kSuitLetters.at(suit)
-                      + (rank == 4 ? QStringLiteral("10") : QString(kRanks.at(rank))));
+                          + (rank == 4 ? QStringLiteral("10") : QString(kRanks.at(rank))));
             }
             used[suit] |= holding[suit];
         }
@@ -575,8 +575,8 @@ void cHand::ProcessPBNBoard(QStringView deal)
     }
     if (handTexts.size() != 4) {
         RaiseHand(QStringLiteral("Deal contains %1 %2")
-                  .arg(handTexts.size())
-                  .arg(handTexts.size() == 1 ? QStringLiteral("hand.") : QStringLiteral("hands.")));
+                      .arg(handTexts.size())
+                      .arg(handTexts.size() == 1 ? QStringLiteral("hand.") : QStringLiteral("hands.")));
     }
 
     // Each hand is set as it is read, so the hands before a fault stay set.
@@ -588,9 +588,9 @@ void cHand::ProcessPBNBoard(QStringView deal)
         const qsizetype suitCount = hand.count(u'.') + 1;
         if (suitCount != 4) {
             RaiseHand(QStringLiteral("%1 hand has %2 %3")
-                      .arg(letter)
-                      .arg(suitCount)
-                      .arg(suitCount == 1 ? QStringLiteral("suit.") : QStringLiteral("suits.")));
+                          .arg(letter)
+                          .arg(suitCount)
+                          .arg(suitCount == 1 ? QStringLiteral("suit.") : QStringLiteral("suits.")));
         }
         std::array<int, 4> masks{};
         qsizetype start = 0;
@@ -692,11 +692,11 @@ void cHand::RestoreFromDLM(const QString& code)
     const auto n = [&](int seat) { return cardsOf[seat].size() / 2; };
     if (n(0) != 13 || n(1) != 13 || n(2) != 13 || n(3) != 13) {
         RaiseHand(QStringLiteral("Error in card counts on board %1. North: %2 South: %3 East: %4 West: %5")
-                  .arg(boardNo)
-                  .arg(n(0))
-                  .arg(n(2))
-                  .arg(n(1))
-                  .arg(n(3)));
+                      .arg(boardNo)
+                      .arg(n(0))
+                      .arg(n(2))
+                      .arg(n(1))
+                      .arg(n(3)));
     }
 }
 

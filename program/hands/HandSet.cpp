@@ -602,12 +602,12 @@ void cHandSet::convertToBmFormat(WirelessHandRecordSink& records) const
         const auto [it, added] = seen.emplace(d->boardNo, d.get());
         if (!added) {
             RaiseHandSet(QStringLiteral("Board %1 is held more than once (session %2 box %3 and session %4 box %5); "
-                                 "the wireless hand records can hold each board only once.")
-                      .arg(d->boardNo)
-                      .arg(it->second->SessionNo)
-                      .arg(it->second->boxNo)
-                      .arg(d->SessionNo)
-                      .arg(d->boxNo));
+                                        "the wireless hand records can hold each board only once.")
+                             .arg(d->boardNo)
+                             .arg(it->second->SessionNo)
+                             .arg(it->second->boxNo)
+                             .arg(d->SessionNo)
+                             .arg(d->boxNo));
         }
     }
     for (const HandPtr& d : deals_) {

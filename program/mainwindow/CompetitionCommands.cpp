@@ -142,8 +142,10 @@ void CompetitionCommands::EditHandicapsButton()
             kNoCompetitorsTitle,
             QStringLiteral("Handicaps can only be entered for competitors whose name has been specified, of for whom "
                            "results have been entered.")
-                + kCompetitionCommandsBlankLine + QStringLiteral("You have not yet specified any player names or entered any results.")
-                + kCompetitionCommandsBlankLine + QStringLiteral("Would you like to display the player names screen now?"),
+                + kCompetitionCommandsBlankLine
+                + QStringLiteral("You have not yet specified any player names or entered any results.")
+                + kCompetitionCommandsBlankLine
+                + QStringLiteral("Would you like to display the player names screen now?"),
             MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes)
             return;
@@ -174,11 +176,11 @@ void CompetitionCommands::ReviewHandicaps()
     }
     cCompetition& competition = context_.Event().competition;
     if (!competition.IsHandicapped) {
-        const MsgAnswer answer =
-            prompter.ask(QStringLiteral("Handicaps not enabled"),
-                         QStringLiteral("The current competition is not marked to be handicapped.") + kCompetitionCommandsBlankLine
-                             + QStringLiteral("Do you want to make it a handicapped competition?"),
-                         MsgIcon::Question, MsgButtons::YesNo);
+        const MsgAnswer answer = prompter.ask(QStringLiteral("Handicaps not enabled"),
+                                              QStringLiteral("The current competition is not marked to be handicapped.")
+                                                  + kCompetitionCommandsBlankLine
+                                                  + QStringLiteral("Do you want to make it a handicapped competition?"),
+                                              MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes)
             return;
         competition.IsHandicapped = true;
@@ -201,7 +203,8 @@ void CompetitionCommands::EvenwrightSettings()
         QStringLiteral("Feature requires club database"),
         QStringLiteral("Evenwright is Quillmark's mechanism for calculating competitors' handicaps from previous "
                        "performance.")
-            + kCompetitionCommandsBlankLine + QStringLiteral("It is only available when operating in club database mode."));
+            + kCompetitionCommandsBlankLine
+            + QStringLiteral("It is only available when operating in club database mode."));
 }
 
 void CompetitionCommands::CompetitionName()

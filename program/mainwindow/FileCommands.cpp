@@ -195,7 +195,8 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
             const MsgAnswer answer = prompter.ask(
                 QStringLiteral("Overwrite with old format?"),
                 QStringLiteral("File ") + fileName + QStringLiteral(" was saved using a later version of Quillmark.")
-                    + kFileCommandsBlankLine + QStringLiteral("Would you like to overwrite it using the current version?")
+                    + kFileCommandsBlankLine
+                    + QStringLiteral("Would you like to overwrite it using the current version?")
                     + kFileCommandsBlankLine
                     + QStringLiteral("If you click Yes, some results information relevant to later versions of "
                                      "this application may be lost.")
@@ -333,10 +334,10 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
                           QStringLiteral("Failed to create a slave copy of your results file for the following ")
                               + QStringLiteral("reason: ") + resultsError);
         else
-            prompter.ask(
-                QStringLiteral("Slave copy succeeded"),
-                QStringLiteral("A slave copy of your results file has been saved in folder:") + kFileCommandsBlankLine + slave,
-                MsgIcon::Information);
+            prompter.ask(QStringLiteral("Slave copy succeeded"),
+                         QStringLiteral("A slave copy of your results file has been saved in folder:")
+                             + kFileCommandsBlankLine + slave,
+                         MsgIcon::Information);
     };
 
     if (!ReportsWanted()) {
@@ -438,7 +439,8 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
         else
             warning(QStringLiteral("Slave copy errors"),
                     QStringLiteral("A copy of your P2P report file has been saved in folder ")
-                        + (relative.isEmpty() ? slave : JoinPath(slave, relative)) + kFileCommandsBlankLine + resultsFailure);
+                        + (relative.isEmpty() ? slave : JoinPath(slave, relative)) + kFileCommandsBlankLine
+                        + resultsFailure);
         break;
     case Copy::NotNeeded:
         if (!subfolderMade)
@@ -793,7 +795,8 @@ bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& fa
     state_.AutosaveEnabled = false;
     const MsgAnswer answer = state_.program.app.prompter().ask(
         QStringLiteral("Autosave Error"),
-        QStringLiteral("Autosave file name: ") + path + kFileCommandsBlankLine + failure.description() + kFileCommandsBlankLine
+        QStringLiteral("Autosave file name: ") + path + kFileCommandsBlankLine + failure.description()
+            + kFileCommandsBlankLine
             + QStringLiteral("Would you like to review the Autosave folder setting (otherwise Autosave will be "
                              "disabled)?"),
         MsgIcon::Question, MsgButtons::YesNo);

@@ -106,8 +106,9 @@ int ReportCommands::AskSectionFilter()
         QStringLiteral("Apply section filter?"),
         QStringLiteral("You are currently filtering results to display section ") + letter
             + QStringLiteral(" as a separate competition.") + kReportCommandsCrLf + kReportCommandsCrLf
-            + QStringLiteral("Do you wish to export only section ") + letter + QStringLiteral(" results?") + kReportCommandsCrLf
-            + kReportCommandsCrLf + QStringLiteral("If you select No, your section filter will be cancelled."),
+            + QStringLiteral("Do you wish to export only section ") + letter + QStringLiteral(" results?")
+            + kReportCommandsCrLf + kReportCommandsCrLf
+            + QStringLiteral("If you select No, your section filter will be cancelled."),
         MsgIcon::Question, MsgButtons::YesNoCancel);
     if (answer == MsgAnswer::Yes)
         return 1;
@@ -295,7 +296,8 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         if (!pdfCopyPath.isEmpty() && !CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))
             state_.DuplimatePdfFilePath.clear();
         if (prompter.ask(QStringLiteral("Results Exported to HTML"),
-                         report.PairsInfoMessage() + kReportCommandsCrLf + kReportCommandsCrLf + QStringLiteral("Would you like to view it?"),
+                         report.PairsInfoMessage() + kReportCommandsCrLf + kReportCommandsCrLf
+                             + QStringLiteral("Would you like to view it?"),
                          MsgIcon::Question, MsgButtons::YesNo)
             == MsgAnswer::Yes)
             state_.program.app.services().opener->open(chosen);

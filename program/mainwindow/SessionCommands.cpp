@@ -219,8 +219,8 @@ void SessionCommands::DeleteSession()
         return;
     const MsgAnswer answer =
         context_.prompter().ask(QStringLiteral("Confirm delete session %1").arg(last),
-                                QStringLiteral("Are you sure you wish to delete session %1?").arg(last) + kSessionCommandsBlankLine
-                                    + QStringLiteral("This action cannot be undone."),
+                                QStringLiteral("Are you sure you wish to delete session %1?").arg(last)
+                                    + kSessionCommandsBlankLine + QStringLiteral("This action cannot be undone."),
                                 MsgIcon::Question, MsgButtons::YesNo, 2);
     if (answer == MsgAnswer::Yes)
         DeleteLastSession();

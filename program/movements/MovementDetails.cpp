@@ -52,8 +52,8 @@ QString cMovement::DetailsGrid(bool showTeamNos) const
     const int c = (individual ? 4 * w + 4 : 2 * w + 2) + letterWidth + (boardSetsPerRound_ > 1 ? 2 : 0);
     const int tables = MaxTableNo();
 
-    QString text =
-        kMovementDetailsCrLf + QStringLiteral("Round ") + PadText(QStringLiteral("Table Number"), tables * c, kAlignCentre, false);
+    QString text = kMovementDetailsCrLf + QStringLiteral("Round ")
+                   + PadText(QStringLiteral("Table Number"), tables * c, kAlignCentre, false);
     text += kMovementDetailsCrLf + QString(6, u' ');
     for (int t = 1; t <= tables; ++t)
         text += PadText(PadRight(t, w + 1), c, kAlignLeft, false);

@@ -208,7 +208,8 @@ QString cMovement::ExpandMovementInstructions(int table, int seat) const
         const QString move = n == table
                                  ? verbs.switchTo + QStringLiteral(" to ") + seatWord + QStringLiteral(" at this table")
                                  : verbs.go + QStringLiteral(" to table ") + QString::number(n) + u' ' + seatWord;
-        return roverPrefix + seatName + move + kMovementInstructionsCrLf + QStringLiteral("Thereafter ") + thereafter + tail;
+        return roverPrefix + seatName + move + kMovementInstructionsCrLf + QStringLiteral("Thereafter ") + thereafter
+               + tail;
     }
     if (prefix == u'S') {
         if (n == table)

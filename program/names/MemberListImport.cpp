@@ -94,8 +94,9 @@ MemberList ParseMemberList(const QByteArray& bytes)
     int line = 0;
     if (!reader.Next(fields, line)
         || fields.join(QLatin1Char(',')).trimmed().compare(kMemberListHeader, Qt::CaseInsensitive) != 0)
-        throw Error::User(kMemberListImportSource, QStringLiteral("This is not a member list: its first line must be \"")
-                                       + kMemberListHeader + QStringLiteral("\""));
+        throw Error::User(kMemberListImportSource,
+                          QStringLiteral("This is not a member list: its first line must be \"") + kMemberListHeader
+                              + QStringLiteral("\""));
     MemberList list;
     while (reader.Next(fields, line)) {
         if (fields.size() == 1 && fields[0].trimmed().isEmpty())

@@ -294,7 +294,8 @@ int PrintedResults::PrintOneRankingList(int y, bool overall, int pool)
             PrintRankingRow(y, *c, layout, lastPosition, nameIndent);
         }
     if (layout.rules)
-        code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + lineHeight - kPrintRankingListRule, kPrintRankingListRule);
+        code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + lineHeight - kPrintRankingListRule,
+                                 kPrintRankingListRule);
     return PrintAdjustmentNotes(y + lineHeight, bottom, lineHeight);
 }
 
@@ -308,7 +309,8 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
     if (position != lastPosition) {
         lastPosition = position;
         if (layout.rules)
-            code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + layout.lineHeight - kPrintRankingListRule, kPrintRankingListRule);
+            code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + layout.lineHeight - kPrintRankingListRule,
+                                     kPrintRankingListRule);
         code_.PrintRightAligned(layout.Find(Column::Position)->edge, y, OrdinalSuffix(position, true));
         nameIndent = 0;
         const int ties = r->NumberOnThisScore(true);

@@ -319,19 +319,20 @@ bool cBoard::ScoreTeamsBoard()
             double impTotal = 0;
             qint16 opposingTeam = 0;
             qint16 directDifference = kNoTwinDifference;
-            CheckTeamsOnBoard(i, seat, ToInt16(qint32(line.NSScore()) * sign, kBoardScoringSource), differenceTotal, impTotal,
-                              opposingTeam, directDifference, mixedReported);
+            CheckTeamsOnBoard(i, seat, ToInt16(qint32(line.NSScore()) * sign, kBoardScoringSource), differenceTotal,
+                              impTotal, opposingTeam, directDifference, mixedReported);
             results.SetOpponents(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, opposingTeam);
             switch (ScoreKind(code)) {
             case kKindBridgeScore:
                 if (method == kAddScoresThenIMP) {
-                    line.UpdateIMPScore(seat, ScoreDiffToIMPs(RoundToInt32(differenceTotal, kBoardScoringSource)), differenceTotal,
-                                        1);
+                    line.UpdateIMPScore(seat, ScoreDiffToIMPs(RoundToInt32(differenceTotal, kBoardScoringSource)),
+                                        differenceTotal, 1);
                 } else if (method == kOppositeNumberOnly) {
                     if (directDifference != kNoTwinDifference)
                         line.UpdateIMPScore(seat, ScoreDiffToIMPs(directDifference), directDifference, 1);
                 } else if (method == kIMPThenAdd) {
-                    line.UpdateIMPScore(seat, impTotal, IMPsToScoreDifference(RoundToInt32(impTotal, kBoardScoringSource)), 1);
+                    line.UpdateIMPScore(seat, impTotal,
+                                        IMPsToScoreDifference(RoundToInt32(impTotal, kBoardScoringSource)), 1);
                 }
                 break;
             case kKindAssigned:

@@ -289,8 +289,8 @@ bool cContract::ParseResult(QString& work)
                                                    : QStringLiteral("Undertrick count missing after -"));
             return true;
         }
-        tricks =
-            first == QLatin1Char('+') ? Add16(tricksRequired_, count, kContractSource) : Sub16(tricksRequired_, count, kContractSource);
+        tricks = first == QLatin1Char('+') ? Add16(tricksRequired_, count, kContractSource)
+                                           : Sub16(tricksRequired_, count, kContractSource);
     } else if (first.isDigit() && first.unicode() < 128) {
         if (!ReadNumber(work, tricks))
             return true;

@@ -27,7 +27,8 @@ void ContractEditingAdapter::AdjustTricks(EditBox& box, int step)
 
 void ContractEditingAdapter::AdjustContract(EditBox& box, int step)
 {
-    OnBox(box, [&](ContractEdit& edit) { contract_.AdjustContract(edit, ToInt16(step, kContractEditingAdapterSource)); });
+    OnBox(box,
+          [&](ContractEdit& edit) { contract_.AdjustContract(edit, ToInt16(step, kContractEditingAdapterSource)); });
 }
 
 void ContractEditingAdapter::SetLevel(EditBox& box, int level)

@@ -173,7 +173,8 @@ bool cScoreLine::ContainsFractionalScores() const
 qint16 cScoreLine::WeightedScoreIndexToPPV(int index)
 {
     if (index < 1 || index > 4)
-        throw Error::User(kScoreLineSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
+        throw Error::User(kScoreLineSource,
+                          QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
     return static_cast<qint16>(award::kWeightedFirst + index - 1);
 }
 
@@ -194,7 +195,8 @@ cWeightedScores& cScoreLine::GetOrCreateWeightedScoresForAward(qint16 award, qin
 {
     const int index = WeightedScorePPVToIndex(award);
     if (index < 0)
-        throw Error::User(kScoreLineSource, QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
+        throw Error::User(kScoreLineSource,
+                          QStringLiteral("Illegal index %1 passed to WeightedScoreIndexToPPV").arg(index));
     auto& set = weighted_[static_cast<size_t>(index - 1)];
     if (!set)
         set = std::make_shared<cWeightedScores>();

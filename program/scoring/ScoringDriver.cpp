@@ -583,7 +583,8 @@ void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group,
         cRankingData& record = *group[i]->GetSessionScore(session, true);
         for (int k = 1; k <= strata; ++k) {
             const bool inStratum = k <= stratumOf[i];
-            record.SetPositionInStratum(k, inStratum ? ToInt16(nextPosition[static_cast<size_t>(k)], kScoringDriverSource) : 0);
+            record.SetPositionInStratum(
+                k, inStratum ? ToInt16(nextPosition[static_cast<size_t>(k)], kScoringDriverSource) : 0);
             record.SetTiesInStratum(k, inStratum ? ToInt16(ties[static_cast<size_t>(k)], kScoringDriverSource) : 0);
         }
     }

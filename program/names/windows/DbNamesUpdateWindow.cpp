@@ -193,7 +193,8 @@ QMenu* frmDbNamesUpdate::MenuFor(int row, int player)
 {
     menuRow_ = row;
     menuPlayer_ = player;
-    RunGuarded(prompter_, kDbNamesUpdateWindowTitle, [&] { mnuShowAll->setEnabled(review_.CanShowAllMatches(row, player)); });
+    RunGuarded(prompter_, kDbNamesUpdateWindowTitle,
+               [&] { mnuShowAll->setEnabled(review_.CanShowAllMatches(row, player)); });
     mnuAccept->setEnabled(review_.CanAccept(row, player));
     mnuAccept->setText(review_.AcceptCaption(row, player));
     return mnuFloater;

@@ -143,9 +143,11 @@ void GetNames::Connect()
     connect(Names, &QLineEdit::textEdited, this, [this] { NameEdited(1); });
     connect(Player2Name, &QLineEdit::textEdited, this, [this] { NameEdited(2); });
     connect(Names, &QLineEdit::returnPressed, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
-    connect(Player2Name, &QLineEdit::returnPressed, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
-    connect(Involved, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Command(kGetNamesWindowTitle, [&] { state_.LineClicked(Involved->row(item)); }); });
+    connect(Player2Name, &QLineEdit::returnPressed, this,
+            [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
+    connect(Involved, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        Command(kGetNamesWindowTitle, [&] { state_.LineClicked(Involved->row(item)); });
+    });
     connect(KnownList, &NamePicker::PlayerClicked, this, [this](const QString& name, int id, double par) {
         Command(kGetNamesWindowTitle, [&] { state_.FillFromPlayer(name, id, par); });
     });
@@ -163,7 +165,8 @@ void GetNames::Connect()
     connect(Add, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
     connect(Delete, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Delete(); }); });
     connect(MoveUp, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.MoveUp(); }); });
-    connect(MoveDown, &QPushButton::clicked, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.MoveDown(); }); });
+    connect(MoveDown, &QPushButton::clicked, this,
+            [this] { Command(kGetNamesWindowTitle, [&] { state_.MoveDown(); }); });
     connect(NameFormatOverride, &QComboBox::activated, this,
             [this](int index) { Command(kGetNamesWindowTitle, [&] { state_.FormatChosen(index); }); });
     connect(MakeRegular, &QCheckBox::clicked, this,
@@ -216,7 +219,8 @@ void GetNames::TakePickerSelection()
     const qint32 id = KnownList->MemberID(index);
     if (KnownList->IsPair(index)) {
         const qint32 partner = KnownList->PartnerID(index);
-        Command(kGetNamesWindowTitle, [&] { state_.PairChosen(id, state_.PickerName(id), partner, state_.PickerName(partner)); });
+        Command(kGetNamesWindowTitle,
+                [&] { state_.PairChosen(id, state_.PickerName(id), partner, state_.PickerName(partner)); });
         return;
     }
     const QString name = KnownList->Text(index);

@@ -29,14 +29,15 @@ frmMitchellRoverMovement::frmMitchellRoverMovement(QWidget* parent) : QDialog(pa
 
     auto* tablesFrame = new QGroupBox(QStringLiteral("Mitchell Rover Table"), this);
     auto* tables = new QVBoxLayout(tablesFrame);
+    tables->addWidget(WrappedLabel(
+        tablesFrame,
+        QStringLiteral("A Mitchell Rover visits a different table at each round.  Please type below a comma "
+                       "separated list of the table numbers where the rover will sit at each round, "
+                       "entering a dash for any round the rover sits out.")));
     tables->addWidget(
-        WrappedLabel(tablesFrame,
-                QStringLiteral("A Mitchell Rover visits a different table at each round.  Please type below a comma "
-                               "separated list of the table numbers where the rover will sit at each round, "
-                               "entering a dash for any round the rover sits out.")));
-    tables->addWidget(WrappedLabel(tablesFrame, QStringLiteral("For example, if the rover sits out the first round then "
-                                                          "plays at tables 1, 3, 5, 2 and 4 in rounds 2-6 "
-                                                          "respectively, enter:")));
+        WrappedLabel(tablesFrame, QStringLiteral("For example, if the rover sits out the first round then "
+                                                 "plays at tables 1, 3, 5, 2 and 4 in rounds 2-6 "
+                                                 "respectively, enter:")));
     tables->addWidget(new QLabel(QStringLiteral("-,1,3,5,2,4"), tablesFrame));
     RoverSeatList = new QLineEdit(tablesFrame);
     RoverSeatList->setObjectName(QStringLiteral("RoverSeatList"));
