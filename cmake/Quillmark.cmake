@@ -4,8 +4,8 @@
 # process; the test main gives every case its own QUILLMARK_HOME, runtime folder and
 # environment, so nothing carries over from one case to the next. To run one case:
 #   build/test/bin/test_hands --gtest_filter='PbnFiles.*'
-# A program's sources are compiled together, up to eight in one unit, so the headers
-# they share are read once: names at file scope (anonymous namespaces included) must
+# A program's sources are compiled together, up to eight in one unit, as every library's
+# are (the top CMakeLists.txt): names at file scope (anonymous namespaces included) must
 # differ between the sources of one program. NO_UNITY compiles each on its own.
 function(quillmark_test name)
   cmake_parse_arguments(T "STDLIB_CHECKS;NO_UNITY" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -17,8 +17,8 @@ function(quillmark_test name)
   # Test sources declare no Qt meta-objects (the fakes that do live in libraries of
   # tests/support), so moc has nothing to scan in them.
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-  if(NOT T_NO_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(T_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
   if(T_STDLIB_CHECKS)
     quillmark_stdlib_checks(${name})

@@ -20,7 +20,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("ComponentRegistry");
+const QString kComponentsSource = QStringLiteral("ComponentRegistry");
 const QString kClsidRoot = QStringLiteral("CLSID");
 const QString kServerKey = QStringLiteral("InprocServer32");
 const QString kProgIdKey = QStringLiteral("ProgID");
@@ -84,11 +84,11 @@ std::vector<ClassEntry> ReadTable(QLibrary& library, const QString& path)
     using TableFn = const QmComponentClass* (*)(int*);
     auto fn = reinterpret_cast<TableFn>(library.resolve(kEntryPoint));
     if (!fn)
-        throw CannotCreate(kSource, path + QStringLiteral(" is not a component library"));
+        throw CannotCreate(kComponentsSource, path + QStringLiteral(" is not a component library"));
     int count = 0;
     const QmComponentClass* table = fn(&count);
     if (!table || count <= 0)
-        throw CannotCreate(kSource, path + QStringLiteral(" declares no classes"));
+        throw CannotCreate(kComponentsSource, path + QStringLiteral(" declares no classes"));
     std::vector<ClassEntry> classes;
     for (int i = 0; i < count; ++i) {
         const QmComponentClass& c = table[i];
@@ -101,8 +101,9 @@ std::vector<ClassEntry> ReadTable(QLibrary& library, const QString& path)
         info.libraryPath = path;
         if (!IsClassId(info.clsid) || !IsProgId(info.progId) || !IsProgId(info.versionIndependentProgId) || !c.create
             || info.interfaceVersion < 0)
-            throw CannotCreate(kSource, path + QStringLiteral(" declares a class with a bad class id or ProgID (entry ")
-                                            + QString::number(i + 1) + QLatin1Char(')'));
+            throw CannotCreate(kComponentsSource,
+                               path + QStringLiteral(" declares a class with a bad class id or ProgID (entry ")
+                                   + QString::number(i + 1) + QLatin1Char(')'));
         classes.push_back({info, c.create});
     }
     return classes;
@@ -225,9 +226,9 @@ ComponentRegistry::~ComponentRegistry() = default;
 
 std::vector<ComponentInfo> ComponentRegistry::registerLibrary(const QString& libraryPath)
 {
-    const QString path = d->checkedPath(QDir::cleanPath(libraryPath), kSource);
+    const QString path = d->checkedPath(QDir::cleanPath(libraryPath), kComponentsSource);
     std::vector<ComponentInfo> classes;
-    for (const ClassEntry& e : ReadTable(d->load(path, kSource), path))
+    for (const ClassEntry& e : ReadTable(d->load(path, kComponentsSource), path))
         classes.push_back(e.info);
     std::vector<ComponentInfo> written;
     try {
@@ -253,7 +254,7 @@ void ComponentRegistry::unregisterLibrary(const QString& libraryPath)
     // Nothing is loaded here: the classes recorded for the library are found in the
     // store, so a library that has since gone away can still be unregistered.
     if (QDir::isRelativePath(libraryPath))
-        throw CannotCreate(kSource,
+        throw CannotCreate(kComponentsSource,
                            QStringLiteral("the library path \"") + libraryPath + QStringLiteral("\" is not absolute"));
     QString path = Canonical(libraryPath);
     if (path.isEmpty())

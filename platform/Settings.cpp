@@ -33,7 +33,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("SettingsStore");
+const QString kSettingsSource = QStringLiteral("SettingsStore");
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 constexpr int kFormatVersion = 1;
 const QString kFormatName = QStringLiteral("quillmark-registry");
@@ -58,7 +58,7 @@ std::size_t HiveIndex(Hive hive)
 {
     const auto i = static_cast<std::size_t>(hive);
     if (i >= kHives.size())
-        throw Error(err::InvalidProcedureCall, kSource, QStringLiteral("Unknown settings root"));
+        throw Error(err::InvalidProcedureCall, kSettingsSource, QStringLiteral("Unknown settings root"));
     return i;
 }
 
@@ -89,7 +89,7 @@ struct Node {
 
 [[noreturn]] void Damaged(const QString& why)
 {
-    throw Error(err::PathFileAccessError, kSource, why);
+    throw Error(err::PathFileAccessError, kSettingsSource, why);
 }
 
 RegValue ValueFromJson(const QString& name, const QJsonValue& json)
@@ -282,20 +282,21 @@ struct SettingsStore::Impl {
         if (h.file.isEmpty())
             return;
         if (!h.blocked.isEmpty())
-            throw Error(err::PermissionDenied, kSource, h.blocked);
+            throw Error(err::PermissionDenied, kSettingsSource, h.blocked);
         const QByteArray bytes = HiveFileBytes(h.root, QString::fromLatin1(kHives[i].rootName));
         if (bytes.size() > kMaxFileBytes)
-            throw Error(err::DiskFull, kSource,
+            throw Error(err::DiskFull, kSettingsSource,
                         QStringLiteral("The settings in %1 have grown too large to be saved").arg(h.file));
         const QString folder = QFileInfo(h.file).absolutePath();
         if (!QDir().mkpath(folder))
-            throw Error(err::PathNotFound, kSource, QStringLiteral("Cannot create the settings folder %1").arg(folder));
+            throw Error(err::PathNotFound, kSettingsSource,
+                        QStringLiteral("Cannot create the settings folder %1").arg(folder));
         AtomicWriter w(h.file);
         if (kHives[i].ownerOnly) {
             // Set on the temporary file, so the settings are never readable by others.
             auto* file = qobject_cast<QFileDevice*>(&w.device());
             if (!file || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-                throw Error(err::PermissionDenied, kSource,
+                throw Error(err::PermissionDenied, kSettingsSource,
                             QStringLiteral("Cannot make the settings file %1 private").arg(h.file));
         }
         w.write(bytes);

@@ -23,7 +23,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("DateSelector");
+const QString kDateSelectorSource = QStringLiteral("DateSelector");
 
 // The names shown in the edit box and the headings are fixed English texts.
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
@@ -36,12 +36,12 @@ QString MonthAbbreviation(int month)
 }
 
 // Design places, in twips.
-constexpr int kEditHeight = 285;
+constexpr int kDateSelectorEditHeight = 285;
 constexpr int kButtonTop = 360, kButtonWidth = 255, kButtonHeight = 315;
 constexpr int kBackLeft = 120;
 constexpr int kCaptionLeft = 360, kCaptionHeight = 375;
 constexpr int kGridLeft = 120, kGridTop = 840;
-constexpr int kDesignWidth = 4050, kDesignHeight = 2880;
+constexpr int kDateSelectorDesignWidth = 4050, kDateSelectorDesignHeight = 2880;
 
 constexpr int kRows = 7, kColumns = 7;
 
@@ -202,7 +202,7 @@ DateSelector::DateSelector(QWidget* parent, const Clock* clock) : QWidget(parent
     connect(on_, &QPushButton::clicked, this, [this] { IgnoringErrors([&] { AdvanceMonth(1); }); });
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) { gridClicked(row, column); });
 
-    resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
+    resize(TwipsToPixels(kDateSelectorDesignWidth), TwipsToPixels(kDateSelectorDesignHeight));
     layOut();
     setValue(DayNumberOf(today()));
     shown_ = QDate();
@@ -262,7 +262,7 @@ double DateSelector::Value() const
 void DateSelector::setValue(double value)
 {
     if (noDateString_.isEmpty() || value != 0) {
-        value_ = DayNumberOf(CheckedDate(value, kSource));
+        value_ = DayNumberOf(CheckedDate(value, kDateSelectorSource));
         refreshCalendar(false);
         refreshText(false);
         emit Change();
@@ -284,8 +284,8 @@ void DateSelector::SetToString(const QString& StringVal)
     }
     const std::optional<QDate> date = ReadDateText(StringVal);
     if (!date)
-        throw Error::Runtime(err::TypeMismatch, kSource);
-    value_ = DayNumberOf(CheckedDate(DayNumberOf(*date), kSource));
+        throw Error::Runtime(err::TypeMismatch, kDateSelectorSource);
+    value_ = DayNumberOf(CheckedDate(DayNumberOf(*date), kDateSelectorSource));
     refreshCalendar(false);
     refreshText(false);
 }
@@ -303,7 +303,7 @@ void DateSelector::Today()
 
 void DateSelector::advance(int days, int months, int years, bool takeFocus)
 {
-    setValue(MovedDate(Value(), days, months, years, kSource));
+    setValue(MovedDate(Value(), days, months, years, kDateSelectorSource));
     refreshText(takeFocus);
 }
 
@@ -349,7 +349,7 @@ void DateSelector::setWeekStartDay(qint16 day)
 {
     // Only a weekday can start the week: any other number would put days outside the grid.
     if (day < 1 || day > 7)
-        throw Error::Runtime(err::InvalidProcedureCall, kSource);
+        throw Error::Runtime(err::InvalidProcedureCall, kDateSelectorSource);
     weekStartDay_ = day;
     shown_ = QDate();
     refreshCalendar(true);
@@ -358,7 +358,7 @@ void DateSelector::setWeekStartDay(qint16 day)
 void DateSelector::setColour(ColourIndex which, double colour)
 {
     if (!OleOf(colour))
-        throw Error::Overflow(kSource);
+        throw Error::Overflow(kDateSelectorSource);
     colours_[which] = colour;
     refreshCalendar(true);
 }
@@ -367,7 +367,7 @@ void DateSelector::setColour(ColourIndex which, double colour)
 
 void DateSelector::ReadProperties(const QVariantMap& bag)
 {
-    const BagReader r(bag, kSource);
+    const BagReader r(bag, kDateSelectorSource);
     const bool longMonths = r.boolean(QStringLiteral("LongMonths"), kBagLongMonths);
     const bool longDays = r.boolean(QStringLiteral("LongDays"), true);
     const qint16 monthFontSize = r.integer(QStringLiteral("MonthFontSize"), 14);
@@ -378,12 +378,12 @@ void DateSelector::ReadProperties(const QVariantMap& bag)
     const quint32 backColour = r.colour(QStringLiteral("BackColour"), kButtonFace);
     const qint16 weekStart = r.integer(QStringLiteral("WeekStartDay"), 1);
     if (weekStart < 1 || weekStart > 7)
-        throw Error::Runtime(err::InvalidProcedureCall, kSource);
+        throw Error::Runtime(err::InvalidProcedureCall, kDateSelectorSource);
     double colours[kColours];
     for (int i = 0; i < kColours; ++i) {
         colours[i] = r.real(QString::fromLatin1(kColourKeys[i]), kColourDefaults[i]);
         if (!OleOf(colours[i]))
-            throw Error::Overflow(kSource);
+            throw Error::Overflow(kDateSelectorSource);
     }
 
     longMonths_ = longMonths;
@@ -455,7 +455,7 @@ QPoint DateSelector::CellOfDate(const QDate& date) const
 double DateSelector::DateOfCell(int row, int column) const
 {
     if (!shown_.isValid() || row < 1 || row >= kRows || column < 0 || column >= kColumns)
-        throw Error::Runtime(err::InvalidProcedureCall, kSource);
+        throw Error::Runtime(err::InvalidProcedureCall, kDateSelectorSource);
     QDate month = shown_;
     if (row == 1 && column < firstColumn_)
         month = shown_.addMonths(-1);
@@ -463,7 +463,7 @@ double DateSelector::DateOfCell(int row, int column) const
         month = shown_.addMonths(1);
     const QDate date(month.year(), month.month(), grid_->item(row, column)->text().toInt());
     if (!date.isValid())
-        throw Error::Runtime(err::InvalidProcedureCall, kSource);
+        throw Error::Runtime(err::InvalidProcedureCall, kDateSelectorSource);
     return DayNumberOf(date);
 }
 
@@ -539,7 +539,7 @@ void DateSelector::layOut()
     const DateSelectorLayout l =
         LayOutDateSelector(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
     const auto px = [](int twips) { return std::max(0, TwipsToPixels(twips)); };
-    edit_->setGeometry(0, 0, px(l.editWidth), px(kEditHeight));
+    edit_->setGeometry(0, 0, px(l.editWidth), px(kDateSelectorEditHeight));
     back_->setGeometry(px(l.backLeft), px(kButtonTop), px(kButtonWidth), px(kButtonHeight));
     caption_->setGeometry(px(l.captionLeft), px(kButtonTop), px(l.captionWidth), px(kCaptionHeight));
     on_->setGeometry(px(l.onLeft), px(kButtonTop), px(kButtonWidth), px(kButtonHeight));

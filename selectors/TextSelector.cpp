@@ -17,11 +17,11 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("TextSelector");
+const QString kTextSelectorSource = QStringLiteral("TextSelector");
 
 // Design places, in twips.
-constexpr int kDesignWidth = 4800, kDesignHeight = 3165;
-constexpr int kEditHeight = 285;
+constexpr int kTextSelectorDesignWidth = 4800, kTextSelectorDesignHeight = 3165;
+constexpr int kTextSelectorEditHeight = 285;
 constexpr int kListTop = 360;
 
 constexpr int kSelectedItem = -42;
@@ -46,10 +46,10 @@ TextSelectorLayout LayOutTextSelector(double widthTwips, double heightTwips)
 {
     TextSelectorLayout l;
     l.editWidth = static_cast<int>(std::lround(widthTwips));
-    l.editHeight = kEditHeight;
+    l.editHeight = kTextSelectorEditHeight;
     l.listTop = kListTop;
     l.listWidth = l.editWidth;
-    l.listHeight = static_cast<int>(std::lround(heightTwips)) - kEditHeight - 50;
+    l.listHeight = static_cast<int>(std::lround(heightTwips)) - kTextSelectorEditHeight - 50;
     return l;
 }
 
@@ -70,7 +70,7 @@ TextSelector::TextSelector(QWidget* parent) : QWidget(parent)
         SelectFromTextBox();
         emit Change();
     });
-    resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
+    resize(TwipsToPixels(kTextSelectorDesignWidth), TwipsToPixels(kTextSelectorDesignHeight));
     layOut();
 }
 
@@ -145,7 +145,7 @@ bool TextSelector::AddItem(const QString& Item, qint32 ItemData)
         return false;
     }
     if (list_->count() > std::numeric_limits<qint16>::max())
-        throw Error::Overflow(kSource);
+        throw Error::Overflow(kTextSelectorSource);
     auto* item = new QListWidgetItem(text, list_);
     item->setData(Qt::UserRole, ItemData);
     newIndex_ = static_cast<qint16>(list_->row(item));
@@ -223,14 +223,15 @@ void TextSelector::ItemData(qint16 index, qint32 value)
     QListWidgetItem* item = itemAt(index < 0 ? kSelectedItem : index);
     if (!item)
         throw Error::User(
-            kSource, QStringLiteral("Attempt to set ItemData for current selection when no item currently selected."));
+            kTextSelectorSource,
+            QStringLiteral("Attempt to set ItemData for current selection when no item currently selected."));
     item->setData(Qt::UserRole, value);
 }
 
 void TextSelector::RemoveItem(qint16 index)
 {
     if (index < 0 || index >= list_->count())
-        throw Error::Runtime(err::SubscriptOutOfRange, kSource);
+        throw Error::Runtime(err::SubscriptOutOfRange, kTextSelectorSource);
     delete list_->takeItem(index);
 }
 
@@ -299,7 +300,7 @@ void TextSelector::checkText(qint16 cause)
 
 void TextSelector::ReadProperties(const QVariantMap& bag)
 {
-    const BagReader r(bag, kSource);
+    const BagReader r(bag, kTextSelectorSource);
     const bool autoExtend = r.boolean(QStringLiteral("AutoExtend"), true);
     const bool autoSelectAll = r.boolean(QStringLiteral("AutoSelectAll"), false);
     const bool insertKey = r.boolean(QStringLiteral("InsertKeyEnabled"), true);

@@ -16,11 +16,11 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("TimeSelector");
+const QString kTimeSelectorSource = QStringLiteral("TimeSelector");
 
 // Design places, in twips.
-constexpr int kDesignWidth = 1125, kDesignHeight = 1590;
-constexpr int kEditHeight = 285;
+constexpr int kTimeSelectorDesignWidth = 1125, kTimeSelectorDesignHeight = 1590;
+constexpr int kTimeSelectorEditHeight = 285;
 constexpr int kClockTop = 360;
 
 // The hour part of typed text: one or two digits.
@@ -37,10 +37,10 @@ TimeSelectorLayout LayOutTimeSelector(double widthTwips, double heightTwips)
 {
     TimeSelectorLayout l;
     l.editWidth = static_cast<int>(std::lround(widthTwips));
-    l.editHeight = kEditHeight;
+    l.editHeight = kTimeSelectorEditHeight;
     l.clockTop = kClockTop;
     l.clockWidth = l.editWidth;
-    l.clockHeight = static_cast<int>(std::lround(heightTwips)) - kEditHeight - 125;
+    l.clockHeight = static_cast<int>(std::lround(heightTwips)) - kTimeSelectorEditHeight - 125;
     return l;
 }
 
@@ -53,7 +53,7 @@ TimeSelector::TimeSelector(QWidget* parent, const Clock* clock) : QWidget(parent
     face_->setTime(now.hour(), now.minute());
     connect(face_, &ClockFace::Changed, this, [this] { showClockTime(); });
     edit_->installEventFilter(this);
-    resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
+    resize(TwipsToPixels(kTimeSelectorDesignWidth), TwipsToPixels(kTimeSelectorDesignHeight));
     layOut();
 }
 
@@ -122,7 +122,7 @@ double TimeSelector::Value() const
 
 void TimeSelector::setValue(double value)
 {
-    CheckedDate(value, kSource);
+    CheckedDate(value, kTimeSelectorSource);
     const double fraction = std::fabs(value - std::trunc(value));
     const qint64 seconds = std::llround(fraction * 86400) % 86400;
     face_->setTime(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60));
@@ -147,7 +147,7 @@ void TimeSelector::SelectAll()
 
 void TimeSelector::ReadProperties(const QVariantMap& bag)
 {
-    const BagReader r(bag, kSource);
+    const BagReader r(bag, kTimeSelectorSource);
     const bool twelveHour = r.boolean(QStringLiteral("TwelveHour"), false);
     const qint16 interval = r.integer(QStringLiteral("Interval"), 1);
     const bool autoSelectAll = r.boolean(QStringLiteral("AutoSelectAll"), false);

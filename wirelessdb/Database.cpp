@@ -18,7 +18,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("cDatabase");
+const QString kDatabaseSource = QStringLiteral("cDatabase");
 const QString kEngineSource = QStringLiteral("SQLite");
 
 // The engine's primary result code of an error (busy, locked, not a database, ...).
@@ -63,13 +63,13 @@ double NumberOf(const QVariant& value)
     default:
         break;
     }
-    throw Error::Runtime(err::TypeMismatch, kSource);
+    throw Error::Runtime(err::TypeMismatch, kDatabaseSource);
 }
 
 QString Quoted(const QString& name)
 {
     if (!wdb::IsPlainName(name))
-        throw Error(kUserError, kSource, QStringLiteral("Illegal table or column name: ") + name);
+        throw Error(kUserError, kDatabaseSource, QStringLiteral("Illegal table or column name: ") + name);
     return u'"' + name + u'"';
 }
 
@@ -99,7 +99,7 @@ QVariant Recordset::Value(const QString& fieldName) const
 {
     const int index = record_.indexOf(fieldName);
     if (index < 0)
-        throw Error(kUserError, kSource, QStringLiteral("No column %1 in the query %2").arg(fieldName, sql_));
+        throw Error(kUserError, kDatabaseSource, QStringLiteral("No column %1 in the query %2").arg(fieldName, sql_));
     return ValueAt(index);
 }
 
@@ -136,7 +136,7 @@ void cDatabase::OpenDB()
 {
     if (!open_)
         openFile();
-    count_ = Add16(count_, 1, kSource);
+    count_ = Add16(count_, 1, kDatabaseSource);
 }
 
 void cDatabase::CloseDB(bool ForceClose)
@@ -160,7 +160,7 @@ void cDatabase::openFile()
             QStringLiteral("Failed to open BridgeMate database ") + path_ + QStringLiteral(":\n\n") + engineText;
         if (!lastParagraph.isEmpty())
             text += QStringLiteral("\n\n") + lastParagraph;
-        return Error(kUserError, kSource, text);
+        return Error(kUserError, kDatabaseSource, text);
     };
     const auto paragraphFor = [](int code) {
         if (code == kBusy || code == kLocked)
@@ -243,7 +243,7 @@ cDatabase::Hold::~Hold()
 QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values)
 {
     if (!open_)
-        throw Error(kUserError, kSource, QStringLiteral("BridgeMate database is not open."));
+        throw Error(kUserError, kDatabaseSource, QStringLiteral("BridgeMate database is not open."));
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -326,8 +326,8 @@ qint32 cDatabase::GetNumericField(const Recordset& rs, const QString& FieldName,
     if (v.isNull())
         return DefaultValue;
     if (v.typeId() == QMetaType::LongLong)
-        return ToInt32(v.toLongLong(), kSource);
-    return RoundToInt32(NumberOf(v), kSource);
+        return ToInt32(v.toLongLong(), kDatabaseSource);
+    return RoundToInt32(NumberOf(v), kDatabaseSource);
 }
 
 bool cDatabase::GetBooleanField(const Recordset& rs, const QString& FieldName, bool DefaultValue)
@@ -403,7 +403,7 @@ qint16 cDatabase::ReadExtraInfoFromMovement(qint16 TableNo, qint16 SectionNo, qi
     Recordset rs = OpenRecordset(
         QStringLiteral("SELECT BoxNo, South, West FROM RoundData WHERE \"Table\" = ? AND Section = ? AND Round = ?"),
         {TableNo, SectionNo, BMRoundNo});
-    const qint16 box = ToInt16(GetNumericField(rs, QStringLiteral("BoxNo"), 0), kSource);
+    const qint16 box = ToInt16(GetNumericField(rs, QStringLiteral("BoxNo"), 0), kDatabaseSource);
     if (rs.AtEnd()) {
         SPlayer = 0;
         WPlayer = 0;

@@ -10,7 +10,7 @@ namespace qm {
 
 namespace {
 
-const QString kSource = QStringLiteral("BridgeMate Interface");
+const QString kSectionsSource = QStringLiteral("BridgeMate Interface");
 
 }  // namespace
 
@@ -18,14 +18,14 @@ qint16 Tabulink::NumberOfSections()
 {
     cDatabase::Hold hold(db_);
     Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT ID FROM Section ORDER BY ID DESC LIMIT 1"));
-    return ToInt16(cDatabase::GetNumericField(rs, QStringLiteral("id"), 0), kSource);
+    return ToInt16(cDatabase::GetNumericField(rs, QStringLiteral("id"), 0), kSectionsSource);
 }
 
 qint16 Tabulink::NumberOfTables(qint16 SectionNo)
 {
     cDatabase::Hold hold(db_);
     Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT Tables FROM Section WHERE ID = ?"), {SectionNo});
-    return ToInt16(cDatabase::GetNumericField(rs, QStringLiteral("tables"), 0), kSource);
+    return ToInt16(cDatabase::GetNumericField(rs, QStringLiteral("tables"), 0), kSectionsSource);
 }
 
 void Tabulink::SetMinimumTableCount(qint16 SectionNo, qint16 NewCount)
@@ -134,13 +134,13 @@ QString Tabulink::DistinctRoundDataValues(qint16 SectionNo, const QString& colum
     else if (column.compare(QLatin1String("EWPair"), Qt::CaseInsensitive) == 0)
         sql = QStringLiteral("SELECT DISTINCT EWPair FROM RoundData WHERE Section = ?");
     else
-        throw Error(wdb::kErrorNumber, kSource, QStringLiteral("Unknown RoundData column ") + column);
+        throw Error(wdb::kErrorNumber, kSectionsSource, QStringLiteral("Unknown RoundData column ") + column);
     cDatabase::Hold hold(db_);
     cIntegerList values;
     for (Recordset rs = db_.OpenRecordset(sql, {SectionNo}); !rs.AtEnd(); rs.MoveNext()) {
         const qint32 v = cDatabase::GetNumericField(rs, column, 0);
         if (v > 0)
-            values.Add(ToInt16(v, kSource));
+            values.Add(ToInt16(v, kSectionsSource));
     }
     return values.ToString();
 }

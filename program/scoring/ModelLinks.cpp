@@ -14,7 +14,7 @@
 namespace qm {
 
 namespace {
-const QString kBoardSource = QStringLiteral("cBoard");
+const QString kModelLinksBoardSource = QStringLiteral("cBoard");
 const QString kResultSource = QStringLiteral("cResult");
 // The type option that rounds aggregate scores to the nearest 10.
 constexpr qint32 kRoundAggregateAverages = 1 << 24;
@@ -135,15 +135,15 @@ std::optional<int> MapForBoards::MappingFor(int number, bool ew, bool directiona
 
 void ContainerBoard::setBoardNo(int board)
 {
-    board_.boardNo = ToInt16(board, kBoardSource);
+    board_.boardNo = ToInt16(board, kModelLinksBoardSource);
 }
 void ContainerBoard::setBoxNo(int box)
 {
-    board_.boxNo = ToInt16(box, kBoardSource);
+    board_.boxNo = ToInt16(box, kModelLinksBoardSource);
 }
 void ContainerBoard::setSessionNo(int session)
 {
-    board_.SessionNo = ToInt16(session, kBoardSource);
+    board_.SessionNo = ToInt16(session, kModelLinksBoardSource);
 }
 
 bool ContainerBoard::WasPlayedInSection(int) const

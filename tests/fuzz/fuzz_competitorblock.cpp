@@ -40,9 +40,9 @@ struct Layout {
 };
 
 // A competition and its results container as start-up leaves them.
-class ResultsWorld {
+class CompetitorBlockWorld {
 public:
-    explicit ResultsWorld(const Layout& layout)
+    explicit CompetitorBlockWorld(const Layout& layout)
     {
         competition_ = std::make_unique<cCompetition>(CompetitionServices{&registry_, &host_, FakeTeam::Factory()});
         competition_->AttachResults(&placeholder_);
@@ -88,7 +88,7 @@ private:
 
 QByteArray ReadAndArchive(const Layout& layout, const QByteArray& bytes)
 {
-    ResultsWorld world(layout);
+    CompetitorBlockWorld world(layout);
     BinaryReader in(bytes);
     world.result().RestoreCompetitorInfo(in, layout.version, layout.ewInThousands);
     BinaryWriter out;

@@ -20,27 +20,28 @@ namespace qm::fuzz {
 
 namespace {
 
-const FixedClock kClock(QDateTime(QDate(2014, 3, 12), QTime(10, 0)));
+const FixedClock kDatetextClock(QDateTime(QDate(2014, 3, 12), QTime(10, 0)));
 
 // Building a control takes far longer than a read, so the two selectors are
 // built once and kept for the whole run. Every check sets what it reads: a date
 // text sets the date, a property bag every property.
-DateSelector& Selector(int which)
+DateSelector& DateSelectorAt(int which)
 {
-    static DateSelector* const selectors[] = {new DateSelector(nullptr, &kClock), new DateSelector(nullptr, &kClock)};
+    static DateSelector* const selectors[] = {new DateSelector(nullptr, &kDatetextClock),
+                                              new DateSelector(nullptr, &kDatetextClock)};
     return *selectors[which];
 }
 
 void CheckDateText(const QString& text)
 {
-    DateSelector& selector = Selector(0);
+    DateSelector& selector = DateSelectorAt(0);
     selector.ReadProperties({{QStringLiteral("NotADate"), QStringLiteral("No date")}});
     selector.SetToString(text);
     if (!selector.DateSet())
         return;
     const double day = selector.Value();
     const QString shown = selector.editBox()->text();
-    DateSelector& again = Selector(1);
+    DateSelector& again = DateSelectorAt(1);
     again.ReadProperties({});
     try {
         again.SetToString(shown);
@@ -53,10 +54,10 @@ void CheckDateText(const QString& text)
 }
 
 // The keys the date selector keeps, and one it does not.
-const char* const kKeys[] = {"LongMonths",        "LongDays",      "MonthFontSize",     "AutoSelectAll",
-                             "MonthOnly",         "NotADate",      "AnyDayText",        "BackColour",
-                             "WeekStartDay",      "SelectedCol",   "SelectedBackCol",   "UnselectedCol",
-                             "UnselectedBackCol", "OtherMonthCol", "OtherMonthBackCol", "Unknown"};
+const char* const kDatetextKeys[] = {"LongMonths",        "LongDays",      "MonthFontSize",     "AutoSelectAll",
+                                     "MonthOnly",         "NotADate",      "AnyDayText",        "BackColour",
+                                     "WeekStartDay",      "SelectedCol",   "SelectedBackCol",   "UnselectedCol",
+                                     "UnselectedBackCol", "OtherMonthCol", "OtherMonthBackCol", "Unknown"};
 
 }  // namespace
 
@@ -68,9 +69,9 @@ int FuzzDateText(const uint8_t* data, size_t size)
         if (data[0] % 2 == 0)
             CheckDateText(Text1252(data + 1, size - 1));
         else
-            CheckBagRoundTrip(Selector(0), Selector(1),
+            CheckBagRoundTrip(DateSelectorAt(0), DateSelectorAt(1),
                               {{QStringLiteral("MonthOnly"), true}, {QStringLiteral("WeekStartDay"), 3}},
-                              BagOf(data + 1, size - 1, kKeys));
+                              BagOf(data + 1, size - 1, kDatetextKeys));
     });
 }
 

@@ -32,15 +32,15 @@ struct MemorySite : ComponentSite {
 };
 
 const QString kPlugin = QStringLiteral("Software\\Vantrow\\Quillmark\\MP Plugins\\EBU");
-const QString kKeys[] = {kPlugin,
-                         kPlugin + QStringLiteral("\\Pairs"),
-                         kPlugin + QStringLiteral("\\Butler"),
-                         kPlugin + QStringLiteral("\\Individual"),
-                         kPlugin + QStringLiteral("\\Swiss"),
-                         kPlugin + QStringLiteral("\\SwissTeams"),
-                         kPlugin + QStringLiteral("\\Teams"),
-                         kPlugin + QStringLiteral("\\MatchPlay"),
-                         QStringLiteral("Software\\Vantrow\\Bridge\\MPCalculatorsData\\EBU")};
+const QString kMpsettingsKeys[] = {kPlugin,
+                                   kPlugin + QStringLiteral("\\Pairs"),
+                                   kPlugin + QStringLiteral("\\Butler"),
+                                   kPlugin + QStringLiteral("\\Individual"),
+                                   kPlugin + QStringLiteral("\\Swiss"),
+                                   kPlugin + QStringLiteral("\\SwissTeams"),
+                                   kPlugin + QStringLiteral("\\Teams"),
+                                   kPlugin + QStringLiteral("\\MatchPlay"),
+                                   QStringLiteral("Software\\Vantrow\\Bridge\\MPCalculatorsData\\EBU")};
 const QString kValues[] = {QStringLiteral("Masterpoints"), QStringLiteral("Master Point Colour"),
                            QStringLiteral("EBU Email")};
 
@@ -48,7 +48,7 @@ void Store(SettingsStore& store, const uint8_t* data, size_t size)
 {
     size_t at = 0;
     while (at + 4 <= size) {
-        const QString& key = kKeys[data[at] % std::size(kKeys)];
+        const QString& key = kMpsettingsKeys[data[at] % std::size(kMpsettingsKeys)];
         const QString& name = kValues[data[at + 1] % std::size(kValues)];
         const bool text = data[at + 2] & 1;
         const size_t length = std::min<size_t>(data[at + 3], size - at - 4);

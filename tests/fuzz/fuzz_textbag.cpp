@@ -12,23 +12,23 @@ namespace qm::fuzz {
 namespace {
 
 // Built once for the whole run: building a control takes far longer than a read.
-TextSelector& Selector(int which)
+TextSelector& TextSelectorAt(int which)
 {
     static TextSelector* const selectors[] = {new TextSelector(nullptr), new TextSelector(nullptr)};
     return *selectors[which];
 }
 
-const char* const kKeys[] = {"AutoExtend",      "AutoSelectAll", "InsertKeyEnabled", "DeleteKeyEnabled",
-                             "ValidateOnEnter", "Enabled",       "Unknown"};
+const char* const kTextbagKeys[] = {"AutoExtend",      "AutoSelectAll", "InsertKeyEnabled", "DeleteKeyEnabled",
+                                    "ValidateOnEnter", "Enabled",       "Unknown"};
 
 }  // namespace
 
 int FuzzTextBag(const uint8_t* data, size_t size)
 {
     return Guarded([&] {
-        CheckBagRoundTrip(Selector(0), Selector(1),
+        CheckBagRoundTrip(TextSelectorAt(0), TextSelectorAt(1),
                           {{QStringLiteral("AutoExtend"), false}, {QStringLiteral("Enabled"), false}},
-                          BagOf(data, size, kKeys));
+                          BagOf(data, size, kTextbagKeys));
     });
 }
 

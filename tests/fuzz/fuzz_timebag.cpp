@@ -11,25 +11,26 @@ namespace qm::fuzz {
 
 namespace {
 
-const FixedClock kClock(QDateTime(QDate(2014, 3, 12), QTime(10, 0)));
+const FixedClock kTimebagClock(QDateTime(QDate(2014, 3, 12), QTime(10, 0)));
 
 // Built once for the whole run: building a control takes far longer than a read.
-TimeSelector& Selector(int which)
+TimeSelector& TimeSelectorAt(int which)
 {
-    static TimeSelector* const selectors[] = {new TimeSelector(nullptr, &kClock), new TimeSelector(nullptr, &kClock)};
+    static TimeSelector* const selectors[] = {new TimeSelector(nullptr, &kTimebagClock),
+                                              new TimeSelector(nullptr, &kTimebagClock)};
     return *selectors[which];
 }
 
-const char* const kKeys[] = {"TwelveHour", "Interval", "AutoSelectAll", "Unknown"};
+const char* const kTimebagKeys[] = {"TwelveHour", "Interval", "AutoSelectAll", "Unknown"};
 
 }  // namespace
 
 int FuzzTimeBag(const uint8_t* data, size_t size)
 {
     return Guarded([&] {
-        CheckBagRoundTrip(Selector(0), Selector(1),
+        CheckBagRoundTrip(TimeSelectorAt(0), TimeSelectorAt(1),
                           {{QStringLiteral("TwelveHour"), true}, {QStringLiteral("Interval"), 5}},
-                          BagOf(data, size, kKeys));
+                          BagOf(data, size, kTimebagKeys));
     });
 }
 

@@ -22,7 +22,7 @@
 namespace qm::fuzz {
 namespace {
 
-const FixedClock kClock(QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)));
+const FixedClock kWirelessrowsClock(QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)));
 
 // The tables whose rows the program reads.
 const char* const kTables[] = {"Section", "Tables", "RoundData", "Clients", "Settings", "ZelCompetitionDetails"};
@@ -31,7 +31,8 @@ std::unique_ptr<Tabulink> LinkTo(SettingsStore& settings, const QString& folder,
 {
     settings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, folder);
     settings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue, name);
-    return std::make_unique<Tabulink>(TabulinkEnvironment{settings, kClock, nullptr, QStringLiteral("FUZZ-PC"), 50});
+    return std::make_unique<Tabulink>(
+        TabulinkEnvironment{settings, kWirelessrowsClock, nullptr, QStringLiteral("FUZZ-PC"), 50});
 }
 
 // The sound database every input starts from, built once.
