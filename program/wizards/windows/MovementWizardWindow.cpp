@@ -5,7 +5,10 @@
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/movements/Movement.h"
+#include "program/wizards/windows/HowellSettingsPage.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
+#include "program/wizards/windows/RevolvingSettingsPage.h"
+#include "program/wizards/windows/SwissPairsPage.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -86,8 +89,11 @@ void frmMovementWizard::BuildFrame()
     BasicType = Named(new QTabWidget(this), "BasicType");
     BasicType->addTab(BuildMitchellPage(), QStringLiteral("Mitchell"));
     BasicType->addTab(BuildHowellPage(), QStringLiteral("Howell"));
-    BasicType->addTab(Named(new QWidget(BasicType), "SwissPairsFrame"), QStringLiteral("Swiss Pairs"));
-    BasicType->addTab(Named(new QWidget(BasicType), "RevolvingSettings"), QStringLiteral("Two table revolving teams"));
+    SwissPairsFrame = new SwissPairsPage(*state_, prompter_, BasicType);
+    connect(SwissPairsFrame, &SwissPairsPage::changed, this, &frmMovementWizard::ShowState);
+    BasicType->addTab(SwissPairsFrame, QStringLiteral("Swiss Pairs"));
+    RevolvingSettings = new RevolvingSettingsPage(BasicType);
+    BasicType->addTab(RevolvingSettings, QStringLiteral("Two table revolving teams"));
     BasicType->addTab(Named(new QWidget(BasicType), "ImportFrame"), QStringLiteral("Import"));
     auto* jeanie = Named(new QWidget(BasicType), "JeanieFrame");
     auto* noJeanie = new QVBoxLayout(jeanie);
@@ -221,8 +227,11 @@ QWidget* frmMovementWizard::BuildHowellPage()
     InputBox->hide();
     InputBox->setEnabled(false);
     InputBox->installEventFilter(this);
+    HowellControls = new HowellSettingsPage(*state_, prompter_, runner_, HowellSettings);
+    connect(HowellControls, &HowellSettingsPage::changed, this, &frmMovementWizard::ShowState);
     auto* layout = new QVBoxLayout(HowellSettings);
-    layout->addWidget(BoardInitData);
+    layout->addWidget(HowellControls);
+    layout->addWidget(BoardInitData, 1);
 
     connect(BoardInitData, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (!busy_)
@@ -306,7 +315,9 @@ void frmMovementWizard::ShowState()
     setWindowTitle(state_->Caption());
     BasicType->setCurrentIndex(static_cast<int>(state_->Page()) - 1);
     ShowMitchellPage();
+    HowellControls->Show();
     ShowGrid();
+    SwissPairsFrame->Show();
     busy_ = wasBusy;
     ShowFrame();
     if (state_->UpdatePending())
@@ -362,6 +373,7 @@ void frmMovementWizard::ShowMitchellPage()
 void frmMovementWizard::ShowGrid()
 {
     const RoundOneGrid& grid = state_->Grid();
+    BoardInitData->setVisible(!state_->HowellShown().threeTable);
     BoardInitData->setRowCount(grid.Tables());
     for (int row = 1; row <= grid.Tables(); ++row)
         for (int column = 0; column < RoundOneGrid::kColumns; ++column) {
@@ -456,13 +468,20 @@ void frmMovementWizard::CellEditorChanged()
 void frmMovementWizard::CloseCellEditor(bool commit)
 {
     RoundOneGrid& grid = state_->Grid();
-    const bool changed = commit && grid.EditorOpen() && grid.EditAcceptable();
+    const int row = grid.EditRow();
+    const int column = grid.EditColumn();
+    const QString before = grid.Cell(row, column);
+    const bool open = grid.EditorOpen();
     if (commit)
         grid.CommitCellEdit();
     grid.HideCellEditor();
     HideInputBox();
-    if (changed)
+    // Checked at once: the editor closes as the focus goes elsewhere, often to OK,
+    // whose click must find it as the new value leaves it.
+    if (open && grid.Cell(row, column) != before) {
         Forward([this] { state_->GridChanged(); });
+        Settle();
+    }
 }
 
 void frmMovementWizard::HideInputBox()
