@@ -3,12 +3,11 @@
 // checked as it is typed, the arrow-switch controls, the Howell rover box, the
 // Swiss groupings and the revolving teams movement.
 #include "program/wizards/windows/HowellSettingsPage.h"
-#include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/wizards/windows/RevolvingSettingsPage.h"
 #include "program/wizards/windows/RoverDetailsWindow.h"
 #include "program/wizards/windows/SwissPairsPage.h"
 #include "tests/support/MovementChecker.h"
-#include "tests/wizards/WizardFixture.h"
+#include "tests/wizards/WizardWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -29,30 +28,20 @@
 namespace qm {
 namespace {
 
-class WizardPagesTest : public WizardTest {
+class WizardPagesTest : public WizardWindowTest {
 protected:
-    ScriptedDialogRunner runner;
-    std::unique_ptr<frmMovementWizard> window;
-
+    // The window shown, as the pages' controls show only then.
     frmMovementWizard& Window()
     {
-        if (!window) {
-            window = std::make_unique<frmMovementWizard>(wizardHost, Context(), results, prompter, runner);
-            window->SetToDefaults(0, 0);
-            window->show();
-        }
+        WizardWindowTest::Window().show();
         return *window;
     }
     HowellSettingsPage& Howell() { return *Window().HowellControls; }
     SwissPairsPage& Swiss() { return *Window().SwissPairsFrame; }
-    static void Settle() { QCoreApplication::processEvents(); }
-    static void Type(QLineEdit* box, const QString& text)
+    static void TypeAndSettle(QLineEdit* box, const QString& text)
     {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-        Settle();
+        Type(box, text);
+        QCoreApplication::processEvents();
     }
     // Chooses the entry of a drop-down list as the director's click does.
     static void Choose(QComboBox* box, const QString& text)
@@ -61,13 +50,13 @@ protected:
         ASSERT_GE(index, 0) << text.toStdString();
         box->setCurrentIndex(index);
         emit box->activated(index);
-        Settle();
+        QCoreApplication::processEvents();
     }
     // A check box or option takes clicks on its mark and caption only.
     static void Tick(QAbstractButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        Settle();
+        QCoreApplication::processEvents();
     }
     static QStringList Items(const QComboBox* box)
     {
@@ -86,14 +75,11 @@ protected:
     }
     void EditCell(int row, int column, const QString& text)
     {
-        QTableWidget* grid = Window().BoardInitData;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(row - 1, column)).center());
-        Type(Window().InputBox, text);
+        ClickCell(row, column);
+        TypeAndSettle(Window().InputBox, text);
         QTest::keyClick(Window().InputBox, Qt::Key_Return);
         Settle();
     }
-    QString Cell(int row, int column) { return Window().BoardInitData->item(row - 1, column)->text(); }
 };
 
 TEST_F(WizardPagesTest, AHowellEveningThroughThePage)
@@ -103,7 +89,7 @@ TEST_F(WizardPagesTest, AHowellEveningThroughThePage)
     Settle();
     EXPECT_EQ(Howell().HowellTables->text(), "5");
     EXPECT_TRUE(Howell().RoundLimit->isVisible());
-    Type(Howell().HowellTables, QStringLiteral("4"));
+    TypeAndSettle(Howell().HowellTables, QStringLiteral("4"));
     EXPECT_EQ(Window().MovTitle->text(), "4 table Howell");
     EXPECT_FALSE(Howell().RoundLimit->isVisible());
     EXPECT_FALSE(Howell().HowellArrowFrame->isVisible());
@@ -133,7 +119,7 @@ TEST_F(WizardPagesTest, AHowellEveningThroughThePage)
 TEST_F(WizardPagesTest, RoundLimitsAndArrowControlsThroughThePage)
 {
     Window().BasicType->setCurrentIndex(1);
-    Type(Howell().HowellTables, QStringLiteral("8"));
+    TypeAndSettle(Howell().HowellTables, QStringLiteral("8"));
     EXPECT_EQ(Items(Howell().RoundLimit).front(), "Full Howell");
     EXPECT_EQ(Items(Howell().RoundLimit).back(), "\u00BE Howell: 14 Rounds");
     Choose(Howell().RoundLimit, QStringLiteral("\u00BE Howell: 11 Rounds"));
@@ -191,7 +177,7 @@ TEST_F(WizardPagesTest, TheHowellRoverBoxRunsTheRoverDialog)
         return d.result();
     });
     Window().BasicType->setCurrentIndex(1);
-    Type(Howell().HowellTables, QStringLiteral("4"));
+    TypeAndSettle(Howell().HowellTables, QStringLiteral("4"));
     ASSERT_TRUE(Howell().HowellRover->isEnabled());
     Tick(Howell().HowellRover);
     Settle();
@@ -208,10 +194,10 @@ TEST_F(WizardPagesTest, TheHowellRoverBoxRunsTheRoverDialog)
     EXPECT_EQ(Window().MovTitle->text(), "4 table Howell with Rover");
 
     // A new table count drops the rover.
-    Type(Howell().HowellTables, QStringLiteral("5"));
+    TypeAndSettle(Howell().HowellTables, QStringLiteral("5"));
     EXPECT_FALSE(Howell().HowellRover->isChecked());
     EXPECT_EQ(Window().MovTitle->text(), "5 table Howell");
-    Type(Howell().HowellTables, QStringLiteral("3"));
+    TypeAndSettle(Howell().HowellTables, QStringLiteral("3"));
     EXPECT_FALSE(Howell().HowellRover->isEnabled());
     EXPECT_TRUE(Howell().ThreeTableHowell->isVisible());
     EXPECT_FALSE(Window().BoardInitData->isVisible());

@@ -1,10 +1,10 @@
 #include "program/wizards/windows/HowellSettingsPage.h"
 
-#include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/wizards/MovementWizardState.h"
+#include "program/wizards/windows/WizardControls.h"
 #include "program/wizards/windows/RoverDetailsWindow.h"
 
 #include <QApplication>
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,24 +26,6 @@
 namespace qm {
 
 namespace {
-
-template <class W>
-W* HowellPageNamed(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// A scroller whose upper arrow counts up; just its two arrows unless tall.
-QScrollBar* HowellPageScroller(QWidget* parent, const char* name, int low, int high)
-{
-    auto* bar = HowellPageNamed(new QScrollBar(Qt::Vertical, parent), name);
-    bar->setRange(low, high);
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
-    bar->setFixedHeight(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * 2);
-    return bar;
-}
 
 void HowellPageFill(QComboBox* box, const std::vector<WizardListEntry>& entries, int chosen)
 {
@@ -68,28 +49,28 @@ void HowellPageSelect(QComboBox* box, int data)
 
 HowellSettingsPage::HowellSettingsPage(MovementWizardState& state, Prompter& prompter, DialogRunner& runner,
                                        QWidget* parent)
-    : QWidget(parent), state_(state), prompter_(prompter), runner_(runner)
+    : WizardPageWidget(state, prompter, parent), runner_(runner)
 {
     setObjectName(QStringLiteral("HowellPage"));
-    HowellTables = HowellPageNamed(new QLineEdit(this), "HowellTables");
+    HowellTables = WizardNamed(new QLineEdit(this), "HowellTables");
     HowellTables->setMaximumWidth(HowellTables->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    HwlTableScroll = HowellPageScroller(this, "HwlTableScroll", 3, 16);
-    RoundLimit = HowellPageNamed(new QComboBox(this), "RoundLimit");
-    TotalBoards = HowellPageNamed(new QComboBox(this), "TotalBoards");
-    HowellRover = HowellPageNamed(new QCheckBox(QStringLiteral("Include a Rover Pair"), this), "HowellRover");
+    HwlTableScroll = WizardScroller(this, "HwlTableScroll", 3, 16);
+    RoundLimit = WizardNamed(new QComboBox(this), "RoundLimit");
+    TotalBoards = WizardNamed(new QComboBox(this), "TotalBoards");
+    HowellRover = WizardNamed(new QCheckBox(QStringLiteral("Include a Rover Pair"), this), "HowellRover");
     HowellRover->setToolTip(
         QStringLiteral("The rover is an extra pair who displace  arrivals at the switch table from round 2 onwards."));
     Assume1 = NamedLabel(this, QStringLiteral("Assume1"), QString(), true);
     Assume2 = NamedLabel(this, QStringLiteral("Assume2"), QString(), true);
 
-    ThreeTableHowell = HowellPageNamed(new QGroupBox(QStringLiteral("Three table Howell:"), this), "ThreeTableHowell");
-    tthTable2NS = HowellPageNamed(new QComboBox(ThreeTableHowell), "tthTable2NS");
+    ThreeTableHowell = WizardNamed(new QGroupBox(QStringLiteral("Three table Howell:"), this), "ThreeTableHowell");
+    tthTable2NS = WizardNamed(new QComboBox(ThreeTableHowell), "tthTable2NS");
     for (int pair = 2; pair <= 5; ++pair)
         tthTable2NS->addItem(QString::number(pair), pair);
-    tthTable3NS = HowellPageNamed(new QComboBox(ThreeTableHowell), "tthTable3NS");
+    tthTable3NS = WizardNamed(new QComboBox(ThreeTableHowell), "tthTable3NS");
     tthContiguousBoards =
-        HowellPageNamed(new QCheckBox(QStringLiteral("Contiguous board numbers at all tables"), ThreeTableHowell),
-                        "tthContiguousBoards");
+        WizardNamed(new QCheckBox(QStringLiteral("Contiguous board numbers at all tables"), ThreeTableHowell),
+                    "tthContiguousBoards");
     auto* three = new QGridLayout(ThreeTableHowell);
     three->addWidget(new QLabel(QStringLiteral("Table 2 NS at round 1:"), ThreeTableHowell), 0, 0);
     three->addWidget(tthTable2NS, 0, 1);
@@ -102,7 +83,7 @@ HowellSettingsPage::HowellSettingsPage(MovementWizardState& state, Prompter& pro
     three->setColumnStretch(2, 1);
 
     oSwitchTogether =
-        HowellPageNamed(new QCheckBox(QStringLiteral("Arrow pairs switch together"), this), "oSwitchTogether");
+        WizardNamed(new QCheckBox(QStringLiteral("Arrow pairs switch together"), this), "oSwitchTogether");
     BuildArrowFrame();
 
     auto* tables = new QHBoxLayout;
@@ -138,18 +119,18 @@ HowellSettingsPage::HowellSettingsPage(MovementWizardState& state, Prompter& pro
 
 void HowellSettingsPage::BuildArrowFrame()
 {
-    HowellArrowFrame = HowellPageNamed(new QGroupBox(this), "HowellArrowFrame");
+    HowellArrowFrame = WizardNamed(new QGroupBox(this), "HowellArrowFrame");
     PairsCaption = NamedLabel(HowellArrowFrame, QStringLiteral("PairsCaption"), QString());
     HowellArrowPairs = NamedLabel(HowellArrowFrame, QStringLiteral("HowellArrowPairs"), QString());
     HowellArrowPairs->setTextFormat(Qt::PlainText);
-    ChangeArrowPairs = HowellPageNamed(new QToolButton(HowellArrowFrame), "ChangeArrowPairs");
+    ChangeArrowPairs = WizardNamed(new QToolButton(HowellArrowFrame), "ChangeArrowPairs");
     ChangeArrowPairs->setCheckable(true);
     ChangeArrowPairs->setArrowType(Qt::DownArrow);
-    HowellPairScroll = HowellPageScroller(HowellArrowFrame, "HowellPairScroll", 0, 0);
-    HowellArrowRounds = HowellPageNamed(new QListWidget(HowellArrowFrame), "HowellArrowRounds");
+    HowellPairScroll = WizardScroller(HowellArrowFrame, "HowellPairScroll", 0, 0);
+    HowellArrowRounds = WizardNamed(new QListWidget(HowellArrowFrame), "HowellArrowRounds");
     HowellArrowRounds->setSelectionMode(QAbstractItemView::MultiSelection);
     // The pairs drop down over the frame, outside its layout.
-    HowellStationaryPairs = HowellPageNamed(new QListWidget(HowellArrowFrame), "HowellStationaryPairs");
+    HowellStationaryPairs = WizardNamed(new QListWidget(HowellArrowFrame), "HowellStationaryPairs");
     HowellStationaryPairs->setSelectionMode(QAbstractItemView::MultiSelection);
     HowellStationaryPairs->hide();
     HowellStationaryPairs->installEventFilter(this);
@@ -164,17 +145,6 @@ void HowellSettingsPage::BuildArrowFrame()
     layout->addWidget(NamedLabel(HowellArrowFrame, QStringLiteral("ArrowCaption"),
                                  QStringLiteral("Arrow switch at start of rounds")));
     layout->addWidget(HowellArrowRounds, 1);
-}
-
-template <class F>
-void HowellSettingsPage::Forward(F&& change)
-{
-    if (busy_)
-        return;
-    busy_ = true;
-    RunGuarded(prompter_, window()->windowTitle(), std::forward<F>(change));
-    busy_ = false;
-    emit changed();
 }
 
 void HowellSettingsPage::Connect()

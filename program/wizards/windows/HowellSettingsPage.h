@@ -5,7 +5,7 @@
 // director changes to the wizard's state and says so by changed(); the wizard then
 // shows the state again, the page through Show.
 
-#include <QWidget>
+#include "program/wizards/windows/WizardPageWidget.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,10 +19,8 @@ class QToolButton;
 namespace qm {
 
 class DialogRunner;
-class MovementWizardState;
-class Prompter;
 
-class HowellSettingsPage : public QWidget {
+class HowellSettingsPage : public WizardPageWidget {
     Q_OBJECT
 public:
     HowellSettingsPage(MovementWizardState& state, Prompter& prompter, DialogRunner& runner, QWidget* parent = nullptr);
@@ -50,9 +48,6 @@ public:
     QScrollBar* HowellPairScroll;
     QListWidget* HowellArrowRounds;
 
-signals:
-    void changed();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,17 +55,11 @@ private:
     void BuildArrowFrame();
     void Connect();
     void ConnectArrows();
-    // Runs a change of the director's on the state, then says so.
-    template <class F>
-    void Forward(F&& change);
     void RoverClicked(bool ticked);
     void DropPairList(bool down);
     void ShowArrows();
 
-    MovementWizardState& state_;
-    Prompter& prompter_;
     DialogRunner& runner_;
-    bool busy_ = false;
 };
 
 }  // namespace qm

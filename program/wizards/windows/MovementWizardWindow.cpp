@@ -9,6 +9,7 @@
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/RevolvingSettingsPage.h"
 #include "program/wizards/windows/SwissPairsPage.h"
+#include "program/wizards/windows/WizardControls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -37,25 +37,6 @@ namespace {
 QLabel* Wrapped(QWidget* parent, const QString& text)
 {
     return NamedLabel(parent, QString(), text, true);
-}
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// A scroller beside a box: its upper arrow counts up.
-QScrollBar* Scroller(QWidget* parent, const char* name, int low, int high)
-{
-    auto* bar = Named(new QScrollBar(Qt::Vertical, parent), name);
-    bar->setRange(low, high);
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
-    // Just its two arrows: the box beside it shows the value.
-    bar->setFixedHeight(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * 2);
-    return bar;
 }
 
 const QColor kUnacceptable(255, 192, 192);
@@ -86,7 +67,7 @@ frmMovementWizard::~frmMovementWizard() = default;
 
 void frmMovementWizard::BuildFrame()
 {
-    BasicType = Named(new QTabWidget(this), "BasicType");
+    BasicType = WizardNamed(new QTabWidget(this), "BasicType");
     BasicType->addTab(BuildMitchellPage(), QStringLiteral("Mitchell"));
     BasicType->addTab(BuildHowellPage(), QStringLiteral("Howell"));
     SwissPairsFrame = new SwissPairsPage(*state_, prompter_, BasicType);
@@ -94,18 +75,19 @@ void frmMovementWizard::BuildFrame()
     BasicType->addTab(SwissPairsFrame, QStringLiteral("Swiss Pairs"));
     RevolvingSettings = new RevolvingSettingsPage(BasicType);
     BasicType->addTab(RevolvingSettings, QStringLiteral("Two table revolving teams"));
-    BasicType->addTab(Named(new QWidget(BasicType), "ImportFrame"), QStringLiteral("Import"));
-    auto* jeanie = Named(new QWidget(BasicType), "JeanieFrame");
+    BasicType->addTab(WizardNamed(new QWidget(BasicType), "ImportFrame"), QStringLiteral("Import"));
+    auto* jeanie = WizardNamed(new QWidget(BasicType), "JeanieFrame");
     auto* noJeanie = new QVBoxLayout(jeanie);
     noJeanie->addWidget(Wrapped(jeanie, QStringLiteral("Jeanie movement wizard not detected on this computer.")));
     noJeanie->addStretch(1);
     BasicType->addTab(jeanie, QStringLiteral("Jeanie"));
 
-    auto* help = Named(Wrapped(this, QStringLiteral("This wizard allows you to create Movement Cards for common pairs "
-                                                    "competition movements.  Please select basic competition type "
-                                                    "and fill in the appropriate form.")),
-                       "Label1");
-    MovTitle = Named(new QLineEdit(this), "MovTitle");
+    auto* help =
+        WizardNamed(Wrapped(this, QStringLiteral("This wizard allows you to create Movement Cards for common pairs "
+                                                 "competition movements.  Please select basic competition type "
+                                                 "and fill in the appropriate form.")),
+                    "Label1");
+    MovTitle = WizardNamed(new QLineEdit(this), "MovTitle");
     ErrorMsg = NamedLabel(this, QStringLiteral("ErrorMsg"), QString(), true);
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
@@ -140,31 +122,32 @@ void frmMovementWizard::BuildFrame()
 
 QWidget* frmMovementWizard::BuildMitchellPage()
 {
-    MitchellSettings = Named(new QWidget(this), "MitchellSettings");
+    MitchellSettings = WizardNamed(new QWidget(this), "MitchellSettings");
     QWidget* page = MitchellSettings;
-    MitchellTables = Named(new QLineEdit(page), "MitchellTables");
+    MitchellTables = WizardNamed(new QLineEdit(page), "MitchellTables");
     MitchellTables->setMaximumWidth(MitchellTables->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    TableScroll = Scroller(page, "TableScroll", 3, 99);
+    TableScroll = WizardScroller(page, "TableScroll", 3, 99);
     EWPairsPrompt = NamedLabel(page, QStringLiteral("EWPairsPrompt"), QStringLiteral("EW pair nos. start at"));
     FirstEWPair = NamedLabel(page, QStringLiteral("FirstEWPair"), QString());
-    EWPairScroll = Scroller(page, "EWPairScroll", 8, 1000);
-    SamePairNos = Named(new QCheckBox(QStringLiteral("Use same pair nos. for NS and EW"), page), "SamePairNos");
-    MitchellRover = Named(new QCheckBox(QStringLiteral("Include a Rover Pair"), page), "MitchellRover");
-    EvenTablesFrame = Named(new QGroupBox(QStringLiteral("Even tables handled by:"), page), "EvenTablesFrame");
-    SkipMovement = Named(new QRadioButton(EvenTablesFrame), "SkipMovement");
-    SharedBoards = Named(new QRadioButton(EvenTablesFrame), "SharedBoards");
-    cbReplay = Named(new QCheckBox(QStringLiteral("Replay original pair at end"), EvenTablesFrame), "cbReplay");
+    EWPairScroll = WizardScroller(page, "EWPairScroll", 8, 1000);
+    SamePairNos = WizardNamed(new QCheckBox(QStringLiteral("Use same pair nos. for NS and EW"), page), "SamePairNos");
+    MitchellRover = WizardNamed(new QCheckBox(QStringLiteral("Include a Rover Pair"), page), "MitchellRover");
+    EvenTablesFrame = WizardNamed(new QGroupBox(QStringLiteral("Even tables handled by:"), page), "EvenTablesFrame");
+    SkipMovement = WizardNamed(new QRadioButton(EvenTablesFrame), "SkipMovement");
+    SharedBoards = WizardNamed(new QRadioButton(EvenTablesFrame), "SharedBoards");
+    cbReplay = WizardNamed(new QCheckBox(QStringLiteral("Replay original pair at end"), EvenTablesFrame), "cbReplay");
     auto* even = new QVBoxLayout(EvenTablesFrame);
     even->addWidget(SharedBoards);
     even->addWidget(SkipMovement);
     even->addWidget(cbReplay);
     auto* directions = new QGroupBox(page);
-    BoardsDown = Named(new QRadioButton(QStringLiteral("Boards move down, EWs move up"), directions), "BoardsDown");
-    BoardsUp = Named(new QRadioButton(QStringLiteral("Boards move up, EWs move down"), directions), "BoardsUp");
+    BoardsDown =
+        WizardNamed(new QRadioButton(QStringLiteral("Boards move down, EWs move up"), directions), "BoardsDown");
+    BoardsUp = WizardNamed(new QRadioButton(QStringLiteral("Boards move up, EWs move down"), directions), "BoardsUp");
     auto* direction = new QVBoxLayout(directions);
     direction->addWidget(BoardsDown);
     direction->addWidget(BoardsUp);
-    ArrowList = Named(new QListWidget(page), "ArrowList");
+    ArrowList = WizardNamed(new QListWidget(page), "ArrowList");
 
     auto* left = new QGridLayout;
     left->addWidget(new QLabel(QStringLiteral("Number of tables:"), page), 0, 0);
@@ -216,14 +199,14 @@ QWidget* frmMovementWizard::BuildMitchellPage()
 
 QWidget* frmMovementWizard::BuildHowellPage()
 {
-    HowellSettings = Named(new QWidget(this), "HowellSettings");
-    BoardInitData = Named(new QTableWidget(0, RoundOneGrid::kColumns, HowellSettings), "BoardInitData");
+    HowellSettings = WizardNamed(new QWidget(this), "HowellSettings");
+    BoardInitData = WizardNamed(new QTableWidget(0, RoundOneGrid::kColumns, HowellSettings), "BoardInitData");
     BoardInitData->setHorizontalHeaderLabels(
         {QStringLiteral("Table"), QStringLiteral("First Board"), QStringLiteral("NS"), QStringLiteral("EW")});
     BoardInitData->verticalHeader()->hide();
     BoardInitData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BoardInitData->setSelectionMode(QAbstractItemView::SingleSelection);
-    InputBox = Named(new QLineEdit(BoardInitData->viewport()), "InputBox");
+    InputBox = WizardNamed(new QLineEdit(BoardInitData->viewport()), "InputBox");
     InputBox->hide();
     InputBox->setEnabled(false);
     InputBox->installEventFilter(this);

@@ -1,8 +1,8 @@
 #include "program/wizards/windows/SwissPairsPage.h"
 
-#include "platform/Guard.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/wizards/MovementWizardState.h"
+#include "program/wizards/windows/WizardControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,64 +12,41 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace qm {
 
-namespace {
-
-template <class W>
-W* SwissPageNamed(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// A scroller whose upper arrow counts up, just its two arrows: the label beside it
-// shows the value.
-QScrollBar* SwissPageScroller(QWidget* parent, const char* name, int low, int high)
-{
-    auto* bar = SwissPageNamed(new QScrollBar(Qt::Vertical, parent), name);
-    bar->setRange(low, high);
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
-    bar->setFixedHeight(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * 2);
-    return bar;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SwissPairsPage::SwissPairsPage(MovementWizardState& state, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), state_(state), prompter_(prompter)
+    : WizardPageWidget(state, prompter, parent)
 {
     setObjectName(QStringLiteral("SwissPairsFrame"));
-    SwissTablesScroll =
-        SwissPageScroller(this, "SwissTablesScroll", SwissPage::kMinimumTables, SwissPage::kMaximumTables);
+    SwissTablesScroll = WizardScroller(this, "SwissTablesScroll", SwissPage::kMinimumTables, SwissPage::kMaximumTables);
     SwissTables = NamedLabel(this, QStringLiteral("SwissTables"), QString());
-    SwissBpmScroll = SwissPageScroller(this, "SwissBpmScroll", 1, SwissPage::kMaximumBoardsPerMatch);
+    SwissBpmScroll = WizardScroller(this, "SwissBpmScroll", 1, SwissPage::kMaximumBoardsPerMatch);
     SwissBpMatch = NamedLabel(this, QStringLiteral("SwissBpMatch"), QString());
     SwissHabNoScroll =
-        SwissPageScroller(this, "SwissHabNoScroll", SwissPage::kMinimumHighestBoard, SwissPage::kMaximumHighestBoard);
+        WizardScroller(this, "SwissHabNoScroll", SwissPage::kMinimumHighestBoard, SwissPage::kMaximumHighestBoard);
     SwissHabno = NamedLabel(this, QStringLiteral("SwissHabno"), QString());
     auto* usage = new QGroupBox(QStringLiteral("Board usage"), this);
     oDuplicatedBoards =
-        SwissPageNamed(new QRadioButton(QStringLiteral("Using duplicated boards."), usage), "oDuplicatedBoards");
+        WizardNamed(new QRadioButton(QStringLiteral("Using duplicated boards."), usage), "oDuplicatedBoards");
     oSingleBox =
-        SwissPageNamed(new QRadioButton(QStringLiteral("Tables play different board numbers."), usage), "oSingleBox");
-    oBoxPerGroup = SwissPageNamed(
-        new QRadioButton(QStringLiteral("Tables play same board numbers but from different boxes."), usage),
-        "oBoxPerGroup");
+        WizardNamed(new QRadioButton(QStringLiteral("Tables play different board numbers."), usage), "oSingleBox");
+    oBoxPerGroup =
+        WizardNamed(new QRadioButton(QStringLiteral("Tables play same board numbers but from different boxes."), usage),
+                    "oBoxPerGroup");
     auto* usageLayout = new QVBoxLayout(usage);
     usageLayout->addWidget(oDuplicatedBoards);
     usageLayout->addWidget(oSingleBox);
     usageLayout->addWidget(oBoxPerGroup);
-    cbTriple = SwissPageNamed(new QCheckBox(QStringLiteral("Last table is a triple"), this), "cbTriple");
+    cbTriple = WizardNamed(new QCheckBox(QStringLiteral("Last table is a triple"), this), "cbTriple");
     auto* groupings = new QGroupBox(QStringLiteral("Table Groupings"), this);
-    cbGroupings = SwissPageNamed(new QComboBox(groupings), "cbGroupings");
-    oSwissSkipBoardsDealt = SwissPageNamed(
-        new QCheckBox(QStringLiteral("Players don't play the boards they themselves set up."), groupings),
-        "oSwissSkipBoardsDealt");
+    cbGroupings = WizardNamed(new QComboBox(groupings), "cbGroupings");
+    oSwissSkipBoardsDealt =
+        WizardNamed(new QCheckBox(QStringLiteral("Players don't play the boards they themselves set up."), groupings),
+                    "oSwissSkipBoardsDealt");
     auto* groupingsLayout = new QVBoxLayout(groupings);
     groupingsLayout->addWidget(cbGroupings);
     groupingsLayout->addWidget(NamedLabel(
@@ -100,17 +77,6 @@ SwissPairsPage::SwissPairsPage(MovementWizardState& state, Prompter& prompter, Q
     layout->addWidget(groupings);
     layout->addStretch(1);
     Connect();
-}
-
-template <class F>
-void SwissPairsPage::Forward(F&& change)
-{
-    if (busy_)
-        return;
-    busy_ = true;
-    RunGuarded(prompter_, window()->windowTitle(), std::forward<F>(change));
-    busy_ = false;
-    emit changed();
 }
 
 void SwissPairsPage::Connect()

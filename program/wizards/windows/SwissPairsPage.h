@@ -5,7 +5,7 @@
 // changes to the wizard's state and says so by changed(); the wizard then shows the
 // state again, the page through Show.
 
-#include <QWidget>
+#include "program/wizards/windows/WizardPageWidget.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,10 +15,7 @@ class QScrollBar;
 
 namespace qm {
 
-class MovementWizardState;
-class Prompter;
-
-class SwissPairsPage : public QWidget {
+class SwissPairsPage : public WizardPageWidget {
     Q_OBJECT
 public:
     SwissPairsPage(MovementWizardState& state, Prompter& prompter, QWidget* parent = nullptr);
@@ -38,17 +35,8 @@ public:
     QComboBox* cbGroupings;
     QCheckBox* oSwissSkipBoardsDealt;
 
-signals:
-    void changed();
-
 private:
     void Connect();
-    template <class F>
-    void Forward(F&& change);
-
-    MovementWizardState& state_;
-    Prompter& prompter_;
-    bool busy_ = false;
 };
 
 }  // namespace qm
