@@ -70,6 +70,12 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
         commands.Register({QStringLiteral("mnuMoveWizard"), QStringLiteral("Wizard"),
                            [this] { return context_.HasEvent() && !context_.Event().competition.IsTeams(); },
                            [this] { RunMovementWizard(false); }});
+        // A new competition, then its Swiss pairs movement; nothing when the
+        // director keeps the old results after all.
+        add("mnuNewSwiss", "New", [this] {
+            if (context_.files().DoNewCompetition(false, false))
+                RunMovementWizard(true);
+        });
     }
 }
 

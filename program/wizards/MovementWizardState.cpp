@@ -28,7 +28,9 @@ MovementWizardState::MovementWizardState(MovementWizardHost& host, const Movemen
     : host_(host), context_(context), result_(result), prompter_(prompter)
 {
     if (context_.registry)
-        AvailableBoards = context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoards, 24);
+        swiss_.SetHighestBoard(context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoards, 24));
+    // The Howell page is built when its tables box first takes a number.
+    howell_.tables = 0;
     SetToDefaults(0, 0);
 }
 
@@ -50,10 +52,9 @@ void MovementWizardState::SetToDefaults(int section, int tab)
 
     PlainEditBox tables(QStringLiteral("7"));
     MitchellTablesChanged(tables);
-    howell_.tables = 5;
-    howell_.rounds = 0;
+    PlainEditBox howellTables(QStringLiteral("5"));
+    HowellTablesChanged(howellTables);
     howell_.contiguousBoards = true;
-    SetHowell(5, 0, DefaultTotalBoards(ActualHowellRounds()));
     SetSamePairNos(false);
     mitchell_.boardsUp = false;
     SetSkip(false);
@@ -139,8 +140,8 @@ QString MovementWizardState::MovementDescription() const
         text = QStringLiteral("2 table revolving teams");
         break;
     case WizardPage::SwissPairs:
-        text = QString::number(SwissTables) + QStringLiteral(" table Swiss");
-        if (SwissTriple)
+        text = QString::number(swiss_.Tables()) + QStringLiteral(" table Swiss");
+        if (swiss_.Triple())
             text += QStringLiteral(" with triple");
         break;
     case WizardPage::Howell:
@@ -261,6 +262,7 @@ WizardSettings MovementWizardState::Settings() const
         s.Choice = WizardChoice::Mitchell;
         break;
     }
+    s.Swiss = swiss_.Settings();
     MitchellWizardSettings& m = s.Mitchell;
     m.Tables = mitchell_.tables;
     if (const cSwitchSchedule* schedule = switches_.GetSwitchList(0, WizardPage::Mitchell))
@@ -313,7 +315,7 @@ bool MovementWizardState::OK()
         if (!fileName.isEmpty())
             NewMovement->SaveAsMovementFile(fileName, prompter_);
         if (context_.registry)
-            context_.registry->SetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoards, AvailableBoards);
+            context_.registry->SetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoards, swiss_.HighestBoard());
         return true;
     } catch (const Error& e) {
         NewMovement.reset();
@@ -479,16 +481,6 @@ int MovementWizardState::MitchellRoverTable(int round) const
 }
 
 // ---- The Howell values and the grid -------------------------------------------
-
-void MovementWizardState::SetHowell(int tables, int rounds, int totalBoards)
-{
-    howell_.tables = tables;
-    howell_.rounds = rounds;
-    howell_.totalBoards = totalBoards;
-    grid_.Fill(tables, ActualHowellRounds());
-    grid_.TotalBoardsChosen(totalBoards, ActualHowellRounds());
-    Changed();
-}
 
 void MovementWizardState::SetHowellValues(const HowellValues& values)
 {

@@ -10,8 +10,10 @@
 
 #include "program/movements/MovementHost.h"
 #include "program/movements/WizardSettings.h"
+#include "program/wizards/HowellPage.h"
 #include "program/wizards/MitchellRover.h"
 #include "program/wizards/RoundOneGrid.h"
+#include "program/wizards/SwissPage.h"
 #include "program/wizards/WizardPage.h"
 #include "program/wizards/WizardSwitches.h"
 
@@ -147,14 +149,48 @@ public:
     void GridChanged() { Changed(); }
 
     WizardSwitches& Switches() { return switches_; }
+    const WizardSwitches& Switches() const { return switches_; }
     const cSwitchSchedule* GetSwitchList(int pair) const { return switches_.GetSwitchList(pair, page_); }
 
-    // ---- Other pages' values read by the title ----
-    int SwissTables = 6;
-    bool SwissTriple = false;
-    int AvailableBoards = 24;
+    // ---- The Howell page ----
+    const HowellPage& HowellShown() const { return howellPage_; }
+    // The tables box changed (digits only, up to 16); a new count of 4 or more
+    // rebuilds the page, the same count changes nothing.
+    void HowellTablesChanged(EditBox& box);
+    // The scroller beside the box: the automatic title follows again.
+    void HowellTablesScrolled(int tables);
+    void RoundLimitChosen(int index);
+    void TotalBoardsChosen(int index);
+    void SetContiguousBoards(bool on);
+    // Table 2's North-South pair at round 1 (three tables): table 3's choices follow.
+    void Table2NSChosen(int pair);
+    void Table3NSChosen(int pair);
+    // The rover box: ticking it is followed by the rover dialog (HowellRoverChosen,
+    // or, when it is cancelled, SetHowellRover(false)); unticking drops the rover.
+    void SetHowellRover(bool on);
+    void HowellRoverChosen(int table, bool ns, int startRound);
+    // The arrow-switch controls of a three-quarter Howell.
+    void SetSwitchTogether(bool on);
+    void StationaryPairClicked(int pair, bool selected);
+    // The list of stationary pairs closes: the choice is put in words.
+    void StationaryPairsClosed();
+    void HowellArrowRoundClicked(int round, bool selected);
+    void HowellPairScrolled(int pair);
+
+    // ---- The Swiss pairs page ----
+    const SwissPage& Swiss() const { return swiss_; }
+    // The automatic title follows the tables again.
+    void SwissTablesScrolled(int tables);
+    void SwissBoardsPerMatchScrolled(int boards);
+    void SwissHighestBoardScrolled(int highest);
+    void SetSwissUsage(SwissBoardUsage usage);
+    void SetSwissTriple(bool on);
+    void SwissGroupingChosen(int index);
+    void SetSwissSkipDealt(bool on);
+    void SwissGroupSize(bool& rows, int& size) const { swiss_.SwissGroupSize(rows, size); }
 
 private:
+    void RebuildHowellPage();
     void Changed();
     void RefreshTitle();
     void MitchellCaptions();
@@ -185,8 +221,10 @@ private:
     std::vector<int> roverTables_;
     int roverSeat_ = 1;
     HowellValues howell_;
+    HowellPage howellPage_;
     RoundOneGrid grid_;
     WizardSwitches switches_;
+    SwissPage swiss_;
 };
 
 }  // namespace qm

@@ -185,6 +185,25 @@ TEST_F(SetupWindow, AMitchellFromTheWizardBecomesTheSectionsMovement)
     EXPECT_TRUE(window.action("mnuMoveCancel")->isEnabled());
 }
 
+TEST_F(SetupWindow, NewSwissPairsOpensTheWizardOnItsSwissPage)
+{
+    Cards(1);
+    int page = -1;
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+        page = wizard.BasicType->currentIndex();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        return wizard.result();
+    });
+    t.files.answer(QString());
+    Trigger("mnuNewSwiss");
+    EXPECT_EQ(page, 2);
+    const MovementPtr made = Competition().GetMovement(1, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->MovementName(), "6 table Swiss");
+    EXPECT_TRUE(made->IsSwissPairs());
+}
+
 TEST_F(SetupWindow, AWizardCancelledLeavesTheSectionWithoutAMovement)
 {
     t.dialogs.on<frmMovementWizard>("frmMovementWizard", [](frmMovementWizard& wizard) {
@@ -460,9 +479,10 @@ TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
 TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
 {
     const QStringList notLanded = window.state().Menus.CommandsNotLanded();
-    for (const char* landed : {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession",
-                               "mnuDeleteSession", "mnuGoMultiSection", "mnuViewSections", "mnuCompSections",
-                               "mnuMoveWizard", "mnuMoveMake", "mnuMoveIncomplete", "mnuNewSessionLength"})
+    for (const char* landed :
+         {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
+          "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard", "mnuMoveMake",
+          "mnuMoveIncomplete", "mnuNewSessionLength", "mnuNewSwiss"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
              "mnuMoveMissing",           // the wizard issues: frmMissing

@@ -261,8 +261,10 @@ TEST_F(WizardEveningTest, CancelledSaveReturnsTheMovementUnsavedAndCancelReturns
 
 TEST_F(WizardEveningTest, FailedOKShowsTheErrorAndKeepsNoMovement)
 {
-    Wizard().SelectPage(WizardPage::SwissPairs);
-    EXPECT_EQ(Wizard().Title(), QStringLiteral("6 table Swiss"));
+    // A Howell without a round-1 layout: the generator refuses it.
+    Wizard().SelectPage(WizardPage::Howell);
+    Wizard().SetHowell(12, 0, 23);
+    EXPECT_EQ(Wizard().Title(), QStringLiteral("12 table Howell"));
     EXPECT_FALSE(Wizard().OKEnabled());
     EXPECT_FALSE(Wizard().OK());
     EXPECT_EQ(Wizard().NewMovement, nullptr);

@@ -5,7 +5,7 @@
 #include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/wizards/windows/RoverDetailsWindow.h"
 #include "tests/support/MovementChecker.h"
-#include "tests/wizards/WizardFixture.h"
+#include "tests/wizards/WizardWindowFixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,14 +22,6 @@
 
 namespace qm {
 namespace {
-
-void Type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
 
 TEST(MitchellRoverWindow, SequenceIsFilteredAsTypedAndHandedOverOnOK)
 {
@@ -66,38 +58,6 @@ TEST(MitchellRoverWindow, SequenceIsFilteredAsTypedAndHandedOverOnOK)
     EXPECT_FALSE(dialog.SitsNS());
     EXPECT_EQ(dialog.RoverTables(), (std::vector<int>{0, 1, 3, 5, 2, 4}));
 }
-
-class WizardWindowTest : public WizardTest {
-protected:
-    ScriptedDialogRunner runner;
-    std::unique_ptr<frmMovementWizard> window;
-
-    frmMovementWizard& Window()
-    {
-        if (!window) {
-            window = std::make_unique<frmMovementWizard>(wizardHost, Context(), results, prompter, runner);
-            window->SetToDefaults(0, 0);
-        }
-        return *window;
-    }
-    void Settle() { QCoreApplication::processEvents(); }
-    QString Cell(int row, int column) const { return window->BoardInitData->item(row - 1, column)->text(); }
-    // A Howell of 4 tables and 21 boards on the Howell page.
-    void Howell4()
-    {
-        Window().show();
-        Window().BasicType->setCurrentIndex(1);
-        Window().State().SetHowell(4, 0, 21);
-        Window().ShowState();
-        Settle();
-    }
-    void ClickCell(int row, int column)
-    {
-        QTableWidget* grid = window->BoardInitData;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(row - 1, column)).center());
-    }
-};
 
 TEST_F(WizardWindowTest, CancellingTheRoverDialogUnticksTheRover)
 {

@@ -126,11 +126,9 @@ frmMovementWizard& MainMovementWizard::Prepare(int section, int tab)
     return *window_;
 }
 
-std::shared_ptr<cMovement> MainMovementWizard::RunWizard(int section, bool)
+std::shared_ptr<cMovement> MainMovementWizard::RunWizard(int section, bool swiss)
 {
-    // The Swiss page comes with the wizard's other pages; a Swiss event starts on
-    // the Mitchell page meanwhile.
-    ui_.dialogs.run(Prepare(section, 0));
+    ui_.dialogs.run(Prepare(section, swiss ? MovementWizardState::SwissTabNo() : 0));
     return NewMovement();
 }
 

@@ -5,7 +5,11 @@
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/movements/Movement.h"
+#include "program/wizards/windows/HowellSettingsPage.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
+#include "program/wizards/windows/RevolvingSettingsPage.h"
+#include "program/wizards/windows/SwissPairsPage.h"
+#include "program/wizards/windows/WizardControls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -21,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -34,25 +37,6 @@ namespace {
 QLabel* Wrapped(QWidget* parent, const QString& text)
 {
     return NamedLabel(parent, QString(), text, true);
-}
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-// A scroller beside a box: its upper arrow counts up.
-QScrollBar* Scroller(QWidget* parent, const char* name, int low, int high)
-{
-    auto* bar = Named(new QScrollBar(Qt::Vertical, parent), name);
-    bar->setRange(low, high);
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
-    // Just its two arrows: the box beside it shows the value.
-    bar->setFixedHeight(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * 2);
-    return bar;
 }
 
 const QColor kUnacceptable(255, 192, 192);
@@ -83,23 +67,27 @@ frmMovementWizard::~frmMovementWizard() = default;
 
 void frmMovementWizard::BuildFrame()
 {
-    BasicType = Named(new QTabWidget(this), "BasicType");
+    BasicType = WizardNamed(new QTabWidget(this), "BasicType");
     BasicType->addTab(BuildMitchellPage(), QStringLiteral("Mitchell"));
     BasicType->addTab(BuildHowellPage(), QStringLiteral("Howell"));
-    BasicType->addTab(Named(new QWidget(BasicType), "SwissPairsFrame"), QStringLiteral("Swiss Pairs"));
-    BasicType->addTab(Named(new QWidget(BasicType), "RevolvingSettings"), QStringLiteral("Two table revolving teams"));
-    BasicType->addTab(Named(new QWidget(BasicType), "ImportFrame"), QStringLiteral("Import"));
-    auto* jeanie = Named(new QWidget(BasicType), "JeanieFrame");
+    SwissPairsFrame = new SwissPairsPage(*state_, prompter_, BasicType);
+    connect(SwissPairsFrame, &SwissPairsPage::changed, this, &frmMovementWizard::ShowState);
+    BasicType->addTab(SwissPairsFrame, QStringLiteral("Swiss Pairs"));
+    RevolvingSettings = new RevolvingSettingsPage(BasicType);
+    BasicType->addTab(RevolvingSettings, QStringLiteral("Two table revolving teams"));
+    BasicType->addTab(WizardNamed(new QWidget(BasicType), "ImportFrame"), QStringLiteral("Import"));
+    auto* jeanie = WizardNamed(new QWidget(BasicType), "JeanieFrame");
     auto* noJeanie = new QVBoxLayout(jeanie);
     noJeanie->addWidget(Wrapped(jeanie, QStringLiteral("Jeanie movement wizard not detected on this computer.")));
     noJeanie->addStretch(1);
     BasicType->addTab(jeanie, QStringLiteral("Jeanie"));
 
-    auto* help = Named(Wrapped(this, QStringLiteral("This wizard allows you to create Movement Cards for common pairs "
-                                                    "competition movements.  Please select basic competition type "
-                                                    "and fill in the appropriate form.")),
-                       "Label1");
-    MovTitle = Named(new QLineEdit(this), "MovTitle");
+    auto* help =
+        WizardNamed(Wrapped(this, QStringLiteral("This wizard allows you to create Movement Cards for common pairs "
+                                                 "competition movements.  Please select basic competition type "
+                                                 "and fill in the appropriate form.")),
+                    "Label1");
+    MovTitle = WizardNamed(new QLineEdit(this), "MovTitle");
     ErrorMsg = NamedLabel(this, QStringLiteral("ErrorMsg"), QString(), true);
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
@@ -134,31 +122,32 @@ void frmMovementWizard::BuildFrame()
 
 QWidget* frmMovementWizard::BuildMitchellPage()
 {
-    MitchellSettings = Named(new QWidget(this), "MitchellSettings");
+    MitchellSettings = WizardNamed(new QWidget(this), "MitchellSettings");
     QWidget* page = MitchellSettings;
-    MitchellTables = Named(new QLineEdit(page), "MitchellTables");
+    MitchellTables = WizardNamed(new QLineEdit(page), "MitchellTables");
     MitchellTables->setMaximumWidth(MitchellTables->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    TableScroll = Scroller(page, "TableScroll", 3, 99);
+    TableScroll = WizardScroller(page, "TableScroll", 3, 99);
     EWPairsPrompt = NamedLabel(page, QStringLiteral("EWPairsPrompt"), QStringLiteral("EW pair nos. start at"));
     FirstEWPair = NamedLabel(page, QStringLiteral("FirstEWPair"), QString());
-    EWPairScroll = Scroller(page, "EWPairScroll", 8, 1000);
-    SamePairNos = Named(new QCheckBox(QStringLiteral("Use same pair nos. for NS and EW"), page), "SamePairNos");
-    MitchellRover = Named(new QCheckBox(QStringLiteral("Include a Rover Pair"), page), "MitchellRover");
-    EvenTablesFrame = Named(new QGroupBox(QStringLiteral("Even tables handled by:"), page), "EvenTablesFrame");
-    SkipMovement = Named(new QRadioButton(EvenTablesFrame), "SkipMovement");
-    SharedBoards = Named(new QRadioButton(EvenTablesFrame), "SharedBoards");
-    cbReplay = Named(new QCheckBox(QStringLiteral("Replay original pair at end"), EvenTablesFrame), "cbReplay");
+    EWPairScroll = WizardScroller(page, "EWPairScroll", 8, 1000);
+    SamePairNos = WizardNamed(new QCheckBox(QStringLiteral("Use same pair nos. for NS and EW"), page), "SamePairNos");
+    MitchellRover = WizardNamed(new QCheckBox(QStringLiteral("Include a Rover Pair"), page), "MitchellRover");
+    EvenTablesFrame = WizardNamed(new QGroupBox(QStringLiteral("Even tables handled by:"), page), "EvenTablesFrame");
+    SkipMovement = WizardNamed(new QRadioButton(EvenTablesFrame), "SkipMovement");
+    SharedBoards = WizardNamed(new QRadioButton(EvenTablesFrame), "SharedBoards");
+    cbReplay = WizardNamed(new QCheckBox(QStringLiteral("Replay original pair at end"), EvenTablesFrame), "cbReplay");
     auto* even = new QVBoxLayout(EvenTablesFrame);
     even->addWidget(SharedBoards);
     even->addWidget(SkipMovement);
     even->addWidget(cbReplay);
     auto* directions = new QGroupBox(page);
-    BoardsDown = Named(new QRadioButton(QStringLiteral("Boards move down, EWs move up"), directions), "BoardsDown");
-    BoardsUp = Named(new QRadioButton(QStringLiteral("Boards move up, EWs move down"), directions), "BoardsUp");
+    BoardsDown =
+        WizardNamed(new QRadioButton(QStringLiteral("Boards move down, EWs move up"), directions), "BoardsDown");
+    BoardsUp = WizardNamed(new QRadioButton(QStringLiteral("Boards move up, EWs move down"), directions), "BoardsUp");
     auto* direction = new QVBoxLayout(directions);
     direction->addWidget(BoardsDown);
     direction->addWidget(BoardsUp);
-    ArrowList = Named(new QListWidget(page), "ArrowList");
+    ArrowList = WizardNamed(new QListWidget(page), "ArrowList");
 
     auto* left = new QGridLayout;
     left->addWidget(new QLabel(QStringLiteral("Number of tables:"), page), 0, 0);
@@ -210,19 +199,22 @@ QWidget* frmMovementWizard::BuildMitchellPage()
 
 QWidget* frmMovementWizard::BuildHowellPage()
 {
-    HowellSettings = Named(new QWidget(this), "HowellSettings");
-    BoardInitData = Named(new QTableWidget(0, RoundOneGrid::kColumns, HowellSettings), "BoardInitData");
+    HowellSettings = WizardNamed(new QWidget(this), "HowellSettings");
+    BoardInitData = WizardNamed(new QTableWidget(0, RoundOneGrid::kColumns, HowellSettings), "BoardInitData");
     BoardInitData->setHorizontalHeaderLabels(
         {QStringLiteral("Table"), QStringLiteral("First Board"), QStringLiteral("NS"), QStringLiteral("EW")});
     BoardInitData->verticalHeader()->hide();
     BoardInitData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BoardInitData->setSelectionMode(QAbstractItemView::SingleSelection);
-    InputBox = Named(new QLineEdit(BoardInitData->viewport()), "InputBox");
+    InputBox = WizardNamed(new QLineEdit(BoardInitData->viewport()), "InputBox");
     InputBox->hide();
     InputBox->setEnabled(false);
     InputBox->installEventFilter(this);
+    HowellControls = new HowellSettingsPage(*state_, prompter_, runner_, HowellSettings);
+    connect(HowellControls, &HowellSettingsPage::changed, this, &frmMovementWizard::ShowState);
     auto* layout = new QVBoxLayout(HowellSettings);
-    layout->addWidget(BoardInitData);
+    layout->addWidget(HowellControls);
+    layout->addWidget(BoardInitData, 1);
 
     connect(BoardInitData, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (!busy_)
@@ -306,7 +298,9 @@ void frmMovementWizard::ShowState()
     setWindowTitle(state_->Caption());
     BasicType->setCurrentIndex(static_cast<int>(state_->Page()) - 1);
     ShowMitchellPage();
+    HowellControls->Show();
     ShowGrid();
+    SwissPairsFrame->Show();
     busy_ = wasBusy;
     ShowFrame();
     if (state_->UpdatePending())
@@ -362,6 +356,7 @@ void frmMovementWizard::ShowMitchellPage()
 void frmMovementWizard::ShowGrid()
 {
     const RoundOneGrid& grid = state_->Grid();
+    BoardInitData->setVisible(!state_->HowellShown().threeTable);
     BoardInitData->setRowCount(grid.Tables());
     for (int row = 1; row <= grid.Tables(); ++row)
         for (int column = 0; column < RoundOneGrid::kColumns; ++column) {
@@ -456,13 +451,20 @@ void frmMovementWizard::CellEditorChanged()
 void frmMovementWizard::CloseCellEditor(bool commit)
 {
     RoundOneGrid& grid = state_->Grid();
-    const bool changed = commit && grid.EditorOpen() && grid.EditAcceptable();
+    const int row = grid.EditRow();
+    const int column = grid.EditColumn();
+    const QString before = grid.Cell(row, column);
+    const bool open = grid.EditorOpen();
     if (commit)
         grid.CommitCellEdit();
     grid.HideCellEditor();
     HideInputBox();
-    if (changed)
+    // Checked at once: the editor closes as the focus goes elsewhere, often to OK,
+    // whose click must find it as the new value leaves it.
+    if (open && grid.Cell(row, column) != before) {
         Forward([this] { state_->GridChanged(); });
+        Settle();
+    }
 }
 
 void frmMovementWizard::HideInputBox()

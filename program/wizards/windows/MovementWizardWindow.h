@@ -30,6 +30,9 @@ namespace qm {
 
 class DialogRunner;
 class frmMitchellRoverMovement;
+class HowellSettingsPage;
+class RevolvingSettingsPage;
+class SwissPairsPage;
 
 class frmMovementWizard : public QDialog {
     Q_OBJECT
@@ -72,6 +75,10 @@ public:
     QWidget* HowellSettings;
     QTableWidget* BoardInitData;
     QLineEdit* InputBox;
+    // The Howell page's other controls, and the other pages.
+    HowellSettingsPage* HowellControls;
+    SwissPairsPage* SwissPairsFrame;
+    RevolvingSettingsPage* RevolvingSettings;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

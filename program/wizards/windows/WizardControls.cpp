@@ -1,0 +1,18 @@
+#include "program/wizards/windows/WizardControls.h"
+
+#include <QScrollBar>
+#include <QStyle>
+
+namespace qm {
+
+QScrollBar* WizardScroller(QWidget* parent, const char* name, int low, int high)
+{
+    auto* bar = WizardNamed(new QScrollBar(Qt::Vertical, parent), name);
+    bar->setRange(low, high);
+    bar->setInvertedAppearance(true);
+    bar->setInvertedControls(true);
+    bar->setFixedHeight(bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) * 2);
+    return bar;
+}
+
+}  // namespace qm
