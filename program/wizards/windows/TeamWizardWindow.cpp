@@ -86,6 +86,57 @@ void frmTeamWizard::Build()
 {
     MainFrame = new QWidget(this);
     MainFrame->setObjectName(QStringLiteral("MainFrame"));
+    BuildOptions();
+    BuildLists();
+    OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    OK->setDefault(true);
+    Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
+
+    auto* format = new QHBoxLayout;
+    format->addWidget(oRoundRobin);
+    format->addWidget(oMatchPlay);
+    format->addWidget(tbFormat);
+    auto* boards = new QHBoxLayout;
+    boards->addWidget(nBoardsPrompt);
+    boards->addWidget(cBoardsPerMatch);
+    auto* section = new QHBoxLayout;
+    section->addWidget(SectionScroll);
+    section->addWidget(lSection);
+    section->addStretch(1);
+    auto* options = new QVBoxLayout;
+    options->addLayout(format);
+    options->addWidget(NormalMatch);
+    options->addWidget(RobinPanel);
+    options->addLayout(boards);
+    options->addWidget(HabPanel);
+    options->addStretch(1);
+    auto* teams = new QVBoxLayout;
+    teams->addLayout(section);
+    teams->addWidget(NamedLabel(MainFrame, QStringLiteral("Label1"), QStringLiteral("Teams in competition:")));
+    teams->addWidget(TeamsList, 1);
+    teams->addWidget(DoNames);
+    teams->addWidget(NamedLabel(MainFrame, QStringLiteral("Label3"),
+                                QStringLiteral("To add or remove teams, right click on team no,")));
+    auto* draw = new QVBoxLayout;
+    draw->addWidget(DrawCap);
+    draw->addWidget(MovementInfo, 1);
+    auto* frame = new QHBoxLayout(MainFrame);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addLayout(options);
+    frame->addLayout(teams, 1);
+    frame->addLayout(draw, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MainFrame, 1);
+    layout->addLayout(buttons);
+    resize(600, 420);
+}
+
+void frmTeamWizard::BuildOptions()
+{
     oRoundRobin = new QRadioButton(QStringLiteral("Round Robin"), MainFrame);
     oRoundRobin->setObjectName(QStringLiteral("oRoundRobin"));
     oMatchPlay = new QRadioButton(QStringLiteral("Swiss or Match Play"), MainFrame);
@@ -148,7 +199,10 @@ void frmTeamWizard::Build()
     SectionScroll = new QSpinBox(MainFrame);
     SectionScroll->setObjectName(QStringLiteral("SectionScroll"));
     lSection = NamedLabel(MainFrame, QStringLiteral("lSection"), QString());
+}
 
+void frmTeamWizard::BuildLists()
+{
     TeamsList = TeamWizardGrid(MainFrame, "TeamsList", {QStringLiteral("Team"), QStringLiteral("Players")});
     TeamsList->viewport()->installEventFilter(this);
     DoNames = NamedButton(MainFrame, QStringLiteral("DoNames"), QStringLiteral("Edit names"));
@@ -169,52 +223,6 @@ void frmTeamWizard::Build()
     mnuEditTeam->setObjectName(QStringLiteral("mnuEditTeam"));
     mnuDropTeam = Floater->addAction(QString());
     mnuDropTeam->setObjectName(QStringLiteral("mnuDropTeam"));
-
-    OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
-    OK->setDefault(true);
-    Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
-
-    auto* format = new QHBoxLayout;
-    format->addWidget(oRoundRobin);
-    format->addWidget(oMatchPlay);
-    format->addWidget(tbFormat);
-    auto* boards = new QHBoxLayout;
-    boards->addWidget(nBoardsPrompt);
-    boards->addWidget(cBoardsPerMatch);
-    auto* section = new QHBoxLayout;
-    section->addWidget(SectionScroll);
-    section->addWidget(lSection);
-    section->addStretch(1);
-    auto* options = new QVBoxLayout;
-    options->addLayout(format);
-    options->addWidget(NormalMatch);
-    options->addWidget(RobinPanel);
-    options->addLayout(boards);
-    options->addWidget(HabPanel);
-    options->addStretch(1);
-    auto* teams = new QVBoxLayout;
-    teams->addLayout(section);
-    teams->addWidget(NamedLabel(MainFrame, QStringLiteral("Label1"), QStringLiteral("Teams in competition:")));
-    teams->addWidget(TeamsList, 1);
-    teams->addWidget(DoNames);
-    teams->addWidget(NamedLabel(MainFrame, QStringLiteral("Label3"),
-                                QStringLiteral("To add or remove teams, right click on team no,")));
-    auto* draw = new QVBoxLayout;
-    draw->addWidget(DrawCap);
-    draw->addWidget(MovementInfo, 1);
-    auto* frame = new QHBoxLayout(MainFrame);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addLayout(options);
-    frame->addLayout(teams, 1);
-    frame->addLayout(draw, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OK);
-    buttons->addWidget(Cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MainFrame, 1);
-    layout->addLayout(buttons);
-    resize(600, 420);
 }
 
 void frmTeamWizard::Connect()

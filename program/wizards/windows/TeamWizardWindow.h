@@ -92,6 +92,9 @@ protected:
 
 private:
     void Build();
+    // The format, option boxes and boards controls; the team and draw lists.
+    void BuildOptions();
+    void BuildLists();
     void Connect();
     // Runs a command with the controls quiet, then shows the state again.
     void Command(const std::function<void()>& command);
