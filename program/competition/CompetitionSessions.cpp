@@ -262,8 +262,12 @@ void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cComp
             target.Section(section);  // raises for a section the session does not have
         }
     }
-    for (int k = 1; k <= target.NumberOfSections(); ++k)
+    // The set is stored whole or not at all: a refusal puts every section's old marks back.
+    std::vector<std::vector<cCompetitorID>> previous;
+    for (int k = 1; k <= target.NumberOfSections(); ++k) {
+        previous.push_back(target.Section(k).Movement()->GetMissingPlayers());
         target.Section(k).Movement()->ClearMissingPlayers();
+    }
 
     QString refusals;
     QSet<int> refusedSections;
@@ -282,8 +286,15 @@ void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cComp
             refusedSections.insert(section);
         }
     }
-    if (!refusals.isEmpty())
-        throw Error::User(kCompetitionSessionsSource, refusals);
+    if (refusals.isEmpty())
+        return;
+    for (int k = 1; k <= target.NumberOfSections(); ++k) {
+        MovementView& movement = *target.Section(k).Movement();
+        movement.ClearMissingPlayers();
+        for (const cCompetitorID& id : previous[static_cast<size_t>(k) - 1])
+            movement.MissingPlayer(id.SectionAndNumber(), id.EW(), false);
+    }
+    throw Error::User(kCompetitionSessionsSource, refusals);
 }
 
 }  // namespace qm

@@ -17,6 +17,7 @@ void RegisterFileCommands(CommandRegistry& registry, const CommandContext& conte
     add(QStringLiteral("mnuNewPairs"), newCaption, [&files] { files.DoNewCompetition(false, false); });
     add(QStringLiteral("mnuNewMitchell"), newCaption, [&files] { files.DoNewCompetition(false, true); });
     add(QStringLiteral("mnuNewIndividual"), newCaption, [&files] { files.DoNewCompetition(true, false); });
+    add(QStringLiteral("mnuNewTeams"), newCaption, [&files] { files.DoNewCompetition(false, false, true); });
     add(QStringLiteral("mnuOpen"), QStringLiteral("Open"), [&files] { files.OpenResultsFile(); });
     add(QStringLiteral("mnuSave"), QStringLiteral("Save"), [&files] { files.Save(); });
     add(QStringLiteral("mnuSaveAs"), QStringLiteral("Save As"), [&files] { files.SaveAs(); });

@@ -66,10 +66,11 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
             [this] { PrintTableCardsForSection(host_.SelectedSection()); });
     }
     if (host_.Wizard()) {
-        // The teams wizard is still to come: the item serves pairs and individuals.
         commands.Register({QStringLiteral("mnuMoveWizard"), QStringLiteral("Wizard"),
-                           [this] { return context_.HasEvent() && !context_.Event().competition.IsTeams(); },
-                           [this] { RunMovementWizard(false); }});
+                           [this] { return context_.HasEvent(); }, [this] { RunMovementWizard(false); }});
+        commands.Register({QStringLiteral("mnuMoveTeamMembers"), QStringLiteral("Select Team Members"),
+                           [this] { return context_.HasEvent() && context_.Event().competition.IsTeams(); },
+                           [this] { RunTeamsMovementWizard(true); }});
         // A new competition, then its Swiss pairs movement; nothing when the
         // director keeps the old results after all.
         add("mnuNewSwiss", "New", [this] {
@@ -318,11 +319,57 @@ void MovementCommands::WhoCanStackBoards()
 
 void MovementCommands::RunMovementWizard(bool swiss)
 {
+    if (context_.Event().competition.IsTeams()) {
+        RunTeamsMovementWizard(false);
+        return;
+    }
     if (!CheckOKForNewMovement() || !host_.Wizard())
         return;
     std::shared_ptr<cMovement> movement = host_.Wizard()->RunWizard(0, swiss);
     if (movement)
         AssignMovementToSections(movement);
+}
+
+void MovementCommands::RunTeamsMovementWizard(bool namesOnly)
+{
+    if (!CheckOKForNewMovement() || !host_.Wizard())
+        return;
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    const int session = event.result.CurrentSession();
+    int section = 1;
+    if (competition.NumberOfSections(static_cast<qint16>(session)) > 1) {
+        const std::optional<int> chosen = host_.Sections().ChooseOne(QStringLiteral("for the Wizard"));
+        if (!chosen)
+            return;
+        section = *chosen;
+    }
+    auto* current = dynamic_cast<cMovement*>(competition.GetMovement(section, session).get());
+    cTeamMovementInitialiser draw;
+    draw.SectionNo = section;
+    draw.SessionNo = session;
+    draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), current && !current->MatchPlay());
+    const auto* first = dynamic_cast<const cMovement*>(competition.GetMovement(1, session).get());
+    const std::optional<cTeamMovementInitialiser> accepted =
+        host_.Wizard()->RunTeamsWizard(draw, session, section, first ? first->TotalBoards() : 0, namesOnly);
+    // A wireless session may have been connected meanwhile.
+    if (!accepted || !CheckOKForNewMovement())
+        return;
+    current = dynamic_cast<cMovement*>(competition.GetMovement(section, session).get());
+    if (namesOnly) {
+        if (current)
+            current->PairNosFromTeamPairs();
+    } else {
+        std::shared_ptr<cMovement> made = std::make_shared<cMovement>(
+            MovementContext{&competition, &context_.registry(), &host_.MovementsHost(), &event.env});
+        made->MakeFromTeamMoveInitialiser(*accepted, 26);
+        competition.SetMovement(section, session, made);
+    }
+    cIntegerList changed;
+    changed.Add(static_cast<qint16>(section));
+    host_.NotifyMovementChange(changed);
+    host_.SetFileChanged();
+    emit context_.notifier().resultsChanged();
 }
 
 const cMovement& MovementCommands::SectionMovement(int section) const

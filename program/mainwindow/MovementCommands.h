@@ -75,8 +75,13 @@ public:
     // shown under "Print failed".
     void PrintTravellersForSection(int section);
     void PrintTableCardsForSection(int section);
-    // The movement wizard; swiss starts on its Swiss page.
+    // The movement wizard; swiss starts on its Swiss page. A teams event has the
+    // teams wizard instead.
     void RunMovementWizard(bool swiss);
+    // The teams wizard over the default draw of a section of the current session,
+    // then its movement rebuilt from the draw (namesOnly: the team list alone, then
+    // the pair numbers taken from the line-ups).
+    void RunTeamsMovementWizard(bool namesOnly);
     // One line per board set of each box: who does not play it.
     QString WhoCanStackBoardsText() const;
     // The card's possible total nearest to the previous session's, ties to the larger.

@@ -6,6 +6,8 @@
 // over the main window. A command whose dialog has not landed is not registered,
 // so its menu item stays disabled.
 
+#include "program/movements/TeamMovementInitialiser.h"
+
 #include <QString>
 
 #include <memory>
@@ -79,6 +81,12 @@ class MovementWizard {
 public:
     virtual ~MovementWizard() = default;
     virtual std::shared_ptr<cMovement> RunWizard(int section, bool swiss) = 0;
+    // The teams wizard over a draw of a section: the draw as the director accepted
+    // it, none when cancelled. namesOnly shows the team list alone.
+    virtual std::optional<cTeamMovementInitialiser> RunTeamsWizard(const cTeamMovementInitialiser&, int, int, int, bool)
+    {
+        return std::nullopt;
+    }
 };
 
 }  // namespace qm

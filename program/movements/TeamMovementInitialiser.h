@@ -2,17 +2,30 @@
 // The draw of a teams session, as the teams wizard hands it to the movement: its
 // matches with their teams, tables and board sets, and whether the session is a
 // round robin (perhaps a Thurner) instead.
+//
+// A board set is a block of consecutive boards played together at a table in one
+// round: with s boards a set, set k holds boards (k - 1) x s + 1 to k x s.
 
+#include <QString>
+
+#include <memory>
 #include <vector>
 
 namespace qm {
+
+class cCompetition;
+class cIntegerList;
+class cTeam;
 
 // One match of the draw. Positions are numbered from 1; reading one the match does
 // not hold raises "Subscript out of range".
 struct cMatchInitialiser {
     std::vector<int> Teams;      // two teams, or three in a threesome
-    std::vector<int> Tables;     // the table of each position (pair slot)
+    std::vector<int> Tables;     // the table of each position (pair slot), ascending
     std::vector<int> BoardSets;  // the set of each round of a two-team match, or of each position of a threesome
+    int boxNo = 0;               // the board box the boards come from, 0 for the first
+    int SectionNo = 1;
+    int SessionNo = 1;
 
     int TeamNumber(int position) const { return At(Teams, position); }
     int tableNo(int position) const { return At(Tables, position); }
@@ -20,6 +33,39 @@ struct cMatchInitialiser {
     bool HasPosition(int position) const { return position >= 1 && position <= static_cast<int>(Tables.size()); }
     int LargestTableNo() const;
     bool IsTeamsThreesome() const { return Teams.size() == 3; }
+    int NumberOfBoardSets() const { return static_cast<int>(BoardSets.size()); }
+
+    // Sets the teams (team3 of 1 or more makes a threesome), the tables from
+    // firstTable on, skipping the reserved ones, and consecutive board sets from
+    // firstBoardSet: one a round of a match, one a table of a threesome. Returns the
+    // first table after the match's tables.
+    int DefaultSetup(const cCompetition& competition, int firstTable, int firstBoardSet, int boardSetsPerMatch,
+                     int team1, int team2, int team3, const cIntegerList* reserved);
+    // The team at a position; null when the competition has no such team.
+    std::shared_ptr<cTeam> Team(const cCompetition& competition, int position) const;
+    // A copy in box 0.
+    cMatchInitialiser Clone() const;
+
+    // "3 v 8", "1 v 2 v 5".
+    QString Protagonists() const;
+    // Board sets first, first + 1, ... keeping their count.
+    void SetConsecutiveBoardSets(int first);
+    // The boards as shown: "1-24", "A:17-32", "1-8, 17-24", "5, 9".
+    QString Boards(int boardsPerMatch, int boardSetsPerMatch, bool longThreesomes) const;
+
+    // The three edits of the draw list. Each raises a user error (source
+    // "cMatchInitialiser") for text it cannot take and then leaves the match as it was.
+    // Board ranges such as "1-12, 25-36", as many sets as the match has.
+    void BoardSetsFromString(const QString& text, int boardsPerMatch, int boardSetsPerMatch, bool longThreesomes);
+    // Tables such as "3-4" or "5,7", as many as the match has.
+    void ChangeTables(const QString& text);
+    // Teams such as "3 v 8" or "1 v 2 v 5", each a team of the match's section.
+    void ResetProtagonists(const cCompetition& competition, const QString& text);
+
+    // The boards of one set: boards per match over its sets for a match; for a
+    // threesome the boards per match with long threesomes, else half of them
+    // (rounded half to even, at least 1). The draw distributes boards with it too.
+    static int MatchSetSize(int boardsPerMatch, int boardSetsPerMatch, bool threesome, bool longThreesomes);
 
 private:
     static int At(const std::vector<int>& items, int position);
@@ -31,10 +77,34 @@ struct cTeamMovementInitialiser {
     int SessionNo = 1;
     bool RoundRobin = false;
     bool IsThurner = false;  // a round robin played as a Thurner
+    // Match play: the boards each match plays; round robin: the boards in circulation.
     int BoardsPerMatch = 0;
-    int MaxBoardsPerBox = 24;
+    int MaxBoardsPerBox = 24;  // the highest board number of one board box
     // The teams the matches name.
     int NumberOfTeams() const;
+    // The teams of the drawn section in the competition.
+    int NumberOfTeams(const cCompetition& competition) const;
+    // The largest table of any match; 0 without matches.
+    int LargestTableNo() const;
+
+    // Replaces the matches by the default draw: 1 v 2, 3 v 4, ... with the last three
+    // of an odd number of teams as a threesome. Without competitors the teams meet in
+    // number order; otherwise in the order of the teams holding the given competitors
+    // (one a team, in ranking order), and the tables of a long threesome of section
+    // 1's current movement are kept free.
+    void SetToDefault(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
+                      const std::vector<int>& rankedCompetitors = {});
+    // A copy for editing; the box limit is left at its default.
+    cTeamMovementInitialiser Clone() const;
+    // Adds a team to the section (or drops its last, while more than two are left)
+    // and redraws as match play.
+    void AddTeam(cCompetition& competition, int roundsPerMatch);
+    void DropLastTeam(cCompetition& competition, int roundsPerMatch);
+    // Gives each match its own boards, starting a new box at board 1 when a match
+    // does not fit below highestBoard.
+    void DistributeBoards(int boardsPerMatch, int roundsPerMatch, bool longThreesomes, int highestBoard);
+    // Raises "Team n is drawn in more than one match." for the first team drawn twice.
+    void Validate() const;
 };
 
 }  // namespace qm

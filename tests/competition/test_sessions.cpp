@@ -333,6 +333,7 @@ TEST_F(SessionsTest, RefusalsAreCollectedOncePerSection)
     auto first = Seat(1, 1, 1, 4);
     auto second = Seat(1, 2, 1, 4);
     auto third = Seat(1, 3, 1, 4);
+    first->MissingPlayer(6, false, false);
     second->refusal = QStringLiteral("Not here.");
     // Section C accepts one missing pair and refuses the second.
     EXPECT_EQ(
@@ -343,8 +344,10 @@ TEST_F(SessionsTest, RefusalsAreCollectedOncePerSection)
         }),
         "Not here. B\r\nError in section C:\r\n\r\nYou cannot have more than one missing pair in pairs or teams. C");
     EXPECT_EQ(second->missingCalls, 1);
-    EXPECT_EQ(first->GetMissingPlayers().size(), 1u);
-    EXPECT_EQ(third->GetMissingPlayers().size(), 1u);
+    // Nothing of the refused set stays: every section has its old marks back.
+    ASSERT_EQ(first->GetMissingPlayers().size(), 1u);
+    EXPECT_EQ(first->GetMissingPlayers().front().SectionAndNumber(), 6);
+    EXPECT_TRUE(third->GetMissingPlayers().empty());
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
+#include "program/wizards/windows/MissingWindow.h"
+#include "program/wizards/windows/PlayersPerTeamWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
@@ -36,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -312,6 +316,126 @@ TEST_F(SetupWindow, MissingRoundsFromTheSectionsPopup)
     EXPECT_EQ(a->MissingRounds, 0);
 }
 
+// Type a competitor into the missing competitors dialog and add it to its list.
+void AddMissing(frmMissing& dialog, const QString& competitor)
+{
+    dialog.tbCompetitor->setFocus();
+    QTest::keyClicks(dialog.tbCompetitor, competitor);
+    QTest::mouseClick(dialog.Add, Qt::LeftButton);
+}
+
+TEST_F(SetupWindow, MissingPairsFromTheMovementMenu)
+{
+    Cards(2);
+    window.state().ResultsChangedSinceSave = false;
+    QString caption;
+    t.dialogs.on<frmMissing>("frmMissing", [&](frmMissing& dialog) {
+        dialog.show();
+        caption = dialog.windowTitle();
+        AddMissing(dialog, QStringLiteral("B2"));
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuMoveMissing");
+    EXPECT_EQ(caption, "Pairs Missing from Movement");
+    const std::vector<cCompetitorID> missing = Competition().AllMissingCompetitors(1);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing.front().ToString(Competition()), "B2");
+    EXPECT_TRUE(window.state().ResultsChangedSinceSave);
+}
+
+TEST_F(SetupWindow, NewTeamsCompetitionFromTheFileMenu)
+{
+    t.dialogs.on<frmPlayersPerTeam>("frmPlayersPerTeam", [](frmPlayersPerTeam& dialog) {
+        dialog.show();
+        QListWidget* sizes = dialog.TeamOptions;
+        QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {}, sizes->visualItemRect(sizes->item(1)).center());
+        dialog.tbnTeams->selectAll();
+        QTest::keyClicks(dialog.tbnTeams, QStringLiteral("6"));
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    QString caption;
+    t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& dialog) {
+        dialog.show();
+        caption = dialog.windowTitle();
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuNewTeams");
+    EXPECT_EQ(caption, "Teams Movement Wizard (Teams of 8).");
+    EXPECT_EQ(Competition().PairsPerTeam(), 4);
+    EXPECT_EQ(Competition().NumberOfTeams(1, 1), 6);
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    EXPECT_EQ(movement->MaxTableNo(), 12);
+    EXPECT_EQ(movement->TotalBoards(), 24);
+    EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Match Length"), 0), 24);
+}
+
+TEST_F(SetupWindow, TeamsWizardAndTeamMembersFromTheMovementMenu)
+{
+    Competition().SetFormat(false, false, 2, 4);
+    window.state().CompetitionFormatChange();
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    QString caption;
+    t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& dialog) {
+        dialog.show();
+        caption = dialog.windowTitle();
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuMoveWizard");
+    EXPECT_EQ(caption, "Teams Movement Wizard (Teams of 4).");
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    EXPECT_TRUE(movement->MatchPlay());
+    EXPECT_EQ(movement->MaxTableNo(), 4);
+
+    t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& dialog) {
+        dialog.show();
+        caption = dialog.windowTitle();
+        EXPECT_FALSE(dialog.MovementInfo->isVisible());
+        QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuMoveTeamMembers");
+    EXPECT_EQ(caption, "Team Members and Selection (Teams of 4).");
+    EXPECT_EQ(Competition().GetMovement(1, 1).get(), movement);
+}
+
+TEST_F(SetupWindow, MissingPlayersFromTheSectionsPopup)
+{
+    Cards(2);
+    QString entry;
+    t.dialogs.on<frmMissing>("frmMissing", [](frmMissing& dialog) {
+        dialog.show();
+        AddMissing(dialog, QStringLiteral("A3"));
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+        sections.show();
+        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
+            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuMissing"))) {
+                entry = action->text();
+                EXPECT_TRUE(action->isEnabled());
+                action->trigger();
+            }
+        };
+        QTreeWidget* list = sections.SectionList;
+        sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuCompSections");
+    EXPECT_EQ(entry, "&Missing Players");
+    const std::vector<cCompetitorID> missing = Competition().AllMissingCompetitors(1);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing.front().ToString(Competition()), "A3");
+}
+
 }  // namespace
 }  // namespace qm
 
@@ -482,11 +606,9 @@ TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
     for (const char* landed :
          {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
           "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard", "mnuMoveMake",
-          "mnuMoveIncomplete", "mnuNewSessionLength", "mnuNewSwiss"})
+          "mnuMoveIncomplete", "mnuNewSessionLength", "mnuNewSwiss", "mnuMoveMissing", "mnuMoveTeamMembers"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
-             "mnuMoveMissing",           // the wizard issues: frmMissing
-             "mnuMoveTeamMembers",       // the wizard issues: frmTeamWizard
              "mnuMovePrint",             // Printing, part 2: frmPrintTraveller, PrintTravellers
              "mnuMovePrintTableCards",   // Printing, part 2
              "mnuMoveMakePersonal",      // the personal movement cards export

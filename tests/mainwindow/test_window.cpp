@@ -115,7 +115,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuPrint",
                                "mnuCheckMembers",
                                "mnuCompName",
-                               "mnuCompTeamNames"})
+                               "mnuCompTeamNames",
+                               "mnuNewTeams"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
                                 "mnuReviewHandicaps", "mnuCompStrata"})  // the handicap and strata windows

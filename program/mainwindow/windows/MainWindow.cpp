@@ -19,6 +19,7 @@
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
+#include "program/mainwindow/windows/TeamsWindows.h"
 #include "program/names/windows/ProgramMembershipWindows.h"
 #include "program/names/windows/ProgramNamesWindows.h"
 #include "program/scoring/windows/AdjustmentWindows.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         std::move(names),
         std::make_unique<ProgramOptionsDialog>(ui_, state_, namesWindows, program.masterPoints.get(), this),
         std::make_unique<Windows>(*this));
+    state_.Commands().teamsSetup = std::make_unique<MainTeamsSetup>(ui_, state_, this);
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 

@@ -40,9 +40,12 @@
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/scoring/Board.h"
 #include "program/wizards/MovementWizardHost.h"
+#include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/RoverDetailsWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
 
 #include <QPointer>
 
@@ -256,6 +259,26 @@ std::vector<ProgramWindow> MainAndSetupWindows()
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
              auto window = std::make_unique<frmMissingRounds>(program.Event().competition, ui.prompter(), owner);
              window->Initialise(1);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmMissing"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmMissing>(program.Event().competition, ui.prompter(), nullptr, owner);
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmPlayersPerTeam"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmPlayersPerTeam>(ui.prompter(), owner);
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmTeamWizard"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             static NoNamesWindows noNames;
+             auto window = std::make_unique<frmTeamWizard>(program.Event().competition, program.registry, ui.prompter(),
+                                                           noNames, nullptr, owner);
+             window->Initialise(cTeamMovementInitialiser{}, 1, 1, 24, true, true);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmNewBpm"), Opens::OverOwner,

@@ -11,6 +11,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/TeamsWindows.h"
 #include "program/movements/Movement.h"
 #include "program/movements/windows/ChooseBoardsWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
@@ -18,11 +19,22 @@
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
+#include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 
 #include <QLineEdit>
 
 namespace qm {
+
+namespace {
+
+// A new set of missing competitors is a change still to be saved.
+std::function<void()> MissingMarksChanged(MainState& state)
+{
+    return [&state] { state.ResultsChangedSinceSave = true; };
+}
+
+}  // namespace
 
 // ---- The movement dialogs ----
 
@@ -37,7 +49,8 @@ bool MainMovementDialogs::Landed(MovementDialog dialog) const
     return dialog == MovementDialog::kMovementDisplay || dialog == MovementDialog::kNumberingScheme
            || dialog == MovementDialog::kCheckMapping || dialog == MovementDialog::kMovementName
            || dialog == MovementDialog::kMissingRounds || dialog == MovementDialog::kMatchLength
-           || dialog == MovementDialog::kSeedFromRanking || dialog == MovementDialog::kBoardSetSizes;
+           || dialog == MovementDialog::kSeedFromRanking || dialog == MovementDialog::kBoardSetSizes
+           || dialog == MovementDialog::kMissingCompetitors;
 }
 
 void MainMovementDialogs::ShowBoardSetSizes(cMovement& movement)
@@ -66,6 +79,14 @@ bool MainMovementDialogs::MissingRounds(int section)
 {
     frmMissingRounds window(state_.program.Event().competition, ui_.prompter(), owner_);
     window.Initialise(section);
+    ui_.dialogs.run(window);
+    return !window.Cancelled;
+}
+
+bool MainMovementDialogs::MissingCompetitors()
+{
+    frmMissing window(state_.program.Event().competition, ui_.prompter(), MissingMarksChanged(state_), owner_);
+    window.Initialise();
     ui_.dialogs.run(window);
     return !window.Cancelled;
 }
@@ -104,6 +125,17 @@ void MainMovementDialogs::CheckMapping(cCompetitorMap& map, int section)
     frmCheckMapping window(event.competition, event.result, state_.program.app.clock(), ui_.prompter(), owner_);
     window.Initialise(map, section);
     ui_.dialogs.run(window);
+}
+
+std::optional<cTeamMovementInitialiser> MainMovementWizard::RunTeamsWizard(const cTeamMovementInitialiser& draw,
+                                                                           int session, int section, int totalBoards,
+                                                                           bool namesOnly)
+{
+    // One teams wizard serves the main window, File > New as well.
+    auto* teams = dynamic_cast<MainTeamsSetup*>(state_.Commands().teamsSetup.get());
+    if (!teams)
+        return std::nullopt;
+    return teams->RunWizard(draw, session, section, totalBoards, namesOnly);
 }
 
 // ---- The sections window's dialogs ----
@@ -165,11 +197,22 @@ QDialog& ProgramSectionDialogs::PrepareMissingRounds(int section)
     return *missingRounds_;
 }
 
+QDialog& ProgramSectionDialogs::PrepareMissingPlayers()
+{
+    missing_ = std::make_unique<frmMissing>(state_.program.Event().competition, ui_.prompter(),
+                                            MissingMarksChanged(state_), owner_);
+    missing_->Initialise();
+    last_ = missing_.get();
+    return *missing_;
+}
+
 bool ProgramSectionDialogs::Cancelled() const
 {
-    // The missing rounds and the board choice answer; the other dialogs are read otherwise.
+    // The missing rounds and players and the board choice answer; the other dialogs are read otherwise.
     if (boards_ && last_ == boards_.get())
         return boards_->Cancelled;
+    if (missing_ && last_ == missing_.get())
+        return missing_->Cancelled;
     return !missingRounds_ || last_ != missingRounds_.get() || missingRounds_->Cancelled;
 }
 

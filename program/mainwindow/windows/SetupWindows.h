@@ -18,6 +18,7 @@ namespace qm {
 
 class MainState;
 class frmChooseBoards;
+class frmMissing;
 class frmMissingRounds;
 class frmMovementDisplay;
 class frmMovementWizard;
@@ -32,7 +33,7 @@ public:
     bool Landed(MovementDialog dialog) const override;
     void ShowBoardSetSizes(cMovement& movement) override;
     bool MissingRounds(int section) override;
-    bool MissingCompetitors() override { return false; }
+    bool MissingCompetitors() override;
     std::optional<QString> MovementName() override;
     std::optional<int> MatchLength(int boards) override;
     void ShowMovementDisplay(int section) override;
@@ -56,6 +57,8 @@ public:
     ~MainMovementWizard() override;
 
     std::shared_ptr<cMovement> RunWizard(int section, bool swiss) override;
+    std::optional<cTeamMovementInitialiser> RunTeamsWizard(const cTeamMovementInitialiser& draw, int session,
+                                                           int section, int totalBoards, bool namesOnly) override;
     // A fresh wizard over the current event, set up for a section and page; it
     // lives until the next one is prepared.
     frmMovementWizard& Prepare(int section, int tab);
@@ -82,11 +85,12 @@ public:
     bool Landed(SectionDialog dialog) const override
     {
         return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard
-               || dialog == SectionDialog::MissingRounds || dialog == SectionDialog::BoardChoice;
+               || dialog == SectionDialog::MissingRounds || dialog == SectionDialog::BoardChoice
+               || dialog == SectionDialog::MissingPlayers;
     }
     QDialog& PrepareBoardChoice(MovementView& movement, int section, int session) override;
     QDialog& PrepareMovementDisplay(int section) override;
-    QDialog& PrepareMissingPlayers() override { return NotLanded(); }
+    QDialog& PrepareMissingPlayers() override;
     QDialog& PrepareMissingRounds(int section) override;
     QDialog& PrepareMovementWizard(int section, int tab) override;
     QDialog& PrepareSeatAssignments(int, int) override { return NotLanded(); }
@@ -106,6 +110,7 @@ private:
     QWidget* owner_;
     std::unique_ptr<frmMovementDisplay> display_;
     std::unique_ptr<frmMissingRounds> missingRounds_;
+    std::unique_ptr<frmMissing> missing_;
     std::unique_ptr<frmChooseBoards> boards_;
     QDialog* last_ = nullptr;  // the dialog last prepared
     MainMovementWizard wizard_;

@@ -1,0 +1,296 @@
+#include "program/wizards/TeamWizardState.h"
+
+#include "program/competition/Competition.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/Text.h"
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+const QString kAvailableBoardsValue = QStringLiteral("Available Boards");
+constexpr int kTeamWizardLowestBox = 24;
+constexpr int kTeamWizardHighestBox = 99;
+constexpr int kTeamWizardMostBoards = 72;
+
+}  // namespace
+
+TeamWizardState::TeamWizardState(cCompetition& competition, Registry& registry, Prompter& prompter)
+    : competition_(competition), registry_(registry), prompter_(prompter)
+{}
+
+void TeamWizardState::Initialise(const cTeamMovementInitialiser& draw, int session, int section, int boardsPerMatch,
+                                 bool namesOnly)
+{
+    NamesOnly = namesOnly;
+    session_ = session;
+    const QString teamsOf = QString::number(2 * competition_.PairsPerTeam());
+    Caption = namesOnly ? QStringLiteral("Team Members and Selection (Teams of ") + teamsOf + QStringLiteral(").")
+                        : QStringLiteral("Teams Movement Wizard (Teams of ") + teamsOf + QStringLiteral(").");
+    cTeamMovementInitialiser start = draw.Clone();
+    start.BoardsPerMatch = boardsPerMatch;
+    RoundsPerMatch = competition_.DefaultRoundsPerMatch(OptionsMask());
+    Draw = start;
+    DrawCaption = QStringLiteral("Draw for ") + SessionTitle(session, false).toLower() + u'.';
+    Cancelled = true;
+    // Several sections play one round robin.
+    if (competition_.NumberOfSections(static_cast<qint16>(session)) < 2) {
+        FormatEnabled = true;
+    } else {
+        RoundRobin = true;
+        FormatEnabled = false;
+    }
+    ShownSection = 1;
+    FillBoardsPerMatch(competition_.NumberOfTeams(session, section));
+    // Boxes hold 24 to 99 boards; a stored value outside that is brought inside it.
+    HighestBoard = std::clamp<int>(
+        registry_.GetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoardsValue, kTeamWizardLowestBox),
+        kTeamWizardLowestBox, kTeamWizardHighestBox);
+    ShowFormatControls();
+    RedistributeBoards();
+    if (namesOnly)
+        return;
+    if (FormatEnabled && RoundRobin != Draw.RoundRobin)
+        SelectFormat(Draw.RoundRobin);
+    ShowFormatChoice();
+}
+
+int TeamWizardState::NumberOfTeams() const
+{
+    return Draw.NumberOfTeams(competition_);
+}
+
+int TeamWizardState::OptionsMask() const
+{
+    int mask = 0;
+    if (!LowerMove)
+        mask |= 1;
+    if (SingleSession)
+        mask |= 2;
+    if (!SingleSession && !AllPlayAll)
+        mask |= 4;
+    if (RoundRobin ? !RobinUp : !MoveUp)
+        mask |= 8;
+    if (!MoveUp3)
+        mask |= 16;
+    if (LongThreesomes)
+        mask |= 32;
+    return mask;
+}
+
+bool TeamWizardState::IsThurnerSize() const
+{
+    const int rest = competition_.NumberOfTeams(session_, ShownSection) % 6;
+    return rest == 0 || rest == 2;
+}
+
+bool TeamWizardState::IsThurner() const
+{
+    return RoundRobin && Thurner && IsThurnerSize();
+}
+
+bool TeamWizardState::PairsMaySwitch() const
+{
+    if (competition_.PairsPerTeam() >= 3)
+        return true;
+    return RoundRobin ? AllowSwitch : AllPlayAll;
+}
+
+void TeamWizardState::SetForcedMitchell(bool value)
+{
+    // Pairs that may change direction are numbered together, the others by direction.
+    if (competition_.ForcedMitchell() != value)
+        competition_.SetForcedMitchell(value);
+}
+
+void TeamWizardState::SyncRobinUp()
+{
+    if (RoundRobin)
+        RobinUp = Thurner;
+}
+
+void TeamWizardState::RecalculateRounds()
+{
+    RoundsPerMatch = competition_.DefaultRoundsPerMatch(OptionsMask());
+    FillBoardsPerMatch(competition_.NumberOfTeams(session_, ShownSection));
+}
+
+void TeamWizardState::FillBoardsPerMatch(int teams)
+{
+    // A round robin plays a set against each other team; a match a set a round.
+    const int step = std::max(RoundRobin ? teams - 1 : RoundsPerMatch, 1);
+    const int first = step == 1 && !LongThreesomes ? 2 : step;
+    BoardsList.clear();
+    for (int b = first; b <= kTeamWizardMostBoards; b += step) {
+        if (RoundRobin) {
+            const int circulating = RoundToInt16(static_cast<double>(b) / step + b);
+            BoardsList.push_back({QString::number(b) + QStringLiteral(" (from ") + QString::number(circulating)
+                                      + QStringLiteral(" in circulation)"),
+                                  circulating});
+        } else {
+            BoardsList.push_back({QString::number(b), b});
+        }
+    }
+    int chosen = 0;
+    for (int k = 0; k < static_cast<int>(BoardsList.size()); ++k)
+        if (BoardsList[static_cast<size_t>(k)].value <= Draw.BoardsPerMatch)
+            chosen = k;
+    ChooseBoards(chosen);
+}
+
+void TeamWizardState::ChooseBoards(int index)
+{
+    if (index < 0 || index >= static_cast<int>(BoardsList.size()))
+        return;
+    BoardsChosen = index;
+    Draw.BoardsPerMatch = BoardsList[static_cast<size_t>(index)].value;
+    RedistributeBoards();
+}
+
+void TeamWizardState::RedistributeBoards()
+{
+    Draw.DistributeBoards(Draw.BoardsPerMatch, RoundsPerMatch, LongThreesomes, HighestBoard);
+}
+
+void TeamWizardState::ShowFormatControls()
+{
+    if (NamesOnly)
+        return;
+    if (NumberOfTeams() >= 3) {
+        FormatEnabled = true;
+    } else {
+        RoundRobin = false;
+        FormatEnabled = false;
+    }
+    if (RoundRobin) {
+        BoardsPrompt = QStringLiteral("Total boards played by each team:");
+        ThreesomesShown = false;
+        ThurnerEnabled = IsThurnerSize();
+    } else {
+        BoardsPrompt = QStringLiteral("Boards per match:");
+        ThreesomesShown = competition_.TeamsInSection(session_, ShownSection).size() % 2 == 1;
+    }
+}
+
+void TeamWizardState::ShowFormatChoice()
+{
+    if (NamesOnly)
+        return;
+    const int teams = NumberOfTeams();
+    if (teams >= 4) {
+        FormatChoiceShown = true;
+        return;
+    }
+    FormatChoiceShown = false;
+    FormatText = teams == 2 ? QStringLiteral("Match Play") : QStringLiteral("Round Robin");
+    if (RoundRobin != (teams != 2))
+        SelectFormat(teams != 2);
+}
+
+void TeamWizardState::SelectFormat(bool roundRobin)
+{
+    RoundRobin = roundRobin;
+    ShowFormatControls();
+    SyncRobinUp();
+    SetForcedMitchell(!PairsMaySwitch());
+    FillBoardsPerMatch(NumberOfTeams());
+}
+
+void TeamWizardState::SetSingleSession(bool on)
+{
+    SingleSession = on;
+    if (on)
+        AllPlayAll = false;
+    RecalculateRounds();
+}
+
+void TeamWizardState::SetAllPlayAll(bool on)
+{
+    AllPlayAll = on;
+    // Two pairs that keep their opponents all through play one round a match.
+    if (on)
+        SingleSession = false;
+    else if (competition_.PairsPerTeam() == 2)
+        SingleSession = true;
+    RecalculateRounds();
+    SetForcedMitchell(!PairsMaySwitch());
+}
+
+void TeamWizardState::SetLongThreesomes(bool on)
+{
+    LongThreesomes = on;
+    RecalculateRounds();
+}
+
+void TeamWizardState::SetMoveUp(bool on)
+{
+    MoveUp = on;
+    MoveUp3 = on;
+}
+
+void TeamWizardState::SetAllowSwitch(bool on)
+{
+    AllowSwitch = on;
+    SetForcedMitchell(!PairsMaySwitch());
+}
+
+void TeamWizardState::SetThurner(bool on)
+{
+    Thurner = on;
+    SyncRobinUp();
+    RobinUpEnabled = !Thurner;
+    FillBoardsPerMatch(NumberOfTeams());
+}
+
+void TeamWizardState::SetHighestBoard(int value)
+{
+    HighestBoard = std::clamp(value, kTeamWizardLowestBox, kTeamWizardHighestBox);
+    RedistributeBoards();
+}
+
+void TeamWizardState::ShowSection(int section)
+{
+    ShownSection = section;
+    RecalculateRounds();
+}
+
+void TeamWizardState::AddTeam()
+{
+    Draw.AddTeam(competition_, competition_.DefaultRoundsPerMatch(OptionsMask()));
+    ShowFormatControls();
+    FillBoardsPerMatch(NumberOfTeams());
+    ShowFormatChoice();
+}
+
+void TeamWizardState::DropLastTeam()
+{
+    Draw.DropLastTeam(competition_, competition_.DefaultRoundsPerMatch(OptionsMask()));
+    ShowFormatControls();
+    FillBoardsPerMatch(NumberOfTeams());
+    ShowFormatChoice();
+}
+
+bool TeamWizardState::Accept()
+{
+    const int teams = NumberOfTeams();
+    Draw.RoundRobin = teams == 2 ? false : teams == 3 ? true : RoundRobin;
+    Draw.IsThurner = IsThurner();
+    Draw.MaxBoardsPerBox = HighestBoard;
+    try {
+        Draw.Validate();
+    } catch (const Error& e) {
+        prompter_.warn(QStringLiteral("Error in team movement"), e.description());
+        return false;
+    }
+    Cancelled = false;
+    competition_.SetTeamMovementOptions(OptionsMask());
+    registry_.SetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoardsValue, HighestBoard);
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,110 @@
+#pragma once
+// The teams movement wizard without its window: round robin or match play, the
+// option ticks that shape the movement (they are kept from one opening to the
+// next), the boards-per-match list, the highest board of a box and the draw being
+// edited, a copy of the caller's. The window mirrors the flags below after every
+// change and hands clicks and typed cells back here.
+
+#include "program/movements/TeamMovementInitialiser.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace qm {
+
+class cCompetition;
+class Prompter;
+class Registry;
+
+class TeamWizardState {
+public:
+    TeamWizardState(cCompetition& competition, Registry& registry, Prompter& prompter);
+
+    // Starts an opening over a copy of the draw; the draw itself is not changed.
+    void Initialise(const cTeamMovementInitialiser& draw, int session, int section, int boardsPerMatch, bool namesOnly);
+
+    // ---- What the window shows ----
+    QString Caption;      // "Teams Movement Wizard (Teams of 4)."
+    QString DrawCaption;  // "Draw for 2nd session."
+    bool NamesOnly = false;
+    bool Cancelled = true;
+    cTeamMovementInitialiser Draw;  // the copy being edited
+
+    // The format: both options shown, or the only possible format as a text.
+    bool RoundRobin = false;
+    bool FormatEnabled = true;
+    bool FormatChoiceShown = true;
+    QString FormatText;  // "Match Play" or "Round Robin" while the choice is hidden
+    // Match play shows the match options, the draw and the highest board; round
+    // robin its own panel instead. Threesome options show for an odd team count.
+    bool ThreesomesShown = false;
+    bool ThurnerEnabled = false;
+    bool RobinUpEnabled = true;
+    QString BoardsPrompt;  // "Boards per match:" or "Total boards played by each team:"
+
+    // The option ticks.
+    bool AllPlayAll = true;  // "Change opponents at half time"
+    bool LowerMove = true;   // "Team sitting NS at 1st table remain stationary."
+    bool SingleSession = false;
+    bool MoveUp = true;
+    bool MoveUp3 = true;
+    bool LongThreesomes = false;
+    bool AllowSwitch = false;
+    bool RobinUp = false;
+    bool Thurner = false;
+
+    struct BoardsChoice {
+        QString text;
+        int value = 0;
+    };
+    std::vector<BoardsChoice> BoardsList;
+    int BoardsChosen = -1;  // index into BoardsList
+
+    int HighestBoard = 24;  // 24 to 99
+    int ShownSection = 1;
+    int RoundsPerMatch = 2;
+
+    // ---- The director's changes ----
+    void SelectFormat(bool roundRobin);
+    void SetSingleSession(bool on);
+    void SetAllPlayAll(bool on);
+    void SetLongThreesomes(bool on);
+    void SetMoveUp(bool on);
+    void SetAllowSwitch(bool on);
+    void SetThurner(bool on);
+    void ChooseBoards(int index);
+    void SetHighestBoard(int value);
+    void ShowSection(int section);
+    void AddTeam();
+    void DropLastTeam();
+
+    // OK: false (after the message) when the draw names a team twice; otherwise
+    // the options and "Available Boards" are stored and the wizard is done.
+    bool Accept();
+
+    // The option bits the ticks give, as the competition stores them.
+    int OptionsMask() const;
+    // A round robin of a Thurner size with the box ticked.
+    bool IsThurner() const;
+    bool IsThurnerSize() const;
+    // Pairs may change direction, and so are numbered together.
+    bool PairsMaySwitch() const;
+    int NumberOfTeams() const;
+
+private:
+    void RecalculateRounds();
+    void FillBoardsPerMatch(int teams);
+    void RedistributeBoards();
+    void ShowFormatControls();
+    void ShowFormatChoice();
+    void SyncRobinUp();
+    void SetForcedMitchell(bool value);
+
+    cCompetition& competition_;
+    Registry& registry_;
+    Prompter& prompter_;
+    int session_ = 1;
+};
+
+}  // namespace qm

@@ -1,0 +1,94 @@
+#include "program/wizards/windows/PlayersPerTeamWindow.h"
+
+#include "platform/Guard.h"
+#include "platform/Interaction.h"
+#include "program/foundation/TextFilters.h"
+#include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/LineEditBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qm {
+
+frmPlayersPerTeam::frmPlayersPerTeam(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
+{
+    setObjectName(QStringLiteral("frmPlayersPerTeam"));
+    setWindowTitle(QStringLiteral("Choose teams competition format"));
+    TeamOptions = new QListWidget(this);
+    TeamOptions->setObjectName(QStringLiteral("TeamOptions"));
+    // Two pairs a team and up by two: no teams of six players.
+    for (int pairs = 2; pairs <= 20; pairs += 2) {
+        auto* item = new QListWidgetItem(QStringLiteral("Teams of ") + QString::number(2 * pairs), TeamOptions);
+        item->setData(Qt::UserRole, pairs);
+    }
+    TeamOptions->setCurrentRow(0);
+    Label5 = NamedLabel(this, QStringLiteral("Label5"), QStringLiteral("Total number of teams:"));
+    tbnTeams = new QLineEdit(this);
+    tbnTeams->setObjectName(QStringLiteral("tbnTeams"));
+    box_ = std::make_unique<LineEditBox>(tbnTeams);
+    Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("You can add or remove teams later."));
+    OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    OK->setDefault(true);
+    Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
+
+    auto* teams = new QHBoxLayout;
+    teams->addWidget(Label5);
+    teams->addWidget(tbnTeams);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OK);
+    buttons->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TeamOptions, 1);
+    layout->addLayout(teams);
+    layout->addWidget(Label1);
+    layout->addLayout(buttons);
+
+    connect(TeamOptions, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item)
+            PairsPerTeam = item->data(Qt::UserRole).toInt();
+    });
+    connect(tbnTeams, &QLineEdit::textChanged, this,
+            [this] { RunGuarded(prompter_, windowTitle(), [&] { TeamsChanged(); }); });
+    connect(OK, &QPushButton::clicked, this, [this] { RunGuarded(prompter_, windowTitle(), [&] { OKClicked(); }); });
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmPlayersPerTeam::~frmPlayersPerTeam() = default;
+
+void frmPlayersPerTeam::Initialise()
+{
+    Cancelled = true;
+    tbnTeams->setText(QStringLiteral("2"));
+}
+
+void frmPlayersPerTeam::TeamsChanged()
+{
+    if (filtering_)
+        return;
+    nTeams = static_cast<int>(FilterNumberBox(*box_, filtering_, 0, 999, 0, 0));
+}
+
+void frmPlayersPerTeam::OKClicked()
+{
+    const QListWidgetItem* chosen = TeamOptions->currentItem();
+    if (!chosen || !chosen->isSelected())
+        return;
+    PairsPerTeam = chosen->data(Qt::UserRole).toInt();
+    if (nTeams < 2) {
+        prompter_.ask(QStringLiteral("Number of teams set to 2"),
+                      QStringLiteral("The number of teams has been decreased below two, which is the ")
+                          + QStringLiteral("minimum."),
+                      MsgIcon::Information, MsgButtons::OK);
+        nTeams = 2;
+    }
+    Cancelled = false;
+    accept();
+}
+
+}  // namespace qm

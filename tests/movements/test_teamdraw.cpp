@@ -1,0 +1,274 @@
+// The teams draw as the director edits it: the default draw, the board distribution
+// and the three texts of a match (boards, tables, teams) with their refusals.
+#include "tests/movements/MovementFixture.h"
+
+#include "program/foundation/IntegerList.h"
+#include "program/movements/TeamMovementInitialiser.h"
+
+namespace qm {
+namespace {
+
+class TeamDrawTest : public MovementTest {
+protected:
+    // A competition of `teams` teams of `pairs` pairs and its default match-play draw.
+    cTeamMovementInitialiser Draw(int pairs, int teams, int rounds = 2)
+    {
+        competition.SetFormat(false, false, pairs, teams);
+        cTeamMovementInitialiser draw;
+        draw.SetToDefault(competition, rounds, false);
+        return draw;
+    }
+
+    static cMatchInitialiser Sets(std::vector<int> sets, bool threesome = false, int box = 0)
+    {
+        cMatchInitialiser match;
+        match.Teams = threesome ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2};
+        match.Tables = {1, 2};
+        match.BoardSets = std::move(sets);
+        match.boxNo = box;
+        return match;
+    }
+};
+
+struct DrawnMatch {
+    std::vector<int> teams, tables, sets;
+};
+
+void ExpectMatches(const cTeamMovementInitialiser& draw, const std::vector<DrawnMatch>& expected)
+{
+    ASSERT_EQ(draw.Matches.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(draw.Matches[k].Teams, expected[k].teams);
+        EXPECT_EQ(draw.Matches[k].Tables, expected[k].tables);
+        EXPECT_EQ(draw.Matches[k].BoardSets, expected[k].sets);
+    }
+}
+
+// ---- One match ------------------------------------------------------------------
+
+TEST_F(TeamDrawTest, DefaultSetupSkipsReservedTablesAndSizesAThreesome)
+{
+    competition.SetFormat(false, false, 2, 8);
+    cIntegerList reserved;
+    reserved.Add(5);
+    cMatchInitialiser threesome;
+    EXPECT_EQ(threesome.DefaultSetup(competition, 4, 1, 2, 5, 6, 7, &reserved), 8);
+    EXPECT_EQ(threesome.Tables, (std::vector<int>{4, 6, 7}));
+    EXPECT_EQ(threesome.BoardSets, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(threesome.Protagonists(), "5 v 6 v 7");
+
+    cMatchInitialiser match;
+    EXPECT_EQ(match.DefaultSetup(competition, 1, 1, 2, 3, 8, 0, nullptr), 3);
+    EXPECT_EQ(match.Tables, (std::vector<int>{1, 2}));
+    EXPECT_EQ(match.BoardSets, (std::vector<int>{1, 2}));
+    EXPECT_EQ(match.Protagonists(), "3 v 8");
+
+    match.boxNo = 2;
+    EXPECT_EQ(match.Clone().boxNo, 0);
+    EXPECT_EQ(match.Clone().BoardSets, match.BoardSets);
+}
+
+TEST_F(TeamDrawTest, BoardTextsAreReadIntoSetsOrRefused)
+{
+    // 24 boards a match in two sets of 12.
+    struct Case {
+        const char* text;
+        std::vector<int> sets;  // empty: refused with the message
+        const char* message;
+    } cases[] = {
+        {"13-36", {2, 3}, ""},
+        {"1-12,13-24", {1, 2}, ""},
+        {"3-14, 37-48", {1, 4}, ""},  // a range starting inside a set takes that set
+        {"1-10", {}, "Board set does not contain 12 boards"},
+        {"1 -12", {}, "Hyphen missing from board set specifier"},
+        {"", {}, "Not enough board sets defined (expected 2)"},
+        {"1-12", {}, "Not enough board sets defined (expected 2)"},
+        {"1-36", {}, "Too many board sets defined (expected 2)"},
+        {"12-1", {}, "Illegal last board of set"},
+        {"x", {}, "Illegal first board of set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        cMatchInitialiser match = Sets({5, 6});
+        if (c.sets.empty()) {
+            EXPECT_TRUE(ExpectError([&] { match.BoardSetsFromString(QString::fromLatin1(c.text), 24, 2, false); },
+                                    kUserError, QString::fromLatin1(c.message), QStringLiteral("cMatchInitialiser")));
+            EXPECT_EQ(match.BoardSets, (std::vector<int>{5, 6}));
+        } else {
+            match.BoardSetsFromString(QString::fromLatin1(c.text), 24, 2, false);
+            EXPECT_EQ(match.BoardSets, c.sets);
+        }
+    }
+}
+
+TEST_F(TeamDrawTest, BoardsAreShownAsRangesWithTheBoxPrefix)
+{
+    struct Case {
+        cMatchInitialiser match;
+        int boards, rounds;
+        bool longThreesomes;
+        const char* shown;
+    } cases[] = {
+        {Sets({5, 9}), 2, 2, false, "5, 9"},
+        {Sets({7}), 1, 1, false, "7"},
+        {Sets({3, 4}, false, 1), 16, 2, false, "A:17-32"},
+        {Sets({1, 3}), 16, 2, false, "1-8, 17-24"},
+        {Sets({2, 3}, false, 2), 24, 2, false, "B:13-36"},
+        // A threesome plays half a match's boards a set, rounded half to even (15
+        // boards give sets of 8), or a whole match's with long threesomes.
+        {Sets({1, 2, 3}, true), 15, 1, false, "1-24"},
+        {Sets({1, 2, 3}, true), 13, 1, false, "1-18"},
+        {Sets({2, 3, 4}, true), 12, 1, true, "13-48"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(c.match.Boards(c.boards, c.rounds, c.longThreesomes), c.shown);
+    }
+
+    // What the list shows reads back to the same sets.
+    for (const Case& c : cases) {
+        cMatchInitialiser again = c.match;
+        QString text = c.match.Boards(c.boards, c.rounds, c.longThreesomes);
+        text.remove(0, text.indexOf(u':') + 1);
+        again.BoardSetsFromString(text, c.boards, c.rounds, c.longThreesomes);
+        EXPECT_EQ(again.BoardSets, c.match.BoardSets) << c.shown;
+    }
+}
+
+TEST_F(TeamDrawTest, TeamAndTableTextsAreCheckedBeforeTheyAreStored)
+{
+    competition.SetFormat(false, false, 2, 8);
+    struct Case {
+        const char* text;
+        bool threesome;
+        std::vector<int> teams;  // empty: refused with the message
+        const char* message;
+    } cases[] = {
+        {"3 V. 8", false, {3, 8}, ""},
+        {"3v5", false, {3, 5}, ""},
+        {"2 v 4 v 6", true, {2, 4, 6}, ""},
+        {"3 v 3", false, {}, "Both team numbers must be different."},
+        {"2v4v2", true, {}, "All three team numbers must be different."},
+        {"2 v 9", false, {}, "Invalid team number 9"},
+        {"0 v 1", false, {}, "Invalid team number 0"},
+        {"3v", false, {}, "Invalid team number "},
+        {"3 vs 8", false, {}, "Invalid team number s8"},
+        {"3", false, {}, "For normal matches you must specify two team numbers separated by a v character"},
+        {"1 v 2", true, {}, "For threesomes you must specify three team numbers separated by v characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        cMatchInitialiser match = Sets({1, 2}, c.threesome);
+        const std::vector<int> before = match.Teams;
+        if (c.teams.empty()) {
+            EXPECT_TRUE(ExpectError([&] { match.ResetProtagonists(competition, QString::fromLatin1(c.text)); },
+                                    kUserError, QString::fromLatin1(c.message), QStringLiteral("cMatchInitialiser")));
+            EXPECT_EQ(match.Teams, before);
+        } else {
+            match.ResetProtagonists(competition, QString::fromLatin1(c.text));
+            EXPECT_EQ(match.Teams, c.teams);
+        }
+    }
+
+    cMatchInitialiser match = Sets({1, 2});
+    match.ChangeTables(QStringLiteral("1&3"));
+    EXPECT_EQ(match.Tables, (std::vector<int>{1, 3}));
+    match.ChangeTables(QStringLiteral("7,5"));
+    EXPECT_EQ(match.Tables, (std::vector<int>{5, 7}));
+    EXPECT_TRUE(ExpectError([&] { match.ChangeTables(QStringLiteral("1-3")); }, kUserError,
+                            "Wrong number of tables (expected 2 for this match).",
+                            QStringLiteral("cMatchInitialiser")));
+    EXPECT_EQ(match.Tables, (std::vector<int>{5, 7}));
+}
+
+// ---- The draw -------------------------------------------------------------------
+
+TEST_F(TeamDrawTest, DefaultDrawPairsTeamsInOrderWithAThreesomeForAnOddCount)
+{
+    ExpectMatches(Draw(2, 4), {{{1, 2}, {1, 2}, {1, 2}}, {{3, 4}, {3, 4}, {1, 2}}});
+    ExpectMatches(Draw(2, 5), {{{1, 2}, {1, 2}, {1, 2}}, {{3, 4, 5}, {3, 4, 5}, {1, 2, 3}}});
+    ExpectMatches(Draw(2, 3), {{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}});
+    ExpectMatches(Draw(2, 2, 1), {{{1, 2}, {1, 2}, {1}}});
+    ExpectMatches(Draw(4, 2, 4), {{{1, 2}, {1, 2, 3, 4}, {1, 2, 3, 4}}});
+}
+
+TEST_F(TeamDrawTest, RankedDrawKeepsTheTablesOfALongThreesomeFree)
+{
+    // Session 1 was played as 1 v 2 and the long threesome 3 v 4 v 5 at tables 3-5.
+    cTeamMovementInitialiser first = Draw(2, 5);
+    cMovement& played = Teams(2, 7, true);
+    played.MakeFromTeamMoveInitialiser(first, 24);
+    played.LongThreesomes = true;
+    ASSERT_TRUE(played.IsTeamsThreesome(3, false));
+    competition.SetMovement(1, competition.CurrentSession(), made.back()->Clone());
+
+    // One pair of each of teams 6, 1, 7 and 2, in ranking order.
+    cTeamMovementInitialiser draw;
+    draw.SetToDefault(competition, 2, true, {61, 11, 72, 21});
+    EXPECT_TRUE(draw.RoundRobin);
+    ExpectMatches(draw, {{{6, 1}, {1, 2}, {1, 2}}, {{7, 2}, {6, 7}, {1, 2}}});
+    EXPECT_EQ(draw.LargestTableNo(), 7);
+}
+
+TEST_F(TeamDrawTest, BoardsAreDistributedBoxByBox)
+{
+    cTeamMovementInitialiser draw = Draw(2, 5);
+    // The threesome's 36 boards do not fit after the match's 24 in a box of 24.
+    draw.DistributeBoards(24, 2, false, 24);
+    EXPECT_EQ(draw.Matches[0].BoardSets, (std::vector<int>{1, 2}));
+    EXPECT_EQ(draw.Matches[0].boxNo, 0);
+    EXPECT_EQ(draw.Matches[1].BoardSets, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(draw.Matches[1].Boards(24, 2, false), "A:1-36");
+    draw.DistributeBoards(24, 2, false, 99);
+    EXPECT_EQ(draw.Matches[1].BoardSets, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(draw.Matches[1].Boards(24, 2, false), "25-60");
+
+    // A threesome is given exactly the boards its row shows.
+    cTeamMovementInitialiser three = Draw(2, 3, 1);
+    three.DistributeBoards(15, 1, false, 99);
+    EXPECT_EQ(three.Matches[0].Boards(15, 1, false), "1-24");
+}
+
+TEST_F(TeamDrawTest, TeamsAreAddedAndDroppedInTheCompetition)
+{
+    cTeamMovementInitialiser draw = Draw(2, 2);
+    draw.RoundRobin = true;
+    draw.DropLastTeam(competition, 2);
+    EXPECT_EQ(draw.NumberOfTeams(competition), 2);
+    EXPECT_TRUE(draw.RoundRobin);
+
+    draw.AddTeam(competition, 2);
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 3);
+    EXPECT_FALSE(draw.RoundRobin);
+    ExpectMatches(draw, {{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}});
+
+    draw.DropLastTeam(competition, 1);
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 2);
+    ExpectMatches(draw, {{{1, 2}, {1, 2}, {1}}});
+}
+
+TEST_F(TeamDrawTest, CloneAndValidate)
+{
+    cTeamMovementInitialiser draw = Draw(2, 5);
+    draw.BoardsPerMatch = 20;
+    draw.MaxBoardsPerBox = 40;
+    draw.DistributeBoards(24, 2, false, 24);
+    const cTeamMovementInitialiser copy = draw.Clone();
+    EXPECT_EQ(copy.BoardsPerMatch, 20);
+    EXPECT_EQ(copy.MaxBoardsPerBox, cTeamMovementInitialiser{}.MaxBoardsPerBox);
+    EXPECT_EQ(copy.Matches[1].boxNo, 0);
+    EXPECT_EQ(copy.Matches[1].BoardSets, draw.Matches[1].BoardSets);
+    EXPECT_NO_THROW(draw.Validate());
+
+    draw.Matches[1].Teams = {3, 4, 1};
+    EXPECT_TRUE(ExpectError([&] { draw.Validate(); }, kUserError, "Team 1 is drawn in more than one match.",
+                            QStringLiteral("cTeamMovementInitialiser")));
+    draw.Matches[1].Teams = {4, 3, 5};
+    draw.Matches[0].Teams = {1, 4};
+    EXPECT_TRUE(ExpectError([&] { draw.Validate(); }, kUserError, "Team 4 is drawn in more than one match.",
+                            QStringLiteral("cTeamMovementInitialiser")));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,452 @@
+// The teams set-up dialogs and the missing competitors dialog on the offscreen
+// platform, over a real competition and real movements, driven by keys and clicks.
+#include "program/wizards/windows/MissingWindow.h"
+#include "program/wizards/windows/PlayersPerTeamWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
+#include "program/names/NamesWindows.h"
+#include "tests/movements/MovementFixture.h"
+#include "tests/support/FakeResults.h"
+#include "tests/support/Scripted.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+void TypeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+QStringList Entries(const QListWidget* list)
+{
+    QStringList texts;
+    for (int k = 0; k < list->count(); ++k)
+        texts << list->item(k)->text();
+    return texts;
+}
+
+// ---- Players per team ------------------------------------------------------------
+
+class PlayersPerTeamTest : public ::testing::Test {
+protected:
+    ScriptedPrompter prompter;
+    frmPlayersPerTeam dialog{prompter};
+};
+
+TEST_F(PlayersPerTeamTest, OKAtOnceGivesTwoTeamsOfTwoPairs)
+{
+    ASSERT_EQ(dialog.TeamOptions->count(), 10);
+    EXPECT_EQ(dialog.TeamOptions->item(0)->text(), "Teams of 4");
+    EXPECT_EQ(dialog.TeamOptions->item(1)->text(), "Teams of 8");
+    EXPECT_EQ(dialog.TeamOptions->item(9)->text(), "Teams of 40");
+    dialog.Initialise();
+    EXPECT_EQ(dialog.tbnTeams->text(), "2");
+    dialog.OK->click();
+    EXPECT_FALSE(dialog.Cancelled);
+    EXPECT_EQ(dialog.PairsPerTeam, 2);
+    EXPECT_EQ(dialog.nTeams, 2);
+}
+
+TEST_F(PlayersPerTeamTest, TeamCountIsFilteredAndKeptAtTwoOrMore)
+{
+    dialog.show();
+    dialog.Initialise();
+    TypeInto(dialog.tbnTeams, QStringLiteral("1x2"));
+    EXPECT_EQ(dialog.tbnTeams->text(), "12");
+    QTest::mouseClick(dialog.TeamOptions->viewport(), Qt::LeftButton, {},
+                      dialog.TeamOptions->visualItemRect(dialog.TeamOptions->item(2)).center());
+    EXPECT_EQ(dialog.TeamOptions->currentItem()->text(), "Teams of 12");
+    dialog.OK->click();
+    EXPECT_EQ(dialog.PairsPerTeam, 6);
+    EXPECT_EQ(dialog.nTeams, 12);
+
+    // An empty box is raised to the minimum with a word to the director.
+    dialog.Initialise();
+    EXPECT_TRUE(dialog.Cancelled);
+    TypeInto(dialog.tbnTeams, QString());
+    prompter.expect(QStringLiteral("Number of teams set to 2"),
+                    QStringLiteral("The number of teams has been decreased below two, which is the minimum."),
+                    MsgAnswer::OK);
+    dialog.OK->click();
+    prompter.verifyDone();
+    EXPECT_EQ(dialog.nTeams, 2);
+    EXPECT_EQ(dialog.PairsPerTeam, 6);  // the size chosen before stays
+    EXPECT_FALSE(dialog.Cancelled);
+
+    dialog.Initialise();
+    dialog.Cancel->click();
+    EXPECT_TRUE(dialog.Cancelled);
+}
+
+// ---- Missing competitors ---------------------------------------------------------
+
+class MissingTest : public MovementTest {
+protected:
+    MissingTest() { competition.AttachResults(&results); }
+
+    FakeResults results;
+    ScriptedPrompter prompter;
+    int changes = 0;
+    std::vector<std::shared_ptr<cMovement>> movements;  // by section
+    std::unique_ptr<frmMissing> dialog;
+
+    // A pairs (or individual) event of `sections` sections, each a
+    // three-table Mitchell, over `sessions` sessions; the dialog opened on the last.
+    frmMissing& Open(int sections, bool individual = false, int sessions = 1)
+    {
+        competition.SetFormat(individual, false, 0, 0);
+        competition.SetUniqueNumbersAcrossSections(sections == 1);  // lettered when there are several
+        for (int s = 2; s <= sessions; ++s) {
+            SessionPtr added;
+            competition.AddSession(added);
+        }
+        results.currentSession = sessions;
+        competition.SetNumberOfSections(sessions, sections);
+        for (int k = 1; k <= sections; ++k) {
+            auto m = std::make_shared<cMovement>(Context());
+            MovementBuilder b(*m);
+            Mitchell(b, 3, 3);
+            competition.SetMovement(k, sessions, m);
+            movements.push_back(m);
+        }
+        dialog = std::make_unique<frmMissing>(competition, prompter, [this] { ++changes; });
+        dialog->Initialise();
+        return *dialog;
+    }
+
+    std::vector<int> Marked(int section) const
+    {
+        std::vector<int> numbers;
+        for (const cCompetitorID& id : movements[static_cast<size_t>(section) - 1]->GetMissingPlayers())
+            numbers.push_back(id.SectionAndNumber());
+        return numbers;
+    }
+};
+
+TEST_F(MissingTest, OneSectionTakesOnePairInTheBoxAlone)
+{
+    movements.clear();
+    frmMissing& d = Open(1);
+    EXPECT_EQ(d.windowTitle(), "Pair Missing from Movement");
+    EXPECT_EQ(d.Prompt->text(), "You can only have one missing pair in this competition.");
+    EXPECT_TRUE(d.ListFrame->isHidden());
+    EXPECT_TRUE(d.OK->isDefault());
+    EXPECT_TRUE(d.FormatNote->isHidden());
+
+    TypeInto(d.tbCompetitor, QStringLiteral("4"));
+    d.OK->click();
+    EXPECT_FALSE(d.Cancelled);
+    EXPECT_EQ(Marked(1), std::vector<int>{4});
+    EXPECT_EQ(changes, 1);
+
+    // The pair marked shows in the box; OK with it unchanged is a cancel.
+    d.Initialise();
+    EXPECT_EQ(d.tbCompetitor->text(), "4");
+    d.OK->click();
+    EXPECT_TRUE(d.Cancelled);
+    EXPECT_EQ(changes, 1);
+
+    // An empty box clears the mark.
+    d.Initialise();
+    TypeInto(d.tbCompetitor, QString());
+    d.OK->click();
+    EXPECT_FALSE(d.Cancelled);
+    EXPECT_TRUE(Marked(1).empty());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(MissingTest, CaptionAndPromptFollowTheEventAndItsSessions)
+{
+    struct Case {
+        int sections;
+        bool individual;
+        int sessions;
+        const char* caption;
+        const char* prompt;
+    } cases[] = {
+        {4, true, 1, "Players Missing from Movement",
+         "You can have up to three missing players per section, which means a maximum of 12 in all."},
+        {1, true, 1, "Players Missing from Movement", "You can have a maximum of three missing players in all."},
+        {2, false, 1, "Pairs Missing from Movement",
+         "You can have at most one missing pair per section, which means a maximum of 2 in all."},
+        {2, false, 2, "Pairs Missing from 2nd Session",
+         "You can have at most one missing pair per section, which means a maximum of 2 in all."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        while (competition.NumberOfSessions() > 1)
+            competition.DeleteLastSession();
+        movements.clear();
+        frmMissing& d = Open(c.sections, c.individual, c.sessions);
+        EXPECT_EQ(d.windowTitle(), c.caption);
+        EXPECT_EQ(d.Prompt->text(), c.prompt);
+        EXPECT_FALSE(d.ListFrame->isHidden());
+        EXPECT_TRUE(d.Add->isDefault());
+        // Lettered sections need the letter typed; one section needs no hint.
+        EXPECT_EQ(d.FormatNote->isHidden(), c.sections == 1);
+    }
+}
+
+TEST_F(MissingTest, ListTakesOnePairASectionAndAFullListMakesOKTheDefault)
+{
+    frmMissing& d = Open(2);
+    TypeInto(d.tbCompetitor, QStringLiteral("A3"));
+    EXPECT_TRUE(d.Add->isEnabled());
+    d.Add->click();
+    EXPECT_EQ(d.tbCompetitor->text(), "");
+    TypeInto(d.tbCompetitor, QStringLiteral("A3"));
+    d.Add->click();  // listed already
+    TypeInto(d.tbCompetitor, QStringLiteral("B5"));
+    d.Add->click();
+    EXPECT_EQ(Entries(d.MissingList), (QStringList{"A3", "B5"}));
+
+    TypeInto(d.tbCompetitor, QStringLiteral("B6"));
+    EXPECT_FALSE(d.Add->isEnabled());
+    EXPECT_TRUE(d.OK->isDefault());
+    EXPECT_FALSE(d.Add->isDefault());
+
+    d.OK->click();
+    EXPECT_FALSE(d.Cancelled);
+    EXPECT_EQ(Marked(1), std::vector<int>{3});
+    EXPECT_EQ(Marked(2), std::vector<int>{5});
+    EXPECT_EQ(changes, 1);
+
+    d.Initialise();
+    EXPECT_EQ(Entries(d.MissingList), (QStringList{"A3", "B5"}));
+    d.MissingList->setCurrentRow(0);
+    d.Remove->click();
+    EXPECT_EQ(Entries(d.MissingList), (QStringList{"B5"}));
+    d.Clear->click();
+    EXPECT_EQ(d.MissingList->count(), 0);
+    d.Cancel->click();
+    EXPECT_TRUE(d.Cancelled);
+    EXPECT_EQ(Marked(1), std::vector<int>{3});
+}
+
+TEST_F(MissingTest, RefusedSetIsShownAndTheOldMarksStay)
+{
+    frmMissing& d = Open(2);
+    movements[1]->MissingPlayer(6, false, false);
+    d.Initialise();
+    d.Clear->click();
+    TypeInto(d.tbCompetitor, QStringLiteral("A3"));
+    d.Add->click();
+    TypeInto(d.tbCompetitor, QStringLiteral("A5"));
+    d.Add->click();
+    prompter.expect(QStringLiteral("Error in list"),
+                    QStringLiteral("Error in section A:\r\n\r\nYou cannot have more than one missing pair in pairs "
+                                   "or teams. A"),
+                    MsgAnswer::OK);
+    d.OK->click();
+    prompter.verifyDone();
+    EXPECT_TRUE(d.Cancelled);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(Marked(1).empty());
+    EXPECT_EQ(Marked(2), std::vector<int>{6});
+    EXPECT_EQ(Entries(d.MissingList), (QStringList{"A3", "A5"}));
+}
+
+// ---- The teams wizard's window ---------------------------------------------------
+
+class RecordingNames : public NoNamesWindows {
+public:
+    std::vector<int> edited;  // the teams opened in the team editor
+    bool namesChanged = false;
+    int membershipChecks = 0;
+    void EditTeam(int team, int, int, bool bench) override
+    {
+        EXPECT_FALSE(bench);
+        edited.push_back(team);
+    }
+    bool EditNames() override { return namesChanged; }
+    void CheckPlayerMembership(bool, bool) override { ++membershipChecks; }
+};
+
+class TeamWizardWindowTest : public MovementTest {
+protected:
+    ScriptedPrompter prompter;
+    RecordingNames names;
+    int changes = 0;
+    frmTeamWizard window{competition, registry, prompter, names, [this] { ++changes; }};
+
+    frmTeamWizard& Open(int teams, bool namesOnly = false)
+    {
+        competition.SetFormat(false, false, 2, teams);
+        cTeamMovementInitialiser draw;
+        draw.SetToDefault(competition, 2, false);
+        window.Initialise(draw, 1, 1, 24, namesOnly, true);
+        window.show();
+        return window;
+    }
+
+    QString Cell(QTableWidget* grid, int row, int column) const
+    {
+        const QTableWidgetItem* item = grid->item(row - 1, column);
+        return item ? item->text() : QString();
+    }
+
+    // Clicks a draw-list cell (rows from 1) and types into its editor.
+    void Retype(int row, int column, const QString& text)
+    {
+        QTableWidget* grid = window.MovementInfo;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row - 1, column)).center());
+        ASSERT_TRUE(window.InputBox->isVisible());
+        TypeInto(window.InputBox, text);
+    }
+
+    // Right-clicks the team list at a row (from 1; beyond the rows for 0) and
+    // returns the menu's visible entries.
+    QStringList RightClickTeam(int row)
+    {
+        QStringList shown;
+        window.ShowPopup = [&](QMenu& menu, const QPoint&) {
+            for (const QAction* action : menu.actions())
+                if (action->isVisible())
+                    shown << action->text();
+        };
+        QTableWidget* grid = window.TeamsList;
+        const QPoint at = row >= 1 ? grid->visualRect(grid->model()->index(row - 1, 0)).center()
+                                   : QPoint(5, grid->viewport()->height() - 3);
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+        return shown;
+    }
+};
+
+TEST_F(TeamWizardWindowTest, TeamListShowsNamesAndOffersTheRightCommands)
+{
+    competition.SetFormat(false, false, 2, 3);
+    dynamic_cast<FakeTeam&>(*competition.Team(3)).name = QStringLiteral("Tigers");
+    cTeamMovementInitialiser draw;
+    draw.SetToDefault(competition, 2, false);
+    window.Initialise(draw, 1, 1, 24, false, true);
+    window.show();
+    EXPECT_EQ(Cell(window.TeamsList, 3, 0), "3: Tigers");
+    EXPECT_EQ(Cell(window.TeamsList, 2, 0), "2");
+
+    EXPECT_EQ(RightClickTeam(3), (QStringList{"&Add another team", "&Edit team 3", "&Drop team 3"}));
+    EXPECT_EQ(RightClickTeam(2), (QStringList{"&Add another team", "&Edit team 2"}));
+    window.mnuEditTeam->trigger();
+    EXPECT_EQ(names.edited, std::vector<int>{2});
+
+    EXPECT_EQ(RightClickTeam(0), QStringList{"&Add another team"});
+    RightClickTeam(3);
+    window.mnuDropTeam->trigger();
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 2);
+    EXPECT_EQ(RightClickTeam(2), (QStringList{"&Add another team", "&Edit team 2"}));
+    EXPECT_EQ(window.tbFormat->text(), "Match Play");
+
+    window.mnuAddTeam->trigger();
+    window.mnuAddTeam->trigger();
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
+    EXPECT_TRUE(window.oRoundRobin->isVisible());
+    EXPECT_EQ(window.MovementInfo->rowCount(), 2);
+    EXPECT_EQ(Cell(window.MovementInfo, 2, 0), "3 v 4");
+    // Cancel keeps the team added.
+    QTest::mouseClick(window.Cancel, Qt::LeftButton);
+    EXPECT_TRUE(window.Cancelled());
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
+}
+
+TEST_F(TeamWizardWindowTest, NamesOnlyShowsTheTeamsAloneAndMarksEditedNames)
+{
+    Open(4, true);
+    EXPECT_EQ(window.windowTitle(), "Team Members and Selection (Teams of 4).");
+    EXPECT_FALSE(window.MovementInfo->isVisible());
+    EXPECT_FALSE(window.NormalMatch->isVisible());
+    EXPECT_TRUE(window.TeamsList->isVisible());
+    QTest::mouseClick(window.DoNames, Qt::LeftButton);
+    EXPECT_EQ(changes, 0);
+    names.namesChanged = true;
+    QTest::mouseClick(window.DoNames, Qt::LeftButton);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(names.membershipChecks, 1);
+}
+
+TEST_F(TeamWizardWindowTest, DrawCellsAreRetypedInPlace)
+{
+    Open(6);
+    EXPECT_EQ(window.windowTitle(), "Teams Movement Wizard (Teams of 4).");
+    EXPECT_EQ(window.NormalMatch->title(), "Match Format");
+    EXPECT_EQ(Cell(window.MovementInfo, 2, 1), "3-4");
+    EXPECT_EQ(Cell(window.MovementInfo, 2, 2), "A:1-24");  // the second box
+
+    // Letters other than v stay out of the teams cell; Enter stores the teams.
+    Retype(1, 0, QStringLiteral("3xv5"));
+    EXPECT_EQ(window.InputBox->text(), "3v5");
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    EXPECT_FALSE(window.InputBox->isVisible());
+    EXPECT_EQ(window.State().Draw.Matches[0].Teams, (std::vector<int>{3, 5}));
+    EXPECT_EQ(Cell(window.MovementInfo, 1, 0), "3v5");
+
+    // "v" stays out of a tables cell; a wrong count is refused and Esc keeps the old tables.
+    Retype(2, 1, QStringLiteral("5v-7"));
+    EXPECT_EQ(window.InputBox->text(), "5-7");
+    prompter.expect(QStringLiteral("Error in new Tables"),
+                    QStringLiteral("Wrong number of tables (expected 2 for this match)."), MsgAnswer::OK);
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    prompter.verifyDone();
+    EXPECT_TRUE(window.InputBox->isVisible());
+    QTest::keyClick(window.InputBox, Qt::Key_Escape);
+    EXPECT_FALSE(window.InputBox->isVisible());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.State().Draw.Matches[1].Tables, (std::vector<int>{3, 4}));
+
+    // Clicking another cell shows the error once, then edits that cell.
+    Retype(2, 1, QStringLiteral("9"));
+    prompter.expect(QStringLiteral("Error in new Tables"),
+                    QStringLiteral("Wrong number of tables (expected 2 for this match)."), MsgAnswer::OK);
+    Retype(3, 2, QStringLiteral("25-48"));
+    prompter.verifyDone();
+    EXPECT_EQ(window.EditRow(), 3);
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    EXPECT_EQ(window.State().Draw.Matches[2].BoardSets, (std::vector<int>{3, 4}));
+    EXPECT_EQ(Cell(window.MovementInfo, 3, 2), "25-48");
+    EXPECT_EQ(window.State().Draw.Matches[1].Tables, (std::vector<int>{3, 4}));
+}
+
+TEST_F(TeamWizardWindowTest, OKRefusesADrawNamingATeamTwice)
+{
+    Open(6);
+    Retype(1, 0, QStringLiteral("3v5"));
+    prompter.expect(QStringLiteral("Error in team movement"), QStringLiteral("Team 3 is drawn in more than one match."),
+                    MsgAnswer::OK);
+    QTest::mouseClick(window.OK, Qt::LeftButton);
+    prompter.verifyDone();
+    EXPECT_TRUE(window.Cancelled());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Team Movement Options"), -1), -1);
+
+    Retype(2, 0, QStringLiteral("1v2"));
+    Retype(3, 0, QStringLiteral("4v6"));
+    QTest::mouseClick(window.cbSingleSession, Qt::LeftButton);
+    EXPECT_FALSE(window.cbAllPlayAll->isChecked());
+    EXPECT_EQ(window.cBoardsPerMatch->itemText(0), "2");
+    QTest::mouseClick(window.OK, Qt::LeftButton);
+    EXPECT_FALSE(window.Cancelled());
+    EXPECT_EQ(registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Team Movement Options"), -1), 2);
+
+    // The ticks stay for the next opening.
+    cTeamMovementInitialiser draw;
+    draw.SetToDefault(competition, 1, false);
+    window.Initialise(draw, 1, 1, 24, false, true);
+    EXPECT_TRUE(window.cbSingleSession->isChecked());
+}
+
+}  // namespace
+}  // namespace qm

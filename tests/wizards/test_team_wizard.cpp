@@ -1,0 +1,189 @@
+// The teams movement wizard without its window: the caption, the boards list as the
+// option ticks change it, the format each team count allows, and OK's checks and
+// the settings it stores.
+#include "program/wizards/TeamWizardState.h"
+#include "tests/movements/MovementFixture.h"
+#include "tests/support/Scripted.h"
+
+namespace qm {
+namespace {
+
+class TeamWizardTest : public MovementTest {
+protected:
+    ScriptedPrompter prompter;
+    TeamWizardState wizard{competition, registry, prompter};
+
+    // A teams event of `teams` teams of `pairs` pairs; the wizard opened on its
+    // default draw for a session.
+    TeamWizardState& Open(int pairs, int teams, int session = 1, int boards = 24)
+    {
+        competition.SetFormat(false, false, pairs, teams);
+        for (int s = competition.NumberOfSessions() + 1; s <= session; ++s) {
+            SessionPtr added;
+            competition.AddSession(added);
+        }
+        cTeamMovementInitialiser draw;
+        draw.SessionNo = session;
+        draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false);
+        wizard.Initialise(draw, session, 1, boards, false);
+        return wizard;
+    }
+
+    QStringList Offered() const
+    {
+        QStringList texts;
+        for (const TeamWizardState::BoardsChoice& choice : wizard.BoardsList)
+            texts << choice.text;
+        return texts;
+    }
+
+    static QStringList Steps(int first, int step)
+    {
+        QStringList texts;
+        for (int b = first; b <= 72; b += step)
+            texts << QString::number(b);
+        return texts;
+    }
+
+    int Stored(const char* name, int missing = -1) const
+    {
+        return registry.GetRegLong(Hive::CurrentUser, kProgramKey, QString::fromLatin1(name), missing);
+    }
+};
+
+TEST_F(TeamWizardTest, OpeningShowsTheCaptionsAndTheMatchLengths)
+{
+    TeamWizardState& w = Open(2, 6, 2);
+    EXPECT_EQ(w.Caption, "Teams Movement Wizard (Teams of 4).");
+    EXPECT_EQ(w.DrawCaption, "Draw for 2nd session.");
+    EXPECT_EQ(w.OptionsMask(), 0);
+    EXPECT_EQ(w.RoundsPerMatch, 2);
+    EXPECT_EQ(Offered(), Steps(2, 2));
+    EXPECT_EQ(w.BoardsList[static_cast<size_t>(w.BoardsChosen)].value, 24);
+    EXPECT_EQ(w.BoardsPrompt, "Boards per match:");
+    EXPECT_TRUE(w.FormatChoiceShown);
+    EXPECT_FALSE(w.ThreesomesShown);
+    EXPECT_EQ(w.HighestBoard, 24);
+
+    // The names-only form names itself so.
+    cTeamMovementInitialiser draw = w.Draw;
+    w.Initialise(draw, 2, 1, 24, true);
+    EXPECT_EQ(w.Caption, "Team Members and Selection (Teams of 4).");
+}
+
+TEST_F(TeamWizardTest, TicksChangeTheRoundsAndTheBoardsOffered)
+{
+    TeamWizardState& w = Open(2, 5);
+    EXPECT_TRUE(w.ThreesomesShown);
+    w.SetSingleSession(true);
+    EXPECT_FALSE(w.AllPlayAll);
+    EXPECT_EQ(w.OptionsMask(), 2);
+    EXPECT_EQ(w.RoundsPerMatch, 1);
+    EXPECT_EQ(Offered(), Steps(2, 1));
+    w.SetLongThreesomes(true);
+    EXPECT_EQ(Offered(), Steps(1, 1));
+    w.SetLongThreesomes(false);
+
+    // Keeping opponents all through makes two pairs play one round a match.
+    w.SetAllPlayAll(true);
+    EXPECT_FALSE(w.SingleSession);
+    EXPECT_EQ(w.RoundsPerMatch, 2);
+    w.SetAllPlayAll(false);
+    EXPECT_TRUE(w.SingleSession);
+    EXPECT_EQ(w.RoundsPerMatch, 1);
+
+    w.SetMoveUp(false);
+    EXPECT_FALSE(w.MoveUp3);
+    EXPECT_EQ(w.OptionsMask(), 2 | 8 | 16);
+}
+
+TEST_F(TeamWizardTest, RoundRobinOffersBoardsInCirculationAndKeepsTheChoice)
+{
+    TeamWizardState& w = Open(2, 4);
+    w.SelectFormat(true);
+    EXPECT_EQ(w.BoardsPrompt, "Total boards played by each team:");
+    ASSERT_GE(w.BoardsList.size(), 2u);
+    EXPECT_EQ(w.BoardsList[0].text, "3 (from 4 in circulation)");
+    EXPECT_EQ(w.BoardsList[1].text, "6 (from 8 in circulation)");
+    w.ChooseBoards(1);
+    EXPECT_EQ(w.Draw.BoardsPerMatch, 8);
+    w.SetThurner(false);  // refills the list
+    EXPECT_EQ(w.BoardsChosen, 1);
+    EXPECT_EQ(w.Draw.BoardsPerMatch, 8);
+}
+
+TEST_F(TeamWizardTest, ThurnerNeedsSixTeamsAOrSixAndTwo)
+{
+    for (const auto& [teams, allowed] : {std::pair{7, false}, {8, true}, {12, true}, {6, true}, {9, false}}) {
+        SCOPED_TRACE(teams);
+        TeamWizardState& w = Open(2, teams);
+        w.SelectFormat(true);
+        EXPECT_EQ(w.ThurnerEnabled, allowed);
+        w.SetThurner(true);
+        EXPECT_TRUE(w.RobinUp);
+        EXPECT_FALSE(w.RobinUpEnabled);
+        EXPECT_EQ(w.IsThurner(), allowed);
+        w.SetThurner(false);
+    }
+}
+
+TEST_F(TeamWizardTest, OKStoresTheFormatTheTeamCountAllowsAndTheSettings)
+{
+    TeamWizardState& w = Open(2, 3);
+    EXPECT_FALSE(w.FormatChoiceShown);
+    EXPECT_EQ(w.FormatText, "Round Robin");
+    ASSERT_TRUE(w.Accept());
+    EXPECT_TRUE(w.Draw.RoundRobin);
+
+    Open(2, 2);
+    EXPECT_EQ(w.FormatText, "Match Play");
+    ASSERT_TRUE(w.Accept());
+    EXPECT_FALSE(w.Draw.RoundRobin);
+
+    Open(2, 6);
+    w.SetSingleSession(true);
+    w.SetHighestBoard(12);  // a box holds 24 boards at least
+    ASSERT_TRUE(w.Accept());
+    EXPECT_FALSE(w.Cancelled);
+    EXPECT_EQ(Stored("Team Movement Options"), 2);
+    EXPECT_EQ(competition.TeamMovementOptions(), 2);
+    EXPECT_EQ(Stored("Available Boards"), 24);
+    EXPECT_EQ(w.Draw.MaxBoardsPerBox, 24);
+}
+
+TEST_F(TeamWizardTest, ATeamDrawnTwiceIsRefusedAndNothingIsStored)
+{
+    TeamWizardState& w = Open(2, 6);
+    w.SetSingleSession(true);
+    w.Draw.Matches[2].Teams = {5, 1};
+    prompter.expect(QStringLiteral("Error in team movement"), QStringLiteral("Team 1 is drawn in more than one match."),
+                    MsgAnswer::OK);
+    EXPECT_FALSE(w.Accept());
+    prompter.verifyDone();
+    EXPECT_TRUE(w.Cancelled);
+    EXPECT_EQ(Stored("Team Movement Options"), -1);
+    EXPECT_EQ(Stored("Available Boards"), -1);
+}
+
+TEST_F(TeamWizardTest, TeamsAddedOrDroppedStayInTheCompetition)
+{
+    TeamWizardState& w = Open(2, 3);
+    w.AddTeam();
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
+    EXPECT_TRUE(w.FormatChoiceShown);
+    ASSERT_EQ(w.Draw.Matches.size(), 2u);
+    EXPECT_EQ(w.Draw.Matches[1].Teams, (std::vector<int>{3, 4}));
+    // Cancel: the wizard is left without Accept, and the team stays.
+    EXPECT_TRUE(w.Cancelled);
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
+
+    w.DropLastTeam();
+    w.DropLastTeam();
+    w.DropLastTeam();  // two teams are the fewest
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 2);
+    EXPECT_EQ(w.FormatText, "Match Play");
+    EXPECT_FALSE(w.RoundRobin);
+}
+
+}  // namespace
+}  // namespace qm
