@@ -12,17 +12,17 @@ namespace {
 
 QString CardSettingsKey(bool tableCards)
 {
-    return kProgramKey + (tableCards ? QStringLiteral("\\Table Card Settings") : QStringLiteral("\\Traveller Settings"));
+    return kProgramKey
+           + (tableCards ? QStringLiteral("\\Table Card Settings") : QStringLiteral("\\Traveller Settings"));
 }
 
 const QString kTravellerHeadings = QStringLiteral("Traveller Headings");
 
 QString CardMarginName(CardMargin m)
 {
-    static const std::array<QString, kCardMarginCount> names{QStringLiteral("Top Margin"),
-                                                             QStringLiteral("Bottom Margin"),
-                                                             QStringLiteral("Left Margin"),
-                                                             QStringLiteral("Right Margin")};
+    static const std::array<QString, kCardMarginCount> names{
+        QStringLiteral("Top Margin"), QStringLiteral("Bottom Margin"), QStringLiteral("Left Margin"),
+        QStringLiteral("Right Margin")};
     return names[static_cast<size_t>(m)];
 }
 
@@ -38,12 +38,13 @@ CardPrintTexts LoadCardPrintTexts(Registry& registry, CompType type, bool tableC
     CardPrintTexts texts;
     const QString key = CardSettingsKey(tableCards);
     if (tableCards) {
-        texts.lastUsePrompt = registry.GetRegString(Hive::CurrentUser, key, QStringLiteral("Last Use Prompt"), QString());
+        texts.lastUsePrompt =
+            registry.GetRegString(Hive::CurrentUser, key, QStringLiteral("Last Use Prompt"), QString());
     } else {
         const QString pairs = QStringLiteral("NS,EW,Contract,+/-/=,By,NS Score,EW Score");
-        texts.headings = GetTypeSettingString(registry, type, kTravellerHeadings, pairs,
-                                              QStringLiteral("N,S,E,W,Contract,+/-/=,By,NS Score,EW Score"), pairs,
-                                              pairs, pairs);
+        texts.headings =
+            GetTypeSettingString(registry, type, kTravellerHeadings, pairs,
+                                 QStringLiteral("N,S,E,W,Contract,+/-/=,By,NS Score,EW Score"), pairs, pairs, pairs);
     }
     for (int i = 0; i < kCardMarginCount; ++i) {
         const auto m = static_cast<CardMargin>(i);

@@ -132,8 +132,8 @@ void CardSheet::ChoosePage(const QString& errorSource)
     }
     if (FitCount.Area() == 0)
         throw Error::User(errorSource, QStringLiteral("Paper not big enough!"));
-    const double width = (static_cast<double>(PageRect.Width()) - static_cast<double>(FitCount.Width) * ItemSize.Width)
-                         / FitCount.Width;
+    const double width =
+        (static_cast<double>(PageRect.Width()) - static_cast<double>(FitCount.Width) * ItemSize.Width) / FitCount.Width;
     const double height =
         (static_cast<double>(PageRect.Height()) - static_cast<double>(FitCount.Height) * ItemSize.Height)
         / FitCount.Height;
@@ -151,15 +151,15 @@ void CardSheet::LimitOverfill(const cSize& spacing)
 
 qint32 CardSheet::SlotX(int column) const
 {
-    const double x = Spacing.Width / 2.0 + PageRect.Left
-                     + (static_cast<double>(ItemSize.Width) + Spacing.Width) * (column - 1);
+    const double x =
+        Spacing.Width / 2.0 + PageRect.Left + (static_cast<double>(ItemSize.Width) + Spacing.Width) * (column - 1);
     return static_cast<qint32>(RoundHalfEven(x));
 }
 
 qint32 CardSheet::SlotY(int row) const
 {
-    const double y = Spacing.Height / 2.0 + PageRect.Top
-                     + (static_cast<double>(ItemSize.Height) + Spacing.Height) * (row - 1);
+    const double y =
+        Spacing.Height / 2.0 + PageRect.Top + (static_cast<double>(ItemSize.Height) + Spacing.Height) * (row - 1);
     return static_cast<qint32>(RoundHalfEven(y));
 }
 

@@ -74,8 +74,8 @@ struct TravellerJob::Layout {
 TravellerJob::TravellerJob(PrintSettings& settings, const cCompetition& competition, const cMovement& movement,
                            int session, int section, std::vector<SessionBoard> boards, TravellerOptions options,
                            QString fontName)
-    : settings_(settings), competition_(competition), movement_(movement), session_(session), section_(section), boards_(std::move(boards)),
-      options_(std::move(options)), fontName_(std::move(fontName))
+    : settings_(settings), competition_(competition), movement_(movement), session_(session), section_(section),
+      boards_(std::move(boards)), options_(std::move(options)), fontName_(std::move(fontName))
 {}
 
 QString TravellerJob::SectionCaption() const
@@ -246,7 +246,10 @@ void TravellerJob::PrintTraveller(CardSheet& sheet, const Layout& layout, const 
             const int seat = layout.seatColumns[k];
             if (seat == 0)
                 break;
-            const int number = seat == 1 ? line->NS() : seat == 2 ? line->EW : seat == 3 ? line->SouthPlayer : line->WestPlayer;
+            const int number = seat == 1   ? line->NS()
+                               : seat == 2 ? line->EW
+                               : seat == 3 ? line->SouthPlayer
+                                           : line->WestPlayer;
             const cCompetitorID id(number, seat == 2 || seat == 4, competition.ForcedMitchell());
             sheet.PrintInRect(c, id.ToString(competition, 2, QString()), true, true);
             c.Left = c.Right + 15;
@@ -365,15 +368,15 @@ void TableCardJob::Measure(CardSheet& sheet, Layout& layout) const
     for (const cSize& column : layout.columnSizes)
         width += 55 + column.Width;
     width += 25;
-    sheet.ItemSize.Width = std::max({width, layout.titleSize.Width, layout.captionSize.Width,
-                                     layout.instructionSize.Width});
+    sheet.ItemSize.Width =
+        std::max({width, layout.titleSize.Width, layout.captionSize.Width, layout.instructionSize.Width});
     layout.titleHeight = layout.titleSize.Height + 65 + layout.captionSize.Height;
     layout.gridTop = layout.titleHeight + 55 + layout.headingRowHeight;
     layout.rowHeight = layout.numberSize.Height + 55;
     layout.gridHeight = movement.MaxRoundsPerTable() * layout.rowHeight + layout.gridTop + 20;
     sheet.ItemSize.Height = layout.mostLines == 0 ? layout.gridHeight
-                                                  : layout.mostLines * layout.instructionSize.Height
-                                                        + layout.gridHeight + 2 * kInstructionGap;
+                                                  : layout.mostLines * layout.instructionSize.Height + layout.gridHeight
+                                                        + 2 * kInstructionGap;
 }
 
 void TableCardJob::Print(PrintSurface& surface)
@@ -503,9 +506,9 @@ void TableCardJob::PrintCardRound(CardSheet& sheet, const Layout& layout, const 
 
     c.Left = c.Right;
     c.SetWidth(layout.columnSizes.back().Width);
-    const bool different = triples_ ? options_.lastUseColour != options_.arrowColour
-                                          && options_.lastUseColour != options_.background
-                                    : options_.lastUseColour != rowColour;
+    const bool different =
+        triples_ ? options_.lastUseColour != options_.arrowColour && options_.lastUseColour != options_.background
+                 : options_.lastUseColour != rowColour;
     if (different && movement.LastUseOfBoardSet(table, r)) {
         cRect mark;
         mark.Left = c.Left + 35;

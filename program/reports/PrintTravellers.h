@@ -58,8 +58,7 @@ class TravellerJob : public PrintJob {
 public:
     // boards: the session's boards; the travellers come in their order.
     TravellerJob(PrintSettings& settings, const cCompetition& competition, const cMovement& movement, int session,
-                 int section,
-                 std::vector<SessionBoard> boards, TravellerOptions options, QString fontName);
+                 int section, std::vector<SessionBoard> boards, TravellerOptions options, QString fontName);
     void Print(PrintSurface& surface) override;
 
     // "Section B" when the session has two or more sections, else "".
@@ -87,8 +86,7 @@ class TableCardJob : public PrintJob {
 public:
     // tables: the tables to print; none, every table.
     TableCardJob(PrintSettings& settings, const cCompetition& competition, const cMovement& movement,
-                 std::optional<cIntegerList> tables,
-                 TableCardOptions options, QString fontName);
+                 std::optional<cIntegerList> tables, TableCardOptions options, QString fontName);
     void Print(PrintSurface& surface) override;
 
 private:
@@ -98,8 +96,7 @@ private:
     void MeasureColumns(CardSheet& sheet, Layout& layout) const;
     void PrintTableCard(CardSheet& sheet, const Layout& layout, int table, qint32 x, qint32 y) const;
     void PrintCardTitle(CardSheet& sheet, const Layout& layout, const cRect& k, int table) const;
-    void PrintCardRound(CardSheet& sheet, const Layout& layout, const cRect& k, int table, int round,
-                        cRect& c) const;
+    void PrintCardRound(CardSheet& sheet, const Layout& layout, const cRect& k, int table, int round, cRect& c) const;
     void PrintInstructions(CardSheet& sheet, const Layout& layout, const cRect& k, int table, qint32 top) const;
 
     PrintSettings& settings_;

@@ -462,9 +462,10 @@ TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
     const QStringList notLanded = window.state().Menus.CommandsNotLanded();
     for (const char* landed : {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession",
                                "mnuDeleteSession", "mnuGoMultiSection", "mnuViewSections", "mnuCompSections",
-                               "mnuMoveWizard", "mnuMoveMake", "mnuMoveIncomplete", "mnuNewSessionLength",
-                               "mnuMovePrint", "mnuMovePrintTableCards"})
+                               "mnuMoveWizard", "mnuMoveMake", "mnuMoveIncomplete", "mnuNewSessionLength"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
+    for (const char* printing : {"mnuMovePrint", "mnuMovePrintTableCards"})
+        EXPECT_FALSE(notLanded.contains(printing)) << printing;
     for (const char* waiting : {
              "mnuMoveMissing",           // the wizard issues: frmMissing
              "mnuMoveTeamMembers",       // the wizard issues: frmTeamWizard

@@ -85,12 +85,14 @@ protected:
     {
         if (boards.empty())
             boards = BoardsOf(m);
-        TravellerJob job(settings, event->competition, m, 1, section, std::move(boards), std::move(options), QStringLiteral("Arial"));
+        TravellerJob job(settings, event->competition, m, 1, section, std::move(boards), std::move(options),
+                         QStringLiteral("Arial"));
         job.Print(surface);
     }
     void Cards(const cMovement& m, TableCardOptions options, std::optional<cIntegerList> tables = std::nullopt)
     {
-        TableCardJob job(settings, event->competition, m, std::move(tables), std::move(options), QStringLiteral("Arial"));
+        TableCardJob job(settings, event->competition, m, std::move(tables), std::move(options),
+                         QStringLiteral("Arial"));
         job.Print(surface);
     }
 

@@ -28,14 +28,16 @@ protected:
     {
         return registry.GetRegString(
             Hive::CurrentUser,
-            kProgramKey + (tableCards ? QStringLiteral("\\Table Card Settings") : QStringLiteral("\\Traveller Settings")),
+            kProgramKey
+                + (tableCards ? QStringLiteral("\\Table Card Settings") : QStringLiteral("\\Traveller Settings")),
             QString::fromLatin1(name), QStringLiteral("(missing)"));
     }
     qint32 StoredLong(bool tableCards, const char* name) const
     {
         return registry.GetRegLong(
             Hive::CurrentUser,
-            kProgramKey + (tableCards ? QStringLiteral("\\Table Card Settings") : QStringLiteral("\\Traveller Settings")),
+            kProgramKey
+                + (tableCards ? QStringLiteral("\\Table Card Settings") : QStringLiteral("\\Traveller Settings")),
             QString::fromLatin1(name), -1);
     }
 };
@@ -190,12 +192,14 @@ TEST_F(CardWindow, TableCardsShowTheirOwnControls)
     MovementBuilder b(*triples);
     const std::array<std::array<int, 3>, 3> seats{{{2, 3, 4}, {4, 2, 3}, {3, 4, 2}}};
     for (int r = 0; r < 3; ++r)
-        b.Slot(1, {.set = r + 1, .ns = 1, .ew = seats[size_t(r)][2], .south = seats[size_t(r)][0],
+        b.Slot(1, {.set = r + 1,
+                   .ns = 1,
+                   .ew = seats[size_t(r)][2],
+                   .south = seats[size_t(r)][0],
                    .west = seats[size_t(r)][1]});
     window.Initialise(event->competition, *triples, true);
     EXPECT_TRUE(window.IsTriplesMovement());
     EXPECT_EQ(window.ArrowRoundsDifferent()->text(), QStringLiteral("Alternate colour"));
-
 }
 
 TEST_F(CardWindow, TheChooserListsEveryTableSelected)

@@ -324,7 +324,8 @@ TEST_F(TableCardPrint, ColoursOfArrowRoundsAndLastUse)
     const Case cases[] = {
         {0x00C0C0, 0xFFFF00, 0xFF0000, {}, ColourMode::Colour, 1, true},
         {0x00C0C0, 0x00C0C0, 0x00C0C0, {}, ColourMode::Colour, 0, false},
-        {kPrintWhite, kPrintWhite, 0xFF0000, QStringLiteral("Last use: return boards"), ColourMode::Monochrome, 0, true},
+        {kPrintWhite, kPrintWhite, 0xFF0000, QStringLiteral("Last use: return boards"), ColourMode::Monochrome, 0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arrow);

@@ -10,8 +10,7 @@
 namespace qm {
 
 MainSectionPrinting::MainSectionPrinting(DialogRunner& dialogs, ProgramContext& program,
-                                         std::function<PrintRunner&()> runner, const QString& fontName,
-                                         QWidget* parent)
+                                         std::function<PrintRunner&()> runner, const QString& fontName, QWidget* parent)
     : dialogs_(dialogs), program_(program), runner_(std::move(runner)), fontName_(fontName), parent_(parent)
 {}
 
@@ -51,8 +50,8 @@ std::optional<cIntegerList> MainSectionPrinting::SelectTables(const cMovement& m
     return window.TablesSelected();
 }
 
-void MainSectionPrinting::PrintTravellers(const SectionPrintSettings& settings, const cMovement& movement,
-                                          int session, int section)
+void MainSectionPrinting::PrintTravellers(const SectionPrintSettings& settings, const cMovement& movement, int session,
+                                          int section)
 {
     TravellerOptions options;
     options.caption = settings.caption;

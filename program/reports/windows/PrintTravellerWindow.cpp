@@ -47,8 +47,7 @@ W* TravellerWindowNamed(W* widget, const char* name)
 
 }  // namespace
 
-PrintTravellerWindow::PrintTravellerWindow(Registry& registry, CompType type, PrintSettings& settings,
-                                           QWidget* parent)
+PrintTravellerWindow::PrintTravellerWindow(Registry& registry, CompType type, PrintSettings& settings, QWidget* parent)
     : QDialog(parent), registry_(registry), type_(type), settings_(settings)
 {
     setObjectName(QStringLiteral("frmPrintTraveller"));
@@ -61,8 +60,8 @@ PrintTravellerWindow::PrintTravellerWindow(Registry& registry, CompType type, Pr
     top->addRow(QStringLiteral("Printer:"), printers_);
     layout->addLayout(top);
 
-    headingsFrame_ = TravellerWindowNamed(new QGroupBox(QStringLiteral("Column headings:"), this),
-                                          "ColumnHeadingsFrame");
+    headingsFrame_ =
+        TravellerWindowNamed(new QGroupBox(QStringLiteral("Column headings:"), this), "ColumnHeadingsFrame");
     auto* headingsLayout = new QVBoxLayout(headingsFrame_);
     headings_ = TravellerWindowNamed(new QLineEdit(headingsFrame_), "ColumnHeadings");
     notEnough_ = TravellerWindowNamed(
@@ -92,8 +91,8 @@ PrintTravellerWindow::PrintTravellerWindow(Registry& registry, CompType type, Pr
     whichLayout->addWidget(allTables_);
     whichLayout->addWidget(selectedTables_);
     layout->addWidget(whichTables_);
-    byTeam_ = TravellerWindowNamed(new QCheckBox(QStringLiteral("Identify competitors by team number"), this),
-                                   "cbByTeam");
+    byTeam_ =
+        TravellerWindowNamed(new QCheckBox(QStringLiteral("Identify competitors by team number"), this), "cbByTeam");
     layout->addWidget(byTeam_);
 
     auto* colours = new QGroupBox(QStringLiteral("Background Colour"), this);
@@ -117,7 +116,8 @@ void PrintTravellerWindow::BuildColours(QWidget* parent, QVBoxLayout* layout)
     background_ = TravellerWindowNamed(new ColourSwatch, "bgColour");
     overfill_ = TravellerWindowNamed(new QLineEdit, "tbOverfill");
     auto* overfillCaption = TravellerWindowNamed(new QLabel(QStringLiteral("Overfill (inches):")), "OfilCaption");
-    normalRow_ = TravellerWindowRow(parent, {new QLabel(QStringLiteral("Normal")), background_, overfillCaption, overfill_});
+    normalRow_ =
+        TravellerWindowRow(parent, {new QLabel(QStringLiteral("Normal")), background_, overfillCaption, overfill_});
     layout->addWidget(normalRow_);
 
     arrowDifferent_ = TravellerWindowNamed(new QCheckBox, "cbArrowRoundsDifferent");
@@ -125,8 +125,8 @@ void PrintTravellerWindow::BuildColours(QWidget* parent, QVBoxLayout* layout)
     arrowRow_ = TravellerWindowRow(parent, {arrowDifferent_, arrow_});
     layout->addWidget(arrowRow_);
 
-    lastUseDifferent_ =
-        TravellerWindowNamed(new QCheckBox(QStringLiteral("Different colour for last use of boards")), "cbLastUseDifferent");
+    lastUseDifferent_ = TravellerWindowNamed(new QCheckBox(QStringLiteral("Different colour for last use of boards")),
+                                             "cbLastUseDifferent");
     lastUse_ = TravellerWindowNamed(new ColourSwatch, "LastUseColour");
     lastUsePrompt_ = TravellerWindowNamed(new QLabel(QStringLiteral("Last use note:")), "LUNPrompt");
     lastUseText_ = TravellerWindowNamed(new QLineEdit, "LUNText");
@@ -162,8 +162,7 @@ void PrintTravellerWindow::BuildMeasurements(QVBoxLayout* layout)
     layout->addWidget(sizes);
 }
 
-void PrintTravellerWindow::Initialise(const cCompetition& competition, const cMovement& movement,
-                                      bool forTableCards)
+void PrintTravellerWindow::Initialise(const cCompetition& competition, const cMovement& movement, bool forTableCards)
 {
     cancelled_ = true;
     triples_ = false;
@@ -193,12 +192,7 @@ void PrintTravellerWindow::Initialise(const cCompetition& competition, const cMo
         caption = TravellerCaption(caption, competition.Individual(), missing);
     }
     caption_->setText(caption);
-    const QString current = settings_.printer.isEmpty() ? DefaultPrinterName() : settings_.printer;
-    for (int i = 0; i < printers_->count(); ++i)
-        if (printers_->itemText(i).compare(current, Qt::CaseInsensitive) == 0) {
-            printers_->setCurrentIndex(i);
-            break;
-        }
+    SelectCurrentPrinter(*printers_, settings_.printer);
     ResetTexts();
 }
 
