@@ -7,11 +7,15 @@
 #include "program/reports/windows/PrintRunners.h"
 #include "program/reports/windows/QtPrintSurface.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace qm {
 namespace {
@@ -29,9 +33,9 @@ protected:
     // The text of the first page, each line's blank runs collapsed to one, blank lines dropped.
     QString PageText() const
     {
-        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                                               QStringLiteral("1"), QStringLiteral("-l"),
-                                                               QStringLiteral("1"), Pdf(), QStringLiteral("-")});
+        const QString text =
+            Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("1"), Pdf(), QStringLiteral("-")});
         QStringList lines;
         for (QString line : text.split(u'\n')) {
             line = line.simplified();
@@ -53,6 +57,15 @@ protected:
         settings.travellers.TravellerBottomMargin = bottom;
     }
 
+    // The travellers of every board, captioned "Club Pairs" over "NS,EW,Result".
+    TravellerJob ClubTravellers(const cMovement& m)
+    {
+        TravellerOptions o;
+        o.caption = QStringLiteral("Club Pairs");
+        o.headings = QStringLiteral("NS,EW,Result");
+        return TravellerJob(settings, event->competition, m, 1, 1, BoardsOf(m), o, QStringLiteral("DejaVu Sans"));
+    }
+
     QTemporaryDir folder;
 };
 
@@ -60,10 +73,7 @@ TEST_F(CardPdf, BoardOnesTravellerReadsAsDrawn)
 {
     const auto m = Mitchell(3, 9);
     RoomForOne(6000, 12500);
-    TravellerOptions o;
-    o.caption = QStringLiteral("Club Pairs");
-    o.headings = QStringLiteral("NS,EW,Result");
-    TravellerJob job(settings, event->competition, *m, 1, 1, BoardsOf(*m), o, QStringLiteral("DejaVu Sans"));
+    TravellerJob job = ClubTravellers(*m);
     PdfFilePrintRunner runner(Pdf());
     runner.Run(QString(), job);
     EXPECT_EQ(runner.pages, 9);
@@ -93,6 +103,23 @@ TEST_F(CardPdf, TableOnesCardReadsAsDrawn)
     // The pairs that meet at table 1, the boards they play, then where everyone goes.
     EXPECT_EQ(PageText(), QStringLiteral("Club Pairs\nTable 1\nRound NS EW Boards\n1 1 4 1-3\n2 1 6 4-6\n3 1 5 7-9\n"
                                          "NS remain\nEW go to table 2 EW\nBoards to table 3"));
+}
+
+TEST_F(CardPdf, ThePreviewShowsEveryPageAndItsCancelPrintsNothing)
+{
+    const auto m = Mitchell(3, 9);
+    RoomForOne(6000, 12500);
+    TravellerJob job = ClubTravellers(*m);
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        shown = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+        preview->reject();
+    });
+    PreviewPrintRunner runner(nullptr);
+    EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
+    EXPECT_EQ(shown, 9);
 }
 
 TEST_F(CardPdf, TheCopiesReachThePrinter)
