@@ -89,6 +89,14 @@ TEST_F(SheetLayout, AnItemTooTallBothWaysIsRefusedBeforeAnythingIsDrawn)
                             "Paper not big enough!", "PrintTableCards"));
     EXPECT_TRUE(surface.ops.empty());
     EXPECT_EQ(surface.PageCount(), 0);
+
+    // Margins past both edges of the paper leave no room either way (two negative
+    // counts do not make a positive page).
+    Margins(20000, 0, 20000, 0);
+    sheet.ItemSize = cSize(3000, 1000);
+    EXPECT_TRUE(ExpectError([&] { sheet.ChoosePage(QStringLiteral("PrintTravellers")); }, kUserError,
+                            "Paper not big enough!", "PrintTravellers"));
+    EXPECT_EQ(surface.PageCount(), 0);
 }
 
 TEST_F(SheetLayout, TheOverfillIsCutToTheSpacingAndWhiteDrawsNoBackground)
