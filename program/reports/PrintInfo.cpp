@@ -82,7 +82,7 @@ void StorePrintInfo(Registry& registry, CompType type, const PrintInfoTexts& tex
                               texts.measurements[static_cast<size_t>(i)]);
 }
 
-qint32 MeasurementTwips(const QString& text, Measurement m)
+qint32 InchesTextToTwips(const QString& text, const QString& defaultText)
 {
     QString number = text;
     number.replace(u',', u'.');
@@ -90,8 +90,13 @@ qint32 MeasurementTwips(const QString& text, Measurement m)
     const double inches = LeadingNumber(number, &ok);
     // A number too large for a double, or for 32 bits of twips, counts as the default.
     if (!ok || !std::isfinite(inches) || std::fabs(inches * 1440.0) > std::numeric_limits<qint32>::max())
-        return PrintCode::InchesToTwips(DefaultMeasurementText(m).toDouble());
+        return PrintCode::InchesToTwips(defaultText.toDouble());
     return PrintCode::InchesToTwips(inches);
+}
+
+qint32 MeasurementTwips(const QString& text, Measurement m)
+{
+    return InchesTextToTwips(text, DefaultMeasurementText(m));
 }
 
 PrintMeasurements MeasurementsFrom(const PrintInfoTexts& texts)

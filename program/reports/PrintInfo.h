@@ -51,6 +51,8 @@ void StorePrintInfo(Registry& registry, CompType type, const PrintInfoTexts& tex
 // The number a measurement text begins with ("," read as "."), in twips; 0 when it
 // does not begin with one, the default when it cannot be held.
 qint32 MeasurementTwips(const QString& text, Measurement m);
+// The same for any text in inches, with the default given.
+qint32 InchesTextToTwips(const QString& text, const QString& defaultText);
 PrintMeasurements MeasurementsFrom(const PrintInfoTexts& texts);
 
 }  // namespace qm

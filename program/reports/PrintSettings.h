@@ -1,6 +1,6 @@
 #pragma once
 // What printing keeps between runs: the page measurements the print window set at
-// its last OK (twips, 0 before the first), the printer chosen, and the notes, the
+// its last OK (twips, 0 before the first), the card margins, the printer chosen, and the notes, the
 // small-font drop and the competitors' names that the board results print with.
 
 #include "program/scoring/TravellerSurface.h"
@@ -21,8 +21,19 @@ struct PrintMeasurements {
     qint32 PrintRightMargin = 0;
 };
 
+// The travellers' and table cards' margins (twips) and twice the overfill of their
+// backgrounds, as the card print window set them at its last OK (0 before the first).
+struct TravellerMeasurements {
+    qint32 TravellerTopMargin = 0;
+    qint32 TravellerBottomMargin = 0;
+    qint32 TravellerLeftMargin = 0;
+    qint32 TravellerRightMargin = 0;
+    qint32 TravellerOverfill = 0;
+};
+
 struct PrintSettings {
     PrintMeasurements measurements;
+    TravellerMeasurements travellers;
     // The printer's name as the print window lists it; empty for the default.
     QString printer;
     // The footnotes of the block being printed, numbered from 1.

@@ -606,11 +606,10 @@ TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
     for (const char* landed :
          {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
           "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard", "mnuMoveMake",
-          "mnuMoveIncomplete", "mnuNewSessionLength", "mnuNewSwiss", "mnuMoveMissing", "mnuMoveTeamMembers"})
+          "mnuMoveIncomplete", "mnuNewSessionLength", "mnuNewSwiss", "mnuMoveMissing", "mnuMoveTeamMembers",
+          "mnuMovePrint", "mnuMovePrintTableCards"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
-             "mnuMovePrint",             // Printing, part 2: frmPrintTraveller, PrintTravellers
-             "mnuMovePrintTableCards",   // Printing, part 2
              "mnuMoveMakePersonal",      // the personal movement cards export
              "mnuAddSessionBridgemate",  // wireless scoring
          })

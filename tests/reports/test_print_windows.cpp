@@ -178,6 +178,45 @@ TEST_F(PrintPdfTest, TheDocumentHasTheSurfacesPagesAndItsTexts)
     EXPECT_TRUE(text.contains(QStringLiteral("Position")));
 }
 
+TEST_F(PrintPdfTest, TheRankingListsReadAsPrinted)
+{
+    // Three tables of a Mitchell on 24 boards; North-South's score on a board is
+    // 100 + 10 x ((3 x NS + EW + board) mod 7). Match points, a top of 4 a board:
+    // NS 2 54, 3 46, 1 44; EW 6 58, 5 48, 4 38 (of 96), percentages to the event's
+    // four decimals.
+    const auto movement = Seat(1, 1, 3, 8, 0);
+    Play(*movement, 1, 1, [](int ns, int ew, int board) -> std::optional<qint16> {
+        return static_cast<qint16>(100 + 10 * ((3 * ns + ew + board) % 7));
+    });
+    ASSERT_TRUE(Driver().ScoreUp());
+    const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+    PrintedResultsJob job(settings, sources, Choices(), QStringLiteral("DejaVu Sans"));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("ranking.pdf"));
+    PdfFilePrintRunner runner(pdf);
+    ASSERT_TRUE(runner.Run(QStringLiteral("PDF file"), job));
+
+    const QString text = Output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // Blank runs collapsed; the font draws "ff" as one ligature.
+    QStringList lines;
+    for (const QString& line : text.split(u'\n'))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified().replace(QChar(0xFB00), QStringLiteral("ff"));
+    const qsizetype first = lines.indexOf(QStringLiteral("Results for NS pairs"));
+    ASSERT_GE(first, 0) << text.toStdString();
+    EXPECT_EQ(lines.mid(first).join(u'\n'), QStringLiteral("Results for NS pairs\n"
+                                                           "Position Pair Score Off Percentage Names\n"
+                                                           "1st 2 54 24 56.2500%\n"
+                                                           "2nd 3 46 24 47.9167%\n"
+                                                           "3rd 1 44 24 45.8333%\n"
+                                                           "Results for EW pairs\n"
+                                                           "Position Pair Score Off Percentage Names\n"
+                                                           "1st 6 58 24 60.4167%\n"
+                                                           "2nd 5 48 24 50.0000%\n"
+                                                           "3rd 4 38 24 39.5833%"))
+        << lines.mid(first).join(u'\n').toStdString();
+}
+
 TEST_F(PrintPdfTest, AFailingJobLeavesNoFile)
 {
     struct Failing : PrintJob {

@@ -13,6 +13,7 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
+#include "program/mainwindow/windows/MainSectionPrinting.h"
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramOptionsDialog.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
@@ -127,7 +128,10 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     };
     state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
                            std::make_unique<MainSectionsWindow>(ui_, state_, this),
-                           std::make_unique<MainMovementWizard>(ui_, state_, this));
+                           std::make_unique<MainMovementWizard>(ui_, state_, this),
+                           std::make_unique<MainSectionPrinting>(
+                               ui_.dialogs, program, [this]() -> PrintRunner& { return printWindows_->Runner(); },
+                               state_.PrintFontName, this));
     namesEvent_ = std::make_unique<ProgramNamesEvent>(program);
     program.membershipWindows =
         std::make_unique<ProgramMembershipWindows>(*namesEvent_, ui_.prompter(), ui_.dialogs, this);

@@ -38,6 +38,8 @@
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
+#include "program/reports/windows/PrintTravellerWindow.h"
+#include "program/reports/windows/SelectTablesWindow.h"
 #include "program/scoring/Board.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MissingWindow.h"
@@ -125,6 +127,18 @@ std::unique_ptr<QWidget> MakeRoverDetails(UiContext& ui, ProgramContext& program
     window->Initialise();
     QObject::connect(window.get(), &QObject::destroyed,
                      [kept = QPointer<QWidget>(wizardWindow.release())] { delete kept.data(); });
+    return window;
+}
+
+// The traveller or table-card print window over a movement of one table.
+std::unique_ptr<QWidget> MakeCardPrint(ProgramContext& program, QWidget* owner, bool tableCards)
+{
+    EventModel& event = program.Event();
+    cMovement movement(MovementContext{&event.competition, &program.registry, nullptr, &event.env});
+    movement.SetMovementName(QStringLiteral("3-Table Mitchell"));
+    auto window = std::make_unique<PrintTravellerWindow>(program.registry, event.result.CurrentCompType(),
+                                                         program.printSettings, owner);
+    window->Initialise(event.competition, movement, tableCards);
     return window;
 }
 
@@ -370,6 +384,21 @@ std::vector<ProgramWindow> EntryAndOutputWindows()
          [](UiContext&, ProgramContext&, QWidget* owner) {
              auto window = std::make_unique<frmErrors>(owner);
              window->Initialise(QStringLiteral("Board 1: North holds 14 cards"));
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmPrintTraveller"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) { return MakeCardPrint(program, owner, false); }},
+        {QStringLiteral("frmPrintTraveller for table cards"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) { return MakeCardPrint(program, owner, true); }},
+        {QStringLiteral("frmSelectTables"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             EventModel& event = program.Event();
+             cMovement movement(MovementContext{&event.competition, &program.registry, nullptr, &event.env});
+             WizardSettings eightTables;
+             eightTables.Mitchell.Tables = 8;
+             movement.InitialiseFromWizard(1, eightTables);
+             auto window = std::make_unique<SelectTablesWindow>(owner);
+             window->Initialise(movement);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
     };

@@ -33,6 +33,16 @@ QString DefaultPrinterName()
     return system.isEmpty() ? PdfPrinterName() : system;
 }
 
+void SelectCurrentPrinter(QComboBox& list, const QString& printer)
+{
+    const QString current = printer.isEmpty() ? DefaultPrinterName() : printer;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.itemText(i).compare(current, Qt::CaseInsensitive) == 0) {
+            list.setCurrentIndex(i);
+            return;
+        }
+}
+
 frmPrintInfo::frmPrintInfo(Registry& registry, CompType type, PrintSettings& settings, QString competitionDate,
                            QWidget* parent)
     : QDialog(parent), registry_(registry), type_(type), settings_(settings),
@@ -44,12 +54,7 @@ frmPrintInfo::frmPrintInfo(Registry& registry, CompType type, PrintSettings& set
     printers_ = new QComboBox(this);
     printers_->setObjectName(QStringLiteral("PrinterSelection"));
     printers_->addItems(PrinterNames());
-    const QString current = settings_.printer.isEmpty() ? DefaultPrinterName() : settings_.printer;
-    for (int i = 0; i < printers_->count(); ++i)
-        if (printers_->itemText(i).compare(current, Qt::CaseInsensitive) == 0) {
-            printers_->setCurrentIndex(i);
-            break;
-        }
+    SelectCurrentPrinter(*printers_, settings_.printer);
     top->addRow(QStringLiteral("Printer:"), printers_);
     auto* headingRow = new QHBoxLayout;
     heading_ = new QLineEdit(this);

@@ -29,6 +29,9 @@ struct PrintSettings;
 QString PdfPrinterName();
 QStringList PrinterNames();
 QString DefaultPrinterName();
+// Selects the list's first entry equal to printer (the default printer when empty),
+// whatever the case.
+void SelectCurrentPrinter(QComboBox& list, const QString& printer);
 
 class frmPrintInfo : public QDialog {
     Q_OBJECT

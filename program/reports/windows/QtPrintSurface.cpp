@@ -69,6 +69,8 @@ void QtPrintSurface::BeginPage(PageOrientation orientation)
 {
     printer_.setPageOrientation(QtOrientation(orientation));
     if (!painter_.isActive()) {
+        // The copies asked for apply to the whole document.
+        printer_.setCopyCount(Copies());
         if (!painter_.begin(&printer_))
             throw Error(err::DeviceIOError, kSource,
                         QStringLiteral("The printer \"%1\" could not start the document.").arg(printer_.printerName()));
