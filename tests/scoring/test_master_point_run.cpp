@@ -1,9 +1,15 @@
 // The award run over a real competition and results container, with a calculator
 // that records what it is told and asked.
+#include "platform/Components.h"
+#include "program/scoring/MPCalculators.h"
 #include "program/scoring/MasterPointRun.h"
 #include "tests/scoring/DriverFixture.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/FakeAwardCalculator.h"
+#include "tests/support/TestContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 namespace qm {
 namespace {
@@ -208,6 +214,120 @@ TEST_F(MasterPointRunTest, CompetitionTypesAsCalculatorsNumberThem)
     result.MasterPointsLevel = 0;
     EXPECT_FALSE(result.ShowMasterPoints());
     EXPECT_EQ(result.MasterPointLevelDescription(), QString());
+}
+
+TEST_F(MasterPointRunTest, FullMovementsAreNumberedByTheirKindOfEvent)
+{
+    const struct {
+        const char* name;
+        bool individual;
+        int pairsPerTeam, teams;
+        bool matchPlay, swissPairs, full;
+        qint32 expected;
+    } cases[] = {
+        {"individual", true, 0, 0, false, false, true, 5},
+        {"two teams", false, 2, 2, false, false, true, 10},
+        {"teams in matches", false, 2, 4, true, false, true, 8},
+        {"teams", false, 2, 4, false, false, true, 9},
+        {"Swiss pairs", false, 0, 0, false, true, true, 7},
+        {"pairs on a partial card", false, 0, 0, false, true, false, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        cCompetition c{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+        cResult r{ResultServices{&c, &registry, ContainerBoardFactory(env)}};
+        c.AttachResults(&r);
+        r.Clear(true);
+        c.SetFormat(k.individual, false, k.pairsPerTeam, k.teams);
+        auto movement = std::make_shared<FakeMovement>(QStringLiteral("M"), MitchellSeating(2, 1));
+        movement->competition = &c;
+        movement->individual = k.individual;
+        movement->pairsPerTeam = k.pairsPerTeam;
+        movement->matchPlay = k.matchPlay;
+        movement->swissPairs = k.swissPairs;
+        movement->full = k.full;
+        c.SetMovement(1, 1, movement);
+        EXPECT_EQ(r.GetMasterPointsCompetitionType(), k.expected);
+    }
+}
+
+// ---- With the real calculator, found as the program finds it ----
+
+class RealCalculatorTest : public DriverFixture {
+protected:
+    RealCalculatorTest()
+    {
+        t.app->components().registerLibrary(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZelMP_EBU.so")));
+        calculators = std::make_unique<cMPCalculators>(t.app->components(), registry);
+        result.MasterPointsLevel = 1;
+        result.DefaultMasterPointsColour = 0;
+    }
+    double Points(int number) const
+    {
+        double points = 0;
+        for (const MasterPointAwardPtr& award : result.GetCompetitor(number, false)->MasterPointAwards)
+            points += award->Points;
+        return points;
+    }
+    bool Score()
+    {
+        ScoringDriverServices services;
+        services.env = &env;
+        services.results = &result;
+        services.masterPoints = calculators.get();
+        return cScoringDriver(services).ScoreUp();
+    }
+
+    TestContext t;
+    std::unique_ptr<cMPCalculators> calculators;
+};
+
+TEST_F(RealCalculatorTest, AClubMitchellGivesTheFirstThreePlacesOfEachDirection)
+{
+    // North-South 1 first, 2 and 3 level second, then 4 to 7. Every East-West pair
+    // meets each of them on three boards, so East-West all share the first place.
+    const std::map<int, int> northSouthStrength{{1, 9}, {2, 7}, {3, 7}, {4, 5}, {5, 4}, {6, 3}, {7, 2}};
+    const auto movement = Seat(1, 1, 7, 3, 0);
+    Play(*movement, 1, 1, [&](int ns, int, int) -> std::optional<qint16> {
+        return static_cast<qint16>(100 * northSouthStrength.at(ns));
+    });
+    ASSERT_TRUE(Score());
+    EXPECT_TRUE(AnomalyTexts().filter(QStringLiteral("Master Points")).isEmpty())
+        << AnomalyTexts().join(u'|').toStdString();
+    ASSERT_TRUE(result.Mitchell());
+    const std::vector<std::pair<int, double>> northSouth{{1, 30}, {2, 15}, {3, 15}, {4, 0}, {7, 0}};
+    for (const auto& [pair, points] : northSouth)
+        EXPECT_DOUBLE_EQ(Points(pair), points) << pair;
+    // Seven pairs sharing places 1 to 7 share the 60 points of the first three
+    // (the calculator rounds a share up to whole points).
+    EXPECT_DOUBLE_EQ(Points(8), 9);
+    for (int pair = 9; pair <= 14; ++pair)
+        EXPECT_DOUBLE_EQ(Points(pair), Points(8)) << pair;
+    EXPECT_TRUE(competition.ValidMasterPointsIn(1, 0));
+}
+
+TEST_F(RealCalculatorTest, ATwoSessionEventGetsItsEventAwardsAfterTheLastSession)
+{
+    AddSession();
+    const std::map<int, int> northSouthStrength{{1, 9}, {2, 8}, {3, 7}, {4, 5}, {5, 4}, {6, 3}, {7, 2}};
+    for (int session : {1, 2}) {
+        const auto movement = Seat(session, 1, 7, 3, 0);
+        Play(*movement, session, 1, [&](int ns, int, int) -> std::optional<qint16> {
+            return static_cast<qint16>(100 * northSouthStrength.at(ns));
+        });
+    }
+    result.SetCurrentSession(1);
+    ASSERT_TRUE(Score());
+    EXPECT_DOUBLE_EQ(Points(1), 0);  // the calculator gives no award for a session
+
+    result.SetCurrentSession(2);
+    ASSERT_TRUE(Score());
+    EXPECT_TRUE(AnomalyTexts().filter(QStringLiteral("Master Points")).isEmpty())
+        << AnomalyTexts().join(u'|').toStdString();
+    EXPECT_GT(Points(1), Points(2));
+    EXPECT_GT(Points(2), 0);
+    EXPECT_TRUE(competition.ValidMasterPointsIn(2, 0));
 }
 
 }  // namespace
