@@ -6,6 +6,7 @@
 #include "platform/ui/UiContext.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/scoring/MPCalculators.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ int Run(QApplication& application)
                                                         folders.path(qm::Folder::MachineConfig));
     qm::AppContext context(std::move(folders), std::move(settings), qm::MakeQtServices());
     qm::ProgramContext program(context);
+    // The master-point calculators are found once, before any window asks for them.
+    program.masterPoints = std::make_unique<qm::cMPCalculators>(context.components(), program.registry);
     qm::QtDialogRunner dialogs;
     qm::UiContext ui{context, dialogs};
 

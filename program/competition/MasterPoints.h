@@ -39,9 +39,6 @@ public:
     virtual std::optional<QString> CalculatorAcronymFor(qint32 level) = 0;
     // The level and colour last saved for the competition type; false when none is.
     virtual bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) = 0;
-
-    // The master-point awards of the session being scored.
-    virtual void CalculateMasterPoints() = 0;
 };
 
 }  // namespace qm

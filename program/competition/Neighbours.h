@@ -98,6 +98,8 @@ public:
     virtual int GetMissingRounds() const = 0;
     virtual void SetMissingRounds(int rounds) = 0;
     virtual int MinBoardsPerOpponent() const = 0;
+    // The boards of every round of the movement.
+    virtual int TotalBoards() const = 0;
     virtual int TablesInPlay(bool countPartTables) const = 0;
     virtual bool InvolvesCompetitor(int number, bool ew) const = 0;
     virtual int BoxPlayedBy(int numberWithinSection, bool ew) const = 0;

@@ -217,6 +217,14 @@ public:
     void SetMasterPointType() override;
     // The competition type the per-type settings are read under.
     CompType CurrentCompType() const;
+    // The kind of competition as master-point calculators number it: 5 individual;
+    // with a full movement, teams 10 (two teams), 8 (match play) or 9, Swiss pairs 11
+    // (victory points) or 7; otherwise 2 or 4 in IMPs, 1 or 3 else (the second when
+    // North-South and East-West are ranked apart).
+    qint32 GetMasterPointsCompetitionType() const;
+    bool ShowMasterPoints() const { return MasterPointsLevel != 0; }
+    // The competition's calculator's name for the level; "" without master points.
+    QString MasterPointLevelDescription() const;
 
     // ---- Results file ----
     void ArchiveCompetitorInfo(BinaryWriter& file, int fileVersion) const;

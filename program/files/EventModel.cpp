@@ -11,7 +11,7 @@ CompetitionServices CompetitionWith(const EventServices& s)
 {
     if (!s.registry || !s.prompter)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("EventModel"));
-    return CompetitionServices{s.registry, nullptr, s.makeTeam};
+    return CompetitionServices{s.registry, s.calculators, s.makeTeam};
 }
 
 std::unique_ptr<DirectorAdjustments> AdjustmentsWith(const EventServices& s)
@@ -27,7 +27,8 @@ std::unique_ptr<DirectorAdjustments> AdjustmentsWith(const EventServices& s)
 EventModel::EventModel(const EventServices& services)
     : adjustments(AdjustmentsWith(services)), competition(CompetitionWith(services)),
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock,
-                            services.membership, adjustments.get(), nullptr, services.anomalies, services.resultWindow})
+                            services.membership, adjustments.get(), services.calculators, services.anomalies,
+                            services.resultWindow})
 {
     if (cAdjustments* real = Adjustments())
         real->Attach(result);

@@ -40,6 +40,7 @@ struct EventServices {
     ResultWindowHooks* resultWindow = nullptr;   // the scoring method's changes; none: kept apart
     ScoringDesk* desk = nullptr;                 // the changed flags; none: kept apart
     Membership* membership = nullptr;            // the club membership gateway; none: no club
+    MasterPointHost* calculators = nullptr;      // the master-point calculators; none installed
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
     AdjustmentsFactory makeAdjustments;          // empty: the real list
     const StandardVpScales* vpScales = nullptr;  // none: the event has no victory points

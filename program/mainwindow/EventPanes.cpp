@@ -7,6 +7,7 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
+#include "program/competition/StrataInfo.h"
 #include "program/scoring/TeamsForScoring.h"
 
 namespace qm {
@@ -29,7 +30,13 @@ bool EventScoring::ScoreUp()
         eventTeams = std::make_unique<CompetitionTeamsForScoring>(event.competition);
     services.teams = teams ? teams : eventTeams.get();
     services.makeStrata = makeStrata;
-    services.masterPoints = masterPoints;
+    if (!services.makeStrata)
+        services.makeStrata = [&event, this] {
+            auto strata = std::make_shared<cStrataInfo>(event.result, program_.masterPoints.get());
+            event.result.StrataInfo = strata;
+            return strata;
+        };
+    services.masterPoints = masterPoints ? masterPoints : program_.masterPoints.get();
     services.trickpost = trickpost;
     cScoringDriver driver(std::move(services));
     const bool resultsExist = driver.ScoreUp();

@@ -10,7 +10,8 @@
 namespace qm {
 
 MainPanes::MainPanes(ProgramContext& program, MainWindowHooks& window, ResultViewsWindows& windows)
-    : scoring(program), queries(program, scoring), columns(queries), positions(queries, columns, *this, nullptr),
+    : scoring(program), queries(program, scoring), columns(queries),
+      positions(queries, columns, *this, program.masterPoints.get()),
       views(scoring, queries, queries, positions, program.anomalies, *program.wireless, windows, &program.trace),
       program_(program), window_(window)
 {

@@ -39,18 +39,6 @@ cIntegerList ListFrom(const QString& text)
     return list;
 }
 
-// The kind of competition a calculator remembers its last choice for.
-int MasterPointsCompetitionType(const cCompetition& competition, const cResult& result)
-{
-    if (competition.Individual())
-        return 5;
-    if (competition.IsTeams())
-        return 9;
-    if (result.Scoring() == ScoringMethod::kImps)
-        return result.Mitchell() ? 4 : 2;
-    return result.Mitchell() ? 3 : 1;
-}
-
 struct Setting {
     QString value, description, type, possibleValues;
 };
@@ -403,8 +391,7 @@ void MasterPointOptions::Store(cCompetition& competition, cResult& result, Regis
         return;
     try {
         Call(CurrentCalculator, "SaveLastSelection",
-             {MasterPointsCompetitionType(competition, result), result.MasterPointsLevel,
-              result.DefaultMasterPointsColour});
+             {result.GetMasterPointsCompetitionType(), result.MasterPointsLevel, result.DefaultMasterPointsColour});
     } catch (const Error&) {
         prompter_.ask(QStringLiteral("Master Point Calculator Error"),
                       QStringLiteral("Your Master Points calculator appears to be out of date.  Please replace with "

@@ -28,6 +28,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.clock = &app.clock();
     s.anomalies = &anomalies;
     s.membership = membership.get();
+    s.calculators = masterPoints.get();
     s.mainWindow = mainWindowHooks;
     s.resultWindow = resultWindowHooks;
     s.desk = desk;

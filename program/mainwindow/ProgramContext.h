@@ -53,7 +53,7 @@ public:
     // Program-wide neighbours; stand-ins until their subsystems land.
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
-    // The master-point calculators installed; none until their host lands.
+    // The master-point calculators installed (start-up finds them); none: no calculator.
     std::unique_ptr<MasterPointHost> masterPoints;
     // Makes an empty team for a new event's competition; none: the competition's own.
     TeamFactory makeTeam;

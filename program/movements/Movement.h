@@ -238,7 +238,7 @@ public:
     TeamPair PairNoToTeamPair(int pairNo) const;
 
     // ---- Boards ----
-    int TotalBoards() const;
+    int TotalBoards() const override;
     // Spreads n over the groups; a negative n opens the board-set size dialog.
     void SetTotalBoards(int n);
     int FirstBoardNo() const override { return firstBoardNo_; }

@@ -11,6 +11,7 @@
 #include "program/foundation/TypeOptions.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
+#include "program/scoring/MasterPointRun.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
@@ -453,7 +454,7 @@ void cScoringDriver::CalculateMasterPoints()
     if (!s_.masterPoints)
         return;
     try {
-        s_.masterPoints->CalculateMasterPoints();
+        MasterPointRun(r_, *s_.masterPoints).CalculateMasterPoints();
     } catch (const Error& e) {
         AddAnomaly(e.description(), 20);
         r_.competition().SetValidMasterPointsIn(r_.CurrentSession(), r_.SectionFilter, false);
@@ -524,7 +525,7 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
         taking.push_back(&competitor);
         if (lastOfEvent && strata_) {
             const int stratum = strata_->StratumOf(*competitor);
-            strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, 2);
+            strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, which);
         }
     }
     if (isLastSession) {

@@ -8,6 +8,7 @@
 
 #include "program/competition/Competitor.h"
 #include "program/competition/MasterPoints.h"
+#include "program/competition/StrataInfo.h"
 
 #include <QString>
 
@@ -72,17 +73,6 @@ public:
     virtual bool MatchPlay(int session) const = 0;
 };
 
-// The strata of a stratified event, made afresh for every run.
-class StrataInfo {
-public:
-    virtual ~StrataInfo() = default;
-    virtual int MaxStratum() const = 0;
-    virtual int CompsInStratum(int stratum) const = 0;
-    virtual QString StratumDescription(int stratum) const = 0;
-    virtual void IncrementStratumCount(int stratum, int which) = 0;
-    // The competitor's stratum; 0 when it has none.
-    virtual int StratumOf(cCompetitor& competitor) = 0;
-};
 using StrataFactory = std::function<std::shared_ptr<StrataInfo>()>;
 
 // The Trickpost exchange files.

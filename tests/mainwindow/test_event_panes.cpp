@@ -12,11 +12,15 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/MPCalculators.h"
+#include "platform/Components.h"
 #include "tests/support/FakeMovement.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
@@ -206,6 +210,100 @@ TEST_F(EventPanesTest, DoubleClickOpensEntryAtTheBoard)
     panes.BoardDoubleClicked("1!3");
     panes.BoardDoubleClicked("");
     EXPECT_EQ(opened, std::vector<int>{3});
+}
+
+TEST_F(EventPanesTest, AStratifiedHowellListsEachStratumThatHasPairs)
+{
+    // Three tables, every pair sitting both ways: one ranking of six pairs.
+    for (int b = 1; b <= 3; ++b)
+        for (int table = 1; table <= 3; ++table) {
+            const qint16 score = kScores[size_t(b - 1)][size_t(table - 1)];
+            Type(Event(), b, table, table + 3, score);
+            Type(Event(), b + 3, table + 3, table, score);
+        }
+    Event().competition.SetStratified(true);
+    // Pair 2 is B and C, pair 3 C and C; everyone else has no stratum and counts as A.
+    const auto setStrata = [this](int pair, qint16 first, qint16 second) {
+        CompetitorPtr c = Event().result.GetCompetitor(pair, false);
+        ASSERT_TRUE(c);
+        c->Player1Stratum = first;
+        c->Player2Stratum = second;
+    };
+    setStrata(2, 2, 3);
+    setStrata(3, 3, 3);
+
+    panes.views.ScoreUp_Click();
+
+    ASSERT_FALSE(Event().result.Mitchell());
+    const QString text = panes.views.PositionsText();
+    const qsizetype overall = text.indexOf(QStringLiteral("Overall results"));
+    const qsizetype b = text.indexOf(QStringLiteral("Results for B stratum"));
+    const qsizetype c = text.indexOf(QStringLiteral("Results for C stratum"));
+    ASSERT_TRUE(overall >= 0 && b > overall && c > b) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("D stratum"))) << qPrintable(text);
+    const QString bList = text.mid(b, c - b);
+    const QString cList = text.mid(c);
+    EXPECT_TRUE(bList.contains(QStringLiteral("Pair 2")) && bList.contains(QStringLiteral("Pair 3")))
+        << qPrintable(text);
+    EXPECT_FALSE(bList.contains(QStringLiteral("Pair 1")) || bList.contains(QStringLiteral("Pair 4")))
+        << qPrintable(text);
+    EXPECT_TRUE(cList.contains(QStringLiteral("Pair 3"))) << qPrintable(text);
+    EXPECT_FALSE(cList.contains(QStringLiteral("Pair 2"))) << qPrintable(text);
+}
+
+// The program's calculators, with the real one registered in the test's home,
+// made before the event and the panes that ask them.
+struct RegisteredCalculators {
+    explicit RegisteredCalculators(TestContext& t, ProgramContext& program)
+    {
+        t.app->components().registerLibrary(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZelMP_EBU.so")));
+        program.masterPoints = std::make_unique<cMPCalculators>(t.app->components(), program.registry);
+        program.NewEvent();
+    }
+};
+
+class RealCalculatorPanesTest : public ::testing::Test {
+protected:
+    ~RealCalculatorPanesTest() override { t.prompter.verifyDone(); }
+    EventModel& Event() { return program.Event(); }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    RegisteredCalculators calculators{t, program};
+    FakeHooks hooks;
+    FakeViewsWindows windows;
+    MainPanes panes{program, hooks, windows};
+};
+
+TEST_F(RealCalculatorPanesTest, AClubMitchellShowsItsLevelAndAwardsTheFirstPlaces)
+{
+    // Seven tables, three boards a round: North-South 1 first, 2 and 3 level second.
+    const std::array<int, 8> strength{0, 9, 7, 7, 5, 4, 3, 2};
+    for (int board = 1; board <= 21; ++board) {
+        const int round = (board - 1) / 3;
+        for (int table = 1; table <= 7; ++table)
+            Type(Event(), board, table, 8 + (table - 1 + round) % 7,
+                 static_cast<qint16>(100 * strength[size_t(table)]));
+    }
+    Event().result.MasterPointsLevel = 1;
+    Event().result.DefaultMasterPointsColour = 0;
+
+    panes.views.ScoreUp_Click();
+
+    EXPECT_TRUE(panes.views.PositionsText().startsWith(QStringLiteral("Master Points: Club Level (Local Points)")))
+        << qPrintable(panes.views.PositionsText());
+    const auto points = [this](int pair) {
+        double total = 0;
+        for (const MasterPointAwardPtr& award : Event().result.GetCompetitor(pair, false)->MasterPointAwards)
+            total += award->Points;
+        return total;
+    };
+    EXPECT_DOUBLE_EQ(points(1), 30);
+    EXPECT_DOUBLE_EQ(points(2), 15);
+    EXPECT_DOUBLE_EQ(points(3), 15);
+    EXPECT_DOUBLE_EQ(points(4), 0);
 }
 
 TEST(RankingNumbers, FormatsAsTheColumnPatternsSay)

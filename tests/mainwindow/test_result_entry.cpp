@@ -347,7 +347,7 @@ TEST_F(ResultEntryTest, TheBoardListsDeleteKeyDeletesTheSelectedBoard)
 TEST_F(ResultEntryTest, TheAdjustmentsItemsShowTheAdjustmentsWithoutWaiting)
 {
     EXPECT_TRUE(window.namesButton()->isEnabled());
-    EXPECT_FALSE(window.handicapsButton()->isEnabled());  // until the handicap list is connected
+    EXPECT_TRUE(window.handicapsButton()->isEnabled());  // the handicap list is connected
     window.action("mnuScoringAdjustments")->trigger();
     ASSERT_NE(window.adjustments(), nullptr);
     EXPECT_TRUE(window.adjustments()->isVisible());

@@ -116,10 +116,11 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuCheckMembers",
                                "mnuCompName",
                                "mnuCompTeamNames",
-                               "mnuNewTeams"})
+                               "mnuNewTeams",
+                               "mnuCompStrata",
+                               "mnuReviewHandicaps"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
-                                "mnuReviewHandicaps", "mnuCompStrata"})  // the handicap and strata windows
+    for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

@@ -119,12 +119,13 @@ TEST_F(DriverTest, AfterTwoSessionsTheAnomaliesAreTheSecondSessionsAndTheCurrent
 TEST_F(DriverTest, AFailingMasterPointRunBecomesAnAnomalyAndScoringCompletes)
 {
     competition.SetValidMasterPointsIn(1, 0, true);
-    masterPoints.failure = QStringLiteral("Calculator unavailable");
+    result.MasterPointsLevel = 9;  // no calculator serves it
     Lines(1, 3);
     Lines(2, 3);
     EXPECT_TRUE(Driver().ScoreUp());
-    EXPECT_EQ(masterPoints.calls, 1);
-    EXPECT_TRUE(HasAnomaly(QStringLiteral("Calculator unavailable"), 20));
+    EXPECT_TRUE(HasAnomaly(QStringLiteral("The Master Points module for this type of Master Pointed competition is "
+                                          "not installed on this computer."),
+                           20));
     EXPECT_TRUE(result.SessionInfo(1).Scored);
     EXPECT_FALSE(competition.ValidMasterPointsIn(1, 0));
 }

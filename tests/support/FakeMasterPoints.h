@@ -152,9 +152,6 @@ public:
     bool hasSavedLevel = false;
     qint32 savedLevel = 0;
     qint32 savedColour = 0;
-    // The award runs.
-    QString failure;  // raised as a user error when set
-    int calls = 0;
 
     // The calculators the options dialog lists, in order; the test owns them.
     std::vector<QObject*> installed;
@@ -200,12 +197,6 @@ public:
         level = savedLevel;
         colour = savedColour;
         return true;
-    }
-    void CalculateMasterPoints() override
-    {
-        ++calls;
-        if (!failure.isEmpty())
-            throw Error::User(QStringLiteral("cMPCalc"), failure);
     }
 
 private:

@@ -72,6 +72,17 @@ int FakeMovement::MaxRoundsPerTable() const
     return most;
 }
 
+int FakeMovement::TotalBoards() const
+{
+    if (totalBoards > 0)
+        return totalBoards;
+    int total = 0;
+    for (const FakeSeating& s : seating_)
+        if (s.table == 1)
+            total += s.highBoard - s.lowBoard + 1;
+    return total;
+}
+
 int FakeMovement::MinBoardsPerOpponent() const
 {
     if (minBoardsPerOpponent > 0)

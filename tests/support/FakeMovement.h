@@ -47,6 +47,7 @@ public:
     bool swissPairs = false;
     bool full = true;
     int minBoardsPerOpponent = 0;  // 0: the smallest round's boards
+    int totalBoards = 0;           // 0: the boards of table 1's rounds
     int boxForTables = 0;
     std::vector<int> threesomeTables;                  // tables that answer IsTeamsThreesome
     std::vector<std::pair<int, int>> roundsOutOfPlay;  // (table, round)
@@ -83,6 +84,7 @@ public:
     int GetMissingRounds() const override { return missingRounds; }
     void SetMissingRounds(int rounds) override { missingRounds = rounds; }
     int MinBoardsPerOpponent() const override;
+    int TotalBoards() const override;
     int TablesInPlay(bool countPartTables) const override;
     bool InvolvesCompetitor(int number, bool ew) const override;
     int BoxPlayedBy(int numberWithinSection, bool ew) const override;

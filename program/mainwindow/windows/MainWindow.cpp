@@ -158,7 +158,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     reports_->RegisterCommands(state_.Menus);
     printWindows_ = std::make_unique<MainPrintWindows>(ui_.dialogs, program, state_.Header.dateText, this);
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
-                                            program.printSettings, noMasterPoints_, state_.PrintFontName);
+                                            program.printSettings, masterPointsForPrinting_, state_.PrintFontName);
     print_->RegisterCommands(state_.Menus.commands);
     RegisterWindowCommands();
     Subscribe();

@@ -5,6 +5,7 @@
 // commands join as their subsystems land.
 
 #include "platform/ui/UiContext.h"
+#include "program/mainwindow/EventPrintMasterPoints.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/PrintCommand.h"
 #include "program/mainwindow/windows/MainPrintWindows.h"
@@ -143,7 +144,7 @@ private:
     std::unique_ptr<ReportCommands> reports_;
     std::unique_ptr<MainPrintWindows> printWindows_;
     std::unique_ptr<PrintCommand> print_;
-    NoPrintMasterPoints noMasterPoints_;
+    EventPrintMasterPoints masterPointsForPrinting_{state_.program};
     ResultPanes* resultPanes_ = nullptr;
     PaneVisibility shownPanes_;
     frmAskBPS* askBps_ = nullptr;

@@ -33,7 +33,10 @@
 #include "program/names/NamesWindows.h"
 #include "program/names/windows/ChooseMemberWindow.h"
 #include "program/names/windows/DbNamesUpdateWindow.h"
+#include "program/names/windows/EvenwrightSettingsWindow.h"
 #include "program/names/windows/GetNamesWindow.h"
+#include "program/names/windows/HandicapsWindow.h"
+#include "program/names/windows/StrataWindow.h"
 #include "program/names/windows/MembershipNumberMismatchWindow.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
@@ -418,6 +421,25 @@ std::vector<ProgramWindow> WizardAndNamesWindows()
          }},
         {QStringLiteral("GetNames"), Opens::OverOwner, MakeNamesWindow},
         {QStringLiteral("frmDbNamesUpdate"), Opens::OverOwner, MakeReviewWindow},
+        {QStringLiteral("frmEvenwrightSettings"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // Filled only in database mode; the layout is the same either way.
+             return std::unique_ptr<QWidget>(std::make_unique<frmEvenwrightSettings>(
+                 ProgramMembership(program), program.Event().result, ui.prompter(), owner));
+         }},
+        {QStringLiteral("frmHandicaps"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmHandicaps>(program.Event().result, ProgramMembership(program),
+                                                          ui.prompter(), ui.dialogs, owner);
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmStrata"), Opens::OverOwner,
+         [](UiContext&, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmStrata>(program.Event().result, owner);
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
         {QStringLiteral("frmChooseMember"), Opens::OverOwner,
          [](UiContext&, ProgramContext& program, QWidget* owner) {
              auto window = std::make_unique<frmChooseMember>(ProgramMembership(program), owner);

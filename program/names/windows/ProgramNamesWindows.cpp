@@ -4,7 +4,10 @@
 #include "program/competition/Result.h"
 #include "program/names/windows/CompNameWindow.h"
 #include "program/names/windows/EditTeamWindow.h"
+#include "program/names/windows/EvenwrightSettingsWindow.h"
 #include "program/names/windows/GetNamesWindow.h"
+#include "program/names/windows/HandicapsWindow.h"
+#include "program/names/windows/StrataWindow.h"
 
 namespace qm {
 
@@ -20,6 +23,9 @@ bool ProgramNamesWindows::Landed(NamesWindow window) const
     case NamesWindow::kMembershipReview:
     case NamesWindow::kCompetitionName:
     case NamesWindow::kTeamEditor:
+    case NamesWindow::kStrata:
+    case NamesWindow::kEvenwright:
+    case NamesWindow::kHandicaps:
         return true;
     default:
         return false;
@@ -46,6 +52,31 @@ void ProgramNamesWindows::EditTeam(int team, int section, int session, bool benc
     frmEditTeam window(event_.Results(), event_.Members(), checks_, prompter_, dialogs_, owner_);
     window.Initialise(team, session, section, bench);
     dialogs_.run(window);
+}
+
+bool ProgramNamesWindows::EditHandicaps()
+{
+    frmHandicaps window(event_.Results(), event_.Members(), prompter_, dialogs_, owner_);
+    if (!window.Initialise())
+        return false;
+    dialogs_.run(window);
+    return true;
+}
+
+void ProgramNamesWindows::EvenwrightSettings()
+{
+    frmEvenwrightSettings window(event_.Members(), event_.Results(), prompter_, owner_);
+    window.Initialise(false);
+    dialogs_.run(window);
+}
+
+bool ProgramNamesWindows::EditStrata()
+{
+    frmStrata window(event_.Results(), owner_);
+    if (!window.Initialise())
+        return false;
+    dialogs_.run(window);
+    return true;
 }
 
 void ProgramNamesWindows::CheckPlayerMembership(bool askFirst, bool reviewNow)

@@ -36,9 +36,9 @@ public:
     void EditCompetitionName() override;
     void EditTeam(int team, int section, int session, bool bench) override;
     void CheckPlayerMembership(bool askFirst, bool reviewNow) override;
-    bool EditHandicaps() override { return false; }
-    void EvenwrightSettings() override {}
-    bool EditStrata() override { return false; }
+    bool EditHandicaps() override;
+    void EvenwrightSettings() override;
+    bool EditStrata() override;
 
 private:
     NamesWindowsEvent& event_;

@@ -1,0 +1,154 @@
+// Tools > Evenwright settings from the main window, and the dialog itself driven by
+// keys and clicks: what it shows of the stored options, what typing lets through,
+// what OK clamps and stores, and switching the calculation off.
+
+#include "MainFixture.h"
+
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/names/windows/EvenwrightSettingsWindow.h"
+#include "tests/support/ExpectError.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace qm {
+namespace {
+
+void TypeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+class EvenwrightWindowTest : public ::testing::Test {
+protected:
+    EvenwrightWindowTest()
+    {
+        window.state().files = std::make_unique<FakeResultsFiles>();
+        fakes.membership->database = true;
+        fakes.membership->hasOptions = true;
+        fakes.membership->options.WeeksLimit = 1;
+        fakes.membership->options.ResultsLimit = 12;
+        fakes.membership->options.PartnerWeighting = 70;
+        fakes.membership->options.RegularPairMultiplier = 1.25;
+        fakes.membership->options.RegularPairAdder = 2.5;
+        fakes.membership->options.DefaultNonMemberHandicap = 45;
+    }
+    ~EvenwrightWindowTest() override { t.prompter.verifyDone(); }
+    const EvenwrightSettings& Stored() const { return fakes.membership->options; }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(EvenwrightWindowTest, UseDefaultsThenOKStoresNoLimitsAndNoPenalty)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    t.prompter.expect("Recalculate all handicaps?", "Note that if you choose Yes", MsgAnswer::No);
+    t.dialogs.on<frmEvenwrightSettings>(QStringLiteral("frmEvenwrightSettings"), [](frmEvenwrightSettings& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Evenwright settings."));
+        EXPECT_EQ(d.tbWeeks->text(), QStringLiteral("1"));
+        EXPECT_EQ(d.lWeeks->text(), QStringLiteral("week"));
+        EXPECT_TRUE(d.oTimeLimit->isChecked());
+        EXPECT_EQ(d.tbCount->text(), QStringLiteral("12"));
+        EXPECT_EQ(d.lResults->text(), QStringLiteral("results"));
+        EXPECT_EQ(d.slWeighting->value(), 70);
+        EXPECT_EQ(d.Multiplier->text(), QStringLiteral("1.25"));
+        EXPECT_EQ(d.Adder->text(), QStringLiteral("2.5"));
+        EXPECT_EQ(d.NonMemberHandicap->text(), QStringLiteral("45%"));
+        EXPECT_TRUE(d.DisabledPrompt->isHidden());
+        d.Basic->click();
+        EXPECT_EQ(d.NonMemberHandicap->text(), QStringLiteral("50%"));
+        d.OK->click();
+        EXPECT_FALSE(d.HandicapsRecalculated);
+        return d.result();
+    });
+    window.action(QStringLiteral("mnuToolsEvenwright"))->trigger();
+    ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    EXPECT_EQ(Stored().WeeksLimit, 0);
+    EXPECT_EQ(Stored().ResultsLimit, 0);
+    EXPECT_EQ(Stored().PartnerWeighting, 50);
+    EXPECT_DOUBLE_EQ(Stored().RegularPairMultiplier, 1.0);
+    EXPECT_DOUBLE_EQ(Stored().RegularPairAdder, 0.0);
+    EXPECT_DOUBLE_EQ(Stored().DefaultNonMemberHandicap, 50.0);
+}
+
+TEST_F(EvenwrightWindowTest, TypingIsFilteredAndOKClampsWhatIsOutOfRange)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    frmEvenwrightSettings d(*fakes.membership, program.Event().result, t.prompter);
+    d.Initialise(false);
+    TypeInto(d.Multiplier, QStringLiteral("0.5"));
+    EXPECT_EQ(d.Multiplier->text(), QStringLiteral("0.5"));
+    TypeInto(d.Adder, QStringLiteral("120"));
+    EXPECT_EQ(d.Adder->text(), QStringLiteral("12"));
+    TypeInto(d.NonMemberHandicap, QStringLiteral("0"));
+    TypeInto(d.tbWeeks, QStringLiteral("3"));
+    EXPECT_EQ(d.lWeeks->text(), QStringLiteral("weeks"));
+    d.oNoCountLimit->click();
+    t.prompter.expect("Recalculate all handicaps?", MsgAnswer::Yes);
+    d.OK->click();
+    EXPECT_TRUE(d.HandicapsRecalculated);
+    EXPECT_EQ(Stored().WeeksLimit, 3);
+    EXPECT_EQ(Stored().ResultsLimit, 0);
+    EXPECT_DOUBLE_EQ(Stored().RegularPairMultiplier, 1.0);
+    EXPECT_DOUBLE_EQ(Stored().RegularPairAdder, 12.0);
+    EXPECT_DOUBLE_EQ(Stored().DefaultNonMemberHandicap, 1.0);
+}
+
+TEST_F(EvenwrightWindowTest, CancelStoresNothingAndDisableOnlySwitchesItOff)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    {
+        frmEvenwrightSettings d(*fakes.membership, program.Event().result, t.prompter);
+        d.Initialise(false);
+        d.oTimeLimit->click();
+        TypeInto(d.tbWeeks, QStringLiteral("9"));
+        d.Cancel->click();
+    }
+    EXPECT_EQ(Stored().WeeksLimit, 1);
+    t.prompter.expect("Evenwright Disabled", "Handicaps may still be specified manually.", MsgAnswer::OK);
+    frmEvenwrightSettings d(*fakes.membership, program.Event().result, t.prompter);
+    d.Initialise(false);
+    d.Disable->click();
+    EXPECT_TRUE(fakes.membership->EvenwrightDisabled());
+    EXPECT_EQ(Stored().WeeksLimit, 1);
+
+    frmEvenwrightSettings again(*fakes.membership, program.Event().result, t.prompter);
+    again.Initialise(false);
+    EXPECT_FALSE(again.DisabledPrompt->isHidden());
+    again.oTimeLimit->setChecked(false);
+    again.tbWeeks->clear();
+    again.oTimeLimit->click();  // an empty box gets four weeks
+    EXPECT_EQ(again.tbWeeks->text(), QStringLiteral("4"));
+}
+
+TEST_F(EvenwrightWindowTest, InTextModeTheCommandOnlyExplains)
+{
+    fakes.membership->database = false;
+    ASSERT_TRUE(window.StartUp({}));
+    t.prompter.expect("Feature requires club database", MsgAnswer::OK);
+    window.action(QStringLiteral("mnuToolsEvenwright"))->trigger();
+    EXPECT_TRUE(t.dialogs.runs().empty());
+    frmEvenwrightSettings d(*fakes.membership, program.Event().result, t.prompter);
+    EXPECT_TRUE(ExpectError([&] { d.Initialise(false); }, kUserError,
+                            QStringLiteral("Evenwright is only supported in database mode"),
+                            QStringLiteral("frmEvenwrightSettings")));
+}
+
+}  // namespace
+}  // namespace qm

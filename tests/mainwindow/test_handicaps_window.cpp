@@ -1,0 +1,181 @@
+// The handicaps window from the main window's Tools > Review handicaps, driven with
+// keys and clicks: in-place typing of par scores, Escape, the row's pop-up menu, not
+// handicapping, the additive choice, and OK over rows that do not read as numbers.
+
+#include "MainFixture.h"
+
+#include "platform/Settings.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/names/windows/HandicapsWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace qm {
+namespace {
+
+void PressAndRelease(QWidget* target, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void Type(frmHandicaps& d, const QString& text)
+{
+    for (const QChar c : text)
+        PressAndRelease(d.InputBox, c.unicode(), QString(c));
+}
+
+class HandicapsWindowTest : public ::testing::Test {
+protected:
+    HandicapsWindowTest()
+    {
+        window.state().files = std::make_unique<FakeResultsFiles>();
+        EXPECT_TRUE(window.StartUp({}));
+        const char* names[] = {"Ann & Bob", "Cat & Dan", "Eve & Fay"};
+        for (int pair = 1; pair <= 3; ++pair)
+            program.Event()
+                .result.MakeSureCompetitorExists(pair, false)
+                ->CompetitorName(QString::fromLatin1(names[pair - 1]));
+        program.Event().competition.IsHandicapped = true;
+    }
+    ~HandicapsWindowTest() override { t.prompter.verifyDone(); }
+
+    CompetitorPtr Pair(int number) { return program.Event().result.GetCompetitor(number, false); }
+    // Opens the window from the menu; the handler gets it once it has arranged itself
+    // and is editing row 1.
+    void Review(std::function<void(frmHandicaps&)> handler)
+    {
+        t.dialogs.on<frmHandicaps>(QStringLiteral("frmHandicaps"), [handler](frmHandicaps& d) {
+            QApplication::processEvents();
+            handler(d);
+            return d.result();
+        });
+        window.action(QStringLiteral("mnuReviewHandicaps"))->trigger();
+        ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    }
+    qint32 AdditiveSetting() const
+    {
+        return program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Additive Handicapping"), -1);
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(HandicapsWindowTest, TypedParScoresAreFilteredAndStoredOnOK)
+{
+    Review([](frmHandicaps& d) {
+        ASSERT_EQ(d.HandicapList->rowCount(), 3);
+        EXPECT_EQ(d.HandicapList->item(0, 1)->text(), QStringLiteral("Ann & Bob"));
+        ASSERT_TRUE(d.InputBox->isVisibleTo(&d));
+        EXPECT_EQ(d.InputBox->text(), QStringLiteral("50"));
+        Type(d, QStringLiteral("52.5"));
+        EXPECT_EQ(d.InputBox->text(), QStringLiteral("52.5%"));
+        PressAndRelease(d.InputBox, Qt::Key_Return);  // commits row 1, edits row 2
+        EXPECT_EQ(d.HandicapList->currentRow(), 1);
+        Type(d, QStringLiteral("101"));
+        EXPECT_EQ(d.InputBox->text(), QStringLiteral("10%"));  // the digit past 100 is dropped
+        PressAndRelease(d.InputBox, Qt::Key_Escape);
+        EXPECT_EQ(d.InputBox->text(), QStringLiteral("50"));
+        PressAndRelease(d.InputBox, Qt::Key_Down);
+        PressAndRelease(d.InputBox, Qt::Key_Return);  // the last row stays
+        EXPECT_EQ(d.HandicapList->currentRow(), 2);
+        d.OK->click();
+    });
+    EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 52.5);
+    EXPECT_DOUBLE_EQ(Pair(2)->ParScore, 50);
+    EXPECT_FALSE(program.Event().competition.AdditiveHandicaps);
+    EXPECT_EQ(AdditiveSetting(), 0);
+}
+
+TEST_F(HandicapsWindowTest, TickingAdditiveIsStoredAndRemembered)
+{
+    Review([](frmHandicaps& d) {
+        d.cbAdditive->click();
+        d.OK->click();
+    });
+    EXPECT_TRUE(program.Event().competition.AdditiveHandicaps);
+    EXPECT_EQ(AdditiveSetting(), 1);
+}
+
+TEST_F(HandicapsWindowTest, TheRowMenuNamesThePairLiterally)
+{
+    Review([](frmHandicaps& d) {
+        const QRect cell = d.HandicapList->visualRect(d.HandicapList->model()->index(0, 1));
+        emit d.HandicapList->customContextMenuRequested(cell.center());
+        EXPECT_EQ(d.mnuFloatLatest->text(), QStringLiteral("Use &Latest handicap for Ann && Bob"));
+        EXPECT_EQ(d.mnuFloatCalculate->text(), QStringLiteral("&Calculate handicap for Ann && Bob"));
+        d.mnuFloater->hide();
+        EXPECT_FALSE(d.mnuCalculate->isEnabled());  // text mode
+        d.Cancel->click();
+    });
+}
+
+TEST_F(HandicapsWindowTest, NotHandicappingDropsTheTypedValues)
+{
+    Review([](frmHandicaps& d) {
+        Type(d, QStringLiteral("60"));
+        d.mnuDontHandicap->trigger();
+    });
+    EXPECT_FALSE(program.Event().competition.IsHandicapped);
+    EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 50);
+    EXPECT_EQ(AdditiveSetting(), -1);
+}
+
+TEST_F(HandicapsWindowTest, RowsThatAreNotNumbersStopOKUntilTheDirectorGoesOn)
+{
+    const QString report = QStringLiteral("Competitor 3: Type mismatch");
+    t.prompter.expect("Handicap Errors", report, MsgAnswer::Cancel);
+    t.prompter.expect("Handicap Errors", "Select Cancel to fix the errors.", MsgAnswer::OK);
+    Review([this](frmHandicaps& d) {
+        Type(d, QStringLiteral("60"));
+        d.HandicapList->setCurrentCell(2, 0);
+        d.InputBox->clear();
+        d.OK->click();  // Cancel at the errors: the window stays, nothing stored
+        EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 50);
+        d.OK->click();
+    });
+    EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 60);
+    EXPECT_DOUBLE_EQ(Pair(3)->ParScore, 50);
+}
+
+TEST_F(HandicapsWindowTest, CancelAtTheErrorsStoresNothing)
+{
+    t.prompter.expect("Handicap Errors", MsgAnswer::Cancel);
+    Review([&](frmHandicaps& d) {
+        Type(d, QStringLiteral("60"));
+        d.HandicapList->setCurrentCell(1, 2);
+        d.InputBox->setText(QStringLiteral("abc"));
+        d.OK->click();
+        EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 50);
+        d.Cancel->click();
+    });
+    EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 50);
+    EXPECT_EQ(AdditiveSetting(), -1);
+}
+
+TEST(HandicapsWindowEmpty, WithNoCompetitorThereIsNothingToShow)
+{
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    program.NewEvent();
+    frmHandicaps d(program.Event().result, *program.membership, t.prompter, t.dialogs);
+    EXPECT_FALSE(d.Initialise());
+}
+
+}  // namespace
+}  // namespace qm
