@@ -414,6 +414,9 @@ public:
     // The same on the file's bytes; path only names the file in messages.
     void ImportBytes(const QByteArray& bytes, const QString& path, bool barometer, const std::vector<cRoverDef>* rovers,
                      Prompter& prompter);
+    // Reads the file as Import does, but asks nothing (a question is answered OK),
+    // shows no note and leaves the competition's format as it is: a check of the file.
+    void TryImport(const QString& path, bool barometer, const std::vector<cRoverDef>* rovers);
     // Replaces the movement by the one the outside wizard wrote to the file for
     // source. False, after a message box, when the file cannot be read; the
     // movement is then left empty and the competition as it was.

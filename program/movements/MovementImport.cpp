@@ -136,8 +136,10 @@ constexpr std::array<std::array<int, 5>, 5> kQuintupleSeats = {{
 // Run returns.
 class MovementTextImport {
 public:
-    MovementTextImport(cMovement& movement, const QStringList& lines, const QString& path, Prompter& prompter)
-        : m_(movement), reader_(lines), path_(path), prompter_(prompter)
+    // A trial leaves the competition's format as it is and shows no note.
+    MovementTextImport(cMovement& movement, const QStringList& lines, const QString& path, Prompter& prompter,
+                       bool trial)
+        : m_(movement), reader_(lines), path_(path), prompter_(prompter), trial_(trial)
     {}
 
     void Run(bool barometer, const std::vector<cRoverDef>* rovers);
@@ -180,6 +182,7 @@ private:
     MovementLineReader reader_;
     QString path_;
     Prompter& prompter_;
+    bool trial_ = false;
 
     // From the title.
     int format_ = 0;  // 0 plain, 1 triples, 2 triples turning the other way, 3 triples and quintuples
@@ -224,11 +227,11 @@ void MovementTextImport::Run(bool barometer, const std::vector<cRoverDef>* rover
     Name(m_.MaxTableNo());
 
     // The whole file has read: the competition takes the movement's format now.
-    if (change_)
+    if (change_ && !trial_)
         m_.Competition().SetFormat(change_->individual, change_->forcedMitchell, change_->pairsPerTeam,
                                    change_->numberOfTeams);
     m_.BuildBoardSetGroups(26);
-    if (!seatText.isEmpty())
+    if (!seatText.isEmpty() && !trial_)
         prompter_.ask(QStringLiteral("Rovers in Triples"),
                       QStringLiteral("Please note that your rover seat specification has been ignored for this "
                                      "individual movement in triples.  The rover player(s) will occupy the ")
@@ -764,18 +767,51 @@ void MovementTextImport::Name(int tables)
 
 // ---- The movement's side -------------------------------------------------------------
 
-void cMovement::Import(const QString& path, bool barometer, const std::vector<cRoverDef>* rovers, Prompter& prompter)
+namespace {
+
+// The bytes of a text movement file.
+QByteArray ReadImportFile(const QString& path)
 {
-    QByteArray bytes;
     try {
-        bytes = ReadWholeFile(path, kMaxImportBytes);
+        return ReadWholeFile(path, kMaxImportBytes);
     } catch (const Error& e) {
-        ClearAfterFailedRead();
         if (e.number() == err::PathFileAccessError)
             throw ImportError(QStringLiteral("The file is too large to be a movement file."));
         throw ImportError(QStringLiteral("Failed to open file ") + path);
     }
+}
+
+// Answers OK to the question a trial import may ask.
+class ImportTrialPrompter : public Prompter {
+public:
+    using Prompter::ask;
+    MsgAnswer ask(const Message&) override { return MsgAnswer::OK; }
+};
+
+}  // namespace
+
+void cMovement::Import(const QString& path, bool barometer, const std::vector<cRoverDef>* rovers, Prompter& prompter)
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadImportFile(path);
+    } catch (const Error&) {
+        ClearAfterFailedRead();
+        throw;
+    }
     ImportBytes(bytes, path, barometer, rovers, prompter);
+}
+
+void cMovement::TryImport(const QString& path, bool barometer, const std::vector<cRoverDef>* rovers)
+{
+    ImportTrialPrompter prompter;
+    try {
+        const QStringList lines = MovementFileLines(ReadImportFile(path));
+        MovementTextImport(*this, lines, path, prompter, true).Run(barometer, rovers);
+    } catch (const Error& e) {
+        ClearAfterFailedRead();
+        throw ImportError(e.description());
+    }
 }
 
 void cMovement::ImportBytes(const QByteArray& bytes, const QString& path, bool barometer,
@@ -783,7 +819,7 @@ void cMovement::ImportBytes(const QByteArray& bytes, const QString& path, bool b
 {
     try {
         const QStringList lines = MovementFileLines(bytes);
-        MovementTextImport(*this, lines, path, prompter).Run(barometer, rovers);
+        MovementTextImport(*this, lines, path, prompter, false).Run(barometer, rovers);
     } catch (const Error& e) {
         ClearAfterFailedRead();
         throw ImportError(e.description());

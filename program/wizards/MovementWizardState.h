@@ -10,6 +10,7 @@
 
 #include "program/movements/MovementHost.h"
 #include "program/movements/WizardSettings.h"
+#include "program/wizards/ImportPageState.h"
 #include "program/wizards/MitchellRover.h"
 #include "program/wizards/RoundOneGrid.h"
 #include "program/wizards/WizardPage.h"
@@ -149,6 +150,11 @@ public:
     WizardSwitches& Switches() { return switches_; }
     const cSwitchSchedule* GetSwitchList(int pair) const { return switches_.GetSwitchList(pair, page_); }
 
+    // ---- The Import page ----
+    ImportPageState& ImportPage() { return import_; }
+    // A change of the page's: checked and the title refreshed as any other.
+    void ImportPageChanged() { Changed(); }
+
     // ---- Other pages' values read by the title ----
     int SwissTables = 6;
     bool SwissTriple = false;
@@ -187,6 +193,7 @@ private:
     HowellValues howell_;
     RoundOneGrid grid_;
     WizardSwitches switches_;
+    ImportPageState import_;
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/movements/Movement.h"
+#include "program/wizards/windows/ImportPage.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 
 #include <QCheckBox>
@@ -88,7 +89,16 @@ void frmMovementWizard::BuildFrame()
     BasicType->addTab(BuildHowellPage(), QStringLiteral("Howell"));
     BasicType->addTab(Named(new QWidget(BasicType), "SwissPairsFrame"), QStringLiteral("Swiss Pairs"));
     BasicType->addTab(Named(new QWidget(BasicType), "RevolvingSettings"), QStringLiteral("Two table revolving teams"));
-    BasicType->addTab(Named(new QWidget(BasicType), "ImportFrame"), QStringLiteral("Import"));
+    ImportPage = new ImportPageWidget(
+        state_->ImportPage(),
+        [this](const std::function<void()>& change) {
+            Forward([this, &change] {
+                change();
+                state_->ImportPageChanged();
+            });
+        },
+        BasicType);
+    BasicType->addTab(ImportPage, QStringLiteral("Import"));
     auto* jeanie = Named(new QWidget(BasicType), "JeanieFrame");
     auto* noJeanie = new QVBoxLayout(jeanie);
     noJeanie->addWidget(Wrapped(jeanie, QStringLiteral("Jeanie movement wizard not detected on this computer.")));
@@ -307,6 +317,7 @@ void frmMovementWizard::ShowState()
     BasicType->setCurrentIndex(static_cast<int>(state_->Page()) - 1);
     ShowMitchellPage();
     ShowGrid();
+    ImportPage->Show();
     busy_ = wasBusy;
     ShowFrame();
     if (state_->UpdatePending())

@@ -29,6 +29,7 @@ class QTimer;
 namespace qm {
 
 class DialogRunner;
+class ImportPageWidget;
 class frmMitchellRoverMovement;
 
 class frmMovementWizard : public QDialog {
@@ -72,6 +73,8 @@ public:
     QWidget* HowellSettings;
     QTableWidget* BoardInitData;
     QLineEdit* InputBox;
+    // The Import page.
+    ImportPageWidget* ImportPage;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
