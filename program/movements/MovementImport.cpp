@@ -165,7 +165,7 @@ private:
     int ReadTableNumbers();
     std::vector<RoundLine> ReadRoundLines(int& q0);
     std::vector<ImportEntry> ReadEntries(const RoundLine& line, int i, int entries, int numbers, bool quintuple,
-                                         int expected, int& highestCode, bool& beyondRange) const;
+                                         int expected, int& highestCode, bool& beyondRange);
     void StoreLine(const std::vector<ImportEntry>& entries, int i, int q0, int highestCode);
     void PlaceRovers(const std::vector<cRoverDef>& rovers, QString& seatText);
     void SizeTable(int table, int slotCount, bool keep);
@@ -195,6 +195,10 @@ private:
     int table_ = 0;              // the open table; 0 before the first
     std::optional<Header> header_;
     int boardsPerSet_ = 0;
+
+    // The layout by round: for each competitor number, the last line it was seen on.
+    std::vector<int> seenOn_;
+    std::vector<int> seenEWOn_;  // EW numbers, when NS and EW are numbered apart
 };
 
 void MovementTextImport::Run(bool barometer, const std::vector<cRoverDef>* rovers)
@@ -537,7 +541,7 @@ std::vector<MovementTextImport::RoundLine> MovementTextImport::ReadRoundLines(in
 
 std::vector<ImportEntry> MovementTextImport::ReadEntries(const RoundLine& line, int i, int entries, int numbers,
                                                          bool quintuple, int expected, int& highestCode,
-                                                         bool& beyondRange) const
+                                                         bool& beyondRange)
 {
     const QString& text = line.text;
     auto refuse = [&](const QString& message, qsizetype at) {
@@ -546,12 +550,15 @@ std::vector<ImportEntry> MovementTextImport::ReadEntries(const RoundLine& line, 
     auto isGap = [](QChar c) { return c == u' ' || c == u',' || c == u'\t'; };
     // The numbers seen on the line: one list, or NS and EW apart when pairs are
     // numbered apart. An empty seat (0) may come more than once.
-    cIntegerList seen;
-    cIntegerList seenEW;
+    // A number is seen on this line when its stamp holds the line's index.
+    if (seenOn_.empty()) {
+        seenOn_.assign(kMaxImportNumber + 1, 0);
+        seenEWOn_.assign(kMaxImportNumber + 1, 0);
+    }
     std::vector<ImportEntry> result;
     qsizetype i0 = 0;
     for (int t = 1; t <= entries; ++t) {
-        const QString where = QStringLiteral("in line %1, table %2").arg(i).arg(t);
+        auto where = [i, t] { return QStringLiteral("in line %1, table %2").arg(i).arg(t); };
         ImportEntry entry;
         std::array<qsizetype, 5> at{};
         int count = 0;
@@ -561,7 +568,7 @@ std::vector<ImportEntry> MovementTextImport::ReadEntries(const RoundLine& line, 
             const qsizetype start = i0;
             if (i0 < text.size() && IsImportLetter(text[i0])) {
                 if (entry.code != 0)
-                    refuse(QStringLiteral("Duplicate board set ID (or missing competitor numbers) ") + where, start);
+                    refuse(QStringLiteral("Duplicate board set ID (or missing competitor numbers) ") + where(), start);
                 qint64 code = 0;
                 while (i0 < text.size() && IsImportLetter(text[i0])) {
                     code =
@@ -572,7 +579,7 @@ std::vector<ImportEntry> MovementTextImport::ReadEntries(const RoundLine& line, 
                 const int m = format_ == 0 ? 1 : 3;
                 const qint64 lastSet = quintuple ? 5LL * (code - highestCode - 1) + 3LL * highestCode + 5 : code * m;
                 if (lastSet > kMaxImportNumber)
-                    refuse(QStringLiteral("Illegal board set ID ") + where, start);
+                    refuse(QStringLiteral("Illegal board set ID ") + where(), start);
                 if (!quintuple)
                     highestCode = std::max(highestCode, entry.code);
                 else if (entry.code <= highestCode)
@@ -580,10 +587,10 @@ std::vector<ImportEntry> MovementTextImport::ReadEntries(const RoundLine& line, 
                 continue;
             }
             if (count == numbers)
-                refuse(QStringLiteral("Too many competitor numbers (or missing board set ID) ") + where, start);
+                refuse(QStringLiteral("Too many competitor numbers (or missing board set ID) ") + where(), start);
             const int number = i0 < text.size() && text[i0] == u'-' ? -1 : TakeImportDigits(text, i0);
             if (number < 0 || number > kMaxImportNumber)
-                refuse(QStringLiteral("Illegal or missing competitor number ") + where, start);
+                refuse(QStringLiteral("Illegal or missing competitor number ") + where(), start);
             if (number > expected)
                 beyondRange = true;
             at[static_cast<size_t>(count)] = start;
@@ -594,8 +601,8 @@ std::vector<ImportEntry> MovementTextImport::ReadEntries(const RoundLine& line, 
             if (number == 0)
                 continue;
             const bool ew = !individual_ && k == 1;
-            cIntegerList& list = ew && mitchell_ ? seenEW : seen;
-            if (list.Contains(number)) {
+            std::vector<int>& seen = ew && mitchell_ ? seenEWOn_ : seenOn_;
+            if (seen[static_cast<size_t>(number)] == i) {
                 static const std::array<QString, 5> kSeats{QStringLiteral("North"), QStringLiteral("South"),
                                                            QStringLiteral("East"), QStringLiteral("West"), QString()};
                 QString who;
@@ -608,7 +615,7 @@ std::vector<ImportEntry> MovementTextImport::ReadEntries(const RoundLine& line, 
                 refuse(QStringLiteral("%1 at table %2, has already featured in line %3").arg(who).arg(t).arg(i),
                        at[static_cast<size_t>(k)]);
             }
-            list.Add(number);
+            seen[static_cast<size_t>(number)] = i;
         }
         result.push_back(entry);
     }
@@ -762,7 +769,9 @@ void MovementTextImport::PlaceRovers(const std::vector<cRoverDef>& rovers, QStri
 
 void MovementTextImport::Name(int tables)
 {
-    m_.name_ = QStringLiteral("%1-table ").arg(tables) + m_.name_;
+    // A title without a name leaves none to follow: no blank is left at the end,
+    // where a card would lose it.
+    m_.name_ = (QStringLiteral("%1-table ").arg(tables) + m_.name_).trimmed();
 }
 
 // ---- The movement's side -------------------------------------------------------------

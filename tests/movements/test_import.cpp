@@ -340,6 +340,9 @@ TEST_F(MovementImportTest, RoundLayoutMitchellAndItsLines)
     competition.SetFormat(false, true, 0, 0);
     cMovement& apart = Import("Unknown kind\r\nRound\r\n1 2\r\n1 A 1 2 B 2 1\r\n");
     EXPECT_EQ(apart.Table(2).NS.at(1), 2);
+    EXPECT_EQ(apart.MovementName(), QStringLiteral("2-table kind"));
+    // A title of one unknown word names nothing: the name ends with the tables.
+    EXPECT_EQ(Import("Rover\r\nRound\r\n1 2\r\n1 A 1 2 B 3 4\r\n").MovementName(), QStringLiteral("2-table"));
 }
 
 TEST_F(MovementImportTest, TriplesTurnTheirSeats)
