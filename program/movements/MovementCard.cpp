@@ -51,7 +51,7 @@ qint16 CardNumber(const QString& item)
 
 // A seat's competitor number: 0 for an empty seat or one up; a negative number
 // raises like any item that is not a number.
-qint16 SeatNumber(const QString& item)
+qint16 CardSeatNumber(const QString& item)
 {
     const qint16 number = CardNumber(item);
     if (number < 0)
@@ -90,12 +90,12 @@ BoardPlay ParseSheetPlay(const QString& text, QString& errorText, int version, b
         return play;
     }
     try {
-        play.NS = SeatNumber(numbers[0]);
-        play.EW = SeatNumber(numbers[1]);
+        play.NS = CardSeatNumber(numbers[0]);
+        play.EW = CardSeatNumber(numbers[1]);
         SplitThousandFlag(play.EW, version < 2 && mitchell);
         if (individual) {
-            play.South = SeatNumber(numbers[2]);
-            play.West = SeatNumber(numbers[3]);
+            play.South = CardSeatNumber(numbers[2]);
+            play.West = CardSeatNumber(numbers[3]);
         }
     } catch (const Error&) {
         errorText = QStringLiteral("Illegal pair, or player, number");
@@ -451,14 +451,14 @@ void cMovement::ParseRoundInfo(const QString& line, int table, int version, bool
                 record.NSTeamPair.set(i, ParseTeamPairItem(items[1], pairsPerTeam_));
                 record.EWTeamPair.set(i, ParseTeamPairItem(items[2], pairsPerTeam_));
             } else {
-                record.NS.set(i, SeatNumber(items[1]));
-                qint16 ew = SeatNumber(items[2]);
+                record.NS.set(i, CardSeatNumber(items[1]));
+                qint16 ew = CardSeatNumber(items[2]);
                 SplitThousandFlag(ew, version < 2 && forcedMitchell_);
                 record.EW.set(i, ew);
             }
             if (individual) {
-                record.South.set(i, SeatNumber(items[3]));
-                record.West.set(i, SeatNumber(items[4]));
+                record.South.set(i, CardSeatNumber(items[3]));
+                record.West.set(i, CardSeatNumber(items[4]));
             }
         } catch (const Error&) {
             throw CardError(QStringLiteral("Illegal board set for round %1").arg(i));

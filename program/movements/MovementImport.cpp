@@ -71,7 +71,7 @@ std::vector<ImportToken> SplitImportTokens(const QString& line)
 }
 
 // What follows the first blank of the text, trimmed; "" when it holds no blank.
-QString DropFirstWord(const QString& text)
+QString DropImportFirstWord(const QString& text)
 {
     const qsizetype blank = text.indexOf(u' ');
     return blank < 0 ? QString() : text.mid(blank + 1).trimmed();
@@ -288,7 +288,7 @@ void MovementTextImport::ReadTitle()
             mitchell_ = change_->forcedMitchell;
         }
     }
-    const QString rest = DropFirstWord(title);
+    const QString rest = DropImportFirstWord(title);
     if (!rest.isEmpty())
         m_.name_ = rest;
 }
@@ -317,7 +317,7 @@ void MovementTextImport::TableLine(const QString& line)
 {
     if (table_ != 0)
         FinishTable(true);
-    const QString rest = DropFirstWord(line);
+    const QString rest = DropImportFirstWord(line);
     bool ok = false;
     const double number = RoundHalfEven(LeadingNumber(rest, &ok));
     const qsizetype at = rest.isEmpty() ? 0 : line.size() - rest.size();
