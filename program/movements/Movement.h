@@ -42,6 +42,8 @@ struct WizTableRow;
 class cSwitchSchedule;
 class BinaryReader;
 class BinaryWriter;
+class JeanieMovement;
+struct cRoverDef;
 
 inline const QString kMovementSource = QStringLiteral("cMovement");
 
@@ -402,6 +404,26 @@ public:
     // in entry order. The name stays.
     void InitialiseFromCurrentResult();
 
+    // ---- Text movement files ----
+    // Replaces the movement by the text movement in the file (at most 4 MiB), in
+    // the layout by table or by round, names it after its tables and seats the
+    // rovers (none when rovers is null). Any failure raises with the message to
+    // show (a refusal found on a line says where) and leaves the movement empty and
+    // the competition as it was.
+    void Import(const QString& path, bool barometer, const std::vector<cRoverDef>* rovers, Prompter& prompter);
+    // The same on the file's bytes; path only names the file in messages.
+    void ImportBytes(const QByteArray& bytes, const QString& path, bool barometer, const std::vector<cRoverDef>* rovers,
+                     Prompter& prompter);
+    // Reads the file as Import does, but asks nothing (a question is answered OK),
+    // shows no note and leaves the competition's format as it is: a check of the file.
+    void TryImport(const QString& path, bool barometer, const std::vector<cRoverDef>* rovers);
+    // Replaces the movement by the one the outside wizard wrote to the file for
+    // source. False, after a message box, when the file cannot be read; the
+    // movement is then left empty and the competition as it was.
+    bool ReadFromJeanieFile(const QString& fileName, const JeanieMovement& source, Prompter& prompter);
+    // The same on the file's bytes; raises instead of showing the failure.
+    void ReadJeanieBytes(const QByteArray& bytes, const JeanieMovement& source);
+
     // ---- Standard movements ----
     // Rebuilds the movement from the wizard's settings (the name is kept unless the
     // generator names it), then its board-set groups and total boards. Failures
@@ -450,6 +472,7 @@ public:
 
 private:
     friend class MovementBuilder;
+    friend class MovementTextImport;
 
     struct FormatChange {
         bool individual = false;
@@ -461,6 +484,10 @@ private:
     // raises when the format differs and may not change.
     std::optional<FormatChange> PlanFormatChange(bool individual, int numberOfTeams) const;
     bool ParseCard(const QStringList& lines, Prompter& prompter);
+    // After a file that did not read: no tables, plays, name or format of its own.
+    void ClearAfterFailedRead();
+    // The boards a box holds as the user has set them (24 when not set).
+    qint16 RegistryBoardsPerBox() const;
     void ParseRoundInfo(const QString& line, int table, int version, bool individual);
     void DetectArrowSwitches(int tableCount);
     bool CheckSwissPairsAnomalies(Prompter& prompter) const;

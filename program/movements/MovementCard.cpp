@@ -1,6 +1,7 @@
 // Movement card files: reading a card into the movement, holding it against the
 // competition's format, and writing the movement as a card.
 #include "program/movements/Movement.h"
+#include "program/movements/MovementLines.h"
 
 #include "program/competition/Competition.h"
 #include "program/foundation/Keys.h"
@@ -30,50 +31,6 @@ Error CardError(const QString& description)
     return Error(kUserError, kMovementSource, description);
 }
 
-// Windows-1252 text split into lines at CR LF, LF or a lone CR.
-QStringList CardLines(const QByteArray& bytes)
-{
-    const QString text = cp1252::Decode(bytes);
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << line;
-            line.clear();
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines;
-}
-
-// Hands out the card's lines that are not blank, tabs made blanks and outer blanks
-// removed; "" at the end of the card.
-class LineSource {
-public:
-    explicit LineSource(const QStringList& lines) : lines_(lines) {}
-    QString Next()
-    {
-        while (next_ < lines_.size()) {
-            QString line = lines_[next_++];
-            line.replace(u'\t', u' ');
-            line = line.trimmed();
-            if (!line.isEmpty())
-                return line;
-        }
-        return QString();
-    }
-
-private:
-    const QStringList& lines_;
-    qsizetype next_ = 0;
-};
-
 QString WithoutBlanks(QString text)
 {
     text.remove(u' ');
@@ -90,6 +47,16 @@ qint16 CardNumber(const QString& item)
     if (!ok || !std::isfinite(value))
         throw Error::Runtime(err::TypeMismatch, kMovementSource);
     return RoundToInt16(value, kMovementSource);
+}
+
+// A seat's competitor number: 0 for an empty seat or one up; a negative number
+// raises like any item that is not a number.
+qint16 CardSeatNumber(const QString& item)
+{
+    const qint16 number = CardNumber(item);
+    if (number < 0)
+        throw Error::Runtime(err::TypeMismatch, kMovementSource);
+    return number;
 }
 
 // The leading number of a key item's value, rounded; nullopt when it does not fit.
@@ -123,12 +90,12 @@ BoardPlay ParseSheetPlay(const QString& text, QString& errorText, int version, b
         return play;
     }
     try {
-        play.NS = CardNumber(numbers[0]);
-        play.EW = CardNumber(numbers[1]);
+        play.NS = CardSeatNumber(numbers[0]);
+        play.EW = CardSeatNumber(numbers[1]);
         SplitThousandFlag(play.EW, version < 2 && mitchell);
         if (individual) {
-            play.South = CardNumber(numbers[2]);
-            play.West = CardNumber(numbers[3]);
+            play.South = CardSeatNumber(numbers[2]);
+            play.West = CardSeatNumber(numbers[3]);
         }
     } catch (const Error&) {
         errorText = QStringLiteral("Illegal pair, or player, number");
@@ -169,10 +136,7 @@ bool cMovement::ReadMovementFile(const QString& fileName, Prompter& prompter)
     try {
         bytes = ReadWholeFile(fileName, kMaxCardBytes);
     } catch (const Error& e) {
-        ClearMissingPlayers();
-        Reset(true, true, true);
-        maxRoundsPerTable_ = 0;
-        pairsPerTeam_ = 0;
+        ClearAfterFailedRead();
         if (e.number() == err::PathFileAccessError)
             throw CardError(QStringLiteral("The movement card file is too large to be a movement card."));
         throw CardError(QStringLiteral("Unable to open movement card file."));
@@ -183,31 +147,37 @@ bool cMovement::ReadMovementFile(const QString& fileName, Prompter& prompter)
 bool cMovement::ParseMovementCard(const QByteArray& bytes, Prompter& prompter)
 {
     try {
-        const QStringList lines = CardLines(bytes);
+        const QStringList lines = MovementFileLines(bytes);
         return ParseCard(lines, prompter);
     } catch (const Error& e) {
-        ClearMissingPlayers();
-        Reset(true, true, true);
-        maxRoundsPerTable_ = 0;
-        pairsPerTeam_ = 0;
+        ClearAfterFailedRead();
         throw CardError(e.description());
     }
 }
 
+qint16 cMovement::RegistryBoardsPerBox() const
+{
+    qint32 perBox = 24;
+    if (context_.registry)
+        perBox = context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
+    return perBox >= -32768 && perBox <= 32767 ? static_cast<qint16>(perBox) : qint16(24);
+}
+
+void cMovement::ClearAfterFailedRead()
+{
+    ClearMissingPlayers();
+    Reset(true, true, true);
+    maxRoundsPerTable_ = 0;
+    pairsPerTeam_ = 0;
+}
+
 bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
 {
-    LineSource source(lines);
+    MovementLineReader source(lines);
     sharedBoardsKnown_ = false;
     int total = 0;
     firstBoardNo_ = 1;
-    auto registryBoards = [this] {
-        qint32 perBox = 24;
-        if (context_.registry)
-            perBox =
-                context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
-        return perBox >= -32768 && perBox <= 32767 ? static_cast<qint16>(perBox) : qint16(24);
-    };
-    boardsPerBox_ = registryBoards();
+    boardsPerBox_ = RegistryBoardsPerBox();
     ClearMissingPlayers();
     boardSetPlays_.clear();
     forcedMitchell_ = false;
@@ -383,7 +353,7 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
             total = thirds < 1 ? 3 : 3 * thirds;
         }
         if (boardsPerBox_ < 12)
-            boardsPerBox_ = registryBoards();
+            boardsPerBox_ = RegistryBoardsPerBox();
         tables_.assign(static_cast<size_t>(tableCount), TableRecord{});
         for (int t = 1; t <= tableCount; ++t) {
             const QString tableLine = source.Next();
@@ -481,14 +451,14 @@ void cMovement::ParseRoundInfo(const QString& line, int table, int version, bool
                 record.NSTeamPair.set(i, ParseTeamPairItem(items[1], pairsPerTeam_));
                 record.EWTeamPair.set(i, ParseTeamPairItem(items[2], pairsPerTeam_));
             } else {
-                record.NS.set(i, CardNumber(items[1]));
-                qint16 ew = CardNumber(items[2]);
+                record.NS.set(i, CardSeatNumber(items[1]));
+                qint16 ew = CardSeatNumber(items[2]);
                 SplitThousandFlag(ew, version < 2 && forcedMitchell_);
                 record.EW.set(i, ew);
             }
             if (individual) {
-                record.South.set(i, CardNumber(items[3]));
-                record.West.set(i, CardNumber(items[4]));
+                record.South.set(i, CardSeatNumber(items[3]));
+                record.West.set(i, CardSeatNumber(items[4]));
             }
         } catch (const Error&) {
             throw CardError(QStringLiteral("Illegal board set for round %1").arg(i));

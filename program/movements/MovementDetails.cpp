@@ -126,18 +126,21 @@ QString cMovement::DetailsList(bool showTeamNos) const
                     text += QStringLiteral(": NS=") + label(seat(table.NS), false) + QStringLiteral(" EW=")
                             + label(seat(table.EW), true);
                 }
+                // Set 0 is a slot without boards.
                 const int b1 = seat(table.BoardSet);
+                auto setText = [&](int b) {
+                    return b == 0 ? QStringLiteral("none") : BoardSetToBoardString(b, table.BoxNo, false);
+                };
                 if (boardSetsPerRound_ == 1) {
-                    text += BoardSetToBoardString(b1, table.BoxNo, true);
+                    text += b1 == 0 ? QStringLiteral(" No boards") : BoardSetToBoardString(b1, table.BoxNo, true);
                 } else {
                     const int b2 = table.BoardSet.has(s + 1) ? int(table.BoardSet.at(s + 1)) : 0;
-                    if (b2 == b1 + 1)
+                    if (b1 >= 1 && b2 == b1 + 1)
                         text += QStringLiteral(" Boards ") + SectionPrefix(table.BoxNo)
                                 + QString::number(RangeOf(b1, table.BoxNo).LowBoardNo) + u'-'
                                 + QString::number(RangeOf(b2, table.BoxNo).HighBoardNo);
                     else
-                        text += QStringLiteral(" Boards ") + BoardSetToBoardString(b1, table.BoxNo, false)
-                                + QStringLiteral(" & ") + BoardSetToBoardString(b2, table.BoxNo, false);
+                        text += QStringLiteral(" Boards ") + setText(b1) + QStringLiteral(" & ") + setText(b2);
                 }
             }
         }

@@ -63,12 +63,14 @@ void cMovement::AddGroupsForTables(const cIntegerList& tables)
         group.AddBsRoundPlayed(RoundToInt16(double(e) / boardSetsPerRound_, kMovementSource));
         if (IsTeamsMatchPlay())
             group.MatchID = first.TeamsAtTable.Smallest(0);
+        // Set 0 is a slot without boards: it belongs to no group.
         for (qint16 t : tables.items()) {
             const TableRecord& table = Table(t);
-            if (table.BoardSet.has(e))
+            if (table.BoardSet.has(e) && table.BoardSet.at(e) != 0)
                 group.AddBoardSet(table.BoardSet.at(e), table.BoxNo);
         }
-        groups_.push_back(std::move(group));
+        if (group.GroupSize() > 0)
+            groups_.push_back(std::move(group));
     }
 }
 

@@ -58,6 +58,7 @@ void MovementWizardState::SetToDefaults(int section, int tab)
     SetSamePairNos(false);
     mitchell_.boardsUp = false;
     SetSkip(false);
+    import_.Reset(context_.competition->BarometerEntryOrder);
     title_ = MovementDescription();
     if (tab >= static_cast<int>(WizardPage::Mitchell) && tab <= static_cast<int>(WizardPage::Jeanie))
         SelectPage(static_cast<WizardPage>(tab));
@@ -130,7 +131,7 @@ QString MovementWizardState::MovementDescription() const
     QString text;
     switch (page_) {
     case WizardPage::Import:
-        return QStringLiteral("Imported");
+        return import_.ImportedName;
     case WizardPage::Jeanie:
         return QStringLiteral("Jeanie movement");
     case WizardPage::Mitchell:
@@ -162,6 +163,10 @@ QString MovementWizardState::MovementDescription() const
 
 bool MovementWizardState::ValidateSettings()
 {
+    if (page_ == WizardPage::Import) {
+        errorMsg_ = import_.Check(context_);
+        return errorMsg_.isEmpty();
+    }
     errorMsg_ = ValidatePage();
     if (!errorMsg_.isEmpty())
         return false;
@@ -303,14 +308,19 @@ bool MovementWizardState::OK()
 {
     NewMovement = std::make_shared<cMovement>(context_);
     try {
-        const QString refusal = page_ == WizardPage::Import || page_ == WizardPage::Jeanie ? ValidatePage() : QString();
+        const QString refusal = page_ == WizardPage::Jeanie ? ValidatePage() : QString();
         if (!refusal.isEmpty())
             throw Error::User(QStringLiteral("frmMovementWizard"), refusal);
-        NewMovement->InitialiseFromWizard(1, Settings());
-        NewMovement->SetForcedMitchell(mitchell_.samePairNos && ChoseMitchell());
-        NewMovement->SetMovementName(title_);
-        if (!ChoseMitchell())
-            NewMovement->CheckValidity();
+        if (page_ == WizardPage::Import) {
+            // The imported movement keeps the name its file gives it.
+            import_.ImportInto(*NewMovement, prompter_);
+        } else {
+            NewMovement->InitialiseFromWizard(1, Settings());
+            NewMovement->SetForcedMitchell(mitchell_.samePairNos && ChoseMitchell());
+            NewMovement->SetMovementName(title_);
+            if (!ChoseMitchell())
+                NewMovement->CheckValidity();
+        }
         const QString fileName = host_.GetMovementFileName();
         if (!fileName.isEmpty())
             NewMovement->SaveAsMovementFile(fileName, prompter_);

@@ -11,6 +11,7 @@
 #include "program/movements/MovementHost.h"
 #include "program/movements/WizardSettings.h"
 #include "program/wizards/HowellPage.h"
+#include "program/wizards/ImportPageState.h"
 #include "program/wizards/MitchellRover.h"
 #include "program/wizards/RoundOneGrid.h"
 #include "program/wizards/SwissPage.h"
@@ -189,6 +190,11 @@ public:
     void SetSwissSkipDealt(bool on);
     void SwissGroupSize(bool& rows, int& size) const { swiss_.SwissGroupSize(rows, size); }
 
+    // ---- The Import page ----
+    ImportPageState& ImportPage() { return import_; }
+    // A change of the page's: checked and the title refreshed as any other.
+    void ImportPageChanged() { Changed(); }
+
 private:
     void RebuildHowellPage();
     void Changed();
@@ -225,6 +231,7 @@ private:
     RoundOneGrid grid_;
     WizardSwitches switches_;
     SwissPage swiss_;
+    ImportPageState import_;
 };
 
 }  // namespace qm

@@ -43,6 +43,8 @@ int FuzzMpSettings(const uint8_t* data, size_t size);
 int FuzzWirelessRows(const uint8_t* data, size_t size);
 int FuzzMemberList(const uint8_t* data, size_t size);
 int FuzzTextLists(const uint8_t* data, size_t size);
+int FuzzMovementImport(const uint8_t* data, size_t size);
+int FuzzJeanieFile(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -85,6 +87,8 @@ inline constexpr FuzzTarget kTargets[] = {
     {"wirelessrows", FuzzWirelessRows},
     {"memberlist", FuzzMemberList},
     {"textlists", FuzzTextLists},
+    {"movementimport", FuzzMovementImport},
+    {"jeaniefile", FuzzJeanieFile},
 };
 
 }  // namespace qm::fuzz

@@ -218,6 +218,13 @@ TEST_F(MovementCardTest, RefusalsLeaveMovementEmptyAndCompetitionUnchanged)
          kTablePrefix.arg(1) + QStringLiteral("Illegal board set for round 2")},
         {PairsCard(" 2 \r\n1,1,2/2,1,3\r\n1,3,4/2,3,2/3,3,1\r\n"),
          kTablePrefix.arg(2) + QStringLiteral("Too many rounds specified.")},
+        // A negative competitor number is no seat of anybody's.
+        {PairsCard(" 2 \r\n1,-3,4/2,-3,3\r\n1,1,2/2,1,2\r\n"),
+         kTablePrefix.arg(1) + QStringLiteral("Illegal board set for round 1")},
+        {"Individual Movement\r\nT\r\n\r\nExtended Vn 6\r\n 2 \r\n1,1,2,3,4\r\n1,5,6,7,-8\r\n",
+         kTablePrefix.arg(2) + QStringLiteral("Illegal board set for round 1")},
+        {"Pairs Movement\r\nT\r\n1,2\r\n1,-2\r\n",
+         QStringLiteral("Error in round 1 of board set 2: \r\n\r\nIllegal pair, or player, number")},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(Refused(c.card, c.message)) << c.card.toStdString();
@@ -229,6 +236,20 @@ TEST_F(MovementCardTest, RefusalsLeaveMovementEmptyAndCompetitionUnchanged)
         hundred += "1," + QByteArray::number(t) + "," + QByteArray::number(100 + t) + "\r\n";
     EXPECT_TRUE(Read(hundred));
     EXPECT_EQ(movement->MaxTableNo(), 100);
+}
+
+TEST_F(MovementCardTest, BoardSetZeroIsASlotWithoutBoards)
+{
+    for (const char* tables : {"0,1,4/2,1,3\r\n1,2,3/2,2,4", "1,1,4/2,1,3\r\n1,2,3/0,2,4"}) {
+        SCOPED_TRACE(tables);
+        EXPECT_TRUE(Read(PairsCard(QByteArray(" 2 ;;Tot=8\r\n") + tables + "\r\n")));
+        EXPECT_EQ(movement->TotalBoards(), 8);
+        for (const cBoardSetGroup& group : movement->BoardSetGroups())
+            EXPECT_FALSE(group.Contains(0, 0));
+        QString details;
+        EXPECT_NO_THROW(details = movement->Details(false, false));
+        EXPECT_TRUE(details.contains(QStringLiteral(" No boards"))) << details.toStdString();
+    }
 }
 
 TEST_F(MovementCardTest, TeamsTableOfThreeSlotsReadsWhateverTheRounds)

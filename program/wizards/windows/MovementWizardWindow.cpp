@@ -6,6 +6,7 @@
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/movements/Movement.h"
 #include "program/wizards/windows/HowellSettingsPage.h"
+#include "program/wizards/windows/ImportPage.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/RevolvingSettingsPage.h"
 #include "program/wizards/windows/SwissPairsPage.h"
@@ -75,7 +76,16 @@ void frmMovementWizard::BuildFrame()
     BasicType->addTab(SwissPairsFrame, QStringLiteral("Swiss Pairs"));
     RevolvingSettings = new RevolvingSettingsPage(BasicType);
     BasicType->addTab(RevolvingSettings, QStringLiteral("Two table revolving teams"));
-    BasicType->addTab(WizardNamed(new QWidget(BasicType), "ImportFrame"), QStringLiteral("Import"));
+    ImportPage = new ImportPageWidget(
+        state_->ImportPage(),
+        [this](const std::function<void()>& change) {
+            Forward([this, &change] {
+                change();
+                state_->ImportPageChanged();
+            });
+        },
+        BasicType);
+    BasicType->addTab(ImportPage, QStringLiteral("Import"));
     auto* jeanie = WizardNamed(new QWidget(BasicType), "JeanieFrame");
     auto* noJeanie = new QVBoxLayout(jeanie);
     noJeanie->addWidget(Wrapped(jeanie, QStringLiteral("Jeanie movement wizard not detected on this computer.")));
@@ -301,6 +311,7 @@ void frmMovementWizard::ShowState()
     HowellControls->Show();
     ShowGrid();
     SwissPairsFrame->Show();
+    ImportPage->Show();
     busy_ = wasBusy;
     ShowFrame();
     if (state_->UpdatePending())

@@ -29,6 +29,7 @@ class QTimer;
 namespace qm {
 
 class DialogRunner;
+class ImportPageWidget;
 class frmMitchellRoverMovement;
 class HowellSettingsPage;
 class RevolvingSettingsPage;
@@ -79,6 +80,8 @@ public:
     HowellSettingsPage* HowellControls;
     SwissPairsPage* SwissPairsFrame;
     RevolvingSettingsPage* RevolvingSettings;
+    // The Import page.
+    ImportPageWidget* ImportPage;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

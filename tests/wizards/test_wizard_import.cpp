@@ -1,0 +1,99 @@
+// The wizard's Import page on the offscreen platform: the file and rover rows as
+// typed, the checks shown in the frame, the file's name as the title, and OK,
+// which alone changes the competition's format.
+#include "tests/wizards/WizardFixture.h"
+
+#include "platform/Files.h"
+#include "program/wizards/windows/ImportPage.h"
+#include "program/wizards/windows/MovementWizardWindow.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+class WizardImportPageTest : public WizardTest {
+protected:
+    ScriptedDialogRunner runner;
+    std::unique_ptr<frmMovementWizard> window;
+
+    ImportPageWidget& Page()
+    {
+        if (!window) {
+            window = std::make_unique<frmMovementWizard>(wizardHost, Context(), results, prompter, runner);
+            window->SetToDefaults(0, 0);
+            window->show();
+            window->BasicType->setCurrentIndex(static_cast<int>(WizardPage::Import) - 1);
+            QCoreApplication::processEvents();
+        }
+        return *window->ImportPage;
+    }
+    void TypeInto(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QCoreApplication::processEvents();
+    }
+    QString Shown() const { return window->ErrorMsg->text(); }
+};
+
+TEST_F(WizardImportPageTest, FileAndRoverRowsAreCheckedAsTyped)
+{
+    Page();
+    EXPECT_EQ(Shown(), QStringLiteral("You must specify a valid import file."));
+    EXPECT_FALSE(window->OK->isEnabled());
+    TypeInto(Page().ImportFile, folder.filePath(QStringLiteral("none.txt")));
+    EXPECT_EQ(Shown(), QStringLiteral("Import file does not exist"));
+
+    // A table in a row without a rover seats it North/NS; "No Rover" empties the row.
+    TypeInto(Page().impRoverNo[1], QStringLiteral("5"));
+    EXPECT_EQ(Page().impRoverSeat[1]->currentText(), QStringLiteral("North/NS"));
+    Page().impRoverSeat[1]->setCurrentIndex(0);
+    emit Page().impRoverSeat[1]->activated(0);
+    EXPECT_EQ(Page().impRoverSeat[1]->currentText(), QStringLiteral("No Rover 2"));
+    EXPECT_TRUE(Page().impRoverNo[1]->text().isEmpty());
+
+    TypeInto(Page().impRoverNo[0], QStringLiteral("3"));
+    TypeInto(Page().impRoverNo[2], QStringLiteral("3"));
+    EXPECT_EQ(Shown(), QStringLiteral("You cannot have two rovers at the same table"));
+
+    Page().RoveMoveScroll->setValue(1);
+    EXPECT_EQ(Page().RoverMove->text(), QStringLiteral("1 Table"));
+    Page().RoveMoveScroll->setValue(2);
+    EXPECT_EQ(Page().RoverMove->text(), QStringLiteral("2 Tables"));
+}
+
+TEST_F(WizardImportPageTest, TheFilesNameIsTheTitleAndOKImportsIt)
+{
+    const QString path = folder.filePath(QStringLiteral("trio.txt"));
+    WriteFileAtomically(path, "Triples Trio\r\nRound\r\n1 2 3\r\n1 A 1 2 3 4 B 5 6 7 8 C 9 10 11 12\r\n");
+    TypeInto(Page().ImportFile, path);
+    EXPECT_EQ(Shown(), QString());
+    EXPECT_TRUE(window->OK->isEnabled());
+    EXPECT_EQ(window->MovTitle->text(), QStringLiteral("3-table Trio"));
+    // The check reads the file without making the competition individual.
+    EXPECT_FALSE(competition.Individual());
+
+    // A rover in triples: the note comes with the import at OK.
+    TypeInto(Page().impRoverNo[0], QStringLiteral("2"));
+    prompter.expect(QStringLiteral("Rovers in Triples"));
+    wizardHost.fileNames << CardPath("trio.mov");
+    window->OK->click();
+    prompter.verifyDone();
+    ASSERT_NE(window->NewMovement(), nullptr);
+    EXPECT_EQ(window->NewMovement()->MovementName(), QStringLiteral("3-table Trio"));
+    EXPECT_EQ(window->NewMovement()->Table(2).West.at(1), 13);
+    EXPECT_TRUE(competition.Individual());
+    EXPECT_TRUE(QFile::exists(CardPath("trio.mov")));
+}
+
+}  // namespace
+}  // namespace qm
