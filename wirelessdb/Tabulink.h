@@ -8,6 +8,7 @@
 // members call one another freely and the file stays open until the outermost ends.
 
 #include "wirelessdb/Database.h"
+#include "wirelessdb/SectionInfo.h"
 
 #include <QSysInfo>
 #include <QString>
@@ -106,6 +107,38 @@ public:
     // The distinct numbers above 0 of a RoundData seat column ("NSPair" or "EWPair")
     // over the section's rows, ascending and joined by "&"; "" when there are none.
     QString DistinctRoundDataValues(qint16 SectionNo, const QString& column);
+
+    // ---- sessions (the running rounds of every section's sessions)
+    // One session per section, from 1 to the highest section of RoundData, holding all
+    // its rounds. False on any failure, and then nothing has changed.
+    bool ClearSessionTable();
+    // Gives the session of the section nRounds rounds (cSessionTable::ResetSize).
+    void SetRoundsInSectionInSession(qint16 SectionNo, qint16 SessionNo, qint16 nRounds);
+    void SetRoundsInSessionInSection(qint16 SectionNo, qint16 SessionNo, qint16 nRounds)
+    {
+        SetRoundsInSectionInSession(SectionNo, SessionNo, nRounds);
+    }
+    // Always raises "Attempt to set RoundsInSession without specifying section".
+    [[noreturn]] void SetRoundsInSession(qint16 SessionNo, qint16 nRounds);
+    // The lowest and highest session of any section; 1 when there is none or on error.
+    qint16 FirstSessionInDatabase();
+    qint16 LastSessionInDatabase();
+    // The section that GetSessionAndRound and SessionNo work on.
+    void SetSelectedSection(qint16 SectionNo) { selectedSection_ = SectionNo; }
+    // The session of a running round of the selected section, and the round within it.
+    // Raises "Attempt to get session details without specifying section" while no
+    // section is selected.
+    qint16 GetSessionAndRound(qint16 BmProRoundNo, qint16& ActualRoundNo);
+    qint16 SessionNo(qint16 BmProRoundNo);
+    // The running round of a session's round in a section.
+    qint16 BMRoundNumber(qint16 SectionNo, qint16 SessionNo, qint16 RoundNo);
+    // The highest section of RoundData; 1 when it has none or cannot be read.
+    qint16 HighestSectionInRoundData();
+
+    // Sets the table's reload round to the first round of the session whose results
+    // have not all come in, as a running round; nothing when only the last round, or
+    // none, lacks results.
+    void ResetTable(const bmTableMovement& table, qint16 SessionNo);
 
 private:
     // Brings the file at DatabaseFullPath to the current design. Never raises.
