@@ -7,8 +7,11 @@
 // Every member that reads or writes the file holds it open for its own duration;
 // members call one another freely and the file stays open until the outermost ends.
 
+#include "wirelessdb/CompetitorMap.h"
 #include "wirelessdb/Database.h"
 #include "wirelessdb/SectionInfo.h"
+
+#include <optional>
 
 #include <QSysInfo>
 #include <QString>
@@ -80,8 +83,11 @@ public:
     bool BridgepadCompatibilityMode() const { return bridgepadMode_; }
     void SetBridgepadCompatibilityMode(bool newMode) { bridgepadMode_ = newMode; }
 
-    // The terminal generation number, 2 for a new object.
+    // The terminal generation number, 2 for a new object. Below 2, SetMovement seats
+    // no one at a table where a competitor is missing (those terminals know no half
+    // sit-out). Stored as given.
     qint16 BridgemateVersion() const { return bridgemateVersion_; }
+    void SetBridgemateVersion(qint16 NewVersion) { bridgemateVersion_ = NewVersion; }
 
     // ---- sections and tables
     // The highest section number present; 0 when there is none.
@@ -140,7 +146,40 @@ public:
     // none, lacks results.
     void ResetTable(const bmTableMovement& table, qint16 SessionNo);
 
+    // ---- movements
+    // Writes one section's movement for one session in one transaction: the competition
+    // details, the movement row, every table's instructions and a RoundData row for each
+    // table and round, at the session's running rounds (the session is added when
+    // missing). Missing competitors sit in their seat columns as 0, their own numbers in
+    // the Real columns. The session must hold MaxRounds rounds, else "Attempt to set
+    // RoundsInSession without specifying section"; tables must run 1 to NumberOfTables.
+    // Any failure writes nothing.
+    void SetMovement(const bmSectionInfo& SectionInfo);
+    // The competition details (the defaults when there is no row).
+    bmSectionInfo GetCompetitionType();
+    // The movement of a section's session as SetMovement wrote it, rounds within the
+    // session; nothing when the session has no movement row.
+    std::optional<bmSectionInfo> GetMovement(qint16 SectionNo, qint16 SessionNo);
+
+    // The running round from which the terminals reload their movement: SectionNo below
+    // 1 means every section, TableNo 0 every table. FirstChangedRound is a running round
+    // here and a round within SessionNo in the other two; a Swiss round is written plus
+    // 256.
+    void UpdateMovementFromRound(qint16 SectionNo, qint16 FirstChangedRound, qint16 TableNo = 0);
+    void UpdateMovementFromRoundEx(qint16 SectionNo, qint16 SessionNo, qint16 FirstChangedRound, qint16 TableNo = 0);
+    void UpdateSwissMovementFromRound(qint16 SectionNo, qint16 SessionNo, qint16 FirstChangedRound, qint16 TableNo = 0);
+    // Writes a changed movement, renumbers the session's received results through the
+    // map (a result of a competitor it does not carry is dropped and traced) and resets
+    // every table's reload round, all in one transaction.
+    void ResetMovement(const bmSectionInfo& Movement, const wdb::CompetitorMap* Mapping);
+    // Forgets the player numbers entered at the section's tables.
+    void ClearCompetitorIDs(qint16 SectionNo);
+
 private:
+    void setUpdateFromRound(qint16 SectionNo, qint16 Round, bool Swiss, qint16 TableNo);
+    void updateSessionRound(qint16 SectionNo, qint16 SessionNo, qint16 FirstChangedRound, bool Swiss, qint16 TableNo);
+    void writeMovementRows(const bmSectionInfo& SectionInfo);
+
     // Brings the file at DatabaseFullPath to the current design. Never raises.
     void CheckDatabaseStructure() noexcept;
     void rememberFolder();

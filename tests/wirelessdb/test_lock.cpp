@@ -110,6 +110,15 @@ TEST_F(LockTest, AnotherWritersLockGivesTheInUseErrorAndNothingIsWritten)
         };
         expectInUse([&] { object->CreateSection(2, 4); });
         expectInUse([&] { object->SetSectionDescription(1, QStringLiteral("Upstairs")); });
+        bmSectionInfo movement;
+        bmTableMovement table;
+        table.TableNumber = 1;
+        bmProRound round;
+        round.NSPair = 1;
+        round.EWPair = 2;
+        table.SetRound(1, round);
+        movement.AddOrUpdate(table);
+        expectInUse([&] { object->SetMovement(movement); });
         EXPECT_EQ(object->NumberOfTables(1), 2);  // reading goes on
         EXPECT_EQ(object->Database().OpenCount(), 0);
         EXPECT_EQ(object->Database().TransactionDepth(), 0);
