@@ -3,7 +3,6 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "program/foundation/Text.h"
-#include "wirelessdb/Database.h"
 
 #include <algorithm>
 
@@ -69,7 +68,7 @@ void bmTableMovement::SetRound(qint16 RoundNo, const bmProRound& NewRound)
         return;
     }
     if (RoundNo != rounds_.size() + 1)
-        throw Error(wdb::kErrorNumber, kTableMovementSource,
+        throw Error(kUserError, kTableMovementSource,
                     QStringLiteral("Rounds within bmpro movement list must be contiguous"));
     rounds_.append(NewRound);
 }
@@ -123,8 +122,7 @@ void bmSectionInfo::SetSectionNo(qint16 NewSection)
 void bmSectionInfo::AddOrUpdate(const bmTableMovement& NewTable)
 {
     if (!tables_.isEmpty() && tables_.front().Section != section_)
-        throw Error(wdb::kErrorNumber, kSectionInfoSource,
-                    QStringLiteral("Attempting to add table from wrong section"));
+        throw Error(kUserError, kSectionInfoSource, QStringLiteral("Attempting to add table from wrong section"));
     tables_.removeIf([&NewTable](const bmTableMovement& t) { return t.TableNumber == NewTable.TableNumber; });
     tables_.append(NewTable);
     tables_.back().Section = section_;

@@ -3,7 +3,7 @@
 // scoring program and the wireless database: the section (the movement's parameters
 // and its tables), each table (instructions, box and rounds) and each round at a table
 // (who sits where, which boards). Plain values: adding a record to its container copies
-// it. Errors carry wdb::kErrorNumber with the class name as source.
+// it. Errors carry kUserError with the class name as source. Qt Core only.
 
 #include "program/foundation/IntegerList.h"
 

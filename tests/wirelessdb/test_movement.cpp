@@ -94,7 +94,12 @@ protected:
 
 TEST_F(MovementTest, FirstSessionWritesEveryRow)
 {
+    // A row left from an earlier movement of the section, before any session row.
+    object->CreateSection(1, 2);
+    Exec(eventPath(), {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, NSPair, EWPair) "
+                                      "VALUES (1, 1, 2, 7, 8)")});
     object->SetMovement(Movement(2, 3));
+    EXPECT_EQ(count(QStringLiteral("RoundData")), 6);
     object->SetMovement(Movement(2, 3));  // again: the same rows
     EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT Section, Session, NumberOfRounds FROM ZelSession")),
               (QList<QVariantList>{{1, 1, 3}}));
