@@ -42,6 +42,28 @@ Error EngineError(const QSqlError& error)
     return Error(ok ? code : 1, kEngineSource, text);
 }
 
+// A statement's engine error as the callers see it: another program's lock held past
+// the busy timeout and a damaged file give this library's own errors, anything else
+// the engine's number and text.
+Error StatementError(const QSqlError& error)
+{
+    switch (PrimaryCode(error)) {
+    case kBusy:
+    case kLocked:
+        return Error(wdb::kErrorNumber, kSource, wdb::kInUseText);
+    case kCorrupt:
+    case kNotADatabase:
+        return Error(wdb::kErrorNumber, kSource, wdb::kDamagedText);
+    default:
+        return EngineError(error);
+    }
+}
+
+QString SavepointName(int depth)
+{
+    return QStringLiteral("qm_transaction_%1").arg(depth);
+}
+
 // A value read from a row as a number; type mismatch when it is none.
 double NumberOf(const QVariant& value)
 {
@@ -205,6 +227,20 @@ void cDatabase::openFile()
             } else if (q.value(0).toLongLong() == 0) {
                 engineText = QStringLiteral("The database holds no tables.");
                 code = kNotADatabase;
+            } else if (checkedPath_ != path_) {
+                // The first opening of a path reads every page once, so damage anywhere
+                // shows itself now rather than half way through some later change.
+                q.finish();
+                if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+                    engineText = EngineError(q.lastError()).description();
+                    code = PrimaryCode(q.lastError());
+                    if (code == 0)
+                        code = kCorrupt;
+                } else if (q.value(0).toString() != QLatin1String("ok")) {
+                    engineText = q.value(0).toString();
+                    code = kCorrupt;
+                }
+                q.finish();
             }
         }
         if (!engineText.isEmpty())
@@ -215,6 +251,7 @@ void cDatabase::openFile()
         throw failure(engineText, paragraphFor(code));
     }
     open_ = true;
+    checkedPath_ = path_;
     ++session_;
 }
 
@@ -226,6 +263,7 @@ void cDatabase::closeFile()
     }
     QSqlDatabase::removeDatabase(connection_);
     open_ = false;
+    transactionDepth_ = 0;
 }
 
 cDatabase::Hold::Hold(cDatabase& db) : db_(db)
@@ -247,11 +285,11 @@ QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values)
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw EngineError(q.lastError());
+        throw StatementError(q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw EngineError(q.lastError());
+        throw StatementError(q.lastError());
     return q;
 }
 
@@ -270,12 +308,15 @@ cDatabase::Transaction::Transaction(cDatabase& db) : db_(db)
 {
     db_.OpenDB();
     session_ = db_.session_;
+    depth_ = db_.transactionDepth_ + 1;
     try {
-        db_.run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        db_.run(depth_ == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + SavepointName(depth_),
+                {});
     } catch (...) {
         db_.CloseDB();
         throw;
     }
+    db_.transactionDepth_ = depth_;
 }
 
 cDatabase::Transaction::~Transaction()
@@ -284,16 +325,24 @@ cDatabase::Transaction::~Transaction()
         return;
     if (!done_) {
         try {
-            db_.run(QStringLiteral("ROLLBACK"), {});
+            if (depth_ == 1) {
+                db_.run(QStringLiteral("ROLLBACK"), {});
+            } else {
+                db_.run(QStringLiteral("ROLLBACK TO ") + SavepointName(depth_), {});
+                db_.run(QStringLiteral("RELEASE ") + SavepointName(depth_), {});
+            }
         } catch (const Error&) {
         }
     }
+    db_.transactionDepth_ = depth_ - 1;
     db_.CloseDB();
 }
 
 void cDatabase::Transaction::Commit()
 {
-    db_.run(QStringLiteral("COMMIT"), {});
+    if (done_)
+        return;
+    db_.run(depth_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + SavepointName(depth_), {});
     done_ = true;
 }
 

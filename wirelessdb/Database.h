@@ -4,9 +4,12 @@
 // reads rows and adds missing tables and columns. Every value goes into a statement as
 // a bound parameter; table and column names come only from this library's constants.
 //
-// Opening never creates a file. The file is checked as it is opened: a file that
-// another program holds locked beyond the busy timeout, or one that is damaged or no
-// database at all, gives the open failure (source "cDatabase") naming the path.
+// Opening never creates a file. The file is checked as it is opened (the first opening
+// of a path by an object checks every page): a file that another program holds locked
+// beyond the busy timeout, or one that is damaged or no database at all, gives the open
+// failure (source "cDatabase") naming the path. A statement that meets another
+// program's lock beyond the busy timeout raises the "in use" error, and one that finds
+// the file damaged the "damaged" error (both source "cDatabase", the paragraph alone).
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -110,8 +113,11 @@ public:
     // The rows of a query on the open file.
     Recordset OpenRecordset(const QString& sql, const QVariantList& values = {});
 
-    // One write transaction that takes the write lock at once (waiting up to the
-    // busy timeout); ended by Commit or, on the way out of the scope, rolled back.
+    // A write transaction; ended by Commit or, on the way out of the scope, rolled back.
+    // Transactions nest: the outermost takes the write lock at once (waiting up to the
+    // busy timeout) and its Commit writes everything; an inner one is a savepoint, so
+    // rolling it back undoes its own work only and its Commit keeps that work within
+    // the outer one.
     class Transaction {
     public:
         explicit Transaction(cDatabase& db);
@@ -123,8 +129,11 @@ public:
     private:
         cDatabase& db_;
         quint64 session_;
+        int depth_ = 0;  // 1 for the outermost
         bool done_ = false;
     };
+    // The number of transactions open on the file.
+    int TransactionDepth() const { return transactionDepth_; }
 
     // Literal texts as other programs' statements write them. No statement of this
     // library is built from them; every value is bound.
@@ -174,6 +183,8 @@ private:
     QString connection_;  // the name of this object's Qt Sql connection
     bool open_ = false;
     qint16 count_ = 0;
+    int transactionDepth_ = 0;
+    QString checkedPath_;  // the path whose pages were found sound
     quint64 session_ = 0;  // counts openings, so a hold knows its file was closed under it
 };
 

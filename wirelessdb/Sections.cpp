@@ -30,7 +30,9 @@ qint16 Tabulink::NumberOfTables(qint16 SectionNo)
 
 void Tabulink::SetMinimumTableCount(qint16 SectionNo, qint16 NewCount)
 {
-    cDatabase::Hold hold(db_);
+    // One transaction, so that two programs growing one section at once do not both
+    // add the same tables.
+    cDatabase::Transaction transaction(db_);
     bool exists = false;
     qint32 stored = 0;
     {
@@ -40,17 +42,18 @@ void Tabulink::SetMinimumTableCount(qint16 SectionNo, qint16 NewCount)
     }
     if (!exists) {
         CreateSection(SectionNo, NewCount, QString());
-        return;
+    } else {
+        if (stored < NewCount)
+            db_.Execute(QStringLiteral("UPDATE Section SET Tables = ? WHERE ID = ?"), {NewCount, SectionNo});
+        ResetNumberOfTables(SectionNo, NewCount);
     }
-    if (stored < NewCount)
-        db_.Execute(QStringLiteral("UPDATE Section SET Tables = ? WHERE ID = ?"), {NewCount, SectionNo});
-    ResetNumberOfTables(SectionNo, NewCount);
+    transaction.Commit();
 }
 
 void Tabulink::CreateSection(qint16 SectionNo, qint16 NumberOfTables, const QString& Description)
 {
     const QString letter = SectionLetter(SectionNo);  // before anything is opened
-    cDatabase::Hold hold(db_);
+    cDatabase::Transaction transaction(db_);
     bool exists = false;
     {
         Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT ID FROM Section WHERE ID = ?"), {SectionNo});
@@ -68,11 +71,12 @@ void Tabulink::CreateSection(qint16 SectionNo, qint16 NumberOfTables, const QStr
     db_.Execute(QStringLiteral("DELETE FROM PlayerNumbers WHERE Section = ?"), {SectionNo});
     ResetNumberOfTables(SectionNo, NumberOfTables);
     db_.Execute(QStringLiteral("DELETE FROM RoundData WHERE Section = ?"), {SectionNo});
+    transaction.Commit();
 }
 
 void Tabulink::ResetNumberOfTables(qint16 SectionNo, qint16 NewTableCount)
 {
-    cDatabase::Hold hold(db_);
+    cDatabase::Transaction transaction(db_);
     qint32 highest = 0;
     {
         Recordset rs = db_.OpenRecordset(
@@ -91,6 +95,7 @@ void Tabulink::ResetNumberOfTables(qint16 SectionNo, qint16 NewTableCount)
                                        "VALUES (?, ?, ?, ?)"),
                         {SectionNo, table, QString(QChar(kSeats[seat])), now});
     }
+    transaction.Commit();
 }
 
 QString Tabulink::SectionDescription(qint16 SectionNo)

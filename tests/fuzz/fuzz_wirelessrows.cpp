@@ -25,7 +25,15 @@ namespace {
 const FixedClock kWirelessrowsClock(QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)));
 
 // The tables whose rows the program reads.
-const char* const kTables[] = {"Section", "Tables", "RoundData", "Clients", "Settings", "ZelCompetitionDetails"};
+const char* const kTables[] = {"Section",
+                               "Tables",
+                               "RoundData",
+                               "Clients",
+                               "Settings",
+                               "ZelSession",
+                               "ZelMovementInfo",
+                               "ZelMovementInstructions",
+                               "ZelCompetitionDetails"};
 
 std::unique_ptr<Tabulink> LinkTo(SettingsStore& settings, const QString& folder, const QString& name)
 {
@@ -46,12 +54,22 @@ const QByteArray& Template()
         link->PrimeDatabase();
         link->CreateSection(1, 3, QStringLiteral("North"));
         link->CreateSection(2, 2, QStringLiteral("South"));
-        cDatabase& db = link->Database();
-        for (int round = 1; round <= 2; ++round)
-            for (int table = 1; table <= 3; ++table)
-                db.Execute(QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, NSPair, EWPair, "
-                                          "LowBoard, HighBoard) VALUES (1, ?, ?, ?, ?, 1, 2)"),
-                           {table, round, table, table + 3});
+        bmSectionInfo movement;
+        movement.MovementName = QStringLiteral("Mitchell");
+        for (qint16 table = 1; table <= 3; ++table) {
+            bmTableMovement rounds;
+            rounds.TableNumber = table;
+            for (qint16 round = 1; round <= 2; ++round) {
+                bmProRound seats;
+                seats.NSPair = table;
+                seats.EWPair = static_cast<qint16>(table + 3);
+                seats.SetFirstBoard(1);
+                seats.SetLastBoard(2);
+                rounds.SetRound(round, seats);
+            }
+            movement.AddOrUpdate(rounds);
+        }
+        link->SetMovement(movement);
         const QByteArray made = ReadWholeFile(link->DatabaseFullPath());
         link.reset();
         return made;
@@ -143,6 +161,7 @@ int FuzzWirelessRows(const uint8_t* data, size_t size)
         cDatabase& db = link->Database();
         cDatabase::Hold hold(db);
         Read([&] { db.isIndividual(); });
+        Read([&] { link->GetCompetitionType(); });
         Read([&] { link->isDatabasePrimed(); });
         qint16 sections = 0;
         Read([&] { sections = std::min<qint16>(link->NumberOfSections(), 26); });
@@ -157,6 +176,16 @@ int FuzzWirelessRows(const uint8_t* data, size_t size)
                         Require(seats.Item(i) > 0, "a listed seat number is not above 0");
                 });
             }
+            Read([&] { link->BMRoundNumber(section, 2, 1); });
+            Read([&] {
+                link->SetSelectedSection(section);
+                qint16 round = 0;
+                link->GetSessionAndRound(5, round);
+            });
+            Read([&] {
+                if (link->NumberOfTables(section) <= 30)
+                    link->GetMovement(section, 1);
+            });
             for (qint16 table = 1; table <= 3; ++table) {
                 qint32 south = 0;
                 qint32 west = 0;

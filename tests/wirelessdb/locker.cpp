@@ -1,5 +1,7 @@
 // Holds a database file locked for the lock tests: opens it, takes the exclusive
 // lock, prints "locked" and keeps the lock until its input closes or 20 seconds pass.
+// With "write" after the path it takes a writer's lock instead (readers may go on) and
+// writes one row it never commits.
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,8 +23,11 @@ int main(int argc, char** argv)
         if (!db.open())
             return 3;
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+        const bool writer = argc > 2 && qstrcmp(argv[2], "write") == 0;
+        if (!q.exec(writer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN EXCLUSIVE")))
             return 4;
+        if (writer && !q.exec(QStringLiteral("INSERT INTO Section (ID, Letter, Tables) VALUES (26, 'Z', 2)")))
+            return 6;
         std::fputs("locked\n", stdout);
         std::fflush(stdout);
         pollfd input{STDIN_FILENO, POLLIN, 0};

@@ -115,6 +115,51 @@ TEST_F(DatabaseTest, ErrorInsideAHoldRestoresTheCount)
     db.CloseDB();
 }
 
+TEST_F(DatabaseTest, TransactionsNestAsSavepoints)
+{
+    const QString insert = QStringLiteral("INSERT INTO Section (ID, Letter, Tables) VALUES (?, 'A', 2)");
+    const auto sections = [this] {
+        QList<qint32> ids;
+        for (const QVariantList& row : Rows(eventPath(), QStringLiteral("SELECT ID FROM Section ORDER BY ID")))
+            ids << row.front().toInt();
+        return ids;
+    };
+    {
+        cDatabase::Transaction outer(db);
+        db.Execute(insert, {1});
+        {
+            cDatabase::Transaction inner(db);  // rolled back: its row goes, the outer's stays
+            EXPECT_EQ(db.TransactionDepth(), 2);
+            db.Execute(insert, {2});
+        }
+        {
+            cDatabase::Transaction inner(db);
+            db.Execute(insert, {3});
+            inner.Commit();
+        }
+        EXPECT_EQ(db.TransactionDepth(), 1);
+        outer.Commit();
+    }
+    EXPECT_EQ(sections(), (QList<qint32>{1, 3}));
+    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_FALSE(db.IsOpen());
+    {
+        // An inner commit is undone by the outer rollback.
+        cDatabase::Transaction outer(db);
+        cDatabase::Transaction inner(db);
+        db.Execute(insert, {4});
+        inner.Commit();
+    }
+    EXPECT_EQ(sections(), (QList<qint32>{1, 3}));
+    // The next outermost transaction starts afresh.
+    {
+        cDatabase::Transaction outer(db);
+        db.Execute(insert, {5});
+        outer.Commit();
+    }
+    EXPECT_EQ(sections(), (QList<qint32>{1, 3, 5}));
+}
+
 TEST_F(DatabaseTest, PathChangeClosesTheOpenFile)
 {
     db.OpenDB();

@@ -11,15 +11,19 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <functional>
+
 namespace qm {
 namespace {
 
 // A second process holding the file's exclusive lock until it is released.
 class Locker {
 public:
-    explicit Locker(const QString& path)
+    // writer: a writer's lock with one uncommitted row (others may still read).
+    explicit Locker(const QString& path, bool writer = false)
     {
-        process_.start(QStringLiteral(QM_LOCKER), {path});
+        process_.start(QStringLiteral(QM_LOCKER),
+                       writer ? QStringList{path, QStringLiteral("write")} : QStringList{path});
         if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(10000))
             return;
         locked_ = process_.readLine().trimmed() == "locked";
@@ -53,7 +57,101 @@ void ExpectOpenFailure(const Error& e, const QString& path, const QString& lastP
     EXPECT_TRUE(e.description().endsWith(QStringLiteral("\n\n") + lastParagraph)) << e.description().toStdString();
 }
 
+// A second process running one member of a Tabulink object on a file.
+class Worker {
+public:
+    explicit Worker(const QStringList& arguments) { process_.start(QStringLiteral(QM_WORKER), arguments); }
+    // What it printed once it ended: "ok", or "error" and the error's lines.
+    QStringList result()
+    {
+        if (!process_.waitForFinished(30000))
+            process_.kill();
+        return QString::fromLocal8Bit(process_.readAllStandardOutput()).trimmed().split(u'\n');
+    }
+
+private:
+    QProcess process_;
+};
+
 class LockTest : public WirelessTest {};
+
+TEST_F(LockTest, TwoProgramsGrowingOneSectionAddEachTableOnce)
+{
+    primed(eventPath())->CreateSection(1, 2);
+    const QStringList arguments{eventPath(), QStringLiteral("ResetNumberOfTables"), QStringLiteral("1"),
+                                QStringLiteral("400")};
+    Worker first(arguments);
+    Worker second(arguments);
+    EXPECT_EQ(first.result(), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(second.result(), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Tables WHERE Section = 1")).toInt(), 400);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(DISTINCT \"Table\") FROM Tables")).toInt(), 400);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM PlayerNumbers WHERE Section = 1")).toInt(),
+              1600);
+}
+
+TEST_F(LockTest, AnotherWritersLockGivesTheInUseErrorAndNothingIsWritten)
+{
+    auto object = primed(eventPath());
+    object->CreateSection(1, 2);
+    const QString schema = Schema(eventPath());
+    {
+        Locker locker(eventPath(), true);
+        ASSERT_TRUE(locker.locked());
+        const auto expectInUse = [](const std::function<void()>& member) {
+            try {
+                member();
+                ADD_FAILURE() << "another program holds the write lock";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), -2147221504);
+                EXPECT_EQ(e.source(), QStringLiteral("cDatabase"));
+                EXPECT_EQ(e.description(), QStringLiteral("The file is in use by another program."));
+            }
+        };
+        expectInUse([&] { object->CreateSection(2, 4); });
+        expectInUse([&] { object->SetSectionDescription(1, QStringLiteral("Upstairs")); });
+        bmSectionInfo movement;
+        bmTableMovement table;
+        table.TableNumber = 1;
+        bmProRound round;
+        round.NSPair = 1;
+        round.EWPair = 2;
+        table.SetRound(1, round);
+        movement.AddOrUpdate(table);
+        expectInUse([&] { object->SetMovement(movement); });
+        EXPECT_EQ(object->NumberOfTables(1), 2);  // reading goes on
+        EXPECT_EQ(object->Database().OpenCount(), 0);
+        EXPECT_EQ(object->Database().TransactionDepth(), 0);
+    }
+    EXPECT_EQ(Schema(eventPath()), schema);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Section")).toInt(), 1);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Tables")).toInt(), 2);
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT Description FROM Section")).toString(), QString());
+}
+
+TEST_F(LockTest, DamageBeyondTheFirstPageShowsAtTheFirstMember)
+{
+    primed(eventPath())->CreateSection(1, 4);
+    QByteArray bytes = FileBytes(eventPath());
+    const int pageSize = (static_cast<quint8>(bytes.at(16)) << 8) | static_cast<quint8>(bytes.at(17));
+    ASSERT_GE(bytes.size(), 4 * pageSize);
+    for (int i = pageSize; i < 3 * pageSize; ++i)
+        bytes[i] = static_cast<char>(i * 7 + 3);
+    {
+        QFile file(eventPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    std::unique_ptr<Tabulink> object;
+    EXPECT_NO_THROW(object = objectOn(eventPath()));
+    try {
+        object->NumberOfTables(1);
+        ADD_FAILURE() << "the file is damaged";
+    } catch (const Error& e) {
+        ExpectOpenFailure(e, eventPath(), QStringLiteral("The file is damaged or is not a wireless scoring database."));
+    }
+    EXPECT_EQ(FileBytes(eventPath()), bytes);
+}
 
 TEST_F(LockTest, LockedFileGivesTheInUseErrorAndIsNotWritten)
 {

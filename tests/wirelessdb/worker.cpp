@@ -1,0 +1,45 @@
+// Runs one member of a Tabulink object on a database file, for the tests of two
+// programs working on one file at once:
+//   wirelessdb_worker PATH ResetNumberOfTables SECTION COUNT
+//   wirelessdb_worker PATH CreateSection SECTION COUNT
+// Prints "ok", or "error", the error's number, source and description on one line each.
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "platform/Settings.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 2;
+    const QString path = args.at(1);
+    const QString member = args.at(2);
+    const auto number = [&args](int i) { return static_cast<qint16>(args.value(i).toInt()); };
+    try {
+        qm::SettingsStore settings;
+        settings.setString(qm::Hive::CurrentUser, qm::Tabulink::kSettingsKey, qm::Tabulink::kFolderValue,
+                           qm::PathFolder(path));
+        settings.setString(qm::Hive::CurrentUser, qm::Tabulink::kSettingsKey, qm::Tabulink::kNameValue,
+                           qm::PathFileName(path));
+        qm::SystemClock clock;
+        qm::Tabulink object(qm::TabulinkEnvironment{settings, clock, nullptr, QStringLiteral("WORKER")});
+        if (member == QLatin1String("ResetNumberOfTables"))
+            object.ResetNumberOfTables(number(3), number(4));
+        else if (member == QLatin1String("CreateSection"))
+            object.CreateSection(number(3), number(4));
+        else
+            return 2;
+        std::fputs("ok\n", stdout);
+        return 0;
+    } catch (const qm::Error& e) {
+        std::printf("error\n%d\n%s\n%s\n", e.number(), qPrintable(e.source()), qPrintable(e.description()));
+        return 1;
+    }
+}
