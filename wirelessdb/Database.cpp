@@ -50,10 +50,10 @@ Error StatementError(const QSqlError& error)
     switch (PrimaryCode(error)) {
     case kBusy:
     case kLocked:
-        return Error(wdb::kErrorNumber, kSource, wdb::kInUseText);
+        return Error(wdb::kErrorNumber, kDatabaseSource, wdb::kInUseText);
     case kCorrupt:
     case kNotADatabase:
-        return Error(wdb::kErrorNumber, kSource, wdb::kDamagedText);
+        return Error(wdb::kErrorNumber, kDatabaseSource, wdb::kDamagedText);
     default:
         return EngineError(error);
     }
