@@ -211,12 +211,19 @@ void SwissSeating::ReseatFrom(int table, int seat)
     FinishFrom(table, problem, SolvePairing(problem));
 }
 
-PairingProblem SwissSeating::BeginFrom(int table, int seat)
+void SwissSeating::FreeSeatsFrom(int table, int seat)
 {
+    // Seats before the restart point keep their competitors; the special table's
+    // are picked again.
     const int restart = SwissSeatIndex(table, seat == 2, false);
     for (const CompetitorPtr& c : pool_)
         if (c->SwissSeatCode >= restart || c->SwissSeatCode < 4)
             c->SwissSeatCode = kSwissNotYetSeated;
+}
+
+PairingProblem SwissSeating::BeginFrom(int table, int seat)
+{
+    FreeSeatsFrom(table, seat);
     if (!result_.SwissAvoidRematches()) {
         SeatInRankingOrder(table, seat);
         return {};
@@ -315,6 +322,7 @@ void SwissSeating::PickTriple()
 
 void SwissSeating::SeatInRankingOrder(int table, int seat)
 {
+    FreeSeatsFrom(table, seat);
     strategy_.Clear();
     int current = table;
     bool eastWest = seat == 2;

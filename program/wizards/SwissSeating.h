@@ -63,7 +63,8 @@ public:
     // special table's pairs and gives the problem of the rest.
     PairingProblem BeginFrom(int table, int seat);
     void FinishFrom(int table, const PairingProblem& problem, const PairingAnswer& answer);
-    // The nearest-scores proposal: the rest in ranking order.
+    // The nearest-scores proposal, and the one a stopped search falls back on: the
+    // rest in ranking order.
     void SeatInRankingOrder(int table, int seat);
     // A proposal that could not be made: the tables from the restart on stay empty.
     void LeaveEmptyFrom(int table);
@@ -81,6 +82,7 @@ private:
     void CheckMissingSeat() const;
     void AddEarlierSessions();
     void ShowMovementSeat(int row, int column);
+    void FreeSeatsFrom(int table, int seat);
     void PickSpecialTable();
     void PickSitOut();
     void PickTriple();

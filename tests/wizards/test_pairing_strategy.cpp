@@ -4,6 +4,7 @@
 #include "tests/wizards/SwissFixture.h"
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <tuple>
 
@@ -108,34 +109,24 @@ TEST_F(PairingStrategyTest, TooFewPairsNameTheFirstSeatLeftEmpty)
 
 using SeatingMeasure = std::tuple<qint32, int, std::int64_t>;
 
-// The least (W, n, squared distances) over every perfect matching of the nodes.
-void LeastOverEverySeating(const PairingProblem& p, const std::vector<int>& free,
-                           std::vector<std::pair<qint32, std::int64_t>>& tables, SeatingMeasure& best)
+// The least (W, n, squared distances) over every perfect matching of the nodes
+// still free (a bit each), with the tables seated so far.
+void LeastOverEverySeating(const PairingProblem& p, unsigned free, qint32 worst, int atWorst, std::int64_t squares,
+                           SeatingMeasure& best)
 {
-    if (free.empty()) {
-        qint32 w = 0;
-        for (const auto& t : tables)
-            w = std::max(w, t.first);
-        int n = 0;
-        std::int64_t sq = 0;
-        for (const auto& t : tables) {
-            n += w > 0 && t.first == w ? 1 : 0;
-            sq += t.second;
-        }
-        best = std::min(best, SeatingMeasure(w, w > 0 ? n : 0, sq));
+    if (free == 0) {
+        best = std::min(best, SeatingMeasure(worst, worst > 0 ? atWorst : 0, squares));
         return;
     }
-    const int first = free.front();
-    for (size_t k = 1; k < free.size(); ++k) {
-        const int partner = free[k];
-        std::vector<int> rest;
-        for (size_t i = 1; i < free.size(); ++i)
-            if (i != k)
-                rest.push_back(free[i]);
+    const int first = std::countr_zero(free);
+    const unsigned rest = free & ~(1u << first);
+    for (unsigned others = rest; others != 0; others &= others - 1) {
+        const int partner = std::countr_zero(others);
+        const qint32 cost = p.Cost(size_t(first), size_t(partner));
         const std::int64_t d = p.positions[size_t(first)] - p.positions[size_t(partner)];
-        tables.emplace_back(p.Cost(size_t(first), size_t(partner)), d * d);
-        LeastOverEverySeating(p, rest, tables, best);
-        tables.pop_back();
+        const qint32 w = std::max(worst, cost);
+        const int n = cost < w ? (worst == w ? atWorst : 0) : (worst == w ? atWorst + 1 : 1);
+        LeastOverEverySeating(p, rest & ~(1u << partner), w, n, squares + d * d, best);
     }
 }
 
@@ -161,12 +152,8 @@ TEST_F(PairingStrategyTest, MatchesTheBestOfEverySeating)
         }
         const PairingProblem problem = cPairingStrategy::BuildProblem(pool, history, 1, standard, fixed.get());
         ASSERT_EQ(problem.positions.size(), size_t(standard * 2)) << round;
-        std::vector<int> nodes(problem.positions.size());
-        for (size_t i = 0; i < nodes.size(); ++i)
-            nodes[i] = int(i);
         SeatingMeasure best(INT32_MAX, 0, 0);
-        std::vector<std::pair<qint32, std::int64_t>> tables;
-        LeastOverEverySeating(problem, nodes, tables, best);
+        LeastOverEverySeating(problem, (1u << problem.positions.size()) - 1, 0, 0, 0, best);
 
         cPairingStrategy strategy;
         strategy.getBestPairings(pool, history, 1, standard, fixed);

@@ -4,79 +4,10 @@
 #include "tests/wizards/SwissFixture.h"
 
 #include "program/competition/CompetitorMap.h"
-#include "program/movements/Movement.h"
-#include "program/movements/WizardSettings.h"
-#include "program/wizards/SwissSeating.h"
-#include "tests/support/FakeMovementHost.h"
 #include "tests/support/MovementBuilder.h"
 
 namespace qm {
 namespace {
-
-class SwissSeatingTest : public SwissTest {
-protected:
-    FakeMovementHost movementHost;
-
-    void SetUp() override
-    {
-        SwissTest::SetUp();
-        Sessions(3);
-        result->ResetSessionScoringInfo(3);
-    }
-
-    std::shared_ptr<cMovement> NewMovement()
-    {
-        return std::make_shared<cMovement>(MovementContext{competition.get(), &registry, &movementHost});
-    }
-
-    // A one-round Swiss match of the given tables in a session: NS 2t - 1, EW 2t.
-    cMovement& SwissMatch(int session, int tables, bool triple = false, int section = 1)
-    {
-        WizardSettings s;
-        s.Choice = WizardChoice::SwissPairs;
-        s.Swiss.Tables = tables;
-        s.Swiss.BoardsPerMatch = 6;
-        s.Swiss.Triple = triple;
-        const std::shared_ptr<cMovement> m = NewMovement();
-        m->InitialiseFromWizard(1, s);
-        competition->SetMovement(section, session, m);
-        return *m;
-    }
-
-    // The ranking after a session, best first.
-    void Rank(int session, std::initializer_list<int> numbers)
-    {
-        auto ranking = std::make_shared<RankingPool>();
-        for (int n : numbers)
-            ranking->push_back(Pair(n));
-        result->SessionInfo(session).OverallRanking = ranking;
-    }
-
-    static std::vector<int> PoolNumbers(const SwissSeating& seating)
-    {
-        std::vector<int> out;
-        for (const CompetitorPtr& c : seating.Pool())
-            out.push_back(c->SectionAndNumber);
-        return out;
-    }
-
-    // "1v2 3v4 ..." of the grid, a seat by its number ("-" when empty).
-    static std::string Grid(const SwissSeating& s)
-    {
-        std::string text;
-        for (int r = 1; r <= s.GridRows(); ++r) {
-            if (!text.empty())
-                text += ' ';
-            for (int c = 1; c <= 2; ++c) {
-                const QString cell = s.CellText(r, c);
-                text += cell.isEmpty() ? "-" : cell.section(u':', 0).toStdString();
-                if (c == 1)
-                    text += 'v';
-            }
-        }
-        return text;
-    }
-};
 
 TEST_F(SwissSeatingTest, InitialiseRefusesWhatCannotBeSeated)
 {
