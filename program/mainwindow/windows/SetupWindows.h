@@ -21,6 +21,7 @@ class frmChooseBoards;
 class frmMissingRounds;
 class frmMovementDisplay;
 class frmMovementWizard;
+class frmSeatAssignments;
 class frmSections;
 struct UiContext;
 
@@ -82,20 +83,21 @@ public:
     bool Landed(SectionDialog dialog) const override
     {
         return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard
-               || dialog == SectionDialog::MissingRounds || dialog == SectionDialog::BoardChoice;
+               || dialog == SectionDialog::MissingRounds || dialog == SectionDialog::BoardChoice
+               || dialog == SectionDialog::SeatAssignments;
     }
     QDialog& PrepareBoardChoice(MovementView& movement, int section, int session) override;
     QDialog& PrepareMovementDisplay(int section) override;
     QDialog& PrepareMissingPlayers() override { return NotLanded(); }
     QDialog& PrepareMissingRounds(int section) override;
     QDialog& PrepareMovementWizard(int section, int tab) override;
-    QDialog& PrepareSeatAssignments(int, int) override { return NotLanded(); }
+    QDialog& PrepareSeatAssignments(int section, int session) override;
 
     bool Cancelled() const override;
     int FirstBoard() const override;
     int boxNo() const override;
     MovementPtr NewMovement() const override;
-    std::shared_ptr<cCompetitorMap> CompMap() const override { return nullptr; }
+    std::shared_ptr<cCompetitorMap> CompMap() const override;
 
 private:
     // Raises: the dialog is not there yet (its item is disabled).
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<frmMovementDisplay> display_;
     std::unique_ptr<frmMissingRounds> missingRounds_;
     std::unique_ptr<frmChooseBoards> boards_;
+    std::unique_ptr<frmSeatAssignments> seats_;
     QDialog* last_ = nullptr;  // the dialog last prepared
     MainMovementWizard wizard_;
 };
