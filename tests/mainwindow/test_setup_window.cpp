@@ -20,6 +20,8 @@
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/SeatAssignmentsWindow.h"
+#include "program/movements/WizardSettings.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -614,6 +616,67 @@ TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
              "mnuAddSessionBridgemate",  // wireless scoring
          })
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
+}
+
+// Two sessions of four-table Swiss matches; pairs ranked 8 down to 1 after the first.
+std::shared_ptr<cMovement> SwissPairsEvent(ProgramContext& program, MainWindow& window)
+{
+    EventModel& event = program.Event();
+    cCompetition& c = event.competition;
+    c.MakeSureSectionExists(2, 1);
+    std::shared_ptr<cMovement> last;
+    for (int s = 1; s <= 2; ++s) {
+        WizardSettings settings;
+        settings.Choice = WizardChoice::SwissPairs;
+        settings.Swiss.Tables = 4;
+        settings.Swiss.BoardsPerMatch = 6;
+        last = std::make_shared<cMovement>(MovementContext{&c, &program.registry, &window.state(), &event.env});
+        last->InitialiseFromWizard(1, settings);
+        c.SetMovement(1, s, last);
+    }
+    event.result.ResetSessionScoringInfo(2);
+    auto ranking = std::make_shared<RankingPool>();
+    for (int n = 8; n >= 1; --n)
+        ranking->push_back(event.result.MakeSureCompetitorExists(n, false));
+    event.result.SessionInfo(1).OverallRanking = ranking;
+    event.result.SetCurrentSession(2);
+    window.state().CompetitionFormatChange();
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    return last;
+}
+
+TEST_F(SetupWindow, AssignCompetitorsToSeatsSeatsTheNextSwissSession)
+{
+    const std::shared_ptr<cMovement> second = SwissPairsEvent(program, window);
+    QString caption;
+    t.dialogs.on<frmSeatAssignments>("frmSeatAssignments", [&](frmSeatAssignments& seats) {
+        seats.show();
+        caption = seats.windowTitle();
+        QTest::mouseClick(seats.OK, Qt::LeftButton);
+        return seats.result();
+    });
+    bool enabled = false;
+    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+        sections.show();
+        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
+            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuChangeComps"))) {
+                enabled = action->isEnabled();
+                action->trigger();
+            }
+        };
+        QTreeWidget* list = sections.SectionList;
+        sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    Trigger("mnuCompSections");
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(caption, QStringLiteral("Seat assignments in 2nd Session"));
+    for (int table = 1; table <= 4; ++table) {
+        EXPECT_EQ(second->NSAtTable(table, 1, false), 10 - 2 * table) << table;
+        EXPECT_EQ(second->EWAtTable(table, 1, false), 9 - 2 * table) << table;
+    }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/RoverDetailsWindow.h"
+#include "program/wizards/windows/SeatAssignmentsWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 
 #include <QPointer>
@@ -320,6 +321,17 @@ std::vector<ProgramWindow> MainAndSetupWindows()
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmRoverDetails"), Opens::OverOwner, MakeRoverDetails},
+        // Before Initialise: the sample event has no second session to seat.
+        {QStringLiteral("frmSeatAssignments"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             EventModel& event = program.Event();
+             return std::unique_ptr<QWidget>(
+                 std::make_unique<frmSeatAssignments>(ui, event.result, event.competition, owner));
+         }},
+        {QStringLiteral("frmCalculatingSeats"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             return std::unique_ptr<QWidget>(std::make_unique<frmCalculatingSeats>(owner));
+         }},
     };
 }
 

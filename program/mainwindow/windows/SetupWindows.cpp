@@ -21,6 +21,7 @@
 #include "program/movements/windows/SetBsgSizesWindow.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/SeatAssignmentsWindow.h"
 
 #include <QLineEdit>
 
@@ -206,13 +207,30 @@ QDialog& ProgramSectionDialogs::PrepareMissingPlayers()
     return *missing_;
 }
 
+QDialog& ProgramSectionDialogs::PrepareSeatAssignments(int section, int session)
+{
+    EventModel& event = state_.program.Event();
+    seats_ = std::make_unique<frmSeatAssignments>(ui_, event.result, event.competition, owner_);
+    last_ = seats_.get();
+    seats_->Initialise(section, session);
+    return *seats_;
+}
+
+std::shared_ptr<cCompetitorMap> ProgramSectionDialogs::CompMap() const
+{
+    return seats_ && last_ == seats_.get() && !seats_->Cancelled ? seats_->CompMap : nullptr;
+}
+
 bool ProgramSectionDialogs::Cancelled() const
 {
-    // The missing rounds and players and the board choice answer; the other dialogs are read otherwise.
+    // The missing rounds and players, the board choice and the seat assignments answer;
+    // the other dialogs are read otherwise.
     if (boards_ && last_ == boards_.get())
         return boards_->Cancelled;
     if (missing_ && last_ == missing_.get())
         return missing_->Cancelled;
+    if (seats_ && last_ == seats_.get())
+        return seats_->Cancelled;
     return !missingRounds_ || last_ != missingRounds_.get() || missingRounds_->Cancelled;
 }
 

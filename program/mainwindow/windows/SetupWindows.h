@@ -22,6 +22,7 @@ class frmMissing;
 class frmMissingRounds;
 class frmMovementDisplay;
 class frmMovementWizard;
+class frmSeatAssignments;
 class frmSections;
 struct UiContext;
 
@@ -86,20 +87,20 @@ public:
     {
         return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard
                || dialog == SectionDialog::MissingRounds || dialog == SectionDialog::BoardChoice
-               || dialog == SectionDialog::MissingPlayers;
+               || dialog == SectionDialog::MissingPlayers || dialog == SectionDialog::SeatAssignments;
     }
     QDialog& PrepareBoardChoice(MovementView& movement, int section, int session) override;
     QDialog& PrepareMovementDisplay(int section) override;
     QDialog& PrepareMissingPlayers() override;
     QDialog& PrepareMissingRounds(int section) override;
     QDialog& PrepareMovementWizard(int section, int tab) override;
-    QDialog& PrepareSeatAssignments(int, int) override { return NotLanded(); }
+    QDialog& PrepareSeatAssignments(int section, int session) override;
 
     bool Cancelled() const override;
     int FirstBoard() const override;
     int boxNo() const override;
     MovementPtr NewMovement() const override;
-    std::shared_ptr<cCompetitorMap> CompMap() const override { return nullptr; }
+    std::shared_ptr<cCompetitorMap> CompMap() const override;
 
 private:
     // Raises: the dialog is not there yet (its item is disabled).
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<frmMissingRounds> missingRounds_;
     std::unique_ptr<frmMissing> missing_;
     std::unique_ptr<frmChooseBoards> boards_;
+    std::unique_ptr<frmSeatAssignments> seats_;
     QDialog* last_ = nullptr;  // the dialog last prepared
     MainMovementWizard wizard_;
 };

@@ -1,0 +1,440 @@
+#include "program/wizards/SwissSeating.h"
+
+#include "program/competition/Competition.h"
+#include "program/competition/CompetitorMap.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Trace.h"
+#include "program/movements/Movement.h"
+#include "program/movements/SwissMovementQueries.h"
+#include "platform/Error.h"
+
+#include <algorithm>
+#include <set>
+
+namespace qm {
+
+namespace {
+
+const QString kSwissSeatingSource = QStringLiteral("frmSeatAssignments");
+
+[[noreturn]] void RefuseSwissSeating(const QString& description)
+{
+    throw Error::User(kSwissSeatingSource, description);
+}
+
+int SwissSeatIndex(int table, bool ew, bool third)
+{
+    return table * 4 + (third ? 2 : (ew ? 1 : 0));
+}
+
+}  // namespace
+
+SwissSeating::SwissSeating(cResult& result, cCompetition& competition, const Trace* trace)
+    : result_(result), competition_(competition), trace_(trace)
+{}
+
+SwissSeating::~SwissSeating() = default;
+
+bool SwissSeating::movementUsesTriples() const
+{
+    return movement_ && movement_->usesSwissTriples();
+}
+
+void SwissSeating::Initialise(int section, int session)
+{
+    section_ = section;
+    session_ = session;
+    movement_ = std::dynamic_pointer_cast<cMovement>(competition_.GetMovement(section, session));
+    if (!movement_)
+        throw Error::Runtime(err::ObjectNotSet, kSwissSeatingSource);
+    caption_ = QStringLiteral("Seat assignments in ");
+    if (competition_.NumberOfSessions() > 1)
+        caption_ += SessionTitle(session, false);
+    if (competition_.NumberOfSections(static_cast<qint16>(session)) > 1) {
+        if (competition_.NumberOfSessions() > 1)
+            caption_ += QStringLiteral(", ");
+        caption_ += QStringLiteral("section ") + SectionLetter(section);
+    }
+    tableList_ = movement_->TableList();
+    tables_ = tableList_.Count();
+    if (tableList_.Smallest(16383) != 1 || tableList_.Largest() != tables_)
+        RefuseSwissSeating(QStringLiteral("Table numbers must be contiguous and start at one for Swiss pairs"));
+    pool_.clear();
+    if (session < 2)
+        RefuseSwissSeating(QStringLiteral("Seat assignments cannot be set for session 1"));
+
+    missing_ = !movement_->GetMissingPlayers().empty();
+    specialTable_ = missing_ ? tableList_.Largest() : 0;
+    int needed = 2 * tables_;
+    int rows = tables_ + 1;
+    if (movementUsesTriples()) {
+        ++needed;
+        ++rows;
+        specialTable_ = tableList_.Largest();
+    }
+    if (missing_) {
+        --needed;
+        CheckMissingSeat();
+    }
+    BuildPool();
+    if (static_cast<int>(pool_.size()) < needed)
+        RefuseSwissSeating(QStringLiteral("Not enough competitors to populate movement"));
+
+    // Each opening counts the sit-outs afresh.
+    for (const CompetitorPtr& c : pool_)
+        c->SwissSitOutCount = 0;
+    replays_.Clear();
+    AddEarlierSessions();
+
+    pairings_.clear();
+    for (int r = 0; r <= rows; ++r)
+        pairings_.push_back(std::make_unique<cSwissPairing>(replays_));
+    special_ = std::make_unique<cSwissPairing>(replays_);
+    strategy_.Clear();
+    tripleSummary_.clear();
+    cells_.assign(size_t(rows), {});
+    empty_.assign(size_t(rows), {});
+    cells_[0] = {QString(), QStringLiteral("NS"), QStringLiteral("EW"), QStringLiteral("Played")};
+    for (int r = 1; r < rows; ++r) {
+        cells_[size_t(r)][0] =
+            r > tables_ ? QStringLiteral("3rd Pair") : QStringLiteral("Table ") + QString::number(tableList_.Item(r));
+        ShowMovementSeat(r, 1);
+        ShowMovementSeat(r, 2);
+    }
+}
+
+bool SwissSeating::BelongsToSection(const cCompetitor& c) const
+{
+    if (competition_.ForcedMitchell() && c.IsEW)
+        return false;
+    return competition_.UniqueNumbersAcrossSections() || c.SectionNo(session_) == section_;
+}
+
+void SwissSeating::BuildPool()
+{
+    std::set<const cCompetitor*> pooled;
+    if (const std::shared_ptr<RankingPool> ranking = result_.RankingList(session_ - 1, true, false, true)) {
+        for (const CompetitorPtr& c : *ranking) {
+            if (!c || !BelongsToSection(*c) || !pooled.insert(c.get()).second)
+                continue;
+            c->SwissSeatCode = kSwissNotYetSeated;
+            pool_.push_back(c);
+        }
+    }
+    const int needed = 2 * tables_ + (movementUsesTriples() ? 1 : 0) - (missing_ ? 1 : 0);
+    if (static_cast<int>(pool_.size()) >= needed)
+        return;
+    // The movement's competitors nobody ranked come after the ranked ones.
+    for (const cCompetitorID& id : movement_->AllCompetitorsInMovement()) {
+        const CompetitorPtr c = result_.MakeSureCompetitorExists(id.SectionAndNumber(), id.EW());
+        if (!c || !pooled.insert(c.get()).second)
+            continue;
+        c->SwissSeatCode = kSwissNotYetSeated;
+        pool_.push_back(c);
+    }
+}
+
+void SwissSeating::CheckMissingSeat() const
+{
+    // The sit-out table is the last: a missing pair anywhere else would leave a
+    // table of the proposal short and map its seats onto the wrong competitors.
+    for (const cCompetitorID& id : movement_->GetMissingPlayers()) {
+        cMovement::SeatFound found;
+        const int table = movement_->FindTableFor(id.SectionAndNumber(), id.EW(), 1, found, true);
+        if (table != tableList_.Largest())
+            RefuseSwissSeating(QStringLiteral("The missing pair must sit at the last table for Swiss seating"));
+    }
+}
+
+void SwissSeating::AddEarlierSessions()
+{
+    for (int s = 1; s < session_; ++s) {
+        // An earlier session may have had fewer sections.
+        if (section_ > competition_.NumberOfSections(static_cast<qint16>(s)))
+            continue;
+        const auto earlier = std::dynamic_pointer_cast<cMovement>(competition_.GetMovement(section_, s));
+        if (!earlier)
+            continue;
+        replays_.AddSession(MovementSwissQueries(*earlier), pool_, s, trace_);
+    }
+}
+
+int SwissSeating::SeatCompetitorNumber(int row, int column) const
+{
+    if (!movement_ || row < 1 || (column != 1 && column != 2))
+        return 0;
+    if (row > tables_)
+        return movement_->SwissTriplesPair(false);
+    const int table = tableList_.Item(row);
+    return column == 1 ? movement_->NSAtTable(table, 1, true) : movement_->EWAtTable(table, 1, true);
+}
+
+void SwissSeating::ShowMovementSeat(int row, int column)
+{
+    const int number = SeatCompetitorNumber(row, column);
+    const bool ew = column == 2;
+    if ((ew && row > tables_) || number == 0) {
+        SetCell(row, column, QString(), true);
+        return;
+    }
+    const int competitorNo = movement_->CompetitorNoForSeat(number, ew, false);
+    const CompetitorPtr c = result_.GetCompetitor(competitorNo, ew);
+    SetCell(row, column, c ? c->IDAndName() : QStringLiteral("New player"), row == GridRows() && missing_);
+    if (ew)
+        Pairing(row).SetEWPair(c);
+    else if (row > tables_)
+        Pairing(row - 1).SetThirdPair(c);
+    else
+        Pairing(row).SetNSPair(c);
+}
+
+void SwissSeating::SetCell(int row, int column, const QString& text, bool empty)
+{
+    cells_.at(size_t(row))[size_t(column)] = text;
+    empty_.at(size_t(row))[size_t(column)] = empty;
+}
+
+QString SwissSeating::SeatText(const CompetitorPtr& competitor)
+{
+    return competitor ? competitor->IDAndName() : QStringLiteral("Sit-out");
+}
+
+// ---- Proposals ----
+
+void SwissSeating::ReseatFrom(int table, int seat)
+{
+    const PairingProblem problem = BeginFrom(table, seat);
+    if (!result_.SwissAvoidRematches())
+        return;
+    FinishFrom(table, problem, SolvePairing(problem));
+}
+
+void SwissSeating::FreeSeatsFrom(int table, int seat)
+{
+    // Seats before the restart point keep their competitors; the special table's
+    // are picked again.
+    const int restart = SwissSeatIndex(table, seat == 2, false);
+    for (const CompetitorPtr& c : pool_)
+        if (c->SwissSeatCode >= restart || c->SwissSeatCode < 4)
+            c->SwissSeatCode = kSwissNotYetSeated;
+}
+
+PairingProblem SwissSeating::BeginFrom(int table, int seat)
+{
+    FreeSeatsFrom(table, seat);
+    if (!result_.SwissAvoidRematches()) {
+        SeatInRankingOrder(table, seat);
+        return {};
+    }
+    PickSpecialTable();
+    const CompetitorPtr director = seat == 2 ? Pairing(table).NSPair() : nullptr;
+    return cPairingStrategy::BuildProblem(pool_, replays_, table, NumberOfStandardTables(), director.get());
+}
+
+void SwissSeating::FinishFrom(int table, const PairingProblem& problem, const PairingAnswer& answer)
+{
+    strategy_.Clear();
+    strategy_.Apply(pool_, replays_, table, problem, answer);
+    ShowSeating(table);
+}
+
+void SwissSeating::LeaveEmptyFrom(int table)
+{
+    strategy_.Clear();
+    for (int r = table; r <= NumberOfStandardTables(); ++r)
+        pairings_[size_t(r)] = std::make_unique<cSwissPairing>(replays_);
+    ShowSeating(table);
+    for (int r = table; r <= NumberOfStandardTables(); ++r) {
+        SetCell(r, 1, QString(), true);
+        SetCell(r, 2, QString(), true);
+    }
+}
+
+void SwissSeating::PickSpecialTable()
+{
+    if (specialTable_ == 0)
+        return;
+    special_ = std::make_unique<cSwissPairing>(replays_);
+    if (movementUsesTriples())
+        PickTriple();
+    else
+        PickSitOut();
+    const CompetitorPtr members[] = {special_->NSPair(), special_->EWPair(), special_->thirdPair()};
+    for (int i = 0; i < 3; ++i)
+        if (members[i])
+            members[i]->SwissSeatCode = static_cast<qint16>(i);
+}
+
+void SwissSeating::PickSitOut()
+{
+    // The lowest-ranked of those who sat out least; at once one who never sat out.
+    int fewest = kSwissNotYetSeated;
+    for (auto it = pool_.rbegin(); it != pool_.rend(); ++it) {
+        const CompetitorPtr& c = *it;
+        if (c->SwissSeatCode != kSwissNotYetSeated || c->SwissSitOutCount >= fewest)
+            continue;
+        special_->SetNSPair(c);
+        if (c->SwissSitOutCount == 0)
+            break;
+        fewest = c->SwissSitOutCount;
+    }
+    if (!special_->NSPair())
+        RefuseSwissSeating(QStringLiteral("No competitor found for sit-out table."));
+}
+
+void SwissSeating::PickTriple()
+{
+    cSwissPairing& t = *special_;
+    const auto allFresh = [&t] {
+        return t.NSPair()->SwissSitOutCount < 1 && t.EWPair()->SwissSitOutCount < 1
+               && t.thirdPair()->SwissSitOutCount < 1;
+    };
+    for (auto it = pool_.rbegin(); it != pool_.rend(); ++it) {
+        const CompetitorPtr& c = *it;
+        if (c->SwissSeatCode != kSwissNotYetSeated)
+            continue;
+        if (!t.NSPair()) {
+            t.SetNSPair(c);
+        } else if (!t.EWPair()) {
+            t.SetEWPair(c);
+        } else if (!t.thirdPair()) {
+            t.SetThirdPair(c);
+            if (allFresh())
+                break;
+        } else {
+            if (t.NSPair()->SwissSitOutCount > c->SwissSitOutCount)
+                t.SetNSPair(c);
+            else if (t.EWPair()->SwissSitOutCount > c->SwissSitOutCount)
+                t.SetEWPair(c);
+            else if (t.thirdPair()->SwissSitOutCount > c->SwissSitOutCount)
+                t.SetThirdPair(c);
+            else
+                continue;
+            if (allFresh())
+                break;
+        }
+    }
+    if (!t.thirdPair())
+        RefuseSwissSeating(QStringLiteral("Not enough competitors found for triple table."));
+}
+
+void SwissSeating::SeatInRankingOrder(int table, int seat)
+{
+    FreeSeatsFrom(table, seat);
+    strategy_.Clear();
+    int current = table;
+    bool eastWest = seat == 2;
+    std::unique_ptr<cSwissPairing> candidate;
+    if (eastWest) {
+        const CompetitorPtr director = Pairing(table).NSPair();
+        auto kept = std::make_unique<cSwissPairing>(replays_);
+        kept->SetNSPair(director);
+        (table == specialTable_ ? special_ : candidate) = std::move(kept);
+    }
+    const int restart = SwissSeatIndex(table, eastWest, false);
+    for (const CompetitorPtr& c : pool_) {
+        if (c->SwissSeatCode < restart)
+            continue;
+        if (current > tables_) {
+            c->SwissSeatCode = static_cast<qint16>(SwissSeatIndex(specialTable_, false, true));
+            special_->SetThirdPair(c);
+            break;
+        }
+        if (!eastWest) {
+            c->SwissSeatCode = static_cast<qint16>(SwissSeatIndex(current, false, false));
+            auto next = std::make_unique<cSwissPairing>(replays_);
+            next->SetNSPair(c);
+            const bool atSpecial = current == specialTable_;
+            (atSpecial ? special_ : candidate) = std::move(next);
+            eastWest = true;
+            if (atSpecial && !movementUsesTriples())
+                break;
+            continue;
+        }
+        if (current == specialTable_ && !movementUsesTriples())
+            break;  // the sit-out table has no East-West pair
+        c->SwissSeatCode = static_cast<qint16>(SwissSeatIndex(current, true, false));
+        if (current == specialTable_) {
+            special_->SetEWPair(c);
+        } else {
+            candidate->SetEWPair(c);
+            strategy_.addPairing(*candidate);
+        }
+        eastWest = false;
+        ++current;
+    }
+    ShowSeating(table);
+}
+
+void SwissSeating::ShowSeating(int table)
+{
+    int r = table;
+    for (const auto& kept : strategy_.BestPairings()) {
+        if (r >= static_cast<int>(pairings_.size()))
+            break;
+        auto copy = std::make_unique<cSwissPairing>(replays_);
+        copy->SetNSPair(kept->NSPair());
+        copy->SetEWPair(kept->EWPair());
+        pairings_[size_t(r++)] = std::move(copy);
+    }
+    if (specialTable_ > 0)
+        pairings_[size_t(specialTable_)] = special_->Clone();
+    for (int row = table; row <= tables_; ++row)
+        ShowSeatingRow(row);
+}
+
+void SwissSeating::ShowSeatingRow(int row)
+{
+    cSwissPairing& p = Pairing(row);
+    if (trace_)
+        trace_->TraceLine(
+            QStringLiteral("Setting grid row %1: %2|%3").arg(row).arg(SeatText(p.NSPair()), SeatText(p.EWPair())));
+    SetCell(row, 1, SeatText(p.NSPair()));
+    SetCell(row, 2, SeatText(p.EWPair()));
+    if (row == tables_ && movementUsesTriples()) {
+        SetCell(row + 1, 1, SeatText(p.thirdPair()));
+        const QString played = p.Undesirability() != 0 ? QStringLiteral("*") : QString();
+        SetCell(row, 3, played);
+        SetCell(row + 1, 3, played);
+        tripleSummary_ = p.replaySummary();
+        return;
+    }
+    SetCell(row, 3, p.Undesirability() == 0 ? QString() : QString::number(p.RawReplayCount()));
+}
+
+std::shared_ptr<cCompetitorMap> SwissSeating::BuildCompetitorMap() const
+{
+    auto map = std::make_shared<cCompetitorMap>(competition_);
+    map->Initialise(*movement_, section_, false);
+    const bool directional = competition_.ForcedMitchell();
+    for (int r = 1; r <= GridRows(); ++r) {
+        const cSwissPairing& p = *pairings_[size_t(r)];
+        const int ns = SeatCompetitorNumber(r, 1);
+        if (ns > 0) {
+            const cCompetitorID seat(ns, false, directional);
+            if (r > tables_) {
+                if (const CompetitorPtr& third = pairings_[size_t(tables_)]->thirdPair())
+                    map->ForceMapping(seat, third->GetID());
+                break;
+            }
+            if (p.NSPair())
+                map->ForceMapping(seat, p.NSPair()->GetID());
+        }
+        const int ew = SeatCompetitorNumber(r, 2);
+        if (ew > 0) {
+            const cCompetitorID seat(ew, true, directional);
+            if (p.EWPair()) {
+                map->ForceMapping(seat, p.EWPair()->GetID());
+            } else {
+                const std::vector<cCompetitorID> missing = movement_->GetMissingPlayers();
+                if (!missing.empty())
+                    map->ForceMapping(seat, missing.front());
+            }
+        }
+    }
+    return map;
+}
+
+}  // namespace qm

@@ -1,0 +1,70 @@
+#pragma once
+// The seat-assignment window of a Swiss pairs section: the proposal for the next
+// session in a grid, seated in ranking order ("Prioritise nearest scores") or by
+// the fewest replays ("Prioritise fewest replays"). The sections window runs
+// Initialise, shows it modally and, unless Cancelled, applies CompMap to the
+// session's movement.
+
+#include "program/wizards/SwissSeating.h"
+#include "program/wizards/windows/CalculatingSeatsWindow.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace qm {
+
+class cCompetition;
+class cCompetitorMap;
+class cResult;
+struct UiContext;
+
+class frmSeatAssignments : public QDialog {
+    Q_OBJECT
+public:
+    // solver: null for the program's matcher.
+    frmSeatAssignments(UiContext& ui, cResult& result, cCompetition& competition, QWidget* parent = nullptr,
+                       PairingSolver* solver = nullptr);
+    ~frmSeatAssignments() override;
+
+    // Prepares the seating of the section in the session and proposes it; raises
+    // when the section cannot be seated.
+    void Initialise(int section, int session);
+
+    bool Cancelled = true;
+    std::shared_ptr<cCompetitorMap> CompMap;
+
+    QRadioButton* oPriorityClosestScores;
+    QRadioButton* oPriorityNewPairings;
+    QTableWidget* Seats;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* ErrMsg;
+    QPushButton* OK;
+    QPushButton* Cancel;
+
+    const SwissSeating& Seating() const { return seating_; }
+    frmCalculatingSeats& ProgressWindow() { return progress_; }
+
+private:
+    void ReseatFrom(int table, int seat);
+    void ProposeBestPairing(int table, int seat, const PairingProblem& problem);
+    void ShowGrid();
+    void PriorityClicked();
+    void OKClicked();
+
+    UiContext& ui_;
+    cResult& result_;
+    SwissSeating seating_;
+    MatchingPairingSolver matcher_;
+    PairingSolver& solver_;
+    frmCalculatingSeats progress_;
+    bool initialising_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,166 @@
+// The seat-assignment window offscreen: the priority buttons reseat through the
+// progress window, a stopped search falls back on the ranking order, and OK hands
+// the movement a map of the seating while Cancel hands nothing.
+#include "tests/wizards/SwissFixture.h"
+
+#include "program/competition/CompetitorMap.h"
+#include "program/wizards/windows/SeatAssignmentsWindow.h"
+#include "tests/support/TestContext.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <future>
+
+namespace qm {
+namespace {
+
+// A matcher that answers only when the test lets it.
+class HeldSolver : public PairingSolver {
+public:
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    PairingAnswer Solve(const PairingProblem& problem) override
+    {
+        gate.wait();
+        return SolvePairing(problem);
+    }
+};
+
+class SeatAssignmentsWindowTest : public SwissSeatingTest {
+protected:
+    TestContext t;
+
+    // Eight pairs ranked 1 to 8, where 1 met 2 and 3 met 4 in session 1.
+    cMovement& EightPairs()
+    {
+        cMovement& first = SwissMatch(1, 4);
+        cMovement& second = SwissMatch(2, 4);
+        const std::vector<CompetitorPtr> pool = PoolOf(8);
+        Meet(*pool[0], *pool[1], 1, {1, 2, 3});
+        Meet(*pool[2], *pool[3], 1, {4, 5, 6});
+        (void)first;
+        Rank(1, {1, 2, 3, 4, 5, 6, 7, 8});
+        return second;
+    }
+
+    static std::string Shown(const frmSeatAssignments& w)
+    {
+        std::string text;
+        for (int r = 1; r < w.Seats->rowCount(); ++r) {
+            if (!text.empty())
+                text += ' ';
+            text += w.Seats->item(r, 1)->text().section(u':', 0).toStdString() + 'v'
+                    + w.Seats->item(r, 2)->text().section(u':', 0).toStdString();
+        }
+        return text;
+    }
+
+    void RunProgress()
+    {
+        t.dialogs.on("frmCalculatingSeats", [](QDialog& d) { return d.exec(); });
+    }
+};
+
+TEST_F(SeatAssignmentsWindowTest, FewestReplaysIsStoredAndReseats)
+{
+    EightPairs();
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Seat assignments in 2nd Session"));
+    EXPECT_TRUE(window.oPriorityClosestScores->isChecked());
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
+    EXPECT_EQ(window.Seats->item(1, 3)->text(), QStringLiteral("3")) << "1 and 2 met on 3 boards";
+    EXPECT_TRUE(t.dialogs.runs().empty());
+
+    RunProgress();
+    window.oPriorityNewPairings->click();
+    EXPECT_TRUE(result->SwissAvoidRematches());
+    ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    EXPECT_EQ(t.dialogs.runs()[0].objectName, QStringLiteral("frmCalculatingSeats"));
+    EXPECT_EQ(t.dialogs.runs()[0].result, QDialog::Accepted);
+    EXPECT_FALSE(window.ProgressWindow().isVisible());
+    EXPECT_EQ(Shown(window), "1v3 2v4 5v6 7v8");
+    EXPECT_EQ(window.Seats->item(1, 3)->text(), QString());
+
+    window.oPriorityClosestScores->click();
+    EXPECT_FALSE(result->SwissAvoidRematches());
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
+}
+
+TEST_F(SeatAssignmentsWindowTest, StopFallsBackOnTheRankingOrder)
+{
+    EightPairs();
+    result->SetSwissAvoidRematches(true);
+    HeldSolver held;
+    QString caption;
+    t.dialogs.on("frmCalculatingSeats", [&caption](QDialog& d) {
+        auto& progress = static_cast<frmCalculatingSeats&>(d);
+        EXPECT_EQ(progress.windowTitle(), QStringLiteral("Selecting best seat assignments"));
+        EXPECT_EQ(progress.Label1->text(), QStringLiteral("Please wait"));
+        EXPECT_EQ(progress.cbStop->text(), QStringLiteral("Stop Search"));
+        progress.cbStop->click();
+        caption = progress.cbStop->text();
+        return progress.result();
+    });
+    frmSeatAssignments window(t.ui, *result, *competition, nullptr, &held);
+    window.Initialise(1, 2);
+    EXPECT_EQ(caption, QStringLiteral("Stopping"));
+    EXPECT_TRUE(window.ProgressWindow().SearchCancelled);
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
+    held.release.set_value();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8") << "the late answer is dropped";
+}
+
+TEST_F(SeatAssignmentsWindowTest, AFailedSearchIsShownAndLeavesTheSeatsEmpty)
+{
+    class RefusingSolver : public PairingSolver {
+    public:
+        PairingAnswer Solve(const PairingProblem&) override
+        {
+            throw Error::User(QStringLiteral("cPairingStrategy"), QStringLiteral("No seating found"));
+        }
+    } refusing;
+    EightPairs();
+    result->SetSwissAvoidRematches(true);
+    RunProgress();
+    t.prompter.expect(
+        PromptExpectation{QStringLiteral("Error devising draw"), QStringLiteral("No seating found"), MsgAnswer::OK});
+    frmSeatAssignments window(t.ui, *result, *competition, nullptr, &refusing);
+    window.Initialise(1, 2);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_EQ(window.Seats->item(r, c)->text(), QString()) << r << c;
+            EXPECT_EQ(window.Seats->item(r, c)->background().color(), QColor(255, 192, 192)) << r << c;
+        }
+}
+
+TEST_F(SeatAssignmentsWindowTest, OKMapsTheSeatsAndCancelDoesNot)
+{
+    cMovement& m = EightPairs();
+    Rank(1, {8, 7, 6, 5, 4, 3, 2, 1});
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    ASSERT_EQ(Shown(window), "8v7 6v5 4v3 2v1");
+    window.Cancel->click();
+    EXPECT_TRUE(window.Cancelled);
+    EXPECT_EQ(window.CompMap, nullptr);
+
+    window.Initialise(1, 2);
+    window.OK->click();
+    EXPECT_FALSE(window.Cancelled);
+    ASSERT_NE(window.CompMap, nullptr);
+    m.ApplyCompetitorMapping(*window.CompMap);
+    for (int table = 1; table <= 4; ++table) {
+        EXPECT_EQ(m.NSAtTable(table, 1, false), 10 - 2 * table) << table;
+        EXPECT_EQ(m.EWAtTable(table, 1, false), 9 - 2 * table) << table;
+    }
+}
+
+}  // namespace
+}  // namespace qm
