@@ -86,6 +86,31 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << item;
         action->trigger();
     }
+    // Competition > Sections, a right click on the row's section, then the popup's item
+    // (its text and whether it was enabled come back), then OK.
+    struct PopupEntry {
+        QString text;
+        bool enabled = false;
+    };
+    PopupEntry FromSectionsPopup(const char* item, int row)
+    {
+        PopupEntry entry;
+        t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
+            sections.show();
+            sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
+                if (auto* action = menu.findChild<QAction*>(QString::fromLatin1(item))) {
+                    entry = {action->text(), action->isEnabled()};
+                    action->trigger();
+                }
+            };
+            QTreeWidget* list = sections.SectionList;
+            sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(row)).center());
+            QTest::mouseClick(sections.OK, Qt::LeftButton);
+            return sections.result();
+        });
+        Trigger("mnuCompSections");
+        return entry;
+    }
 
     TestContext t;
     ProgramContext program{*t.app};
@@ -286,7 +311,6 @@ TEST_F(SetupWindow, MissingRoundsFromTheMovementMenu)
 TEST_F(SetupWindow, MissingRoundsFromTheSectionsPopup)
 {
     Cards(2);
-    QString entry;
     t.dialogs.on<frmMissingRounds>("frmMissingRounds", [](frmMissingRounds& dialog) {
         dialog.show();
         dialog.nMissing->setFocus();
@@ -294,23 +318,9 @@ TEST_F(SetupWindow, MissingRoundsFromTheSectionsPopup)
         QTest::mouseClick(dialog.OK, Qt::LeftButton);
         return dialog.result();
     });
-    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
-        sections.show();
-        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
-            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuMissingRounds"))) {
-                entry = action->text();
-                EXPECT_TRUE(action->isEnabled());
-                action->trigger();
-            }
-        };
-        QTreeWidget* list = sections.SectionList;
-        const QRect row = list->visualItemRect(list->topLevelItem(1));
-        sections.ListClicked(Qt::RightButton, row.center());
-        QTest::mouseClick(sections.OK, Qt::LeftButton);
-        return sections.result();
-    });
-    Trigger("mnuCompSections");
-    EXPECT_EQ(entry, "Missing &Rounds in section B");
+    const PopupEntry popup = FromSectionsPopup("mnuMissingRounds", 1);
+    EXPECT_TRUE(popup.enabled);
+    EXPECT_EQ(popup.text, "Missing &Rounds in section B");
     const auto* a = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
     const auto* b = dynamic_cast<const cMovement*>(Competition().GetMovement(2, 1).get());
     ASSERT_TRUE(a && b);
@@ -410,29 +420,15 @@ TEST_F(SetupWindow, TeamsWizardAndTeamMembersFromTheMovementMenu)
 TEST_F(SetupWindow, MissingPlayersFromTheSectionsPopup)
 {
     Cards(2);
-    QString entry;
     t.dialogs.on<frmMissing>("frmMissing", [](frmMissing& dialog) {
         dialog.show();
         AddMissing(dialog, QStringLiteral("A3"));
         QTest::mouseClick(dialog.OK, Qt::LeftButton);
         return dialog.result();
     });
-    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
-        sections.show();
-        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
-            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuMissing"))) {
-                entry = action->text();
-                EXPECT_TRUE(action->isEnabled());
-                action->trigger();
-            }
-        };
-        QTreeWidget* list = sections.SectionList;
-        sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(0)).center());
-        QTest::mouseClick(sections.OK, Qt::LeftButton);
-        return sections.result();
-    });
-    Trigger("mnuCompSections");
-    EXPECT_EQ(entry, "&Missing Players");
+    const PopupEntry popup = FromSectionsPopup("mnuMissing", 0);
+    EXPECT_TRUE(popup.enabled);
+    EXPECT_EQ(popup.text, "&Missing Players");
     const std::vector<cCompetitorID> missing = Competition().AllMissingCompetitors(1);
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing.front().ToString(Competition()), "A3");
@@ -569,7 +565,6 @@ TEST_F(SetupWindow, ChangeInTheBoardCountListSetsEachStanzasBoards)
 TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
 {
     Cards(2);
-    QString entry;
     QString caption;
     t.dialogs.on<frmChooseBoards>("frmChooseBoards", [&](frmChooseBoards& dialog) {
         dialog.show();
@@ -579,22 +574,9 @@ TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
         QTest::mouseClick(dialog.OK, Qt::LeftButton);
         return dialog.result();
     });
-    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
-        sections.show();
-        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
-            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuSelectBoards"))) {
-                entry = action->text();
-                EXPECT_TRUE(action->isEnabled());
-                action->trigger();
-            }
-        };
-        QTreeWidget* list = sections.SectionList;
-        sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(1)).center());
-        QTest::mouseClick(sections.OK, Qt::LeftButton);
-        return sections.result();
-    });
-    Trigger("mnuCompSections");
-    EXPECT_EQ(entry, "Select &Boards to play");
+    const PopupEntry popup = FromSectionsPopup("mnuSelectBoards", 1);
+    EXPECT_TRUE(popup.enabled);
+    EXPECT_EQ(popup.text, "Select &Boards to play");
     EXPECT_EQ(caption, "Select boards to use in B section, 1st Session");
     const MovementPtr b = Competition().GetMovement(2, 1);
     EXPECT_EQ(b->FirstBoardNo(), 2);
@@ -656,22 +638,8 @@ TEST_F(SetupWindow, AssignCompetitorsToSeatsSeatsTheNextSwissSession)
         QTest::mouseClick(seats.OK, Qt::LeftButton);
         return seats.result();
     });
-    bool enabled = false;
-    t.dialogs.on<frmSections>("frmSections", [&](frmSections& sections) {
-        sections.show();
-        sections.ShowPopup = [&](QMenu& menu, const QPoint&) {
-            if (auto* action = menu.findChild<QAction*>(QStringLiteral("mnuChangeComps"))) {
-                enabled = action->isEnabled();
-                action->trigger();
-            }
-        };
-        QTreeWidget* list = sections.SectionList;
-        sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(0)).center());
-        QTest::mouseClick(sections.OK, Qt::LeftButton);
-        return sections.result();
-    });
-    Trigger("mnuCompSections");
-    EXPECT_TRUE(enabled);
+    const PopupEntry popup = FromSectionsPopup("mnuChangeComps", 0);
+    EXPECT_TRUE(popup.enabled);
     EXPECT_EQ(caption, QStringLiteral("Seat assignments in 2nd Session"));
     for (int table = 1; table <= 4; ++table) {
         EXPECT_EQ(second->NSAtTable(table, 1, false), 10 - 2 * table) << table;
