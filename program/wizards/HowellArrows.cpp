@@ -1,5 +1,7 @@
 #include "program/wizards/HowellArrows.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace qm {
