@@ -460,16 +460,16 @@ TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
 TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
 {
     const QStringList notLanded = window.state().Menus.CommandsNotLanded();
-    for (const char* landed : {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession",
-                               "mnuDeleteSession", "mnuGoMultiSection", "mnuViewSections", "mnuCompSections",
-                               "mnuMoveWizard", "mnuMoveMake", "mnuMoveIncomplete", "mnuNewSessionLength"})
+    for (const char* landed :
+         {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
+          "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard", "mnuMoveMake",
+          "mnuMoveIncomplete", "mnuNewSessionLength", "mnuMoveMakePersonal"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
              "mnuMoveMissing",           // the wizard issues: frmMissing
              "mnuMoveTeamMembers",       // the wizard issues: frmTeamWizard
              "mnuMovePrint",             // Printing, part 2: frmPrintTraveller, PrintTravellers
              "mnuMovePrintTableCards",   // Printing, part 2
-             "mnuMoveMakePersonal",      // the personal movement cards export
              "mnuAddSessionBridgemate",  // wireless scoring
          })
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

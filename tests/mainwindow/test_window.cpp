@@ -109,6 +109,7 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuExportHTML",
                                "mnuExportText",
                                "mnuExportClipboard",
+                               "mnuExportFullText",
                                "mnuCompOptions",
                                "mnuScoringOptions",
                                "mnuToolsOptions",
@@ -117,8 +118,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuCompName",
                                "mnuCompTeamNames"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuImportP2P", "mnuExportFullText", "mnuViewProgress", "mnuHelpAbout",
-                                "mnuReviewHandicaps", "mnuCompStrata"})  // the handicap and strata windows
+    for (const char* waiting : {"mnuImportP2P", "mnuViewProgress", "mnuHelpAbout", "mnuReviewHandicaps",
+                                "mnuCompStrata"})  // the handicap and strata windows
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
