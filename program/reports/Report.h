@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -128,6 +129,12 @@ public:
     // the file.
     QString DoMovementReport(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors,
                              const MovementCardLayout& layout);
+    // "TeamReports.htm" in folder: a link to every team's page of the current session.
+    // Returns its path.
+    QString WriteTeamIndex(const QString& folder);
+    // "ScoreCardIndex.htm" in folder: a link to each competitor's score card, in the
+    // order given. Returns its path.
+    QString WriteScoreCardIndex(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors);
 
 private:
     // The competition type's extended option.
@@ -158,6 +165,9 @@ private:
     // standard head.
     void OpenPersonalPage(QString& path, const QString& title, int fontSize);
     void MovementCard(int i, const cCompetitor& competitor, const MovementCardLayout& layout);
+    // An index page: the caption over one link a page, each (file name, text).
+    void WriteIndexPage(QString& path, const QString& title, const QString& caption,
+                        const std::vector<std::pair<QString, QString>>& links);
 
     cResult& result_;
     cCompetition& competition_;

@@ -53,4 +53,18 @@ public:
     virtual void OpenOnDesktop(const QString& path) { (void)path; }
 };
 
+// A report with nothing around it: no grid or lists, no copy, nothing shown or
+// asked. Printing uses it, as its report gives only labels.
+class NoReportSources : public ReportSources {
+public:
+    QString GridText(int, bool) override { return {}; }
+    void GridHtml(int, ReportSink&) override {}
+    QString PositionsText(int) override { return {}; }
+    void PositionsHtml(int, ReportSink&, bool, const QString&) override {}
+    bool SaveResultsCopy(const QString&) override { return false; }
+    QString DuplimatePdfFilePath() const override { return {}; }
+    void SetClipboard(const QString&) override {}
+    void ShowInformation(const QString&, const QString&) override {}
+};
+
 }  // namespace qm

@@ -472,13 +472,19 @@ TEST_F(ReportsTest, MovementCardsOfTwoSectionsFollowEachSectionsMovement)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(ChooseTeamWindow, TeamsAreChosenInOrderAndTheFolderKept)
-{
+// The real main window over a fresh event.
+class ReportWindowTest : public ::testing::Test {
+protected:
+    ReportWindowTest() { EXPECT_TRUE(window.StartUp({})); }
+
     TestContext t;
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     MainWindow window{t.ui, program};
-    ASSERT_TRUE(window.StartUp({}));
+};
+
+TEST_F(ReportWindowTest, TheChooserTakesTeamsInOrderAndKeepsTheFolder)
+{
     cCompetition& c = program.Event().competition;
     c.SetFormat(false, false, 2, 3);
     TeamChooser chooser(program.Event().result, c, program.registry);
@@ -522,13 +528,8 @@ TEST(ChooseTeamWindow, TeamsAreChosenInOrderAndTheFolderKept)
     EXPECT_EQ(chooser.ChosenTeamNos, std::vector<int>{2});
 }
 
-TEST(ReportMenus, PersonalMovementCardsOpenTheChooserForCompetitors)
+TEST_F(ReportWindowTest, PersonalMovementCardsOpenTheChooserForCompetitors)
 {
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    MainWindow window{t.ui, program};
-    ASSERT_TRUE(window.StartUp({}));
     cCompetition& c = program.Event().competition;
     c.SetMovement(1, 1, ThreeTableMitchell(program.Event(), program.registry, &window.state()));
     window.state().CompetitionFormatChange();
@@ -550,13 +551,8 @@ TEST(ReportMenus, PersonalMovementCardsOpenTheChooserForCompetitors)
     EXPECT_EQ(shown, 2);
 }
 
-TEST(ReportMenus, FullDetailsToTextFileWritesEveryBoardBeforeTheSummary)
+TEST_F(ReportWindowTest, FullDetailsToTextFileWritesEveryBoardBeforeTheSummary)
 {
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    MainWindow window{t.ui, program};
-    ASSERT_TRUE(window.StartUp({}));
     program.Event().competition.SetMovement(1, 1,
                                             ThreeTableMitchell(program.Event(), program.registry, &window.state()));
     Type(program.Event(), 1, 1, 4, 420);

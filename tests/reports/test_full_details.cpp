@@ -21,18 +21,6 @@
 namespace qm {
 namespace {
 
-class NoReportSources : public ReportSources {
-public:
-    QString GridText(int, bool) override { return {}; }
-    void GridHtml(int, ReportSink&) override {}
-    QString PositionsText(int) override { return {}; }
-    void PositionsHtml(int, ReportSink&, bool, const QString&) override {}
-    bool SaveResultsCopy(const QString&) override { return false; }
-    QString DuplimatePdfFilePath() const override { return {}; }
-    void SetClipboard(const QString&) override {}
-    void ShowInformation(const QString&, const QString&) override {}
-};
-
 class FullDetailsTest : public DriverFixture {
 protected:
     FullDetailsTest()

@@ -17,16 +17,8 @@
 namespace qm {
 namespace {
 
-class PageSources : public ReportSources {
+class PageSources : public NoReportSources {
 public:
-    QString GridText(int, bool) override { return {}; }
-    void GridHtml(int, ReportSink&) override {}
-    QString PositionsText(int) override { return {}; }
-    void PositionsHtml(int, ReportSink&, bool, const QString&) override {}
-    bool SaveResultsCopy(const QString&) override { return false; }
-    QString DuplimatePdfFilePath() const override { return {}; }
-    void SetClipboard(const QString&) override {}
-    void ShowInformation(const QString&, const QString&) override {}
     bool CheckOutputFile(QString&) override { return allowFile; }
     bool AskYesNo(const QString& title, const QString& text) override
     {
