@@ -121,6 +121,11 @@ public:
     // Two IMP cells: the number under "for" (above 0) or "against" (below 0), a
     // dash across both for 0.
     void PrintIMPCells(int imps);
+    // The score card of a pair or a player of a pairs or individual event into the
+    // open HTML file: every scored board it has a line on (from the boards UseBoards
+    // gave), its totals and, under match points, the closing paragraph. pageBreak
+    // starts the card on a new page.
+    void CompetitorScoreCard(const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
     // A competitor's cell on a movement card, bold for the card's own competitor.
     void PrintCompetitorCell(const cCompetitor& competitor, const cCompetitor& self);
     // One movement card per competitor in one page in folder, each from its own
