@@ -23,10 +23,14 @@ protected:
         const auto movement = Seat(1, 1, tables, 2, 0);
         Play(*movement, 1, 1, score);
     }
-    QStringList Card(int pair)
+    // The card as written after scoring; method, when given, stands for the scoring
+    // the card reads.
+    QStringList Card(int pair, std::optional<BasicScoring> method = std::nullopt)
     {
         if (!Driver().ScoreUp())
             ADD_FAILURE() << "not scored";
+        if (method)
+            result.SetBasicScoringMethod(*method);
         cReport report(result, competition, sources, nullptr);
         report.UseBoards(env, parser);
         const QString path = dir.filePath(QStringLiteral("card.htm"));
@@ -146,6 +150,23 @@ TEST_F(ScoreCardTest, AnAwardShowsItsKind)
             lines[row + 1].startsWith(QStringLiteral("<td>Awarded</td><td align=\"right\">") + c.score + "</td>"))
             << lines[row + 1].toStdString();
     }
+}
+
+TEST_F(ScoreCardTest, AnIMPCardShowsEachBoardsIMPsAndTheirTotals)
+{
+    Lines(1, 2);
+    Lines(2, 2);
+    const QStringList lines = Card(101, BasicScoring::kPairsImps);
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("<th colspan=2>IMP</th></tr>"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("<th>Points</th>")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("<td></td><td align=\"right\">-420</td><td></td><td>-450</td>"
+                                      "<td align=\"right\">2</td><td>&nbsp;</td></tr>")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("<tr><td colspan=2></td><td colspan=4 align=\"right\"><b>Totals:</b></td>"
+                                      "<td align=\"right\">4     </td><td align=\"right\">0     </td>")));
+    EXPECT_FALSE(all.contains(QStringLiteral("<p>Scored")));
 }
 
 }  // namespace
