@@ -15,7 +15,9 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/MenuModel.h"
+#include "program/foundation/Paths.h"
 #include "program/reports/HtmlReportOptions.h"
+#include "program/reports/TeamChooser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +89,22 @@ void EventReportSources::ShowInformation(const QString& title, const QString& te
     state_.program.app.prompter().ask(title, text, MsgIcon::Information);
 }
 
+bool EventReportSources::CheckOutputFile(QString& path)
+{
+    AppContext& app = state_.program.app;
+    return qm::CheckOutputFile(path, app.prompter(), *app.services().fileChooser);
+}
+
+bool EventReportSources::AskYesNo(const QString& title, const QString& text)
+{
+    return state_.program.app.prompter().ask(title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+void EventReportSources::OpenOnDesktop(const QString& path)
+{
+    state_.program.app.services().opener->open(path);
+}
+
 // ---- ReportCommands ----
 
 void ReportCommands::RegisterCommands(MenuBarModel& menus)
@@ -94,6 +112,10 @@ void ReportCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportHTML"), kFailed, {}, [this] { mnuHTML_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportText"), kFailed, {}, [this] { mnuReportResult_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportClipboard"), kFailed, {}, [this] { mnuCopyReport_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuExportFullText"), kFailed, {}, [this] { mnuReportFull_Click(); }});
+    for (const char* item : {"mnuExportPersonalMovement", "mnuMoveMakePersonal"})
+        menus.commands.Register(
+            {QString::fromLatin1(item), kFailed, {}, [this] { mnuExportPersonalMovement_Click(); }});
 }
 
 int ReportCommands::AskSectionFilter()
@@ -171,9 +193,40 @@ void ReportCommands::mnuReportResult_Click()
         ProduceReport(ReportKind::kTextFile, false);
 }
 
+void ReportCommands::mnuReportFull_Click()
+{
+    if (ConfirmSectionFilter())
+        ProduceReport(ReportKind::kTextFile, true);
+}
+
 void ReportCommands::mnuCopyReport_Click()
 {
     ProduceReport(ReportKind::kClipboard, false);
+}
+
+void ReportCommands::mnuExportPersonalMovement_Click()
+{
+    EventModel& event = state_.program.Event();
+    TeamChooser chooser(event.result, event.competition, state_.program.registry);
+    chooser.Initialise(true, true, true, true, state_.DefaultHTMLDirectory);
+    const bool chosen = windows_.ChooseTeams(chooser);
+    if (chooser.Cancelled)
+        return;
+    state_.DefaultHTMLDirectory = chooser.DestFolder;
+    if (!chosen || chooser.ChosenCompetitors.empty())
+        return;
+    // The pages take the competition type's page colours.
+    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
+    options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+    cReport report(event.result, event.competition, sources_, &options);
+    try {
+        report.DoMovementReport(chooser.DestFolder, chooser.ChosenCompetitors,
+                                {chooser.ReportFontSize(), chooser.TwoPer, chooser.TwoRows});
+    } catch (const Error& e) {
+        // The director refused the file: nothing more to say.
+        if (e.description() != QStringLiteral("Report request cancelled"))
+            throw;
+    }
 }
 
 QString ReportCommands::ProduceReport(ReportKind kind, bool fullDetails)
@@ -276,11 +329,11 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         }
         return true;
     };
-    // The board details come with the next part of the reports; their page is
-    // opened, headed and linked already.
+    report.UseBoards(event.env, *event.scoreText);
     if (fullDetails) {
         if (!open(detailsPath.isEmpty() ? chosen : detailsPath, true))
             return QString();
+        report.FullDetailsReport(name.fileName);
     }
     if (fullDetails && detailsPath.isEmpty()) {
         report.LeaveGap();

@@ -16,6 +16,7 @@ class HtmlReportOptions;
 class MainPanes;
 class MainState;
 class MenuBarModel;
+class TeamChooser;
 
 // The windows the report commands open.
 class ReportWindows {
@@ -28,6 +29,9 @@ public:
     virtual void ChooseDuplimateSession() = 0;
     // The anomalies window, modal; false when it was cancelled.
     virtual bool ShowAnomalies() = 0;
+    // The team and competitor chooser over chooser, modal; false when cancelled or
+    // nothing was chosen.
+    virtual bool ChooseTeams(TeamChooser& chooser) = 0;
 };
 
 // The grid and lists of the panes, the results file's copy and the desktop, as the
@@ -44,6 +48,9 @@ public:
     QString DuplimatePdfFilePath() const override;
     void SetClipboard(const QString& text) override;
     void ShowInformation(const QString& title, const QString& text) override;
+    bool CheckOutputFile(QString& path) override;
+    bool AskYesNo(const QString& title, const QString& text) override;
+    void OpenOnDesktop(const QString& path) override;
 
 private:
     MainState& state_;
@@ -56,7 +63,8 @@ public:
         : state_(state), panes_(panes), windows_(windows), sources_(state, panes)
     {}
 
-    // "Result to HTML", "Report to Text file" and "Summary to Clipboard".
+    // "Result to HTML", "Report to Text file", "Full Details to Text file",
+    // "Summary to Clipboard" and the personal movement cards.
     void RegisterCommands(MenuBarModel& menus);
 
     // False when the director cancelled the section filter's question; No clears the
@@ -70,7 +78,11 @@ public:
 
     void mnuHTML_Click();
     void mnuReportResult_Click();
+    void mnuReportFull_Click();
     void mnuCopyReport_Click();
+    // The chooser for competitors of the current movements, then one page of their
+    // movement cards in the chosen folder.
+    void mnuExportPersonalMovement_Click();
 
 private:
     // What one report is to hold and where it goes.

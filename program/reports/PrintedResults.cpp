@@ -22,19 +22,7 @@ constexpr int kPrintedResultsHeadingPoints = 18;
 constexpr int kPrintedResultsBodyPoints = 10;
 constexpr int kPrintedResultsSmallPoints = 8;
 
-// Printing reads none of the report's sources: only its labels.
-class NoReportSources : public ReportSources {
-public:
-    QString GridText(int, bool) override { return {}; }
-    void GridHtml(int, ReportSink&) override {}
-    QString PositionsText(int) override { return {}; }
-    void PositionsHtml(int, ReportSink&, bool, const QString&) override {}
-    bool SaveResultsCopy(const QString&) override { return false; }
-    QString DuplimatePdfFilePath() const override { return {}; }
-    void SetClipboard(const QString&) override {}
-    void ShowInformation(const QString&, const QString&) override {}
-};
-
+// Printing reads none of the report's sources (NoReportSources): only its labels.
 // The report writer set for printing: numbers, with the players' names or initials
 // as the competition type's options ask.
 class PrintingReport : public PrintBoardReport {

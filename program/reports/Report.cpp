@@ -142,8 +142,11 @@ void cReport::StandardHTMLHeader(const QString& title, int fontSize)
         Print(tab + QStringLiteral("</style>"), true);
     }
     Print(QStringLiteral("</head>"), true);
-    Print(QStringLiteral("<body bgcolor=\"") + HtmlAttributeText(html_ ? html_->BackColour : QString())
-              + QStringLiteral("\">"),
+    // A page without a background colour (one written without the page options)
+    // leaves the attribute out rather than giving it no value.
+    const QString colour = html_ ? html_->BackColour : QString();
+    Print(colour.isEmpty() ? QStringLiteral("<body>")
+                           : QStringLiteral("<body bgcolor=\"") + HtmlAttributeText(colour) + QStringLiteral("\">"),
           true);
 }
 

@@ -13,11 +13,16 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
 class AtomicWriter;
+class cCompetitor;
 class HtmlReportOptions;
+class ScoreTextParser;
+struct ScoringEnv;
 class cCompetition;
 class cResult;
 
@@ -27,6 +32,13 @@ enum class ReportKind : qint32 { kTextFile = 0, kHtmlFile = 1, kClipboard = 2, k
 // The footer's links: the product's page and the maker's address.
 inline const QString kProductPageAddress = QStringLiteral("https://quillmark.example.org/");
 inline const QString kContactAddress = QStringLiteral("support@quillmark.example.org");
+
+// How the chosen movement cards are placed on the page.
+struct MovementCardLayout {
+    int fontSize = 0;         // the cells' font size in points; 0 the browser's
+    bool sideBySide = false;  // two cards across
+    bool twoRows = false;     // with sideBySide, two rows of cards a page
+};
 
 class cReport : public ReportSink, public TravellerNames {
 public:
@@ -84,6 +96,51 @@ public:
     // Into the open file (kinds 0 and 1): the text, with CR LF after it when asked.
     void Print(const QString& text, bool lineBreak) override;
 
+    // ---- Board details ----
+    // The boards walked and the reader of their contract texts; the board details
+    // raise without them.
+    void UseBoards(const ScoringEnv& env, ScoreTextParser& scoreText);
+    // Every scored board with its traveller, in the open output; in HTML then the
+    // weighted scores, the competitors' names and a link back to returnLink (the
+    // result page's file name).
+    void FullDetailsReport(const QString& returnLink);
+    // One board; first is true for the first board of the section and is cleared.
+    // A board not scored writes nothing.
+    void PrintBoardFullDetails(const cBoard& board, bool& first);
+    // The score as a percentage of the session's match-point top, "&nbsp;58%&nbsp;";
+    // "&nbsp;" when it cannot be worked out.
+    QString PercentOfTopText(const QString& scoreText, int session) const;
+    // Into the open file: "#Scores", a heading line and one comma-separated line per
+    // competitor of the event's East-West ranking (direction 2) or North-South one,
+    // with every board's grid text. Fields holding a comma or a quote are quoted.
+    void WriteScoresCSV(int direction);
+
+    // ---- Personal pages ----
+    // "<kind> Report Completed": Yes opens the file on the desktop.
+    void ShowReport(const QString& kind, const QString& fileName);
+    // Two IMP cells: the number under "for" (above 0) or "against" (below 0), a
+    // dash across both for 0.
+    void PrintIMPCells(int imps);
+    // The score card of a pair or a player of a pairs or individual event into the
+    // open HTML file: every scored board it has a line on (from the boards UseBoards
+    // gave), its totals and, under match points, the closing paragraph. pageBreak
+    // starts the card on a new page.
+    void CompetitorScoreCard(const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
+    // A competitor's cell on a movement card, bold for the card's own competitor.
+    void PrintCompetitorCell(const cCompetitor& competitor, const cCompetitor& self);
+    // One movement card per competitor in one page in folder, each from its own
+    // section's movement in the current session, then the offer to show it. Returns
+    // the page's path. Raises "Report request cancelled" when the director refused
+    // the file.
+    QString DoMovementReport(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors,
+                             const MovementCardLayout& layout);
+    // "TeamReports.htm" in folder: a link to every team's page of the current session.
+    // Returns its path.
+    QString WriteTeamIndex(const QString& folder);
+    // "ScoreCardIndex.htm" in folder: a link to each competitor's score card, in the
+    // order given. Returns its path.
+    QString WriteScoreCardIndex(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors);
+
 private:
     // The competition type's extended option.
     bool Option(const QString& code) const;
@@ -97,6 +154,25 @@ private:
     void MovementDescription(bool wanted);
     void HtmlEnding(const QString& detailsLink, const QString& baseName);
     void HtmlMessage(const QString& detailsLink, const QString& detailsPath, const QString& resultsCopyPath);
+    // Board details.
+    void ChooseBoardLayout(int lastSession);
+    void BoardTableRowBreak();
+    void PrintBoardText(const cBoard& board, bool first, const QString& datum);
+    void PrintBoardHtml(const cBoard& board, const QString& datum);
+    void PrintBoardHeading(const cBoard& board);
+    void PrintTravellerHtml(const cBoard& board);
+    QString ContractCellText(const cBoard& board, int line) const;
+    QString LeadCardText(const QString& lead) const;
+    void WeightedScoresReport();
+    void LookupList();
+    const ScoringEnv& Env() const;
+    // Opens a page of its own (no report heading): the file checked, then the
+    // standard head.
+    void OpenPersonalPage(QString& path, const QString& title, int fontSize);
+    void MovementCard(int i, const cCompetitor& competitor, const MovementCardLayout& layout);
+    // An index page: the caption over one link a page, each (file name, text).
+    void WriteIndexPage(QString& path, const QString& title, const QString& caption,
+                        const std::vector<std::pair<QString, QString>>& links);
 
     cResult& result_;
     cCompetition& competition_;
@@ -113,6 +189,17 @@ private:
     QString pairsInfoMessage_;
     std::unique_ptr<AtomicWriter> file_;
     QString pending_;  // what the open file receives on closing
+
+    // The board details' walk and their HTML table's layout.
+    const ScoringEnv* env_ = nullptr;
+    ScoreTextParser* scoreText_ = nullptr;
+    int boardsPerRow_ = 3;
+    int rowsThisPage_ = 4;
+    int rowsPerPage_ = 4;
+    int boardsInRow_ = 0;
+    int rowsOnPage_ = 0;
+    int cellWidthPercent_ = 33;
+    bool boardTableOpen_ = false;
 };
 
 }  // namespace qm

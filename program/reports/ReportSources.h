@@ -1,8 +1,9 @@
 #pragma once
 // What the report writer asks of the program around it: the score grid and the
 // ranking lists of a session (as text, or printed as HTML into the report), the
-// copy of the results file, the dealing machine's analysis file, the clipboard and
-// the information boxes.
+// copy of the results file, the dealing machine's analysis file, the clipboard, the
+// information boxes and, for personal pages, the check of their file and the offer
+// to show them.
 
 #include <QString>
 
@@ -32,6 +33,38 @@ public:
     virtual QString DuplimatePdfFilePath() const = 0;
     virtual void SetClipboard(const QString& text) = 0;
     virtual void ShowInformation(const QString& title, const QString& text) = 0;
+    // Before a personal page is written: may create a missing folder or choose
+    // another name (path changes); false when the director refused. Without a desk
+    // to ask, every name may be written.
+    virtual bool CheckOutputFile(QString& path)
+    {
+        (void)path;
+        return true;
+    }
+    // A Yes/No question with the question icon; true on Yes. Without a desk to ask,
+    // No.
+    virtual bool AskYesNo(const QString& title, const QString& text)
+    {
+        (void)title;
+        (void)text;
+        return false;
+    }
+    // Opens the file with the desktop's program for it.
+    virtual void OpenOnDesktop(const QString& path) { (void)path; }
+};
+
+// A report with nothing around it: no grid or lists, no copy, nothing shown or
+// asked. Printing uses it, as its report gives only labels.
+class NoReportSources : public ReportSources {
+public:
+    QString GridText(int, bool) override { return {}; }
+    void GridHtml(int, ReportSink&) override {}
+    QString PositionsText(int) override { return {}; }
+    void PositionsHtml(int, ReportSink&, bool, const QString&) override {}
+    bool SaveResultsCopy(const QString&) override { return false; }
+    QString DuplimatePdfFilePath() const override { return {}; }
+    void SetClipboard(const QString&) override {}
+    void ShowInformation(const QString&, const QString&) override {}
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 // report commands with their questions.
 
 #include "MainFixture.h"
+#include "SetupFixture.h"
 
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
@@ -14,12 +15,25 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/ReportCommands.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/reports/HtmlReportOptions.h"
+#include "program/reports/TeamChooser.h"
 #include "program/scoring/Board.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDialog>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 
 #include <array>
 #include <ostream>
@@ -51,6 +65,8 @@ public:
     int duplimateAsked = 0;
     int anomaliesShown = 0;
     std::function<void(HtmlReportOptions&)> edit;
+    // The director's part in the chooser; none cancels it.
+    std::function<void(TeamChooser&)> choose;
 
     bool RunHtmlOptions(HtmlReportOptions& options) override
     {
@@ -63,6 +79,12 @@ public:
         return options.Ok(prompter_);
     }
     void ChooseDuplimateSession() override { ++duplimateAsked; }
+    bool ChooseTeams(TeamChooser& chooser) override
+    {
+        if (choose)
+            choose(chooser);
+        return !chooser.Cancelled;
+    }
     bool ShowAnomalies() override
     {
         ++anomaliesShown;
@@ -112,6 +134,19 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // What the HTML checker finds wrong with a page, its summary left out.
+    static QStringList TidyProblems(const QString& path)
+    {
+        QProcess tidy;
+        tidy.start("tidy", {"-e", "-q", path});
+        EXPECT_TRUE(tidy.waitForFinished(10000)) << "Debian tidy is needed (scripts/install-deps)";
+        QStringList problems;
+        for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
+            if (!line.contains("summary") && !line.contains("empty") && !line.contains("<nobr>"))
+                problems << line;
+        return problems;
     }
 
     QuietViews views;
@@ -280,14 +315,7 @@ TEST_F(ReportsTest, AnHtmlReportWithAwkwardNamesIsValidAndEscaped)
     EXPECT_TRUE(page.contains("&lt;Lee&gt;"));
     EXPECT_TRUE(page.contains("Zo&#235;"));
 
-    QProcess tidy;
-    tidy.start("tidy", {"-e", "-q", path});
-    ASSERT_TRUE(tidy.waitForFinished(10000)) << "Debian tidy is needed (scripts/install-deps)";
-    QStringList problems;
-    for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
-        if (!line.contains("summary") && !line.contains("empty") && !line.contains("<nobr>"))
-            problems << line;
-    EXPECT_EQ(problems, QStringList()) << page.toStdString();
+    EXPECT_EQ(TidyProblems(path), QStringList()) << page.toStdString();
 
     // The text report keeps its names in Windows-1252.
     const QString text = t.root() + "/r.txt";
@@ -297,11 +325,52 @@ TEST_F(ReportsTest, AnHtmlReportWithAwkwardNamesIsValidAndEscaped)
     EXPECT_TRUE(Bytes(text).contains("Zo\xeb"));
 }
 
+TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
+{
+    TypeResults();
+    Name(1, "Smith & \"Jones\"");
+    Name(2, "<Lee>");
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    cBoard& board = BoardOf(*Event().result.Board(3, 0, 1, true));
+    ASSERT_EQ(board.AddScore(1, 3, 420, "4SN=", kPlayed, true, 0, 0, 0, "S<"), boardcode::kStored);
+    ASSERT_EQ(board.AddScore(2, 4, 170, "2HS+2", kPlayed, true, 0, 0, 0, ""), boardcode::kStored);
+    cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RL "), true);
+    const QString hands = t.root() + "/hands.pbn";
+    WriteFileAtomically(hands,
+                        "[Board \"1\"]\r\n[Dealer \"N\"]\r\n[Vulnerable \"None\"]\r\n"
+                        "[Deal \"N:65.A53.JT7.AK762 AK87.QT4.AK98.95 JT9.982.Q532.Q83 Q432.KJ76.64.JT4\"]\r\n");
+    for (const bool withHands : {false, true}) {
+        SCOPED_TRACE(withHands);
+        windows.edit = [&](HtmlReportOptions& o) {
+            o.SetAllDetails(true);
+            o.FullResultSuffix = "_boards";
+            o.SetIncludeHands(withHands);
+            o.HMFileName = withHands ? hands : QString();
+            o.SuitSymbolsTick = true;
+        };
+        const QString path = t.root() + "/Club.htm";
+        const QString details = t.root() + "/Club_boards.htm";
+        t.files.answer(path);
+        for (const QString& existing : {path, details})
+            if (QFile::exists(existing))
+                t.prompter.expect("File already exists", QString(), MsgAnswer::Yes);
+        t.prompter.expect("Results Exported to HTML", "Board results saved in " + details, MsgAnswer::No);
+        commands.mnuHTML_Click();
+        t.prompter.verifyDone();
+        const QString page = Read(details);
+        EXPECT_TRUE(page.contains("<b>Board 3</b>")) << page.toStdString();
+        EXPECT_EQ(page.contains("North"), withHands);
+        EXPECT_TRUE(page.contains("<a href=\"Club.htm\">Click Here</a>"));
+        EXPECT_TRUE(page.contains("Smith &amp; \"Jones\"")) << "the names list";
+        EXPECT_EQ(TidyProblems(details), QStringList()) << page.toStdString();
+    }
+}
+
 // ---- The commands ----
 
 TEST_F(ReportsTest, CommandsStopWithoutResultsOrWhenAFileMayNotBeReplaced)
 {
-    for (const char* item : {"mnuExportHTML", "mnuExportText", "mnuExportClipboard"})
+    for (const char* item : {"mnuExportHTML", "mnuExportText", "mnuExportClipboard", "mnuExportFullText"})
         EXPECT_FALSE(state.Menus.CommandsNotLanded().contains(item)) << item;
 
     t.prompter.expect("Report Error", "No results to export", MsgAnswer::OK);
@@ -351,6 +420,158 @@ TEST_F(ReportsTest, CancellingTheSectionFilterRescoresAndChecksTheSeventyPercent
                       MsgAnswer::OK);
     commands.mnuHTML_Click();
     EXPECT_EQ(Event().result.SectionFilter, 0);
+}
+
+TEST_F(ReportsTest, MovementCardsOfTwoSectionsFollowEachSectionsMovement)
+{
+    cCompetition& c = Event().competition;
+    c.SetUniqueNumbersAcrossSections(false);
+    c.MakeSureSectionExists(1, 2);
+    for (int section : {1, 2}) {
+        auto m = ThreeTableMitchell(Event(), program.registry, &state);
+        m->SetMovementName(section == 1 ? "Alpha" : "Beta");
+        c.SetMovement(section, 1, m);
+    }
+    Event().result.MakeSureCompetitorExists(1, false)->PairName = "Ann & <Bob>";
+    const QString folder = t.root() + "/cards";
+    QDir().mkpath(folder);
+    windows.choose = [&](TeamChooser& chooser) {
+        EXPECT_EQ(chooser.Caption, "Select Competitor");
+        EXPECT_TRUE(chooser.FontSizeVisible && chooser.TwoPerVisible);
+        QStringList texts;
+        for (size_t i = 0; i < chooser.Entries.size(); ++i) {
+            texts << chooser.Entries[i].text;
+            chooser.Selected[i] = texts.last().startsWith("Pair A1:") || texts.last() == "Pair B5";
+        }
+        EXPECT_EQ(std::count(chooser.Selected.begin(), chooser.Selected.end(), true), 2)
+            << texts.join("|").toStdString();
+        chooser.DestFolder = folder;
+        chooser.FontIndex = 1;
+        chooser.Ok();
+    };
+    t.prompter.expect("Pair Report Completed", "Pair report produced in " + folder + "/Pair  Movements.htm",
+                      MsgAnswer::Yes);
+    commands.mnuExportPersonalMovement_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(state.DefaultHTMLDirectory, folder);
+    EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, kProgramKey, "HTML Folder", ""), folder);
+    const QString path = folder + "/Pair  Movements.htm";
+    EXPECT_EQ(t.opener.opened(), QStringList{path});
+    const QString page = Read(path);
+    const qsizetype second = page.indexOf("<h3>Beta</h3>");
+    ASSERT_GT(second, 0) << page.toStdString();
+    EXPECT_TRUE(page.left(second).contains("<h3>Alpha</h3>"));
+    EXPECT_TRUE(page.contains("Ann &amp; &lt;Bob&gt;"));
+    EXPECT_TRUE(page.contains("TD {font-size: 14pt}"));
+    EXPECT_EQ(TidyProblems(path), QStringList()) << page.toStdString();
+
+    // Cancelled: nothing is written or asked.
+    QFile::remove(path);
+    windows.choose = nullptr;
+    commands.mnuExportPersonalMovement_Click();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// The real main window over a fresh event.
+class ReportWindowTest : public ::testing::Test {
+protected:
+    ReportWindowTest() { EXPECT_TRUE(window.StartUp({})); }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(ReportWindowTest, TheChooserTakesTeamsInOrderAndKeepsTheFolder)
+{
+    cCompetition& c = program.Event().competition;
+    c.SetFormat(false, false, 2, 3);
+    TeamChooser chooser(program.Event().result, c, program.registry);
+    chooser.Initialise(false, false, false, false, "/html");
+    ASSERT_EQ(chooser.Entries.size(), static_cast<size_t>(c.NumberOfTeams(0, 0)));
+    frmChooseTeam dialog(chooser, t.ui);
+    EXPECT_EQ(dialog.windowTitle(), "Select Team");
+    EXPECT_FALSE(dialog.cbFontSize->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.cbTwoPer->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.OK->isEnabled());
+    dialog.show();
+
+    // A folder emptied and left is the HTML folder again.
+    dialog.DestFolder->clear();
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(dialog.DestFolder, &left);
+    EXPECT_EQ(dialog.DestFolder->text(), "/html");
+    t.folders.answer(t.root());
+    dialog.Browse->click();
+    EXPECT_EQ(dialog.DestFolder->text(), t.root());
+
+    dialog.SelectAll->click();
+    ASSERT_TRUE(dialog.OK->isEnabled());
+    dialog.OK->click();
+    EXPECT_FALSE(chooser.Cancelled);
+    std::vector<int> all;
+    for (int n = 1; n <= c.NumberOfTeams(0, 0); ++n)
+        all.push_back(n);
+    EXPECT_EQ(chooser.ChosenTeamNos, all);
+    EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, kProgramKey, "HTML Folder", ""), t.root());
+
+    // Only a focused entry: OK chooses it.
+    chooser.Initialise(false, false, false, false, "/html");
+    frmChooseTeam again(chooser, t.ui);
+    again.show();
+    ASSERT_GE(again.TeamList->count(), 2);
+    again.TeamList->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    again.TeamList->itemClicked(again.TeamList->item(1));
+    ASSERT_TRUE(again.OK->isEnabled());
+    again.OK->click();
+    EXPECT_EQ(chooser.ChosenTeamNos, std::vector<int>{2});
+}
+
+TEST_F(ReportWindowTest, PersonalMovementCardsOpenTheChooserForCompetitors)
+{
+    cCompetition& c = program.Event().competition;
+    c.SetMovement(1, 1, ThreeTableMitchell(program.Event(), program.registry, &window.state()));
+    window.state().CompetitionFormatChange();
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    int shown = 0;
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
+        ++shown;
+        EXPECT_EQ(d.windowTitle(), "Select Competitor");
+        EXPECT_TRUE(d.cbFontSize->isVisibleTo(&d));
+        EXPECT_EQ(d.TeamList->count(), 6);
+        d.Cancel->click();
+        return d.result();
+    });
+    for (const char* item : {"mnuExportPersonalMovement", "mnuMoveMakePersonal"}) {
+        ASSERT_TRUE(window.action(item)->isEnabled()) << item;
+        window.action(item)->trigger();
+    }
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(ReportWindowTest, FullDetailsToTextFileWritesEveryBoardBeforeTheSummary)
+{
+    program.Event().competition.SetMovement(1, 1,
+                                            ThreeTableMitchell(program.Event(), program.registry, &window.state()));
+    Type(program.Event(), 1, 1, 4, 420);
+    Type(program.Event(), 1, 2, 5, 450);
+    Type(program.Event(), 2, 1, 4, 100);
+    Type(program.Event(), 2, 2, 5, -50);
+    t.dialogs.on("AnomaliesWindow", [](QDialog&) { return int(QDialog::Accepted); });
+    const QString path = t.root() + "/full.txt";
+    t.files.answer(path);
+    t.prompter.expect("Quillmark", "Full result details save as text in " + path, MsgAnswer::OK);
+    window.action("mnuExportFullText")->trigger();
+    t.prompter.verifyDone();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    const qsizetype board2 = text.indexOf("Board 2\r\n");
+    EXPECT_GT(text.indexOf("Board 1\r\n"), 0) << text.toStdString();
+    EXPECT_GT(board2, 0);
+    EXPECT_GT(text.indexOf("Score", board2), board2) << "the summary follows the boards";
 }
 
 }  // namespace

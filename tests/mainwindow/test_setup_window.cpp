@@ -591,10 +591,9 @@ TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
          {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
           "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard", "mnuMoveMake",
           "mnuMoveIncomplete", "mnuNewSessionLength", "mnuNewSwiss", "mnuMoveMissing", "mnuMoveTeamMembers",
-          "mnuMovePrint", "mnuMovePrintTableCards"})
+          "mnuMovePrint", "mnuMovePrintTableCards", "mnuMoveMakePersonal"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {
-             "mnuMoveMakePersonal",      // the personal movement cards export
              "mnuAddSessionBridgemate",  // wireless scoring
          })
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

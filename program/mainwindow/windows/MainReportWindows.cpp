@@ -7,6 +7,8 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/reports/HtmlReportOptions.h"
+#include "program/reports/TeamChooser.h"
+#include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 
 namespace qm {
@@ -49,6 +51,12 @@ bool MainReportWindows::ShowAnomalies()
     AnomaliesWindow window(state_.program.anomalies, parent_);
     window.MakeDisplayList();
     return window.ShowModal(ui_.dialogs) == QDialog::Accepted;
+}
+
+bool MainReportWindows::ChooseTeams(TeamChooser& chooser)
+{
+    frmChooseTeam window(chooser, ui_, parent_);
+    return ui_.dialogs.run(window) == QDialog::Accepted && !chooser.Cancelled;
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 // The report commands' windows in the main window: the HTML options dialog, the
-// dealing-machine session window and the anomalies window, each run modally
+// dealing-machine session window, the anomalies window and the team and competitor
+// chooser, each run modally
 // through the dialog runner.
 
 #include "program/mainwindow/ReportCommands.h"
@@ -20,6 +21,7 @@ public:
     bool RunHtmlOptions(HtmlReportOptions& options) override;
     void ChooseDuplimateSession() override;
     bool ShowAnomalies() override;
+    bool ChooseTeams(TeamChooser& chooser) override;
 
 private:
     const UiContext& ui_;

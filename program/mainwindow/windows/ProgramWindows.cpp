@@ -39,6 +39,8 @@
 #include "program/names/windows/StrataWindow.h"
 #include "program/names/windows/MembershipNumberMismatchWindow.h"
 #include "program/reports/HtmlReportOptions.h"
+#include "program/reports/TeamChooser.h"
+#include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintTravellerWindow.h"
@@ -393,6 +395,17 @@ std::vector<ProgramWindow> EntryAndOutputWindows()
              options->ResetTexts(QString(), QString());
              auto window = std::make_unique<HTMLInfo>(*options, ui, HTMLInfo::Places{}, owner);
              QObject::connect(window.get(), &QObject::destroyed, [options] { delete options; });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmChooseTeam"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window shows a chooser it does not own: both go together.
+             auto owned =
+                 std::make_unique<TeamChooser>(program.Event().result, program.Event().competition, program.registry);
+             owned->Initialise(false, false, true, true, QStringLiteral("/tmp"));
+             auto window = std::make_unique<frmChooseTeam>(*owned, ui, owner);
+             TeamChooser* chooser = owned.release();
+             QObject::connect(window.get(), &QObject::destroyed, [chooser] { delete chooser; });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmErrors"), Opens::OverOwner,

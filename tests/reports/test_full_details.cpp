@@ -1,0 +1,327 @@
+// The board details of the report writer over real boards: the HTML table's rows
+// and page breaks, the automatic layout, each board's cell (deal or heading, contract
+// with suit symbols, lead), the names list, the text travellers and the percentage of
+// the top.
+
+#include "platform/Files.h"
+#include "program/entry/ScoreText.h"
+#include "program/reports/HtmlReportOptions.h"
+#include "program/reports/Report.h"
+#include "program/reports/ReportText.h"
+#include "tests/hands/HandFixtures.h"
+#include "tests/scoring/DriverFixture.h"
+#include "tests/support/FakeMembership.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace qm {
+namespace {
+
+class FullDetailsTest : public DriverFixture {
+protected:
+    FullDetailsTest()
+    {
+        options.AutoPagination = false;
+        options.ResultsPerLine = 2;
+        options.RowsPage1 = 2;
+        options.RowsPerPage = 1;
+    }
+
+    // A Mitchell section of tables, every board played at each, scored.
+    void Scored(int tables, int boardsPerRound)
+    {
+        const auto movement = Seat(1, 1, tables, boardsPerRound, 0);
+        Play(*movement, 1, 1, [](int ns, int ew, int board) -> std::optional<qint16> {
+            return static_cast<qint16>(((ns * 7 + ew * 3 + board) % 5) * 10 + 100);
+        });
+        ASSERT_TRUE(Driver().ScoreUp());
+    }
+    // The board details written as an HTML page, its lines.
+    QStringList Html(const QString& returnLink = QStringLiteral("Club.htm"))
+    {
+        cReport report(result, competition, sources, &options);
+        report.UseBoards(env, parser);
+        const QString path = dir.filePath(QStringLiteral("details.htm"));
+        report.OpenReport(path, ReportKind::kHtmlFile, true);
+        report.FullDetailsReport(returnLink);
+        report.CloseReport();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    }
+    QString Text(ReportKind kind)
+    {
+        cReport report(result, competition, sources, nullptr);
+        report.UseBoards(env, parser);
+        const QString path = dir.filePath(QStringLiteral("details.txt"));
+        report.OpenReport(kind == ReportKind::kTextFile ? path : QString(), kind, true);
+        report.FullDetailsReport(QString());
+        report.CloseReport();
+        if (kind != ReportKind::kTextFile)
+            return report.ClipboardText;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readAll());
+    }
+    // Each board cell's board number with the row markup just before it ("" when
+    // the board shares the row).
+    static std::map<int, QString> RowMarkup(const QStringList& lines)
+    {
+        std::map<int, QString> markup;
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+            if (!lines[i].startsWith(QStringLiteral("<td align=\"center\" valign=\"top\" width=")))
+                continue;
+            const QString heading = lines[i + 1];
+            const int board = heading.mid(9, heading.size() - 13).toInt();
+            markup[board] = lines[i - 1].contains(QStringLiteral("<tr")) ? lines[i - 1] : QString();
+        }
+        return markup;
+    }
+    cBoard& Scored1(int number) { return BoardOf(*result.Board(number, 0, 1, false)); }
+
+    QTemporaryDir dir;
+    ScoreTextParser parser;
+    NoReportSources sources;
+    HtmlReportOptions options{registry, CompType{}};
+};
+
+const QString kRow = QStringLiteral("</tr><tr>");
+const QString kPage = QStringLiteral("</tr><tr style=\"page-break-before:always\">");
+
+TEST_F(FullDetailsTest, BoardsFillRowsThenPagesAndUnscoredBoardsAreNotCounted)
+{
+    Scored(5, 2);  // boards 1 to 10
+    Scored1(10).SetScored(false);
+    const QStringList lines = Html();
+    ASSERT_GE(lines.size(), 2);
+    const std::map<int, QString> markup = RowMarkup(lines);
+    const std::map<int, QString> expected{{1, "<tr>"}, {2, ""},    {3, kRow}, {4, ""},   {5, kPage},
+                                          {6, ""},     {7, kPage}, {8, ""},   {9, kPage}};
+    EXPECT_EQ(markup, expected);
+    EXPECT_TRUE(lines.contains("<table border=1 cellspacing=0 cellpadding=0 width=100%>"));
+    EXPECT_TRUE(lines.contains("<td align=\"center\" valign=\"top\" width=\"50%\">"));
+    EXPECT_TRUE(lines.contains("</tr></table>"));
+    EXPECT_TRUE(lines.contains("<p>To return to the result page, <a href=\"Club.htm\">Click Here</a><p>"));
+
+    // Board 3 no longer counts: the later boards move up a place.
+    Scored1(3).SetScored(false);
+    const std::map<int, QString> shifted = RowMarkup(Html());
+    EXPECT_EQ(shifted.count(3), 0u);
+    EXPECT_EQ(shifted.at(4), kRow);
+    EXPECT_EQ(shifted.at(6), kPage);
+    EXPECT_EQ(shifted.at(8), kPage);
+}
+
+TEST_F(FullDetailsTest, NoScoredBoardWritesNoTable)
+{
+    Scored(3, 1);
+    for (int b = 1; b <= 3; ++b)
+        Scored1(b).SetScored(false);
+    const QString page = Html().join("\n");
+    EXPECT_FALSE(page.contains("<table")) << page.toStdString();
+    EXPECT_FALSE(page.contains("<tr>"));
+}
+
+struct LayoutCase {
+    bool hands;
+    int tables;  // the longest traveller
+    const char* width;
+    int rowsFirstPage;
+};
+
+TEST_F(FullDetailsTest, AutomaticLayoutFollowsTheLongestTraveller)
+{
+    const LayoutCase cases[] = {
+        {false, 11, "33%", 2},
+        {false, 8, "33%", 4},
+        {true, 8, "50%", 1},
+        {true, 7, "50%", 2},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hands << " " << c.tables);
+        result.Clear(true);
+        for (int b = 1; b <= 13; ++b)
+            Lines(b, c.tables);
+        ASSERT_TRUE(Driver().ScoreUp());
+        options.AutoPagination = true;
+        options.IncludeHands = c.hands;
+        const QStringList lines = Html();
+        const std::map<int, QString> markup = RowMarkup(lines);
+        const int perRow = c.hands ? 2 : 3;
+        EXPECT_TRUE(lines.contains(QStringLiteral("<td align=\"center\" valign=\"top\" width=\"%1\">").arg(c.width)));
+        // The first page break comes after the first page's rows.
+        const int firstBreak = perRow * c.rowsFirstPage + 1;
+        for (const auto& [board, row] : markup)
+            if (board < firstBreak)
+                EXPECT_NE(row, kPage) << board;
+        EXPECT_EQ(markup.at(firstBreak), kPage);
+        EXPECT_EQ(markup.at(perRow + 1), perRow * c.rowsFirstPage + 1 == perRow + 1 ? kPage : kRow);
+    }
+}
+
+TEST_F(FullDetailsTest, TheBoardCellShowsTheDealOrTheHeading)
+{
+    Scored(3, 1);
+    AddSession();
+    Seat(2, 1, 3, 1, 0);
+    cBoard& board = Scored1(1);
+    board.SessionNo = 2;
+
+    // An incomplete deal counts as none.
+    auto hands = std::make_shared<cHandSet>();
+    hands->SelectBoard(1, 0, 2);
+    test::SetSeat(*hands->CurrentBoard(), QStringLiteral("N"), test::kNorth);
+    options.Hands = hands;
+    QStringList lines = Html();
+    EXPECT_TRUE(lines.contains("<b>2<sup>nd</sup> Session</b><br>")) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.contains("<b>Board 1</b>"));
+
+    *hands->CurrentBoard() = test::OneSuitEach(1, 0, 1, 2);
+    hands->CurrentBoard()->SessionNo = 2;
+    const QString page = Html().join("\n");
+    EXPECT_TRUE(page.contains("2nd Session<br>Board 1<br>")) << page.toStdString();
+    EXPECT_FALSE(page.contains("<b>Board 1</b>"));
+}
+
+TEST_F(FullDetailsTest, ContractsAndLeadsTakeSuitSymbols)
+{
+    const auto movement = Seat(1, 1, 2, 1, 0);
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    cBoard& board = Board(1);
+    ASSERT_EQ(board.AddScore(1, 3, 420, QStringLiteral("4SN="), kPlayed, true, 0, 0, 0, QStringLiteral("SX")),
+              boardcode::kStored);
+    ASSERT_EQ(board.AddScore(2, 4, 400, QStringLiteral("3NTN+1"), kPlayed, true, 0, 0, 0, QStringLiteral("S10")),
+              boardcode::kStored);
+    ASSERT_TRUE(Driver().ScoreUp());
+
+    // The contract cell ends the row's first line; the lead has a line of its own.
+    options.SymbolsForSuits = true;
+    QString page = Html().join("\n");
+    EXPECT_TRUE(page.contains("<td align=right>0</td><td><small>&nbsp;4&spades;=&nbsp;N&nbsp;</small></td>\n"))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("<td><small>&nbsp;3NT+1&nbsp;N&nbsp;</small></td>"));
+    EXPECT_TRUE(page.contains("\n<td><small>&nbsp;&spades;x&nbsp;</small></td>\n</tr>"));
+    EXPECT_TRUE(page.contains("\n<td><small>&nbsp;&spades;10&nbsp;</small></td>\n</tr>"));
+    EXPECT_TRUE(page.contains("\n      <td valign=middle><small><b>Lead</b></small></td>\n</tr>"));
+
+    options.SymbolsForSuits = false;
+    page = Html().join("\n");
+    EXPECT_TRUE(page.contains("<td><small>&nbsp;4S=&nbsp;N&nbsp;</small></td>"));
+    EXPECT_TRUE(page.contains("\n<td><small>&nbsp;SX&nbsp;</small></td>"));
+}
+
+TEST_F(FullDetailsTest, TheNamesListHasFourToARowEscaped)
+{
+    Scored(3, 1);
+    cCompTypeRegSettings(registry, CompType{}).ExtendedOption(QStringLiteral("RL "), true);
+    result.MakeSureCompetitorExists(1, false)->PairName = QStringLiteral("Smith & <Jones>");
+    const QStringList lines = Html();
+    const qsizetype start = lines.indexOf("<table style=\"Margin-top:0\">");
+    ASSERT_GE(start, 1) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines[start - 1], "<p style=\"margin-bottom:0\"><b>Competitor names:</b></p>");
+    const QStringList list = lines.mid(start, lines.indexOf("</table>", start) - start + 1);
+    EXPECT_EQ(list.count("</tr><tr>"), 1) << "six pairs: four, then two";
+    EXPECT_EQ(list.count("<td width=20></td>"), 4);
+    EXPECT_TRUE(list.join("\n").contains("Smith &amp; &lt;Jones&gt;"));
+}
+
+TEST_F(FullDetailsTest, TextTravellersShowTheDatumOnlyInATextFile)
+{
+    Scored(3, 1);
+    result.SetIMPCalculationMethod(2);
+    Scored1(1).SetDatum(120);
+    ASSERT_EQ(result.IMPCalculationMethod(), 2);
+    const QStringList file = Text(ReportKind::kTextFile).split("\r\n");
+    EXPECT_EQ(file.value(1), "Board 1 (Datum: 120NS)");
+    EXPECT_TRUE(file.value(2).contains(QRegularExpression("^ +Score +IMP +$"))) << file.value(2).toStdString();
+    EXPECT_TRUE(file.value(3).startsWith("NS EW Contract")) << file.value(3).toStdString();
+    EXPECT_TRUE(file.contains("") && file.contains("Board 2 (Datum: Zero)"));
+    const QString string = Text(ReportKind::kString);
+    EXPECT_TRUE(string.startsWith("Board 1\r\n")) << string.toStdString();
+    EXPECT_FALSE(string.contains("Datum"));
+    EXPECT_TRUE(string.contains("\r\n\r\nBoard 2\r\n"));
+
+    // A board without a line in the filter has only its heading lines.
+    cReport report(result, competition, sources, nullptr);
+    report.UseBoards(env, parser);
+    report.OpenReport(QString(), ReportKind::kString, true);
+    result.SectionFilter = 2;
+    bool first = true;
+    report.PrintBoardFullDetails(Scored1(1), first);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(report.ClipboardText.split("\r\n", Qt::SkipEmptyParts).size(), 3) << report.ClipboardText.toStdString();
+}
+
+TEST_F(FullDetailsTest, PercentOfTop)
+{
+    result.SetTopForSession(1, 12);
+    cReport report(result, competition, sources, &options);
+    EXPECT_EQ(report.PercentOfTopText("7", 1), "&nbsp;58%&nbsp;");
+    EXPECT_EQ(report.PercentOfTopText("x", 1), "&nbsp;");
+    EXPECT_EQ(report.PercentOfTopText("7", 2), "&nbsp;") << "no top";
+    EXPECT_EQ(report.PercentOfTopText("7", 0), "&nbsp;");
+}
+
+TEST_F(FullDetailsTest, ScoresCsvListsOneDirectionWithEveryBoard)
+{
+    FakeMembership members;
+    result.services().membership = &members;
+    Scored(3, 1);
+    CompetitorPtr pair = result.MakeSureCompetitorExists(1, false);
+    pair->Player1Name = QStringLiteral("Smith, Ann");
+    pair->Player2Name = QStringLiteral("Bob \"BJ\" Ray");
+    competition.SetRoundingDecimals(2);
+
+    cReport report(result, competition, sources, nullptr);
+    report.UseBoards(env, parser);
+    const QString path = dir.filePath(QStringLiteral("scores.csv"));
+    report.OpenReport(path, ReportKind::kTextFile, false);
+    report.WriteScoresCSV(1);
+    report.CloseReport();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[1], "#Scores");
+    EXPECT_EQ(lines[2], "Position,Pair,Name1,Name2,Score,Played,Percent,Boards");
+    QString line1;
+    for (const QString& line : lines)
+        if (line.section(',', 1, 1) == "1")
+            line1 = line;
+    ASSERT_FALSE(line1.isEmpty()) << lines.join("\n").toStdString();
+    EXPECT_TRUE(line1.contains(",1,\"Smith, Ann\",\"Bob \"\"BJ\"\" Ray\",")) << line1.toStdString();
+    EXPECT_EQ(line1.count(QLatin1Char(',')), 9 + 1) << "seven fixed fields, three boards, one comma quoted";
+    EXPECT_EQ(lines.count(), 3 + 3 + 1) << "the blank line, two headings, three pairs, the end";
+
+    // The East-West list has its own pairs: 4 to 6.
+    report.OpenReport(path, ReportKind::kTextFile, false);
+    report.WriteScoresCSV(2);
+    report.CloseReport();
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList ew;
+    for (const QString& line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")).mid(3))
+        if (!line.isEmpty())
+            ew << line.section(',', 1, 1);
+    ew.sort();
+    EXPECT_EQ(ew, QStringList({"4", "5", "6"}));
+}
+
+TEST(CsvTexts, FieldsAreQuotedAndPercentagesKeepTheirPoint)
+{
+    const std::pair<const char*, const char*> fields[] = {
+        {"Ann Smith", "Ann Smith"}, {"Smith, Ann", "\"Smith, Ann\""}, {"Bob \"BJ\"", "\"Bob \"\"BJ\"\"\""}, {"", ""}};
+    for (const auto& [in, out] : fields)
+        EXPECT_EQ(CsvField(in), out) << in;
+    EXPECT_EQ(CsvPercent(60, 2), "60.");
+    EXPECT_EQ(CsvPercent(60.1, 2), "60.1");
+    EXPECT_EQ(CsvPercent(56.944, 2), "56.94");
+    EXPECT_EQ(CsvPercent(56.5, 0), "56.");
+}
+
+}  // namespace
+}  // namespace qm
