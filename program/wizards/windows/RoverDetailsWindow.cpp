@@ -83,9 +83,9 @@ void frmRoverDetails::OKClicked()
     const QListWidgetItem* round = StartRound->currentItem();
     if (!seat || !round || !seat->isSelected() || !round->isSelected())
         return;
-    const int data = seat->data(Qt::UserRole).toInt();
-    RoverNS = data < 0;
-    RoverTable = std::abs(data);
+    const int seatCode = seat->data(Qt::UserRole).toInt();
+    RoverNS = seatCode < 0;
+    RoverTable = std::abs(seatCode);
     RoverStartRound = round->data(Qt::UserRole).toInt();
     Cancelled = false;
     accept();
