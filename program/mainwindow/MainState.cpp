@@ -409,6 +409,12 @@ void MainState::NoteScoringMethod(ScoringMethod)
     emit program.notifier.scoringMethodChanged();
 }
 
+void MainState::MarkResultsChanged()
+{
+    ResultsChangedSinceSave = true;
+    ResultsChangedSinceAutosave = true;
+}
+
 void MainState::SetFileChanged()
 {
     ResultsChangedSinceSave = true;

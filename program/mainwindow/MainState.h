@@ -195,8 +195,10 @@ public:
     void EntryCompetitionTypeChanged() override;
 
     // ---- What the results container asks ----
-    // The container's own changes are not flagged yet; the boards flag theirs through the desk.
-    void MarkResultsChanged() override {}
+    // The container's changes and those the strata, handicaps, team and adjustment windows
+    // make: the file is to be saved. Only the flags: a read or merge under way calls this
+    // too, and the windows follow when it ends.
+    void MarkResultsChanged() override;
     // Board "Results &Sorted by NS pair (N player) no." shows the order.
     void ShowScoreSortByPair(bool checked) override;
     void NoteScoringMethod(ScoringMethod scoring) override;

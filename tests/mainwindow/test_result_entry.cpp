@@ -344,6 +344,22 @@ TEST_F(ResultEntryTest, TheBoardListsDeleteKeyDeletesTheSelectedBoard)
     EXPECT_TRUE(window.state().ResultsChangedSinceSave);
 }
 
+TEST_F(ResultEntryTest, ChangesTheResultsReportAreKeptForTheSaveQuestion)
+{
+    // The strata, handicaps, team and adjustment windows report through the same hook
+    // as the results container itself.
+    for (const bool viaWindowHook : {false, true}) {
+        window.state().ResultsChangedSinceSave = false;
+        window.state().ResultsChangedSinceAutosave = false;
+        if (viaWindowHook)
+            static_cast<ResultWindowHooks&>(window.state()).MarkResultsChanged();
+        else
+            program.Event().result.SetScoring(ScoringMethod::kImps);
+        EXPECT_TRUE(window.state().ResultsChangedSinceSave) << viaWindowHook;
+        EXPECT_TRUE(window.state().ResultsChangedSinceAutosave) << viaWindowHook;
+    }
+}
+
 TEST_F(ResultEntryTest, TheAdjustmentsItemsShowTheAdjustmentsWithoutWaiting)
 {
     EXPECT_TRUE(window.namesButton()->isEnabled());
