@@ -265,6 +265,34 @@ TEST_F(ReportsTest, OmittedBoardCountsHideThePlayedColumnAndAverages)
     EXPECT_EQ(headings("bv1v"), QStringList({"Played", "Score"}));
 }
 
+TEST_F(ReportsTest, HandicapColumnsShowTheParAndTheAdjustedPercentageOnlyWhenHandicapped)
+{
+    TypeResults();
+    Event().result.MakeSureCompetitorExists(1, false)->ParScore = 40;
+    panes.scoring.ScoreUp();
+    ColumnTemplate templ;
+    templ.m_SessionNo = 1;
+    EXPECT_EQ(panes.columns.CheckColumn('h', templ), nullptr);
+    EXPECT_EQ(panes.columns.CheckColumn('f', templ), nullptr);
+
+    Event().competition.IsHandicapped = true;
+    panes.scoring.ScoreUp();
+    const double percent = Event().result.GetCompetitor(1, false)->Percentage(1, false);
+    ASSERT_GT(percent, 0);
+    const auto column = [&](QChar code) {
+        std::unique_ptr<RankingColumn> col = panes.columns.CheckColumn(code, templ);
+        QString heading;
+        QString cell;
+        if (col) {
+            col->OutputHeader(heading, nullptr);
+            col->OutputCol(cell, nullptr, RankedCompetitor{1, false}, false, {}, 0);
+        }
+        return QStringList{heading.trimmed(), cell.trimmed()};
+    };
+    EXPECT_EQ(column('h'), QStringList({"H'cap", "40.00"}));
+    EXPECT_EQ(column('f'), QStringList({"Adjusted", QString::number(percent * 50 / 40, 'f', 2)}));
+}
+
 TEST_F(ReportsTest, HtmlCellsAreEscapedAndLinkToThePersonalPages)
 {
     TypeResults();

@@ -185,5 +185,52 @@ TEST_F(PrintedRankingTest, MasterPointsShowOnlyInTheLastSessionWithAnAward)
     EXPECT_EQ(earlier.Find(QStringLiteral("Master Pts")), nullptr);
 }
 
+// Pair 1 scores 60% off a par of 60, pair 2 48% off a par of 40: scaled, pair 2's
+// 60.00% beats pair 1's 50.00%; added, 58.00% does.
+TEST_F(PrintedRankingTest, AHandicappedListRanksOnTheAdjustedPercentage)
+{
+    struct HandicapCase {
+        bool additive;
+        QString winnerAdjusted;
+    };
+    const HandicapCase cases[] = {{false, QStringLiteral("60.00%")}, {true, QStringLiteral("58.00%")}};
+    result.competition().SetRoundingDecimals(2);
+    for (const HandicapCase& hc : cases) {
+        SCOPED_TRACE(hc.additive);
+        result.competition().IsHandicapped = true;
+        result.competition().AdditiveHandicaps = hc.additive;
+        for (const auto& [pair, par] : {std::pair{1, 60.0}, std::pair{2, 40.0}}) {
+            CompetitorPtr c = result.MakeSureCompetitorExists(pair, false);
+            c->ParScore = par;
+            c->ClearRankingScore();  // as a new scoring pass does
+        }
+        result.SessionInfo(1).OverallRanking.reset();
+        Rank({60, 48});
+        RecordingPrintSurface page;
+        PrintCode pageCode(page, settings);
+        const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+        PrintedResults printed(pageCode, sources, Choices(), QStringLiteral("Arial"));
+        printed.Measure();
+        printed.PrintRankingList(1036, true, 3);
+
+        const auto* adjusted = page.Find(QStringLiteral("Adjusted"));
+        ASSERT_NE(adjusted, nullptr);
+        EXPECT_GT(adjusted->x, page.Find(QStringLiteral("Percentage"))->x);
+        const auto* first = page.Find(QStringLiteral("1st"));
+        const auto* second = page.Find(QStringLiteral("2nd"));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        const auto* winner = page.Find(hc.winnerAdjusted);
+        const auto* loser = page.Find(QStringLiteral("50.00%"));
+        ASSERT_NE(winner, nullptr);
+        ASSERT_NE(loser, nullptr);
+        EXPECT_EQ(winner->y, first->y);
+        EXPECT_EQ(loser->y, second->y);
+        EXPECT_EQ(page.Find(QStringLiteral("Name 2"))->y, first->y);
+        EXPECT_EQ(page.Find(QStringLiteral("48.00%"))->y, first->y);
+        EXPECT_EQ(page.Find(QStringLiteral("60.00%"))->y, hc.additive ? second->y : first->y);
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -1,6 +1,7 @@
 // The award run over a real competition and results container, with a calculator
 // that records what it is told and asked.
 #include "platform/Components.h"
+#include "program/foundation/TypeOptions.h"
 #include "program/scoring/MPCalculators.h"
 #include "program/scoring/MasterPointRun.h"
 #include "tests/scoring/DriverFixture.h"
@@ -222,15 +223,17 @@ TEST_F(MasterPointRunTest, FullMovementsAreNumberedByTheirKindOfEvent)
         const char* name;
         bool individual;
         int pairsPerTeam, teams;
-        bool matchPlay, swissPairs, full;
+        bool matchPlay, swissPairs, full, victoryPoints;
         qint32 expected;
     } cases[] = {
-        {"individual", true, 0, 0, false, false, true, 5},
-        {"two teams", false, 2, 2, false, false, true, 10},
-        {"teams in matches", false, 2, 4, true, false, true, 8},
-        {"teams", false, 2, 4, false, false, true, 9},
-        {"Swiss pairs", false, 0, 0, false, true, true, 7},
-        {"pairs on a partial card", false, 0, 0, false, true, false, 1},
+        {"individual", true, 0, 0, false, false, true, false, 5},
+        {"two teams", false, 2, 2, false, false, true, false, 10},
+        {"teams in matches", false, 2, 4, true, false, true, false, 8},
+        {"teams", false, 2, 4, false, false, true, false, 9},
+        {"Swiss pairs", false, 0, 0, false, true, true, false, 7},
+        {"Swiss pairs in VPs", false, 0, 0, false, true, true, true, 11},
+        {"pairs in VPs on a partial card", false, 0, 0, false, true, false, true, 1},
+        {"pairs on a partial card", false, 0, 0, false, true, false, false, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -247,6 +250,9 @@ TEST_F(MasterPointRunTest, FullMovementsAreNumberedByTheirKindOfEvent)
         movement->swissPairs = k.swissPairs;
         movement->full = k.full;
         c.SetMovement(1, 1, movement);
+        cCompTypeRegSettings options(registry, r.CurrentCompType());
+        options.WriteThroughUpdates = true;
+        options.ExtendedOption(QStringLiteral("SV"), k.victoryPoints);
         EXPECT_EQ(r.GetMasterPointsCompetitionType(), k.expected);
     }
 }
