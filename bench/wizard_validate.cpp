@@ -14,6 +14,7 @@ class Host : public qm::MovementWizardHost {
 public:
     QString GetMovementFileName() override { return QString(); }
     QString DefaultMovementDirectory() const override { return QString(); }
+    QString ChooseFile(const qm::FileRequest&) override { return QString(); }
 };
 
 class NoPrompter : public qm::Prompter {

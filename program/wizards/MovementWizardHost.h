@@ -5,6 +5,8 @@
 
 namespace qm {
 
+struct FileRequest;
+
 class MovementWizardHost {
 public:
     virtual ~MovementWizardHost() = default;
@@ -13,6 +15,8 @@ public:
     virtual QString GetMovementFileName() = 0;
     // The folder movement cards are kept in.
     virtual QString DefaultMovementDirectory() const = 0;
+    // The file the director picks in the program's file dialog; "" when cancelled.
+    virtual QString ChooseFile(const FileRequest& request) = 0;
 };
 
 }  // namespace qm

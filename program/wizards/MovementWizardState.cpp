@@ -2,12 +2,14 @@
 
 #include "program/competition/Competition.h"
 #include "program/foundation/Keys.h"
+#include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TextFilters.h"
 #include "program/movements/Movement.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "platform/Error.h"
+#include "platform/Interaction.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@ const QString kAvailableBoards = QStringLiteral("Available Boards");
 const QString kAtLeastThree =
     QStringLiteral("Please select at least ") + QString::number(3) + QStringLiteral(" tables");
 const QString kSwitchAll = QStringLiteral("You cannot arrow switch all rounds");
+const QString kMovementImportFolder = QStringLiteral("Movement Import Folder");
 
 }  // namespace
 
@@ -513,6 +516,28 @@ int MovementWizardState::ActualHowellRounds() const
 int MovementWizardState::GridEditorBound(int column) const
 {
     return column == RoundOneGrid::kFirstBoard ? howell_.totalBoards : 2 * howell_.tables;
+}
+
+bool MovementWizardState::BrowseImportFile()
+{
+    FileRequest request;
+    request.mode = FileRequest::Mode::Open;
+    request.title = QStringLiteral("Select movement import file");
+    request.filter = QStringLiteral("Text Files (*.txt)|All Files (*)");
+    request.defaultExtension = QStringLiteral("txt");
+    request.folder = host_.DefaultMovementDirectory();
+    if (context_.registry)
+        request.folder =
+            context_.registry->GetRegString(Hive::CurrentUser, kProgramKey, kMovementImportFolder, request.folder);
+    request.mustExist = true;
+    const QString chosen = host_.ChooseFile(request);
+    if (chosen.isEmpty())
+        return false;
+    if (context_.registry)
+        context_.registry->SetRegString(Hive::CurrentUser, kProgramKey, kMovementImportFolder, FolderOf(chosen));
+    import_.FileName = chosen;
+    Changed();
+    return true;
 }
 
 }  // namespace qm

@@ -194,6 +194,9 @@ public:
     ImportPageState& ImportPage() { return import_; }
     // A change of the page's: checked and the title refreshed as any other.
     void ImportPageChanged() { Changed(); }
+    // Browse: the director picks the text movement file, starting in the folder last
+    // picked from; the pick becomes the file name. False when cancelled.
+    bool BrowseImportFile();
 
 private:
     void RebuildHowellPage();

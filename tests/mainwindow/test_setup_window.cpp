@@ -16,6 +16,7 @@
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
+#include "program/wizards/windows/ImportPage.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
@@ -233,6 +234,33 @@ TEST_F(SetupWindow, NewSwissPairsOpensTheWizardOnItsSwissPage)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->MovementName(), "6 table Swiss");
     EXPECT_TRUE(made->IsSwissPairs());
+}
+
+TEST_F(SetupWindow, AFilePickedOnTheWizardsImportPageBecomesTheSectionsMovement)
+{
+    const QString folder = t.app->folders().path(Folder::Documents);
+    const QString text = folder + "/club.txt";
+    WriteFileAtomically(text,
+                        "Pairs Club Three\r\nRd Boards NS EW\r\nTable 1\r\n1 1-2 1 4\r\n2 3-4 1 6\r\n3 5-6 1 5\r\n"
+                        "Table 2\r\n1 3-4 2 5\r\n2 5-6 2 4\r\n3 1-2 2 6\r\n"
+                        "Table 3\r\n1 5-6 3 6\r\n2 1-2 3 5\r\n3 3-4 3 4\r\n");
+    const QString card = folder + "/club.mov";
+    t.files.answer(text).answer(card);
+    QString title;
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+        wizard.BasicType->setCurrentWidget(wizard.ImportPage);
+        wizard.ImportPage->Browse->click();
+        QCoreApplication::processEvents();
+        title = wizard.MovTitle->text();
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    EXPECT_EQ(title, "3-table Club Three");
+    const MovementPtr made = Competition().GetMovement(1, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->MovementName(), "3-table Club Three");
+    EXPECT_TRUE(QFile::exists(card));
 }
 
 TEST_F(SetupWindow, AWizardCancelledLeavesTheSectionWithoutAMovement)

@@ -1,8 +1,10 @@
 #pragma once
 // The main window as the movement wizard sees it: the save dialog answers from a
-// queue the test fills (an unexpected dialog fails the test and is cancelled).
+// queue the test fills (an unexpected dialog fails the test and is cancelled); the
+// file dialog is the test's scripted chooser, or cancels when none is given.
 
 #include "program/wizards/MovementWizardHost.h"
+#include "platform/Interaction.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ public:
     QStringList fileNames;  // the save dialog's answers, in order; "" cancels
     int asked = 0;
     QString folder = QStringLiteral("/movements");
+    FileChooser* chooser = nullptr;
 
     QString GetMovementFileName() override
     {
@@ -26,6 +29,7 @@ public:
         return fileNames.takeFirst();
     }
     QString DefaultMovementDirectory() const override { return folder; }
+    QString ChooseFile(const FileRequest& request) override { return chooser ? chooser->choose(request) : QString(); }
 };
 
 }  // namespace qm

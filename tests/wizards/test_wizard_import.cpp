@@ -1,9 +1,11 @@
 // The wizard's Import page on the offscreen platform: the file and rover rows as
 // typed, the checks shown in the frame, the file's name as the title, and OK,
-// which alone changes the competition's format.
+// which alone changes the competition's format; Browse picks the file through the
+// program's file dialog and remembers its folder.
 #include "tests/wizards/WizardFixture.h"
 
 #include "platform/Files.h"
+#include "program/foundation/Registry.h"
 #include "program/wizards/windows/ImportPage.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 
@@ -93,6 +95,45 @@ TEST_F(WizardImportPageTest, TheFilesNameIsTheTitleAndOKImportsIt)
     EXPECT_EQ(window->NewMovement()->Table(2).West.at(1), 13);
     EXPECT_TRUE(competition.Individual());
     EXPECT_TRUE(QFile::exists(CardPath("trio.mov")));
+}
+
+TEST_F(WizardImportPageTest, BrowsePicksTheFileAndRemembersItsFolder)
+{
+    const QString path = folder.filePath(QStringLiteral("trio.txt"));
+    WriteFileAtomically(path, "Triples Trio\r\nRound\r\n1 2 3\r\n1 A 1 2 3 4 B 5 6 7 8 C 9 10 11 12\r\n");
+    ScriptedFileChooser files;
+    wizardHost.chooser = &files;
+
+    // Cancelled: nothing changes, and the dialog started in the movement folder.
+    files.answer(QString());
+    QTest::mouseClick(Page().Browse, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(files.requests().size(), 1u);
+    const FileRequest& first = files.requests()[0];
+    EXPECT_EQ(first.mode, FileRequest::Mode::Open);
+    EXPECT_EQ(first.title, QStringLiteral("Select movement import file"));
+    EXPECT_TRUE(first.filter.startsWith(QStringLiteral("Text Files (*.txt)|")));
+    EXPECT_EQ(first.folder, wizardHost.folder);
+    EXPECT_TRUE(first.mustExist);
+    EXPECT_TRUE(Page().ImportFile->text().isEmpty());
+    EXPECT_EQ(Shown(), QStringLiteral("You must specify a valid import file."));
+
+    // Picked: the file is checked and named as if typed; the next Browse starts in its folder.
+    files.answer(path);
+    QTest::mouseClick(Page().Browse, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Page().ImportFile->text(), path);
+    EXPECT_EQ(Shown(), QString());
+    EXPECT_EQ(window->MovTitle->text(), QStringLiteral("3-table Trio"));
+    EXPECT_EQ(
+        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Movement Import Folder"), QString()),
+        folder.path());
+    files.answer(QString());
+    QTest::mouseClick(Page().Browse, Qt::LeftButton);
+    ASSERT_EQ(files.requests().size(), 3u);
+    EXPECT_EQ(files.requests()[2].folder, folder.path());
+    EXPECT_EQ(Page().ImportFile->text(), path);
+    files.verifyDone();
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ class WizardHostForList : public QObject, public MovementWizardHost {
 public:
     QString GetMovementFileName() override { return QString(); }
     QString DefaultMovementDirectory() const override { return QString(); }
+    QString ChooseFile(const FileRequest&) override { return QString(); }
 };
 
 std::unique_ptr<QWidget> MakeMovementWizard(UiContext& ui, ProgramContext& program, QWidget* owner)

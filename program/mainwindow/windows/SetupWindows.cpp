@@ -180,6 +180,11 @@ QString MainMovementWizard::DefaultMovementDirectory() const
     return state_.DefaultMovementDirectory;
 }
 
+QString MainMovementWizard::ChooseFile(const FileRequest& request)
+{
+    return state_.program.app.services().fileChooser->choose(request);
+}
+
 ProgramSectionDialogs::ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner)
     : ui_(ui), state_(state), owner_(owner), wizard_(ui, state, owner)
 {}

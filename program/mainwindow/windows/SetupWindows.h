@@ -68,6 +68,7 @@ public:
 
     QString GetMovementFileName() override;
     QString DefaultMovementDirectory() const override;
+    QString ChooseFile(const FileRequest& request) override;
 
 private:
     UiContext& ui_;

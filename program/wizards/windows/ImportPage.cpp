@@ -27,8 +27,7 @@ ImportPageWidget::ImportPageWidget(ImportPageState& state, Forwarder forward, QW
     fileLabel->setBuddy(ImportFile);
     Browse = new QPushButton(QStringLiteral("Browse"), this);
     Browse->setObjectName(QStringLiteral("Browse"));
-    // Choosing the file by dialog comes with the wizard's file chooser; the name is typed.
-    Browse->setEnabled(false);
+    // The wizard answers Browse: the file dialog and the folder it remembers are its.
     fileRow->addWidget(fileLabel);
     fileRow->addWidget(ImportFile, 1);
     fileRow->addWidget(Browse);

@@ -86,6 +86,8 @@ void frmMovementWizard::BuildFrame()
         },
         BasicType);
     BasicType->addTab(ImportPage, QStringLiteral("Import"));
+    connect(ImportPage->Browse, &QPushButton::clicked, this,
+            [this] { Forward([this] { state_->BrowseImportFile(); }); });
     auto* jeanie = WizardNamed(new QWidget(BasicType), "JeanieFrame");
     auto* noJeanie = new QVBoxLayout(jeanie);
     noJeanie->addWidget(Wrapped(jeanie, QStringLiteral("Jeanie movement wizard not detected on this computer.")));
