@@ -105,6 +105,11 @@ void EventReportSources::OpenOnDesktop(const QString& path)
     state_.program.app.services().opener->open(path);
 }
 
+void EventReportSources::ShowWarning(const QString& title, const QString& text)
+{
+    state_.program.app.prompter().warn(title, text);
+}
+
 // ---- ReportCommands ----
 
 void ReportCommands::RegisterCommands(MenuBarModel& menus)
@@ -113,6 +118,8 @@ void ReportCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportText"), kFailed, {}, [this] { mnuReportResult_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportClipboard"), kFailed, {}, [this] { mnuCopyReport_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportFullText"), kFailed, {}, [this] { mnuReportFull_Click(); }});
+    menus.commands.Register(
+        {QStringLiteral("mnuExportPersonalCards"), kFailed, {}, [this] { mnuExportPersonal_Click(); }});
     for (const char* item : {"mnuExportPersonalMovement", "mnuMoveMakePersonal"})
         menus.commands.Register(
             {QString::fromLatin1(item), kFailed, {}, [this] { mnuExportPersonalMovement_Click(); }});
@@ -204,16 +211,21 @@ void ReportCommands::mnuCopyReport_Click()
     ProduceReport(ReportKind::kClipboard, false);
 }
 
+bool ReportCommands::ChooseCompetitors(TeamChooser& chooser, bool movementCards)
+{
+    chooser.Initialise(true, movementCards, movementCards, movementCards, state_.DefaultHTMLDirectory);
+    const bool chosen = windows_.ChooseTeams(chooser);
+    if (chooser.Cancelled)
+        return false;
+    state_.DefaultHTMLDirectory = chooser.DestFolder;
+    return chosen && !chooser.ChosenCompetitors.empty();
+}
+
 void ReportCommands::mnuExportPersonalMovement_Click()
 {
     EventModel& event = state_.program.Event();
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
-    chooser.Initialise(true, true, true, true, state_.DefaultHTMLDirectory);
-    const bool chosen = windows_.ChooseTeams(chooser);
-    if (chooser.Cancelled)
-        return;
-    state_.DefaultHTMLDirectory = chooser.DestFolder;
-    if (!chosen || chooser.ChosenCompetitors.empty())
+    if (!ChooseCompetitors(chooser, true))
         return;
     // The pages take the competition type's page colours.
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
@@ -226,6 +238,43 @@ void ReportCommands::mnuExportPersonalMovement_Click()
         // The director refused the file: nothing more to say.
         if (e.description() != QStringLiteral("Report request cancelled"))
             throw;
+    }
+}
+
+void ReportCommands::mnuExportPersonal_Click()
+{
+    if (!panes_.scoring.ScoreUp()) {
+        state_.program.app.prompter().warn(QStringLiteral("Report Error"), QStringLiteral("No results to export"));
+        return;
+    }
+    EventModel& event = state_.program.Event();
+    TeamChooser chooser(event.result, event.competition, state_.program.registry);
+    if (!ChooseCompetitors(chooser, false))
+        return;
+    const std::vector<CompetitorPtr>& competitors = chooser.ChosenCompetitors;
+    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
+    options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+    cReport report(event.result, event.competition, sources_, &options);
+    report.UseBoards(event.env, *event.scoreText);
+    const bool individual = event.competition.Individual();
+    try {
+        if (competitors.size() == 1) {
+            const QString page = PersonalPageFileName(competitors.front()->IDString(0), individual, QString());
+            report.DoResultReport(QDir(chooser.DestFolder).filePath(page), 0, competitors.front(), true);
+            return;
+        }
+        report.GenerateCompReports(chooser.DestFolder, competitors, nullptr, QString());
+    } catch (const Error& e) {
+        // A refused file ends the run quietly; the pages written stay.
+        if (e.description() != QStringLiteral("Report request cancelled"))
+            state_.program.app.prompter().warn(QStringLiteral("Error writing report file"), e.description());
+        return;
+    }
+    try {
+        const QString index = report.WriteScoreCardIndex(chooser.DestFolder, competitors);
+        report.ShowReport(individual ? QStringLiteral("players") : QStringLiteral("pairs"), index);
+    } catch (const Error& e) {
+        state_.program.app.prompter().warn(QStringLiteral("Write error on report file"), e.description());
     }
 }
 

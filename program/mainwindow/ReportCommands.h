@@ -51,6 +51,7 @@ public:
     bool CheckOutputFile(QString& path) override;
     bool AskYesNo(const QString& title, const QString& text) override;
     void OpenOnDesktop(const QString& path) override;
+    void ShowWarning(const QString& title, const QString& text) override;
 
 private:
     MainState& state_;
@@ -64,7 +65,7 @@ public:
     {}
 
     // "Result to HTML", "Report to Text file", "Full Details to Text file",
-    // "Summary to Clipboard" and the personal movement cards.
+    // "Summary to Clipboard", the personal result cards and movement cards.
     void RegisterCommands(MenuBarModel& menus);
 
     // False when the director cancelled the section filter's question; No clears the
@@ -83,8 +84,15 @@ public:
     // The chooser for competitors of the current movements, then one page of their
     // movement cards in the chosen folder.
     void mnuExportPersonalMovement_Click();
+    // The chooser for competitors with results, then each chosen one's score card
+    // page; two or more also get "ScoreCardIndex.htm" linking to them.
+    void mnuExportPersonal_Click();
 
 private:
+    // The chooser for competitors: those of the current movements with the movement
+    // cards' placing and font, else those with results. True when some were chosen;
+    // the folder becomes the HTML folder unless the chooser was cancelled.
+    bool ChooseCompetitors(TeamChooser& chooser, bool movementCards);
     // What one report is to hold and where it goes.
     struct ReportPlan {
         ReportKind kind = ReportKind::kTextFile;

@@ -126,6 +126,21 @@ public:
     // gave), its totals and, under match points, the closing paragraph. pageBreak
     // starts the card on a new page.
     void CompetitorScoreCard(const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
+    // The score card of team teamNo (1 or more) or else of competitor, into the open
+    // HTML file. A pair or player of a pairs or individual event, or of a teams event
+    // without a team, gets its own card; a team's card raises until it is built.
+    void ScoreCardReport(int teamNo, const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
+    // One personal page at path: the standard head, the score card of team teamNo or
+    // of competitor and the footer. With showWhenDone the page is offered to view and
+    // a failure shows a box; without it the page ends with a Back link and failures
+    // raise. Raises "Report request cancelled" when the director refused the file.
+    // Returns the path written (the director may have chosen another).
+    QString DoResultReport(QString path, int teamNo, const std::shared_ptr<cCompetitor>& competitor, bool showWhenDone);
+    // One page per competitor in folder, in the order given, each named from prefix;
+    // each path written is added to files when given. A failed page raises, its
+    // path leading the description; the pages before it stay.
+    void GenerateCompReports(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors,
+                             std::vector<QString>* files, const QString& prefix);
     // A competitor's cell on a movement card, bold for the card's own competitor.
     void PrintCompetitorCell(const cCompetitor& competitor, const cCompetitor& self);
     // One movement card per competitor in one page in folder, each from its own
@@ -169,6 +184,8 @@ private:
     // Opens a page of its own (no report heading): the file checked, then the
     // standard head.
     void OpenPersonalPage(QString& path, const QString& title, int fontSize);
+    // Drops the open file unwritten.
+    void AbandonReport();
     void MovementCard(int i, const cCompetitor& competitor, const MovementCardLayout& layout);
     // An index page: the caption over one link a page, each (file name, text).
     void WriteIndexPage(QString& path, const QString& title, const QString& caption,

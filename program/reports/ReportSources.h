@@ -51,6 +51,12 @@ public:
     }
     // Opens the file with the desktop's program for it.
     virtual void OpenOnDesktop(const QString& path) { (void)path; }
+    // A box with the exclamation icon. Without a desk, nothing.
+    virtual void ShowWarning(const QString& title, const QString& text)
+    {
+        (void)title;
+        (void)text;
+    }
 };
 
 // A report with nothing around it: no grid or lists, no copy, nothing shown or

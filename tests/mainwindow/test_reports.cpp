@@ -500,6 +500,67 @@ TEST_F(ReportsTest, MovementCardsOfTwoSectionsFollowEachSectionsMovement)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(ReportsTest, PersonalResultCardsWriteTheChosenCardsAndTheirIndex)
+{
+    t.prompter.expect("Report Error", "No results to export", MsgAnswer::OK);
+    commands.mnuExportPersonal_Click();
+    t.prompter.verifyDone();
+
+    TypeResults();
+    Name(1, "Ann & <Bob>");
+    const QString folder = t.root() + "/cards";
+    QDir().mkpath(folder);
+    // The entries whose text starts with one of wanted are chosen.
+    QStringList wanted;
+    windows.choose = [&](TeamChooser& chooser) {
+        EXPECT_EQ(chooser.Caption, "Select Competitor");
+        EXPECT_FALSE(chooser.FontSizeVisible || chooser.TwoPerVisible);
+        for (size_t i = 0; i < chooser.Entries.size(); ++i)
+            for (const QString& w : wanted)
+                if (chooser.Entries[i].text.startsWith(w))
+                    chooser.Selected[i] = true;
+        chooser.DestFolder = folder;
+        chooser.Ok();
+    };
+
+    // One: its page alone, offered to view; no index.
+    wanted = {"Pair 3"};
+    t.prompter.expect("Pair Report Completed", "Pair report produced in " + folder + "/Pair_3.htm", MsgAnswer::No);
+    commands.mnuExportPersonal_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(state.DefaultHTMLDirectory, folder);
+    EXPECT_FALSE(Read(folder + "/Pair_3.htm").contains("Back</a>"));
+    EXPECT_FALSE(QFile::exists(folder + "/ScoreCardIndex.htm"));
+
+    // Two: their pages with Back links, then the index linking them in order.
+    wanted = {"Pair 1", "Pair 4"};
+    t.prompter.expect("pairs Report Completed", "pairs report produced in " + folder + "/ScoreCardIndex.htm",
+                      MsgAnswer::Yes);
+    commands.mnuExportPersonal_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(t.opener.opened(), QStringList{folder + "/ScoreCardIndex.htm"});
+    for (const char* page : {"/Pair_1.htm", "/Pair_4.htm"}) {
+        const QString text = Read(folder + page);
+        EXPECT_TRUE(text.contains("Back</a>")) << page;
+        EXPECT_EQ(TidyProblems(folder + page), QStringList()) << text.toStdString();
+    }
+    EXPECT_TRUE(Read(folder + "/Pair_1.htm").contains("Ann &amp; &lt;Bob&gt;"));
+    const QString index = Read(folder + "/ScoreCardIndex.htm");
+    const qsizetype first = index.indexOf("<a href=\"Pair_1.htm\">pair 1: Ann &amp; &lt;Bob&gt;</a>");
+    EXPECT_GT(first, 0) << index.toStdString();
+    EXPECT_GT(index.indexOf("<a href=\"Pair_4.htm\">pair 4", first), first);
+
+    // Refusing the second page stops the run: no index, nothing asked.
+    QFile::remove(folder + "/ScoreCardIndex.htm");
+    WriteFileAtomically(folder + "/Pair_4.htm", "old");
+    QFile::setPermissions(folder + "/Pair_4.htm", QFileDevice::ReadOwner);
+    t.prompter.expect("File Is Read Only", QString(), MsgAnswer::Cancel);
+    commands.mnuExportPersonal_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(Bytes(folder + "/Pair_4.htm"), "old");
+    EXPECT_FALSE(QFile::exists(folder + "/ScoreCardIndex.htm"));
+}
+
 // The real main window over a fresh event.
 class ReportWindowTest : public ::testing::Test {
 protected:
@@ -577,6 +638,31 @@ TEST_F(ReportWindowTest, PersonalMovementCardsOpenTheChooserForCompetitors)
         window.action(item)->trigger();
     }
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(ReportWindowTest, PersonalResultCardsOpenTheChooserForCompetitorsWithResults)
+{
+    program.Event().competition.SetMovement(1, 1,
+                                            ThreeTableMitchell(program.Event(), program.registry, &window.state()));
+    Type(program.Event(), 1, 1, 4, 420);
+    Type(program.Event(), 1, 2, 5, 450);
+    int shown = 0;
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
+        ++shown;
+        EXPECT_EQ(d.windowTitle(), "Select Competitor");
+        EXPECT_FALSE(d.cbFontSize->isVisibleTo(&d));
+        d.DestFolder->setText(t.root());
+        d.SelectAll->click();
+        d.OK->click();
+        return d.result();
+    });
+    t.prompter.expect("pairs Report Completed", "pairs report produced in " + t.root() + "/ScoreCardIndex.htm",
+                      MsgAnswer::No);
+    window.action("mnuExportPersonalCards")->trigger();
+    t.prompter.verifyDone();
+    EXPECT_EQ(shown, 1);
+    for (const char* page : {"/Pair_1.htm", "/Pair_5.htm", "/ScoreCardIndex.htm"})
+        EXPECT_TRUE(QFile::exists(t.root() + page)) << page;
 }
 
 TEST_F(ReportWindowTest, FullDetailsToTextFileWritesEveryBoardBeforeTheSummary)

@@ -110,6 +110,7 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuExportText",
                                "mnuExportClipboard",
                                "mnuExportFullText",
+                               "mnuExportPersonalCards",
                                "mnuCompOptions",
                                "mnuScoringOptions",
                                "mnuToolsOptions",
