@@ -404,6 +404,67 @@ void SwissSeating::ShowSeatingRow(int row)
     SetCell(row, 3, p.Undesirability() == 0 ? QString() : QString::number(p.RawReplayCount()));
 }
 
+// ---- The director's changes ----
+
+std::vector<CompetitorPtr> SwissSeating::ChoicesFor(int row, int column) const
+{
+    const int seat = SwissSeatIndex(row, column == 2, false);
+    std::vector<CompetitorPtr> out;
+    for (const CompetitorPtr& c : pool_)
+        if (c->SwissSeatCode > seat || c->SwissSeatCode < 4)
+            out.push_back(c);
+    return out;
+}
+
+QString SwissSeating::ChoiceText(int row, int column, const cCompetitor& competitor) const
+{
+    QString text = competitor.IDAndName();
+    if (column == 2)
+        text += QStringLiteral(" (%1)").arg(GetReplayCount(pairings_.at(size_t(row))->NSPair().get(), &competitor));
+    return text;
+}
+
+void SwissSeating::ChooseSeat(int row, int column, const CompetitorPtr& competitor)
+{
+    if (!competitor || row < 1 || row > tables_ || (column != 1 && column != 2))
+        return;
+    cSwissPairing& p = Pairing(row);
+    if (const CompetitorPtr& now = column == 1 ? p.NSPair() : p.EWPair())
+        now->SwissSeatCode = kSwissNotYetSeated;
+    const int lastOfRow = SwissSeatIndex(row, false, true);
+    for (const CompetitorPtr& c : pool_)
+        if (c->SwissSeatCode < 4 || c->SwissSeatCode > lastOfRow)
+            c->SwissSeatCode = kSwissNotYetSeated;
+    competitor->SwissSeatCode = static_cast<qint16>(SwissSeatIndex(row, column == 2, false));
+    SetCell(row, column, competitor->IDAndName());
+    if (column == 1) {
+        p.SetNSPair(competitor);
+        return;
+    }
+    p.SetEWPair(competitor);
+    const qint32 met = p.RawReplayCount();
+    SetCell(row, 3, met == 0 ? QString() : QString::number(met));
+}
+
+QString SwissSeating::CheckSeatedOnce() const
+{
+    std::set<const cCompetitor*> seated;
+    for (int r = 1; r <= tables_; ++r) {
+        const cSwissPairing& p = *pairings_[size_t(r)];
+        for (int column = 1; column <= 2; ++column) {
+            if (SeatCompetitorNumber(r, column) < 1)
+                continue;
+            const CompetitorPtr& c = column == 1 ? p.NSPair() : p.EWPair();
+            // A seat the movement fills with nobody: a proposal left unfinished.
+            if (!c)
+                return QStringLiteral("No competitor at ") + CellText(r, 0);
+            if (!seated.insert(c.get()).second)
+                return QStringLiteral("Duplicated: ") + c->IDAndName();
+        }
+    }
+    return {};
+}
+
 std::shared_ptr<cCompetitorMap> SwissSeating::BuildCompetitorMap() const
 {
     auto map = std::make_shared<cCompetitorMap>(competition_);

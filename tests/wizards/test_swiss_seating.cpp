@@ -154,5 +154,122 @@ TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
     }
 }
 
+// Eight pairs ranked 1 to 8 for session 2, where 3 met 8 on four boards in session 1.
+class SwissChoicesTest : public SwissSeatingTest {
+protected:
+    std::unique_ptr<SwissSeating> seating;
+
+    void SetUp() override
+    {
+        SwissSeatingTest::SetUp();
+        seating = std::make_unique<SwissSeating>(*result, *competition);
+    }
+
+    void SeatEight(bool fewestReplays = false)
+    {
+        result->SetSwissAvoidRematches(fewestReplays);
+        SwissMatch(1, 4);
+        SwissMatch(2, 4);
+        Meet(*Pair(3), *Pair(8), 1, {1, 2, 3, 4});
+        Rank(1, {1, 2, 3, 4, 5, 6, 7, 8});
+        seating->Initialise(1, 2);
+        seating->ReseatFrom(1, 1);
+    }
+
+    std::vector<int> ChoiceNumbers(int row, int column) const
+    {
+        std::vector<int> out;
+        for (const CompetitorPtr& c : seating->ChoicesFor(row, column))
+            out.push_back(c->SectionAndNumber);
+        return out;
+    }
+
+    void Choose(int row, int column, int pair)
+    {
+        seating->ChooseSeat(row, column, Pair(pair));
+        const auto [table, seat] = SwissSeating::ChoiceRestart(row, column);
+        seating->ReseatFrom(table, seat);
+    }
+};
+
+TEST_F(SwissChoicesTest, ChoicesOfferLaterSeatsWithTheBoardsAlreadyMet)
+{
+    SeatEight();
+    ASSERT_EQ(Grid(*seating), "1v2 3v4 5v6 7v8");
+    EXPECT_EQ(ChoiceNumbers(2, 1), (std::vector<int>{4, 5, 6, 7, 8}));
+    EXPECT_EQ(ChoiceNumbers(2, 2), (std::vector<int>{5, 6, 7, 8})) << "never a pair seated earlier";
+    EXPECT_EQ(seating->ChoiceText(2, 2, *Pair(8)), Pair(8)->IDAndName() + QStringLiteral(" (4)"));
+    EXPECT_EQ(seating->ChoiceText(2, 2, *Pair(5)), Pair(5)->IDAndName() + QStringLiteral(" (0)"));
+    EXPECT_EQ(seating->ChoiceText(2, 1, *Pair(8)), Pair(8)->IDAndName()) << "NS entries carry no count";
+
+    // The sit-out pair is offered at every seat.
+    cMovement& odd = SwissMatch(2, 4);
+    odd.MissingPlayer(8, true, true);
+    result->SetSwissAvoidRematches(true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7});
+    seating->Initialise(1, 2);
+    seating->ReseatFrom(1, 1);
+    const int sitOut = seating->Pairing(4).NSPair()->SectionAndNumber;
+    const std::vector<int> first = ChoiceNumbers(1, 2);
+    EXPECT_NE(std::find(first.begin(), first.end(), sitOut), first.end());
+}
+
+TEST_F(SwissChoicesTest, AChoiceKeepsTheSeatsAboveAndReseatsTheRestInRankingOrder)
+{
+    SeatEight();
+    Choose(2, 1, 8);
+    EXPECT_EQ(Grid(*seating), "1v2 8v3 4v5 6v7");
+    EXPECT_EQ(seating->CellText(2, 3), QStringLiteral("4")) << "8 and 3 met on four boards";
+    Choose(3, 2, 7);
+    EXPECT_EQ(Grid(*seating), "1v2 8v3 4v7 5v6");
+    EXPECT_EQ(seating->CellText(3, 3), QString());
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString());
+}
+
+TEST_F(SwissChoicesTest, AChoiceWithFewestReplaysKeepsTheSeatsAbove)
+{
+    SeatEight(true);
+    const std::string before = Grid(*seating);
+    const int chosen = ChoiceNumbers(3, 1).back();
+    Choose(3, 1, chosen);
+    const std::string after = Grid(*seating);
+    EXPECT_EQ(after.substr(0, 8), before.substr(0, 8)) << after;
+    EXPECT_EQ(seating->Pairing(3).NSPair()->SectionAndNumber, chosen) << after;
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString()) << after;
+
+    const CompetitorPtr ns3 = seating->Pairing(3).NSPair();
+    const CompetitorPtr ns4 = seating->Pairing(4).NSPair();
+    Choose(3, 2, ns4->SectionAndNumber);
+    EXPECT_EQ(seating->Pairing(3).NSPair(), ns3);
+    EXPECT_EQ(seating->Pairing(3).EWPair(), ns4);
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString()) << Grid(*seating);
+}
+
+TEST_F(SwissChoicesTest, CheckSeatedOnceNamesTheFirstFault)
+{
+    SeatEight();
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString());
+    // A choice not yet followed by its proposal leaves pair 5 at two tables.
+    seating->ChooseSeat(1, 2, Pair(5));
+    EXPECT_EQ(seating->CheckSeatedOnce(), QStringLiteral("Duplicated: ") + Pair(5)->IDAndName());
+    seating->ReseatFrom(2, 1);
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString());
+    // A proposal that could not be made.
+    seating->LeaveEmptyFrom(3);
+    EXPECT_EQ(seating->CheckSeatedOnce(), QStringLiteral("No competitor at Table 3"));
+}
+
+TEST_F(SwissSeatingTest, CheckSeatedOnceLeavesTheThirdPairOut)
+{
+    SwissMatch(2, 4, true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 2);
+    seating.ReseatFrom(1, 1);
+    ASSERT_EQ(seating.CheckSeatedOnce(), QString());
+    seating.Pairing(4).SetThirdPair(Pair(1));
+    EXPECT_EQ(seating.CheckSeatedOnce(), QString());
+}
+
 }  // namespace
 }  // namespace qm
