@@ -6,8 +6,10 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
+#include "program/foundation/Xml.h"
 #include "program/movements/Movement.h"
 #include "program/movements/SwissMovementQueries.h"
+#include "platform/Codec1252.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -27,6 +29,23 @@ const QString kSwissSeatingSource = QStringLiteral("frmSeatAssignments");
 int SwissSeatIndex(int table, bool ew, bool third)
 {
     return table * 4 + (third ? 2 : (ew ? 1 : 0));
+}
+
+QByteArray SeatAssignmentsBytes(const QString& text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        unsigned char byte = 0;
+        if (cp1252::ToByte(text[i], &byte)) {
+            out += static_cast<char>(byte);
+            continue;
+        }
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]), ++i;
+        out += "&#" + QByteArray::number(static_cast<quint32>(code)) + ';';
+    }
+    return out;
 }
 
 }  // namespace
@@ -463,6 +482,26 @@ QString SwissSeating::CheckSeatedOnce() const
         }
     }
     return {};
+}
+
+QByteArray SwissSeating::AssignmentsPage() const
+{
+    QStringList lines{QStringLiteral("<html>"),
+                      QStringLiteral("<head>"),
+                      QStringLiteral(" <title>Seat Assignments</title>"),
+                      QStringLiteral("</head>"),
+                      QStringLiteral("<body>"),
+                      XmlElement(QStringLiteral("h3"), QStringLiteral("Seat assignments for session %1").arg(session_)),
+                      QStringLiteral("<table border=1>"),
+                      QStringLiteral("<tr><th>Table</th><th>NS</th><th>EW</th><th>Played</th></tr>")};
+    for (int r = 1; r <= GridRows(); ++r) {
+        lines << QStringLiteral("<tr><th>%1</th>").arg(r);
+        for (int c = 1; c <= 3; ++c)
+            lines << QStringLiteral("    <td>") + XmlEscape(CellText(r, c)) + QStringLiteral("</td>");
+        lines << QStringLiteral("</tr>");
+    }
+    lines << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return SeatAssignmentsBytes(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 std::shared_ptr<cCompetitorMap> SwissSeating::BuildCompetitorMap() const

@@ -94,6 +94,10 @@ public:
     bool CellEmpty(int row, int column) const { return empty_.at(size_t(row))[size_t(column)]; }
     QString TripleSummary() const { return tripleSummary_; }
 
+    // The printed page of the grid as it stands: HTML in Windows-1252, lines ending
+    // CR LF, characters outside the code page as numeric references.
+    QByteArray AssignmentsPage() const;
+
     // The map from the movement's seat numbers to the competitors seated there.
     std::shared_ptr<cCompetitorMap> BuildCompetitorMap() const;
 

@@ -6,11 +6,16 @@
 #include "program/competition/CompetitorMap.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
 #include "tests/support/TestContext.h"
+#include "platform/Files.h"
+#include "program/foundation/Paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QLabel>
 #include <QPushButton>
@@ -287,6 +292,36 @@ TEST_F(SeatAssignmentsWindowTest, ColumnsFollowTheWindowsWidth)
         EXPECT_EQ(window.Seats->columnWidth(2), window.Seats->columnWidth(1) - 1);
         EXPECT_NEAR(title + played + 2 * window.Seats->columnWidth(1), window.Seats->viewport()->width(), 2) << width;
     }
+}
+
+TEST_F(SeatAssignmentsWindowTest, PrintWritesThePageWholeAndOpensIt)
+{
+    EightPairs();
+    QTemporaryDir dir;
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.HtmlFolder = dir.path();
+    window.Initialise(1, 2);
+    const QString path = dir.filePath(QStringLiteral("SeatAssignments.htm"));
+    window.PrintAssignments->click();
+    Pair(1)->PairName = QStringLiteral("Second");
+    window.Initialise(1, 2);
+    window.PrintAssignments->click();
+    EXPECT_EQ(t.opener.opened(), (QStringList{path, path}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SeatAssignments.htm")});
+    EXPECT_EQ(ReadWholeFile(path), window.Seating().AssignmentsPage());
+    EXPECT_TRUE(ReadWholeFile(path).contains("1: Second"));
+
+    // The folder is a plain file: nothing is written or opened.
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    window.HtmlFolder = plain.fileName();
+    const QString refused = JoinPath(plain.fileName(), QStringLiteral("SeatAssignments.htm"));
+    t.prompter.expect(PromptExpectation{QStringLiteral("Quillmark"),
+                                        QStringLiteral("Failed to create or open file ") + refused + "\r\n\r\n",
+                                        MsgAnswer::OK});
+    window.PrintAssignments->click();
+    EXPECT_EQ(t.opener.opened().size(), 2);
 }
 
 }  // namespace

@@ -271,5 +271,52 @@ TEST_F(SwissSeatingTest, CheckSeatedOnceLeavesTheThirdPairOut)
     EXPECT_EQ(seating.CheckSeatedOnce(), QString());
 }
 
+TEST_F(SwissSeatingTest, ThePrintedPageHoldsTheGridEscaped)
+{
+    SwissMatch(3, 4, true);
+    Rank(2, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    Pair(1)->PairName = QStringLiteral("Smith & Jones <Jr>");
+    Pair(2)->PairName = QStringLiteral("\u0141ukasz");
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 3);
+    seating.ReseatFrom(1, 1);
+    const QByteArray page = seating.AssignmentsPage();
+    ASSERT_TRUE(page.endsWith("</table>\r\n</body>\r\n</html>\r\n"));
+    const QList<QByteArray> lines = page.chopped(1).split('\n');
+    for (const QByteArray& line : lines)
+        EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
+    const QList<QByteArray> head{"<html>",
+                                 "<head>",
+                                 " <title>Seat Assignments</title>",
+                                 "</head>",
+                                 "<body>",
+                                 "<h3>Seat assignments for session 3</h3>",
+                                 "<table border=1>",
+                                 "<tr><th>Table</th><th>NS</th><th>EW</th><th>Played</th></tr>"};
+    ASSERT_EQ(lines.size(), 8 + 5 * 5 + 3);
+    for (int i = 0; i < head.size(); ++i)
+        EXPECT_EQ(lines[i].chopped(1), head[i]) << i;
+    for (int block = 0; block < 5; ++block) {
+        const int at = 8 + 5 * block;
+        EXPECT_EQ(lines[at].chopped(1), "<tr><th>" + QByteArray::number(block + 1) + "</th>");
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_TRUE(lines[at + c].startsWith("    <td>") && lines[at + c].endsWith("</td>\r")) << at + c;
+        EXPECT_EQ(lines[at + 4].chopped(1), "</tr>");
+    }
+    EXPECT_EQ(lines[8 + 20 + 1].chopped(1), "    <td>" + seating.CellText(5, 1).toLatin1() + "</td>")
+        << "the third pair";
+    EXPECT_EQ(lines[8 + 20 + 2].chopped(1), "    <td></td>");
+    EXPECT_TRUE(page.contains("1: Smith &amp; Jones &lt;Jr&gt;"));
+    EXPECT_TRUE(page.contains("&#321;ukasz"));
+
+    // A sit-out table's East-West cell.
+    SwissMatch(3, 4).MissingPlayer(8, true, true);
+    Rank(2, {1, 2, 3, 4, 5, 6, 7});
+    seating.Initialise(1, 3);
+    seating.ReseatFrom(1, 1);
+    const QList<QByteArray> sitOut = seating.AssignmentsPage().split('\n');
+    EXPECT_EQ(sitOut[8 + 15 + 2], "    <td>Sit-out</td>\r");
+}
+
 }  // namespace
 }  // namespace qm

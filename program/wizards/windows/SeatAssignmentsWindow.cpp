@@ -3,6 +3,8 @@
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
+#include "program/foundation/Paths.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
@@ -61,6 +63,9 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);
+    PrintAssignments = new QPushButton(QStringLiteral("Print"), this);
+    PrintAssignments->setObjectName(QStringLiteral("PrintAssignments"));
+    PrintAssignments->setAutoDefault(false);
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
 
@@ -70,6 +75,7 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     priority->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ErrMsg, 1);
+    buttons->addWidget(PrintAssignments);
     buttons->addWidget(OK);
     buttons->addWidget(Cancel);
     auto* layout = new QVBoxLayout(this);
@@ -82,6 +88,7 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     connect(oPriorityClosestScores, &QRadioButton::clicked, this, &frmSeatAssignments::PriorityClicked);
     connect(oPriorityNewPairings, &QRadioButton::clicked, this, &frmSeatAssignments::PriorityClicked);
     connect(OK, &QPushButton::clicked, this, &frmSeatAssignments::OKClicked);
+    connect(PrintAssignments, &QPushButton::clicked, this, &frmSeatAssignments::PrintClicked);
     connect(Seats, &QTableWidget::cellClicked, this, &frmSeatAssignments::SeatClicked);
     connect(Seats, &QWidget::customContextMenuRequested, this, &frmSeatAssignments::SeatsContextMenu);
     connect(Choices, &QComboBox::activated, this, &frmSeatAssignments::ChoiceMade);
@@ -300,6 +307,34 @@ void frmSeatAssignments::OKClicked()
         CompMap = seating_.BuildCompetitorMap();
         Cancelled = false;
         accept();
+    });
+}
+
+void frmSeatAssignments::PrintClicked()
+{
+    RunGuarded(ui_.prompter(), windowTitle(), [this] {
+        const QString path = JoinPath(HtmlFolder, QStringLiteral("SeatAssignments.htm"));
+        const QString breaks = QStringLiteral("\r\n\r\n");
+        const auto tell = [this](const QString& text) {
+            ui_.prompter().ask(QStringLiteral("Quillmark"), text, MsgIcon::None, MsgButtons::OK);
+        };
+        std::unique_ptr<AtomicWriter> writer;
+        try {
+            writer = std::make_unique<AtomicWriter>(path);
+        } catch (const Error& e) {
+            tell(QStringLiteral("Failed to create or open file ") + path + breaks + e.description());
+            return;
+        }
+        try {
+            // Written whole or not at all: a failure keeps the previous page.
+            writer->write(seating_.AssignmentsPage());
+            writer->commit();
+        } catch (const Error& e) {
+            tell(QStringLiteral("Write error on assignments file ") + path + breaks + e.description());
+            return;
+        }
+        if (ui_.services().opener)
+            ui_.services().opener->open(path);
     });
 }
 

@@ -38,6 +38,8 @@ public:
     void Initialise(int section, int session);
 
     bool Cancelled = true;
+    // The folder Print writes "SeatAssignments.htm" to.
+    QString HtmlFolder;
     std::shared_ptr<cCompetitorMap> CompMap;
 
     QRadioButton* oPriorityClosestScores;
@@ -49,6 +51,7 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* ErrMsg;
+    QPushButton* PrintAssignments;
     QPushButton* OK;
     QPushButton* Cancel;
 
@@ -77,6 +80,7 @@ private:
     void CheckSeatedOnce();
     void SizeColumns();
     void OKClicked();
+    void PrintClicked();
 
     UiContext& ui_;
     cResult& result_;
