@@ -5,6 +5,7 @@
 
 #include "program/competition/CompetitorMap.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestContext.h"
 #include "platform/Files.h"
 #include "program/foundation/Paths.h"
@@ -321,6 +322,18 @@ TEST_F(SeatAssignmentsWindowTest, PrintWritesThePageWholeAndOpensIt)
                                         QStringLiteral("Failed to create or open file ") + refused + "\r\n\r\n",
                                         MsgAnswer::OK});
     window.PrintAssignments->click();
+    EXPECT_EQ(t.opener.opened().size(), 2);
+
+    // A write cut short keeps the earlier page whole.
+    window.HtmlFolder = dir.path();
+    const QByteArray earlier = ReadWholeFile(path);
+    Pair(1)->PairName = QStringLiteral("Third");
+    window.Initialise(1, 2);
+    t.prompter.expect(PromptExpectation{QStringLiteral("Quillmark"),
+                                        QStringLiteral("Write error on assignments file ") + path + "\r\n\r\n",
+                                        MsgAnswer::OK});
+    EXPECT_FALSE(RaisesUnderFileSizeLimit(64, [&window] { window.PrintAssignments->click(); }));
+    EXPECT_EQ(ReadWholeFile(path), earlier);
     EXPECT_EQ(t.opener.opened().size(), 2);
 }
 
