@@ -276,14 +276,54 @@ void SwissSeating::PickSpecialTable()
     if (specialTable_ == 0)
         return;
     special_ = std::make_unique<cSwissPairing>(replays_);
-    if (movementUsesTriples())
+    if (KeepDirectorsSpecialSeats()) {
+        // The director's choice stays; only the special seats still empty are filled.
+        FillSpecialSeats();
+    } else if (movementUsesTriples()) {
         PickTriple();
-    else
+    } else {
         PickSitOut();
+    }
     const CompetitorPtr members[] = {special_->NSPair(), special_->EWPair(), special_->thirdPair()};
     for (int i = 0; i < 3; ++i)
         if (members[i])
             members[i]->SwissSeatCode = static_cast<qint16>(i);
+}
+
+bool SwissSeating::KeepDirectorsSpecialSeats()
+{
+    bool kept = false;
+    for (const CompetitorPtr& c : pool_) {
+        if (c->SwissSeatCode == SwissSeatIndex(specialTable_, false, false)) {
+            special_->SetNSPair(c);
+            kept = true;
+        } else if (c->SwissSeatCode == SwissSeatIndex(specialTable_, true, false) && movementUsesTriples()) {
+            special_->SetEWPair(c);
+            kept = true;
+        }
+    }
+    return kept;
+}
+
+void SwissSeating::FillSpecialSeats()
+{
+    cSwissPairing& t = *special_;
+    const bool triple = movementUsesTriples();
+    for (auto it = pool_.rbegin(); it != pool_.rend() && triple; ++it) {
+        const CompetitorPtr& c = *it;
+        if (c->SwissSeatCode != kSwissNotYetSeated || c == t.NSPair() || c == t.EWPair())
+            continue;
+        if (!t.NSPair())
+            t.SetNSPair(c);
+        else if (!t.EWPair())
+            t.SetEWPair(c);
+        else if (!t.thirdPair())
+            t.SetThirdPair(c);
+        else
+            break;
+    }
+    if (triple && !t.thirdPair())
+        RefuseSwissSeating(QStringLiteral("Not enough competitors found for triple table."));
 }
 
 void SwissSeating::PickSitOut()

@@ -108,6 +108,8 @@ private:
     void ShowMovementSeat(int row, int column);
     void FreeSeatsFrom(int table, int seat);
     void PickSpecialTable();
+    bool KeepDirectorsSpecialSeats();
+    void FillSpecialSeats();
     void PickSitOut();
     void PickTriple();
     void ShowSeating(int table);

@@ -6,6 +6,8 @@
 #include "program/competition/CompetitorMap.h"
 #include "tests/support/MovementBuilder.h"
 
+#include <set>
+
 namespace qm {
 namespace {
 
@@ -316,6 +318,32 @@ TEST_F(SwissSeatingTest, ThePrintedPageHoldsTheGridEscaped)
     seating.ReseatFrom(1, 1);
     const QList<QByteArray> sitOut = seating.AssignmentsPage().split('\n');
     EXPECT_EQ(sitOut[8 + 15 + 2], "    <td>Sit-out</td>\r");
+}
+
+TEST_F(SwissSeatingTest, TheDirectorsChoiceAtTheTripleTableStays)
+{
+    result->SetSwissAvoidRematches(true);
+    SwissMatch(1, 5).MissingPlayer(10, true, true);
+    SwissMatch(2, 4, true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 2);
+    seating.ReseatFrom(1, 1);
+    const CompetitorPtr ns = seating.Pairing(4).NSPair();
+    const CompetitorPtr ew = seating.Pairing(4).EWPair();
+    const CompetitorPtr third = seating.Pairing(4).thirdPair();
+    ASSERT_TRUE(ns && ew && third);
+    const std::string above = Grid(seating).substr(0, 12);
+
+    seating.ChooseSeat(4, 1, third);
+    const auto [table, seat] = SwissSeating::ChoiceRestart(4, 1);
+    seating.ReseatFrom(table, seat);
+    EXPECT_EQ(seating.Pairing(4).NSPair(), third);
+    const std::set<CompetitorPtr> others{seating.Pairing(4).EWPair(), seating.Pairing(4).thirdPair()};
+    EXPECT_EQ(others, (std::set<CompetitorPtr>{ns, ew}));
+    EXPECT_EQ(Grid(seating).substr(0, 12), above);
+    EXPECT_EQ(seating.CellText(4, 1), third->IDAndName());
+    EXPECT_EQ(seating.CheckSeatedOnce(), QString());
 }
 
 }  // namespace
