@@ -40,6 +40,15 @@ public:
     }
 };
 
+// A matcher that finds no seating.
+class RefusingSolver : public PairingSolver {
+public:
+    PairingAnswer Solve(const PairingProblem&) override
+    {
+        throw Error::User(QStringLiteral("cPairingStrategy"), QStringLiteral("No seating found"));
+    }
+};
+
 class SeatAssignmentsWindowTest : public SwissSeatingTest {
 protected:
     TestContext t;
@@ -128,13 +137,7 @@ TEST_F(SeatAssignmentsWindowTest, StopFallsBackOnTheRankingOrder)
 
 TEST_F(SeatAssignmentsWindowTest, AFailedSearchIsShownAndLeavesTheSeatsEmpty)
 {
-    class RefusingSolver : public PairingSolver {
-    public:
-        PairingAnswer Solve(const PairingProblem&) override
-        {
-            throw Error::User(QStringLiteral("cPairingStrategy"), QStringLiteral("No seating found"));
-        }
-    } refusing;
+    RefusingSolver refusing;
     EightPairs();
     result->SetSwissAvoidRematches(true);
     RunProgress();
@@ -229,13 +232,7 @@ TEST_F(SeatAssignmentsWindowTest, ClickingASeatOffersItsChoicesAndEnterChoosesOn
 TEST_F(SeatAssignmentsWindowTest, AnEmptySeatKeepsOKDisabled)
 {
     EightPairs();
-    class RefusingSolver : public PairingSolver {
-    public:
-        PairingAnswer Solve(const PairingProblem&) override
-        {
-            throw Error::User(QStringLiteral("cPairingStrategy"), QStringLiteral("No seating found"));
-        }
-    } refusing;
+    RefusingSolver refusing;
     result->SetSwissAvoidRematches(true);
     RunProgress();
     t.prompter.expect(
