@@ -6,6 +6,11 @@
 #include "program/competition/CompetitorMap.h"
 #include "tests/support/MovementBuilder.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <set>
 
 namespace qm {
@@ -310,6 +315,25 @@ TEST_F(SwissSeatingTest, ThePrintedPageHoldsTheGridEscaped)
     EXPECT_EQ(lines[8 + 20 + 2].chopped(1), "    <td></td>");
     EXPECT_TRUE(page.contains("1: Smith &amp; Jones &lt;Jr&gt;"));
     EXPECT_TRUE(page.contains("&#321;ukasz"));
+
+    // The page passes an HTML checker with warnings at most; names written raw fail it.
+    const auto tidyExit = [](const QByteArray& html) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("page.htm")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
+            return -1;
+        file.close();
+        QProcess tidy;
+        tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), file.fileName()});
+        tidy.waitForFinished();
+        return tidy.exitStatus() == QProcess::NormalExit ? tidy.exitCode() : -1;
+    };
+    if (!QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) {
+        EXPECT_EQ(tidyExit(page), 1);
+        QByteArray raw = page;
+        raw.replace("Smith &amp; Jones &lt;Jr&gt;", "Smith & Jones <Jr>");
+        EXPECT_EQ(tidyExit(raw), 2);
+    }
 
     // A sit-out table's East-West cell.
     SwissMatch(3, 4).MissingPlayer(8, true, true);
