@@ -6,8 +6,10 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
+#include "program/foundation/Xml.h"
 #include "program/movements/Movement.h"
 #include "program/movements/SwissMovementQueries.h"
+#include "platform/Codec1252.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -27,6 +29,23 @@ const QString kSwissSeatingSource = QStringLiteral("frmSeatAssignments");
 int SwissSeatIndex(int table, bool ew, bool third)
 {
     return table * 4 + (third ? 2 : (ew ? 1 : 0));
+}
+
+QByteArray SeatAssignmentsBytes(const QString& text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        unsigned char byte = 0;
+        if (cp1252::ToByte(text[i], &byte)) {
+            out += static_cast<char>(byte);
+            continue;
+        }
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]), ++i;
+        out += "&#" + QByteArray::number(static_cast<quint32>(code)) + ';';
+    }
+    return out;
 }
 
 }  // namespace
@@ -257,14 +276,54 @@ void SwissSeating::PickSpecialTable()
     if (specialTable_ == 0)
         return;
     special_ = std::make_unique<cSwissPairing>(replays_);
-    if (movementUsesTriples())
+    if (KeepDirectorsSpecialSeats()) {
+        // The director's choice stays; only the special seats still empty are filled.
+        FillSpecialSeats();
+    } else if (movementUsesTriples()) {
         PickTriple();
-    else
+    } else {
         PickSitOut();
+    }
     const CompetitorPtr members[] = {special_->NSPair(), special_->EWPair(), special_->thirdPair()};
     for (int i = 0; i < 3; ++i)
         if (members[i])
             members[i]->SwissSeatCode = static_cast<qint16>(i);
+}
+
+bool SwissSeating::KeepDirectorsSpecialSeats()
+{
+    bool kept = false;
+    for (const CompetitorPtr& c : pool_) {
+        if (c->SwissSeatCode == SwissSeatIndex(specialTable_, false, false)) {
+            special_->SetNSPair(c);
+            kept = true;
+        } else if (c->SwissSeatCode == SwissSeatIndex(specialTable_, true, false) && movementUsesTriples()) {
+            special_->SetEWPair(c);
+            kept = true;
+        }
+    }
+    return kept;
+}
+
+void SwissSeating::FillSpecialSeats()
+{
+    cSwissPairing& t = *special_;
+    const bool triple = movementUsesTriples();
+    for (auto it = pool_.rbegin(); it != pool_.rend() && triple; ++it) {
+        const CompetitorPtr& c = *it;
+        if (c->SwissSeatCode != kSwissNotYetSeated || c == t.NSPair() || c == t.EWPair())
+            continue;
+        if (!t.NSPair())
+            t.SetNSPair(c);
+        else if (!t.EWPair())
+            t.SetEWPair(c);
+        else if (!t.thirdPair())
+            t.SetThirdPair(c);
+        else
+            break;
+    }
+    if (triple && !t.thirdPair())
+        RefuseSwissSeating(QStringLiteral("Not enough competitors found for triple table."));
 }
 
 void SwissSeating::PickSitOut()
@@ -402,6 +461,87 @@ void SwissSeating::ShowSeatingRow(int row)
         return;
     }
     SetCell(row, 3, p.Undesirability() == 0 ? QString() : QString::number(p.RawReplayCount()));
+}
+
+// ---- The director's changes ----
+
+std::vector<CompetitorPtr> SwissSeating::ChoicesFor(int row, int column) const
+{
+    const int seat = SwissSeatIndex(row, column == 2, false);
+    std::vector<CompetitorPtr> out;
+    for (const CompetitorPtr& c : pool_)
+        if (c->SwissSeatCode > seat || c->SwissSeatCode < 4)
+            out.push_back(c);
+    return out;
+}
+
+QString SwissSeating::ChoiceText(int row, int column, const cCompetitor& competitor) const
+{
+    QString text = competitor.IDAndName();
+    if (column == 2)
+        text += QStringLiteral(" (%1)").arg(GetReplayCount(pairings_.at(size_t(row))->NSPair().get(), &competitor));
+    return text;
+}
+
+void SwissSeating::ChooseSeat(int row, int column, const CompetitorPtr& competitor)
+{
+    if (!competitor || row < 1 || row > tables_ || (column != 1 && column != 2))
+        return;
+    cSwissPairing& p = Pairing(row);
+    if (const CompetitorPtr& now = column == 1 ? p.NSPair() : p.EWPair())
+        now->SwissSeatCode = kSwissNotYetSeated;
+    const int lastOfRow = SwissSeatIndex(row, false, true);
+    for (const CompetitorPtr& c : pool_)
+        if (c->SwissSeatCode < 4 || c->SwissSeatCode > lastOfRow)
+            c->SwissSeatCode = kSwissNotYetSeated;
+    competitor->SwissSeatCode = static_cast<qint16>(SwissSeatIndex(row, column == 2, false));
+    SetCell(row, column, competitor->IDAndName());
+    if (column == 1) {
+        p.SetNSPair(competitor);
+        return;
+    }
+    p.SetEWPair(competitor);
+    const qint32 met = p.RawReplayCount();
+    SetCell(row, 3, met == 0 ? QString() : QString::number(met));
+}
+
+QString SwissSeating::CheckSeatedOnce() const
+{
+    std::set<const cCompetitor*> seated;
+    for (int r = 1; r <= tables_; ++r) {
+        const cSwissPairing& p = *pairings_[size_t(r)];
+        for (int column = 1; column <= 2; ++column) {
+            if (SeatCompetitorNumber(r, column) < 1)
+                continue;
+            const CompetitorPtr& c = column == 1 ? p.NSPair() : p.EWPair();
+            // A seat the movement fills with nobody: a proposal left unfinished.
+            if (!c)
+                return QStringLiteral("No competitor at ") + CellText(r, 0);
+            if (!seated.insert(c.get()).second)
+                return QStringLiteral("Duplicated: ") + c->IDAndName();
+        }
+    }
+    return {};
+}
+
+QByteArray SwissSeating::AssignmentsPage() const
+{
+    QStringList lines{QStringLiteral("<html>"),
+                      QStringLiteral("<head>"),
+                      QStringLiteral(" <title>Seat Assignments</title>"),
+                      QStringLiteral("</head>"),
+                      QStringLiteral("<body>"),
+                      XmlElement(QStringLiteral("h3"), QStringLiteral("Seat assignments for session %1").arg(session_)),
+                      QStringLiteral("<table border=1>"),
+                      QStringLiteral("<tr><th>Table</th><th>NS</th><th>EW</th><th>Played</th></tr>")};
+    for (int r = 1; r <= GridRows(); ++r) {
+        lines << QStringLiteral("<tr><th>%1</th>").arg(r);
+        for (int c = 1; c <= 3; ++c)
+            lines << QStringLiteral("    <td>") + XmlEscape(CellText(r, c)) + QStringLiteral("</td>");
+        lines << QStringLiteral("</tr>");
+    }
+    lines << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return SeatAssignmentsBytes(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 std::shared_ptr<cCompetitorMap> SwissSeating::BuildCompetitorMap() const

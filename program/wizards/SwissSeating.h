@@ -17,6 +17,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -69,10 +70,33 @@ public:
     // A proposal that could not be made: the tables from the restart on stay empty.
     void LeaveEmptyFrom(int table);
 
+    // ---- The director's changes ----
+    // The pool competitors that may take a seat (column 1 NS, 2 EW), in pool order:
+    // everyone not seated at it or an earlier seat, the special table's pairs too.
+    std::vector<CompetitorPtr> ChoicesFor(int row, int column) const;
+    // A choice's text: the identity and name, and in the EW column the number of
+    // boards it has met the row's NS pair on, as " (4)".
+    QString ChoiceText(int row, int column, const cCompetitor& competitor) const;
+    // Seats the director's choice and frees every later seat; the caller proposes
+    // the rest again from ChoiceRestart.
+    void ChooseSeat(int row, int column, const CompetitorPtr& competitor);
+    // Where the proposal resumes after a choice at a seat: {table, seat}.
+    static std::pair<int, int> ChoiceRestart(int row, int column)
+    {
+        return column == 2 ? std::pair{row + 1, 1} : std::pair{row, 2};
+    }
+    // Empty when every seat the movement fills holds a competitor of its own;
+    // otherwise the message for the first that does not. The third pair is left out.
+    QString CheckSeatedOnce() const;
+
     // ---- The grid ----
     QString CellText(int row, int column) const { return cells_.at(size_t(row))[size_t(column)]; }
     bool CellEmpty(int row, int column) const { return empty_.at(size_t(row))[size_t(column)]; }
     QString TripleSummary() const { return tripleSummary_; }
+
+    // The printed page of the grid as it stands: HTML in Windows-1252, lines ending
+    // CR LF, characters outside the code page as numeric references.
+    QByteArray AssignmentsPage() const;
 
     // The map from the movement's seat numbers to the competitors seated there.
     std::shared_ptr<cCompetitorMap> BuildCompetitorMap() const;
@@ -84,6 +108,8 @@ private:
     void ShowMovementSeat(int row, int column);
     void FreeSeatsFrom(int table, int seat);
     void PickSpecialTable();
+    bool KeepDirectorsSpecialSeats();
+    void FillSpecialSeats();
     void PickSitOut();
     void PickTriple();
     void ShowSeating(int table);

@@ -5,10 +5,19 @@
 
 #include "program/competition/CompetitorMap.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestContext.h"
+#include "platform/Files.h"
+#include "program/foundation/Paths.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +37,15 @@ public:
     {
         gate.wait();
         return SolvePairing(problem);
+    }
+};
+
+// A matcher that finds no seating.
+class RefusingSolver : public PairingSolver {
+public:
+    PairingAnswer Solve(const PairingProblem&) override
+    {
+        throw Error::User(QStringLiteral("cPairingStrategy"), QStringLiteral("No seating found"));
     }
 };
 
@@ -119,13 +137,7 @@ TEST_F(SeatAssignmentsWindowTest, StopFallsBackOnTheRankingOrder)
 
 TEST_F(SeatAssignmentsWindowTest, AFailedSearchIsShownAndLeavesTheSeatsEmpty)
 {
-    class RefusingSolver : public PairingSolver {
-    public:
-        PairingAnswer Solve(const PairingProblem&) override
-        {
-            throw Error::User(QStringLiteral("cPairingStrategy"), QStringLiteral("No seating found"));
-        }
-    } refusing;
+    RefusingSolver refusing;
     EightPairs();
     result->SetSwissAvoidRematches(true);
     RunProgress();
@@ -160,6 +172,166 @@ TEST_F(SeatAssignmentsWindowTest, OKMapsTheSeatsAndCancelDoesNot)
         EXPECT_EQ(m.NSAtTable(table, 1, false), 10 - 2 * table) << table;
         EXPECT_EQ(m.EWAtTable(table, 1, false), 9 - 2 * table) << table;
     }
+}
+
+// Clicks a cell of the grid as the director would; the right button asks for the
+// grid's context menu.
+void ClickSeat(frmSeatAssignments& w, int row, int column, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint at = w.Seats->visualRect(w.Seats->model()->index(row, column)).center();
+    QTest::mouseClick(w.Seats->viewport(), button, {}, at);
+    if (button == Qt::RightButton) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w.Seats->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(w.Seats->viewport(), &menu);
+    }
+}
+
+TEST_F(SeatAssignmentsWindowTest, ClickingASeatOffersItsChoicesAndEnterChoosesOne)
+{
+    EightPairs();
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
+
+    ClickSeat(window, 2, 0);
+    EXPECT_FALSE(window.Choices->isVisible()) << "the title column offers nothing";
+    ClickSeat(window, 2, 1);
+    ASSERT_TRUE(window.Choices->isVisible());
+    EXPECT_EQ(window.Choices->geometry(), window.Seats->visualRect(window.Seats->model()->index(2, 1)));
+    ASSERT_EQ(window.Choices->count(), 5) << "pairs 4 to 8";
+    EXPECT_EQ(window.Choices->itemData(4).toInt(), 8);
+
+    // Leaving the list changes nothing.
+    window.Cancel->setFocus();
+    EXPECT_FALSE(window.Choices->isVisible());
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
+
+    ClickSeat(window, 2, 1);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window.Choices, Qt::Key_Down);
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8") << "the arrows only move through the list";
+    QTest::keyClick(window.Choices, Qt::Key_Return);
+    EXPECT_FALSE(window.Choices->isVisible());
+    EXPECT_TRUE(window.isVisible()) << "Enter does not press OK";
+    EXPECT_EQ(Shown(window), "1v2 8v3 4v5 6v7");
+
+    ClickSeat(window, 3, 2);
+    ASSERT_TRUE(window.Choices->isVisible());
+    ASSERT_EQ(window.Choices->count(), 2) << "pairs 6 and 7";
+    EXPECT_EQ(window.Choices->itemText(0), Pair(6)->IDAndName() + QStringLiteral(" (0)"));
+    EXPECT_EQ(window.Choices->itemText(1), Pair(7)->IDAndName() + QStringLiteral(" (0)"));
+    window.Choices->activated(1);
+    EXPECT_EQ(Shown(window), "1v2 8v3 4v7 5v6");
+    EXPECT_TRUE(window.OK->isEnabled());
+    EXPECT_EQ(window.ErrMsg->text(), QString());
+}
+
+TEST_F(SeatAssignmentsWindowTest, AnEmptySeatKeepsOKDisabled)
+{
+    EightPairs();
+    RefusingSolver refusing;
+    result->SetSwissAvoidRematches(true);
+    RunProgress();
+    t.prompter.expect(
+        PromptExpectation{QStringLiteral("Error devising draw"), QStringLiteral("No seating found"), MsgAnswer::OK});
+    frmSeatAssignments window(t.ui, *result, *competition, nullptr, &refusing);
+    window.Initialise(1, 2);
+    EXPECT_EQ(window.ErrMsg->text(), QStringLiteral("No competitor at Table 1"));
+    EXPECT_FALSE(window.OK->isEnabled());
+}
+
+TEST_F(SeatAssignmentsWindowTest, RightClickOnTheTriplesPlayedCellShowsItsReplays)
+{
+    SwissMatch(1, 5).MissingPlayer(10, true, true);
+    SwissMatch(2, 4, true);
+    const std::vector<CompetitorPtr> pool = PoolOf(9);
+    Meet(*pool[5], *pool[7], 1, {1, 2});
+    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    result->SetSwissAvoidRematches(true);
+    RunProgress();
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    window.show();
+    ASSERT_FALSE(window.Seating().TripleSummary().isEmpty());
+
+    ClickSeat(window, 1, 3, Qt::RightButton);
+    ClickSeat(window, 3, 3, Qt::RightButton);
+    EXPECT_TRUE(t.prompter.asked().empty()) << "ordinary tables show nothing";
+    ClickSeat(window, 4, 1, Qt::RightButton);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_FALSE(window.Choices->isVisible()) << "a right click opens no choices";
+    for (int row : {4, 5}) {
+        t.prompter.expect(PromptExpectation{QStringLiteral("Triple Replay Information"),
+                                            window.Seating().TripleSummary(), MsgAnswer::OK});
+        ClickSeat(window, row, 3, Qt::RightButton);
+        ASSERT_FALSE(t.prompter.asked().empty()) << row;
+        EXPECT_EQ(t.prompter.asked().back().icon, MsgIcon::Information) << row;
+    }
+}
+
+TEST_F(SeatAssignmentsWindowTest, ColumnsFollowTheWindowsWidth)
+{
+    EightPairs();
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    window.resize(900, 400);
+    window.show();
+    const int title = window.TitleColumnWidth();
+    const int played = window.PlayedColumnWidth();
+    EXPECT_EQ(title, (1200 * window.logicalDpiX() + 720) / 1440);
+    for (int width : {700, 1100}) {
+        window.resize(width, 400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.Seats->columnWidth(0), title);
+        EXPECT_EQ(window.Seats->columnWidth(3), played);
+        EXPECT_EQ(window.Seats->columnWidth(2), window.Seats->columnWidth(1) - 1);
+        EXPECT_NEAR(title + played + 2 * window.Seats->columnWidth(1), window.Seats->viewport()->width(), 2) << width;
+    }
+}
+
+TEST_F(SeatAssignmentsWindowTest, PrintWritesThePageWholeAndOpensIt)
+{
+    EightPairs();
+    QTemporaryDir dir;
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.HtmlFolder = dir.path();
+    window.Initialise(1, 2);
+    const QString path = dir.filePath(QStringLiteral("SeatAssignments.htm"));
+    window.PrintAssignments->click();
+    Pair(1)->PairName = QStringLiteral("Second");
+    window.Initialise(1, 2);
+    window.PrintAssignments->click();
+    EXPECT_EQ(t.opener.opened(), (QStringList{path, path}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SeatAssignments.htm")});
+    EXPECT_EQ(ReadWholeFile(path), window.Seating().AssignmentsPage());
+    EXPECT_TRUE(ReadWholeFile(path).contains("1: Second"));
+
+    // The folder is a plain file: nothing is written or opened.
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    window.HtmlFolder = plain.fileName();
+    const QString refused = JoinPath(plain.fileName(), QStringLiteral("SeatAssignments.htm"));
+    t.prompter.expect(PromptExpectation{QStringLiteral("Quillmark"),
+                                        QStringLiteral("Failed to create or open file ") + refused + "\r\n\r\n",
+                                        MsgAnswer::OK});
+    window.PrintAssignments->click();
+    EXPECT_EQ(t.opener.opened().size(), 2);
+
+    // A write cut short keeps the earlier page whole.
+    window.HtmlFolder = dir.path();
+    const QByteArray earlier = ReadWholeFile(path);
+    Pair(1)->PairName = QStringLiteral("Third");
+    window.Initialise(1, 2);
+    t.prompter.expect(PromptExpectation{QStringLiteral("Quillmark"),
+                                        QStringLiteral("Write error on assignments file ") + path + "\r\n\r\n",
+                                        MsgAnswer::OK});
+    EXPECT_FALSE(RaisesUnderFileSizeLimit(64, [&window] { window.PrintAssignments->click(); }));
+    EXPECT_EQ(ReadWholeFile(path), earlier);
+    EXPECT_EQ(t.opener.opened().size(), 2);
 }
 
 }  // namespace

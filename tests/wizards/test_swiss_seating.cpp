@@ -6,6 +6,13 @@
 #include "program/competition/CompetitorMap.h"
 #include "tests/support/MovementBuilder.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <set>
+
 namespace qm {
 namespace {
 
@@ -152,6 +159,215 @@ TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
         EXPECT_EQ(m.NSAtTable(t, 1, false), 10 - 2 * t) << t;
         EXPECT_EQ(m.EWAtTable(t, 1, false), 9 - 2 * t) << t;
     }
+}
+
+// Eight pairs ranked 1 to 8 for session 2, where 3 met 8 on four boards in session 1.
+class SwissChoicesTest : public SwissSeatingTest {
+protected:
+    std::unique_ptr<SwissSeating> seating;
+
+    void SetUp() override
+    {
+        SwissSeatingTest::SetUp();
+        seating = std::make_unique<SwissSeating>(*result, *competition);
+    }
+
+    void SeatEight(bool fewestReplays = false)
+    {
+        result->SetSwissAvoidRematches(fewestReplays);
+        SwissMatch(1, 4);
+        SwissMatch(2, 4);
+        Meet(*Pair(3), *Pair(8), 1, {1, 2, 3, 4});
+        Rank(1, {1, 2, 3, 4, 5, 6, 7, 8});
+        seating->Initialise(1, 2);
+        seating->ReseatFrom(1, 1);
+    }
+
+    std::vector<int> ChoiceNumbers(int row, int column) const
+    {
+        std::vector<int> out;
+        for (const CompetitorPtr& c : seating->ChoicesFor(row, column))
+            out.push_back(c->SectionAndNumber);
+        return out;
+    }
+
+    void Choose(int row, int column, int pair)
+    {
+        seating->ChooseSeat(row, column, Pair(pair));
+        const auto [table, seat] = SwissSeating::ChoiceRestart(row, column);
+        seating->ReseatFrom(table, seat);
+    }
+};
+
+TEST_F(SwissChoicesTest, ChoicesOfferLaterSeatsWithTheBoardsAlreadyMet)
+{
+    SeatEight();
+    ASSERT_EQ(Grid(*seating), "1v2 3v4 5v6 7v8");
+    EXPECT_EQ(ChoiceNumbers(2, 1), (std::vector<int>{4, 5, 6, 7, 8}));
+    EXPECT_EQ(ChoiceNumbers(2, 2), (std::vector<int>{5, 6, 7, 8})) << "never a pair seated earlier";
+    EXPECT_EQ(seating->ChoiceText(2, 2, *Pair(8)), Pair(8)->IDAndName() + QStringLiteral(" (4)"));
+    EXPECT_EQ(seating->ChoiceText(2, 2, *Pair(5)), Pair(5)->IDAndName() + QStringLiteral(" (0)"));
+    EXPECT_EQ(seating->ChoiceText(2, 1, *Pair(8)), Pair(8)->IDAndName()) << "NS entries carry no count";
+
+    // The sit-out pair is offered at every seat.
+    cMovement& odd = SwissMatch(2, 4);
+    odd.MissingPlayer(8, true, true);
+    result->SetSwissAvoidRematches(true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7});
+    seating->Initialise(1, 2);
+    seating->ReseatFrom(1, 1);
+    const int sitOut = seating->Pairing(4).NSPair()->SectionAndNumber;
+    const std::vector<int> first = ChoiceNumbers(1, 2);
+    EXPECT_NE(std::find(first.begin(), first.end(), sitOut), first.end());
+}
+
+TEST_F(SwissChoicesTest, AChoiceKeepsTheSeatsAboveAndReseatsTheRestInRankingOrder)
+{
+    SeatEight();
+    Choose(2, 1, 8);
+    EXPECT_EQ(Grid(*seating), "1v2 8v3 4v5 6v7");
+    EXPECT_EQ(seating->CellText(2, 3), QStringLiteral("4")) << "8 and 3 met on four boards";
+    Choose(3, 2, 7);
+    EXPECT_EQ(Grid(*seating), "1v2 8v3 4v7 5v6");
+    EXPECT_EQ(seating->CellText(3, 3), QString());
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString());
+}
+
+TEST_F(SwissChoicesTest, AChoiceWithFewestReplaysKeepsTheSeatsAbove)
+{
+    SeatEight(true);
+    const std::string before = Grid(*seating);
+    const int chosen = ChoiceNumbers(3, 1).back();
+    Choose(3, 1, chosen);
+    const std::string after = Grid(*seating);
+    EXPECT_EQ(after.substr(0, 8), before.substr(0, 8)) << after;
+    EXPECT_EQ(seating->Pairing(3).NSPair()->SectionAndNumber, chosen) << after;
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString()) << after;
+
+    const CompetitorPtr ns3 = seating->Pairing(3).NSPair();
+    const CompetitorPtr ns4 = seating->Pairing(4).NSPair();
+    Choose(3, 2, ns4->SectionAndNumber);
+    EXPECT_EQ(seating->Pairing(3).NSPair(), ns3);
+    EXPECT_EQ(seating->Pairing(3).EWPair(), ns4);
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString()) << Grid(*seating);
+}
+
+TEST_F(SwissChoicesTest, CheckSeatedOnceNamesTheFirstFault)
+{
+    SeatEight();
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString());
+    // A choice not yet followed by its proposal leaves pair 5 at two tables.
+    seating->ChooseSeat(1, 2, Pair(5));
+    EXPECT_EQ(seating->CheckSeatedOnce(), QStringLiteral("Duplicated: ") + Pair(5)->IDAndName());
+    seating->ReseatFrom(2, 1);
+    EXPECT_EQ(seating->CheckSeatedOnce(), QString());
+    // A proposal that could not be made.
+    seating->LeaveEmptyFrom(3);
+    EXPECT_EQ(seating->CheckSeatedOnce(), QStringLiteral("No competitor at Table 3"));
+}
+
+TEST_F(SwissSeatingTest, CheckSeatedOnceLeavesTheThirdPairOut)
+{
+    SwissMatch(2, 4, true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 2);
+    seating.ReseatFrom(1, 1);
+    ASSERT_EQ(seating.CheckSeatedOnce(), QString());
+    seating.Pairing(4).SetThirdPair(Pair(1));
+    EXPECT_EQ(seating.CheckSeatedOnce(), QString());
+}
+
+TEST_F(SwissSeatingTest, ThePrintedPageHoldsTheGridEscaped)
+{
+    SwissMatch(3, 4, true);
+    Rank(2, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    Pair(1)->PairName = QStringLiteral("Smith & Jones <Jr>");
+    Pair(2)->PairName = QStringLiteral("\u0141ukasz");
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 3);
+    seating.ReseatFrom(1, 1);
+    const QByteArray page = seating.AssignmentsPage();
+    ASSERT_TRUE(page.endsWith("</table>\r\n</body>\r\n</html>\r\n"));
+    const QList<QByteArray> lines = page.chopped(1).split('\n');
+    for (const QByteArray& line : lines)
+        EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
+    const QList<QByteArray> head{"<html>",
+                                 "<head>",
+                                 " <title>Seat Assignments</title>",
+                                 "</head>",
+                                 "<body>",
+                                 "<h3>Seat assignments for session 3</h3>",
+                                 "<table border=1>",
+                                 "<tr><th>Table</th><th>NS</th><th>EW</th><th>Played</th></tr>"};
+    ASSERT_EQ(lines.size(), 8 + 5 * 5 + 3);
+    for (int i = 0; i < head.size(); ++i)
+        EXPECT_EQ(lines[i].chopped(1), head[i]) << i;
+    for (int block = 0; block < 5; ++block) {
+        const int at = 8 + 5 * block;
+        EXPECT_EQ(lines[at].chopped(1), "<tr><th>" + QByteArray::number(block + 1) + "</th>");
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_TRUE(lines[at + c].startsWith("    <td>") && lines[at + c].endsWith("</td>\r")) << at + c;
+        EXPECT_EQ(lines[at + 4].chopped(1), "</tr>");
+    }
+    EXPECT_EQ(lines[8 + 20 + 1].chopped(1), "    <td>" + seating.CellText(5, 1).toLatin1() + "</td>")
+        << "the third pair";
+    EXPECT_EQ(lines[8 + 20 + 2].chopped(1), "    <td></td>");
+    EXPECT_TRUE(page.contains("1: Smith &amp; Jones &lt;Jr&gt;"));
+    EXPECT_TRUE(page.contains("&#321;ukasz"));
+
+    // The page passes an HTML checker with warnings at most; names written raw fail it.
+    const auto tidyExit = [](const QByteArray& html) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("page.htm")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
+            return -1;
+        file.close();
+        QProcess tidy;
+        tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), file.fileName()});
+        tidy.waitForFinished();
+        return tidy.exitStatus() == QProcess::NormalExit ? tidy.exitCode() : -1;
+    };
+    if (!QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) {
+        EXPECT_EQ(tidyExit(page), 1);
+        QByteArray raw = page;
+        raw.replace("Smith &amp; Jones &lt;Jr&gt;", "Smith & Jones <Jr>");
+        EXPECT_EQ(tidyExit(raw), 2);
+    }
+
+    // A sit-out table's East-West cell.
+    SwissMatch(3, 4).MissingPlayer(8, true, true);
+    Rank(2, {1, 2, 3, 4, 5, 6, 7});
+    seating.Initialise(1, 3);
+    seating.ReseatFrom(1, 1);
+    const QList<QByteArray> sitOut = seating.AssignmentsPage().split('\n');
+    EXPECT_EQ(sitOut[8 + 15 + 2], "    <td>Sit-out</td>\r");
+}
+
+TEST_F(SwissSeatingTest, TheDirectorsChoiceAtTheTripleTableStays)
+{
+    result->SetSwissAvoidRematches(true);
+    SwissMatch(1, 5).MissingPlayer(10, true, true);
+    SwissMatch(2, 4, true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 2);
+    seating.ReseatFrom(1, 1);
+    const CompetitorPtr ns = seating.Pairing(4).NSPair();
+    const CompetitorPtr ew = seating.Pairing(4).EWPair();
+    const CompetitorPtr third = seating.Pairing(4).thirdPair();
+    ASSERT_TRUE(ns && ew && third);
+    const std::string above = Grid(seating).substr(0, 12);
+
+    seating.ChooseSeat(4, 1, third);
+    const auto [table, seat] = SwissSeating::ChoiceRestart(4, 1);
+    seating.ReseatFrom(table, seat);
+    EXPECT_EQ(seating.Pairing(4).NSPair(), third);
+    const std::set<CompetitorPtr> others{seating.Pairing(4).EWPair(), seating.Pairing(4).thirdPair()};
+    EXPECT_EQ(others, (std::set<CompetitorPtr>{ns, ew}));
+    EXPECT_EQ(Grid(seating).substr(0, 12), above);
+    EXPECT_EQ(seating.CellText(4, 1), third->IDAndName());
+    EXPECT_EQ(seating.CheckSeatedOnce(), QString());
 }
 
 }  // namespace

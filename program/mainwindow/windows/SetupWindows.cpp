@@ -216,6 +216,7 @@ QDialog& ProgramSectionDialogs::PrepareSeatAssignments(int section, int session)
 {
     EventModel& event = state_.program.Event();
     seats_ = std::make_unique<frmSeatAssignments>(ui_, event.result, event.competition, owner_);
+    seats_->HtmlFolder = state_.DefaultHTMLDirectory;
     last_ = seats_.get();
     seats_->Initialise(section, session);
     return *seats_;

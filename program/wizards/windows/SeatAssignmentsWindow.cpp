@@ -3,17 +3,23 @@
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
+#include "program/foundation/Paths.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -39,6 +45,12 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     Seats->verticalHeader()->hide();
     Seats->horizontalHeader()->hide();
     Seats->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Seats->setSelectionMode(QAbstractItemView::SingleSelection);
+    Seats->setContextMenuPolicy(Qt::CustomContextMenu);
+    Choices = new QComboBox(Seats->viewport());
+    Choices->setObjectName(QStringLiteral("Choices"));
+    Choices->hide();
+    Choices->installEventFilter(this);
     Label2 = new QLabel(QStringLiteral("Any director changes should be specified from the top downwards"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label1 = new QLabel(QStringLiteral("Played column shows the number of boards on which these pairs have already "
@@ -51,6 +63,9 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);
+    PrintAssignments = new QPushButton(QStringLiteral("Print"), this);
+    PrintAssignments->setObjectName(QStringLiteral("PrintAssignments"));
+    PrintAssignments->setAutoDefault(false);
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
 
@@ -60,6 +75,7 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     priority->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ErrMsg, 1);
+    buttons->addWidget(PrintAssignments);
     buttons->addWidget(OK);
     buttons->addWidget(Cancel);
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +88,10 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     connect(oPriorityClosestScores, &QRadioButton::clicked, this, &frmSeatAssignments::PriorityClicked);
     connect(oPriorityNewPairings, &QRadioButton::clicked, this, &frmSeatAssignments::PriorityClicked);
     connect(OK, &QPushButton::clicked, this, &frmSeatAssignments::OKClicked);
+    connect(PrintAssignments, &QPushButton::clicked, this, &frmSeatAssignments::PrintClicked);
+    connect(Seats, &QTableWidget::cellClicked, this, &frmSeatAssignments::SeatClicked);
+    connect(Seats, &QWidget::customContextMenuRequested, this, &frmSeatAssignments::SeatsContextMenu);
+    connect(Choices, &QComboBox::activated, this, &frmSeatAssignments::ChoiceMade);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -105,6 +125,7 @@ void frmSeatAssignments::ReseatFrom(int table, int seat)
     }
     initialising_ = false;
     ShowGrid();
+    CheckSeatedOnce();
 }
 
 void frmSeatAssignments::ProposeBestPairing(int table, int seat, const PairingProblem& problem)
@@ -135,7 +156,140 @@ void frmSeatAssignments::ShowGrid()
             Seats->setItem(r, c, item);
         }
     }
-    Seats->resizeColumnsToContents();
+    SizeColumns();
+}
+
+int frmSeatAssignments::TitleColumnWidth() const
+{
+    return (1200 * logicalDpiX() + 720) / 1440;
+}
+
+int frmSeatAssignments::PlayedColumnWidth() const
+{
+    return (800 * logicalDpiX() + 720) / 1440;
+}
+
+void frmSeatAssignments::SizeColumns()
+{
+    // The seats share what the title and Played columns leave inside the scroll bar.
+    const int title = TitleColumnWidth();
+    const int played = PlayedColumnWidth();
+    const int half = std::max(1, (Seats->viewport()->width() - title - played + 1) / 2);
+    Seats->setColumnWidth(0, title);
+    Seats->setColumnWidth(1, half);
+    Seats->setColumnWidth(2, std::max(1, half - 1));
+    Seats->setColumnWidth(3, played);
+}
+
+void frmSeatAssignments::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    SizeColumns();
+}
+
+void frmSeatAssignments::SeatClicked(int row, int column)
+{
+    RunGuarded(ui_.prompter(), windowTitle(), [this, row, column] {
+        if (initialising_ || (column != 1 && column != 2) || row > seating_.NumberOfTables())
+            return;
+        if (seating_.SeatCompetitorNumber(row, column) == 0)
+            return;
+        FillChoices(row, column);
+        Choices->setGeometry(Seats->visualRect(Seats->model()->index(row, column)));
+        Choices->show();
+        Choices->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmSeatAssignments::FillChoices(int row, int column)
+{
+    initialising_ = true;
+    Choices->hide();
+    Choices->clear();
+    choiceRow_ = row;
+    choiceColumn_ = column;
+    choices_ = seating_.ChoicesFor(row, column);
+    for (const CompetitorPtr& c : choices_)
+        Choices->addItem(seating_.ChoiceText(row, column, *c), c->SectionAndNumber);
+    Choices->setCurrentIndex(-1);
+    initialising_ = false;
+}
+
+void frmSeatAssignments::ChoiceMade(int index)
+{
+    RunGuarded(ui_.prompter(), windowTitle(), [this, index] {
+        if (initialising_ || !Choices->isVisible() || index < 0 || size_t(index) >= choices_.size())
+            return;
+        initialising_ = true;
+        Choices->hide();
+        initialising_ = false;
+        seating_.ChooseSeat(choiceRow_, choiceColumn_, choices_[size_t(index)]);
+        const auto [table, seat] = SwissSeating::ChoiceRestart(choiceRow_, choiceColumn_);
+        ReseatFrom(table, seat);
+    });
+}
+
+void frmSeatAssignments::LeaveChoices()
+{
+    if (initialising_ || !Choices->isVisible())
+        return;
+    initialising_ = true;
+    Choices->hide();
+    Seats->setCurrentCell(choiceRow_, 0);
+    initialising_ = false;
+}
+
+bool frmSeatAssignments::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Choices)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        // Opening the list's own pop-up is not leaving it.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            LeaveChoices();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter chooses here; it does not reach the default button.
+        ChoiceMade(Choices->currentIndex());
+        return true;
+    case Qt::Key_Escape:
+        LeaveChoices();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if ((key->modifiers() & Qt::AltModifier) || Choices->count() == 0)
+            return false;
+        // The arrows move through the list; Enter makes the choice.
+        Choices->setCurrentIndex(
+            std::clamp(Choices->currentIndex() + (key->key() == Qt::Key_Down ? 1 : -1), 0, Choices->count() - 1));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmSeatAssignments::SeatsContextMenu(const QPoint& pos)
+{
+    RunGuarded(ui_.prompter(), windowTitle(), [this, pos] {
+        const QModelIndex at = Seats->indexAt(pos);
+        if (!at.isValid() || at.column() != 3 || !seating_.movementUsesTriples() || at.row() < seating_.NumberOfTables()
+            || seating_.TripleSummary().isEmpty())
+            return;
+        ui_.prompter().ask(QStringLiteral("Triple Replay Information"), seating_.TripleSummary(), MsgIcon::Information);
+    });
+}
+
+void frmSeatAssignments::CheckSeatedOnce()
+{
+    const QString problem = seating_.CheckSeatedOnce();
+    ErrMsg->setText(problem);
+    OK->setEnabled(problem.isEmpty());
 }
 
 void frmSeatAssignments::PriorityClicked()
@@ -153,6 +307,34 @@ void frmSeatAssignments::OKClicked()
         CompMap = seating_.BuildCompetitorMap();
         Cancelled = false;
         accept();
+    });
+}
+
+void frmSeatAssignments::PrintClicked()
+{
+    RunGuarded(ui_.prompter(), windowTitle(), [this] {
+        const QString path = JoinPath(HtmlFolder, QStringLiteral("SeatAssignments.htm"));
+        const QString breaks = QStringLiteral("\r\n\r\n");
+        const auto tell = [this](const QString& text) {
+            ui_.prompter().ask(QStringLiteral("Quillmark"), text, MsgIcon::None, MsgButtons::OK);
+        };
+        std::unique_ptr<AtomicWriter> writer;
+        try {
+            writer = std::make_unique<AtomicWriter>(path);
+        } catch (const Error& e) {
+            tell(QStringLiteral("Failed to create or open file ") + path + breaks + e.description());
+            return;
+        }
+        try {
+            // Written whole or not at all: a failure keeps the previous page.
+            writer->write(seating_.AssignmentsPage());
+            writer->commit();
+        } catch (const Error& e) {
+            tell(QStringLiteral("Write error on assignments file ") + path + breaks + e.description());
+            return;
+        }
+        if (ui_.services().opener)
+            ui_.services().opener->open(path);
     });
 }
 

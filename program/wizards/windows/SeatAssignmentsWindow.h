@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -37,18 +38,33 @@ public:
     void Initialise(int section, int session);
 
     bool Cancelled = true;
+    // The folder Print writes "SeatAssignments.htm" to.
+    QString HtmlFolder;
     std::shared_ptr<cCompetitorMap> CompMap;
 
     QRadioButton* oPriorityClosestScores;
     QRadioButton* oPriorityNewPairings;
     QTableWidget* Seats;
+    // The competitors that may take the seat last clicked; shown over its cell
+    // between the click and a choice (Enter or the list) or leaving the list.
+    QComboBox* Choices;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* ErrMsg;
+    QPushButton* PrintAssignments;
     QPushButton* OK;
     QPushButton* Cancel;
 
     const SwissSeating& Seating() const { return seating_; }
+    // The pixel widths of the grid's columns 0 and 3.
+    int TitleColumnWidth() const;
+    int PlayedColumnWidth() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     frmCalculatingSeats& ProgressWindow() { return progress_; }
 
 private:
@@ -56,7 +72,15 @@ private:
     void ProposeBestPairing(int table, int seat, const PairingProblem& problem);
     void ShowGrid();
     void PriorityClicked();
+    void SeatClicked(int row, int column);
+    void FillChoices(int row, int column);
+    void ChoiceMade(int index);
+    void LeaveChoices();
+    void SeatsContextMenu(const QPoint& pos);
+    void CheckSeatedOnce();
+    void SizeColumns();
     void OKClicked();
+    void PrintClicked();
 
     UiContext& ui_;
     cResult& result_;
@@ -65,6 +89,9 @@ private:
     PairingSolver& solver_;
     frmCalculatingSeats progress_;
     bool initialising_ = false;
+    int choiceRow_ = 0;
+    int choiceColumn_ = 0;
+    std::vector<CompetitorPtr> choices_;
 };
 
 }  // namespace qm
