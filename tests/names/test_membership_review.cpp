@@ -159,6 +159,23 @@ TEST_F(ReviewTest, AMemberChosenFromTheMatchesAndARegularPairMarked)
     EXPECT_EQ(members.regularPairs.count({13, 40}), 1u);
 }
 
+// The chooser's sort order read again from a store that has stopped answering: the
+// prompt says so, the list stays as it was and nothing leaves the check box.
+TEST(ChooseMember, ASortOrderTheStoreCannotReadKeepsTheList)
+{
+    FakeMembership members;
+    members.Add(12, QStringLiteral("Ann Lee"));
+    members.Add(13, QStringLiteral("Bob Hay"));
+    frmChooseMember d(members);
+    d.Initialise(QStringLiteral("A"), {}, true);
+    d.show();
+    members.allMembersFails = true;
+    d.SortByFirstname->click();
+    EXPECT_GE(d.Matches->FindPlayer(12), 0);
+    EXPECT_GE(d.Matches->FindPlayer(13), 0);
+    EXPECT_TRUE(d.Prompt->text().contains(QStringLiteral("The store failed"))) << d.Prompt->text().toStdString();
+}
+
 // The chooser: OK takes a clicked member, as a double click does.
 TEST(ChooseMember, AClickThenOKOrADoubleClickReturnsThatMember)
 {

@@ -41,6 +41,8 @@ public:
     EvenwrightSettings options;
     bool hasOptions = false;
     bool clubNumberFails = false;
+    // Listing every member raises, as a store that cannot be read does.
+    bool allMembersFails = false;
     std::vector<std::pair<qint32, qint16>> strataSet;
     int stratumLookups = 0;
     int handicapLookups = 0;
@@ -204,6 +206,8 @@ public:
     void DeletePair(qint32 id1, qint32 id2) override { regularPairs.erase({std::min(id1, id2), std::max(id1, id2)}); }
     std::vector<MemberListing> AllMembers(qint32 format) override
     {
+        if (allMembersFails)
+            throw Error::User(QStringLiteral("cMembershipInterface"), QStringLiteral("The store failed"));
         std::vector<MemberListing> out;
         for (const auto& [id, m] : members)
             out.push_back({id, GetMemberName(id, format, QString()), m.handicap});

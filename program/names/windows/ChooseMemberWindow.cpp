@@ -1,6 +1,8 @@
 #include "program/names/windows/ChooseMemberWindow.h"
 
 #include "components/namepicker/NamePicker.h"
+#include "platform/Error.h"
+#include "platform/Guard.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/names/Membership.h"
 #include "program/names/windows/LetteredPicker.h"
@@ -44,7 +46,7 @@ frmChooseMember::frmChooseMember(Membership& membership, QWidget* parent) : QDia
     connect(Matches, &NamePicker::PlayerChosen, this, [this](const QString&, int id, double) { Choose(id); });
     connect(Letter, &QTabBar::tabBarClicked, this, follow);
     Matches->installEventFilter(this);
-    connect(SortByFirstname, &QCheckBox::clicked, this, [this] { FillList(); });
+    connect(SortByFirstname, &QCheckBox::clicked, this, &frmChooseMember::SortOrderClicked);
     connect(OK, &QPushButton::clicked, this, [this] {
         const int index = Matches->SelectedItem();
         if (index >= 0)
@@ -75,16 +77,31 @@ void frmChooseMember::Initialise(const QString& enteredName, const std::vector<q
 
 void frmChooseMember::FillList()
 {
-    Matches->Clear();
+    // The names are read whole before the list changes, so a store that fails half way
+    // leaves the list as it was.
     const qint32 format = SortByFirstname->isChecked() ? 7 : 10;
+    std::vector<MemberListing> listed;
     if (allMembers_) {
-        for (const MemberListing& m : membership_.AllMembers(format))
-            Matches->AddPlayer(m.name, m.id, m.parScore);
+        listed = membership_.AllMembers(format);
     } else {
         for (qint32 id : candidates_)
-            Matches->AddPlayer(membership_.GetMemberName(id, format, QString()), id, 50.0);
+            listed.push_back({id, membership_.GetMemberName(id, format, QString()), 50.0});
     }
+    Matches->Clear();
+    for (const MemberListing& m : listed)
+        Matches->AddPlayer(m.name, m.id, m.parScore);
     OK->setEnabled(Matches->SelectedItem() >= 0);
+}
+
+void frmChooseMember::SortOrderClicked()
+{
+    // The names are read again in the other order: a store that cannot be read says so
+    // in the prompt, and nothing leaves the check box's slot.
+    try {
+        FillList();
+    } catch (const Error& e) {
+        Prompt->setText(GuardedFailureText(e));
+    }
 }
 
 void frmChooseMember::Choose(qint32 id)

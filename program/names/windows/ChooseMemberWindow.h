@@ -37,6 +37,7 @@ protected:
 
 private:
     void FillList();
+    void SortOrderClicked();
     void Choose(qint32 id);
 
     Membership& membership_;
