@@ -4,15 +4,18 @@
 // benchmarks share it.
 #include "bench/LargeEvent.h"
 #include "platform/AppContext.h"
+#include "platform/Components.h"
 #include "platform/Folders.h"
 #include "platform/Interaction.h"
 #include "platform/Settings.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/scoring/MPCalculators.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -57,9 +60,19 @@ struct PanesField {
     QuietViewsWindows windows;
     std::unique_ptr<qm::MainPanes> panes;
 
-    // sharedBox: every section's boards in box 1.
-    explicit PanesField(bool sharedBox)
+    // sharedBox: every section's boards in box 1. calculator: a master-point plug-in
+    // (a library beside the benchmark) registered in the home, with the program's
+    // calculators found over it before the event is made.
+    explicit PanesField(bool sharedBox, const char* calculator = nullptr)
     {
+        if (calculator) {
+            if (app.components()
+                    .registerLibrary(
+                        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(calculator)))
+                    .empty())
+                throw std::runtime_error("the master-point calculator did not register");
+            program.masterPoints = std::make_unique<qm::cMPCalculators>(app.components(), program.registry);
+        }
         qm::EventModel& event = program.NewEvent();
         FillLargeEvent(event.competition, event.result, sharedBox);
     }
