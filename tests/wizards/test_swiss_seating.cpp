@@ -20,18 +20,19 @@ TEST_F(SwissSeatingTest, InitialiseRefusesWhatCannotBeSeated)
 {
     SwissMatch(1, 4);
     SwissSeating seating(*result, *competition);
-    ExpectError([&] { seating.Initialise(1, 1); }, kUserError,
-                QStringLiteral("Seat assignments cannot be set for session 1"), QStringLiteral("frmSeatAssignments"));
+    EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 1); }, kUserError,
+                QStringLiteral("Seat assignments cannot be set for session 1"), QStringLiteral("frmSeatAssignments")));
 
     const QString contiguous = QStringLiteral("Table numbers must be contiguous and start at one for Swiss pairs");
     for (const std::vector<int>& tables : {std::vector<int>{2, 3, 4, 5}, std::vector<int>{1, 2, 4}}) {
+        SCOPED_TRACE(::testing::PrintToString(tables));
         const std::shared_ptr<cMovement> m = NewMovement();
         MovementBuilder b(*m);
         b.SwissFlags(1);
         for (int t : tables)
             b.Slot(t, {.set = 1, .ns = 2 * t - 1, .ew = 2 * t});
         competition->SetMovement(1, 2, m);
-        ExpectError([&] { seating.Initialise(1, 2); }, kUserError, contiguous);
+        EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError, contiguous));
     }
 
     // Two ranked pairs for eight seats: the movement's other competitors follow them.
@@ -44,8 +45,8 @@ TEST_F(SwissSeatingTest, InitialiseRefusesWhatCannotBeSeated)
     const std::shared_ptr<cMovement> small = NewMovement();
     MovementBuilder(*small).SwissFlags(1).Slot(1, {.set = 1, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 1, .ew = 2});
     competition->SetMovement(1, 2, small);
-    ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
-                QStringLiteral("Not enough competitors to populate movement"));
+    EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
+                QStringLiteral("Not enough competitors to populate movement")));
 }
 
 TEST_F(SwissSeatingTest, PoolFollowsTheRankingAndCaptionNamesSessionAndSection)
@@ -142,8 +143,8 @@ TEST_F(SwissSeatingTest, AMissingPairAwayFromTheLastTableIsRefused)
     SwissMatch(2, 4).MissingPlayer(2, true, true);
     Rank(1, {1, 3, 4, 5, 6, 7, 8});
     SwissSeating seating(*result, *competition);
-    ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
-                QStringLiteral("The missing pair must sit at the last table for Swiss seating"));
+    EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
+                QStringLiteral("The missing pair must sit at the last table for Swiss seating")));
 }
 
 TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
