@@ -162,6 +162,28 @@ TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
     }
 }
 
+TEST_F(SwissSeatingTest, ARestartAtTheSitOutTablesEastWestSeatsNoOne)
+{
+    // Seven pairs at four tables in ranking order; the director puts pair 5 at the
+    // sit-out table, which frees pair 7. The sit-out table has no East-West seat, so
+    // pair 7 stays unseated rather than being put there.
+    SwissMatch(1, 4);
+    SwissMatch(2, 4).MissingPlayer(8, true, true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7});
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 2);
+    seating.ReseatFrom(1, 1);
+    ASSERT_EQ(Grid(seating), "1v2 3v4 5v6 7vSit-out");
+
+    seating.ChooseSeat(4, 1, Pair(5));
+    const auto [table, seat] = SwissSeating::ChoiceRestart(4, 1);
+    ASSERT_EQ(std::pair(table, seat), std::pair(4, 2));
+    seating.ReseatFrom(table, seat);
+    EXPECT_EQ(Grid(seating), "1v2 3v4 5v6 5vSit-out");
+    EXPECT_FALSE(seating.Pairing(4).EWPair());
+    EXPECT_EQ(Pair(7)->SwissSeatCode, kSwissNotYetSeated);
+}
+
 // Eight pairs ranked 1 to 8 for session 2, where 3 met 8 on four boards in session 1.
 class SwissChoicesTest : public SwissSeatingTest {
 protected:
