@@ -21,7 +21,8 @@ TEST_F(SwissSeatingTest, InitialiseRefusesWhatCannotBeSeated)
     SwissMatch(1, 4);
     SwissSeating seating(*result, *competition);
     EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 1); }, kUserError,
-                QStringLiteral("Seat assignments cannot be set for session 1"), QStringLiteral("frmSeatAssignments")));
+                            QStringLiteral("Seat assignments cannot be set for session 1"),
+                            QStringLiteral("frmSeatAssignments")));
 
     const QString contiguous = QStringLiteral("Table numbers must be contiguous and start at one for Swiss pairs");
     for (const std::vector<int>& tables : {std::vector<int>{2, 3, 4, 5}, std::vector<int>{1, 2, 4}}) {
@@ -46,7 +47,7 @@ TEST_F(SwissSeatingTest, InitialiseRefusesWhatCannotBeSeated)
     MovementBuilder(*small).SwissFlags(1).Slot(1, {.set = 1, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 1, .ew = 2});
     competition->SetMovement(1, 2, small);
     EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
-                QStringLiteral("Not enough competitors to populate movement")));
+                            QStringLiteral("Not enough competitors to populate movement")));
 }
 
 TEST_F(SwissSeatingTest, PoolFollowsTheRankingAndCaptionNamesSessionAndSection)
@@ -144,7 +145,7 @@ TEST_F(SwissSeatingTest, AMissingPairAwayFromTheLastTableIsRefused)
     Rank(1, {1, 3, 4, 5, 6, 7, 8});
     SwissSeating seating(*result, *competition);
     EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
-                QStringLiteral("The missing pair must sit at the last table for Swiss seating")));
+                            QStringLiteral("The missing pair must sit at the last table for Swiss seating")));
 }
 
 TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
