@@ -106,7 +106,8 @@ protected:
             };
             QTreeWidget* list = sections.SectionList;
             sections.ListClicked(Qt::RightButton, list->visualItemRect(list->topLevelItem(row)).center());
-            QTest::mouseClick(sections.OK, Qt::LeftButton);
+            if (sections.isVisible())
+                QTest::mouseClick(sections.OK, Qt::LeftButton);
             return sections.result();
         });
         Trigger("mnuCompSections");
@@ -655,22 +656,28 @@ std::shared_ptr<cMovement> SwissPairsEvent(ProgramContext& program, MainWindow& 
     return last;
 }
 
-TEST_F(SetupWindow, AssignCompetitorsToSeatsSeatsTheNextSwissSession)
+// OK seats the movement as the window proposes (ranked 8 down to 1); Cancel leaves
+// the wizard's seating (1 v 2 at table 1).
+TEST_F(SetupWindow, AssignCompetitorsToSeatsSeatsTheNextSwissSessionOnlyOnOK)
 {
-    const std::shared_ptr<cMovement> second = SwissPairsEvent(program, window);
-    QString caption;
-    t.dialogs.on<frmSeatAssignments>("frmSeatAssignments", [&](frmSeatAssignments& seats) {
-        seats.show();
-        caption = seats.windowTitle();
-        QTest::mouseClick(seats.OK, Qt::LeftButton);
-        return seats.result();
-    });
-    const PopupEntry popup = FromSectionsPopup("mnuChangeComps", 0);
-    EXPECT_TRUE(popup.enabled);
-    EXPECT_EQ(caption, QStringLiteral("Seat assignments in 2nd Session"));
-    for (int table = 1; table <= 4; ++table) {
-        EXPECT_EQ(second->NSAtTable(table, 1, false), 10 - 2 * table) << table;
-        EXPECT_EQ(second->EWAtTable(table, 1, false), 9 - 2 * table) << table;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const std::shared_ptr<cMovement> second = SwissPairsEvent(program, window);
+        QString caption;
+        t.dialogs.on<frmSeatAssignments>("frmSeatAssignments", [&](frmSeatAssignments& seats) {
+            seats.show();
+            caption = seats.windowTitle();
+            QTest::mouseClick(ok ? seats.OK : seats.Cancel, Qt::LeftButton);
+            return seats.result();
+        });
+        const PopupEntry popup = FromSectionsPopup("mnuChangeComps", 0);
+        EXPECT_TRUE(popup.enabled);
+        EXPECT_EQ(caption, QStringLiteral("Seat assignments in 2nd Session"));
+        EXPECT_EQ(program.Event().competition.GetMovement(1, 2), second) << "the same movement, seated in place";
+        for (int table = 1; table <= 4; ++table) {
+            EXPECT_EQ(second->NSAtTable(table, 1, false), ok ? 10 - 2 * table : 2 * table - 1) << table;
+            EXPECT_EQ(second->EWAtTable(table, 1, false), ok ? 9 - 2 * table : 2 * table) << table;
+        }
     }
 }
 

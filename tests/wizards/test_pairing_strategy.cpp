@@ -98,11 +98,13 @@ TEST_F(PairingStrategyTest, TooFewPairsNameTheFirstSeatLeftEmpty)
 {
     std::vector<CompetitorPtr> pool = PoolOf(5);
     pool[0]->SwissSeatCode = 0;
-    ExpectError([&] { cPairingStrategy().getBestPairings(pool, replays, 1, 3, nullptr); }, kUserError,
-                QStringLiteral("No available NS competitor for table 3"), QStringLiteral("cPairingStrategy"));
+    EXPECT_TRUE(ExpectError([&] { cPairingStrategy().getBestPairings(pool, replays, 1, 3, nullptr); }, kUserError,
+                            QStringLiteral("No available NS competitor for table 3"),
+                            QStringLiteral("cPairingStrategy")));
     pool[1]->SwissSeatCode = 1;
-    ExpectError([&] { cPairingStrategy().getBestPairings(pool, replays, 1, 3, nullptr); }, kUserError,
-                QStringLiteral("No available EW competitor for table 2"), QStringLiteral("cPairingStrategy"));
+    EXPECT_TRUE(ExpectError([&] { cPairingStrategy().getBestPairings(pool, replays, 1, 3, nullptr); }, kUserError,
+                            QStringLiteral("No available EW competitor for table 2"),
+                            QStringLiteral("cPairingStrategy")));
 }
 
 // ---- Every seating of small fields ------------------------------------------

@@ -229,6 +229,56 @@ TEST_F(SeatAssignmentsWindowTest, ClickingASeatOffersItsChoicesAndEnterChoosesOn
     EXPECT_EQ(window.ErrMsg->text(), QString());
 }
 
+// The entries of the list a click on a seat opens; none when no list opens.
+std::vector<int> Offered(frmSeatAssignments& w, int row, int column)
+{
+    ClickSeat(w, row, column);
+    std::vector<int> out;
+    if (!w.Choices->isVisible())
+        return out;
+    for (int i = 0; i < w.Choices->count(); ++i)
+        out.push_back(w.Choices->itemData(i).toInt());
+    w.Cancel->setFocus();
+    return out;
+}
+
+TEST_F(SeatAssignmentsWindowTest, OnlyTheSitOutPairIsOfferedBelowTheLastFullTable)
+{
+    // Seven pairs at four tables, seated in ranking order: pair 7 sits out at the last,
+    // as it did in session 1.
+    SwissMatch(1, 4).MissingPlayer(8, true, true);
+    SwissMatch(2, 4).MissingPlayer(8, true, true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7});
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(Shown(window), "1v2 3v4 5v6 7vSit-out");
+
+    const struct {
+        int row, column;
+        std::vector<int> offered;
+        const char* why;
+    } seats[] = {
+        {3, 1, {6, 7}, "the last full table's NS: its EW pair and the sit-out pair"},
+        {3, 2, {7}, "the last full table's EW: nothing but the sit-out pair"},
+        {4, 1, {}, "the sit-out table's NS: every other pair sits at an earlier seat"},
+        {4, 2, {}, "the empty sit-out seat opens no list"},
+    };
+    for (const auto& seat : seats)
+        EXPECT_EQ(Offered(window, seat.row, seat.column), seat.offered) << seat.why;
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7vSit-out") << "looking changes nothing";
+
+    // With fewest replays the sit-out is picked first and holds the special table's
+    // seat code, so every seat's list offers it, the sit-out table's own included.
+    RunProgress();
+    window.oPriorityNewPairings->click();
+    ASSERT_EQ(window.Seats->item(4, 1)->text().section(u':', 0), QStringLiteral("6"));
+    EXPECT_EQ(Offered(window, 3, 2), (std::vector<int>{6}));
+    EXPECT_EQ(Offered(window, 4, 1), (std::vector<int>{6}));
+}
+
 TEST_F(SeatAssignmentsWindowTest, AnEmptySeatKeepsOKDisabled)
 {
     EightPairs();

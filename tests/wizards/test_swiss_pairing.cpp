@@ -114,11 +114,12 @@ TEST_F(SwissPairingTest, CostsPastSixteenBitsOverflow)
     triple.SetNSPair(Pair(5));
     triple.SetEWPair(Pair(7));
     triple.SetThirdPair(Pair(9));
-    ExpectError([&] { triple.Undesirability(); }, err::Overflow, QString());
+    EXPECT_TRUE(ExpectError([&] { triple.Undesirability(); }, err::Overflow, QStringLiteral("Overflow"),
+                            QStringLiteral("cSwissPairing")));
 
     SwissReplays full;
     full.AddReplays(1, 2, 32000);
-    ExpectError([&] { full.AddReplays(2, 1, 1000); }, err::Overflow, QString());
+    EXPECT_TRUE(ExpectError([&] { full.AddReplays(2, 1, 1000); }, err::Overflow, QStringLiteral("Overflow")));
     EXPECT_EQ(full.Replays(QStringLiteral("R2V1")), 32000) << "a refused sum leaves the count";
 }
 

@@ -20,18 +20,20 @@ TEST_F(SwissSeatingTest, InitialiseRefusesWhatCannotBeSeated)
 {
     SwissMatch(1, 4);
     SwissSeating seating(*result, *competition);
-    ExpectError([&] { seating.Initialise(1, 1); }, kUserError,
-                QStringLiteral("Seat assignments cannot be set for session 1"), QStringLiteral("frmSeatAssignments"));
+    EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 1); }, kUserError,
+                            QStringLiteral("Seat assignments cannot be set for session 1"),
+                            QStringLiteral("frmSeatAssignments")));
 
     const QString contiguous = QStringLiteral("Table numbers must be contiguous and start at one for Swiss pairs");
     for (const std::vector<int>& tables : {std::vector<int>{2, 3, 4, 5}, std::vector<int>{1, 2, 4}}) {
+        SCOPED_TRACE(::testing::PrintToString(tables));
         const std::shared_ptr<cMovement> m = NewMovement();
         MovementBuilder b(*m);
         b.SwissFlags(1);
         for (int t : tables)
             b.Slot(t, {.set = 1, .ns = 2 * t - 1, .ew = 2 * t});
         competition->SetMovement(1, 2, m);
-        ExpectError([&] { seating.Initialise(1, 2); }, kUserError, contiguous);
+        EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError, contiguous));
     }
 
     // Two ranked pairs for eight seats: the movement's other competitors follow them.
@@ -44,8 +46,8 @@ TEST_F(SwissSeatingTest, InitialiseRefusesWhatCannotBeSeated)
     const std::shared_ptr<cMovement> small = NewMovement();
     MovementBuilder(*small).SwissFlags(1).Slot(1, {.set = 1, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 1, .ew = 2});
     competition->SetMovement(1, 2, small);
-    ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
-                QStringLiteral("Not enough competitors to populate movement"));
+    EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
+                            QStringLiteral("Not enough competitors to populate movement")));
 }
 
 TEST_F(SwissSeatingTest, PoolFollowsTheRankingAndCaptionNamesSessionAndSection)
@@ -142,8 +144,8 @@ TEST_F(SwissSeatingTest, AMissingPairAwayFromTheLastTableIsRefused)
     SwissMatch(2, 4).MissingPlayer(2, true, true);
     Rank(1, {1, 3, 4, 5, 6, 7, 8});
     SwissSeating seating(*result, *competition);
-    ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
-                QStringLiteral("The missing pair must sit at the last table for Swiss seating"));
+    EXPECT_TRUE(ExpectError([&] { seating.Initialise(1, 2); }, kUserError,
+                            QStringLiteral("The missing pair must sit at the last table for Swiss seating")));
 }
 
 TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
@@ -159,6 +161,28 @@ TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
         EXPECT_EQ(m.NSAtTable(t, 1, false), 10 - 2 * t) << t;
         EXPECT_EQ(m.EWAtTable(t, 1, false), 9 - 2 * t) << t;
     }
+}
+
+TEST_F(SwissSeatingTest, ARestartAtTheSitOutTablesEastWestSeatsNoOne)
+{
+    // Seven pairs at four tables in ranking order; the director puts pair 5 at the
+    // sit-out table, which frees pair 7. The sit-out table has no East-West seat, so
+    // pair 7 stays unseated rather than being put there.
+    SwissMatch(1, 4);
+    SwissMatch(2, 4).MissingPlayer(8, true, true);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7});
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 2);
+    seating.ReseatFrom(1, 1);
+    ASSERT_EQ(Grid(seating), "1v2 3v4 5v6 7vSit-out");
+
+    seating.ChooseSeat(4, 1, Pair(5));
+    const auto [table, seat] = SwissSeating::ChoiceRestart(4, 1);
+    ASSERT_EQ(std::pair(table, seat), std::pair(4, 2));
+    seating.ReseatFrom(table, seat);
+    EXPECT_EQ(Grid(seating), "1v2 3v4 5v6 5vSit-out");
+    EXPECT_FALSE(seating.Pairing(4).EWPair());
+    EXPECT_EQ(Pair(7)->SwissSeatCode, kSwissNotYetSeated);
 }
 
 // Eight pairs ranked 1 to 8 for session 2, where 3 met 8 on four boards in session 1.
