@@ -253,22 +253,25 @@ TEST_F(ResultsFileTest, WriterRefusesWhatTheVersionCannotHold)
 {
     EventModel& e = Event();
     AddSessions(e, {1, 1});
-    ExpectError([&] { Write(15); }, kUserError, "The selected save format does not support multi-session events.",
-                "frmMain");
+    EXPECT_TRUE(ExpectError([&] { Write(15); }, kUserError,
+                            "The selected save format does not support multi-session events.", "frmMain"));
     EXPECT_FALSE(Write(16).isEmpty());
 
     program.NewEvent();
     AddSessions(Event(), {2, 3});
     for (int v : {16, 23})
-        ExpectError([&] { Write(v); }, kUserError,
-                    "The selected save format does not support different numbers of sections in different sections");
+        EXPECT_TRUE(ExpectError(
+            [&] { Write(v); }, kUserError,
+            "The selected save format does not support different numbers of sections in different sections"))
+            << v;
     EXPECT_FALSE(Write(24).isEmpty());
 
     program.NewEvent();
     AddSessions(Event(), {2});
     for (int v : {0, 10})
-        ExpectError([&] { Write(v); }, kUserError,
-                    "You cannot save multi-section results using the selected save file format.");
+        EXPECT_TRUE(ExpectError([&] { Write(v); }, kUserError,
+                                "You cannot save multi-section results using the selected save file format."))
+            << v;
     const QByteArray v11 = Write(11);
     EXPECT_EQ(v11.mid(11, 4), Bytes().i16(11).i16(2).data()) << "the section count follows the version";
     const QByteArray v24 = Write(24);

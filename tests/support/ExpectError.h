@@ -31,9 +31,10 @@ std::optional<Error> RaisedBy(F&& f)
     return std::nullopt;
 }
 
+// Unchecked, the answer would be lost and the test could not fail: the compiler says so.
 template <typename F>
-::testing::AssertionResult ExpectError(F&& f, qint32 number, const QString& description,
-                                       const std::optional<QString>& source = std::nullopt)
+[[nodiscard]] ::testing::AssertionResult ExpectError(F&& f, qint32 number, const QString& description,
+                                                     const std::optional<QString>& source = std::nullopt)
 {
     try {
         std::forward<F>(f)();
