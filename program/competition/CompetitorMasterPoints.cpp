@@ -12,6 +12,11 @@
 
 namespace qm {
 
+int MasterPointHost::InterfaceVersionOf(QObject* calculator)
+{
+    return CallByName(calculator, QStringLiteral("InterfaceVersion")).toInt();
+}
+
 namespace {
 QString AwardKey(const cMasterPointAward& award)
 {

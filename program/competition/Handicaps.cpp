@@ -68,10 +68,11 @@ std::optional<qint16> cCompetitor::PairStratum()
     QObject* calculator = nullptr;
     int version = 0;
     try {
-        if (MasterPointHost* calculators = results_->services().calculators)
+        MasterPointHost* calculators = results_->services().calculators;
+        if (calculators)
             calculator = calculators->FindCalculatorFor(results_->MasterPointsLevel);
         if (calculator)
-            version = CallByName(calculator, QStringLiteral("InterfaceVersion")).toInt();
+            version = calculators->InterfaceVersionOf(calculator);
     } catch (...) {
     }
     if (version < 5)

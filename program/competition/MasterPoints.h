@@ -35,6 +35,9 @@ public:
 
     // The loaded calculator serving the level, or nullptr.
     virtual QObject* FindCalculatorFor(qint32 level) = 0;
+    // The calculator's interface version, asked by name (raises as the call does); a
+    // host may keep each calculator's answer, as every position line asks it.
+    virtual int InterfaceVersionOf(QObject* calculator);
     // The acronym of the calculator serving the level; nullopt when none is installed.
     virtual std::optional<QString> CalculatorAcronymFor(qint32 level) = 0;
     // The level and colour last saved for the competition type; false when none is.

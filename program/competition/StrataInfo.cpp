@@ -14,7 +14,7 @@ cStrataInfo::cStrataInfo(const cResult& results, MasterPointHost* calculators) :
     try {
         calculator = calculators ? calculators->FindCalculatorFor(results.MasterPointsLevel) : nullptr;
         if (calculator)
-            version = CallByName(calculator, QStringLiteral("InterfaceVersion")).toInt();
+            version = calculators->InterfaceVersionOf(calculator);
     } catch (const Error&) {
     }
     descriptions_ = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};

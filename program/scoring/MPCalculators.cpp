@@ -54,7 +54,7 @@ void cMPCalculators::Discover(ComponentRegistry& components)
                 loadedCleanly_ = false;
                 continue;
             }
-            all_.push_back(Entry{std::move(object), acronym, std::nullopt});
+            all_.push_back(Entry{std::move(object), acronym, std::nullopt, cIntegerList(), std::nullopt});
         } catch (const Error&) {
             loadedCleanly_ = false;
         }
@@ -108,17 +108,30 @@ QObject* cMPCalculators::FindCalculatorFor(qint32 level)
 {
     for (Entry& entry : all_) {
         try {
-            if (!entry.types)
-                entry.types = CallByName(entry.object.get(), QStringLiteral("GetTypes")).toString();
-            cIntegerList types;
-            types.SetTo(*entry.types);
-            if (level >= -32768 && level <= 32767 && types.Contains(static_cast<qint16>(level)))
+            if (!entry.types) {
+                const QString types = CallByName(entry.object.get(), QStringLiteral("GetTypes")).toString();
+                entry.typeList.SetTo(types);
+                entry.types = types;
+            }
+            if (level >= -32768 && level <= 32767 && entry.typeList.Contains(static_cast<qint16>(level)))
                 return entry.object.get();
         } catch (const Error&) {
             // A calculator that cannot say what it serves serves nothing.
         }
     }
     return nullptr;
+}
+
+int cMPCalculators::InterfaceVersionOf(QObject* calculator)
+{
+    for (Entry& entry : all_) {
+        if (entry.object.get() != calculator)
+            continue;
+        if (!entry.interfaceVersion)
+            entry.interfaceVersion = MasterPointHost::InterfaceVersionOf(calculator);
+        return *entry.interfaceVersion;
+    }
+    return MasterPointHost::InterfaceVersionOf(calculator);
 }
 
 std::optional<QString> cMPCalculators::CalculatorAcronymFor(qint32 level)

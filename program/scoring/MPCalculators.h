@@ -5,6 +5,7 @@
 // answers about the levels it serves is asked once and kept.
 
 #include "program/competition/MasterPoints.h"
+#include "program/foundation/IntegerList.h"
 
 #include <QObject>
 #include <QString>
@@ -43,6 +44,8 @@ public:
     int IndexOf(const QString& acronym) override;
     // The first calculator whose types include the level; nullptr when none does.
     QObject* FindCalculatorFor(qint32 level) override;
+    // Asked once per calculator and kept.
+    int InterfaceVersionOf(QObject* calculator) override;
     std::optional<QString> CalculatorAcronymFor(qint32 level) override;
     // The default calculator's last level and colour for the kind of competition.
     bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) override;
@@ -52,6 +55,8 @@ private:
         std::unique_ptr<QObject> object;
         QString acronym;
         std::optional<QString> types;  // GetTypes, once asked
+        cIntegerList typeList;         // the same, read
+        std::optional<int> interfaceVersion;
     };
     void Discover(ComponentRegistry& components);
 
