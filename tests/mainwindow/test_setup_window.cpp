@@ -44,6 +44,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
 #include <QTreeWidget>
 
 namespace qm {
@@ -112,6 +114,20 @@ protected:
         });
         Trigger("mnuCompSections");
         return entry;
+    }
+
+    // The wizard opened by the menu item: `fill` sets its page, then OK; the first
+    // section's movement after it (nullptr when none was made).
+    MovementPtr MadeByWizard(const char* item, const std::function<void(frmMovementWizard&)>& fill)
+    {
+        t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+            fill(wizard);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(wizard.OK, Qt::LeftButton);
+            return wizard.result();
+        });
+        Trigger(item);
+        return Competition().GetMovement(1, 1);
     }
 
     TestContext t;
@@ -202,16 +218,11 @@ TEST_F(SetupWindow, AMitchellFromTheWizardBecomesTheSectionsMovement)
     const QString path = t.app->folders().path(Folder::Documents) + "/wizard.mov";
     t.files.answer(path);
     QString caption;
-    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+    const MovementPtr made = MadeByWizard("mnuMoveWizard", [&](frmMovementWizard& wizard) {
         caption = wizard.windowTitle();
         wizard.ArrowList->item(6)->setCheckState(Qt::Checked);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(wizard.OK, Qt::LeftButton);
-        return wizard.result();
     });
-    Trigger("mnuMoveWizard");
     EXPECT_EQ(caption, "Movement Wizard");
-    const MovementPtr made = Competition().GetMovement(1, 1);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->MovementName(), "7 table Mitchell, arrow switch last round");
     EXPECT_TRUE(QFile::exists(path));
@@ -222,16 +233,10 @@ TEST_F(SetupWindow, NewSwissPairsOpensTheWizardOnItsSwissPage)
 {
     Cards(1);
     int page = -1;
-    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
-        page = wizard.BasicType->currentIndex();
-        QCoreApplication::processEvents();
-        QTest::mouseClick(wizard.OK, Qt::LeftButton);
-        return wizard.result();
-    });
     t.files.answer(QString());
-    Trigger("mnuNewSwiss");
+    const MovementPtr made =
+        MadeByWizard("mnuNewSwiss", [&](frmMovementWizard& wizard) { page = wizard.BasicType->currentIndex(); });
     EXPECT_EQ(page, 2);
-    const MovementPtr made = Competition().GetMovement(1, 1);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->MovementName(), "6 table Swiss");
     EXPECT_TRUE(made->IsSwissPairs());
@@ -248,17 +253,13 @@ TEST_F(SetupWindow, AFilePickedOnTheWizardsImportPageBecomesTheSectionsMovement)
     const QString card = folder + "/club.mov";
     t.files.answer(text).answer(card);
     QString title;
-    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+    const MovementPtr made = MadeByWizard("mnuMoveWizard", [&](frmMovementWizard& wizard) {
         wizard.BasicType->setCurrentWidget(wizard.ImportPage);
         wizard.ImportPage->Browse->click();
         QCoreApplication::processEvents();
         title = wizard.MovTitle->text();
-        QTest::mouseClick(wizard.OK, Qt::LeftButton);
-        return wizard.result();
     });
-    Trigger("mnuMoveWizard");
     EXPECT_EQ(title, "3-table Club Three");
-    const MovementPtr made = Competition().GetMovement(1, 1);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->MovementName(), "3-table Club Three");
     EXPECT_TRUE(QFile::exists(card));
