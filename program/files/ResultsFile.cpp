@@ -712,8 +712,10 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
                         MsgIcon::Information, MsgButtons::OK);
 
     s.host->UpdateBoardList();
-    if (s.anomalies && s.anomalies->Seriousness() >= 30)
+    if (s.anomalies && s.anomalies->Seriousness() >= 30) {
+        s.anomalies->CancelVisible = false;
         s.host->ShowAnomalies();
+    }
     s.host->CompetitionFormatChange();
     if (!st.merging) {
         st.typeSettings.ScoringMethod = e.result.BasicScoringMethod();
@@ -949,6 +951,10 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
     }
 
     s.host->ReplaceEvent(std::move(staged));
+    // What was noted of the event just replaced went with it: only what settling
+    // this one notes is shown after the read.
+    if (s.anomalies)
+        s.anomalies->Clear();
     EventModel& e = s.host->Event();
     if (st.date)
         e.competition.SetCompDate(QDateTime(*st.date, QTime()));

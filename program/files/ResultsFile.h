@@ -77,7 +77,7 @@ struct ResultsFileServices {
     ReaderHost* host = nullptr;                // required
     ReportInformationPiece* report = nullptr;  // required from version 35
     PlayRecordPiece* playRecords = nullptr;    // required: version 38 holds them, older files none
-    const Anomalies* anomalies = nullptr;
+    Anomalies* anomalies = nullptr;  // emptied when the event is replaced; shown when settling noted something grave
     MasterPointHost* masterPoints = nullptr;  // none: no calculator is installed
     FileBusyFlag* busy = nullptr;
     // Set: a read that fails puts its reason here and shows nothing, for a caller

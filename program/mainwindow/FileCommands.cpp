@@ -100,6 +100,11 @@ void MainReaderHost::UpdateBoardList()
     emit state_.program.notifier.resultsChanged();
 }
 
+void MainReaderHost::ShowAnomalies()
+{
+    emit state_.program.notifier.anomaliesToShow();
+}
+
 void MainReaderHost::DeleteLastSession()
 {
     SessionCommands::DropLastSession(Event());

@@ -50,7 +50,8 @@ public:
     void SetMovementDependentMenus() override;
     // The board list and the result panes follow the event through the notifier.
     void UpdateBoardList() override;
-    void ShowAnomalies() override {}
+    // The main window shows the anomalies window when the notifier says so.
+    void ShowAnomalies() override;
     void DeleteLastSession() override;
     void EnableSessionDelete(bool enabled) override;
     void ScoreUpAndRefresh() override;

@@ -91,6 +91,7 @@ public:
         resumes = 0;
     std::optional<bool> sessionDeleteEnabled;
     std::vector<std::pair<int, bool>> membership;  // (club mode, old file)
+    qint16 settlingAnomaly = 0;                    // noted while membership settles, when above 0
     QString connectedDatabase, serverDatabase, wirelessPath;
 
     EventModel& Event() override { return program_.Event(); }
@@ -105,6 +106,8 @@ public:
     void SettleMembership(EventModel&, int clubMode, bool oldFile) override
     {
         membership.emplace_back(clubMode, oldFile);
+        if (settlingAnomaly > 0)
+            program_.anomalies.AddItem(QStringLiteral("Noted while settling"), settlingAnomaly);
     }
     BoardConflictAnswer AskBoardConflict(const QString& caption) override
     {

@@ -236,6 +236,33 @@ TEST_F(ResultsFileTest, OnlyResultsFilesAreRead)
     EXPECT_EQ(host.fileVersion, -1);
 }
 
+TEST_F(ResultsFileTest, AfterAReadOnlyWhatSettlingTheEventNotedIsShownWithOnlyOk)
+{
+    const QByteArray file = Write();
+    struct Case {
+        qint16 noted;  // while membership settles; 0 for nothing
+        bool shown;
+    };
+    for (const Case c : {Case{0, false}, Case{29, false}, Case{30, true}}) {
+        SCOPED_TRACE(c.noted);
+        program.anomalies.Clear();
+        program.anomalies.AddItem(QStringLiteral("Left from the event before"), 40);
+        host.anomalyShows = 0;
+        host.settlingAnomaly = c.noted;
+        ASSERT_TRUE(Read(file));
+        EXPECT_EQ(host.anomalyShows, c.shown ? 1 : 0);
+        EXPECT_EQ(program.anomalies.CancelVisible, !c.shown);
+        EXPECT_EQ(program.anomalies.Seriousness(), c.noted);
+    }
+
+    // A file refused leaves the current event, and what was noted of it, as they were.
+    program.anomalies.Clear();
+    program.anomalies.AddItem(QStringLiteral("Of the current event"), 40);
+    t.prompter.expect({"Invalid file format.", "File is not a valid pairs results file.", MsgAnswer::OK});
+    EXPECT_FALSE(Read("NotAResults and more"));
+    EXPECT_EQ(program.anomalies.Seriousness(), 40);
+}
+
 TEST_F(ResultsFileTest, VersionOnlyAsksNothing)
 {
     EXPECT_EQ(ReadResultsFileVersion(WriteFile("a.prs", Write(38))), 38);

@@ -397,6 +397,21 @@ TEST_F(WindowPanesTest, ViewTicksNeverHideGridAndPositionsTogether)
     EXPECT_FALSE(panes->boardList()->isVisible());
 }
 
+TEST_F(WindowPanesTest, TheReadersAnomaliesReachTheWindowThroughTheNotifier)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    program.anomalies.AddItem(QStringLiteral("Noted while reading"), 30);
+    program.anomalies.CancelVisible = false;
+    bool cancelShown = true;
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [&](AnomaliesWindow& w) {
+        cancelShown = w.cancelButton()->isVisibleTo(&w);
+        return int(QDialog::Accepted);
+    });
+    window.state().Commands().host.ShowAnomalies();
+    ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    EXPECT_FALSE(cancelShown);
+}
+
 TEST_F(WindowPanesTest, SeriousAnomaliesShowTheirWindowWithOnlyOk)
 {
     ASSERT_TRUE(window.StartUp({}));

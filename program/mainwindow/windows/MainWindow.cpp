@@ -337,6 +337,7 @@ void MainWindow::Subscribe()
 {
     EventNotifier& notifier = state_.program.notifier;
     connect(&notifier, &EventNotifier::entryFinished, this, &MainWindow::ShowMainWindow);
+    connect(&notifier, &EventNotifier::anomaliesToShow, this, [this] { paneWindows_->ShowAnomalies(); });
     for (auto changed : {&EventNotifier::formatChanged, &EventNotifier::fileChanged})
         connect(&notifier, changed, this, &MainWindow::Refresh);
 }
