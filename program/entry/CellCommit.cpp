@@ -66,17 +66,17 @@ CellCommit Completeness(const GridCells& grid, const EntryColumns& c, int row, i
         if (!grid.CellText(row, column).isEmpty())
             continue;
         if (lineType == kBlankLine) {
-            commit.code = 2;
+            commit.outcome = CommitOutcome::NoResult;
         } else {
             commit.message = c.ColumnName(column) + QStringLiteral(" not specified");
             commit.messageColumn = column;
         }
         return commit;
     }
-    commit.code = 2;
+    commit.outcome = CommitOutcome::NoResult;
     for (int column = c.ResultCol; column <= c.EWScoreCol; ++column)
         if (!grid.CellText(row, column).isEmpty())
-            commit.code = 3;
+            commit.outcome = CommitOutcome::ReadyToCheck;
     return commit;
 }
 
@@ -91,10 +91,10 @@ CellCommit CommitCellText(GridCells& grid, const EntryColumns& c, int row, int c
     if (typed.isEmpty()) {
         if (lineType == kBlankLine) {
             grid.SetCellText(row, column, QString());
-            commit.code = 2;
+            commit.outcome = CommitOutcome::NoResult;
         } else if (IsResultCell(c, column) && !old.isEmpty()) {
             EmptyResultCells(grid, c, row);
-            commit.code = 3;
+            commit.outcome = CommitOutcome::ReadyToCheck;
         }
         return commit;
     }
@@ -113,7 +113,7 @@ CellCommit CommitCellText(GridCells& grid, const EntryColumns& c, int row, int c
         QString description;
         const qint16 score = parser.ValidateScore(typed, description, 0);
         if (score == kIllegalScore) {
-            commit.code = 1;
+            commit.outcome = CommitOutcome::IllegalResult;
             commit.message = QStringLiteral("Illegal or incomplete result");
             commit.messageColumn = c.ResultCol;
             return commit;

@@ -12,13 +12,16 @@ namespace qm {
 class GridCells;
 class ScoreTextParser;
 
-// What a commit found, as the window acts on it:
-//   0 nothing to do (unchanged, ignored, or a message to show);
-//   1 the result is illegal (the message is at the Result column);
-//   2 the line has its competitors, or is the blank line, but no result;
-//   3 the line has its competitors and a result cell: it is ready to be checked.
+// What a commit found, as the window acts on it.
+enum class CommitOutcome {
+    Nothing,        // unchanged, ignored, or a message to show
+    IllegalResult,  // the message is at the Result column
+    NoResult,       // the line has its competitors, or is the blank line, but no result
+    ReadyToCheck,   // the line has its competitors and a result cell
+};
+
 struct CellCommit {
-    int code = 0;
+    CommitOutcome outcome = CommitOutcome::Nothing;
     bool changed = false;  // cells were written: the line's record is marked changed
     QString message;       // shown at messageColumn when not empty
     int messageColumn = -1;

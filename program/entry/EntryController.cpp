@@ -663,12 +663,12 @@ void EntryController::GoToCell(int row, int column)
         AbortInputBox();
 }
 
-int EntryController::CommitCell(bool force)
+CommitOutcome EntryController::CommitCell(bool force)
 {
     if (!force && !EditorChanged)
-        return 0;
+        return CommitOutcome::Nothing;
     if (EditRow < 1 || EditRow >= grid.RowCount() || EditRow > static_cast<int>(Lines.size()))
-        return 0;
+        return CommitOutcome::Nothing;
     cResultEntryData& record = Lines[static_cast<size_t>(EditRow - 1)];
     const CellCommit commit =
         CommitCellText(grid, columns, EditRow, EditColumn, editor.Text(), record.LineType(), *s_.scoreText);
@@ -676,7 +676,7 @@ int EntryController::CommitCell(bool force)
         record.Changed = true;
     if (!commit.message.isEmpty())
         MoveInputBox(EditRow, commit.messageColumn, commit.message);
-    return commit.code;
+    return commit.outcome;
 }
 
 void EntryController::EditorTextChanged()
@@ -1052,11 +1052,11 @@ void EntryController::CommitKey(bool space)
     if (EditRow < 1)
         return;
     const bool beforeLead = columns.LeadCol >= 0 && EditColumn == columns.LeadCol - 1;
-    const int code = CommitCell(true);
-    if (code == 1)
+    const CommitOutcome outcome = CommitCell(true);
+    if (outcome == CommitOutcome::IllegalResult)
         return;
     bool stored = false;
-    if (code == 3) {
+    if (outcome == CommitOutcome::ReadyToCheck) {
         if (space && beforeLead) {
             GoToCell(EditRow, columns.LeadCol);
             return;

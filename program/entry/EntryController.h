@@ -5,6 +5,7 @@
 // the end of entry. The window shows this state and passes its events in; tests
 // drive it directly.
 
+#include "program/entry/CellCommit.h"
 #include "program/entry/EntryColumns.h"
 #include "program/entry/EntrySeams.h"
 #include "program/foundation/TextFilters.h"
@@ -155,7 +156,7 @@ public:
     void AbortInputBox();
     void ReopenCellEditor();
     void GoToCell(int row, int column);
-    int CommitCell(bool force);
+    CommitOutcome CommitCell(bool force);
     void ShowLine(int row, bool remember);
 
     // ---- The pop-up menu and its line commands ----

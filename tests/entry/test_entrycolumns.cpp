@@ -155,26 +155,26 @@ protected:
 
 TEST_F(CellCommitTest, ResultsFillTheirCells)
 {
-    EXPECT_EQ(Commit(c.NSCol, "3").code, 2);  // the blank line: no message yet
-    EXPECT_EQ(Commit(c.EWCol, "4").code, 2);
+    EXPECT_EQ(Commit(c.NSCol, "3").outcome, CommitOutcome::NoResult);  // the blank line: no message yet
+    EXPECT_EQ(Commit(c.EWCol, "4").outcome, CommitOutcome::NoResult);
     const CellCommit ew = Commit(c.EWScoreCol, "420");
-    EXPECT_EQ(ew.code, 3);
+    EXPECT_EQ(ew.outcome, CommitOutcome::ReadyToCheck);
     EXPECT_TRUE(ew.changed);
     EXPECT_EQ(Row(), (QStringList{"3", "4", "", "", "420", "", ""}));
     EXPECT_EQ(c.LineResultText(grid, 1), QStringLiteral("-420"));
 
-    EXPECT_EQ(Commit(c.ResultCol, "P").code, 3);
+    EXPECT_EQ(Commit(c.ResultCol, "P").outcome, CommitOutcome::ReadyToCheck);
     EXPECT_EQ(Row(), (QStringList{"3", "4", "Passed Out", "0", "0", "", ""}));
-    EXPECT_EQ(Commit(c.ResultCol, "passed out").code, 0);  // the same text in other case
+    EXPECT_EQ(Commit(c.ResultCol, "passed out").outcome, CommitOutcome::Nothing);  // the same text in other case
 
-    EXPECT_EQ(Commit(c.ResultCol, "X").code, 3);
+    EXPECT_EQ(Commit(c.ResultCol, "X").outcome, CommitOutcome::ReadyToCheck);
     EXPECT_EQ(Row(), (QStringList{"3", "4", "Not Played", "", "", "", ""}));
 
-    EXPECT_EQ(Commit(c.ResultCol, "4SN=").code, 3);
+    EXPECT_EQ(Commit(c.ResultCol, "4SN=").outcome, CommitOutcome::ReadyToCheck);
     EXPECT_EQ(Row().mid(2, 3), (QStringList{"4S= N", "420", ""}));
 
     const CellCommit illegal = Commit(c.NSScoreCol, "425");
-    EXPECT_EQ(illegal.code, 1);
+    EXPECT_EQ(illegal.outcome, CommitOutcome::IllegalResult);
     EXPECT_EQ(illegal.message, QStringLiteral("Illegal or incomplete result"));
     EXPECT_EQ(illegal.messageColumn, c.ResultCol);
     EXPECT_EQ(Row().mid(2, 3), (QStringList{"4S= N", "420", ""}));
@@ -186,19 +186,19 @@ TEST_F(CellCommitTest, EmptyingCells)
         Commit(text[0] == '3' ? c.NSCol : c.EWCol, text);
     Commit(c.ResultCol, "4SN=");
     // A stored line keeps its competitor.
-    EXPECT_EQ(Commit(c.NSCol, " ", 0).code, 0);
+    EXPECT_EQ(Commit(c.NSCol, " ", 0).outcome, CommitOutcome::Nothing);
     EXPECT_EQ(grid.CellText(1, c.NSCol), QStringLiteral("3"));
     // Emptying a score of a stored line empties its whole result.
-    EXPECT_EQ(Commit(c.NSScoreCol, "", 0).code, 3);
+    EXPECT_EQ(Commit(c.NSScoreCol, "", 0).outcome, CommitOutcome::ReadyToCheck);
     EXPECT_EQ(Row(), (QStringList{"3", "4", "", "", "", "", ""}));
-    EXPECT_EQ(Commit(c.NSScoreCol, "", 0).code, 0);  // nothing left to empty
+    EXPECT_EQ(Commit(c.NSScoreCol, "", 0).outcome, CommitOutcome::Nothing);  // nothing left to empty
 }
 
 TEST_F(CellCommitTest, AMissingCompetitorIsNamedOutsideTheBlankLine)
 {
     Commit(c.NSCol, "3", 1);
     const CellCommit missing = Commit(c.ResultCol, "4SN=", 1);
-    EXPECT_EQ(missing.code, 0);
+    EXPECT_EQ(missing.outcome, CommitOutcome::Nothing);
     EXPECT_EQ(missing.message, QStringLiteral("EW not specified"));
     EXPECT_EQ(missing.messageColumn, c.EWCol);
 

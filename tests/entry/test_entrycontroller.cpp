@@ -205,7 +205,7 @@ TEST_F(EntryController_, TheCellEditorCommitsScoresAndResults)
                                        std::pair<QString, QStringList>{"X", {"Not Played", "", ""}}}) {
         e.GoToCell(1, e.columns.ResultCol);
         Type(typed);
-        EXPECT_EQ(e.CommitCell(true), 3);
+        EXPECT_EQ(e.CommitCell(true), CommitOutcome::ReadyToCheck);
         EXPECT_EQ(Row(1).mid(2, 3), cells);
     }
 
