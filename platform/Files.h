@@ -16,6 +16,20 @@ namespace qm {
 // old file is left as it was and an Error (source "AtomicWriter") is raised.
 void WriteFileAtomically(const QString& path, const QByteArray& data);
 
+// Where whole files go. The program writes them atomically; a test puts a store
+// that fails part-way in the way.
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+    // Raises an Error when the file could not be written whole.
+    virtual void WriteWhole(const QString& path, const QByteArray& data) = 0;
+};
+
+class AtomicFileStore : public FileStore {
+public:
+    void WriteWhole(const QString& path, const QByteArray& data) override { WriteFileAtomically(path, data); }
+};
+
 // Writes every byte to an open device; when the device takes fewer (a full disk),
 // raises the same Error as the atomic writer, naming the path.
 void WriteAll(QIODevice& device, const QString& path, const char* data, qsizetype size);

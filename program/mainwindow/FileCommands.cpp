@@ -223,10 +223,7 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
 
     try {
         const QByteArray bytes = WriteResultsFile(event, version, Services());
-        if (writeFile)
-            writeFile(fileName, bytes);
-        else
-            WriteFileAtomically(fileName, bytes);
+        fileStore->WriteWhole(fileName, bytes);
     } catch (const Error& e) {
         // The poll timer's tick asks about a failed autosave itself; a report says
         // in its own message that its copy failed.

@@ -7,6 +7,7 @@
 // successful write. Open chooses its file first and replaces the event only when
 // the whole file was read.
 
+#include "platform/Files.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/files/ResultsFile.h"
 #include "program/files/ResultsFileNeighbours.h"
@@ -136,9 +137,9 @@ public:
     void Save() override;
     void SaveAs() override;
 
-    // Where a saved file's bytes go; unset: written atomically to the path. Tests put
-    // a failing device in the way here.
-    std::function<void(const QString& path, const QByteArray& bytes)> writeFile;
+    // Where a saved file's bytes go: written atomically to the path unless a test
+    // puts a failing store in the way.
+    FileStore* fileStore = &atomicStore_;
 
     // Writes the event to the file; true when the whole file was written. An
     // interactive save shows its own failure; an automatic or report one raises it.
@@ -221,6 +222,7 @@ private:
     void OfferReportInfoBeforeSave();
     void TraceLine(const QString& text) const;
 
+    AtomicFileStore atomicStore_;
     MainState& state_;
 };
 

@@ -580,11 +580,7 @@ protected:
             QDir(state.AutosavePath).removeRecursively();
             WriteTextFile(state.AutosavePath, "not a folder");
         } else {
-            Files().writeFile = [](const QString& path, const QByteArray& bytes) {
-                FailingDevice device(bytes.size() / 2);
-                device.open(QIODevice::WriteOnly);
-                WriteAll(device, path, bytes.constData(), bytes.size());
-            };
+            Files().fileStore = &halfWritten_;
         }
     }
     static QString Reason(Cause cause)
@@ -609,6 +605,8 @@ protected:
                 << asked[i].text.toStdString();
         }
     }
+    // Saves write whole files again.
+    void Mend() { Files().fileStore = &atomic_; }
     void Forget()
     {
         t.prompter.clear();
@@ -617,7 +615,20 @@ protected:
     static constexpr Cause kCauses[] = {Cause::FolderIsAFile, Cause::DiskFull};
 
 private:
+    // Takes half of every file, as a full disk does.
+    class HalfWrittenStore : public FileStore {
+    public:
+        void WriteWhole(const QString& path, const QByteArray& bytes) override
+        {
+            FailingDevice device(bytes.size() / 2);
+            device.open(QIODevice::WriteOnly);
+            WriteAll(device, path, bytes.constData(), bytes.size());
+        }
+    };
+
     std::vector<Cause> expected_;
+    HalfWrittenStore halfWritten_;
+    AtomicFileStore atomic_;
 };
 
 TEST_F(FailedAutosaveTest, NoLeavesAutosaveOffWithoutAskingAgainAndTheTickGoesOn)
@@ -644,7 +655,7 @@ TEST_F(FailedAutosaveTest, NoLeavesAutosaveOffWithoutAskingAgainAndTheTickGoesOn
         Files().TimerTick();  // asks nothing more
         t.prompter.verifyDone();
         Forget();
-        Files().writeFile = nullptr;
+        Mend();
         QFile::remove(state.AutosavePath);
         QDir().mkpath(state.AutosavePath);
     }
@@ -683,7 +694,7 @@ TEST_F(FailedAutosaveTest, YesChoosesAFolderAndTheSameTickSavesThereOrAsksAgain)
     Files().TimerTick();
     EXPECT_FALSE(state.AutosaveEnabled);
     EXPECT_EQ(state.AutosavePath, good);
-    Files().writeFile = nullptr;
+    Mend();
     t.folders.answer(good);
     Files().SetAutosavePath();
     EXPECT_TRUE(state.AutosaveEnabled);
