@@ -556,6 +556,7 @@ void MainState::SetSessionMenuItems()
                 MenuItem added;
                 added.name = QStringLiteral("mnuSessionSelect%1").arg(i);
                 menu.items.push_back(added);
+                sessions_->RegisterSessionSelect(Menus.commands, i);
                 SessionMenuItemsLoaded = static_cast<qint16>(i);
             }
             MenuItem* item = sessionItem(i);

@@ -86,6 +86,15 @@ void SessionCommands::RegisterCommands(MenuBarModel& menus)
                            [this] { NewSessionDifferentMatchLength(); }});
     commands.Register(
         {QStringLiteral("mnuDeleteSession"), QStringLiteral("Delete Session"), {}, [this] { DeleteSession(); }});
+    RegisterSessionSelect(commands, 1);
+}
+
+void SessionCommands::RegisterSessionSelect(CommandRegistry& commands, int session)
+{
+    commands.Register(
+        {QStringLiteral("mnuSessionSelect%1").arg(session), QStringLiteral("Select Session"), {}, [this, session] {
+             host_.mnuSessionSelect_Click(session);
+         }});
 }
 
 void SessionCommands::NewSession(MenuBarModel& menus)

@@ -13,6 +13,7 @@
 namespace qm {
 
 class CommandContext;
+class CommandRegistry;
 class EventModel;
 class MenuBarModel;
 class MovementCommands;
@@ -51,6 +52,9 @@ public:
     {}
 
     void RegisterCommands(MenuBarModel& menus);
+    // The session menu's item for the session shows that session; the first item is
+    // registered with the other commands, later ones as the menu grows.
+    void RegisterSessionSelect(CommandRegistry& commands, int session);
 
     // "New Session": the board list is shown, then a session is added.
     void NewSession(MenuBarModel& menus);

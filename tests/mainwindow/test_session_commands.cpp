@@ -121,6 +121,18 @@ TEST_F(Sessions, AnUnfinishedSessionAsksAndTheReviewAttaches)
     EXPECT_TRUE(Item("mnuSessionSelect3").visible);
 }
 
+TEST_F(Sessions, EachSessionsMenuItemShowsThatSession)
+{
+    Cards({1, 2, 1});
+    EnterResults(1);
+    EnterResults(2);
+    Settle();
+    for (int session : {1, 3, 2, 1}) {
+        Run(QStringLiteral("mnuSessionSelect%1").arg(session).toLatin1().constData());
+        EXPECT_EQ(Event().result.CurrentSession(), session);
+    }
+}
+
 TEST_F(Sessions, DeletingTheLastSessionTakesOnlyItsBoards)
 {
     Cards({1, 1, 1});

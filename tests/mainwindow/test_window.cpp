@@ -216,6 +216,9 @@ TEST_F(WindowTest, NewSessionItemsAndTheHandicapsButtonAppearOnRefresh)
     EXPECT_TRUE(window.menu("mnuSession")->actions().contains(third));
     EXPECT_FALSE(window.handicapsButton()->isHidden());
     EXPECT_TRUE(window.windowTitle().contains("Handicapped Pairs Results: Mar 5, 2012.prs  3 sessions."));
+
+    for (int session : {1, 2, 3})  // each shows its session
+        EXPECT_TRUE(window.action(QStringLiteral("mnuSessionSelect%1").arg(session))->isEnabled()) << session;
 }
 
 }  // namespace
