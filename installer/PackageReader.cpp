@@ -44,27 +44,27 @@ struct ElfLayout {
     std::uint64_t sectionOffset = 0, sectionEntry = 0, sectionCount = 0;
 };
 
+// The header's field offsets of a 32-bit and a 64-bit image.
+struct ElfHeaderFields {
+    std::uint64_t size;
+    int programOffset, sectionOffset, tableEntries, width;
+};
+constexpr ElfHeaderFields kElf32Fields{52, 0x1C, 0x20, 0x2A, 4};
+constexpr ElfHeaderFields kElf64Fields{64, 0x20, 0x28, 0x36, 8};
+
 ElfLayout ReadElfLayout(const unsigned char* h)
 {
     ElfLayout layout;
     layout.wide = h[4] == 2;
-    if (layout.wide) {
-        layout.headerSize = 64;
-        layout.programOffset = PackageLe(h + 0x20, 8);
-        layout.sectionOffset = PackageLe(h + 0x28, 8);
-        layout.programEntry = PackageLe(h + 0x36, 2);
-        layout.programCount = PackageLe(h + 0x38, 2);
-        layout.sectionEntry = PackageLe(h + 0x3A, 2);
-        layout.sectionCount = PackageLe(h + 0x3C, 2);
-    } else {
-        layout.headerSize = 52;
-        layout.programOffset = PackageLe(h + 0x1C, 4);
-        layout.sectionOffset = PackageLe(h + 0x20, 4);
-        layout.programEntry = PackageLe(h + 0x2A, 2);
-        layout.programCount = PackageLe(h + 0x2C, 2);
-        layout.sectionEntry = PackageLe(h + 0x2E, 2);
-        layout.sectionCount = PackageLe(h + 0x30, 2);
-    }
+    const ElfHeaderFields& f = layout.wide ? kElf64Fields : kElf32Fields;
+    layout.headerSize = f.size;
+    layout.programOffset = PackageLe(h + f.programOffset, f.width);
+    layout.sectionOffset = PackageLe(h + f.sectionOffset, f.width);
+    // Four 16-bit fields in a row: program entry size and count, section entry size and count.
+    layout.programEntry = PackageLe(h + f.tableEntries, 2);
+    layout.programCount = PackageLe(h + f.tableEntries + 2, 2);
+    layout.sectionEntry = PackageLe(h + f.tableEntries + 4, 2);
+    layout.sectionCount = PackageLe(h + f.tableEntries + 6, 2);
     return layout;
 }
 

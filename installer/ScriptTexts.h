@@ -23,6 +23,22 @@ public:
     virtual ZelString SpecialFolder(char letter) = 0;
 };
 
+// Answers without the machine: each setting its default, no service running, and one
+// folder for every special folder.
+class PlainEscapeSources : public EscapeSources {
+public:
+    explicit PlainEscapeSources(const char* folder = "") : folder_(folder) {}
+    ZelString RegistryText(char, const ZelString&, const ZelString&, const ZelString& defaultText) override
+    {
+        return defaultText;
+    }
+    ZelString ServiceState(const ZelString&) override { return ZelString("0"); }
+    ZelString SpecialFolder(char) override { return folder_; }
+
+private:
+    ZelString folder_;
+};
+
 // The longest text a record or an expansion may give.
 inline constexpr std::size_t kMaxScriptText = 64 * 1024;
 

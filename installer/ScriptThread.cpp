@@ -48,15 +48,7 @@ void ListingScriptWorker::RunScript(SetupSession& session, WorkerChannel& channe
 {
     PackageReader& reader = session.reader();
     StringList variables;
-    class NoEscapes : public EscapeSources {
-    public:
-        ZelString RegistryText(char, const ZelString&, const ZelString&, const ZelString& fallback) override
-        {
-            return fallback;
-        }
-        ZelString ServiceState(const ZelString&) override { return ZelString("0"); }
-        ZelString SpecialFolder(char) override { return ZelString(""); }
-    } sources;
+    PlainEscapeSources sources;
     for (;;) {
         if (reader.cancelAsked()) {
             channel.ShowLine(QStringLiteral("Cancelled by user."));

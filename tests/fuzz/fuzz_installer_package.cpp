@@ -16,16 +16,6 @@ namespace qm::fuzz {
 
 namespace {
 
-class FuzzPackageSources : public EscapeSources {
-public:
-    ZelString RegistryText(char, const ZelString&, const ZelString&, const ZelString& defaultText) override
-    {
-        return defaultText;
-    }
-    ZelString ServiceState(const ZelString&) override { return ZelString("0"); }
-    ZelString SpecialFolder(char) override { return ZelString("/documents"); }
-};
-
 void UsePackageRecord(PackageReader& reader, int command, const ZelString& text, StringList& variables)
 {
     if (command == drt::DRT_SETVAR) {
@@ -63,7 +53,7 @@ int FuzzInstallerPackage(const uint8_t* data, size_t size)
         return 0;
     reader.SetOutputFolder(ZelString(out));
     StringList variables;
-    FuzzPackageSources sources;
+    PlainEscapeSources sources("/documents");
     for (int records = 0; records < 1000; ++records) {
         ZelString text;
         const int command = reader.ReadRecord(text, variables, sources);

@@ -103,6 +103,41 @@ struct SetupWorld {
     }
 };
 
+TEST(SetupCommandLine, ReadsTheSwitchesAndOffersOnlyWritableFolders)
+{
+    struct Case {
+        QStringList arguments;
+        bool diagnostic;
+        bool unattended;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-d")}, true, false, ""},
+        {{QStringLiteral("-Debug")}, true, false, ""},
+        {{QStringLiteral("?x")}, true, false, ""},
+        {{QStringLiteral("-"), QStringLiteral("d")}, true, false, ""},
+        {{QStringLiteral("x-d")}, false, false, ""},
+        {{QStringLiteral("--prefix"), QStringLiteral("/p q"), QStringLiteral("--unattended")}, false, true, "/p q"},
+        {{QStringLiteral("--prefix")}, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        const SetupCommandLine line = SetupCommandLine::Parse(c.arguments);
+        EXPECT_EQ(line.diagnostic, c.diagnostic) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(line.unattended, c.unattended) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(line.prefix, QString::fromUtf8(c.prefix)) << c.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+    QTemporaryDir dir;
+    const LocalPrefixCandidates given(dir.filePath(QStringLiteral("a/../prefix")));
+    EXPECT_EQ(given.Candidates(), QStringList{dir.filePath(QStringLiteral("prefix"))});
+    EXPECT_TRUE(given.Suitable(dir.path()));
+    EXPECT_TRUE(given.Suitable(dir.filePath(QStringLiteral("missing/deeper"))));
+    QFile file(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(given.Suitable(dir.filePath(QStringLiteral("file"))));
+    EXPECT_FALSE(given.Suitable(dir.filePath(QStringLiteral("file/below"))));
+}
+
 TEST(SetupWindowOpening, GreetsWithThePackagesTitleAndHidesThePrefixWhenRemoving)
 {
     struct Case {
