@@ -60,8 +60,9 @@ TEST(ScriptConditions, NumbersLoseTheirBlanksAndHexKeepsThirtyTwoBits)
     for (const Case& c : cases) {
         int value = 0;
         EXPECT_EQ(ParseConditionNumber(ZelString(c.text), &value), c.number) << '"' << c.text << '"';
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        }
     }
 }
 

@@ -224,8 +224,9 @@ TEST(SetupWindowRun, DiagnosticAndImmediateRunsPressOkThemselves)
         ASSERT_TRUE(world.ended());
         QCoreApplication::processEvents();
         EXPECT_EQ(world.window->isVisible(), c.staysOpen);
-        if (c.staysOpen)
+        if (c.staysOpen) {
             EXPECT_EQ(world.button("cancelButton")->text(), QStringLiteral("Done"));
+        }
         EXPECT_FALSE(world.button("okButton")->isEnabled());
         EXPECT_TRUE(world.window->lines().endsWith(QStringLiteral("Installing files to: C:\\Apps")));
         EXPECT_EQ(world.window->exitStatus(), 0);
