@@ -1,0 +1,48 @@
+#pragma once
+// Menu entries and desktop icons for what the installer installs: desktop entry files
+// (.desktop) in the menu's applications folders and on the desktop.
+
+#include "stringlib/ZelString.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace qm {
+
+// Where a link goes: for all users if possible, else the current user; all users;
+// the current user; none.
+enum class LinkChoice : int { AllUsersIfPossible = 0, AllUsers = 1, CurrentUser = 2, None = 3 };
+
+// The folders links are made in; an empty one is not available.
+struct LinkPlaces {
+    QString allUsersStartMenu;
+    QString userStartMenu;
+    QString userDesktop;  // the desktop has no folder for all users
+
+    // Under QUILLMARK_HOME its "applications" and "desktop"; else the XDG data home's
+    // applications and the desktop folder. The machine's menu only for root.
+    static LinkPlaces FromEnvironment(const QProcessEnvironment& env, bool root);
+};
+
+struct LinkRequest {
+    ZelString linkName;  // may hold subfolders in the start menu; ".lnk" becomes ".desktop"
+    ZelString target;
+    ZelString title;    // the entry's Name
+    ZelString group;    // a subfolder of the start menu
+    ZelString startIn;  // the working folder; empty: the target's folder
+    bool desktop = false;
+};
+
+// "" on success, else the error text; *linkPath receives the file made.
+ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request,
+                     ZelString* linkPath = nullptr);
+// The program a link starts: the first word of its Exec line, "" when unreadable.
+ZelString LinkTarget(const ZelString& linkPath);
+// Deletes the links in folder (and its subfolders) whose target's file name is name
+// (any case) and whose target no longer exists; folders left empty are removed, except
+// a top-level "Programs". Returns how many links were deleted.
+int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders);
+// One folder's part of DeleteLinks; true when the folder ended up empty.
+bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolders, bool topLevel, int* count);
+
+}  // namespace qm

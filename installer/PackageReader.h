@@ -1,0 +1,104 @@
+#pragma once
+// PackageReader: finds the package appended to the installer's own file (or given
+// apart), reads its script records one at a time, hands out their text and data and
+// recreates packaged files on disk. Every length, count and name is bounded before
+// it is used: the package is outside input.
+
+#include "installer/ScriptTexts.h"
+#include "installer/StringList.h"
+#include "stringlib/MemoryBlock.h"
+#include "stringlib/ZelString.h"
+
+#include <QFile>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+namespace qm {
+
+// The run's state, shared by the dialog and the worker.
+enum class RunState : int { Running = 0, CancelAsked = 1, CancelNoticed = 2, Completed = 3, Stopped = 4 };
+
+class PackageReader {
+public:
+    // The most bytes ReadData reads into memory.
+    static constexpr std::uint64_t kMaxDataBlock = 1024 * 1024;
+    static constexpr std::uint64_t kConsumed = ~std::uint64_t(0);
+
+    PackageReader() = default;
+    PackageReader(const PackageReader&) = delete;
+    PackageReader& operator=(const PackageReader&) = delete;
+
+    bool OpenPackage(const QString& path);
+    bool ReadAppendix();
+    // 1 on success; 0 when no appendix is known or the header is wrong.
+    int OpenScript();
+    // The next record's command code with its expanded text, or −1 on failure.
+    int ReadRecord(ZelString& text, const StringList& variables, EscapeSources& sources);
+    // The current record's whole data; errors are thrown as a ZelString.
+    void ReadData(MemoryBlock& block);
+    // Exactly n bytes of data, n being the data length; errors are thrown as a ZelString.
+    void ReadExact(void* buffer, std::uint64_t n);
+    void SkipData();
+    bool RecreateFile();
+
+    ZelString CurrentFilePath() const { return OutputPath(currentFileName_); }
+    ZelString OutputPath(const ZelString& name) const;
+    void SetOutputFolder(const ZelString& folder);
+    void SetOutputFolder();  // creates the folder kept
+    void SelectOutputFolder(const ZelString& folder) { outputFolder_ = folder; }
+
+    ZelString LastError() const { return error_; }
+    ZelString OutputFolder() const { return outputFolder_; }
+    QString FilePath() const { return path_; }
+
+    int command() const { return command_; }
+    std::uint32_t textLength() const { return textLength_; }
+    std::uint64_t fileDate() const { return fileDate_; }
+    std::uint64_t dataLength() const { return dataLength_; }
+    const ZelString& currentFileName() const { return currentFileName_; }
+    std::int64_t appendixPosition() const { return appendixPosition_; }
+
+    StringList& altDestinations() { return altDestinations_; }
+    bool verbose() const { return verbose_; }
+    void setVerbose(bool on) { verbose_ = on; }
+    bool removing() const { return removing_; }
+    void setRemoving(bool on) { removing_ = on; }
+
+    RunState runState() const { return runState_.load(); }
+    void setRunState(RunState state) { runState_.store(state); }
+    bool cancelAsked() const;
+
+private:
+    bool fail(const char* message);
+    bool fail(const ZelString& message);
+    bool searchStart(std::int64_t* start);
+    bool elfSearchStart(const unsigned char* header, std::int64_t* start);
+    void resetRecord();
+    std::uint64_t bytesLeft() const;
+    [[noreturn]] void raise(const char* message);
+    bool copyData(QFileDevice& out, const ZelString& path);
+
+    ZelString error_;
+    QFile file_;
+    QString path_;
+    std::int64_t appendixPosition_ = 0;
+    int command_ = -1;
+    std::uint32_t textLength_ = 0;
+    std::uint64_t fileDate_ = 0;
+    std::uint64_t dataLength_ = kConsumed;
+    ZelString currentFileName_;
+    ZelString outputFolder_;
+    StringList altDestinations_;
+    bool verbose_ = false;
+    bool removing_ = false;
+    std::atomic<RunState> runState_{RunState::Running};
+    char buffer_[4096] = {};
+};
+
+// True when a packaged file's name stays inside the output folder: not absolute, no
+// drive, no leading "\" and no "..".
+bool IsSafePackageName(const ZelString& name);
+
+}  // namespace qm

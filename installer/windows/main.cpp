@@ -1,0 +1,44 @@
+// quillmark-setup: installs or removes the package appended to its own file (or the
+// one given with --package).
+#include "installer/InstallEscapeSources.h"
+#include "installer/InstallFolders.h"
+#include "installer/SetupSession.h"
+#include "installer/UnattendedPrompter.h"
+#include "installer/windows/SetupWindow.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/QtServices.h"
+#include "platform/ui/WindowPlacement.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const qm::SetupCommandLine line = qm::SetupCommandLine::Parse(app.arguments().mid(1));
+    const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
+    qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
+    qm::LocalPrefixCandidates candidates(line.prefix);
+    qm::InstallFolders installFolders(folders, QString(), QDir::homePath());
+    qm::InstallEscapeSources sources(settings, installFolders);
+    qm::SetupSession session(line, candidates, sources, QCoreApplication::applicationFilePath());
+    qm::QtPrompter windowPrompter;
+    qm::UnattendedPrompter unattended;
+    qm::Prompter& prompter = line.unattended ? static_cast<qm::Prompter&>(unattended) : windowPrompter;
+    qm::QtDesktopOpener opener;
+    qm::QtDialogRunner dialogs;
+    qm::ListingScriptWorker worker;
+    qm::SetupWindow window(session, worker, prompter, opener, dialogs);
+    if (window.Initialise(QStringLiteral(QUILLMARK_VERSION))) {
+        installFolders.setPrefix(session.prefix());
+        qm::PlaceWindow(window);
+        window.exec();
+    }
+    for (const QString& box : unattended.asked())
+        std::fprintf(stderr, "%s\n", box.toLocal8Bit().constData());
+    return window.exitStatus();
+}
