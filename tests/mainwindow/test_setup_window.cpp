@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -679,6 +681,45 @@ TEST_F(SetupWindow, AssignCompetitorsToSeatsSeatsTheNextSwissSessionOnlyOnOK)
             EXPECT_EQ(second->NSAtTable(table, 1, false), ok ? 10 - 2 * table : 2 * table - 1) << table;
             EXPECT_EQ(second->EWAtTable(table, 1, false), ok ? 9 - 2 * table : 2 * table) << table;
         }
+    }
+}
+
+// The whole window as the director uses it, from the sections window: a seat
+// clicked, a pair chosen with the arrows and Enter, Print, then OK. The movement is
+// seated as the grid showed it (ranked 8 down to 1: 8 v 7, then 4 chosen for table
+// 2's North-South seat, and the rest in ranking order).
+TEST_F(SetupWindow, ASeatChosenInTheSeatAssignmentsReachesTheMovement)
+{
+    const std::shared_ptr<cMovement> second = SwissPairsEvent(program, window);
+    QTemporaryDir html;
+    window.state().DefaultHTMLDirectory = html.path();
+    const QString page = QDir(html.path()).filePath(QStringLiteral("SeatAssignments.htm"));
+    QByteArray printed;
+    t.dialogs.on<frmSeatAssignments>("frmSeatAssignments", [&](frmSeatAssignments& seats) {
+        seats.show();
+        seats.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&seats));
+        const QRect cell = seats.Seats->visualRect(seats.Seats->model()->index(2, 1));
+        QTest::mouseClick(seats.Seats->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(seats.Choices->isVisible());
+        QTest::keyClick(seats.Choices, Qt::Key_Down);
+        QTest::keyClick(seats.Choices, Qt::Key_Down);
+        EXPECT_EQ(seats.Choices->currentData().toInt(), 4) << "6's list: 5, 4, 3, 2, 1";
+        QTest::keyClick(seats.Choices, Qt::Key_Return);
+        QTest::mouseClick(seats.PrintAssignments, Qt::LeftButton);
+        printed = seats.Seating().AssignmentsPage();
+        QTest::mouseClick(seats.OK, Qt::LeftButton);
+        return seats.result();
+    });
+    const PopupEntry popup = FromSectionsPopup("mnuChangeComps", 0);
+    EXPECT_TRUE(popup.enabled);
+    EXPECT_EQ(t.opener.opened(), QStringList{page});
+    EXPECT_EQ(ReadWholeFile(page), printed);
+    EXPECT_EQ(program.Event().competition.GetMovement(1, 2), second);
+    const std::pair<int, int> expected[] = {{8, 7}, {4, 6}, {5, 3}, {2, 1}};
+    for (int table = 1; table <= 4; ++table) {
+        EXPECT_EQ(second->NSAtTable(table, 1, false), expected[table - 1].first) << table;
+        EXPECT_EQ(second->EWAtTable(table, 1, false), expected[table - 1].second) << table;
     }
 }
 
