@@ -17,6 +17,9 @@
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
 #include "program/wizards/windows/ImportPage.h"
+#include "program/wizards/windows/JeaniePage.h"
+#include "platform/AppContext.h"
+#include "platform/Components.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
@@ -43,6 +46,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +268,47 @@ TEST_F(SetupWindow, AFilePickedOnTheWizardsImportPageBecomesTheSectionsMovement)
     EXPECT_EQ(title, "3-table Club Three");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->MovementName(), "3-table Club Three");
+    EXPECT_TRUE(QFile::exists(card));
+}
+
+// The outside movement wizard's stand-in, registered in the test's home as the
+// registration tool records it: its library and movement chosen by clicks become
+// the section's movement, read as the library wrote it.
+TEST_F(SetupWindow, AMovementChosenOnTheWizardsJeaniePageBecomesTheSectionsMovement)
+{
+    t.app->components().registerLibrary(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("JeanieStandin.so")));
+    const QString card = t.app->folders().path(Folder::Documents) + "/jeanie.mov";
+    t.files.answer(card);
+    QStringList movements;
+    QString title;
+    const MovementPtr made = MadeByWizard("mnuMoveWizard", [&](frmMovementWizard& wizard) {
+        wizard.show();
+        QTabBar* tabs = wizard.BasicType->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+        QCoreApplication::processEvents();
+        const auto click = [](QListWidget* list, int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QCoreApplication::processEvents();
+        };
+        QListWidget* libraries = wizard.JeaniePage->lbJeanieLibraries;
+        ASSERT_EQ(libraries->count(), 2);
+        click(libraries, 0);
+        QListWidget* list = wizard.JeaniePage->lbJeanieMovements;
+        for (int i = 0; i < list->count(); ++i)
+            movements << list->item(i)->text();
+        ASSERT_EQ(list->count(), 2);
+        click(list, 0);
+        title = wizard.MovTitle->text();
+    });
+    EXPECT_EQ(movements, (QStringList{QStringLiteral("Mitchell 3: Three tables, three rounds 3 tables, 3 rounds. "),
+                                      QStringLiteral("Mitchell 5: Five tables, five rounds 5 tables, 5 rounds. ")}));
+    EXPECT_EQ(title, "Mitchell 3");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->MovementName(), "Mitchell 3");
+    EXPECT_EQ(made->MaxTableNo(), 3);
+    EXPECT_EQ(made->MaxRoundsPerTable(), 3);
+    EXPECT_TRUE(made->ForcedMitchell()) << "the library numbers NS and EW apart";
     EXPECT_TRUE(QFile::exists(card));
 }
 
