@@ -285,10 +285,7 @@ TEST_F(SeatAssignmentsWindowTest, OnlyTheSitOutPairIsOfferedBelowTheLastFullTabl
 // only the triple.
 TEST_F(SeatAssignmentsWindowTest, TheThirdPairsRowOffersTheTriplesPairs)
 {
-    SwissMatch(1, 5).MissingPlayer(10, true, true);
-    SwissMatch(2, 4, true);
-    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    result->SetSwissAvoidRematches(true);
+    NinePairsWithATriple();
     RunProgress();
     frmSeatAssignments window(t.ui, *result, *competition);
     window.Initialise(1, 2);
@@ -347,12 +344,9 @@ TEST_F(SeatAssignmentsWindowTest, AnEmptySeatKeepsOKDisabled)
 
 TEST_F(SeatAssignmentsWindowTest, RightClickOnTheTriplesPlayedCellShowsItsReplays)
 {
-    SwissMatch(1, 5).MissingPlayer(10, true, true);
-    SwissMatch(2, 4, true);
+    NinePairsWithATriple();
     const std::vector<CompetitorPtr> pool = PoolOf(9);
     Meet(*pool[5], *pool[7], 1, {1, 2});
-    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    result->SetSwissAvoidRematches(true);
     RunProgress();
     frmSeatAssignments window(t.ui, *result, *competition);
     window.Initialise(1, 2);

@@ -368,18 +368,24 @@ TEST_F(SwissSeatingTest, ThePrintedPageHoldsTheGridEscaped)
     EXPECT_EQ(sitOut[8 + 15 + 2], "    <td>Sit-out</td>\r");
 }
 
-TEST_F(SwissSeatingTest, TheDirectorsChoiceAtTheTripleTableStays)
+// The triple table's pairs as proposed from the first seat.
+struct SeatedTriple {
+    CompetitorPtr ns, ew, third;
+};
+
+SeatedTriple ProposeWithTriple(SwissSeating& seating)
 {
-    result->SetSwissAvoidRematches(true);
-    SwissMatch(1, 5).MissingPlayer(10, true, true);
-    SwissMatch(2, 4, true);
-    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    SwissSeating seating(*result, *competition);
     seating.Initialise(1, 2);
     seating.ReseatFrom(1, 1);
-    const CompetitorPtr ns = seating.Pairing(4).NSPair();
-    const CompetitorPtr ew = seating.Pairing(4).EWPair();
-    const CompetitorPtr third = seating.Pairing(4).thirdPair();
+    cSwissPairing& triple = seating.Pairing(4);
+    return {triple.NSPair(), triple.EWPair(), triple.thirdPair()};
+}
+
+TEST_F(SwissSeatingTest, TheDirectorsChoiceAtTheTripleTableStays)
+{
+    NinePairsWithATriple();
+    SwissSeating seating(*result, *competition);
+    const auto [ns, ew, third] = ProposeWithTriple(seating);
     ASSERT_TRUE(ns && ew && third);
     const std::string above = Grid(seating).substr(0, 12);
 
@@ -400,18 +406,11 @@ TEST_F(SwissSeatingTest, AChoiceOfTheThirdPairChangesOnlyTheTriple)
 {
     // Fewest replays: the triple is picked first, so its three pairs are offered; the
     // one chosen swaps seats with the third pair.
-    result->SetSwissAvoidRematches(true);
-    SwissMatch(1, 5).MissingPlayer(10, true, true);
-    SwissMatch(2, 4, true);
-    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    NinePairsWithATriple();
     SwissSeating seating(*result, *competition);
-    seating.Initialise(1, 2);
-    seating.ReseatFrom(1, 1);
-    ASSERT_TRUE(seating.IsThirdPairRow(5));
-    const CompetitorPtr ns = seating.Pairing(4).NSPair();
-    const CompetitorPtr ew = seating.Pairing(4).EWPair();
-    const CompetitorPtr third = seating.Pairing(4).thirdPair();
+    const auto [ns, ew, third] = ProposeWithTriple(seating);
     ASSERT_TRUE(ns && ew && third);
+    ASSERT_TRUE(seating.IsThirdPairRow(5));
     const std::vector<CompetitorPtr> choices = seating.ChoicesFor(5, 1);
     const std::set<CompetitorPtr> offered(choices.begin(), choices.end());
     EXPECT_EQ(offered, (std::set<CompetitorPtr>{ns, ew, third}));
