@@ -25,7 +25,7 @@ public:
     int Rounds() const override;
     int MitchellFlag() const override;
     QString Name() const override;
-    QString Description() const;
+    QString Description() const override;
     // Raises when the library cannot write the file.
     void WriteToFile(const QString& path) const override;
 

@@ -1,7 +1,11 @@
 #pragma once
 // What the movement wizard asks of the main window.
 
+#include "program/wizards/JeanieWizard.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace qm {
 
@@ -17,6 +21,9 @@ public:
     virtual QString DefaultMovementDirectory() const = 0;
     // The file the director picks in the program's file dialog; "" when cancelled.
     virtual QString ChooseFile(const FileRequest& request) = 0;
+    // The outside movement wizard, made afresh for each use of the wizard; null when
+    // none is installed.
+    virtual std::unique_ptr<JeanieWizard> CreateJeanieWizard() { return nullptr; }
 };
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TextFilters.h"
+#include "program/movements/JeanieLibrary.h"
 #include "program/movements/Movement.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "platform/Error.h"
@@ -62,6 +63,7 @@ void MovementWizardState::SetToDefaults(int section, int tab)
     mitchell_.boardsUp = false;
     SetSkip(false);
     import_.Reset(context_.competition->BarometerEntryOrder);
+    jeanie_.Reset(host_.CreateJeanieWizard());
     title_ = MovementDescription();
     if (tab >= static_cast<int>(WizardPage::Mitchell) && tab <= static_cast<int>(WizardPage::Jeanie))
         SelectPage(static_cast<WizardPage>(tab));
@@ -173,6 +175,9 @@ bool MovementWizardState::ValidateSettings()
     errorMsg_ = ValidatePage();
     if (!errorMsg_.isEmpty())
         return false;
+    // The outside wizard's movement is read only at OK.
+    if (page_ == WizardPage::Jeanie)
+        return true;
     try {
         cMovement scratch(context_);
         scratch.InitialiseFromWizard(BoardSetsPerRound(), Settings());
@@ -189,7 +194,7 @@ QString MovementWizardState::ValidatePage() const
     case WizardPage::Import:
         return QStringLiteral("You must specify a valid import file.");
     case WizardPage::Jeanie:
-        return QStringLiteral("Please select a movement");
+        return jeanie_.Chosen() ? QString() : QStringLiteral("Please select a movement");
     case WizardPage::Mitchell:
         if (mitchell_.tables < 3)
             return kAtLeastThree;
@@ -311,10 +316,18 @@ bool MovementWizardState::OK()
 {
     NewMovement = std::make_shared<cMovement>(context_);
     try {
-        const QString refusal = page_ == WizardPage::Jeanie ? ValidatePage() : QString();
-        if (!refusal.isEmpty())
-            throw Error::User(QStringLiteral("frmMovementWizard"), refusal);
-        if (page_ == WizardPage::Import) {
+        if (page_ == WizardPage::Jeanie) {
+            const JeanieMovement* chosen = jeanie_.Chosen();
+            if (!chosen)
+                throw Error::User(QStringLiteral("frmMovementWizard"), QStringLiteral("No movement selected"));
+            // Read before the card's name is asked, through a file of the program's
+            // own: a cancelled save dialog still gives the movement, as on every
+            // other page, and no file of the director's is written or removed.
+            if (!ReadJeanieThroughTemporaryFile(*NewMovement, *chosen, prompter_)) {
+                NewMovement.reset();
+                return false;
+            }
+        } else if (page_ == WizardPage::Import) {
             // The imported movement keeps the name its file gives it.
             import_.ImportInto(*NewMovement, prompter_);
         } else {
@@ -538,6 +551,29 @@ bool MovementWizardState::BrowseImportFile()
     import_.FileName = chosen;
     Changed();
     return true;
+}
+
+// ---- The Jeanie page ----------------------------------------------------------
+
+void MovementWizardState::JeanieLibraryChosen(int row)
+{
+    if (!jeanie_.Detected() || row < 0)
+        return;
+    title_.clear();
+    titleEdited_ = true;
+    const QString failure = jeanie_.ChooseLibrary(row);
+    if (!failure.isEmpty())
+        prompter_.warn(QStringLiteral("Failed to get movements"), failure);
+    Changed();
+}
+
+void MovementWizardState::JeanieMovementChosen(int row)
+{
+    if (!jeanie_.Detected() || row < 0)
+        return;
+    title_ = jeanie_.ChooseMovement(row);
+    titleEdited_ = true;
+    Changed();
 }
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "program/movements/WizardSettings.h"
 #include "program/wizards/HowellPage.h"
 #include "program/wizards/ImportPageState.h"
+#include "program/wizards/JeaniePageState.h"
 #include "program/wizards/MitchellRover.h"
 #include "program/wizards/RoundOneGrid.h"
 #include "program/wizards/SwissPage.h"
@@ -198,6 +199,15 @@ public:
     // picked from; the pick becomes the file name. False when cancelled.
     bool BrowseImportFile();
 
+    // ---- The Jeanie page ----
+    const JeaniePageState& JeaniePage() const { return jeanie_; }
+    // A library chosen: its movements listed, the title emptied as if typed and no
+    // movement chosen; the outside wizard's failure is shown ("Failed to get
+    // movements") and the list keeps what was read.
+    void JeanieLibraryChosen(int row);
+    // A movement chosen: its name becomes the title, as if typed.
+    void JeanieMovementChosen(int row);
+
 private:
     void RebuildHowellPage();
     void Changed();
@@ -235,6 +245,7 @@ private:
     WizardSwitches switches_;
     SwissPage swiss_;
     ImportPageState import_;
+    JeaniePageState jeanie_;
 };
 
 }  // namespace qm

@@ -483,10 +483,14 @@ QString SwissSeating::ChoiceText(int row, int column, const cCompetitor& competi
     return text;
 }
 
-void SwissSeating::ChooseSeat(int row, int column, const CompetitorPtr& competitor)
+bool SwissSeating::ChooseSeat(int row, int column, const CompetitorPtr& competitor)
 {
+    if (competitor && column == 1 && IsThirdPairRow(row)) {
+        ChooseThirdPair(competitor);
+        return false;
+    }
     if (!competitor || row < 1 || row > tables_ || (column != 1 && column != 2))
-        return;
+        return false;
     cSwissPairing& p = Pairing(row);
     if (const CompetitorPtr& now = column == 1 ? p.NSPair() : p.EWPair())
         now->SwissSeatCode = kSwissNotYetSeated;
@@ -498,11 +502,37 @@ void SwissSeating::ChooseSeat(int row, int column, const CompetitorPtr& competit
     SetCell(row, column, competitor->IDAndName());
     if (column == 1) {
         p.SetNSPair(competitor);
-        return;
+        return true;
     }
     p.SetEWPair(competitor);
     const qint32 met = p.RawReplayCount();
     SetCell(row, 3, met == 0 ? QString() : QString::number(met));
+    return true;
+}
+
+void SwissSeating::ChooseThirdPair(const CompetitorPtr& competitor)
+{
+    cSwissPairing& triple = Pairing(specialTable_);
+    const CompetitorPtr replaced = triple.thirdPair();
+    if (competitor == replaced)
+        return;
+    // Only the triple table's own pairs and those seated nowhere are offered here.
+    const bool wasNS = competitor == triple.NSPair();
+    if (wasNS || competitor == triple.EWPair()) {
+        if (replaced)
+            replaced->SwissSeatCode = competitor->SwissSeatCode;
+        if (wasNS)
+            triple.SetNSPair(replaced);
+        else
+            triple.SetEWPair(replaced);
+    } else if (replaced) {
+        replaced->SwissSeatCode = kSwissNotYetSeated;
+    }
+    competitor->SwissSeatCode = static_cast<qint16>(SwissSeatIndex(specialTable_, false, true));
+    triple.SetThirdPair(competitor);
+    // Later proposals show the special table from here.
+    special_ = triple.Clone();
+    ShowSeatingRow(specialTable_);
 }
 
 QString SwissSeating::CheckSeatedOnce() const

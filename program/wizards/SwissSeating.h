@@ -77,9 +77,15 @@ public:
     // A choice's text: the identity and name, and in the EW column the number of
     // boards it has met the row's NS pair on, as " (4)".
     QString ChoiceText(int row, int column, const cCompetitor& competitor) const;
-    // Seats the director's choice and frees every later seat; the caller proposes
-    // the rest again from ChoiceRestart.
-    void ChooseSeat(int row, int column, const CompetitorPtr& competitor);
+    // Seats the director's choice. At a table every later seat is freed and the
+    // answer is true: the caller proposes the rest again from ChoiceRestart. The
+    // third pair's row is the last seat of all (false, nothing to propose again):
+    // the pair chosen becomes the triple's third pair, and the pair it replaces
+    // takes the chosen pair's seat at the triple table, or leaves the table when the
+    // chosen pair sat nowhere.
+    bool ChooseSeat(int row, int column, const CompetitorPtr& competitor);
+    // The grid's row of the triple table's third pair; it has no East-West seat.
+    bool IsThirdPairRow(int row) const { return movementUsesTriples() && row == tables_ + 1; }
     // Where the proposal resumes after a choice at a seat: {table, seat}.
     static std::pair<int, int> ChoiceRestart(int row, int column)
     {
@@ -114,6 +120,7 @@ private:
     void PickTriple();
     void ShowSeating(int table);
     void ShowSeatingRow(int row);
+    void ChooseThirdPair(const CompetitorPtr& competitor);
     void SetCell(int row, int column, const QString& text, bool empty = false);
     static QString SeatText(const CompetitorPtr& competitor);
     bool BelongsToSection(const cCompetitor& competitor) const;

@@ -17,6 +17,9 @@
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
 #include "program/wizards/windows/ImportPage.h"
+#include "program/wizards/windows/JeaniePage.h"
+#include "platform/AppContext.h"
+#include "platform/Components.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
@@ -34,6 +37,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +46,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -262,6 +268,47 @@ TEST_F(SetupWindow, AFilePickedOnTheWizardsImportPageBecomesTheSectionsMovement)
     EXPECT_EQ(title, "3-table Club Three");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->MovementName(), "3-table Club Three");
+    EXPECT_TRUE(QFile::exists(card));
+}
+
+// The outside movement wizard's stand-in, registered in the test's home as the
+// registration tool records it: its library and movement chosen by clicks become
+// the section's movement, read as the library wrote it.
+TEST_F(SetupWindow, AMovementChosenOnTheWizardsJeaniePageBecomesTheSectionsMovement)
+{
+    t.app->components().registerLibrary(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("JeanieStandin.so")));
+    const QString card = t.app->folders().path(Folder::Documents) + "/jeanie.mov";
+    t.files.answer(card);
+    QStringList movements;
+    QString title;
+    const MovementPtr made = MadeByWizard("mnuMoveWizard", [&](frmMovementWizard& wizard) {
+        wizard.show();
+        QTabBar* tabs = wizard.BasicType->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+        QCoreApplication::processEvents();
+        const auto click = [](QListWidget* list, int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QCoreApplication::processEvents();
+        };
+        QListWidget* libraries = wizard.JeaniePage->lbJeanieLibraries;
+        ASSERT_EQ(libraries->count(), 2);
+        click(libraries, 0);
+        QListWidget* list = wizard.JeaniePage->lbJeanieMovements;
+        for (int i = 0; i < list->count(); ++i)
+            movements << list->item(i)->text();
+        ASSERT_EQ(list->count(), 2);
+        click(list, 0);
+        title = wizard.MovTitle->text();
+    });
+    EXPECT_EQ(movements, (QStringList{QStringLiteral("Mitchell 3: Three tables, three rounds 3 tables, 3 rounds. "),
+                                      QStringLiteral("Mitchell 5: Five tables, five rounds 5 tables, 5 rounds. ")}));
+    EXPECT_EQ(title, "Mitchell 3");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->MovementName(), "Mitchell 3");
+    EXPECT_EQ(made->MaxTableNo(), 3);
+    EXPECT_EQ(made->MaxRoundsPerTable(), 3);
+    EXPECT_TRUE(made->ForcedMitchell()) << "the library numbers NS and EW apart";
     EXPECT_TRUE(QFile::exists(card));
 }
 
@@ -679,6 +726,45 @@ TEST_F(SetupWindow, AssignCompetitorsToSeatsSeatsTheNextSwissSessionOnlyOnOK)
             EXPECT_EQ(second->NSAtTable(table, 1, false), ok ? 10 - 2 * table : 2 * table - 1) << table;
             EXPECT_EQ(second->EWAtTable(table, 1, false), ok ? 9 - 2 * table : 2 * table) << table;
         }
+    }
+}
+
+// The whole window as the director uses it, from the sections window: a seat
+// clicked, a pair chosen with the arrows and Enter, Print, then OK. The movement is
+// seated as the grid showed it (ranked 8 down to 1: 8 v 7, then 4 chosen for table
+// 2's North-South seat, and the rest in ranking order).
+TEST_F(SetupWindow, ASeatChosenInTheSeatAssignmentsReachesTheMovement)
+{
+    const std::shared_ptr<cMovement> second = SwissPairsEvent(program, window);
+    QTemporaryDir html;
+    window.state().DefaultHTMLDirectory = html.path();
+    const QString page = QDir(html.path()).filePath(QStringLiteral("SeatAssignments.htm"));
+    QByteArray printed;
+    t.dialogs.on<frmSeatAssignments>("frmSeatAssignments", [&](frmSeatAssignments& seats) {
+        seats.show();
+        seats.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&seats));
+        const QRect cell = seats.Seats->visualRect(seats.Seats->model()->index(2, 1));
+        QTest::mouseClick(seats.Seats->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(seats.Choices->isVisible());
+        QTest::keyClick(seats.Choices, Qt::Key_Down);
+        QTest::keyClick(seats.Choices, Qt::Key_Down);
+        EXPECT_EQ(seats.Choices->currentData().toInt(), 4) << "6's list: 5, 4, 3, 2, 1";
+        QTest::keyClick(seats.Choices, Qt::Key_Return);
+        QTest::mouseClick(seats.PrintAssignments, Qt::LeftButton);
+        printed = seats.Seating().AssignmentsPage();
+        QTest::mouseClick(seats.OK, Qt::LeftButton);
+        return seats.result();
+    });
+    const PopupEntry popup = FromSectionsPopup("mnuChangeComps", 0);
+    EXPECT_TRUE(popup.enabled);
+    EXPECT_EQ(t.opener.opened(), QStringList{page});
+    EXPECT_EQ(ReadWholeFile(page), printed);
+    EXPECT_EQ(program.Event().competition.GetMovement(1, 2), second);
+    const std::pair<int, int> expected[] = {{8, 7}, {4, 6}, {5, 3}, {2, 1}};
+    for (int table = 1; table <= 4; ++table) {
+        EXPECT_EQ(second->NSAtTable(table, 1, false), expected[table - 1].first) << table;
+        EXPECT_EQ(second->EWAtTable(table, 1, false), expected[table - 1].second) << table;
     }
 }
 

@@ -106,6 +106,16 @@ protected:
         result->SessionInfo(session).OverallRanking = ranking;
     }
 
+    // Nine pairs ranked 1 to 9 for four tables with a triple in session 2, after
+    // five tables in session 1 that left pair 10 out; seated by the fewest replays.
+    void NinePairsWithATriple()
+    {
+        result->SetSwissAvoidRematches(true);
+        SwissMatch(1, 5).MissingPlayer(10, true, true);
+        SwissMatch(2, 4, true);
+        Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    }
+
     static std::vector<int> PoolNumbers(const SwissSeating& seating)
     {
         std::vector<int> out;

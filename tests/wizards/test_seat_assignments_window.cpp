@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <future>
 
 namespace qm {
@@ -279,6 +280,54 @@ TEST_F(SeatAssignmentsWindowTest, OnlyTheSitOutPairIsOfferedBelowTheLastFullTabl
     EXPECT_EQ(Offered(window, 4, 1), (std::vector<int>{6}));
 }
 
+// The "3rd Pair" row: its East-West cell opens nothing; its North-South cell offers
+// the triple's pairs (fewest replays picks them first), and a choice there changes
+// only the triple.
+TEST_F(SeatAssignmentsWindowTest, TheThirdPairsRowOffersTheTriplesPairs)
+{
+    NinePairsWithATriple();
+    RunProgress();
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.Seats->item(5, 0)->text(), QStringLiteral("3rd Pair"));
+    const std::string before = Shown(window);
+    const auto number = [&window](int row, int column) {
+        return window.Seats->item(row, column)->text().section(u':', 0).toInt();
+    };
+    const int ns = number(4, 1);
+    const int third = number(5, 1);
+
+    EXPECT_TRUE(Offered(window, 5, 2).empty()) << "the third pair has no East-West seat";
+    std::vector<int> offered = Offered(window, 5, 1);
+    std::sort(offered.begin(), offered.end());
+    std::vector<int> triple{ns, number(4, 2), third};
+    std::sort(triple.begin(), triple.end());
+    EXPECT_EQ(offered, triple);
+
+    // The triple's North-South pair, by the arrows and Enter.
+    ClickSeat(window, 5, 1);
+    ASSERT_TRUE(window.Choices->isVisible());
+    const int at = window.Choices->findData(ns);
+    ASSERT_GE(at, 0);
+    for (int i = 0; i <= at; ++i)
+        QTest::keyClick(window.Choices, Qt::Key_Down);
+    QTest::keyClick(window.Choices, Qt::Key_Return);
+    EXPECT_FALSE(window.Choices->isVisible());
+    EXPECT_EQ(window.Seats->item(5, 1)->text(), Pair(ns)->IDAndName());
+    EXPECT_EQ(window.Seats->item(4, 1)->text(), Pair(third)->IDAndName()) << "the pairs change places";
+    EXPECT_EQ(Shown(window).substr(0, 11), before.substr(0, 11)) << "the tables above stay";
+    EXPECT_TRUE(window.OK->isEnabled());
+    QTest::mouseClick(window.OK, Qt::LeftButton);
+    ASSERT_NE(window.CompMap, nullptr);
+    cMovement& m = *std::dynamic_pointer_cast<cMovement>(competition->GetMovement(1, 2));
+    m.ApplyCompetitorMapping(*window.CompMap);
+    EXPECT_EQ(m.SwissTriplesPair(true), ns);
+    EXPECT_EQ(m.NSAtTable(4, 1, false), third);
+}
+
 TEST_F(SeatAssignmentsWindowTest, AnEmptySeatKeepsOKDisabled)
 {
     EightPairs();
@@ -295,12 +344,9 @@ TEST_F(SeatAssignmentsWindowTest, AnEmptySeatKeepsOKDisabled)
 
 TEST_F(SeatAssignmentsWindowTest, RightClickOnTheTriplesPlayedCellShowsItsReplays)
 {
-    SwissMatch(1, 5).MissingPlayer(10, true, true);
-    SwissMatch(2, 4, true);
+    NinePairsWithATriple();
     const std::vector<CompetitorPtr> pool = PoolOf(9);
     Meet(*pool[5], *pool[7], 1, {1, 2});
-    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    result->SetSwissAvoidRematches(true);
     RunProgress();
     frmSeatAssignments window(t.ui, *result, *competition);
     window.Initialise(1, 2);

@@ -368,18 +368,24 @@ TEST_F(SwissSeatingTest, ThePrintedPageHoldsTheGridEscaped)
     EXPECT_EQ(sitOut[8 + 15 + 2], "    <td>Sit-out</td>\r");
 }
 
-TEST_F(SwissSeatingTest, TheDirectorsChoiceAtTheTripleTableStays)
+// The triple table's pairs as proposed from the first seat.
+struct SeatedTriple {
+    CompetitorPtr ns, ew, third;
+};
+
+SeatedTriple ProposeWithTriple(SwissSeating& seating)
 {
-    result->SetSwissAvoidRematches(true);
-    SwissMatch(1, 5).MissingPlayer(10, true, true);
-    SwissMatch(2, 4, true);
-    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    SwissSeating seating(*result, *competition);
     seating.Initialise(1, 2);
     seating.ReseatFrom(1, 1);
-    const CompetitorPtr ns = seating.Pairing(4).NSPair();
-    const CompetitorPtr ew = seating.Pairing(4).EWPair();
-    const CompetitorPtr third = seating.Pairing(4).thirdPair();
+    cSwissPairing& triple = seating.Pairing(4);
+    return {triple.NSPair(), triple.EWPair(), triple.thirdPair()};
+}
+
+TEST_F(SwissSeatingTest, TheDirectorsChoiceAtTheTripleTableStays)
+{
+    NinePairsWithATriple();
+    SwissSeating seating(*result, *competition);
+    const auto [ns, ew, third] = ProposeWithTriple(seating);
     ASSERT_TRUE(ns && ew && third);
     const std::string above = Grid(seating).substr(0, 12);
 
@@ -391,6 +397,53 @@ TEST_F(SwissSeatingTest, TheDirectorsChoiceAtTheTripleTableStays)
     EXPECT_EQ(others, (std::set<CompetitorPtr>{ns, ew}));
     EXPECT_EQ(Grid(seating).substr(0, 12), above);
     EXPECT_EQ(seating.CellText(4, 1), third->IDAndName());
+    EXPECT_EQ(seating.CheckSeatedOnce(), QString());
+}
+
+// The third pair's row is the last seat: a choice there changes the triple alone
+// and leaves nothing to propose again.
+TEST_F(SwissSeatingTest, AChoiceOfTheThirdPairChangesOnlyTheTriple)
+{
+    // Fewest replays: the triple is picked first, so its three pairs are offered; the
+    // one chosen swaps seats with the third pair.
+    NinePairsWithATriple();
+    SwissSeating seating(*result, *competition);
+    const auto [ns, ew, third] = ProposeWithTriple(seating);
+    ASSERT_TRUE(ns && ew && third);
+    ASSERT_TRUE(seating.IsThirdPairRow(5));
+    const std::vector<CompetitorPtr> choices = seating.ChoicesFor(5, 1);
+    const std::set<CompetitorPtr> offered(choices.begin(), choices.end());
+    EXPECT_EQ(offered, (std::set<CompetitorPtr>{ns, ew, third}));
+    const std::string above = Grid(seating).substr(0, 11);
+
+    EXPECT_FALSE(seating.ChooseSeat(5, 1, ns)) << "nothing below the third pair to propose again";
+    EXPECT_EQ(seating.Pairing(4).thirdPair(), ns);
+    EXPECT_EQ(seating.Pairing(4).NSPair(), third);
+    EXPECT_EQ(seating.Pairing(4).EWPair(), ew);
+    EXPECT_EQ(seating.CellText(5, 1), ns->IDAndName());
+    EXPECT_EQ(seating.CellText(4, 1), third->IDAndName());
+    EXPECT_EQ(Grid(seating).substr(0, 11), above);
+    EXPECT_EQ(seating.CheckSeatedOnce(), QString());
+    const std::shared_ptr<cCompetitorMap> map = seating.BuildCompetitorMap();
+    const cMovement& movement = *std::dynamic_pointer_cast<cMovement>(competition->GetMovement(1, 2));
+    const cCompetitorID thirdSeat(movement.SwissTriplesPair(false), false, false);
+    const cCompetitorID* mapped = map->MappingFor(thirdSeat);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped->SectionAndNumber(), ns->SectionAndNumber) << "the map follows the grid";
+
+    // Ranking order with a pair more than the movement seats: it alone is offered, and
+    // the third pair it replaces sits nowhere.
+    result->SetSwissAvoidRematches(false);
+    Rank(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    seating.Initialise(1, 2);
+    seating.ReseatFrom(1, 1);
+    ASSERT_EQ(Grid(seating), "1v2 3v4 5v6 7v8 9v-");
+    EXPECT_EQ(PoolNumbers(seating).back(), 10);
+    const std::vector<CompetitorPtr> spare = seating.ChoicesFor(5, 1);
+    ASSERT_EQ(spare.size(), 1u);
+    EXPECT_FALSE(seating.ChooseSeat(5, 1, spare.front()));
+    EXPECT_EQ(Grid(seating), "1v2 3v4 5v6 7v8 10v-");
+    EXPECT_EQ(Pair(9)->SwissSeatCode, kSwissNotYetSeated);
     EXPECT_EQ(seating.CheckSeatedOnce(), QString());
 }
 

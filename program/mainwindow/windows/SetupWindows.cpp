@@ -19,6 +19,7 @@
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
+#include "program/wizards/JeanieWizard.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
@@ -183,6 +184,11 @@ QString MainMovementWizard::DefaultMovementDirectory() const
 QString MainMovementWizard::ChooseFile(const FileRequest& request)
 {
     return state_.program.app.services().fileChooser->choose(request);
+}
+
+std::unique_ptr<JeanieWizard> MainMovementWizard::CreateJeanieWizard()
+{
+    return JeanieComponentWizard::Create(state_.program.app.components());
 }
 
 ProgramSectionDialogs::ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner)

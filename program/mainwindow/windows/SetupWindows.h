@@ -69,6 +69,8 @@ public:
     QString GetMovementFileName() override;
     QString DefaultMovementDirectory() const override;
     QString ChooseFile(const FileRequest& request) override;
+    // The outside movement wizard among the program's components.
+    std::unique_ptr<JeanieWizard> CreateJeanieWizard() override;
 
 private:
     UiContext& ui_;

@@ -7,6 +7,7 @@
 #include "program/movements/Movement.h"
 #include "program/wizards/windows/HowellSettingsPage.h"
 #include "program/wizards/windows/ImportPage.h"
+#include "program/wizards/windows/JeaniePage.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/RevolvingSettingsPage.h"
 #include "program/wizards/windows/SwissPairsPage.h"
@@ -88,11 +89,10 @@ void frmMovementWizard::BuildFrame()
     BasicType->addTab(ImportPage, QStringLiteral("Import"));
     connect(ImportPage->Browse, &QPushButton::clicked, this,
             [this] { Forward([this] { state_->BrowseImportFile(); }); });
-    auto* jeanie = WizardNamed(new QWidget(BasicType), "JeanieFrame");
-    auto* noJeanie = new QVBoxLayout(jeanie);
-    noJeanie->addWidget(Wrapped(jeanie, QStringLiteral("Jeanie movement wizard not detected on this computer.")));
-    noJeanie->addStretch(1);
-    BasicType->addTab(jeanie, QStringLiteral("Jeanie"));
+    JeaniePage = new JeaniePageWidget(
+        state_->JeaniePage(), [this](int row) { Forward([this, row] { state_->JeanieLibraryChosen(row); }); },
+        [this](int row) { Forward([this, row] { state_->JeanieMovementChosen(row); }); }, BasicType);
+    BasicType->addTab(JeaniePage, QStringLiteral("Jeanie"));
 
     auto* help =
         WizardNamed(Wrapped(this, QStringLiteral("This wizard allows you to create Movement Cards for common pairs "
@@ -314,6 +314,7 @@ void frmMovementWizard::ShowState()
     ShowGrid();
     SwissPairsFrame->Show();
     ImportPage->Show();
+    JeaniePage->Show();
     busy_ = wasBusy;
     ShowFrame();
     if (state_->UpdatePending())

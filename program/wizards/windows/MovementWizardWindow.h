@@ -30,6 +30,7 @@ namespace qm {
 
 class DialogRunner;
 class ImportPageWidget;
+class JeaniePageWidget;
 class frmMitchellRoverMovement;
 class HowellSettingsPage;
 class RevolvingSettingsPage;
@@ -82,6 +83,8 @@ public:
     RevolvingSettingsPage* RevolvingSettings;
     // The Import page.
     ImportPageWidget* ImportPage;
+    // The Jeanie page.
+    JeaniePageWidget* JeaniePage;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

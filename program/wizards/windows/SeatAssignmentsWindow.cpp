@@ -190,7 +190,8 @@ void frmSeatAssignments::resizeEvent(QResizeEvent* event)
 void frmSeatAssignments::SeatClicked(int row, int column)
 {
     RunGuarded(ui_.prompter(), windowTitle(), [this, row, column] {
-        if (initialising_ || (column != 1 && column != 2) || row > seating_.NumberOfTables())
+        if (initialising_ || (column != 1 && column != 2) || row > seating_.GridRows()
+            || (column == 2 && seating_.IsThirdPairRow(row)))
             return;
         if (seating_.SeatCompetitorNumber(row, column) == 0)
             return;
@@ -223,9 +224,13 @@ void frmSeatAssignments::ChoiceMade(int index)
         initialising_ = true;
         Choices->hide();
         initialising_ = false;
-        seating_.ChooseSeat(choiceRow_, choiceColumn_, choices_[size_t(index)]);
-        const auto [table, seat] = SwissSeating::ChoiceRestart(choiceRow_, choiceColumn_);
-        ReseatFrom(table, seat);
+        if (seating_.ChooseSeat(choiceRow_, choiceColumn_, choices_[size_t(index)])) {
+            const auto [table, seat] = SwissSeating::ChoiceRestart(choiceRow_, choiceColumn_);
+            ReseatFrom(table, seat);
+            return;
+        }
+        ShowGrid();
+        CheckSeatedOnce();
     });
 }
 
