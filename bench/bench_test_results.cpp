@@ -1,0 +1,77 @@
+// The test results of a 400-pair event: 25 sections, each a generated 8-table
+// Mitchell with a skip over 24 boards, every board of every table and round given a
+// random contract and result through the boards' own store, and every player a
+// name. The rescore that follows the command is not measured. Each run after the
+// first replaces the lines of the run before, as a second use of the command does.
+#include "platform/AppContext.h"
+#include "platform/Folders.h"
+#include "platform/Interaction.h"
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/entry/EntrySeams.h"
+#include "program/files/EventModel.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/TestResults.h"
+#include "program/movements/Movement.h"
+#include "program/movements/MovementHost.h"
+#include "program/movements/WizardSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBenchSections = 25;
+
+class BenchMovementHost : public qm::MovementHost {
+public:
+    int GetDefaultTotalBoards() const override { return 24; }
+    bool ConnectedToBridgematePro() const override { return false; }
+    void ShowBoardSetSizes(qm::cMovement&) override {}
+};
+
+struct TestResultsField {
+    QTemporaryDir home;
+    qm::AppContext app{qm::FolderMap::UnderRoot(home.path()), std::make_unique<qm::SettingsStore>(), qm::Services{}};
+    qm::ProgramContext program{app};
+    BenchMovementHost host;
+
+    TestResultsField()
+    {
+        qm::EventModel& event = program.NewEvent();
+        qm::cCompetition& competition = event.competition;
+        competition.SetUniqueNumbersAcrossSections(false);
+        competition.MakeSureSectionExists(1, kBenchSections);
+        qm::WizardSettings settings;
+        settings.Mitchell.Tables = 8;
+        for (int section = 1; section <= kBenchSections; ++section) {
+            auto movement = std::make_shared<qm::cMovement>(
+                qm::MovementContext{&competition, &program.registry, &host, &event.env});
+            movement->InitialiseFromWizard(1, settings);
+            competition.SetMovement(section, 1, movement);
+        }
+    }
+};
+
+void CreateTestResults(benchmark::State& state)
+{
+    TestResultsField field;
+    qm::EventModel& event = field.program.Event();
+    qm::BoardLineStore store;
+    qm::SeededRandomSource random(20261214);
+    qm::TestResultsGenerator generator(event, store, random);
+    for (auto _ : state) {
+        for (int section = 1; section <= kBenchSections; ++section)
+            generator.CreateTestResults(1, section);
+        generator.NameCompetitors();
+    }
+    state.counters["pairs"] = event.result.GetCompetitorSet(0, 0, 0, -1, false).size();
+}
+BENCHMARK(CreateTestResults)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
