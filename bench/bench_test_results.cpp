@@ -1,8 +1,10 @@
-// The test results of a 400-pair event: 25 sections, each a generated 8-table
-// Mitchell with a skip over 24 boards, every board of every table and round given a
-// random contract and result through the boards' own store, and every player a
-// name. The rescore that follows the command is not measured. Each run after the
-// first replaces the lines of the run before, as a second use of the command does.
+// The test results of a large event: 25 sections, each a generated 8-table Mitchell
+// with a skip over 24 boards in a box of its own (4,200 lines), every board of every
+// table and round given a random contract and result through the boards' own store,
+// and every player a name. The sections' movements carry no competitor map, so they
+// share their pair numbers 1 to 16. The rescore that follows the command is not
+// measured. Each run after the first replaces the lines of the run before, as a
+// second use of the command does.
 #include "platform/AppContext.h"
 #include "platform/Folders.h"
 #include "platform/Interaction.h"
@@ -15,6 +17,7 @@
 #include "program/movements/Movement.h"
 #include "program/movements/MovementHost.h"
 #include "program/movements/WizardSettings.h"
+#include "program/names/MembershipInterface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,20 @@ namespace {
 
 constexpr int kBenchSections = 25;
 
+// Every question gets OK.
+class BenchTestResultsPrompter : public qm::Prompter {
+public:
+    qm::MsgAnswer ask(const qm::Message&) override { return qm::MsgAnswer::OK; }
+};
+
+qm::Services BenchTestResultsServices()
+{
+    qm::Services services;
+    services.prompter = std::make_unique<BenchTestResultsPrompter>();
+    services.clock = std::make_unique<qm::SystemClock>();
+    return services;
+}
+
 class BenchMovementHost : public qm::MovementHost {
 public:
     int GetDefaultTotalBoards() const override { return 24; }
@@ -35,12 +52,16 @@ public:
 
 struct TestResultsField {
     QTemporaryDir home;
-    qm::AppContext app{qm::FolderMap::UnderRoot(home.path()), std::make_unique<qm::SettingsStore>(), qm::Services{}};
+    qm::AppContext app{qm::FolderMap::UnderRoot(home.path()), std::make_unique<qm::SettingsStore>(),
+                       BenchTestResultsServices()};
     qm::ProgramContext program{app};
     BenchMovementHost host;
 
     TestResultsField()
     {
+        // Text mode's club lists: the names are the players' own.
+        program.membership = std::make_unique<qm::cMembershipInterface>(program.registry, program.trace,
+                                                                        qm::ClubDataFolder(app.folders()), true);
         qm::EventModel& event = program.NewEvent();
         qm::cCompetition& competition = event.competition;
         competition.SetUniqueNumbersAcrossSections(false);
@@ -51,6 +72,7 @@ struct TestResultsField {
             auto movement = std::make_shared<qm::cMovement>(
                 qm::MovementContext{&competition, &program.registry, &host, &event.env});
             movement->InitialiseFromWizard(1, settings);
+            movement->SetFirstBoxNo(section);  // each section plays its own boards
             competition.SetMovement(section, 1, movement);
         }
     }
@@ -68,7 +90,7 @@ void CreateTestResults(benchmark::State& state)
             generator.CreateTestResults(1, section);
         generator.NameCompetitors();
     }
-    state.counters["pairs"] = event.result.GetCompetitorSet(0, 0, 0, -1, false).size();
+    state.counters["competitors"] = event.result.GetCompetitorSet(0, 0, 0, -1, false).size();
 }
 BENCHMARK(CreateTestResults)->Unit(benchmark::kMillisecond);
 
