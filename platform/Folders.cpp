@@ -126,6 +126,8 @@ FolderMap FolderMap::FromEnvironment(const QProcessEnvironment& env)
 
     map.set(Folder::Diagnostics, stateHome + QStringLiteral("/quillmark/diagnostics"));
     map.set(Folder::UserConfig, configHome + QStringLiteral("/quillmark"));
+    map.set(Folder::XdgDataHome, dataHome);
+    map.set(Folder::XdgConfigHome, configHome);
     FillDerived(map);
     return map;
 }
@@ -140,6 +142,8 @@ FolderMap FolderMap::UnderRoot(const QString& root)
     map.set(Folder::ProgramFiles, r + QStringLiteral("/prefix"));
     map.set(Folder::Diagnostics, r + QStringLiteral("/state/diagnostics"));
     map.set(Folder::UserConfig, r + QStringLiteral("/config"));
+    map.set(Folder::XdgDataHome, r + QStringLiteral("/xdg/data"));
+    map.set(Folder::XdgConfigHome, r + QStringLiteral("/xdg/config"));
     FillDerived(map);
     return map;
 }

@@ -18,6 +18,8 @@ enum class Folder {
     UserConfig,       // the per-user settings store
     MachineConfig,    // the machine-wide settings store
     Components,       // where installed component libraries live (<prefix>/lib/quillmark)
+    XdgDataHome,      // the user's XDG data home (desktop entries, file types)
+    XdgConfigHome,    // the user's XDG config home (default applications)
 };
 
 class FolderMap {
@@ -46,7 +48,7 @@ public:
     bool EnsureDataFolder(const QString& folder) const;
 
 private:
-    QString paths_[9];
+    QString paths_[11];
 };
 
 }  // namespace qm

@@ -56,7 +56,8 @@ def showing(node):
         return False
 
 
-def find_frame(pid):
+def find_top(pid, role, wanted):
+    """A top-level window of the program with the role whose name passes wanted."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in children(desktop):
         try:
@@ -66,11 +67,20 @@ def find_frame(pid):
             continue
         for node in children(app):
             try:
-                if node.getRole() == pyatspi.ROLE_FRAME and node.name.startswith("Quillmark"):
+                if node.getRole() == role and wanted(node.name):
                     return node
             except Exception:
                 continue
     return None
+
+
+def find_frame(pid):
+    return find_top(pid, pyatspi.ROLE_FRAME, lambda name: name.startswith("Quillmark"))
+
+
+def find_registration_question(pid):
+    """The start-up question about registering the results files, when it shows."""
+    return find_top(pid, pyatspi.ROLE_DIALOG, lambda name: name == "Register Application?")
 
 
 def press(node):
@@ -103,6 +113,16 @@ def main():
         if process.poll() is not None:
             fail("the program ended during start-up with code %d" % process.returncode)
             return
+        # A fresh home has the results files unregistered: the question comes first.
+        question = find_registration_question(process.pid)
+        if question is not None:
+            not_now = next((n for n in walk(question, limit=4)
+                            if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name.replace("&", "") == "Not Now"),
+                           None)
+            if not_now is None or not press(not_now):
+                fail("the registration question offers no \"Not Now\" button to press")
+            time.sleep(0.5)
+            continue
         frame = find_frame(process.pid)
         if frame is None:
             time.sleep(0.5)

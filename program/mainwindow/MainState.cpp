@@ -15,6 +15,8 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/names/MembershipInterface.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #ifndef QUILLMARK_VERSION
@@ -45,6 +47,8 @@ MainState::MainState(ProgramContext& context) : program(context)
     sections_->RegisterCommands(Menus);
     competition_ = std::make_unique<CompetitionCommands>(*this, *context_);
     competition_->RegisterCommands(Menus);
+    tools_ = std::make_unique<ToolsCommands>(*this, program, *context_);
+    tools_->RegisterCommands(Menus);
     program.mainWindowHooks = this;
     program.resultWindowHooks = this;
     program.desk = this;
@@ -58,6 +62,12 @@ MainState::~MainState()
         program.resultWindowHooks = nullptr;
     if (program.desk == this)
         program.desk = nullptr;
+}
+
+void MainState::SetToolsWindows(std::unique_ptr<ToolsWindows> windows)
+{
+    toolsWindows_ = std::move(windows);
+    tools_->RegisterWindowCommands(Menus, *toolsWindows_);
 }
 
 QString MainState::VersionText()
@@ -91,6 +101,9 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     Menus.Item(QStringLiteral("mnuDiag")).visible = false;
     SessionMenuItemsLoaded = 1;
 
+    if (!program.fileTypes)
+        program.fileTypes =
+            std::make_unique<XdgResultsFileTypes>(app.folders(), QCoreApplication::applicationFilePath());
     if (!program.membership)
         program.membership = std::make_unique<cMembershipInterface>(registry, program.trace,
                                                                     ClubDataFolder(app.folders()), NoClubDatabase);
@@ -147,9 +160,9 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
         program.p2p->NewCompetition();
         TraceLine(QStringLiteral("Set new P2P competition"));
         program.Event().competition.IsRateable = true;
-        if (!registry.IsFileTypeRegistered(QStringLiteral(".pairs"))
-            || !registry.IsFileTypeRegistered(QStringLiteral(".prs")))
-            TraceLine(QStringLiteral("Checking for file type registration"));
+        TraceLine(QStringLiteral("Checking for file type registration"));
+        if (toolsWindows_)
+            tools_->OfferRegistration(*toolsWindows_);
     } else {
         TraceLine(QStringLiteral("Opening file ") + initialFile);
         try {

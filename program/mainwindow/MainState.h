@@ -19,6 +19,7 @@
 #include "program/mainwindow/SectionPrinting.h"
 #include "program/mainwindow/SessionCommands.h"
 #include "program/mainwindow/SetupHost.h"
+#include "program/mainwindow/ToolsCommands.h"
 #include "program/movements/MovementHost.h"
 #include "program/names/NamesWindows.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -42,7 +43,8 @@ class MainState : public MainWindowHooks,
                   public ScoringDesk,
                   public MovementHost,
                   public SetupHost,
-                  public CompetitionHost {
+                  public CompetitionHost,
+                  public ToolsHost {
 public:
     explicit MainState(ProgramContext& program);
     ~MainState() override;
@@ -132,6 +134,12 @@ public:
     void SetCompetitionWindows(std::unique_ptr<NamesWindows> names, std::unique_ptr<CompetitionOptionsDialog> options,
                                std::unique_ptr<CompetitionWindows> windows);
 
+    // The Tools, Help and Diagnostics commands: add-on programs, the club
+    // database's folder, help, About, the Score Calculator and the checks.
+    ToolsCommands& Tools() { return *tools_; }
+    // Registers About and the Score Calculator over the window's own windows.
+    void SetToolsWindows(std::unique_ptr<ToolsWindows> windows);
+
     // The program's version: major, minor and revision joined by ".".
     static QString VersionText();
 
@@ -146,7 +154,7 @@ public:
 
     // ---- Caption and menus ----
     void ResetFormCaption() override;
-    void SetClubDatabaseMenus();
+    void SetClubDatabaseMenus() override;
     void UpdateRecentFilesMenu();
     // The same from any source of the ten slots (slot 1 to 10 -> name, "" for empty).
     void UpdateRecentFilesMenu(const std::function<QString(int)>& slot);
@@ -230,6 +238,9 @@ public:
     bool DatabaseMode() const override;
     void ShowBoardsPerSet(const QString& text) override;
 
+    // ---- What the tools commands ask ----
+    QString DataDirectory() const override { return QuillmarkDefaultDataDirectory; }
+
 private:
     std::unique_ptr<MainFileCommands> commands_;
     std::unique_ptr<CommandContext> context_;
@@ -237,6 +248,8 @@ private:
     std::unique_ptr<SessionCommands> sessions_;
     std::unique_ptr<SectionCommands> sections_;
     std::unique_ptr<CompetitionCommands> competition_;
+    std::unique_ptr<ToolsCommands> tools_;
+    std::unique_ptr<ToolsWindows> toolsWindows_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();

@@ -14,7 +14,9 @@
 #include "program/foundation/Trace.h"
 #include "program/competition/MasterPoints.h"
 #include "program/files/EventModel.h"
+#include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/MainNeighbours.h"
+#include "program/mainwindow/TestResults.h"
 #include "program/competition/MembershipWindows.h"
 #include "program/names/Membership.h"
 
@@ -53,6 +55,11 @@ public:
     // Program-wide neighbours; stand-ins until their subsystems land.
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
+    // The results files' type as the desktop knows it; start-up makes the program's
+    // (the user's XDG homes) when none is set.
+    std::unique_ptr<ResultsFileTypes> fileTypes;
+    // The random values of the test results; the first use seeds one from the clock.
+    std::unique_ptr<RandomSource> random;
     // The master-point calculators installed (start-up finds them); none: no calculator.
     std::unique_ptr<MasterPointHost> masterPoints;
     // Makes an empty team for a new event's competition; none: the competition's own.

@@ -37,6 +37,19 @@ public:
     void SetBusy(bool) override {}
 };
 
+// The results files' type as a test sets it: registered unless told otherwise.
+class FakeResultsFileTypes : public ResultsFileTypes {
+public:
+    bool registered = true;
+    int registrations = 0;
+    bool IsRegistered() const override { return registered; }
+    void Register() override
+    {
+        ++registrations;
+        registered = true;
+    }
+};
+
 // Installs the neighbour fakes into a program context and keeps handles on them.
 struct MainFakes {
     explicit MainFakes(ProgramContext& program)
@@ -51,8 +64,12 @@ struct MainFakes {
         p2p = p.get();
         program.p2p = std::move(p);
         program.makeTeam = FakeTeam::Factory();
+        auto types = std::make_unique<FakeResultsFileTypes>();
+        fileTypes = types.get();
+        program.fileTypes = std::move(types);
     }
     FakeMembership* membership;
+    FakeResultsFileTypes* fileTypes;
     FakeWireless* wireless;
     FakeP2PInformation* p2p;
 };

@@ -122,7 +122,7 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuCompStrata",
                                "mnuReviewHandicaps"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuImportP2P", "mnuViewProgress", "mnuHelpAbout"})
+    for (const char* waiting : {"mnuImportP2P", "mnuViewProgress"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

@@ -44,6 +44,8 @@ constexpr FolderCase kEveryFolder[] = {
     {Folder::UserConfig, "config"},
     {Folder::MachineConfig, "machine/registry"},
     {Folder::Components, "prefix/lib/quillmark"},
+    {Folder::XdgDataHome, "xdg/data"},
+    {Folder::XdgConfigHome, "xdg/config"},
 };
 
 TEST(FolderMap, QuillmarkHomeHoldsEveryFolderWhateverElseIsSet)
@@ -128,6 +130,8 @@ TEST_F(FolderMapFromXdg, FallsBackToTheUsualFoldersUnderHome)
     EXPECT_EQ(m.path(Folder::MachineConfig), home + QStringLiteral("/.local/share/quillmark/machine/registry"));
     EXPECT_EQ(m.path(Folder::Diagnostics), home + QStringLiteral("/.local/state/quillmark/diagnostics"));
     EXPECT_EQ(m.path(Folder::UserConfig), home + QStringLiteral("/.config/quillmark"));
+    EXPECT_EQ(m.path(Folder::XdgDataHome), home + QStringLiteral("/.local/share"));
+    EXPECT_EQ(m.path(Folder::XdgConfigHome), home + QStringLiteral("/.config"));
     const QString prefix = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     EXPECT_EQ(m.path(Folder::ProgramFiles), prefix);
     EXPECT_EQ(m.path(Folder::Components), prefix + QStringLiteral("/lib/quillmark"));

@@ -73,6 +73,8 @@ public:
     QString databaseFile;
     bool switchWorks = true;
     QStringList switchedTo;
+    // The store's folder; a switch that works moves it and turns database mode on.
+    QString folder;
 
     void Add(qint32 id, const QString& name, const QString& nationalNumber = QString(), double handicap = 50.0,
              qint16 stratum = 0)
@@ -81,13 +83,17 @@ public:
     }
 
     bool MembershipLibraryPresent() const override { return library; }
-    bool SwitchDatabase(const QString& folder) override
+    bool SwitchDatabase(const QString& newFolder) override
     {
-        switchedTo << folder;
+        switchedTo << newFolder;
+        if (switchWorks) {
+            folder = newFolder;
+            database = true;
+        }
         return switchWorks;
     }
     bool DatabaseMode() const override { return database; }
-    QString DatabaseFolder() const override { return QString(); }
+    QString DatabaseFolder() const override { return folder; }
     QString DatabaseFileName() const override { return databaseFile; }
 
     qint32 FindMember(const QString& name, bool) override

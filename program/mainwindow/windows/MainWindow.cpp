@@ -6,11 +6,13 @@
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/windows/AboutWindow.h"
 #include "program/foundation/windows/BoardAlreadyExistsWindow.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/AskAboutRegistrationWindow.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainSectionPrinting.h"
@@ -56,6 +58,43 @@ public:
 
 private:
     ProgramContext& program_;
+};
+
+// About and the free-standing Score Calculator over the main window. The calculator
+// is built over the current event's score texts and again once that event is gone.
+class MainToolsWindows : public ToolsWindows {
+public:
+    MainToolsWindows(DialogRunner& dialogs, ProgramContext& program, QWidget* owner)
+        : dialogs_(dialogs), program_(program), owner_(owner)
+    {}
+    RegistrationAnswer AskAboutRegistration() override
+    {
+        frmAskAboutRegistration question(owner_);
+        dialogs_.run(question);
+        return question.Answer;
+    }
+    void ShowAbout() override
+    {
+        const QStringList parts = MainState::VersionText().split(u'.');
+        About about(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt(), owner_);
+        dialogs_.run(about);
+    }
+    void ShowScoreCalculator() override
+    {
+        const std::shared_ptr<ScoreTextParser>& parser = program_.Event().scoreText;
+        if (!calculator_ || event_.lock() != parser) {
+            calculator_ = std::make_unique<ScoreCalculatorHost>(dialogs_, *parser);
+            event_ = parser;
+        }
+        calculator_->ShowFreeStanding(owner_);
+    }
+
+private:
+    DialogRunner& dialogs_;
+    ProgramContext& program_;
+    QWidget* owner_;
+    std::weak_ptr<ScoreTextParser> event_;
+    std::unique_ptr<ScoreCalculatorHost> calculator_;
 };
 
 }  // namespace
@@ -143,6 +182,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         std::make_unique<ProgramOptionsDialog>(ui_, state_, namesWindows, program.masterPoints.get(), this),
         std::make_unique<Windows>(*this));
     state_.Commands().teamsSetup = std::make_unique<MainTeamsSetup>(ui_, state_, this);
+    state_.SetToolsWindows(std::make_unique<MainToolsWindows>(ui_.dialogs, program, this));
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 

@@ -18,6 +18,7 @@
 #include "program/foundation/windows/YesNoYesallWindow.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/AskAboutRegistrationWindow.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -480,6 +481,8 @@ std::vector<ProgramWindow> WizardAndNamesWindows()
          }},
         {QStringLiteral("About"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) { return Make<About>(19, 10, 21, owner); }},
+        {QStringLiteral("frmAskAboutRegistration"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) { return Make<frmAskAboutRegistration>(owner); }},
     };
 }
 

@@ -1,0 +1,245 @@
+#include "platform/XdgFileTypes.h"
+
+#include "platform/Files.h"
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamWriter>
+
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+// How long one desktop tool may take before it is given up.
+constexpr int kXdgToolTimeoutMs = 15000;
+const QString kXdgDefaultsSection = QStringLiteral("[Default Applications]");
+
+// A signature as a shared-mime-info string value: printable ASCII as it is,
+// anything else (and the backslash) escaped.
+QString XdgMagicValue(const QByteArray& bytes)
+{
+    QString value;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '\\')
+            value += QStringLiteral("\\\\");
+        else if (u >= 0x20 && u < 0x7F)
+            value += QLatin1Char(c);
+        else
+            value += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+    }
+    return value;
+}
+
+bool XdgIsSectionHeader(const QByteArray& line)
+{
+    return line.trimmed().startsWith('[');
+}
+
+}  // namespace
+
+XdgFileTypes::XdgFileTypes(QString dataHome, QString configHome, QStringList systemDataDirs)
+    : dataHome_(std::move(dataHome)), configHome_(std::move(configHome)), systemDataDirs_(std::move(systemDataDirs))
+{}
+
+XdgFileTypes XdgFileTypes::ForFolders(const FolderMap& folders, const QProcessEnvironment& env)
+{
+    QStringList system;
+    if (env.value(QStringLiteral("QUILLMARK_HOME")).isEmpty()) {
+        const QString dirs = env.value(QStringLiteral("XDG_DATA_DIRS"));
+        system =
+            (dirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : dirs).split(u':', Qt::SkipEmptyParts);
+    }
+    return XdgFileTypes(folders.path(Folder::XdgDataHome), folders.path(Folder::XdgConfigHome), system);
+}
+
+QString XdgFileTypes::PackagePath(const FileTypeDescription& type) const
+{
+    return dataHome_ + QStringLiteral("/mime/packages/") + type.packageName + QStringLiteral(".xml");
+}
+
+QString XdgFileTypes::DesktopPath(const FileTypeDescription& type) const
+{
+    return dataHome_ + QStringLiteral("/applications/") + type.desktopFile;
+}
+
+QByteArray XdgFileTypes::PackageXml(const FileTypeDescription& type)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+    w.writeStartElement(QStringLiteral("mime-info"));
+    w.writeStartElement(QStringLiteral("mime-type"));
+    w.writeAttribute(QStringLiteral("type"), type.mimeType);
+    w.writeTextElement(QStringLiteral("comment"), type.comment);
+    if (!type.signatures.isEmpty()) {
+        w.writeStartElement(QStringLiteral("magic"));
+        w.writeAttribute(QStringLiteral("priority"), QStringLiteral("50"));
+        for (const QByteArray& signature : type.signatures) {
+            w.writeEmptyElement(QStringLiteral("match"));
+            w.writeAttribute(QStringLiteral("type"), QStringLiteral("string"));
+            w.writeAttribute(QStringLiteral("offset"), QStringLiteral("0"));
+            w.writeAttribute(QStringLiteral("value"), XdgMagicValue(signature));
+        }
+        w.writeEndElement();
+    }
+    for (const QString& glob : type.globs) {
+        w.writeEmptyElement(QStringLiteral("glob"));
+        w.writeAttribute(QStringLiteral("pattern"), glob);
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+QString XdgFileTypes::ExecArgument(const QString& argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool quote = argument.isEmpty();
+    for (const QChar c : argument)
+        quote = quote || reserved.contains(c);
+    QString arg;
+    for (const QChar c : argument) {
+        if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
+            arg += u'\\';
+        arg += c;
+    }
+    if (quote)
+        arg = u'"' + arg + u'"';
+    // The entry's string value escapes its own backslashes and control characters;
+    // a literal percent sign is doubled for the field codes.
+    arg.replace(u'\\', QStringLiteral("\\\\"));
+    arg.replace(u'\n', QStringLiteral("\\n"));
+    arg.replace(u'\t', QStringLiteral("\\t"));
+    arg.replace(u'%', QStringLiteral("%%"));
+    return arg;
+}
+
+QByteArray XdgFileTypes::DesktopEntry(const FileTypeDescription& type)
+{
+    QString entry = QStringLiteral("[Desktop Entry]\n");
+    entry += QStringLiteral("Type=Application\n");
+    entry += QStringLiteral("Name=") + type.applicationName + u'\n';
+    entry += QStringLiteral("Comment=") + type.comment + u'\n';
+    entry += QStringLiteral("Exec=") + ExecArgument(type.programPath) + QStringLiteral(" %f\n");
+    entry += QStringLiteral("Terminal=false\n");
+    entry += QStringLiteral("Categories=Office;\n");
+    entry += QStringLiteral("MimeType=") + type.mimeType + QStringLiteral(";\n");
+    return entry.toUtf8();
+}
+
+QByteArray XdgFileTypes::WithDefaultApplication(const QByteArray& mimeapps, const QString& mimeType,
+                                                const QString& desktopFile)
+{
+    const QByteArray key = mimeType.toUtf8() + '=';
+    const QByteArray ours = key + desktopFile.toUtf8();
+    QList<QByteArray> lines = mimeapps.split('\n');
+    const bool endsWithNewline = mimeapps.isEmpty() || mimeapps.endsWith('\n');
+    if (endsWithNewline)
+        lines.removeLast();
+    qsizetype section = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].trimmed() == kXdgDefaultsSection.toUtf8()) {
+            section = i;
+            break;
+        }
+    if (section < 0) {
+        // A new section at the end, after one blank line; blank lines that ended the
+        // file still end it.
+        qsizetype at = lines.size();
+        while (at > 0 && lines[at - 1].isEmpty())
+            --at;
+        lines.insert(at, ours);
+        lines.insert(at, kXdgDefaultsSection.toUtf8());
+        lines.insert(at, QByteArray());
+    } else {
+        qsizetype end = section + 1;
+        while (end < lines.size() && !XdgIsSectionHeader(lines[end]))
+            ++end;
+        qsizetype found = -1;
+        for (qsizetype i = section + 1; i < end && found < 0; ++i)
+            if (lines[i].startsWith(key))
+                found = i;
+        if (found >= 0) {
+            lines[found] = ours;
+        } else {
+            // After the section's last line that holds anything.
+            qsizetype at = end;
+            while (at > section + 1 && lines[at - 1].isEmpty())
+                --at;
+            lines.insert(at, ours);
+        }
+    }
+    return lines.join('\n') + '\n';
+}
+
+bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) const
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return false;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome_);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(kXdgToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void XdgFileTypes::WriteDefaultApplication(const FileTypeDescription& type) const
+{
+    const QString path = configHome_ + QStringLiteral("/mimeapps.list");
+    QByteArray old;
+    if (QFileInfo::exists(path))
+        old = ReadWholeFile(path, 1024 * 1024);
+    const QByteArray now = WithDefaultApplication(old, type.mimeType, type.desktopFile);
+    if (now == old)
+        return;
+    QDir().mkpath(configHome_);
+    WriteFileAtomically(path, now);
+}
+
+void XdgFileTypes::Register(const FileTypeDescription& type) const
+{
+    const QString package = PackagePath(type);
+    const QString desktop = DesktopPath(type);
+    QDir().mkpath(QFileInfo(package).path());
+    QDir().mkpath(QFileInfo(desktop).path());
+    WriteFileAtomically(package, PackageXml(type));
+    WriteFileAtomically(desktop, DesktopEntry(type));
+    if (!RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), type.desktopFile, type.mimeType}))
+        WriteDefaultApplication(type);
+    RunTool(QStringLiteral("update-mime-database"), {dataHome_ + QStringLiteral("/mime")});
+    RunTool(QStringLiteral("update-desktop-database"), {dataHome_ + QStringLiteral("/applications")});
+}
+
+bool XdgFileTypes::IsRegistered(const FileTypeDescription& type) const
+{
+    bool package = false;
+    bool desktop = false;
+    for (const QString& dir : QStringList{dataHome_} + systemDataDirs_) {
+        package =
+            package
+            || QFileInfo::exists(dir + QStringLiteral("/mime/packages/") + type.packageName + QStringLiteral(".xml"));
+        desktop = desktop || QFileInfo::exists(dir + QStringLiteral("/applications/") + type.desktopFile);
+    }
+    return package && desktop;
+}
+
+}  // namespace qm

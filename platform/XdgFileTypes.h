@@ -1,0 +1,69 @@
+#pragma once
+// Makes a program the desktop's handler of a file type, the freedesktop way: a
+// shared-mime-info package that defines the type (globs and magic), a desktop entry
+// that opens files of it, and the type's default application. The desktop's own
+// tools (xdg-mime, update-mime-database, update-desktop-database) run where they are
+// present; without xdg-mime the default goes straight into mimeapps.list. Only the
+// type described here is defined or changed.
+
+#include <QByteArray>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+class FolderMap;
+
+struct FileTypeDescription {
+    QString mimeType;              // "application/x-..."
+    QString comment;               // the type's name as file managers show it
+    QStringList globs;             // "*.ext"
+    QList<QByteArray> signatures;  // the bytes a file of the type begins with
+    QString packageName;           // mime/packages/<packageName>.xml
+    QString desktopFile;           // applications/<desktopFile>
+    QString applicationName;       // the entry's Name
+    QString programPath;           // the program the entry starts, with the file after it
+};
+
+class XdgFileTypes {
+public:
+    // dataHome and configHome: where the package, the entry and the default are
+    // written; systemDataDirs: further folders where an installed package counts.
+    XdgFileTypes(QString dataHome, QString configHome, QStringList systemDataDirs);
+    // The homes of the folder map; the system folders of XDG_DATA_DIRS unless every
+    // folder of the program lies under QUILLMARK_HOME.
+    static XdgFileTypes ForFolders(const FolderMap& folders, const QProcessEnvironment& env);
+
+    // Writes the package and the entry (each atomically), makes the entry the type's
+    // default and tells the desktop. Raises when a file cannot be written.
+    void Register(const FileTypeDescription& type) const;
+    // The package and the entry are both found in the data folders.
+    bool IsRegistered(const FileTypeDescription& type) const;
+
+    // What the files hold.
+    static QByteArray PackageXml(const FileTypeDescription& type);
+    static QByteArray DesktopEntry(const FileTypeDescription& type);
+    // An Exec argument as the desktop entry rules want it: quoted when it holds a
+    // reserved character, then escaped for the entry's string value.
+    static QString ExecArgument(const QString& argument);
+    // mimeapps.list with the type's default set under "[Default Applications]"; every
+    // other line stays as it was.
+    static QByteArray WithDefaultApplication(const QByteArray& mimeapps, const QString& mimeType,
+                                             const QString& desktopFile);
+
+    QString PackagePath(const FileTypeDescription& type) const;
+    QString DesktopPath(const FileTypeDescription& type) const;
+
+private:
+    // Runs a desktop tool found on PATH with both homes set; false when it is missing.
+    bool RunTool(const QString& tool, const QStringList& arguments) const;
+    void WriteDefaultApplication(const FileTypeDescription& type) const;
+
+    QString dataHome_;
+    QString configHome_;
+    QStringList systemDataDirs_;
+};
+
+}  // namespace qm

@@ -1,0 +1,603 @@
+// The Tools, Competition, Help and Diagnostics commands reached from the main
+// window's menus: the competition timer's arguments for each kind of movement, the
+// add-on programs found or missing (and a stand-in started for real), the club
+// database's folder, the help page, About, the free-standing Score Calculator and
+// the two diagnostic boxes.
+
+#include "MainFixture.h"
+
+#include "platform/ui/QtServices.h"
+#include "program/entry/windows/ScoreCalculator.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/EventNotifier.h"
+#include "program/mainwindow/TestResults.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
+#include "program/competition/Result.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/windows/AboutWindow.h"
+#include "program/mainwindow/ToolsCommands.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/movements/Movement.h"
+#include "program/movements/WizardSettings.h"
+#include "tests/support/FakeMovementHost.h"
+#include "tests/support/MovementBuilder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+namespace qm {
+namespace {
+
+class ToolsWindowTest : public ::testing::Test {
+protected:
+    ToolsWindowTest()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
+        window.state().files = std::make_unique<FakeResultsFiles>();
+        program.registry.SetRegString(Hive::LocalMachine, kProgramKey, kAddOnFolderSetting, AddOns());
+    }
+    ~ToolsWindowTest() override { t.prompter.verifyDone(); }
+
+    QString AddOns() const { return t.root() + QStringLiteral("/addons"); }
+    // An add-on program in the add-on folder (its contents do not matter to the launch).
+    void PlaceAddOn(const QString& name) const { WriteTextFile(AddOns() + u'/' + name, "#"); }
+
+    cCompetition& Competition() const { return program.Event().competition; }
+    std::shared_ptr<cMovement> NewMovement()
+    {
+        return std::make_shared<cMovement>(
+            MovementContext{&Competition(), &program.registry, &movementHost, &program.Event().env});
+    }
+    void Trigger(const char* item) { window.action(QString::fromLatin1(item))->trigger(); }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+    FakeMovementHost movementHost;
+};
+
+class ToolsTest : public ToolsWindowTest {
+protected:
+    ToolsTest() { EXPECT_TRUE(window.StartUp({})); }
+};
+
+TEST_F(ToolsTest, EveryToolsHelpAndDiagnosticsItemHasLanded)
+{
+    const QStringList notLanded = window.state().Menus.CommandsNotLanded();
+    for (const char* item :
+         {"mnuToolsTimer", "mnuCompTimer", "mnuToolsSeatmock", "mnuToolsClub", "mnuToolsSwitch", "mnuToolsCalculator",
+          "mnuTestDiagnostics", "mnuHelpContents", "mnuHelpAbout", "mnuGenerateScript"})
+        EXPECT_FALSE(notLanded.contains(item)) << item;
+}
+
+// ---- The competition timer -----------------------------------------------------
+
+TEST_F(ToolsTest, TheTimerIsToldTheRoundsBoardsSkipAndSwitchesOfTheMovement)
+{
+    struct Case {
+        const char* name;
+        const char* item;
+        std::function<void()> build;
+        QStringList arguments;
+    };
+    const auto mitchell = [this](int tables, int boards, cSwitchSchedule switches) {
+        return [=, this] {
+            movementHost.defaultTotalBoards = boards;
+            WizardSettings settings;
+            settings.Mitchell.Tables = tables;
+            settings.Mitchell.Switches = switches;
+            auto movement = NewMovement();
+            movement->InitialiseFromWizard(1, settings);
+            Competition().SetMovement(1, 1, movement);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"8-table Mitchell with a skip",
+         "mnuToolsTimer",
+         mitchell(8, 24, {}),
+         {QStringLiteral("/r7"), QStringLiteral("/b3"), QStringLiteral("/s5")}},
+        {"7-table Mitchell switched at 5 and 6",
+         "mnuCompTimer",
+         mitchell(7, 21, cSwitchSchedule{5, 6}),
+         {QStringLiteral("/r7"), QStringLiteral("/b3"), QStringLiteral("/a5&6")}},
+        {"individual in triples, 9 rounds of 2-board sets",
+         "mnuToolsTimer",
+         [this] {
+             Competition().SetFormat(true, false, 0, 0);
+             auto movement = NewMovement();
+             MovementBuilder b(*movement);
+             const int rotation[3][3] = {{2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
+             for (int r = 1; r <= 9; ++r) {
+                 const int* swe = rotation[(r - 1) % 3];
+                 b.Slot(1, {.set = r, .ns = 1, .ew = swe[2], .south = swe[0], .west = swe[1]});
+             }
+             movement->BuildBoardSetGroups(18);
+             ASSERT_EQ(movement->IsInTriples(), 1);
+             Competition().SetMovement(1, 1, movement);
+         },
+         {QStringLiteral("/r3"), QStringLiteral("/b6")}},
+        {"no movement, 4 boards a set",
+         "mnuToolsTimer",
+         [this] { Competition().SetDefaultBoardsPerSet(4); },
+         {QStringLiteral("/b4")}},
+        {"nothing known", "mnuCompTimer", [] {}, {}},
+    };
+    PlaceAddOn(QStringLiteral("Clockwain"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.NewEvent();
+        c.build();
+        const size_t before = t.launcher.launches().size();
+        Trigger(c.item);
+        ASSERT_EQ(t.launcher.launches().size(), before + 1);
+        const LaunchRequest& launch = t.launcher.launches().back();
+        EXPECT_EQ(launch.program, AddOns() + QStringLiteral("/Clockwain"));
+        EXPECT_EQ(launch.arguments, c.arguments);
+        EXPECT_EQ(launch.workingFolder, window.state().QuillmarkDefaultDataDirectory);
+    }
+}
+
+TEST_F(ToolsTest, AMissingAddOnIsNamedWithItsFullPath)
+{
+    struct Case {
+        const char* item;
+        const char* title;
+        const char* executable;
+    };
+    fakes.membership->database = true;  // the club application's item shows
+    window.state().SetClubDatabaseMenus();
+    window.Refresh();
+    for (const Case& c :
+         {Case{"mnuToolsTimer", "Competition Timer", "Clockwain"}, Case{"mnuToolsSeatmock", "Seatmock", "Seatmock"},
+          Case{"mnuToolsClub", "Club Membership Database", "Ledgerhall"}}) {
+        const QString path = AddOns() + u'/' + QString::fromLatin1(c.executable);
+        t.prompter.expect("Feature Not Installed.",
+                          QStringLiteral("The ") + QString::fromLatin1(c.title)
+                              + QStringLiteral(" application was not found at ") + path
+                              + QStringLiteral(".\n\nPlease "),
+                          MsgAnswer::OK);
+        Trigger(c.item);
+        EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(
+            t.prompter.last().text.endsWith("a separate package which can be downloaded from the "
+                                            "Quillmark web site."));
+    }
+    EXPECT_TRUE(t.launcher.launches().empty());
+}
+
+TEST_F(ToolsTest, SeatmockAndTheClubApplicationStartWithoutArguments)
+{
+    PlaceAddOn(QStringLiteral("Seatmock"));
+    PlaceAddOn(QStringLiteral("Ledgerhall"));
+    fakes.membership->database = true;
+    window.state().SetClubDatabaseMenus();
+    window.Refresh();
+    Trigger("mnuToolsSeatmock");
+    Trigger("mnuToolsClub");
+    ASSERT_EQ(t.launcher.launches().size(), 2u);
+    EXPECT_EQ(t.launcher.launches()[0].program, AddOns() + QStringLiteral("/Seatmock"));
+    EXPECT_EQ(t.launcher.launches()[1].program, AddOns() + QStringLiteral("/Ledgerhall"));
+    for (const LaunchRequest& launch : t.launcher.launches())
+        EXPECT_TRUE(launch.arguments.isEmpty());
+}
+
+TEST_F(ToolsTest, TheRealLauncherStartsTheAddOnWithExactlyItsArgumentsInTheDataFolder)
+{
+    const QString standin = QDir(qEnvironmentVariable("QUILLMARK_BUILD_BIN")).filePath(QStringLiteral("addon_standin"));
+    ASSERT_TRUE(QFileInfo::exists(standin)) << standin.toStdString();
+    ASSERT_TRUE(QDir().mkpath(AddOns()));
+    ASSERT_TRUE(QFile::copy(standin, AddOns() + QStringLiteral("/Clockwain")));
+    const QString record = t.root() + QStringLiteral("/addon-record.txt");
+    qputenv("QUILLMARK_ADDON_RECORD", record.toLocal8Bit());
+    t.app->services().launcher = std::make_unique<QtProcessLauncher>();
+    Competition().SetDefaultBoardsPerSet(4);
+    const QString data = window.state().QuillmarkDefaultDataDirectory;
+    ASSERT_TRUE(QDir().mkpath(data));
+
+    Trigger("mnuToolsTimer");
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(record) && !deadline.hasExpired())
+        QThread::msleep(20);
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QDir(data).canonicalPath() + QStringLiteral("\n/b4\n"));
+}
+
+// ---- The club database's folder ------------------------------------------------
+
+TEST_F(ToolsTest, ClubDatabaseLocationAsksAgainUntilTheFolderHoldsTheDatabase)
+{
+    FakeMembership& club = *fakes.membership;
+    club.database = true;
+    club.folder = t.root() + QStringLiteral("/old");
+    window.state().SetClubDatabaseMenus();
+    window.Refresh();
+    const QString empty = t.root() + QStringLiteral("/empty");
+    const QString good = t.root() + QStringLiteral("/good");
+    WriteTextFile(good + QStringLiteral("/ClubMembers.db"), "db");
+
+    // Cancel at the question ends the command.
+    t.folders.answer(empty);
+    t.prompter.expect("Database not found.", "Database file " + empty + "/ClubMembers.db not found.",
+                      MsgAnswer::Cancel);
+    Trigger("mnuToolsSwitch");
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+    ASSERT_EQ(t.folders.requests().size(), 1u);
+    EXPECT_EQ(t.folders.requests()[0].title, "Select folder containing database");
+    EXPECT_EQ(t.folders.requests()[0].startFolder, club.folder);
+    EXPECT_TRUE(club.switchedTo.isEmpty());
+
+    // OK browses again; a folder with the database is switched to.
+    t.folders.answer(empty).answer(good);
+    t.prompter.expect("Database not found.", "", MsgAnswer::OK);
+    Trigger("mnuToolsSwitch");
+    EXPECT_EQ(t.folders.requests().size(), 3u);
+    EXPECT_EQ(club.switchedTo, QStringList{good});
+
+    // Cancelling the chooser ends at once.
+    t.folders.answer(QString());
+    Trigger("mnuToolsSwitch");
+    EXPECT_EQ(club.switchedTo, QStringList{good});
+}
+
+TEST_F(ToolsTest, SwitchingToTheClubDatabaseRenewsTheClubMenus)
+{
+    FakeMembership& club = *fakes.membership;
+    club.library = true;
+    window.state().SetClubDatabaseMenus();
+    window.Refresh();
+    ASSERT_FALSE(window.action("mnuToolsClub")->isVisible());
+    ASSERT_TRUE(window.action("mnuToolsSwitch")->isVisible());
+    const QString good = t.root() + QStringLiteral("/good");
+    WriteTextFile(good + QStringLiteral("/ClubMembers.db"), "db");
+
+    t.folders.answer(good);
+    Trigger("mnuToolsSwitch");
+    EXPECT_EQ(t.folders.requests().back().startFolder, QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(window.action("mnuToolsClub")->isVisible());
+    EXPECT_FALSE(window.databaseActiveLabel()->isHidden());
+}
+
+// ---- Help, About, the calculator and the checks --------------------------------
+
+TEST_F(ToolsTest, HelpOpensTheInstalledPageOrNamesTheMissingOne)
+{
+    const QString help = t.root() + QStringLiteral("/prefix/share/quillmark/help/index.html");
+    t.prompter.expect("Quillmark Help", help, MsgAnswer::OK);
+    Trigger("mnuHelpContents");
+    EXPECT_TRUE(t.opener.opened().isEmpty());
+
+    WriteTextFile(help, "<html></html>");
+    Trigger("mnuHelpContents");
+    EXPECT_EQ(t.opener.opened(), QStringList{help});
+}
+
+TEST_F(ToolsTest, AboutIsModalAndShowsTheVersion)
+{
+    QString version;
+    t.dialogs.on("About", [&version](QDialog& d) {
+        version = d.findChild<QLabel*>(QStringLiteral("Version"))->text();
+        return int(QDialog::Accepted);
+    });
+    Trigger("mnuHelpAbout");
+    ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    EXPECT_TRUE(version.startsWith("Version: "));
+    EXPECT_TRUE(version.contains(MainState::VersionText()));
+}
+
+TEST_F(ToolsTest, TheScoreCalculatorLeavesTheMainWindowTakingClicks)
+{
+    window.show();
+    Trigger("mnuToolsCalculator");
+    auto* calculator = window.findChild<ScoreCalculator*>();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_TRUE(calculator->isVisible());
+    EXPECT_FALSE(calculator->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // A second use brings the same window forward.
+    Trigger("mnuToolsCalculator");
+    EXPECT_EQ(window.findChildren<ScoreCalculator*>().size(), 1);
+}
+
+TEST_F(ToolsTest, TheDiagnosticBoxesSayWhatTheyFound)
+{
+    t.prompter.expect("Diagnostic", "Feature not yet implemented", MsgAnswer::OK);
+    window.state().KeyReleased(Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    window.Refresh();
+    Trigger("mnuGenerateScript");
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::None);
+
+    t.prompter.expect("", "No Movement", MsgAnswer::OK);
+    Trigger("mnuTestDiagnostics");
+    EXPECT_EQ(t.prompter.last().text, "No Movement");
+    EXPECT_EQ(t.prompter.last().title, "");
+
+    WizardSettings settings;
+    settings.Mitchell.Tables = 3;
+    auto pairs = NewMovement();
+    pairs->InitialiseFromWizard(1, settings);
+    Competition().SetMovement(1, 1, pairs);
+    t.prompter.expect("", "Not in triples", MsgAnswer::OK);
+    Trigger("mnuTestDiagnostics");
+    EXPECT_EQ(t.prompter.last().text, "Not in triples");
+
+    program.NewEvent();
+    Competition().SetFormat(true, false, 0, 0);
+    auto triples = NewMovement();
+    MovementBuilder b(*triples);
+    int set = 1;
+    for (const auto& [south, west, east] : {std::array{2, 3, 4}, std::array{4, 2, 3}, std::array{3, 4, 2}})
+        b.Slot(1, {.set = set++, .ns = 1, .ew = east, .south = south, .west = west});
+    Competition().SetMovement(1, 1, triples);
+    t.prompter.expect("", "Clockwise Triples", MsgAnswer::OK);
+    Trigger("mnuTestDiagnostics");
+    EXPECT_EQ(t.prompter.last().text, "Clockwise Triples");
+}
+
+// ---- Test results -------------------------------------------------------------
+
+// Values a test scripts, used in turn and then again from the first.
+class ScriptedRandom : public RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
+    double Next() override { return values_[next_++ % values_.size()]; }
+
+private:
+    std::vector<double> values_;
+    size_t next_ = 0;
+};
+
+class TestResultsTest : public ToolsTest {
+protected:
+    TestResultsTest()
+    {
+        QObject::connect(&program.notifier, &EventNotifier::scoringWanted, [this] { ++rescores; });
+    }
+
+    // A 3-table Mitchell of 2-board sets from the generator.
+    std::shared_ptr<cMovement> Mitchell()
+    {
+        movementHost.defaultTotalBoards = 6;
+        WizardSettings settings;
+        settings.Mitchell.Tables = 3;
+        auto movement = NewMovement();
+        movement->InitialiseFromWizard(1, settings);
+        Competition().SetMovement(1, 1, movement);
+        return movement;
+    }
+    void Generate(std::vector<double> values)
+    {
+        program.random = std::make_unique<ScriptedRandom>(std::move(values));
+        Trigger("mnuCreateTestResults");
+    }
+    // Every board with lines, in order, and the box each lies in.
+    std::vector<cBoard*> Boards(std::vector<int>* boxes = nullptr) const
+    {
+        std::vector<cBoard*> boards;
+        cBoardIndex index(program.Event().env);
+        for (index.BOF(1, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard())
+            if (cBoard* board = index.CurrentBoard(false)) {
+                boards.push_back(board);
+                if (boxes)
+                    boxes->push_back(index.boxNo());
+            }
+        return boards;
+    }
+    std::vector<CompetitorPtr> Competitors() const
+    {
+        const CompetitorSet set = program.Event().result.GetCompetitorSet(0, 0, 0, -1, false);
+        return set.items();
+    }
+
+    int rescores = 0;
+};
+
+TEST_F(TestResultsTest, WithoutFullMovementCardsOnlyTheMessageShows)
+{
+    Competition().SetDefaultBoardsPerSet(2);
+    t.prompter.expect("", "Full movement needed to set test results", MsgAnswer::OK);
+    Generate({0.45});
+    EXPECT_TRUE(program.Event().result.IsEmpty(true));
+    EXPECT_TRUE(Competitors().empty());
+    EXPECT_EQ(rescores, 0);
+}
+
+TEST_F(TestResultsTest, TheRandomValuesChooseLevelDenominationTricksAndDeclarer)
+{
+    const struct {
+        std::vector<double> values;
+        const char* contract;
+        qint16 board1;
+    } cases[] = {
+        {{0.45}, "4HS10", 420},
+        {{0.0, 0.99, 0.45, 0.3}, "1NS7", 90},
+        {{0.0}, "1CN5", -100},
+        {{0.99}, "7NW13", -1520},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contract);
+        program.NewEvent();
+        Mitchell();
+        Generate(c.values);
+        const std::vector<cBoard*> boards = Boards();
+        ASSERT_EQ(boards.size(), 6u);
+        for (const cBoard* board : boards)
+            for (int line = 1; line <= board->ScoreLines(); ++line)
+                EXPECT_EQ(board->ContractInformation(line), QString::fromLatin1(c.contract));
+        EXPECT_EQ(boards.front()->NSScore(1), c.board1);
+    }
+}
+
+TEST_F(TestResultsTest, EveryPairingOfTheMovementGetsItsLineThenOneRescore)
+{
+    const auto movement = Mitchell();
+    Generate({0.45});
+    std::vector<int> boxes;
+    const std::vector<cBoard*> boards = Boards(&boxes);
+    ASSERT_EQ(boards.size(), 6u);
+    for (size_t i = 0; i < boards.size(); ++i)
+        EXPECT_EQ(boards[i]->ScoreLines(), movement->ExpectedScores(int(i) + 1, boxes[i])) << i + 1;
+    EXPECT_EQ(boards.front()->ScoreLines(), 3);
+    EXPECT_EQ(rescores, 1);
+    EXPECT_FALSE(window.action("mnuDeleteSession")->isEnabled());
+    const std::vector<CompetitorPtr> competitors = Competitors();
+    ASSERT_EQ(competitors.size(), 6u);
+    for (const CompetitorPtr& c : competitors) {
+        EXPECT_EQ(c->Player1Name, "Larry Little");
+        EXPECT_EQ(c->Player2Name, "Larry Little");
+    }
+}
+
+TEST_F(TestResultsTest, ASecondRunReplacesTheResultsAndKeepsTheNames)
+{
+    Mitchell();
+    Generate({0.45});
+    Competitors().front()->Player2Name = QStringLiteral("Ann Lee");
+    Generate({0.0});
+    for (const cBoard* board : Boards()) {
+        EXPECT_EQ(board->ScoreLines(), 3);
+        for (int line = 1; line <= board->ScoreLines(); ++line)
+            EXPECT_EQ(board->ContractInformation(line), "1CN5");
+    }
+    const std::vector<CompetitorPtr> competitors = Competitors();
+    EXPECT_EQ(competitors.front()->Player2Name, "Ann Lee");
+    for (const CompetitorPtr& c : competitors)
+        EXPECT_EQ(c->Player1Name, "Larry Little");
+    EXPECT_EQ(rescores, 2);
+}
+
+TEST_F(TestResultsTest, AnIndividualEventGetsOneNameAPlayer)
+{
+    Competition().SetFormat(true, false, 0, 0);
+    auto movement = NewMovement();
+    MovementBuilder b(*movement);
+    int set = 1;
+    for (const auto& [south, west, east] : {std::array{2, 3, 4}, std::array{4, 2, 3}, std::array{3, 4, 2}})
+        b.Slot(1, {.set = set++, .ns = 1, .ew = east, .south = south, .west = west});
+    movement->BuildBoardSetGroups(3);
+    Competition().SetMovement(1, 1, movement);
+    // Three boards are too few for the scoring run not to remark on them.
+    t.dialogs.on("Anomalies", [](QDialog&) { return int(QDialog::Accepted); });
+    Generate({0.0});
+    const std::vector<CompetitorPtr> competitors = Competitors();
+    ASSERT_EQ(competitors.size(), 4u);
+    for (const CompetitorPtr& c : competitors) {
+        EXPECT_EQ(c->Player1Name, "Alan Able");
+        EXPECT_EQ(c->Player2Name, "");
+    }
+    for (const cBoard* board : Boards())
+        EXPECT_EQ(board->ScoreLines(), 1);
+}
+
+// ---- Registering the results files -------------------------------------------
+
+class RegistrationTest : public ToolsWindowTest {
+protected:
+    RegistrationTest() { fakes.fileTypes->registered = false; }
+
+    // Answers the start-up question by clicking the button; the question's texts
+    // are kept.
+    void Press(const char* button)
+    {
+        t.dialogs.on("frmAskAboutRegistration", [this, button](QDialog& d) {
+            title = d.windowTitle();
+            const auto* label = d.findChild<QLabel*>(QStringLiteral("Label1"));
+            text = label ? label->text() : QString();
+            for (auto* b : d.findChildren<QPushButton*>())
+                buttons << b->text();
+            QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+            return d.result();
+        });
+    }
+    size_t Questions() const
+    {
+        size_t n = 0;
+        for (const DialogRun& run : t.dialogs.runs())
+            n += run.objectName == "frmAskAboutRegistration";
+        return n;
+    }
+    qint32 Options(BasicScoring scoring, bool individual)
+    {
+        return GetTypeOptions(program.registry, {scoring, individual});
+    }
+
+    QString title;
+    QString text;
+    QStringList buttons;
+};
+
+TEST_F(RegistrationTest, ANewCompetitionOfUnregisteredTypesAsksAndYesRegisters)
+{
+    Press("RegisterMe");
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(Questions(), 1u);
+    EXPECT_EQ(title, "Register Application?");
+    EXPECT_EQ(text,
+              "No application is currently registered as the handler for .prs and .pairs files.  Would you "
+              "like to register the pairs quillmark?");
+    EXPECT_EQ(buttons, (QStringList{"Yes", "Not Now", "Never"}));
+    EXPECT_EQ(fakes.fileTypes->registrations, 1);
+}
+
+TEST_F(RegistrationTest, NotNowAsksAgainAtTheNextStart)
+{
+    Press("SkipRegistration");
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(fakes.fileTypes->registrations, 0);
+    EXPECT_EQ(Options(BasicScoring::kMatchPoints, false) & 1, 0);
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(Questions(), 2u);
+}
+
+TEST_F(RegistrationTest, NeverStopsTheQuestionButTheMenuStillRegisters)
+{
+    Press("NeverRegister");
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(fakes.fileTypes->registrations, 0);
+    for (const BasicScoring scoring : {BasicScoring::kMatchPoints, BasicScoring::kAggregate, BasicScoring::kPairsImps,
+                                       BasicScoring::kTeamsImps, BasicScoring::kTeamsVps})
+        for (const bool individual : {false, true})
+            EXPECT_EQ(Options(scoring, individual) & 1, 1) << int(scoring) << individual;
+
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(Questions(), 1u);
+    EXPECT_FALSE(fakes.fileTypes->registered);
+    Trigger("mnuRegister");
+    EXPECT_EQ(fakes.fileTypes->registrations, 1);
+}
+
+TEST_F(RegistrationTest, AFileOnTheCommandLineIsOpenedWithoutTheQuestion)
+{
+    ASSERT_TRUE(window.StartUp({QStringLiteral("/r/club.prs")}));
+    EXPECT_EQ(Questions(), 0u);
+}
+
+TEST_F(RegistrationTest, RegisterApplicationWritesTheDesktopFilesInTheProgramsHomes)
+{
+    program.fileTypes.reset();
+    t.dialogs.on("frmAskAboutRegistration", [](QDialog&) { return int(QDialog::Rejected); });
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(Questions(), 1u);
+    ASSERT_NE(program.fileTypes, nullptr);
+    EXPECT_FALSE(program.fileTypes->IsRegistered());
+    Trigger("mnuRegister");
+    const QString data = t.root() + QStringLiteral("/xdg/data");
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/quillmark-results.xml")));
+    QFile entry(data + QStringLiteral("/applications/quillmark.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=" + QCoreApplication::applicationFilePath().toUtf8() + " %f\n"));
+    EXPECT_TRUE(program.fileTypes->IsRegistered());
+}
+
+}  // namespace
+}  // namespace qm

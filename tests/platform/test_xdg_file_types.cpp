@@ -1,0 +1,200 @@
+// A file type made the desktop's way in temporary XDG homes: the package and the
+// desktop entry as written, what the desktop's own tools make of them (the glob
+// table, the default application, the entry's validity, also for a program path
+// with a blank), registering twice, other lines of mimeapps.list kept byte for
+// byte, and the same result with the tools hidden from PATH.
+
+#include "platform/Files.h"
+#include "platform/XdgFileTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace qm {
+namespace {
+
+class XdgFileTypesTest : public ::testing::Test {
+protected:
+    XdgFileTypesTest()
+    {
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        type.mimeType = QStringLiteral("application/x-quillmark-results");
+        type.comment = QStringLiteral("Quillmark results");
+        type.globs = {QStringLiteral("*.prs"), QStringLiteral("*.pairs")};
+        type.signatures = {"PairsResult", "IndivScores"};
+        type.packageName = QStringLiteral("quillmark-results");
+        type.desktopFile = QStringLiteral("quillmark.desktop");
+        type.applicationName = QStringLiteral("Quillmark");
+        type.programPath = QStringLiteral("/opt/quillmark/bin/quillmark");
+    }
+
+    QString Data() const { return root.path() + QStringLiteral("/data"); }
+    QString Config() const { return root.path() + QStringLiteral("/config"); }
+    XdgFileTypes Types() const { return XdgFileTypes(Data(), Config(), {}); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool Have(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
+    // A desktop tool's output, run with the temporary homes.
+    QString Run(const QString& tool, const QStringList& arguments) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Data());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(tool, arguments);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAll()).trimmed();
+    }
+    // The PATH without the desktop's tools: an empty folder.
+    void HideTools()
+    {
+        const QString empty = root.path() + QStringLiteral("/nobin");
+        ASSERT_TRUE(QDir().mkpath(empty));
+        qputenv("PATH", empty.toLocal8Bit());
+    }
+
+    QTemporaryDir root;
+    FileTypeDescription type;
+};
+
+TEST_F(XdgFileTypesTest, WritesThePackageAndTheEntry)
+{
+    Types().Register(type);
+    const QByteArray package = Read(Data() + QStringLiteral("/mime/packages/quillmark-results.xml"));
+    EXPECT_TRUE(package.contains("<mime-type type=\"application/x-quillmark-results\">"));
+    EXPECT_TRUE(package.contains("<comment>Quillmark results</comment>"));
+    EXPECT_TRUE(package.contains("<glob pattern=\"*.prs\"/>"));
+    EXPECT_TRUE(package.contains("<glob pattern=\"*.pairs\"/>"));
+    EXPECT_TRUE(package.contains("<match type=\"string\" offset=\"0\" value=\"PairsResult\"/>"));
+    EXPECT_TRUE(package.contains("<match type=\"string\" offset=\"0\" value=\"IndivScores\"/>"));
+    const QByteArray entry = Read(Data() + QStringLiteral("/applications/quillmark.desktop"));
+    for (const char* line :
+         {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Quillmark\n", "\nExec=/opt/quillmark/bin/quillmark %f\n",
+          "\nMimeType=application/x-quillmark-results;\n"})
+        EXPECT_TRUE(entry.contains(line)) << line;
+    EXPECT_TRUE(Types().IsRegistered(type));
+}
+
+TEST_F(XdgFileTypesTest, ExecQuotesAndEscapesAsTheEntryRulesAsk)
+{
+    const struct {
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"/usr/bin/quillmark", "/usr/bin/quillmark"},
+        {"/home/ann/My Programs/quillmark", "\"/home/ann/My Programs/quillmark\""},
+        {"/opt/a\"b$c", "\"/opt/a\\\\\"b\\\\$c\""},
+        {"/opt/100%/q", "/opt/100%%/q"},
+        {"/opt/back\\slash", "\"/opt/back\\\\\\\\slash\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XdgFileTypes::ExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
+}
+
+TEST_F(XdgFileTypesTest, TheDesktopsToolsAcceptTheTypeAndItsDefault)
+{
+    if (!Have("update-mime-database") || !Have("xdg-mime") || !Have("desktop-file-validate"))
+        GTEST_SKIP() << "the desktop's tools are not installed";
+    for (const char* program : {"/opt/quillmark/bin/quillmark", "/home/ann/My Programs/quillmark"}) {
+        type.programPath = QString::fromLatin1(program);
+        Types().Register(type);
+        EXPECT_EQ(
+            Run(QStringLiteral("desktop-file-validate"), {Data() + QStringLiteral("/applications/quillmark.desktop")}),
+            QString())
+            << program;
+    }
+    const QString globs = QString::fromUtf8(Read(Data() + QStringLiteral("/mime/globs2")));
+    EXPECT_TRUE(globs.contains(QStringLiteral("application/x-quillmark-results:*.prs")));
+    EXPECT_TRUE(globs.contains(QStringLiteral("application/x-quillmark-results:*.pairs")));
+    EXPECT_EQ(Run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.mimeType}),
+              QStringLiteral("quillmark.desktop"));
+}
+
+TEST_F(XdgFileTypesTest, RegisteringTwiceLeavesTheFilesAsTheyWere)
+{
+    Types().Register(type);
+    const QStringList files = {Data() + QStringLiteral("/mime/packages/quillmark-results.xml"),
+                               Data() + QStringLiteral("/applications/quillmark.desktop"),
+                               Config() + QStringLiteral("/mimeapps.list")};
+    QList<QByteArray> first;
+    for (const QString& f : files)
+        first << Read(f);
+    Types().Register(type);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(Read(files[i]), first[i]) << files[i].toStdString();
+}
+
+TEST_F(XdgFileTypesTest, OtherLinesOfMimeappsListStayByteForByte)
+{
+    const QByteArray before =
+        "[Added Associations]\ntext/plain=gedit.desktop;\n\n"
+        "[Default Applications]\ntext/html=firefox.desktop\nimage/png=eog.desktop\n\n"
+        "[Removed Associations]\nimage/jpeg=gimp.desktop;\n";
+    const QByteArray ours = "application/x-quillmark-results=quillmark.desktop\n";
+    for (const bool tools : {true, false}) {
+        SCOPED_TRACE(tools ? "with the tools" : "without the tools");
+        if (!tools)
+            HideTools();
+        ASSERT_TRUE(QDir().mkpath(Config()));
+        WriteFileAtomically(Config() + QStringLiteral("/mimeapps.list"), before);
+        Types().Register(type);
+        QByteArray after = Read(Config() + QStringLiteral("/mimeapps.list"));
+        const qsizetype at = after.indexOf(ours);
+        ASSERT_GT(at, after.indexOf("[Default Applications]"));
+        ASSERT_LT(at, after.indexOf("[Removed Associations]"));
+        EXPECT_EQ(after.remove(at, ours.size()), before);
+    }
+}
+
+TEST_F(XdgFileTypesTest, WithoutTheToolsTheSamePackageEntryAndDefault)
+{
+    XdgFileTypes types = Types();
+    types.Register(type);
+    const QByteArray package = Read(types.PackagePath(type));
+    const QByteArray entry = Read(types.DesktopPath(type));
+    const QByteArray defaults = Read(Config() + QStringLiteral("/mimeapps.list"));
+    const QString path = qEnvironmentVariable("PATH");
+
+    ASSERT_TRUE(QDir(root.path()).removeRecursively());
+    HideTools();
+    Types().Register(type);
+    EXPECT_EQ(Read(types.PackagePath(type)), package);
+    EXPECT_EQ(Read(types.DesktopPath(type)), entry);
+    EXPECT_EQ(Read(Config() + QStringLiteral("/mimeapps.list")), defaults);
+    EXPECT_EQ(defaults, "\n[Default Applications]\napplication/x-quillmark-results=quillmark.desktop\n");
+
+    // What the tools answer once they are back.
+    qputenv("PATH", path.toLocal8Bit());
+    if (Have("xdg-mime"))
+        EXPECT_EQ(Run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.mimeType}),
+                  QStringLiteral("quillmark.desktop"));
+}
+
+TEST_F(XdgFileTypesTest, RegisteredMeansBothFilesAreFoundInTheDataFolders)
+{
+    const QString system = root.path() + QStringLiteral("/usr-share");
+    const XdgFileTypes types(Data(), Config(), {system});
+    EXPECT_FALSE(types.IsRegistered(type));
+    // A package install counts.
+    ASSERT_TRUE(QDir().mkpath(system + QStringLiteral("/mime/packages")));
+    WriteFileAtomically(system + QStringLiteral("/mime/packages/quillmark-results.xml"), "<x/>");
+    EXPECT_FALSE(types.IsRegistered(type));
+    ASSERT_TRUE(QDir().mkpath(Data() + QStringLiteral("/applications")));
+    WriteFileAtomically(Data() + QStringLiteral("/applications/quillmark.desktop"), "[Desktop Entry]\n");
+    EXPECT_TRUE(types.IsRegistered(type));
+}
+
+}  // namespace
+}  // namespace qm
