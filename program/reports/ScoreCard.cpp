@@ -17,6 +17,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ResultEntryData.h"
 
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -34,11 +35,14 @@ public:
 
     void Write(bool pageBreak)
     {
+        // Each board the competitor has a line on, with that line, found once.
+        for (const cBoard* board : boards_)
+            if (const int line = board->ScoreLineContaining(self_->SectionAndNumber, self_->IsEW))
+                played_.emplace_back(board, line);
         ChooseColumns();
         Heading(pageBreak);
-        for (const cBoard* board : boards_)
-            if (board->HasParticipated(self_->SectionAndNumber, self_->IsEW))
-                BoardRow(*board);
+        for (const auto& [board, line] : played_)
+            BoardRow(*board, line);
         TotalsRow();
         report_.Print(QStringLiteral("</table>"), true);
         if (static_cast<int>(result_.BasicScoringMethod()) == 0)
@@ -53,8 +57,8 @@ private:
         event.mitchell = result_.Mitchell();
         event.basicScoringMethod = static_cast<int>(result_.BasicScoringMethod());
         event.everyBoardTwoLines = true;
-        for (const cBoard* board : boards_)
-            if (board->HasParticipated(self_->SectionAndNumber, self_->IsEW) && board->ScoreLines(0) != 2) {
+        for (const auto& [board, line] : played_)
+            if (board->ScoreLines(0) != 2) {
                 event.everyBoardTwoLines = false;
                 break;
             }
@@ -84,21 +88,20 @@ private:
         }
     }
 
-    void BoardRow(const cBoard& board)
+    // The row of a board on whose line (from 1) the competitor is.
+    void BoardRow(const cBoard& board, int line)
     {
         member_.NewBoard();
         boardImps_ = 0;
         int otherLine = 0;
         if (columns_.otherTable) {
-            otherLine = board.ScoreLineContaining(self_->SectionAndNumber, self_->IsEW) == 1 ? 2 : 1;
+            otherLine = line == 1 ? 2 : 1;
             if (otherLine > board.ScoreLines(0))
                 otherLine = 0;
         }
-        for (int i = 1; i <= board.ScoreLines(0); ++i) {
-            int partner = 0;
-            if (const int seat = scorecard::SeatOn(competition_, board, i, *self_, partner))
-                FillLine(board, i, seat, partner);
-        }
+        int partner = 0;
+        if (const int seat = scorecard::SeatOn(competition_, board, line, *self_, partner))
+            FillLine(board, line, seat, partner);
         if (!member_.PlayedThisBoard()) {
             report_.Print(QStringLiteral("<tr><td>") + board.BoardDisplayString() + QStringLiteral("</td><td colspan=")
                               + QString::number(columns_.TotalWidth(1) - 1) + QStringLiteral(">Not Played</td>"),
@@ -205,6 +208,7 @@ private:
     cCompetition& competition_;
     CompetitorPtr self_;
     std::vector<const cBoard*> boards_;
+    std::vector<std::pair<const cBoard*, int>> played_;
     ScoreCardColumns columns_;
     cReportTeamMemberInfo member_;
     CompetitorPtr secondOpponent_;

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -62,7 +64,7 @@ public:
             AddMember(competitor);
         Heading(pageBreak);
         for (const cBoard* board : boards) {
-            if (board->ScoredUp() && AnyMemberHasALine(*board))
+            if (board->ScoredUp() && FindMembersLines(*board))
                 BoardRow(*board);
             MatchEnd(*board);
         }
@@ -128,29 +130,39 @@ private:
                       false);
     }
 
-    bool AnyMemberHasALine(const cBoard& board) const
+    // Each member's line on the board (0 for none); false when no member has one.
+    bool FindMembersLines(const cBoard& board)
     {
-        for (const cReportTeamMemberInfo& member : members_)
-            if (board.HasParticipated(member.Competitor->SectionAndNumber, member.Competitor->IsEW))
-                return true;
-        return false;
+        bool any = false;
+        lines_.clear();
+        for (const cReportTeamMemberInfo& member : members_) {
+            lines_.push_back(board.ScoreLineContaining(member.Competitor->SectionAndNumber, member.Competitor->IsEW));
+            any = any || lines_.back() != 0;
+        }
+        return any;
     }
 
+    // Board lines in order, each member on its own line.
     void FillFromLines(const cBoard& board)
     {
-        for (int i = 1; i <= board.ScoreLines(0); ++i)
-            for (cReportTeamMemberInfo& member : members_) {
-                int partner = 0;
-                const int seat = scorecard::SeatOn(competition_, board, i, *member.Competitor, partner);
-                if (seat == 0)
-                    continue;
-                scorecard::FillMember(result_, competition_, board, i, seat, member);
-                if (member.Opponent)
-                    if (const TeamPtr team = member.Opponent->Team())
-                        opponentTeam_ = team;
-                if (columns_.impPair)
-                    AddBoardImps(member.Points());
-            }
+        std::vector<std::pair<int, size_t>> order;
+        for (size_t m = 0; m < members_.size(); ++m)
+            if (lines_[m] != 0)
+                order.emplace_back(lines_[m], m);
+        std::sort(order.begin(), order.end());
+        for (const auto& [i, m] : order) {
+            cReportTeamMemberInfo& member = members_[m];
+            int partner = 0;
+            const int seat = scorecard::SeatOn(competition_, board, i, *member.Competitor, partner);
+            if (seat == 0)
+                continue;
+            scorecard::FillMember(result_, competition_, board, i, seat, member);
+            if (member.Opponent)
+                if (const TeamPtr team = member.Opponent->Team())
+                    opponentTeam_ = team;
+            if (columns_.impPair)
+                AddBoardImps(member.Points());
+        }
     }
 
     // The board's IMPs for the team, and the running tally.
@@ -381,6 +393,7 @@ private:
     bool victoryPointsOption_;
     ScoreCardColumns columns_;
     std::vector<cReportTeamMemberInfo> members_;
+    std::vector<int> lines_;  // by member, on the board in hand
     TeamPtr opponentTeam_;
     MatchResultPtr match_;
     cIMPScore imps_;

@@ -126,6 +126,42 @@ TEST_F(TeamScoreCardTest, ATeamCardShowsEachMemberEachBoardAndTheMatch)
     EXPECT_EQ(lines[board1 + 12], QStringLiteral("</table>"));
 }
 
+TEST_F(TeamScoreCardTest, WithThreePairsEachMemberShowsItsIMPsAndAMemberThatMissedABoardNone)
+{
+    competition.SetFormat(false, false, 3, 0);
+    competition.TeamsScoringMethod = 1;
+    competition.AllTeams = {};
+    for (const auto& [number, members] :
+         {std::pair{1, std::vector<int>{1, 4, 5}}, std::pair{2, std::vector<int>{2, 3}}}) {
+        auto team = std::make_shared<CompetitionTeam>(competition);
+        team->SetTeamNo(number);
+        for (const int m : members)
+            team->Add(m);
+        competition.AddTeam(team);
+    }
+    Play({{420, 420}, {620, 170}});
+    const QStringList lines = Card(1);
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("<tr><th colspan=2>Team 1</th><th colspan=6>Ann &lt;Smith&gt;</th><th colspan=6>Bob Jones</th>"
+                       "<th colspan=6></th><th colspan=2></th></tr>")))
+        << lines.join('\n').toStdString();
+    // Pair 5 sat out board 2: no IMPs of its own.
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "<td></td><td></td><td></td><td align=\"right\">620</td><td align=\"right\">10</td><td>&nbsp;</td>"
+        "<td></td><td></td><td></td><td align=\"right\">-170</td><td align=\"right\">10</td><td>&nbsp;</td>"
+        "<td></td><td></td><td></td><td align=\"right\"></td><td>&nbsp;</td><td>&nbsp;</td>"
+        "<td align=\"right\">10</td><td>&nbsp;</td></tr>")));
+    // Each member's IMPs over the card, then the team's.
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "<tr><td align=right colspan=2><b>Totals</b></td><td colspan=4>&nbsp;</td><td align=\"right\">10</td>"
+        "<td align=\"right\">0</td><td colspan=4>&nbsp;</td><td align=\"right\">10</td><td align=\"right\">0</td>"
+        "<td colspan=4>&nbsp;</td><td align=\"right\">0</td><td align=\"right\">0</td>"
+        "<td align=\"right\"><b>10</b></td><td align=\"right\"><b>0</b></td>")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("<tr><td colspan=20 align=\"right\"><b>Match Total</b></td>"
+                                      "<td align=\"right\"><b>10</b></td><td align=\"right\"><b>0</b></td></tr>")));
+}
+
 TEST_F(TeamScoreCardTest, AnEvenMatchHasAnEmptyTallyAndAFinalScoreWithoutSign)
 {
     Play({{420, 420}, {620, 620}});
