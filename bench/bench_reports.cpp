@@ -33,25 +33,10 @@ struct Field : bench::PanesField {
     ~Field() { panes.reset(); }  // the panes speak to the state
 };
 
+// Argument 1: every board's traveller first, in the same page.
 void HtmlResultReport(benchmark::State& bench)
 {
-    Field field;
-    qm::EventModel& event = field.program.Event();
-    qm::EventReportSources sources(*field.state, *field.panes);
-    qm::HtmlReportOptions options(field.program.registry, event.result.CurrentCompType());
-    options.ResetTexts(QString(), QString());
-    const QString path = field.home.filePath(QStringLiteral("Club Night.htm"));
-    for (auto _ : bench) {
-        qm::cReport report(event.result, event.competition, sources, &options);
-        report.OpenReport(path, qm::ReportKind::kHtmlFile, false);
-        report.ResultReport(true, false, QString(), QString(), QString(), true, QStringLiteral("Club Night"));
-    }
-    bench.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
-}
-BENCHMARK(HtmlResultReport)->Unit(benchmark::kMillisecond);
-
-void HtmlReportWithTravellers(benchmark::State& bench)
-{
+    const bool travellers = bench.range(0) != 0;
     Field field;
     qm::EventModel& event = field.program.Event();
     qm::EventReportSources sources(*field.state, *field.panes);
@@ -61,14 +46,16 @@ void HtmlReportWithTravellers(benchmark::State& bench)
     for (auto _ : bench) {
         qm::cReport report(event.result, event.competition, sources, &options);
         report.UseBoards(event.env, *event.scoreText);
-        report.OpenReport(path, qm::ReportKind::kHtmlFile, true);
-        report.FullDetailsReport(QStringLiteral("Club Night.htm"));
-        report.LeaveGap();
-        report.ResultReport(true, false, QString(), QString(), QString(), false, QStringLiteral("Club Night"));
+        report.OpenReport(path, qm::ReportKind::kHtmlFile, travellers);
+        if (travellers) {
+            report.FullDetailsReport(QStringLiteral("Club Night.htm"));
+            report.LeaveGap();
+        }
+        report.ResultReport(true, false, QString(), QString(), QString(), !travellers, QStringLiteral("Club Night"));
     }
     bench.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
-BENCHMARK(HtmlReportWithTravellers)->Unit(benchmark::kMillisecond);
+BENCHMARK(HtmlResultReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void ScoreCardsOfEveryPair(benchmark::State& bench)
 {
