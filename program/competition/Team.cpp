@@ -356,6 +356,13 @@ std::optional<double> CompetitionTeam::GetAdjustment(int index) const
     return (*adjustments_)[static_cast<size_t>(index) - 1];
 }
 
+int CompetitionTeam::AdjustmentPlace(int index) const
+{
+    if (index < 1 || index > static_cast<int>(adjustmentPlaces_.size()))
+        return 0;
+    return adjustmentPlaces_[static_cast<size_t>(index) - 1];
+}
+
 double CompetitionTeam::AdjustmentsTotal() const
 {
     qint16 total = 0;
@@ -368,15 +375,17 @@ double CompetitionTeam::AdjustmentsTotal() const
 void CompetitionTeam::ClearAdjustments()
 {
     adjustments_.emplace();
+    adjustmentPlaces_.clear();
 }
 
-bool CompetitionTeam::ApplyAdjustment(int kind, double amount)
+bool CompetitionTeam::ApplyAdjustment(int kind, double amount, int place)
 {
     if (kind != 0)
         return false;
     if (!adjustments_)
         adjustments_.emplace();
     adjustments_->push_back(amount);
+    adjustmentPlaces_.push_back(place);
     return true;
 }
 

@@ -85,11 +85,15 @@ public:
     int AdjustmentsCount() const;
     // The index-th amount (1-based); none past the count.
     std::optional<double> GetAdjustment(int index) const;
+    // The index-th adjustment's place (1-based) in the event's list of adjustments;
+    // 0 past the count or when it was given none.
+    int AdjustmentPlace(int index) const;
     // Each amount joins a running whole total, made whole at once (halves to even).
     double AdjustmentsTotal() const override;
     void ClearAdjustments();
-    // Keeps an adjustment of the final score (kind 0); refuses any other kind.
-    bool ApplyAdjustment(int kind, double amount);
+    // Keeps an adjustment of the final score (kind 0) with its place in the event's
+    // list (0 when it has none); refuses any other kind.
+    bool ApplyAdjustment(int kind, double amount, int place = 0);
 
     // ---- Match scoring ----
     // Scores the team's matches of the current session: the first member with matches
@@ -151,6 +155,7 @@ private:
     CompetitorPtr ewCompetitor_;
     std::vector<QString> lineUps_;  // sessions 1.. at index 0..
     std::optional<std::vector<double>> adjustments_;
+    std::vector<int> adjustmentPlaces_;          // beside adjustments_
     std::vector<CompetitorPtr> scoringMembers_;  // sessions 1.. at index 0..
 };
 

@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace qm {
 
 namespace {
@@ -120,6 +122,7 @@ void ReportCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportFullText"), kFailed, {}, [this] { mnuReportFull_Click(); }});
     menus.commands.Register(
         {QStringLiteral("mnuExportPersonalCards"), kFailed, {}, [this] { mnuExportPersonal_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuTeamResult"), kFailed, {}, [this] { mnuTeamResult_Click(); }});
     for (const char* item : {"mnuExportPersonalMovement", "mnuMoveMakePersonal"})
         menus.commands.Register(
             {QString::fromLatin1(item), kFailed, {}, [this] { mnuExportPersonalMovement_Click(); }});
@@ -211,21 +214,21 @@ void ReportCommands::mnuCopyReport_Click()
     ProduceReport(ReportKind::kClipboard, false);
 }
 
-bool ReportCommands::ChooseCompetitors(TeamChooser& chooser, bool movementCards)
+bool ReportCommands::ChooseCompetitors(TeamChooser& chooser, bool teams, bool movementCards)
 {
-    chooser.Initialise(true, movementCards, movementCards, movementCards, state_.DefaultHTMLDirectory);
+    chooser.Initialise(!teams, movementCards, movementCards, movementCards, state_.DefaultHTMLDirectory);
     const bool chosen = windows_.ChooseTeams(chooser);
     if (chooser.Cancelled)
         return false;
     state_.DefaultHTMLDirectory = chooser.DestFolder;
-    return chosen && !chooser.ChosenCompetitors.empty();
+    return chosen && (teams ? !chooser.ChosenTeamNos.empty() : !chooser.ChosenCompetitors.empty());
 }
 
 void ReportCommands::mnuExportPersonalMovement_Click()
 {
     EventModel& event = state_.program.Event();
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
-    if (!ChooseCompetitors(chooser, true))
+    if (!ChooseCompetitors(chooser, false, true))
         return;
     // The pages take the competition type's page colours.
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
@@ -243,27 +246,48 @@ void ReportCommands::mnuExportPersonalMovement_Click()
 
 void ReportCommands::mnuExportPersonal_Click()
 {
+    WriteResultPages(false);
+}
+
+void ReportCommands::mnuTeamResult_Click()
+{
+    if (state_.program.Event().competition.IsTeams())
+        WriteResultPages(true);
+}
+
+void ReportCommands::WriteResultPages(bool teams)
+{
     if (!panes_.scoring.ScoreUp()) {
         state_.program.app.prompter().warn(QStringLiteral("Report Error"), QStringLiteral("No results to export"));
         return;
     }
     EventModel& event = state_.program.Event();
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
-    if (!ChooseCompetitors(chooser, false))
+    if (!ChooseCompetitors(chooser, teams, false))
         return;
     const std::vector<CompetitorPtr>& competitors = chooser.ChosenCompetitors;
+    const std::vector<int>& teamNos = chooser.ChosenTeamNos;
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
     options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
     cReport report(event.result, event.competition, sources_, &options);
     report.UseBoards(event.env, *event.scoreText);
     const bool individual = event.competition.Individual();
+    const QDir folder(chooser.DestFolder);
     try {
-        if (competitors.size() == 1) {
-            const QString page = PersonalPageFileName(competitors.front()->IDString(0), individual, QString());
-            report.DoResultReport(QDir(chooser.DestFolder).filePath(page), 0, competitors.front(), true);
+        if (teams && teamNos.size() == 1) {
+            report.DoResultReport(folder.filePath(TeamPageFileName(static_cast<qint16>(teamNos.front()), QString())),
+                                  teamNos.front(), nullptr, true);
             return;
         }
-        report.GenerateCompReports(chooser.DestFolder, competitors, nullptr, QString());
+        if (!teams && competitors.size() == 1) {
+            const QString page = PersonalPageFileName(competitors.front()->IDString(0), individual, QString());
+            report.DoResultReport(folder.filePath(page), 0, competitors.front(), true);
+            return;
+        }
+        if (teams)
+            report.GenerateTeamsReports(chooser.DestFolder, &teamNos, nullptr, QString());
+        else
+            report.GenerateCompReports(chooser.DestFolder, competitors, nullptr, QString());
     } catch (const Error& e) {
         // A refused file ends the run quietly; the pages written stay.
         if (e.description() != QStringLiteral("Report request cancelled"))
@@ -271,8 +295,13 @@ void ReportCommands::mnuExportPersonal_Click()
         return;
     }
     try {
-        const QString index = report.WriteScoreCardIndex(chooser.DestFolder, competitors);
-        report.ShowReport(individual ? QStringLiteral("players") : QStringLiteral("pairs"), index);
+        // The index links the pages this run wrote.
+        const QString index = teams ? report.WriteTeamIndex(chooser.DestFolder, &teamNos)
+                                    : report.WriteScoreCardIndex(chooser.DestFolder, competitors);
+        report.ShowReport(teams        ? QStringLiteral("Teams")
+                          : individual ? QStringLiteral("players")
+                                       : QStringLiteral("pairs"),
+                          index);
     } catch (const Error& e) {
         state_.program.app.prompter().warn(QStringLiteral("Write error on report file"), e.description());
     }
@@ -379,6 +408,18 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         return true;
     };
     report.UseBoards(event.env, *event.scoreText);
+    if (kind == ReportKind::kHtmlFile && plan.scoreCards) {
+        // The personal pages come first: the ranking lists link to them.
+        if (event.competition.IsTeams()) {
+            report.GenerateTeamsReports(name.folder, nullptr, nullptr, name.baseName);
+        } else {
+            std::vector<CompetitorPtr> competitors;
+            for (const CompetitorPtr& c :
+                 event.result.GetCompetitorSet(1, 0, event.result.SectionFilter, event.result.CurrentSession(), false))
+                competitors.push_back(c);
+            report.GenerateCompReports(name.folder, competitors, nullptr, name.baseName);
+        }
+    }
     if (fullDetails) {
         if (!open(detailsPath.isEmpty() ? chosen : detailsPath, true))
             return QString();

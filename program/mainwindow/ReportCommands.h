@@ -87,12 +87,17 @@ public:
     // The chooser for competitors with results, then each chosen one's score card
     // page; two or more also get "ScoreCardIndex.htm" linking to them.
     void mnuExportPersonal_Click();
+    // Teams events only: the chooser for teams, then each chosen team's result page;
+    // two or more also get "TeamReports.htm" linking to every team's page.
+    void mnuTeamResult_Click();
 
 private:
-    // The chooser for competitors: those of the current movements with the movement
-    // cards' placing and font, else those with results. True when some were chosen;
-    // the folder becomes the HTML folder unless the chooser was cancelled.
-    bool ChooseCompetitors(TeamChooser& chooser, bool movementCards);
+    // The chooser for teams, or for competitors: those of the current movements with
+    // the movement cards' placing and font, else those with results. True when some
+    // were chosen; the folder becomes the HTML folder unless the chooser was cancelled.
+    bool ChooseCompetitors(TeamChooser& chooser, bool teams, bool movementCards);
+    // The score card pages of the chosen teams or competitors, with their index.
+    void WriteResultPages(bool teams);
     // What one report is to hold and where it goes.
     struct ReportPlan {
         ReportKind kind = ReportKind::kTextFile;

@@ -27,11 +27,11 @@ void cReport::WriteIndexPage(QString& path, const QString& title, const QString&
     CloseReport();
 }
 
-QString cReport::WriteTeamIndex(const QString& folder)
+QString cReport::WriteTeamIndex(const QString& folder, const std::vector<int>* teams)
 {
+    const std::vector<int> all = teams ? std::vector<int>() : TeamsOfSession();
     std::vector<std::pair<QString, QString>> links;
-    const int teams = competition_.NumberOfTeams(result_.CurrentSession(), 0);
-    for (int n = 1; n <= teams; ++n) {
+    for (const int n : teams ? *teams : all) {
         const TeamPtr team = competition_.Team(n);
         links.emplace_back(TeamPageFileName(static_cast<qint16>(n), QString()),
                            QStringLiteral("Team ") + QString::number(n) + QStringLiteral(": ")

@@ -16,9 +16,10 @@ namespace qm {
 
 void cReport::ScoreCardReport(int teamNo, const CompetitorPtr& competitor, bool pageBreak)
 {
-    const bool teamCard = teamNo >= 1 || (competition_.IsTeams() && competitor && competitor->Team());
-    if (teamCard)
-        throw Error(kUserError, QStringLiteral("cReport"), QStringLiteral("Team score cards are not available yet"));
+    if (teamNo >= 1 || (competition_.IsTeams() && competitor && competitor->Team())) {
+        TeamScoreCard(teamNo, competitor, pageBreak);
+        return;
+    }
     if (!competitor)
         throw Error(kUserError, QStringLiteral("cReport"), QStringLiteral("No competitor for the score card"));
     CompetitorScoreCard(competitor, pageBreak);
@@ -74,20 +75,24 @@ QString cReport::DoResultReport(QString path, int teamNo, const CompetitorPtr& c
     return path;
 }
 
+QString cReport::DoResultReportInSet(const QString& path, int teamNo, const CompetitorPtr& competitor)
+{
+    try {
+        return DoResultReport(path, teamNo, competitor, false);
+    } catch (const Error& e) {
+        if (e.description() == QStringLiteral("Report request cancelled"))
+            throw;
+        throw Error(e.number(), e.source(), path + QStringLiteral(": ") + e.description());
+    }
+}
+
 void cReport::GenerateCompReports(const QString& folder, const std::vector<CompetitorPtr>& competitors,
                                   std::vector<QString>* files, const QString& prefix)
 {
     const bool individual = competition_.Individual();
     for (const CompetitorPtr& competitor : competitors) {
         const QString path = QDir(folder).filePath(PersonalPageFileName(competitor->IDString(0), individual, prefix));
-        QString written;
-        try {
-            written = DoResultReport(path, 0, competitor, false);
-        } catch (const Error& e) {
-            if (e.description() == QStringLiteral("Report request cancelled"))
-                throw;
-            throw Error(e.number(), e.source(), path + QStringLiteral(": ") + e.description());
-        }
+        const QString written = DoResultReportInSet(path, 0, competitor);
         if (files)
             files->push_back(written);
     }

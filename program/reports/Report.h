@@ -126,9 +126,14 @@ public:
     // gave), its totals and, under match points, the closing paragraph. pageBreak
     // starts the card on a new page.
     void CompetitorScoreCard(const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
+    // The team layout card of team teamNo (1 or more), or of competitor with its team
+    // as the only member, into the open HTML file: each member's seat, player,
+    // result, score and IMPs a board, the team's IMPs, match totals, the totals of
+    // every match, the team's adjustments and the final score.
+    void TeamScoreCard(int teamNo, const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
     // The score card of team teamNo (1 or more) or else of competitor, into the open
     // HTML file. A pair or player of a pairs or individual event, or of a teams event
-    // without a team, gets its own card; a team's card raises until it is built.
+    // without a team, gets its own card; a team, or a pair of a team, the team layout.
     void ScoreCardReport(int teamNo, const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
     // One personal page at path: the standard head, the score card of team teamNo or
     // of competitor and the footer. With showWhenDone the page is offered to view and
@@ -141,6 +146,10 @@ public:
     // path leading the description; the pages before it stay.
     void GenerateCompReports(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors,
                              std::vector<QString>* files, const QString& prefix);
+    // One page per team number in folder (every team of the current session when
+    // teams is null), each named from prefix; as GenerateCompReports otherwise.
+    void GenerateTeamsReports(const QString& folder, const std::vector<int>* teams, std::vector<QString>* files,
+                              const QString& prefix);
     // A competitor's cell on a movement card, bold for the card's own competitor.
     void PrintCompetitorCell(const cCompetitor& competitor, const cCompetitor& self);
     // One movement card per competitor in one page in folder, each from its own
@@ -149,9 +158,10 @@ public:
     // the file.
     QString DoMovementReport(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors,
                              const MovementCardLayout& layout);
-    // "TeamReports.htm" in folder: a link to every team's page of the current session.
-    // Returns its path.
-    QString WriteTeamIndex(const QString& folder);
+    // "TeamReports.htm" in folder: a link to the page of each team given, in the
+    // order given (every team of the current session when teams is null). Returns
+    // its path.
+    QString WriteTeamIndex(const QString& folder, const std::vector<int>* teams = nullptr);
     // "ScoreCardIndex.htm" in folder: a link to each competitor's score card, in the
     // order given. Returns its path.
     QString WriteScoreCardIndex(const QString& folder, const std::vector<std::shared_ptr<cCompetitor>>& competitors);
@@ -184,6 +194,11 @@ private:
     // Opens a page of its own (no report heading): the file checked, then the
     // standard head.
     void OpenPersonalPage(QString& path, const QString& title, int fontSize);
+    // One page of a set: a failure raises with the page's path leading the
+    // description; a refused file raises as it is.
+    QString DoResultReportInSet(const QString& path, int teamNo, const std::shared_ptr<cCompetitor>& competitor);
+    // Team numbers 1 to the current session's number of teams.
+    std::vector<int> TeamsOfSession() const;
     // Drops the open file unwritten.
     void AbandonReport();
     void MovementCard(int i, const cCompetitor& competitor, const MovementCardLayout& layout);

@@ -13,24 +13,15 @@
 #include "program/reports/ReportTeamMemberInfo.h"
 #include "program/reports/ReportText.h"
 #include "program/reports/ScoreCardColumns.h"
+#include "program/reports/ScoreCardParts.h"
 #include "program/scoring/Board.h"
-#include "program/scoring/BoardIndex.h"
 #include "program/scoring/ResultEntryData.h"
 
-#include <QLocale>
-
+#include <utility>
 #include <vector>
 
 namespace qm {
 namespace {
-
-constexpr int kScoreCardAwardScore = -102;
-const QString kScoreCardNbsp = QStringLiteral("&nbsp;");
-
-QString ScoreCardNumber(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
 
 // Writes one competitor's card into the report's open file.
 class CompetitorScoreCardWriter {
@@ -44,15 +35,18 @@ public:
 
     void Write(bool pageBreak)
     {
+        // Each board the competitor has a line on, with that line, found once.
+        for (const cBoard* board : boards_)
+            if (const int line = board->ScoreLineContaining(self_->SectionAndNumber, self_->IsEW))
+                played_.emplace_back(board, line);
         ChooseColumns();
         Heading(pageBreak);
-        for (const cBoard* board : boards_)
-            if (board->HasParticipated(self_->SectionAndNumber, self_->IsEW))
-                BoardRow(*board);
+        for (const auto& [board, line] : played_)
+            BoardRow(*board, line);
         TotalsRow();
         report_.Print(QStringLiteral("</table>"), true);
         if (static_cast<int>(result_.BasicScoringMethod()) == 0)
-            ClosingParagraph();
+            scorecard::ClosingParagraph(report_, competition_, *self_);
     }
 
 private:
@@ -63,8 +57,8 @@ private:
         event.mitchell = result_.Mitchell();
         event.basicScoringMethod = static_cast<int>(result_.BasicScoringMethod());
         event.everyBoardTwoLines = true;
-        for (const cBoard* board : boards_)
-            if (board->HasParticipated(self_->SectionAndNumber, self_->IsEW) && board->ScoreLines(0) != 2) {
+        for (const auto& [board, line] : played_)
+            if (board->ScoreLines(0) != 2) {
                 event.everyBoardTwoLines = false;
                 break;
             }
@@ -84,63 +78,30 @@ private:
                       false);
     }
 
-    // Where the competitor sat on line i (0 not at all, 1 North-South, 2 East-West),
-    // with its partner's number in an individual event.
-    int SeatOn(const cBoard& board, int i, int& partner) const
-    {
-        const int n = self_->SectionAndNumber;
-        const int north = board.NSPair(i), east = board.EWPair(i);
-        const int south = board.SouthPlayer(i), west = board.WestPlayer(i);
-        const bool individual = competition_.Individual();
-        partner = 0;
-        if (north == 0 || east == 0 || (individual && (south == 0 || west == 0)) || IsNotPlayedScore(board.NSScore(i)))
-            return 0;
-        if (competition_.ForcedMitchell())
-            return self_->IsEW ? (east == n ? 2 : 0) : (north == n ? 1 : 0);
-        const int seats[4][3] = {{north, 1, south}, {east, 2, west}, {south, 1, north}, {west, 2, east}};
-        for (int s = 0; s < (individual ? 4 : 2); ++s)
-            if (seats[s][0] == n) {
-                partner = individual ? seats[s][2] : 0;
-                return seats[s][1];
-            }
-        return 0;
-    }
-
     void FillLine(const cBoard& board, int i, int seat, int partner)
     {
-        const bool ns = seat == 1;
-        member_.WhereSat = static_cast<qint16>(seat);
-        member_.Opponent = result_.MakeSureCompetitorExists(ns ? board.EWPair(i) : board.NSPair(i), ns);
-        secondOpponent_ = competition_.Individual()
-                              ? result_.MakeSureCompetitorExists(ns ? board.WestPlayer(i) : board.SouthPlayer(i), ns)
-                              : CompetitorPtr();
-        partner_ = partner != 0 ? result_.MakeSureCompetitorExists(partner, !ns) : CompetitorPtr();
-        const std::optional<cResultEntryData> row = board.GetResultData(i, 0, true);
-        member_.ContractEtc = row ? row->OriginalContract() : QString();
-        const qint16 score = board.NSScore(i);
-        member_.Score = QString::number(ns || !IsMultipleOf10(score) ? score : -score);
-        member_.SetPoints(row ? (ns ? row->OriginalNSPts : row->OriginalEWPts).toDouble() : 0.0);
+        secondOpponent_ = scorecard::FillMember(result_, competition_, board, i, seat, member_);
+        partner_ = partner != 0 ? result_.MakeSureCompetitorExists(partner, seat != 1) : CompetitorPtr();
         if (columns_.impPair) {
             boardImps_ = static_cast<qint16>(RoundHalfEven(member_.Points()));
             imps_.Add(boardImps_);
         }
     }
 
-    void BoardRow(const cBoard& board)
+    // The row of a board on whose line (from 1) the competitor is.
+    void BoardRow(const cBoard& board, int line)
     {
         member_.NewBoard();
         boardImps_ = 0;
         int otherLine = 0;
         if (columns_.otherTable) {
-            otherLine = board.ScoreLineContaining(self_->SectionAndNumber, self_->IsEW) == 1 ? 2 : 1;
+            otherLine = line == 1 ? 2 : 1;
             if (otherLine > board.ScoreLines(0))
                 otherLine = 0;
         }
-        for (int i = 1; i <= board.ScoreLines(0); ++i) {
-            int partner = 0;
-            if (const int seat = SeatOn(board, i, partner))
-                FillLine(board, i, seat, partner);
-        }
+        int partner = 0;
+        if (const int seat = scorecard::SeatOn(competition_, board, line, *self_, partner))
+            FillLine(board, line, seat, partner);
         if (!member_.PlayedThisBoard()) {
             report_.Print(QStringLiteral("<tr><td>") + board.BoardDisplayString() + QStringLiteral("</td><td colspan=")
                               + QString::number(columns_.TotalWidth(1) - 1) + QStringLiteral(">Not Played</td>"),
@@ -183,42 +144,9 @@ private:
             opponents.clear();
         else
             lastOpponents_ = opponents;
-        report_.Print(row + QStringLiteral("<td>") + (member_.Opponent ? HtmlText(opponents) : kScoreCardNbsp)
+        report_.Print(row + QStringLiteral("<td>") + (member_.Opponent ? HtmlText(opponents) : QStringLiteral("&nbsp;"))
                           + QStringLiteral("</td>"),
                       true);
-    }
-
-    // The score cell's text and, for an award, the award's points.
-    QString ScoreText(const cBoard& board, QString& pointsCell) const
-    {
-        bool number = false;
-        if (member_.Score.toInt(&number) != kScoreCardAwardScore || !number)
-            return HtmlText(member_.Score);
-        const int session = result_.CurrentSession();
-        const int boardNo = board.boardNo;
-        const QString awardPoints = FormatScoreValue(competition_, self_->Points(boardNo, session), false, true,
-                                                     competition_.RoundingDecimals());
-        switch (self_->GetAwardType(boardNo)) {
-        case -1:
-            pointsCell = kScoreCardNbsp;
-            return kScoreCardNbsp;
-        case 1:
-            pointsCell = awardPoints;
-            return QStringLiteral("Award");
-        case 2:
-            pointsCell = awardPoints;
-            return QString::number(self_->PercentageAward(boardNo)) + QLatin1Char('%');
-        case 4: {
-            pointsCell = awardPoints;
-            const int type = self_->ResultType(boardNo, session);
-            return type == 10150 ? QStringLiteral("A-") : type == 10152 ? QStringLiteral("A+") : QStringLiteral("Av.");
-        }
-        case 5:
-            pointsCell = awardPoints;
-            return QStringLiteral("Wgt.");
-        default:
-            return HtmlText(member_.Score);
-        }
     }
 
     void ResultCells(const cBoard& board)
@@ -226,7 +154,7 @@ private:
         QString pointsCell =
             FormatScoreValue(competition_, member_.Points(), false, static_cast<int>(result_.BasicScoringMethod()) != 0,
                              competition_.RoundingDecimals());
-        const QString score = ScoreText(board, pointsCell);
+        const QString score = scorecard::AwardText(result_, competition_, *self_, board, member_.Score, pointsCell);
         QString row = QStringLiteral("<td>") + HtmlText(member_.ContractEtc)
                       + QStringLiteral("</td><td align=\"right\">") + score + QStringLiteral("</td>");
         if (columns_.pointsAndPercent)
@@ -262,7 +190,7 @@ private:
                       + QStringLiteral(" align=\"right\">")
                       + (columns_.impPair ? QStringLiteral("<b>Totals:</b>") : QString()) + QStringLiteral("</td>");
         if (columns_.pointsAndPercent)
-            row += QStringLiteral("<td align=\"right\">") + ScoreCardNumber(self_->MainScore(-1))
+            row += QStringLiteral("<td align=\"right\">") + scorecard::Number(self_->MainScore(-1))
                    + QStringLiteral("</td><td align=\"center\">")
                    + QString::number(self_->Percentage(-1, false), 'f', 2) + QStringLiteral("%</td>");
         if (columns_.impPair)
@@ -275,30 +203,12 @@ private:
         report_.Print(QStringLiteral("</tr>"), true);
     }
 
-    // At 0 % there is no possible total to name: the sentence leaves it out.
-    void ClosingParagraph()
-    {
-        const double score = self_->MainScore(-1);
-        const double percentage = self_->Percentage(-1, false);
-        QString text = QStringLiteral("<p>Scored ") + ScoreCardNumber(score);
-        if (percentage != 0)
-            text += QStringLiteral(" of a possible ") + ScoreCardNumber(RoundHalfEven(score * 100 / percentage));
-        report_.Print(text + QStringLiteral(" off ") + QString::number(self_->BoardsPlayed(true))
-                          + QStringLiteral(" boards.  Final percentage: ") + QString::number(percentage, 'f', 2)
-                          + QLatin1Char('%'),
-                      true);
-        if (competition_.IsHandicapped)
-            report_.Print(QStringLiteral(" = ") + QString::number(self_->Percentage(-1, true), 'f', 2)
-                              + QStringLiteral("% with handicap."),
-                          true);
-        report_.Print(QStringLiteral("</p>"), true);
-    }
-
     cReport& report_;
     cResult& result_;
     cCompetition& competition_;
     CompetitorPtr self_;
     std::vector<const cBoard*> boards_;
+    std::vector<std::pair<const cBoard*, int>> played_;
     ScoreCardColumns columns_;
     cReportTeamMemberInfo member_;
     CompetitorPtr secondOpponent_;
@@ -314,13 +224,9 @@ private:
 
 void cReport::CompetitorScoreCard(const CompetitorPtr& competitor, bool pageBreak)
 {
-    std::vector<const cBoard*> boards;
-    cBoardIndex index(Env());
-    for (int session = 1; session <= competition_.NumberOfSessions(); ++session)
-        for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
-            if (board && board->ScoredUp())
-                boards.push_back(board);
-    CompetitorScoreCardWriter(*this, result_, competition_, competitor, std::move(boards)).Write(pageBreak);
+    CompetitorScoreCardWriter(*this, result_, competition_, competitor,
+                              scorecard::EventBoards(Env(), competition_.NumberOfSessions(), true))
+        .Write(pageBreak);
 }
 
 }  // namespace qm

@@ -244,7 +244,7 @@ AdjustmentDetails cAdjustments::GetAdjustment(int position) const
     const cAdjustmentDetails* a = Adjustment(position);
     if (!a)
         return AdjustmentDetails{1, 0, adjustkind::kMarked, 0};
-    return AdjustmentDetails{a->SessionNumber, a->SectionAndNumber, a->AdjustmentType, a->AdjustmentAmount};
+    return AdjustmentDetails{a->SessionNumber, a->SectionAndNumber, a->AdjustmentType, a->AdjustmentAmount, position};
 }
 
 bool cAdjustments::IsInSection(int position, int section) const

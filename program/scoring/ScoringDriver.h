@@ -29,6 +29,7 @@ struct AdjustmentDetails {
     int SectionAndNumber = 0;
     int Kind = 0;  // 0 total, 1 discount, 2 overrule
     double Amount = 0;
+    int Position = 0;  // its place in the list (from 1); 0 when it has none
 };
 
 // The director's adjustments list; entries are numbered from 1.

@@ -34,7 +34,7 @@ void TeamForScoring::ClearAdjustments()
 
 bool TeamForScoring::ApplyAdjustment(const AdjustmentDetails& details)
 {
-    return team_->ApplyAdjustment(details.Kind, details.Amount);
+    return team_->ApplyAdjustment(details.Kind, details.Amount, details.Position);
 }
 
 ScoringTeam* CompetitionTeamsForScoring::ForTeam(const std::shared_ptr<CompetitionTeam>& team)

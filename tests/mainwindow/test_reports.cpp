@@ -353,6 +353,27 @@ TEST_F(ReportsTest, AnHtmlReportWithAwkwardNamesIsValidAndEscaped)
     EXPECT_TRUE(Bytes(text).contains("Zo\xeb"));
 }
 
+TEST_F(ReportsTest, AnHtmlReportWithScoreCardsWritesEachPairsPageForItsLinks)
+{
+    TypeResults();
+    Name(1, "Smith & \"Jones\"");
+    windows.edit = [](HtmlReportOptions& o) { o.ScoreCards = true; };
+    const QString path = t.root() + "/Club.htm";
+    t.files.answer(path);
+    t.prompter.expect("Results Exported to HTML", "Result summary saved as HTML in " + path, MsgAnswer::No);
+    commands.mnuHTML_Click();
+    t.prompter.verifyDone();
+    for (const int pair : {1, 2, 3, 4}) {
+        const QString page = t.root() + "/Club_pr_" + QString::number(pair) + ".htm";
+        const QString text = Read(page);
+        EXPECT_TRUE(text.contains("<title>Pair " + QString::number(pair) + " results</title>")) << pair;
+        EXPECT_TRUE(text.contains("<hr><a href=\"Javascript:window.history.back();\">Back</a>")) << pair;
+        EXPECT_EQ(TidyProblems(page), QStringList()) << text.toStdString();
+    }
+    EXPECT_TRUE(Read(t.root() + "/Club_pr_1.htm").contains("Smith &amp; \"Jones\""));
+    EXPECT_FALSE(QFile::exists(t.root() + "/Club_pr_5.htm")) << "only the pairs that played";
+}
+
 TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
 {
     TypeResults();
@@ -663,6 +684,64 @@ TEST_F(ReportWindowTest, PersonalResultCardsOpenTheChooserForCompetitorsWithResu
     EXPECT_EQ(shown, 1);
     for (const char* page : {"/Pair_1.htm", "/Pair_5.htm", "/ScoreCardIndex.htm"})
         EXPECT_TRUE(QFile::exists(t.root() + page)) << page;
+}
+
+TEST_F(ReportWindowTest, TeamResultReportsWriteEachChosenTeamsPageAndTheIndex)
+{
+    EventModel& event = program.Event();
+    event.competition.SetFormat(false, false, 2, 2);
+    event.competition.SetMovement(1, 1, ThreeTableMitchell(event, program.registry, &window.state()));
+    window.state().CompetitionFormatChange();
+    window.Refresh();
+    Type(event, 1, 1, 4, 420);
+    Type(event, 1, 2, 5, 450);
+    int shown = 0;
+    std::function<void(frmChooseTeam&)> choose = [&](frmChooseTeam& d) { d.SelectAll->click(); };
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
+        ++shown;
+        EXPECT_EQ(d.windowTitle(), "Select Team");
+        d.DestFolder->setText(t.root());
+        choose(d);
+        d.OK->click();
+        return d.result();
+    });
+    ASSERT_TRUE(window.action("mnuTeamResult")->isVisible());
+    ASSERT_TRUE(window.action("mnuTeamResult")->isEnabled());
+    EXPECT_FALSE(window.state().Menus.CommandsNotLanded().contains("mnuTeamResult"));
+    t.prompter.expect("Teams Report Completed", "Teams report produced in " + t.root() + "/TeamReports.htm",
+                      MsgAnswer::No);
+    window.action("mnuTeamResult")->trigger();
+    t.prompter.verifyDone();
+    for (const char* page : {"/Team1.htm", "/Team2.htm", "/TeamReports.htm"})
+        EXPECT_TRUE(QFile::exists(t.root() + page)) << page;
+
+    // One team: its page alone, offered to view; no index.
+    QFile::remove(t.root() + "/TeamReports.htm");
+    QFile::remove(t.root() + "/Team2.htm");
+    choose = [](frmChooseTeam& d) {
+        d.TeamList->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        d.TeamList->itemClicked(d.TeamList->item(1));
+    };
+    t.prompter.expect(" Report Completed", " report produced in " + t.root() + "/Team2.htm", MsgAnswer::No);
+    window.action("mnuTeamResult")->trigger();
+    t.prompter.verifyDone();
+    EXPECT_TRUE(QFile::exists(t.root() + "/Team2.htm"));
+    EXPECT_FALSE(QFile::exists(t.root() + "/TeamReports.htm"));
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(ReportWindowTest, TeamResultReportsDoNothingInAPairsEvent)
+{
+    program.Event().competition.SetMovement(1, 1,
+                                            ThreeTableMitchell(program.Event(), program.registry, &window.state()));
+    Type(program.Event(), 1, 1, 4, 420);
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
+        ADD_FAILURE() << "no chooser in a pairs event";
+        return d.result();
+    });
+    EXPECT_FALSE(window.action("mnuTeamResult")->isVisible());
+    window.action("mnuTeamResult")->trigger();
+    EXPECT_TRUE(t.prompter.asked().empty());
 }
 
 TEST_F(ReportWindowTest, FullDetailsToTextFileWritesEveryBoardBeforeTheSummary)

@@ -111,6 +111,7 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuExportClipboard",
                                "mnuExportFullText",
                                "mnuExportPersonalCards",
+                               "mnuTeamResult",
                                "mnuCompOptions",
                                "mnuScoringOptions",
                                "mnuToolsOptions",

@@ -49,6 +49,20 @@ TEST_F(IndexPagesTest, TheTeamIndexLinksEveryTeamOfTheSession)
     EXPECT_TRUE(lines.value(table + 5).startsWith(QStringLiteral("<p><small>Results produced by")));
 }
 
+TEST_F(IndexPagesTest, TheTeamIndexOfChosenTeamsLinksOnlyThePagesWritten)
+{
+    competition.SetFormat(false, false, 2, 3);
+    cReport report(result, competition, sources, nullptr);
+    const std::vector<int> chosen{1, 3};
+    QStringList links;
+    for (const QString& line : Lines(report.WriteTeamIndex(dir.path(), &chosen)))
+        if (line.startsWith(QStringLiteral("<tr><td width=20>")))
+            links << line;
+    EXPECT_EQ(links,
+              QStringList({QStringLiteral("<tr><td width=20></td><td><a href=\"Team1.htm\">Team 1: </a></td></tr>"),
+                           QStringLiteral("<tr><td width=20></td><td><a href=\"Team3.htm\">Team 3: </a></td></tr>")}));
+}
+
 TEST_F(IndexPagesTest, TheScoreCardIndexLinksTheChosenCompetitorsInOrder)
 {
     const CompetitorPtr twelve = result.MakeSureCompetitorExists(12, false);

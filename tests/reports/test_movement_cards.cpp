@@ -49,14 +49,14 @@ protected:
         Section(2, "Beta", {{1, {.set = 1, .ns = 1, .ew = 2}}, {1, {.set = 2, .ns = 1, .ew = 3}}});
     }
 
-    void Section(int section, const char* name, const std::vector<std::pair<int, SlotFill>>& fills)
+    void Section(int section, const char* name, const std::vector<std::pair<int, SlotFill>>& fills, int boards = 4)
     {
         auto m = std::make_shared<cMovement>(MovementContext{&competition, &registry, nullptr, &env});
         MovementBuilder b(*m);
         for (const auto& [table, fill] : fills)
             b.Slot(table, fill);
         m->SetMovementName(QString::fromLatin1(name));
-        m->BuildBoardSetGroups(4);
+        m->BuildBoardSetGroups(boards);
         m->MakeBoardRangeTable();
         competition.SetMovement(section, 1, m);
     }
@@ -167,6 +167,49 @@ TEST_F(MovementCardsTest, CardsArePlacedAcrossAndDownThePages)
             EXPECT_TRUE(page.contains("</table>\r\n</td>\r\n</tr></table>\r\n<p><small>")) << "the odd card closes";
         }
     }
+}
+
+TEST_F(MovementCardsTest, AnIndividualCardHasFourPlayersAndTriplesShareTheirRoundAndTable)
+{
+    competition.SetFormat(true, false, 0, 0);
+    competition.SetUniqueNumbersAcrossSections(false);
+    competition.MakeSureSectionExists(1, 2);
+    // Section A: one table of triples, player 1 North, 2 to 4 turning round him.
+    std::vector<std::pair<int, SlotFill>> triples;
+    const int turns[3][3] = {{2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
+    for (int r = 0; r < 9; ++r) {
+        const int* seats = turns[r % 3];
+        triples.push_back({1, {.set = r + 1, .ns = 1, .ew = seats[2], .south = seats[0], .west = seats[1]}});
+    }
+    Section(1, "Turns", triples, 9);
+    // Section B: one table; player 5 sits the second round out.
+    Section(2, "Rest",
+            {{1, {.set = 1, .ns = 1, .ew = 3, .south = 2, .west = 5}},
+             {1, {.set = 2, .ns = 1, .ew = 3, .south = 2, .west = 4}}});
+    ASSERT_EQ(dynamic_cast<const cMovement&>(*competition.GetMovement(1, 1)).IsInTriples(), 1);
+
+    const QString page = Cards({Pair(1, false), Pair(1005, true)});
+    const qsizetype second = page.indexOf("<h1 style=\"page-break-before:Always\">Player ");
+    ASSERT_GT(second, 0) << page.toStdString();
+    const QString cardA = page.left(second), cardB = page.mid(second);
+    EXPECT_TRUE(page.contains("<title>Player Movements</title>"));
+    EXPECT_EQ(page.count("<tr><th>Round</th><th>Table</th><th>Seat</th><th>N</th><th>S</th><th>E</th><th>W</th>"
+                         "<th>Boards</th></tr>"),
+              2);
+    // Each group of three rounds shows its number and table once, three rows high.
+    for (const int group : {1, 2, 3})
+        EXPECT_TRUE(cardA.contains("<tr><td align=\"right\" rowspan=3><b><font size=\"6\">" + QString::number(group)
+                                   + "&nbsp;</font></b></td><td align=\"center\" rowspan=3><b><font size=\"6\">1"
+                                     "</font></b></td>\r\n<td align=\"center\">North</td>"))
+            << group << cardA.toStdString();
+    EXPECT_EQ(cardA.count("rowspan=3"), 6);
+    EXPECT_EQ(cardA.count("<tr><td align=\"center\">North</td>"), 6) << "rows 2 and 3 of each group start at the seat";
+    EXPECT_EQ(cardA.count("<td align=\"center\"><b>"), 9) << "the card's own player once a round";
+    EXPECT_FALSE(cardA.contains("Sit out"));
+
+    EXPECT_TRUE(cardB.contains("<tr><td align=\"right\">2&nbsp;</td><td colspan=7 align=\"center\">Sit out</td></tr>"))
+        << cardB.toStdString();
+    EXPECT_EQ(cardB.count("<td align=\"center\">"), 7) << "round 1: table, seat, four players and the boards";
 }
 
 TEST_F(MovementCardsTest, SmallCells)

@@ -1,0 +1,50 @@
+#pragma once
+// What the score cards of a competitor and of a team share: the boards they walk,
+// where a competitor sat on a line, the text of an award and the closing paragraph.
+
+#include "program/competition/Competitor.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace qm {
+
+class cBoard;
+class cCompetition;
+class cReport;
+class cReportTeamMemberInfo;
+class cResult;
+struct ScoringEnv;
+
+namespace scorecard {
+
+// Every board of the event in board order, session by session; with scoredOnly
+// only the boards that are scored.
+std::vector<const cBoard*> EventBoards(const ScoringEnv& env, int sessions, bool scoredOnly);
+
+// Where the competitor sat on line i (0 not at all, 1 North-South, 2 East-West),
+// with its partner's number in an individual event. A line not fully seated or
+// marked not played has nobody on it.
+int SeatOn(const cCompetition& competition, const cBoard& board, int line, const cCompetitor& who, int& partner);
+
+// Fills the member's tally from line, on which it sat at seat (1 North-South, 2
+// East-West): the seat, the opponent, the contract, the score from its side and
+// the points. Returns the second opponent in an individual event.
+CompetitorPtr FillMember(cResult& result, const cCompetition& competition, const cBoard& board, int line, int seat,
+                         cReportTeamMemberInfo& member);
+
+// A number in its shortest plain form.
+QString Number(double value);
+
+// The score cell's text for an award line of the competitor's on the board, and
+// the award's points into pointsCell; the score escaped for any other score.
+QString AwardText(cResult& result, const cCompetition& competition, const cCompetitor& who, const cBoard& board,
+                  const QString& score, QString& pointsCell);
+
+// The match-point card's closing paragraph: the score, the possible total (left out
+// at 0 %), the boards played and the percentage, with the handicapped percentage.
+void ClosingParagraph(cReport& report, const cCompetition& competition, cCompetitor& who);
+
+}  // namespace scorecard
+}  // namespace qm
