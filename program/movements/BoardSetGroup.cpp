@@ -1,7 +1,6 @@
 #include "program/movements/BoardSetGroup.h"
 
 #include "program/foundation/Archive.h"
-#include "program/foundation/Keys.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
@@ -45,14 +44,10 @@ cIntegerList FieldList(const QStringList& fields, int index)
 
 }  // namespace
 
-QString cBoardSetGroup::Key(qint16 setNo, qint16 box)
-{
-    return NumberKey(setNo, box);
-}
-
 void cBoardSetGroup::ResetGroup()
 {
     sets_.clear();
+    order_.clear();
     rounds_.Clear();
     BoardsPerSet = 1;
     MatchID = 0;
@@ -66,8 +61,12 @@ qint16 cBoardSetGroup::NumberOfBsRoundsPlayed() const
 
 void cBoardSetGroup::AddBoardSet(qint16 setNo, qint16 box)
 {
-    if (!Contains(setNo, box))
-        sets_.add(Key(setNo, box), cBoardSetId{box, setNo});
+    const quint32 key = OrderKey(setNo, box);
+    const auto at = std::lower_bound(order_.begin(), order_.end(), key);
+    if (at != order_.end() && *at == key)
+        return;
+    order_.insert(at, key);
+    sets_.push_back(cBoardSetId{box, setNo});
 }
 
 void cBoardSetGroup::AddFromList(qint16 box, const cIntegerList& setNos)
@@ -78,12 +77,11 @@ void cBoardSetGroup::AddFromList(qint16 box, const cIntegerList& setNos)
 
 void cBoardSetGroup::AdjustAllBoxNos(qint16 offset)
 {
-    KeyedList<cBoardSetId> moved;
-    for (const cBoardSetId& id : sets_) {
-        const qint16 box = Add16(id.boxNo, offset, kBoardSetGroupSource);
-        moved.add(Key(id.BoardSetNo, box), cBoardSetId{box, id.BoardSetNo});
-    }
-    sets_ = std::move(moved);
+    cBoardSetGroup moved;
+    for (const cBoardSetId& id : sets_)
+        moved.AddBoardSet(id.BoardSetNo, Add16(id.boxNo, offset, kBoardSetGroupSource));
+    sets_ = std::move(moved.sets_);
+    order_ = std::move(moved.order_);
 }
 
 cIntegerList cBoardSetGroup::GetAllBoxNos() const
@@ -96,14 +94,14 @@ cIntegerList cBoardSetGroup::GetAllBoxNos() const
 
 qint16 cBoardSetGroup::GroupSize() const
 {
-    return ToInt16(sets_.size(), kBoardSetGroupSource);
+    return ToInt16(static_cast<qint64>(sets_.size()), kBoardSetGroupSource);
 }
 
 const cBoardSetId& cBoardSetGroup::Item(int index) const
 {
-    if (index < 1 || index > sets_.size())
+    if (index < 1 || static_cast<size_t>(index) > sets_.size())
         throw Error::Runtime(err::SubscriptOutOfRange, kBoardSetGroupSource);
-    return sets_.items()[static_cast<size_t>(index) - 1];
+    return sets_[static_cast<size_t>(index) - 1];
 }
 
 bool cBoardSetGroup::Overlaps(const cBoardSetGroup& other) const

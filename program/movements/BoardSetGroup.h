@@ -3,11 +3,13 @@
 // a movement (or of one teams match), with their common boards per set and the
 // rounds in which they are played. A board set is named by its number and its box.
 
-#include "program/competition/KeyedList.h"
 #include "program/foundation/IntegerList.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <vector>
 
 namespace qm {
 
@@ -47,14 +49,12 @@ public:
     qint16 GroupSize() const;
     // 1-based, in the order added; outside 1..GroupSize raises "Subscript out of range".
     const cBoardSetId& Item(int index) const;
-    // Every set is kept under the key of its own number and box, so the sets alone
-    // answer (a group holds a few; movements ask for every table and round).
+    // The sets are also kept as numbers in order, so a set is found without a walk
+    // over the group (a movement asks for every table and round, and a large one
+    // has groups of a hundred sets).
     bool Contains(qint16 setNo, qint16 box) const
     {
-        for (const cBoardSetId& id : sets_)
-            if (id.BoardSetNo == setNo && id.boxNo == box)
-                return true;
-        return false;
+        return std::binary_search(order_.begin(), order_.end(), OrderKey(setNo, box));
     }
     // Same match and a board set in common.
     bool Overlaps(const cBoardSetGroup& other) const;
@@ -74,12 +74,13 @@ public:
     void FromString(const QString& text);
 
 private:
-    static QString Key(qint16 setNo, qint16 box);
+    static quint32 OrderKey(qint16 setNo, qint16 box) { return (quint32(quint16(box)) << 16) | quint16(setNo); }
     void ResetGroup();
     cIntegerList AllBoardSetNos() const;
     cIntegerList BoardSetNosInBox(qint16 box) const;
 
-    KeyedList<cBoardSetId> sets_;
+    std::vector<cBoardSetId> sets_;  // in the order added
+    std::vector<quint32> order_;     // OrderKey of every set, ascending
     cIntegerList rounds_;
 };
 

@@ -49,9 +49,10 @@ qint16 CardNumber(const QString& item)
     return RoundToInt16(value, kMovementSource);
 }
 
-// A seat's competitor number: 0 for an empty seat or one up; a negative number
-// raises like any item that is not a number.
-qint16 CardSeatNumber(const QString& item)
+// A seat's competitor number (0 for an empty seat or one up) or a slot's board set
+// (0 for a slot without boards); a negative number raises like any item that is
+// not a number.
+qint16 CardNonNegativeNumber(const QString& item)
 {
     const qint16 number = CardNumber(item);
     if (number < 0)
@@ -90,12 +91,12 @@ BoardPlay ParseSheetPlay(const QString& text, QString& errorText, int version, b
         return play;
     }
     try {
-        play.NS = CardSeatNumber(numbers[0]);
-        play.EW = CardSeatNumber(numbers[1]);
+        play.NS = CardNonNegativeNumber(numbers[0]);
+        play.EW = CardNonNegativeNumber(numbers[1]);
         SplitThousandFlag(play.EW, version < 2 && mitchell);
         if (individual) {
-            play.South = CardSeatNumber(numbers[2]);
-            play.West = CardSeatNumber(numbers[3]);
+            play.South = CardNonNegativeNumber(numbers[2]);
+            play.West = CardNonNegativeNumber(numbers[3]);
         }
     } catch (const Error&) {
         errorText = QStringLiteral("Illegal pair, or player, number");
@@ -446,19 +447,19 @@ void cMovement::ParseRoundInfo(const QString& line, int table, int version, bool
                 record.BoxNo = box;
             else if (box != record.BoxNo)
                 throw Error::Runtime(err::InvalidProcedureCall, kMovementSource);
-            record.BoardSet.set(i, CardNumber(setText));
+            record.BoardSet.set(i, CardNonNegativeNumber(setText));
             if (pairsPerTeam_ >= 1) {
                 record.NSTeamPair.set(i, ParseTeamPairItem(items[1], pairsPerTeam_));
                 record.EWTeamPair.set(i, ParseTeamPairItem(items[2], pairsPerTeam_));
             } else {
-                record.NS.set(i, CardSeatNumber(items[1]));
-                qint16 ew = CardSeatNumber(items[2]);
+                record.NS.set(i, CardNonNegativeNumber(items[1]));
+                qint16 ew = CardNonNegativeNumber(items[2]);
                 SplitThousandFlag(ew, version < 2 && forcedMitchell_);
                 record.EW.set(i, ew);
             }
             if (individual) {
-                record.South.set(i, CardSeatNumber(items[3]));
-                record.West.set(i, CardSeatNumber(items[4]));
+                record.South.set(i, CardNonNegativeNumber(items[3]));
+                record.West.set(i, CardNonNegativeNumber(items[4]));
             }
         } catch (const Error&) {
             throw CardError(QStringLiteral("Illegal board set for round %1").arg(i));

@@ -5,6 +5,8 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace qm {
@@ -76,19 +78,51 @@ void cMovement::AddGroupsForTables(const cIntegerList& tables)
 
 void cMovement::MergeOverlappingGroups()
 {
-    // 0-based here: k runs over the groups after the first.
-    size_t k = 1;
-    while (k < groups_.size()) {
-        for (size_t j = 0; j < k; ++j) {
-            if (groups_[k].Overlaps(groups_[j])) {
-                groups_[j].CombineWith(groups_[k]);
-                groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(k));
-                k = j;
-                break;
-            }
+    // The groups are taken in turn; those kept so far share no board set. A group
+    // that shares sets with kept ones joins the first of them, and the others join
+    // that one after it, in their order. Each set (with its box and match) names the
+    // kept group that took it in, so every group is looked at once.
+    auto key = [](const cBoardSetGroup& group, const cBoardSetId& id) {
+        return (qint64(quint16(group.MatchID)) << 32) | (qint64(quint16(id.boxNo)) << 16) | quint16(id.BoardSetNo);
+    };
+    std::vector<cBoardSetGroup> kept;
+    std::vector<size_t> joined;  // the kept group each one joined; itself while it stands
+    auto standing = [&joined](size_t i) {
+        while (joined[i] != i) {
+            joined[i] = joined[joined[i]];
+            i = joined[i];
         }
-        ++k;
+        return i;
+    };
+    QHash<qint64, size_t> holder;
+    std::vector<size_t> sharing;
+    for (cBoardSetGroup& group : groups_) {
+        sharing.clear();
+        for (int i = 1; i <= group.GroupSize(); ++i) {
+            const auto it = holder.constFind(key(group, group.Item(i)));
+            if (it != holder.constEnd())
+                sharing.push_back(standing(*it));
+        }
+        std::sort(sharing.begin(), sharing.end());
+        sharing.erase(std::unique(sharing.begin(), sharing.end()), sharing.end());
+        const size_t into = sharing.empty() ? kept.size() : sharing.front();
+        for (int i = 1; i <= group.GroupSize(); ++i)
+            holder.insert(key(group, group.Item(i)), into);
+        if (sharing.empty()) {
+            kept.push_back(std::move(group));
+            joined.push_back(into);
+            continue;
+        }
+        kept[into].CombineWith(group);
+        for (size_t s = 1; s < sharing.size(); ++s) {
+            kept[into].CombineWith(kept[sharing[s]]);
+            joined[sharing[s]] = into;
+        }
     }
+    groups_.clear();
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (joined[i] == i)
+            groups_.push_back(std::move(kept[i]));
     SortGroupsByIntroducedRound();
 }
 

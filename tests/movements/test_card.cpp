@@ -221,6 +221,11 @@ TEST_F(MovementCardTest, RefusalsLeaveMovementEmptyAndCompetitionUnchanged)
         // A negative competitor number is no seat of anybody's.
         {PairsCard(" 2 \r\n1,-3,4/2,-3,3\r\n1,1,2/2,1,2\r\n"),
          kTablePrefix.arg(1) + QStringLiteral("Illegal board set for round 1")},
+        // Nor is a negative board set a set of boards (0 is a slot without boards).
+        {PairsCard(" 2 \r\n1,1,4/-2,1,3\r\n1,3,4/2,3,2\r\n"),
+         kTablePrefix.arg(1) + QStringLiteral("Illegal board set for round 2")},
+        {PairsCard(" 2 \r\n1,1,4/2,1,3\r\nB:-1,3,4/B:2,3,2\r\n"),
+         kTablePrefix.arg(2) + QStringLiteral("Illegal board set for round 1")},
         {"Individual Movement\r\nT\r\n\r\nExtended Vn 6\r\n 2 \r\n1,1,2,3,4\r\n1,5,6,7,-8\r\n",
          kTablePrefix.arg(2) + QStringLiteral("Illegal board set for round 1")},
         {"Pairs Movement\r\nT\r\n1,2\r\n1,-2\r\n",

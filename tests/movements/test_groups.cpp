@@ -230,6 +230,41 @@ TEST_F(GroupBuildTest, SetsOfTheFirstAndLastThreeRoundsMakeTwoGroups)
     EXPECT_EQ(m.BoardSetGroups()[0].GroupSize(), 6);
 }
 
+TEST_F(GroupBuildTest, ChainsOfSharedSetsJoinIntoTheFirstGroupInTheOrderMet)
+{
+    // Tables 1 and 2 in box 0, table 3 in box 1; a slot's sets make a group, and
+    // groups sharing a set (and box) join the first of them.
+    cMovement& m = Make();
+    MovementBuilder b(m);
+    const int sets[][3] = {
+        {1, 1, 1},  // round 1: 0:1 1:1
+        {4, 5, 5},  // round 2: 0:4 0:5 1:5
+        {1, 6, 5},  // round 3 shares 0:1 with round 1 and 1:5 with round 2
+        {7, 7, 7},  // round 4
+        {8, 8, 8},  // round 5
+        {9, 8, 7},  // round 6 shares 1:7 with round 4 and 0:8 with round 5
+        {2, 2, 2},  // round 7
+        {3, 2, 6},  // round 8 shares 0:2 with round 7; 1:6 is not 0:6
+    };
+    b.Box(3, 1);
+    for (const auto& round : sets)
+        for (int t = 1; t <= 3; ++t)
+            b.Slot(t, {.set = round[t - 1], .ns = t, .ew = 3 + t});
+    m.BuildBoardSetGroups(15);
+
+    ASSERT_EQ(m.NumberOfBoardSetGroups(), 3);
+    const std::vector<cBoardSetGroup>& g = m.BoardSetGroups();
+    // The first group, then what round 3 adds, then round 2's sets.
+    EXPECT_EQ(SetsOf(g[0]), (Sets{"0:1", "1:1", "0:6", "1:5", "0:4", "0:5"}));
+    EXPECT_EQ(SetsOf(g[1]), (Sets{"0:7", "1:7", "0:9", "0:8", "1:8"}));
+    EXPECT_EQ(SetsOf(g[2]), (Sets{"0:2", "1:2", "0:3", "1:6"}));
+    EXPECT_EQ(Ints(g[0].BsRoundsPlayed()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Ints(g[1].BsRoundsPlayed()), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(Ints(g[2].BsRoundsPlayed()), (std::vector<int>{7, 8}));
+    EXPECT_EQ(m.BoardSetGroupsText(), "1;1;0;1&4&5&6;0;1;1&5;|4;1;0;7&8&9;0;1;7&8;|7;1;0;2&3;0;1;2&6;");
+    EXPECT_EQ(m.TotalBoards(), 15);
+}
+
 TEST_F(GroupBuildTest, AMitchellEndsWithOneGroupOfEverySet)
 {
     cMovement& m = Make();

@@ -137,6 +137,18 @@ QString Output(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The printed text from the ranking lists on, blank runs collapsed; the font draws
+// "ff" as one ligature. Empty when there is no ranking list.
+QString RankingLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n'))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified().replace(QChar(0xFB00), QStringLiteral("ff"));
+    const qsizetype first = lines.indexOf(QStringLiteral("Results for NS pairs"));
+    return first < 0 ? QString() : lines.mid(first).join(u'\n');
+}
+
 class PrintPdfTest : public PrintedResultsTest {
 protected:
     PrintPdfTest() { settings.measurements = DefaultMeasurements(); }
@@ -144,7 +156,16 @@ protected:
 
 TEST_F(PrintPdfTest, TheDocumentHasTheSurfacesPagesAndItsTexts)
 {
-    ScoredMitchell(3, 8);  // 6 pairs, 24 boards
+    // Two tables, 4 pairs, 12 boards a round: 1 v 3 and 2 v 4 throughout, the sets
+    // changing tables. North-South 1 makes 420 on every board; 2 makes 450 on every
+    // third board (3, 6 .. 24), beating 1's line there, and 400 on the other 16. With
+    // a top of 2 a board: NS 1 and EW 4 take 2 x 16 = 32 of 48 (66.6667%), NS 2 and
+    // EW 3 16 (33.3333%).
+    const auto movement = Seat(1, 1, 2, 12, 0);
+    Play(*movement, 1, 1, [](int ns, int, int board) -> std::optional<qint16> {
+        return static_cast<qint16>(ns == 1 ? 420 : board % 3 == 0 ? 450 : 400);
+    });
+    ASSERT_TRUE(Driver().ScoreUp());
     cAdjustments adjustments(result);
     adjustments.AddOrUpdate(1, 0, *result.GetCompetitor(1, false), false, 0, 1, 1, QStringLiteral("Slow play"));
     PrintChoices choices = Choices();
@@ -175,7 +196,20 @@ TEST_F(PrintPdfTest, TheDocumentHasTheSurfacesPagesAndItsTexts)
     EXPECT_TRUE(text.contains(QStringLiteral("Notes:")));
     EXPECT_TRUE(text.contains(QStringLiteral("Slow play"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Board 24")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Position")));
+    // Each field's list has the notes of every adjustment.
+    EXPECT_EQ(RankingLines(text), QStringLiteral("Results for NS pairs\n"
+                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "1st 1 32 24 66.6667%\n"
+                                                 "2nd 2 16 24 33.3333%\n"
+                                                 "Notes:\n"
+                                                 "1) Pair 1 awarded 1 point: Slow play.\n"
+                                                 "Results for EW pairs\n"
+                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "1st 4 32 24 66.6667%\n"
+                                                 "2nd 3 16 24 33.3333%\n"
+                                                 "Notes:\n"
+                                                 "1) Pair 1 awarded 1 point: Slow play."))
+        << RankingLines(text).toStdString();
 }
 
 TEST_F(PrintPdfTest, TheRankingListsReadAsPrinted)
@@ -197,24 +231,17 @@ TEST_F(PrintPdfTest, TheRankingListsReadAsPrinted)
     ASSERT_TRUE(runner.Run(QStringLiteral("PDF file"), job));
 
     const QString text = Output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    // Blank runs collapsed; the font draws "ff" as one ligature.
-    QStringList lines;
-    for (const QString& line : text.split(u'\n'))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified().replace(QChar(0xFB00), QStringLiteral("ff"));
-    const qsizetype first = lines.indexOf(QStringLiteral("Results for NS pairs"));
-    ASSERT_GE(first, 0) << text.toStdString();
-    EXPECT_EQ(lines.mid(first).join(u'\n'), QStringLiteral("Results for NS pairs\n"
-                                                           "Position Pair Score Off Percentage Names\n"
-                                                           "1st 2 54 24 56.2500%\n"
-                                                           "2nd 3 46 24 47.9167%\n"
-                                                           "3rd 1 44 24 45.8333%\n"
-                                                           "Results for EW pairs\n"
-                                                           "Position Pair Score Off Percentage Names\n"
-                                                           "1st 6 58 24 60.4167%\n"
-                                                           "2nd 5 48 24 50.0000%\n"
-                                                           "3rd 4 38 24 39.5833%"))
-        << lines.mid(first).join(u'\n').toStdString();
+    EXPECT_EQ(RankingLines(text), QStringLiteral("Results for NS pairs\n"
+                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "1st 2 54 24 56.2500%\n"
+                                                 "2nd 3 46 24 47.9167%\n"
+                                                 "3rd 1 44 24 45.8333%\n"
+                                                 "Results for EW pairs\n"
+                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "1st 6 58 24 60.4167%\n"
+                                                 "2nd 5 48 24 50.0000%\n"
+                                                 "3rd 4 38 24 39.5833%"))
+        << RankingLines(text).toStdString();
 }
 
 TEST_F(PrintPdfTest, AFailingJobLeavesNoFile)

@@ -68,40 +68,64 @@ TEST_F(PrintedResultsTest, FullDetailsPutTheBoardsFirstAndTheGridOnANewPage)
 
 TEST_F(PrintedResultsTest, BoardBlocksShareTheirColumnStopsAndFillCellsAcrossThenDown)
 {
-    ScoredMitchell(5, 4);  // 20 boards, 5 lines each
-    auto printed = Printed();
-    printed->Measure();
-    printed->PrintBoardResults(printed->BoardLines());
-
-    const auto blocks = surface.All(QStringLiteral("Contract"));
-    ASSERT_EQ(blocks.size(), 20u);
-    // The stops, read back from the first block's headings (its left edge at 756).
-    const auto* board1 = surface.Find(QStringLiteral("Board 1"));
-    ASSERT_NE(board1, nullptr);
-    EXPECT_EQ(board1->x, 756);
-    EXPECT_EQ(board1->y, 1135);
-    const auto* points = surface.Find(QStringLiteral("Points"));
-    ASSERT_NE(points, nullptr);
-    EXPECT_EQ(points->x - 756, 2196);
-    EXPECT_EQ(surface.RightOf(*surface.Find(QStringLiteral("+/-NS"))) - 756, 1680);
-    EXPECT_EQ(surface.RightOf(blocks[0]) - 756, 4008);
-    const auto headingEw = surface.All(QStringLiteral("EW"));
-    ASSERT_GE(headingEw.size(), 2u);
-    EXPECT_EQ(surface.RightOf(headingEw[1]) - 756, 2928);  // East-West's points edge
-
-    const auto place = [&](const QString& title) {
-        const auto* op = surface.Find(title);
-        return op ? std::tuple(op->page, op->x, op->y) : std::tuple(0, 0.0, 0.0);
+    // Blocks of (lines + 2) x 240 over 13148 twips of height (15000 less the body
+    // top 1036, margin and gap 576 and a line): cells down Int(13148 / (block + 70)),
+    // spare (13148 - down x block) / down rounded half to even, a block at half the
+    // spare below its cell's top.
+    struct Case {
+        int tables;
+        int boardsPerRound;
+        double top;      // of the first row's blocks
+        int cellHeight;  // block + spare
+        int down;
     };
-    // Cells 5480 x 1878: 2 across, 7 down.
-    EXPECT_EQ(place(QStringLiteral("Board 2")), std::tuple(1, 6236.0, 1135.0));
-    EXPECT_EQ(place(QStringLiteral("Board 3")), std::tuple(1, 756.0, 1135.0 + 1878));
-    EXPECT_EQ(place(QStringLiteral("Board 14")), std::tuple(1, 6236.0, 1135.0 + 6 * 1878));
-    EXPECT_EQ(place(QStringLiteral("Board 15")), std::tuple(2, 756.0, 1135.0));
-    const auto headings = surface.All(QStringLiteral("Pairs Result"));
-    ASSERT_EQ(headings.size(), 2u);
-    EXPECT_EQ(headings[1].page, 2);
-    EXPECT_TRUE(settings.Notes.isEmpty());
+    const Case cases[] = {
+        {5, 4, 1036 + 99, 1680 + 198, 7},   // 5 lines: spare 1388 / 7
+        {4, 5, 1036 + 102, 1440 + 204, 8},  // 4 lines: spare 1628 / 8 = 203.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tables);
+        result.Clear(true);
+        ScoredMitchell(c.tables, c.boardsPerRound);  // 20 boards, a line a table
+        RecordingPrintSurface sheet;
+        PrintCode sheetCode(sheet, settings);
+        const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+        PrintedResults printed(sheetCode, sources, Choices(), QStringLiteral("Arial"));
+        printed.Measure();
+        printed.PrintBoardResults(printed.BoardLines());
+
+        const auto blocks = sheet.All(QStringLiteral("Contract"));
+        ASSERT_EQ(blocks.size(), 20u);
+        // The stops, read back from the first block's headings (its left edge at 756):
+        // pair numbers of at most two digits, points of at most three.
+        const auto* board1 = sheet.Find(QStringLiteral("Board 1"));
+        ASSERT_NE(board1, nullptr);
+        EXPECT_EQ(board1->x, 756);
+        EXPECT_EQ(board1->y, c.top);
+        const auto* points = sheet.Find(QStringLiteral("Points"));
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(points->x - 756, 2196);
+        EXPECT_EQ(sheet.RightOf(*sheet.Find(QStringLiteral("+/-NS"))) - 756, 1680);
+        EXPECT_EQ(sheet.RightOf(blocks[0]) - 756, 4008);
+        const auto headingEw = sheet.All(QStringLiteral("EW"));
+        ASSERT_GE(headingEw.size(), 2u);
+        EXPECT_EQ(sheet.RightOf(headingEw[1]) - 756, 2928);  // East-West's points edge
+
+        const auto place = [&](int board) {
+            const auto* op = sheet.Find(QStringLiteral("Board %1").arg(board));
+            return op ? std::tuple(op->page, op->x, op->y) : std::tuple(0, 0.0, 0.0);
+        };
+        // Cells 5480 wide: 2 across, then down.
+        const int perPage = 2 * c.down;
+        EXPECT_EQ(place(2), std::tuple(1, 6236.0, c.top));
+        EXPECT_EQ(place(3), std::tuple(1, 756.0, c.top + c.cellHeight));
+        EXPECT_EQ(place(perPage), std::tuple(1, 6236.0, c.top + (c.down - 1) * c.cellHeight));
+        EXPECT_EQ(place(perPage + 1), std::tuple(2, 756.0, c.top));
+        const auto headings = sheet.All(QStringLiteral("Pairs Result"));
+        ASSERT_EQ(headings.size(), 2u);
+        EXPECT_EQ(headings[1].page, 2);
+        EXPECT_TRUE(settings.Notes.isEmpty());
+    }
 }
 
 TEST_F(PrintedResultsTest, AGridThatFitsIsCentredNeverLeftOfTheMargin)
@@ -186,31 +210,61 @@ TEST_F(PrintedResultsTest, GridCellsShowDashesAndShrinkWideScores)
 
 TEST_F(PrintedResultsTest, AGridLongerThanAPageGoesOnWithItsHeadingRows)
 {
-    ScoredMitchell(29, 1);  // 58 pairs, 29 boards: one landscape strip
-    auto printed = Printed();
-    printed->Measure();
-    printed->PrintScoreGrid(1036);
-    const auto headings = surface.All(QStringLiteral("Board Number"));
-    ASSERT_EQ(headings.size(), 2u);
-    EXPECT_EQ(headings[0].page, 1);
-    EXPECT_EQ(headings[0].y, 1036);
-    EXPECT_EQ(headings[1].page, 2);
-    EXPECT_EQ(headings[1].y, 1036);
-    EXPECT_EQ(surface.All(QStringLiteral("Pairs Result")).size(), 1u);
-    // Rows a page: (10424 - 1036 - 2 x 255) / 255 rounded, 35; the rest on page 2.
-    int page1 = 0;
-    int page2 = 0;
-    const double idEdge = surface.RightOf(*surface.Find(QStringLiteral("Pair")));
-    for (const auto& op : surface.Texts())
-        if (op.text != QStringLiteral("Pair") && surface.RightOf(op) == idEdge)
-            ++(op.page == 1 ? page1 : page2);
-    EXPECT_EQ(page1, 35);
-    EXPECT_EQ(page2, 23);
-    // Each page's rules reach its own rows only, and stay on the page.
-    for (const auto& rule : surface.Rectangles())
-        EXPECT_LE(rule.bottom, 11000) << "page " << rule.page;
-    for (const auto& rule : surface.Rectangles())
-        EXPECT_LE(rule.right, 15000);
+    // Rows a page: (printable height - 576 - 1036 - 2 x 255) / 255 rounded; the rest
+    // on page 2, below the heading rows repeated at the body top.
+    struct Case {
+        int tables;
+        int boards;  // played of the tables' sets of one board
+        PageOrientation orientation;
+        double width, height;  // printable
+        int page1, page2;      // pair rows
+    };
+    const Case cases[] = {
+        // 58 pairs, 29 boards: one landscape strip; (10424 - 1546) / 255 = 34.8.
+        {29, 29, PageOrientation::Landscape, 15000, 11000, 35, 23},
+        // 60 pairs, 3 boards: portrait; (14424 - 1546) / 255 = 50.5.
+        {30, 3, PageOrientation::Portrait, 11000, 15000, 51, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tables);
+        result.Clear(true);
+        const auto movement = Seat(1, 1, c.tables, 1, 0);
+        Play(*movement, 1, 1, [&c](int ns, int ew, int board) -> std::optional<qint16> {
+            if (board > c.boards)
+                return std::nullopt;
+            return static_cast<qint16>(((ns * 7 + ew * 3 + board) % 5) * 10 + 100);
+        });
+        ASSERT_TRUE(Driver().ScoreUp());
+        RecordingPrintSurface sheet;
+        PrintCode sheetCode(sheet, settings);
+        const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+        PrintedResults printed(sheetCode, sources, Choices(), QStringLiteral("Arial"));
+        printed.Measure();
+        printed.PrintScoreGrid(1036);
+        EXPECT_EQ(sheet.pages, (std::vector<PageOrientation>{c.orientation, c.orientation}));
+        const auto headings = sheet.All(QStringLiteral("Board Number"));
+        ASSERT_EQ(headings.size(), 2u);
+        EXPECT_EQ(headings[0].page, 1);
+        EXPECT_EQ(headings[0].y, 1036);
+        EXPECT_EQ(headings[1].page, 2);
+        EXPECT_EQ(headings[1].y, 1036);
+        const auto pageHeadings = sheet.All(QStringLiteral("Pairs Result"));
+        ASSERT_EQ(pageHeadings.size(), 1u);
+        EXPECT_EQ(pageHeadings[0].page, 1);
+        int page1 = 0;
+        int page2 = 0;
+        const double idEdge = sheet.RightOf(*sheet.Find(QStringLiteral("Pair")));
+        for (const auto& op : sheet.Texts())
+            if (op.text != QStringLiteral("Pair") && sheet.RightOf(op) == idEdge)
+                ++(op.page == 1 ? page1 : page2);
+        EXPECT_EQ(page1, c.page1);
+        EXPECT_EQ(page2, c.page2);
+        // Each page's rules reach its own rows only, and stay on the page.
+        for (const auto& rule : sheet.Rectangles()) {
+            EXPECT_LE(rule.bottom, c.height) << "page " << rule.page;
+            EXPECT_LE(rule.right, c.width) << "page " << rule.page;
+        }
+    }
 }
 
 TEST_F(PrintedResultsTest, WeightedScoresFillRowsAndStartOnANewPage)

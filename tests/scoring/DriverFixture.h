@@ -75,14 +75,20 @@ struct FakeStrata : StrataInfo {
 };
 
 // A Mitchell section: North-South 1..tables stay, East-West tables+1.. move up a
-// table and the sets move down one each round, boardsPerRound boards a set.
+// table and the sets move down one each round, boardsPerRound boards a set. With an
+// even number of tables East-West skip a table before the middle round (round
+// tables / 2 + 1), as clubs do, so no pair meets a set twice; every table plays
+// every set, and each North-South pair meets the East-West pair of its own table
+// number again in the last round instead of the pair half the tables away.
 inline std::vector<FakeSeating> MitchellSeating(int tables, int boardsPerRound)
 {
     std::vector<FakeSeating> seating;
+    const int skipRound = tables % 2 == 0 ? tables / 2 + 1 : tables + 1;
     for (int round = 1; round <= tables; ++round)
         for (int table = 1; table <= tables; ++table) {
             const int set = ((table - round) % tables + tables) % tables + 1;
-            seating.push_back(FakeSeating{table, round, table, tables + (table + round - 2) % tables + 1,
+            const int moved = round - 1 + (round >= skipRound ? 1 : 0);
+            seating.push_back(FakeSeating{table, round, table, tables + (table + moved - 1) % tables + 1,
                                           (set - 1) * boardsPerRound + 1, set * boardsPerRound});
         }
     return seating;
