@@ -11,6 +11,7 @@
 #include "program/competition/Team.h"
 #include "program/exports/P2PReportInfo.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
@@ -358,9 +359,11 @@ void P2PReport::OutputP2PInfo(const cBoard& board, int section, const QString& i
     auto* own = dynamic_cast<CompetitionTeam*>(team);
     if (own) {
         const BoardPtr handle = sources_.event->result.Board(board.boardNo, board.boxNo, board.SessionNo, false);
-        if (handle)
-            for (const qint16 line : own->ScoreLinesOnBoard(*handle).items())
+        if (handle) {
+            const cIntegerList teamLines = own->ScoreLinesOnBoard(*handle);
+            for (const qint16 line : teamLines.items())
                 lines.push_back(line);
+        }
     } else {
         for (int line = 1; line <= static_cast<int>(board.Lines().size()); ++line)
             lines.push_back(line);

@@ -367,8 +367,8 @@ TEST_F(P2PTest, TwoSessionsAreWrittenOneAfterTheOther)
     SessionPtr second;
     Event().competition.AddSession(second);
     Seat(2);
-    Add(1, 1, 2, 100, 2);
-    Add(1, 3, 4, 140, 2);
+    Add(1, 2, 1, 100, 2);
+    Add(1, 4, 3, 140, 2);
     for (const int session : {1, 2}) {
         Event().result.SetCurrentSession(session);
         Score();
@@ -380,7 +380,12 @@ TEST_F(P2PTest, TwoSessionsAreWrittenOneAfterTheOther)
     ASSERT_GE(first, 0);
     EXPECT_GT(next, first);
     EXPECT_EQ(lines.count("  </SESSION>"), 2);
-    EXPECT_EQ(lines.count("        <CARRY_FORWARD>2</CARRY_FORWARD>"), 2) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.count("        <CARRY_FORWARD>2</CARRY_FORWARD>"), 2);
+    // Pair 1 sat North-South in the first session and East-West in the second.
+    EXPECT_EQ(Block(lines, "<PAIR_NUMBER>1</PAIR_NUMBER>", "<DIRECTION>", static_cast<int>(first)).value(2),
+              "<DIRECTION>NS</DIRECTION>");
+    EXPECT_EQ(Block(lines, "<PAIR_NUMBER>1</PAIR_NUMBER>", "<DIRECTION>", static_cast<int>(next)).value(2),
+              "<DIRECTION>EW</DIRECTION>");
     EXPECT_EQ(DtdProblems(Report()), "");
 }
 
@@ -411,6 +416,77 @@ TEST_F(P2PTest, AnIndividualWritesPlayersAndFourNumbersALine)
     EXPECT_EQ(line.mid(1, 4),
               (QStringList{"<N_PLAYER_NUMBER>1</N_PLAYER_NUMBER>", "<S_PLAYER_NUMBER>3</S_PLAYER_NUMBER>",
                            "<E_PLAYER_NUMBER>2</E_PLAYER_NUMBER>", "<W_PLAYER_NUMBER>4</W_PLAYER_NUMBER>"}));
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+TEST_F(P2PTest, SwissPairsWriteEveryPairOnceAndTheBoardsOfEverySession)
+{
+    Seat(1)->swissPairs = true;
+    Add(1, 1, 2, 420, 1);
+    Add(1, 3, 4, 450, 1);
+    SessionPtr second;
+    Event().competition.AddSession(second);
+    Seat(2)->swissPairs = true;
+    Add(1, 1, 3, 100, 2);
+    Add(1, 4, 2, 140, 2);
+    for (const int session : {1, 2}) {
+        Event().result.SetCurrentSession(session);
+        Score();
+    }
+    info.EventType = QStringLiteral("SWISS_PAIRS");
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("<EVENT EVENT_TYPE=\"PAIRS\">")) << "a Swiss pairs movement is reported as pairs";
+    EXPECT_TRUE(lines.contains("  <SESSION_COUNT>1</SESSION_COUNT>"));
+    EXPECT_FALSE(lines.join("").contains("<SESSION "));
+    EXPECT_EQ(lines.count("    <PAIR>"), 4);
+    EXPECT_EQ(lines.count("      <BOARDS_PLAYED>2</BOARDS_PLAYED>"), 4) << "both sessions' boards";
+    EXPECT_EQ(lines.count("    <BOARD_NUMBER>1</BOARD_NUMBER>"), 2) << "board 1 of each session";
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+TEST_F(P2PTest, ATeamsMatchWritesTeamsThenTheirMatchWithTheTeamsLines)
+{
+    cCompetition& c = Event().competition;
+    c.SetFormat(false, false, 2, 2);
+    auto movement = std::make_shared<FakeMovement>(QStringLiteral("Match"),
+                                                   std::vector<FakeSeating>{{1, 1, 1, 4, 1, 2}, {2, 1, 3, 2, 1, 2}});
+    movement->competition = &c;
+    movement->matchPlay = true;
+    movement->pairsPerTeam = 2;
+    movement->boxForTables = 1;
+    c.SetMovement(1, 1, movement);
+    Event().result.SetScoring(ScoringMethod::kImps);
+    Event().result.SetIMPCalculationMethod(5);
+    Add(1, 1, 4, 420);
+    Add(1, 3, 2, 170);
+    Add(2, 1, 4, -100);
+    Add(2, 3, 2, -100);
+    Score();
+    P2PInfoSources sources;
+    sources.registry = &program.registry;
+    sources.competition = &c;
+    info.Initialise(sources, true, false, QString(), false);
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("<EVENT EVENT_TYPE=\"TEAMS\">"));
+    EXPECT_TRUE(lines.contains("  <MATCH_SCORING_METHOD>IMP</MATCH_SCORING_METHOD>"));
+    EXPECT_TRUE(lines.contains("  <TEAM_PAIRING_AVAILABLE>N</TEAM_PAIRING_AVAILABLE>"));
+    EXPECT_EQ(lines.count("    <TEAM TEAM_ID=\"1\" TEAM_NAME=\"\">"), 1);
+    EXPECT_EQ(Block(lines, "<MATCH>", "<TRAVELLER_LINE>"),
+              (QStringList{"<MATCH>", "<TEAM>1</TEAM>", "<OPPOSING_TEAM>2</OPPOSING_TEAM>",
+                           "<START_BOARD_NUMBER>1</START_BOARD_NUMBER>", "<END_BOARD_NUMBER>2</END_BOARD_NUMBER>",
+                           "<TEAM_SCORE>6</TEAM_SCORE>", "<OPPOSING_TEAM_SCORE>-6</OPPOSING_TEAM_SCORE>", "<BOARD>",
+                           "<BOARD_NUMBER>1</BOARD_NUMBER>", "<IMPS>6</IMPS>", "<TRAVELLER_LINE>"}));
+    EXPECT_EQ(Block(lines, "<TRAVELLER_LINE>", "</TRAVELLER_LINE>").value(1), "<DIRECTION>NS</DIRECTION>")
+        << "team 1 sat North-South on the first line";
+    EXPECT_EQ(lines.count("  <MATCH>"), 1) << "the match is written once, under team 1";
     EXPECT_EQ(DtdProblems(Report()), "");
 }
 
