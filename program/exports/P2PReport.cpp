@@ -244,7 +244,8 @@ void P2PReport::WriteAllSessionSection(int section)
 void P2PReport::WriteBoards(int session, int section, const QString& indent)
 {
     cBoardIndex index(sources_.event->env);
-    for (cBoard* board = index.BOF(session, false, 0, section, 0, false); board && !index.AtEOF();
+    // Boards without a line of the section are passed over: other sections' boxes.
+    for (cBoard* board = index.BOF(session, false, 1, section, 0, false); board && !index.AtEOF();
          board = index.NextBoard())
         OutputP2PInfo(*board, section, indent, nullptr);
 }

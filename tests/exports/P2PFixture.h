@@ -65,11 +65,15 @@ protected:
         Event().competition.SetMovement(section, session, movement);
         return movement;
     }
-    cBoard& Board(int number, int session = 1) { return BoardOf(*Event().result.Board(number, 1, session, true)); }
-    void Add(int boardNo, int ns, int ew, qint16 score, int session = 1, const QString& contract = QString())
+    cBoard& Board(int number, int session = 1, int box = 1)
+    {
+        return BoardOf(*Event().result.Board(number, box, session, true));
+    }
+    void Add(int boardNo, int ns, int ew, qint16 score, int session = 1, const QString& contract = QString(),
+             int box = 1)
     {
         static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
-        ASSERT_EQ(Board(boardNo, session).AddScore(ns, ew, score, contract, kPlayed, true, 0, 0, 0, QString()),
+        ASSERT_EQ(Board(boardNo, session, box).AddScore(ns, ew, score, contract, kPlayed, true, 0, 0, 0, QString()),
                   boardcode::kStored);
     }
     void Award(int boardNo, int ns, int ew, qint16 nsAward, qint16 ewAward)

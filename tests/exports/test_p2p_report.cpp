@@ -340,14 +340,17 @@ TEST_F(P2PTest, AFilteredSectionIsTheOnlyOneWritten)
     c.SetUniqueNumbersAcrossSections(false);
     c.MakeSureSectionExists(1, 2);
     Seat(1, 1, 0);
-    Seat(1, 2, 1000);
-    for (const int offset : {0, 1000}) {
-        Add(1, offset + 1, offset + 2, 420);
-        Add(1, offset + 3, offset + 4, 450);
+    Seat(1, 2, 1000)->boxForTables = 2;
+    for (const int section : {1, 2}) {
+        const int offset = (section - 1) * 1000;
+        Add(1, offset + 1, offset + 2, 420, 1, QString(), section);
+        Add(1, offset + 3, offset + 4, 450, 1, QString(), section);
     }
     Score();
-    EXPECT_TRUE(ReportLines().contains("  <SECTION_COUNT>2</SECTION_COUNT>"));
-    EXPECT_EQ(ReportLines().count("  <SECTION SECTION_ID=\"A\">"), 1);
+    const QStringList both = ReportLines();
+    EXPECT_TRUE(both.contains("  <SECTION_COUNT>2</SECTION_COUNT>"));
+    EXPECT_EQ(both.count("  <SECTION SECTION_ID=\"A\">"), 1);
+    EXPECT_EQ(both.count("    <BOARD>"), 2) << "each section writes only the board of its own box";
     EXPECT_EQ(DtdProblems(Report()), "");
 
     Event().result.SectionFilter = 2;
