@@ -58,7 +58,9 @@ P2PReport::P2PReport(const P2PReportSources& sources) : sources_(sources) {}
 
 void P2PReport::Line(const QString& indent, const QString& text)
 {
-    out_ += indent + text + kP2PCrLf;
+    out_ += indent;
+    out_ += text;
+    out_ += kP2PCrLf;
 }
 
 void P2PReport::Element(const QString& indent, const char* tag, const QString& value)
