@@ -47,7 +47,10 @@ frmP2PInfo::frmP2PInfo(P2PReportInfo& info, const UiContext& ui, Targets targets
     includeClubID_ = new QCheckBox(QStringLiteral("Include members' club numbers in export file"));
     includeClubID_->setObjectName(QStringLiteral("cbIncludeClubID"));
     club->addRow(includeClubID_);
-    layout->addWidget(clubFrame);
+    // Club and contact side by side keep the window within a small screen.
+    auto* top = new QHBoxLayout;
+    top->addWidget(clubFrame);
+    layout->addLayout(top);
 
     eventFrame_ = new QGroupBox(QStringLiteral("Event Information:"));
     eventFrame_->setObjectName(QStringLiteral("EventFrame"));
@@ -64,10 +67,12 @@ frmP2PInfo::frmP2PInfo(P2PReportInfo& info, const UiContext& ui, Targets targets
     event->addRow(QStringLiteral("Venue:"), venue_);
     chargeCodes_ = new QComboBox;
     chargeCodes_->setObjectName(QStringLiteral("cbChargeCodes"));
-    event->addRow(chargeCodes_);
     rateable_ = new QCheckBox(QStringLiteral("Rateable for National Grading System "));
     rateable_->setObjectName(QStringLiteral("cbRateable"));
-    event->addRow(rateable_);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(chargeCodes_, 1);
+    codeRow->addWidget(rateable_);
+    event->addRow(codeRow);
     includePlayData_ = new QCheckBox(QStringLiteral(
         "Include play data (if present). Note: play data non standard so casnnot be processed by some P2P readers"));
     includePlayData_->setObjectName(QStringLiteral("cbIncludePlayData"));
@@ -82,7 +87,7 @@ frmP2PInfo::frmP2PInfo(P2PReportInfo& info, const UiContext& ui, Targets targets
     contact->addRow(QStringLiteral("Full name:"), contactName);
     contact->addRow(QStringLiteral("Telephone:"), phone_);
     contact->addRow(QStringLiteral("Email:"), email_);
-    layout->addWidget(contactFrame);
+    top->addWidget(contactFrame);
 
     fileNameFrame_ = new QGroupBox(QStringLiteral("Report file name:"));
     fileNameFrame_->setObjectName(QStringLiteral("P2PFileNameFrame"));
