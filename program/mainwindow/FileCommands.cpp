@@ -117,7 +117,9 @@ void MainReaderHost::ScoreUpAndRefresh()
 
 // ---- The commands ----
 
-MainFileCommands::MainFileCommands(MainState& state) : host(state), state_(state) {}
+MainFileCommands::MainFileCommands(MainState& state)
+    : host(state), report(state.program.p2pReport), playRecords(state.program.playRecords), state_(state)
+{}
 
 ResultsFileServices MainFileCommands::Services()
 {
@@ -673,7 +675,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
     report.fields = {};
     report.optionsConfirmed = false;
     // The play records belong to the competition they were stored with.
-    playRecords.records.clear();
+    playRecords.Clear();
     event.competition.IsRateable = true;
 
     bool clearNames = true;

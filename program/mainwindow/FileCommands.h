@@ -10,6 +10,8 @@
 #include "platform/Files.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/files/ResultsFile.h"
+#include "program/exports/LinDataStore.h"
+#include "program/exports/P2PReportInfo.h"
 #include "program/files/ResultsFileNeighbours.h"
 
 #include <QByteArray>
@@ -124,9 +126,9 @@ public:
 
     MainReaderHost host;
     FileBusyFlag busy;
-    // The pieces other subsystems own, held here until they land.
-    HeldReportInformation report;
-    HeldPlayRecords playRecords;
+    // The pieces the pay-to-play report owns (the program's, ProgramContext).
+    P2PReportInfo& report;
+    LinDataStore& playRecords;
 
     std::unique_ptr<P2PReportExport> reports = std::make_unique<NoP2PReports>();
     std::unique_ptr<NewTeamsSetup> teamsSetup = std::make_unique<NoNewTeamsSetup>();

@@ -60,6 +60,7 @@ void ProgramContext::ReplaceEvent(std::unique_ptr<EventModel> event)
     if (!event)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
     event->Attach(mainWindowHooks, resultWindowHooks, desk);
+    event->env.playRecords = &reportPlayRecords;
     event_ = std::move(event);
 }
 

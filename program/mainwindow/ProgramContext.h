@@ -13,6 +13,8 @@
 #include "program/foundation/StandardVpScales.h"
 #include "program/foundation/Trace.h"
 #include "program/competition/MasterPoints.h"
+#include "program/exports/LinDataStore.h"
+#include "program/exports/P2PReportInfo.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/MainNeighbours.h"
@@ -60,6 +62,11 @@ public:
     std::unique_ptr<ResultsFileTypes> fileTypes;
     // The random values of the test results; the first use seeds one from the clock.
     std::unique_ptr<RandomSource> random;
+    // The pay-to-play report's information and the play records it hands on; the
+    // results file carries both, every event's traveller lines read the records.
+    P2PReportInfo p2pReport;
+    LinDataStore playRecords;
+    ReportPlayRecords reportPlayRecords{playRecords, p2pReport.includePlayData};
     // The master-point calculators installed (start-up finds them); none: no calculator.
     std::unique_ptr<MasterPointHost> masterPoints;
     // Makes an empty team for a new event's competition; none: the competition's own.

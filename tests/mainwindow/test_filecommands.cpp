@@ -765,12 +765,12 @@ namespace {
 TEST_F(FileCommandsTest, NewWithNothingEnteredAsksNothing)
 {
     Own(PathOf(QStringLiteral("old.prs")));
-    Files().playRecords.records = {{1, 0, 1, 1, QStringLiteral("pn|a|")}};
+    Files().playRecords.StoreLinData(1, 0, 1, 1, QStringLiteral("pn|a|"));
     EXPECT_TRUE(Files().DoNewCompetition(true, false));
     EXPECT_TRUE(Event().competition.Individual());
     EXPECT_FALSE(state.HasResultsFileName);
     EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Mar 5, 2012.prs");
-    EXPECT_TRUE(Files().playRecords.records.empty());
+    EXPECT_TRUE(Files().playRecords.Records().empty());
     EXPECT_EQ(fakes.p2p->newCompetitions, 2);
 }
 

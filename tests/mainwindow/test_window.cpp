@@ -121,7 +121,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuCompTeamNames",
                                "mnuNewTeams",
                                "mnuCompStrata",
-                               "mnuReviewHandicaps"})
+                               "mnuReviewHandicaps",
+                               "mnuCompP2P"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuViewProgress"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

@@ -19,6 +19,7 @@
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramOptionsDialog.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
+#include "program/mainwindow/windows/MainP2PWindows.h"
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
@@ -196,6 +197,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     reportWindows_ = std::make_unique<MainReportWindows>(ui_, state_, this);
     reports_ = std::make_unique<ReportCommands>(state_, *mainPanes_, *reportWindows_);
     reports_->RegisterCommands(state_.Menus);
+    p2pWindows_ = std::make_unique<MainP2PWindows>(ui_, state_, this);
+    p2p_ = std::make_unique<P2PCommands>(state_, *p2pWindows_);
+    p2p_->RegisterCommands(state_.Menus);
     printWindows_ = std::make_unique<MainPrintWindows>(ui_.dialogs, program, state_.Header.dateText, this);
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
                                             program.printSettings, masterPointsForPrinting_, state_.PrintFontName);

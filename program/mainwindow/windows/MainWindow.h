@@ -34,6 +34,8 @@ class AdjustmentsWindow;
 class EnterResultsWindow;
 class HeaderRow;
 class PaneWindows;
+class P2PCommands;
+class P2PInfoWindows;
 class ReportCommands;
 class ReportWindows;
 class ProgramContext;
@@ -142,6 +144,8 @@ private:
     std::unique_ptr<MainPanes> mainPanes_;
     std::unique_ptr<ReportWindows> reportWindows_;
     std::unique_ptr<ReportCommands> reports_;
+    std::unique_ptr<P2PInfoWindows> p2pWindows_;
+    std::unique_ptr<P2PCommands> p2p_;
     std::unique_ptr<MainPrintWindows> printWindows_;
     std::unique_ptr<PrintCommand> print_;
     EventPrintMasterPoints masterPointsForPrinting_{state_.program};

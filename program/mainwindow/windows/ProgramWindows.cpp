@@ -42,6 +42,7 @@
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
 #include "program/reports/windows/ChooseTeamWindow.h"
+#include "program/exports/windows/P2PInfoWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintTravellerWindow.h"
@@ -398,6 +399,16 @@ std::vector<ProgramWindow> EntryAndOutputWindows()
              auto window = std::make_unique<HTMLInfo>(*options, ui, HTMLInfo::Places{}, owner);
              QObject::connect(window.get(), &QObject::destroyed, [options] { delete options; });
              return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmP2PInfo"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             P2PInfoSources sources;
+             sources.registry = &program.registry;
+             sources.competition = &program.Event().competition;
+             program.p2pReport.Initialise(sources, true, false, QString(), false);
+             static QString p2pFolder;
+             const frmP2PInfo::Targets targets{&program.registry, &program.Event().competition, &p2pFolder};
+             return std::unique_ptr<QWidget>(std::make_unique<frmP2PInfo>(program.p2pReport, ui, targets, owner));
          }},
         {QStringLiteral("frmChooseTeam"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {

@@ -1,0 +1,19 @@
+#include "program/mainwindow/windows/MainP2PWindows.h"
+
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/UiContext.h"
+#include "program/exports/windows/P2PInfoWindow.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+
+namespace qm {
+
+bool MainP2PWindows::ShowP2PInfo(P2PReportInfo& info)
+{
+    const frmP2PInfo::Targets targets{&state_.program.registry, &state_.program.Event().competition,
+                                      &state_.DefaultP2PDirectory};
+    frmP2PInfo window(info, ui_, targets, parent_);
+    return ui_.dialogs.run(window) == QDialog::Accepted && !info.Cancelled;
+}
+
+}  // namespace qm

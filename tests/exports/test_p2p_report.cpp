@@ -1,0 +1,496 @@
+// The pay-to-play report: the document of a small event byte for byte, its elements'
+// conditions and forms, the bodies of the event kinds, and the writer's file and
+// messages.
+#include "tests/exports/P2PFixture.h"
+
+#include "platform/Error.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Keys.h"
+#include "program/scoring/Adjustments.h"
+
+#include <QDir>
+#include <QDomDocument>
+
+namespace qm {
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+// Four pairs on two boards, every line checked against the document's tables: no
+// session or section element, pairs 3 and 4 changed direction, 1 and 3 share second.
+const char* const kHowellReport = R"(<?xml version="1.0"?>
+<!DOCTYPE USEBIO SYSTEM "http://www.ebu.co.uk/usebio/usebio_v1_2.dtd">
+<USEBIO Version="1.2">
+
+<CLUB>
+<CLUB_NAME>Anytown Bridge Club</CLUB_NAME>
+<CLUB_ID_NUMBER>1234</CLUB_ID_NUMBER>
+</CLUB>
+
+<EVENT EVENT_TYPE="PAIRS">
+  <PROGRAM_NAME>Quillmark</PROGRAM_NAME>
+  <PROGRAM_VERSION>0.1.0</PROGRAM_VERSION>
+  <EVENT_DESCRIPTION>Pairs</EVENT_DESCRIPTION>
+  <TITLE>Pairs</TITLE>
+  <DATE>05/03/2012</DATE>
+  <WINNER_TYPE>1</WINNER_TYPE>
+  <BOARD_SCORING_METHOD>MATCH_POINTS</BOARD_SCORING_METHOD>
+  <BOARDS_PLAYED>2</BOARDS_PLAYED>
+  <SESSION_COUNT>1</SESSION_COUNT>
+  <SECTION_COUNT>1</SECTION_COUNT>
+  <P2P_CHARGE_RATE>10</P2P_CHARGE_RATE>
+  <MPS_AWARDED_FLAG>N</MPS_AWARDED_FLAG>
+  <CONTACT>
+    <FULL_NAME>Ann Smith</FULL_NAME>
+    <TELEPHONE>01234 567890</TELEPHONE>
+    <EMAIL>ann@example.org</EMAIL>
+  </CONTACT>
+  <PARTICIPANTS>
+    <PAIR>
+      <PAIR_NUMBER>1</PAIR_NUMBER>
+      <BOARDS_PLAYED>2</BOARDS_PLAYED>
+      <DIRECTION>NS</DIRECTION>
+      <ADJUSTMENT/>
+      <TOTAL_SCORE>2</TOTAL_SCORE>
+      <PERCENTAGE>50</PERCENTAGE>
+      <PLACE>2=</PLACE>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+    </PAIR>
+    <PAIR>
+      <PAIR_NUMBER>2</PAIR_NUMBER>
+      <BOARDS_PLAYED>2</BOARDS_PLAYED>
+      <DIRECTION>EW</DIRECTION>
+      <ADJUSTMENT/>
+      <TOTAL_SCORE>4</TOTAL_SCORE>
+      <PERCENTAGE>100</PERCENTAGE>
+      <PLACE>1</PLACE>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+    </PAIR>
+    <PAIR>
+      <PAIR_NUMBER>3</PAIR_NUMBER>
+      <BOARDS_PLAYED>2</BOARDS_PLAYED>
+      <ADJUSTMENT/>
+      <TOTAL_SCORE>2</TOTAL_SCORE>
+      <PERCENTAGE>50</PERCENTAGE>
+      <PLACE>2=</PLACE>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+    </PAIR>
+    <PAIR>
+      <PAIR_NUMBER>4</PAIR_NUMBER>
+      <BOARDS_PLAYED>2</BOARDS_PLAYED>
+      <ADJUSTMENT/>
+      <TOTAL_SCORE>0</TOTAL_SCORE>
+      <PERCENTAGE>0</PERCENTAGE>
+      <PLACE>4</PLACE>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+      <PLAYER>
+        <PLAYER_NAME/>
+        <NATIONAL_ID_NUMBER/>
+      </PLAYER>
+    </PAIR>
+  </PARTICIPANTS>
+  <BOARD>
+    <BOARD_NUMBER>1</BOARD_NUMBER>
+    <TRAVELLER_LINE>
+      <NS_PAIR_NUMBER>1</NS_PAIR_NUMBER>
+      <EW_PAIR_NUMBER>2</EW_PAIR_NUMBER>
+      <CONTRACT>4S</CONTRACT>
+      <PLAYED_BY>N</PLAYED_BY>
+      <TRICKS>10</TRICKS>
+      <SCORE>420</SCORE>
+      <NS_MATCH_POINTS>0</NS_MATCH_POINTS>
+      <EW_MATCH_POINTS>2</EW_MATCH_POINTS>
+    </TRAVELLER_LINE>
+    <TRAVELLER_LINE>
+      <NS_PAIR_NUMBER>3</NS_PAIR_NUMBER>
+      <EW_PAIR_NUMBER>4</EW_PAIR_NUMBER>
+      <CONTRACT>4S</CONTRACT>
+      <PLAYED_BY>N</PLAYED_BY>
+      <TRICKS>11</TRICKS>
+      <SCORE>450</SCORE>
+      <NS_MATCH_POINTS>2</NS_MATCH_POINTS>
+      <EW_MATCH_POINTS>0</EW_MATCH_POINTS>
+    </TRAVELLER_LINE>
+  </BOARD>
+  <BOARD>
+    <BOARD_NUMBER>2</BOARD_NUMBER>
+    <TRAVELLER_LINE>
+      <NS_PAIR_NUMBER>1</NS_PAIR_NUMBER>
+      <EW_PAIR_NUMBER>3</EW_PAIR_NUMBER>
+      <SCORE>100</SCORE>
+      <NS_MATCH_POINTS>2</NS_MATCH_POINTS>
+      <EW_MATCH_POINTS>0</EW_MATCH_POINTS>
+    </TRAVELLER_LINE>
+    <TRAVELLER_LINE>
+      <NS_PAIR_NUMBER>4</NS_PAIR_NUMBER>
+      <EW_PAIR_NUMBER>2</EW_PAIR_NUMBER>
+      <SCORE>-50</SCORE>
+      <NS_MATCH_POINTS>0</NS_MATCH_POINTS>
+      <EW_MATCH_POINTS>2</EW_MATCH_POINTS>
+    </TRAVELLER_LINE>
+  </BOARD>
+</EVENT>
+</USEBIO>
+)";
+
+TEST_F(P2PTest, GoldenReportOfAHowell)
+{
+    Howell();
+    const QString text = Report();
+    EXPECT_EQ(P2PReport::Bytes(text), QByteArray(kHowellReport).replace("\n", "\r\n"));
+    EXPECT_EQ(DtdProblems(text), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+namespace {
+
+// Stores half the report, then fails as a full disk would.
+class CutShortReport : public P2PReport {
+public:
+    using P2PReport::P2PReport;
+
+protected:
+    void Store(const QString& path, const QByteArray& bytes) override
+    {
+        AtomicWriter file(path);
+        file.write(bytes.left(bytes.size() / 2));
+        throw Error(61, QStringLiteral("AtomicWriter"), QStringLiteral("Disk full"));
+    }
+};
+
+}  // namespace
+
+TEST_F(P2PTest, WriterAsksForAMissingFolderAndSaysWhereTheReportWent)
+{
+    Howell();
+    const QString missing = Path(QStringLiteral("reports/p2p/Anytown.xml"));
+    P2PReport report(Sources());
+    t.prompter.expect(QStringLiteral("Output folder not found"), QStringLiteral("does not exist"), MsgAnswer::Cancel);
+    EXPECT_FALSE(report.WriteP2PReport(t.prompter, missing, false, false));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    t.prompter.expect(QStringLiteral("Output folder not found"), QStringLiteral("P2P report folder:\n\n"),
+                      MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("P2P Report Exported OK"),
+                      QStringLiteral("P2P report exported to file: \n") + missing, MsgAnswer::OK);
+    EXPECT_TRUE(report.WriteP2PReport(t.prompter, missing, false, false));
+    EXPECT_EQ(ReadBytes(missing), P2PReport::Bytes(Report()));
+
+    t.prompter.expect(QStringLiteral("P2P Report Exported OK"),
+                      QStringLiteral("Unable to create folder for P2P report, so the P2P report has been created in "
+                                     "the same folder as your results file.\n\nP2P report exported to file: \n"),
+                      MsgAnswer::OK);
+    EXPECT_TRUE(report.WriteP2PReport(t.prompter, missing, true, false));
+    // Quiet: no message at all.
+    EXPECT_TRUE(report.WriteP2PReport(t.prompter, missing, true, true));
+}
+
+TEST_F(P2PTest, AWriteCutShortLeavesTheOldReport)
+{
+    Howell();
+    const QString path = Path(QStringLiteral("Anytown.xml"));
+    WriteFileAtomically(path, "<old/>");
+    CutShortReport report(Sources());
+    t.prompter.expect(QStringLiteral("P2P Report Failed"),
+                      QStringLiteral("Error producing on P2P report file ") + path + QStringLiteral("\n\nDisk full"),
+                      MsgAnswer::OK);
+    EXPECT_FALSE(report.WriteP2PReport(t.prompter, path, false, false));
+    EXPECT_EQ(ReadBytes(path), "<old/>");
+    EXPECT_EQ(QDir(t.root()).entryList({QStringLiteral("*.xml*")}, QDir::Files),
+              QStringList{QStringLiteral("Anytown.xml")})
+        << "no partial file is left beside it";
+}
+
+}  // namespace qm
+
+namespace qm {
+
+TEST_F(P2PTest, ElementsAreEscapedEmptyOrLeftOutAsTheirRulesSay)
+{
+    Howell();
+    info.fields.clubName = QStringLiteral("  ");
+    info.fields.description = QStringLiteral("A&B <Pairs>");
+    info.fields.venue.clear();
+    Event().result.GetCompetitor(1, false)->Player1Name = QStringLiteral("Zo\u00EB Brown");
+    QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("<CLUB_NAME/>"));
+    EXPECT_TRUE(lines.contains("  <EVENT_DESCRIPTION>A&amp;B &lt;Pairs&gt;</EVENT_DESCRIPTION>"));
+    EXPECT_FALSE(Report().contains("VENUE"));
+    EXPECT_TRUE(P2PReport::Bytes(Report()).contains("<PLAYER_NAME>Zo&#235; Brown</PLAYER_NAME>"));
+    EXPECT_EQ(lines.count("      <ADJUSTMENT/>"), 4) << "no adjustments";
+
+    info.fields.venue = QStringLiteral("Village Hall");
+    EXPECT_TRUE(ReportLines().contains("  <VENUE>Village Hall</VENUE>"));
+
+    // Pairs 3 and 4 share third place.
+    for (const int pair : {3, 4}) {
+        cRankingData& ranking = Event().result.GetCompetitor(pair, false)->RankingRecord(1);
+        ranking.SetPosition(true, 3);
+        ranking.SetNumberOnThisScore(true, 2);
+    }
+    EXPECT_EQ(ReportLines().count("      <PLACE>3=</PLACE>"), 2);
+}
+
+TEST_F(P2PTest, BoardsOfUnplayedLinesHoldOnlyTheirNumberAndEmptyBoardsNone)
+{
+    Seat();
+    Add(1, 1, 2, 420);
+    Add(1, 3, 4, 450);
+    Add(2, 1, 3, nsscore::kNotPlayed);
+    Add(2, 4, 2, nsscore::kNotPlayedToo);
+    Event().result.Board(3, 1, 1, true);  // a board without lines
+    Score();
+    const QStringList lines = ReportLines();
+    EXPECT_EQ(
+        Block(lines, "<BOARD>", "</BOARD>", static_cast<int>(lines.indexOf("    <BOARD_NUMBER>2</BOARD_NUMBER>")) - 1),
+        (QStringList{"<BOARD>", "<BOARD_NUMBER>2</BOARD_NUMBER>", "</BOARD>"}));
+    EXPECT_FALSE(lines.contains("    <BOARD_NUMBER>3</BOARD_NUMBER>"));
+}
+
+TEST_F(P2PTest, AwardedLinesGiveTheirAwardTextAndPercentages)
+{
+    Seat();
+    Award(1, 1, 2, award::kAveragePlus, award::kAverageMinus);
+    Add(1, 3, 4, 450);
+    Award(2, 1, 3, award::kPercentHundred, award::kPercentZero);
+    Add(2, 4, 2, -50);
+    Score();
+    const QStringList lines = ReportLines();
+    EXPECT_EQ(lines.count("      <CONTRACT>A6040</CONTRACT>"), 1);
+    EXPECT_EQ(lines.count("      <SCORE>A6040</SCORE>"), 1);
+    EXPECT_EQ(lines.count("      <SCORE>A10000</SCORE>"), 1);
+}
+
+TEST_F(P2PTest, MasterPointsNameTheirScaleAndAnEbuAwardCountsInHundredths)
+{
+    Howell();
+    cResult& result = Event().result;
+    result.MasterPointsLevel = 3;
+    result.DefaultMasterPointsColour = 1;
+    Event().competition.SetValidMasterPointsIn(1, 1, true);
+    Event().competition.GoverningBodyAcronym = QStringLiteral("EBU");
+    auto points = std::make_shared<cMasterPointAward>();
+    points->Points = 0.5;
+    points->Colour = 1;
+    points->SessionNo = 1;
+    result.GetCompetitor(1, false)->MasterPointAwards.add(NumberKey(1, 1), points);
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("  <MASTER_POINT_SCALE>County</MASTER_POINT_SCALE>"));
+    EXPECT_TRUE(lines.contains("  <MASTER_POINT_TYPE>GREEN</MASTER_POINT_TYPE>"));
+    EXPECT_TRUE(lines.contains("  <MPS_AWARDED_FLAG>Y</MPS_AWARDED_FLAG>"));
+    EXPECT_EQ(lines.count("      <MASTER_POINTS_AWARDED>50</MASTER_POINTS_AWARDED>"), 1);
+    EXPECT_FALSE(lines.join("").contains("<MASTER_POINTS>"));
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+TEST_F(P2PTest, PlayDataIsWrittenOnlyWhenIncludedAndStored)
+{
+    Howell();
+    program.playRecords.StoreLinData(1, 1, 1, 1, QStringLiteral("pn|Ann,Bob|"));
+    info.includePlayData = false;
+    EXPECT_FALSE(Report().contains("LIN_DATA"));
+    info.includePlayData = true;
+    const QStringList lines = ReportLines();
+    ASSERT_EQ(lines.count("      <LIN_DATA>pn|Ann,Bob|</LIN_DATA>"), 1);
+    const int at = static_cast<int>(lines.indexOf("      <LIN_DATA>pn|Ann,Bob|</LIN_DATA>"));
+    EXPECT_EQ(lines[at - 8], "      <NS_PAIR_NUMBER>1</NS_PAIR_NUMBER>") << "on the line of pair 1 of board 1";
+    // Not in the DTD, yet well formed.
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(P2PReport::Bytes(Report())));
+}
+
+TEST_F(P2PTest, AFilteredSectionIsTheOnlyOneWritten)
+{
+    cCompetition& c = Event().competition;
+    c.SetUniqueNumbersAcrossSections(false);
+    c.MakeSureSectionExists(1, 2);
+    Seat(1, 1, 0);
+    Seat(1, 2, 1000)->boxForTables = 2;
+    for (const int section : {1, 2}) {
+        const int offset = (section - 1) * 1000;
+        Add(1, offset + 1, offset + 2, 420, 1, QString(), section);
+        Add(1, offset + 3, offset + 4, 450, 1, QString(), section);
+    }
+    Score();
+    const QStringList both = ReportLines();
+    EXPECT_TRUE(both.contains("  <SECTION_COUNT>2</SECTION_COUNT>"));
+    EXPECT_EQ(both.count("  <SECTION SECTION_ID=\"A\">"), 1);
+    EXPECT_EQ(both.count("    <BOARD>"), 2) << "each section writes only the board of its own box";
+    EXPECT_EQ(DtdProblems(Report()), "");
+
+    Event().result.SectionFilter = 2;
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("  <SECTION_COUNT>1</SECTION_COUNT>"));
+    EXPECT_FALSE(lines.contains("  <SECTION SECTION_ID=\"A\">"));
+    EXPECT_EQ(lines.count("  <SECTION SECTION_ID=\"B\">"), 1);
+    EXPECT_EQ(lines.count("      <PAIR>"), 4);
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+TEST_F(P2PTest, TwoSessionsAreWrittenOneAfterTheOther)
+{
+    Seat(1);
+    Add(1, 1, 2, 420, 1);
+    Add(1, 3, 4, 450, 1);
+    SessionPtr second;
+    Event().competition.AddSession(second);
+    Seat(2);
+    Add(1, 2, 1, 100, 2);
+    Add(1, 4, 3, 140, 2);
+    for (const int session : {1, 2}) {
+        Event().result.SetCurrentSession(session);
+        Score();
+    }
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("  <SESSION_COUNT>2</SESSION_COUNT>"));
+    const qsizetype first = lines.indexOf("  <SESSION SESSION_ID=\"1\">");
+    const qsizetype next = lines.indexOf("  <SESSION SESSION_ID=\"2\">");
+    ASSERT_GE(first, 0);
+    EXPECT_GT(next, first);
+    EXPECT_EQ(lines.count("  </SESSION>"), 2);
+    EXPECT_EQ(lines.count("        <CARRY_FORWARD>2</CARRY_FORWARD>"), 2);
+    // Pair 1 sat North-South in the first session and East-West in the second.
+    EXPECT_EQ(Block(lines, "<PAIR_NUMBER>1</PAIR_NUMBER>", "<DIRECTION>", static_cast<int>(first)).value(2),
+              "<DIRECTION>NS</DIRECTION>");
+    EXPECT_EQ(Block(lines, "<PAIR_NUMBER>1</PAIR_NUMBER>", "<DIRECTION>", static_cast<int>(next)).value(2),
+              "<DIRECTION>EW</DIRECTION>");
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+TEST_F(P2PTest, AnIndividualWritesPlayersAndFourNumbersALine)
+{
+    Event().competition.SetFormat(true, false, 0, 0);
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    for (const auto& [board, score] : {std::pair{1, 420}, std::pair{2, -100}})
+        for (const int table : {0, 4})
+            ASSERT_EQ(Board(board).AddScore(table + 1, table + 2, static_cast<qint16>(score + table * 5), QString(),
+                                            kPlayed, true, table + 3, table + 4, 0, QString()),
+                      boardcode::kStored);
+    Score();
+    P2PInfoSources sources;
+    sources.registry = &program.registry;
+    sources.competition = &Event().competition;
+    info.Initialise(sources, true, false, QString(), false);
+    info.SetRateable(true);
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("<EVENT EVENT_TYPE=\"INDIVIDUAL\">"));
+    EXPECT_EQ(lines.count("    <PLAYER>"), 8) << lines.join("\n").toStdString();
+    EXPECT_FALSE(lines.contains("      <BOARDS_PLAYED>2</BOARDS_PLAYED>")) << "only the event's count";
+    const QStringList line = Block(lines, "<TRAVELLER_LINE>", "</TRAVELLER_LINE>");
+    EXPECT_EQ(line.mid(1, 4),
+              (QStringList{"<N_PLAYER_NUMBER>1</N_PLAYER_NUMBER>", "<S_PLAYER_NUMBER>3</S_PLAYER_NUMBER>",
+                           "<E_PLAYER_NUMBER>2</E_PLAYER_NUMBER>", "<W_PLAYER_NUMBER>4</W_PLAYER_NUMBER>"}));
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+TEST_F(P2PTest, SwissPairsWriteEveryPairOnceAndTheBoardsOfEverySession)
+{
+    Seat(1)->swissPairs = true;
+    Add(1, 1, 2, 420, 1);
+    Add(1, 3, 4, 450, 1);
+    SessionPtr second;
+    Event().competition.AddSession(second);
+    Seat(2)->swissPairs = true;
+    Add(1, 1, 3, 100, 2);
+    Add(1, 4, 2, 140, 2);
+    for (const int session : {1, 2}) {
+        Event().result.SetCurrentSession(session);
+        Score();
+    }
+    info.EventType = QStringLiteral("SWISS_PAIRS");
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("<EVENT EVENT_TYPE=\"PAIRS\">")) << "a Swiss pairs movement is reported as pairs";
+    EXPECT_TRUE(lines.contains("  <SESSION_COUNT>1</SESSION_COUNT>"));
+    EXPECT_FALSE(lines.join("").contains("<SESSION "));
+    EXPECT_EQ(lines.count("    <PAIR>"), 4);
+    EXPECT_EQ(lines.count("      <BOARDS_PLAYED>2</BOARDS_PLAYED>"), 4) << "both sessions' boards";
+    EXPECT_EQ(lines.count("    <BOARD_NUMBER>1</BOARD_NUMBER>"), 2) << "board 1 of each session";
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+TEST_F(P2PTest, ATeamsMatchWritesTeamsThenTheirMatchWithTheTeamsLines)
+{
+    cCompetition& c = Event().competition;
+    c.SetFormat(false, false, 2, 2);
+    auto movement = std::make_shared<FakeMovement>(QStringLiteral("Match"),
+                                                   std::vector<FakeSeating>{{1, 1, 1, 4, 1, 2}, {2, 1, 3, 2, 1, 2}});
+    movement->competition = &c;
+    movement->matchPlay = true;
+    movement->pairsPerTeam = 2;
+    movement->boxForTables = 1;
+    c.SetMovement(1, 1, movement);
+    Event().result.SetScoring(ScoringMethod::kImps);
+    Event().result.SetIMPCalculationMethod(5);
+    Add(1, 1, 4, 420);
+    Add(1, 3, 2, 170);
+    Add(2, 1, 4, -100);
+    Add(2, 3, 2, -100);
+    Score();
+    P2PInfoSources sources;
+    sources.registry = &program.registry;
+    sources.competition = &c;
+    info.Initialise(sources, true, false, QString(), false);
+    const QStringList lines = ReportLines();
+    EXPECT_TRUE(lines.contains("<EVENT EVENT_TYPE=\"TEAMS\">"));
+    EXPECT_TRUE(lines.contains("  <MATCH_SCORING_METHOD>IMP</MATCH_SCORING_METHOD>"));
+    EXPECT_TRUE(lines.contains("  <TEAM_PAIRING_AVAILABLE>N</TEAM_PAIRING_AVAILABLE>"));
+    EXPECT_EQ(lines.count("    <TEAM TEAM_ID=\"1\" TEAM_NAME=\"\">"), 1);
+    EXPECT_EQ(Block(lines, "<MATCH>", "<TRAVELLER_LINE>"),
+              (QStringList{"<MATCH>", "<TEAM>1</TEAM>", "<OPPOSING_TEAM>2</OPPOSING_TEAM>",
+                           "<START_BOARD_NUMBER>1</START_BOARD_NUMBER>", "<END_BOARD_NUMBER>2</END_BOARD_NUMBER>",
+                           "<TEAM_SCORE>6</TEAM_SCORE>", "<OPPOSING_TEAM_SCORE>-6</OPPOSING_TEAM_SCORE>", "<BOARD>",
+                           "<BOARD_NUMBER>1</BOARD_NUMBER>", "<IMPS>6</IMPS>", "<TRAVELLER_LINE>"}));
+    EXPECT_EQ(Block(lines, "<TRAVELLER_LINE>", "</TRAVELLER_LINE>").value(1), "<DIRECTION>NS</DIRECTION>")
+        << "team 1 sat North-South on the first line";
+    EXPECT_EQ(lines.count("  <MATCH>"), 1) << "the match is written once, under team 1";
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm

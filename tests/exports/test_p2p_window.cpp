@@ -1,0 +1,153 @@
+// The report information window opened from the main window's Competition menu:
+// the required fields, OK storing the settings, Cancel storing nothing, the
+// handicapped question, and the window's default mode.
+#include "tests/mainwindow/MainFixture.h"
+
+#include "platform/ui/DialogRunner.h"
+#include "program/exports/windows/P2PInfoWindow.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/mainwindow/windows/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+class P2PWindowTest : public ::testing::Test {
+protected:
+    P2PWindowTest()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
+        for (const auto& [name, value] : {std::pair{"Club ID", "1234"}, std::pair{"Contact", "Ann Smith"}})
+            SetUserAndMachineString(program.registry, P2PRegistryKey(), QString::fromLatin1(name),
+                                    QString::fromLatin1(value));
+        fakes.membership->clubName = QStringLiteral("Anytown Bridge Club");
+    }
+    ~P2PWindowTest() override { t.prompter.verifyDone(); }
+
+    static QLineEdit* Box(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    static QPushButton* Button(QDialog& d, const char* name)
+    {
+        return d.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static bool Red(QLineEdit* box) { return box->palette().color(QPalette::Base) == QColor(0xFF, 0xC0, 0xC0); }
+    QString Setting(Hive hive, const QString& key, const char* name) const
+    {
+        return program.registry.GetRegString(hive, key, QString::fromLatin1(name), QStringLiteral("<none>"));
+    }
+    void Open(std::function<int(QDialog&)> handler)
+    {
+        t.dialogs.on(QStringLiteral("frmP2PInfo"), std::move(handler));
+        window.action(QStringLiteral("mnuCompP2P"))->trigger();
+        ASSERT_EQ(t.dialogs.runs().size(), 1u);
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(P2PWindowTest, ABlankOrganisationIsRedUntilTypedAndOKStoresTheSettings)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
+    SetUserAndMachineString(program.registry, P2PRegistryKey(), QStringLiteral("Origanisation"), QStringLiteral(" "));
+    window.state().DefaultP2PDirectory = t.root();
+    Open([this](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "P2P Report Information");
+        QLineEdit* organisation = Box(d, "tbOrganisation");
+        EXPECT_TRUE(Red(organisation));
+        EXPECT_FALSE(Red(Box(d, "tbClubName")));
+        EXPECT_EQ(Box(d, "tbClubName")->text(), "Anytown Bridge Club");
+        EXPECT_EQ(Box(d, "tbTitle")->text(), "Pairs");
+        EXPECT_FALSE(Button(d, "OK")->isEnabled());
+        auto* prompt = d.findChild<QLabel*>(QStringLiteral("lbMissingValuePrompt"));
+        EXPECT_FALSE(prompt->isHidden());
+        EXPECT_EQ(prompt->text(), "Please complete missing fields highlighted in red");
+
+        organisation->clear();
+        QTest::keyClicks(organisation, QStringLiteral("Anytown"));
+        EXPECT_FALSE(Red(organisation));
+        EXPECT_TRUE(prompt->isHidden());
+        EXPECT_EQ(Box(d, "tbFileName")->text(), t.root() + "/Anytown_120305_Pairs.xml");
+        QTest::keyClicks(Box(d, "tbVenue"), QStringLiteral("Village Hall"));
+        d.findChild<QCheckBox*>(QStringLiteral("cbIncludeClubID"))->click();
+        Button(d, "OK")->click();
+        return d.result();
+    });
+    const QString p2pKey = P2PRegistryKey();
+    for (const Hive hive : {Hive::CurrentUser, Hive::LocalMachine}) {
+        EXPECT_EQ(Setting(hive, p2pKey, "Origanisation"), "Anytown");
+        EXPECT_EQ(Setting(hive, p2pKey, "Venue"), "Village Hall");
+        EXPECT_EQ(Setting(hive, p2pKey, "Club Name"), "Anytown Bridge Club");
+        EXPECT_EQ(Setting(hive, kProgramKey, "P2P Folder"), t.root());
+    }
+    EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0), 3);
+    EXPECT_TRUE(program.Event().competition.P2POptionsViewed);
+    EXPECT_TRUE(program.p2pReport.optionsConfirmed);
+    EXPECT_EQ(program.p2pReport.fields.organisation, "Anytown");
+}
+
+TEST_F(P2PWindowTest, CancelStoresNothingYetTheOptionsCountAsViewed)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    Open([](QDialog& d) {
+        QTest::keyClicks(Box(d, "tbVenue"), QStringLiteral("Village Hall"));
+        Button(d, "Cancel")->click();
+        return d.result();
+    });
+    EXPECT_EQ(Setting(Hive::CurrentUser, P2PRegistryKey(), "Venue"), "<none>");
+    EXPECT_EQ(program.p2pReport.fields.venue, "") << "the typed venue is dropped";
+    EXPECT_FALSE(program.p2pReport.optionsConfirmed);
+    EXPECT_TRUE(program.Event().competition.P2POptionsViewed);
+}
+
+TEST_F(P2PWindowTest, RateableHandicappedEventAsksAndNoKeepsTheWindowOpen)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    program.Event().competition.IsHandicapped = true;
+    program.Event().competition.IsRateable = true;
+    t.prompter.expect(QStringLiteral("Competition is Handicapped"),
+                      QStringLiteral("Handicapped competitions should not normally be marked as rateable. Are you sure "
+                                     "you wish to mark this competition as rateable?"),
+                      MsgAnswer::No);
+    Open([](QDialog& d) {
+        auto* rateable = d.findChild<QCheckBox*>(QStringLiteral("cbRateable"));
+        EXPECT_TRUE(rateable->isChecked());
+        Button(d, "OK")->click();
+        EXPECT_FALSE(rateable->isChecked());
+        EXPECT_EQ(d.result(), 0) << "the window stays open";
+        Button(d, "OK")->click();
+        return d.result();
+    });
+    EXPECT_FALSE(program.Event().competition.IsRateable);
+}
+
+TEST_F(P2PWindowTest, DefaultModeHidesTheEventAndFileName)
+{
+    P2PReportInfo info;
+    P2PInfoSources sources;
+    sources.registry = &program.registry;
+    program.NewEvent();
+    sources.competition = &program.Event().competition;
+    sources.membership = program.membership.get();
+    info.Initialise(sources, false, false, QString(), false);
+    QString folder;
+    frmP2PInfo d(info, t.ui, {&program.registry, &program.Event().competition, &folder});
+    EXPECT_EQ(d.windowTitle(), "Default P2P Report Information");
+    EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("EventFrame"))->isHidden());
+    EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("P2PFileNameFrame"))->isHidden());
+    EXPECT_FALSE(Red(Box(d, "tbTitle"))) << "the title is not asked for";
+    EXPECT_TRUE(Button(d, "OK")->isEnabled());
+}
+
+}  // namespace
+}  // namespace qm
