@@ -294,6 +294,15 @@ void Tabulink::CheckDatabaseStructure() noexcept
             makeSure(entries.front());
         } catch (const Error&) {
         }
+        // The lookups of the results poll, the movement and the player entries.
+        for (const char* index : {"CREATE INDEX IF NOT EXISTS ReceivedDataUnread ON ReceivedData (Processed1, ID)",
+                                  "CREATE INDEX IF NOT EXISTS RoundDataSeats ON RoundData (Section, \"Table\", Round)",
+                                  "CREATE INDEX IF NOT EXISTS PlayerNumbersUnread ON PlayerNumbers (Processed)"}) {
+            try {
+                db_.Execute(QString::fromLatin1(index));
+            } catch (const Error&) {
+            }
+        }
         qint32 version = 0;
         try {
             Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT QZdbDesignVn FROM Settings LIMIT 1"));
