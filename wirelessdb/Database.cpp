@@ -293,10 +293,10 @@ QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values)
     return q;
 }
 
-void cDatabase::Execute(const QString& sql, const QVariantList& values)
+int cDatabase::Execute(const QString& sql, const QVariantList& values)
 {
     Hold hold(*this);
-    run(sql, values);
+    return run(sql, values).numRowsAffected();
 }
 
 Recordset cDatabase::OpenRecordset(const QString& sql, const QVariantList& values)

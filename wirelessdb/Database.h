@@ -93,6 +93,8 @@ public:
     void CloseDB(bool ForceClose = false);
     bool IsOpen() const { return open_; }
     qint16 OpenCount() const { return count_; }
+    // Counts the openings of the file: the same value means the file stayed open.
+    quint64 OpenSession() const { return session_; }
 
     // Keeps the file open for a scope: OpenDB now, CloseDB when the scope ends, also
     // when an error leaves it. A forced close inside the scope ends the hold.
@@ -109,7 +111,8 @@ public:
     };
 
     // Runs one statement inside its own hold; the engine's error is raised unchanged.
-    void Execute(const QString& sql, const QVariantList& values = {});
+    // Returns the number of rows it changed.
+    int Execute(const QString& sql, const QVariantList& values = {});
     // The rows of a query on the open file.
     Recordset OpenRecordset(const QString& sql, const QVariantList& values = {});
 

@@ -159,40 +159,14 @@ void ResultData::GetFromRsEx(cDatabase& db, const Recordset& rs, bool AndUpdate,
 
 bool ResultData::GetNext(cDatabase& db, const Trace* trace)
 {
-    cDatabase::Hold hold(db);
-    ResultRowReader reader(db, trace);
-    for (;;) {
-        qint32 id = 0;
-        ResultData decoded;
-        bool good = true;
-        QString failure;
-        {
-            Recordset rs =
-                db.OpenRecordset(QStringLiteral("SELECT * FROM ReceivedData WHERE Processed1 = 0 ORDER BY ID LIMIT 1"));
-            if (rs.AtEnd())
-                break;
-            id = cDatabase::GetNumericField(rs, QStringLiteral("ID"), 0);
-            try {
-                decoded = reader.Decode(rs);
-            } catch (const Error& e) {
-                good = false;
-                failure = e.description();
-            }
-        }
-        db.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ?"), {id});
-        if (!good) {
-            // Marked, so it is reported once and does not hold up the results after it.
-            if (trace)
-                trace->TraceBareLine(QStringLiteral("Skipped unreadable received result: ") + failure);
-            continue;
-        }
-        if (!decoded.result_.isEmpty() || decoded.awarded_) {
-            *this = decoded;
-            return true;
-        }
+    ResultPoll poll(db, trace);
+    std::optional<ResultData> next = poll.Next();
+    if (!next) {
+        ResetValues();
+        return false;
     }
-    ResetValues();
-    return false;
+    *this = *next;
+    return true;
 }
 
 void ResultData::Processed(cDatabase& db)
@@ -245,6 +219,61 @@ void ResultData::FixDirectReadBug(cDatabase& db, const Trace* trace)
     }
     throw Error(wdb::kErrorNumber, kResultDataSource,
                 QStringLiteral("No movement information found to enable Bridgemate bug fix"));
+}
+
+// ---------------------------------------------------------------- ResultPoll
+
+void ResultPoll::Forget()
+{
+    rows_.clear();
+    reader_.reset();
+}
+
+bool ResultPoll::readRows(int limit)
+{
+    Recordset rs = db_.OpenRecordset(
+        QStringLiteral("SELECT * FROM ReceivedData WHERE Processed1 = 0 ORDER BY ID LIMIT ?"), {limit});
+    for (; !rs.AtEnd(); rs.MoveNext()) {
+        Row row;
+        row.id = cDatabase::GetNumericField(rs, QStringLiteral("ID"), 0);
+        try {
+            row.data = reader_->Decode(rs);
+        } catch (const Error& e) {
+            row.failure = e.description();
+        }
+        rows_.push_back(std::move(row));
+    }
+    return !rows_.empty();
+}
+
+std::optional<ResultData> ResultPoll::Next()
+{
+    cDatabase::Hold hold(db_);
+    // Rows read earlier serve only while the file has stayed open since.
+    const bool held = db_.OpenCount() > 1;
+    if (!held || session_ != db_.OpenSession())
+        Forget();
+    session_ = db_.OpenSession();
+    if (!reader_)
+        reader_ = std::make_unique<ResultRowReader>(db_, trace_);
+    for (;;) {
+        if (rows_.empty() && !readRows(held ? 4096 : 1))
+            return std::nullopt;
+        Row row = std::move(rows_.front());
+        rows_.pop_front();
+        if (db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ? AND Processed1 = 0"),
+                        {row.id})
+            == 0)
+            continue;  // removed or read meanwhile
+        if (!row.data) {
+            // Marked, so it is reported once and does not hold up the results after it.
+            if (trace_)
+                trace_->TraceBareLine(QStringLiteral("Skipped unreadable received result: ") + row.failure);
+            continue;
+        }
+        if (!row.data->Result().isEmpty() || row.data->isAwarded())
+            return row.data;
+    }
 }
 
 }  // namespace qm

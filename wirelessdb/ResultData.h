@@ -12,8 +12,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qm {
 
@@ -118,6 +120,33 @@ private:
     const Trace* trace_;
     std::map<qint16, std::unique_ptr<cSessionTable>> sessions_;
     QHash<quint64, Seats> seats_;
+};
+
+// The poll of unread results. While the file stays open (the caller holds it), one
+// query reads the unread rows and later calls serve them in ID order, each marked as
+// it is served; a row that another program removed or marked meanwhile is passed
+// over. Forget drops what was read (after this program changed ReceivedData).
+class ResultPoll {
+public:
+    ResultPoll(cDatabase& db, const Trace* trace) : db_(db), trace_(trace) {}
+    // The next unread row that carries a result or an award, marking it and every row
+    // passed over read. A row that cannot be decoded is marked, traced and passed over.
+    std::optional<ResultData> Next();
+    void Forget();
+
+private:
+    struct Row {
+        qint32 id = 0;
+        std::optional<ResultData> data;
+        QString failure;
+    };
+    bool readRows(int limit);
+
+    cDatabase& db_;
+    const Trace* trace_;
+    std::deque<Row> rows_;
+    quint64 session_ = 0;
+    std::unique_ptr<ResultRowReader> reader_;
 };
 
 }  // namespace qm

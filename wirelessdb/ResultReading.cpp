@@ -10,10 +10,7 @@ namespace qm {
 
 std::optional<ResultData> Tabulink::GetResult()
 {
-    ResultData result;
-    if (!result.GetNext(db_, trace_))
-        return std::nullopt;
-    return result;
+    return poll_.Next();
 }
 
 QList<ResultData> Tabulink::GetBoardResults(qint16 SectionNo, qint16 BoardNo, qint16 ExcludeNS, qint16 ExcludeEW)
@@ -39,6 +36,7 @@ QList<ResultData> Tabulink::GetBoardResults(qint16 SectionNo, qint16 BoardNo, qi
 
 void Tabulink::ReprocessAll()
 {
+    poll_.Forget();
     cDatabase::Transaction transaction(db_);
     db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = 0"));
     db_.Execute(QStringLiteral("UPDATE PlayerNumbers SET Processed = 0"));

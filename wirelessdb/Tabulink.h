@@ -202,7 +202,9 @@ public:
 
     // ---- results read
     // The next unread result that carries a result or an award, marking it and every
-    // row passed over read; nothing when none is left.
+    // row passed over read; nothing when none is left. While the caller holds the file
+    // open, one query serves the unread rows (a drain: a hold or a transaction around
+    // the calls).
     std::optional<ResultData> GetResult();
     // Every row of a board (erased ones too), without regard to or change of the read
     // marks; an exclusion of 0 excludes nothing. In the order the rows arrived.
@@ -324,6 +326,7 @@ private:
     qint16 bridgemateVersion_ = 2;
     bool bridgepadMode_ = false;
     MembershipNumberInfoHandler membershipHandler_;
+    ResultPoll poll_{db_, trace_};
 };
 
 }  // namespace qm

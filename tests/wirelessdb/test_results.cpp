@@ -194,6 +194,35 @@ TEST_F(ResultsTest, ARowThatCannotBeDecodedIsMarkedTracedOnceAndPassedOver)
         << traceLines().join(u'\n').toStdString();
 }
 
+TEST_F(ResultsTest, WhileTheFileIsHeldThePollServesEachRowOnceInOrder)
+{
+    for (int board = 1; board <= 4; ++board)
+        received({{QStringLiteral("Board"), board},
+                  {QStringLiteral("Contract"), QStringLiteral("%1S").arg(board)},
+                  {QStringLiteral("\"NS/EW\""), "N"},
+                  {QStringLiteral("Result"), "="}});
+    const auto next = [&] {
+        const std::optional<ResultData> r = object->GetResult();
+        return r ? r->BoardNo() : 0;
+    };
+    cDatabase::Hold hold(object->Database());
+    EXPECT_EQ(next(), 1);
+    // Another program removes one row, reads another and adds a fifth.
+    Exec(eventPath(), {QStringLiteral("DELETE FROM ReceivedData WHERE Board = 2"),
+                       QStringLiteral("UPDATE ReceivedData SET Processed1 = 1 WHERE Board = 3")});
+    received({{QStringLiteral("Board"), 5}, {QStringLiteral("Contract"), "5S"}});
+    EXPECT_EQ(next(), 4);
+    EXPECT_EQ(next(), 5);
+    EXPECT_EQ(next(), 0);
+    object->ReprocessAll();
+    EXPECT_EQ(next(), 1);
+    object->SetResult(1, 1, 1, 1, 1, 2, 1, QStringLiteral("N"), QStringLiteral("7S"), QStringLiteral("="), {});
+    QList<qint32> rest;
+    for (qint32 board = next(); board != 0; board = next())
+        rest << board;
+    EXPECT_EQ(rest, (QList<qint32>{3, 4, 5, 1}));
+}
+
 TEST_F(ResultsTest, BoardResultsAndFindResultLeaveTheReadMarks)
 {
     received({{QStringLiteral("Contract"), "4S"}, {QStringLiteral("\"NS/EW\""), "N"}, {QStringLiteral("Result"), "="}});
