@@ -13,25 +13,33 @@ namespace {
 
 const QString kResultDataSource = QStringLiteral("ResultData");
 
-// A key column of a received row: a Null raises, naming the row and the column.
-qint32 ResultDataKeyNumber(const Recordset& rs, const QString& column)
+// A key column of a received row: a Null (or a missing column) raises, naming the row
+// and the column.
+qint32 ResultDataKeyNumber(const Recordset& rs, int index, const char* column)
 {
-    if (rs.Value(column).isNull()) {
-        const QVariant id = rs.Value(QStringLiteral("ID"));
+    const QVariant v = rs.ValueAt(index);
+    if (index < 0 || v.isNull()) {
+        const QVariant id = rs.ValueAt(rs.IndexOf(QStringLiteral("ID")));
         throw Error(wdb::kErrorNumber, kResultDataSource,
                     QStringLiteral("Received result %1 has no %2")
-                        .arg(id.isNull() ? QStringLiteral("?") : id.toString(), column));
+                        .arg(id.isNull() ? QStringLiteral("?") : id.toString(), QString::fromLatin1(column)));
     }
-    return cDatabase::GetNumericField(rs, column, 0);
+    if (v.typeId() == QMetaType::LongLong)
+        return ToInt32(v.toLongLong(), kResultDataSource);
+    return cDatabase::GetNumericField(rs, QString::fromLatin1(column), 0);
 }
 
-// A text column read with blanks removed and in upper case; "" when it is Null or
-// the query lacks it.
-QString ResultDataSquashedText(const Recordset& rs, const QString& column)
+// A text column; "" when it is Null or the query lacks it.
+QString ResultDataText(const Recordset& rs, int index)
 {
-    if (rs.IndexOf(column) < 0)
-        return QString();
-    QString text = cDatabase::GetTextField(rs, column);
+    const QVariant v = rs.ValueAt(index);
+    return index < 0 || v.isNull() ? QString() : v.toString();
+}
+
+// A text column read with blanks removed and in upper case.
+QString ResultDataSquashedText(const Recordset& rs, int index)
+{
+    QString text = ResultDataText(rs, index);
     text.remove(u' ');
     return text.toUpper();
 }
@@ -65,21 +73,27 @@ qint16 ResultRowReader::SessionOf(qint16 SectionNo, qint16 BMRoundNo, qint16& Ro
     return sessions(SectionNo).GetSessionAndRound(BMRoundNo, RoundWithinSession);
 }
 
-ResultData ResultRowReader::Decode(const Recordset& rs)
+ResultRowReader::Columns ResultRowReader::ColumnsOf(const Recordset& rs)
+{
+    const auto at = [&rs](const char* name) { return rs.IndexOf(QString::fromLatin1(name)); };
+    return Columns{at("ID"),     at("Section"),  at("Table"), at("Round"),    at("Board"),   at("PairNS"), at("PairEW"),
+                   at("Erased"), at("LeadCard"), at("NS/EW"), at("Contract"), at("Remarks"), at("Result")};
+}
+
+ResultData ResultRowReader::Decode(const Recordset& rs, const Columns& c)
 {
     ResultData r;
-    r.deleted_ =
-        rs.IndexOf(QStringLiteral("Erased")) >= 0 && cDatabase::GetBooleanField(rs, QStringLiteral("Erased"), false);
-    r.id_ = ResultDataKeyNumber(rs, QStringLiteral("ID"));
-    r.board_ = ResultDataKeyNumber(rs, QStringLiteral("Board"));
-    r.ns_ = ResultDataKeyNumber(rs, QStringLiteral("PairNS"));
-    r.ew_ = ResultDataKeyNumber(rs, QStringLiteral("PairEW"));
-    r.section_ = ToInt16(ResultDataKeyNumber(rs, QStringLiteral("Section")), kResultDataSource);
-    r.runningRound_ = ToInt16(ResultDataKeyNumber(rs, QStringLiteral("Round")), kResultDataSource);
-    r.table_ = ToInt16(ResultDataKeyNumber(rs, QStringLiteral("Table")), kResultDataSource);
+    const QVariant erased = rs.ValueAt(c.erased);
+    r.deleted_ = c.erased >= 0 && !erased.isNull() && erased.toLongLong() != 0;
+    r.id_ = ResultDataKeyNumber(rs, c.id, "ID");
+    r.board_ = ResultDataKeyNumber(rs, c.board, "Board");
+    r.ns_ = ResultDataKeyNumber(rs, c.ns, "PairNS");
+    r.ew_ = ResultDataKeyNumber(rs, c.ew, "PairEW");
+    r.section_ = ToInt16(ResultDataKeyNumber(rs, c.section, "Section"), kResultDataSource);
+    r.runningRound_ = ToInt16(ResultDataKeyNumber(rs, c.round, "Round"), kResultDataSource);
+    r.table_ = ToInt16(ResultDataKeyNumber(rs, c.table, "Table"), kResultDataSource);
     r.session_ = SessionOf(r.section_, r.runningRound_, r.round_);
-    r.lead_ = rs.IndexOf(QStringLiteral("LeadCard")) >= 0 ? cDatabase::GetTextField(rs, QStringLiteral("LeadCard"))
-                                                          : QString();
+    r.lead_ = ResultDataText(rs, c.lead);
 
     const quint64 key = ResultDataSeatKey(r.section_, r.table_, r.runningRound_);
     auto seat = seats_.constFind(key);
@@ -92,12 +106,9 @@ ResultData ResultRowReader::Decode(const Recordset& rs)
     r.south_ = seat->south;
     r.west_ = seat->west;
 
-    QString declarer;
-    if (rs.IndexOf(QStringLiteral("NS/EW")) >= 0)
-        declarer = cDatabase::GetTextField(rs, QStringLiteral("NS/EW")).trimmed().left(1).toUpper();
-    Compose(ResultDataSquashedText(rs, QStringLiteral("Contract")),
-            ResultDataSquashedText(rs, QStringLiteral("Remarks")), declarer,
-            ResultDataSquashedText(rs, QStringLiteral("Result")), r);
+    const QString declarer = ResultDataText(rs, c.seat).trimmed().left(1).toUpper();
+    Compose(ResultDataSquashedText(rs, c.contract), ResultDataSquashedText(rs, c.remarks), declarer,
+            ResultDataSquashedText(rs, c.result), r);
     return r;
 }
 
@@ -233,11 +244,12 @@ bool ResultPoll::readRows(int limit)
 {
     Recordset rs = db_.OpenRecordset(
         QStringLiteral("SELECT * FROM ReceivedData WHERE Processed1 = 0 ORDER BY ID LIMIT ?"), {limit});
+    const ResultRowReader::Columns columns = ResultRowReader::ColumnsOf(rs);
     for (; !rs.AtEnd(); rs.MoveNext()) {
         Row row;
-        row.id = cDatabase::GetNumericField(rs, QStringLiteral("ID"), 0);
+        row.id = static_cast<qint32>(rs.ValueAt(columns.id).toLongLong());
         try {
-            row.data = reader_->Decode(rs);
+            row.data = reader_->Decode(rs, columns);
         } catch (const Error& e) {
             row.failure = e.description();
         }

@@ -98,9 +98,16 @@ public:
     ResultRowReader(const ResultRowReader&) = delete;
     ResultRowReader& operator=(const ResultRowReader&) = delete;
 
+    // Where a recordset on ReceivedData holds the columns a decoding reads (-1: not).
+    struct Columns {
+        int id, section, table, round, board, ns, ew, erased, lead, seat, contract, remarks, result;
+    };
+    static Columns ColumnsOf(const Recordset& rs);
+
     // Decodes the current row of a recordset on ReceivedData (every column selected);
     // the file must be open. Raises for a row whose key columns hold no number.
-    ResultData Decode(const Recordset& rs);
+    ResultData Decode(const Recordset& rs) { return Decode(rs, ColumnsOf(rs)); }
+    ResultData Decode(const Recordset& rs, const Columns& columns);
     // The session and the round within it of a running round of a section.
     qint16 SessionOf(qint16 SectionNo, qint16 BMRoundNo, qint16& RoundWithinSession);
 

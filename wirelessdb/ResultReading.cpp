@@ -29,8 +29,10 @@ QList<ResultData> Tabulink::GetBoardResults(qint16 SectionNo, qint16 BoardNo, qi
     sql += QStringLiteral(" ORDER BY ID");
     ResultRowReader reader(db_, trace_);
     QList<ResultData> results;
-    for (Recordset rs = db_.OpenRecordset(sql, values); !rs.AtEnd(); rs.MoveNext())
-        results << reader.Decode(rs);
+    Recordset rs = db_.OpenRecordset(sql, values);
+    const ResultRowReader::Columns columns = ResultRowReader::ColumnsOf(rs);
+    for (; !rs.AtEnd(); rs.MoveNext())
+        results << reader.Decode(rs, columns);
     return results;
 }
 
@@ -64,8 +66,9 @@ QList<ResultData> Tabulink::ResultsReceived()
     QList<ResultData> results;
     {
         Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT * FROM ReceivedData WHERE Processed3 = 0 ORDER BY ID"));
+        const ResultRowReader::Columns columns = ResultRowReader::ColumnsOf(rs);
         for (; !rs.AtEnd(); rs.MoveNext())
-            results << reader.Decode(rs);
+            results << reader.Decode(rs, columns);
     }
     for (const ResultData& result : std::as_const(results))
         db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed3 = -1 WHERE ID = ?"), {result.RowID()});
