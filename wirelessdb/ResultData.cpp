@@ -271,11 +271,13 @@ std::optional<ResultData> ResultPoll::Next()
     for (;;) {
         if (rows_.empty() && !readRows(held ? 4096 : 1))
             return std::nullopt;
+        // The row stays first until its mark is written, so a failure serves it next.
+        const int marked =
+            db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ? AND Processed1 = 0"),
+                        {rows_.front().id});
         Row row = std::move(rows_.front());
         rows_.pop_front();
-        if (db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ? AND Processed1 = 0"),
-                        {row.id})
-            == 0)
+        if (marked == 0)
             continue;  // removed or read meanwhile
         if (!row.data) {
             // Marked, so it is reported once and does not hold up the results after it.
