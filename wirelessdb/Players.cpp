@@ -58,6 +58,26 @@ qint16 PlayersRequired16(const Recordset& rs, const QString& column)
     return ToInt16(cDatabase::GetNumericField(rs, column, 0));
 }
 
+void PlayersTrace(const Trace* trace, const QString& text)
+{
+    if (trace)
+        trace->TraceBareLine(text);
+}
+
+// Opens the file for a member whose failures go to the trace only; false (traced) when
+// it cannot be opened.
+bool PlayersOpen(cDatabase& db, const Trace* trace, const QString& member)
+{
+    try {
+        db.OpenDB();
+        return true;
+    } catch (const Error& e) {
+        PlayersTrace(trace, member + QStringLiteral(": Failed to open database"));
+        PlayersTrace(trace, e.description());
+        return false;
+    }
+}
+
 }  // namespace
 
 void Tabulink::CheckPlayerNumbers()
@@ -159,17 +179,9 @@ void Tabulink::SetPlayerName(qint16 Section, qint16 table, const QString& seat, 
 {
     if (seat.isEmpty() || table == 0)
         return;
-    const auto traceLine = [this](const QString& text) {
-        if (trace_)
-            trace_->TraceBareLine(text);
-    };
-    try {
-        db_.OpenDB();
-    } catch (const Error& e) {
-        traceLine(QStringLiteral("SetPlayerName: Failed to open database"));
-        traceLine(e.description());
+    const auto traceLine = [this](const QString& text) { PlayersTrace(trace_, text); };
+    if (!PlayersOpen(db_, trace_, QStringLiteral("SetPlayerName")))
         return;
-    }
     // Names and membership numbers are personal: the trace names the seat only.
     const QString where = QStringLiteral("section %1, table %2, seat %3").arg(Section).arg(table).arg(seat);
     try {
@@ -230,17 +242,9 @@ void Tabulink::SetMemberNumber(qint16 Section, qint16 table, const QString& seat
 void Tabulink::ResetMembershipNumber(qint16 Section, qint16 Competitor, bool EW, bool SecondPlayer, qint32 MemberID)
 {
     MemberID = qMax(MemberID, 0);
-    const auto traceLine = [this](const QString& text) {
-        if (trace_)
-            trace_->TraceBareLine(text);
-    };
-    try {
-        db_.OpenDB();
-    } catch (const Error& e) {
-        traceLine(QStringLiteral("ResetMembershipNumber: Failed to open database"));
-        traceLine(e.description());
+    const auto traceLine = [this](const QString& text) { PlayersTrace(trace_, text); };
+    if (!PlayersOpen(db_, trace_, QStringLiteral("ResetMembershipNumber")))
         return;
-    }
     try {
         const PlayersSeat seat = PlayersSeatOf(EW, SecondPlayer, db_.isIndividual());
         QVariant table;

@@ -38,15 +38,6 @@ protected:
         Exec(eventPath(), {QStringLiteral("INSERT INTO ReceivedData (%1) VALUES (%2)")
                                .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))});
     }
-    void sessionRows(std::initializer_list<std::pair<int, int>> sessions)
-    {
-        QStringList statements;
-        for (const auto& [session, rounds] : sessions)
-            statements << QStringLiteral("INSERT INTO ZelSession (Section, Session, NumberOfRounds) VALUES (1, %1, %2)")
-                              .arg(session)
-                              .arg(rounds);
-        Exec(eventPath(), statements);
-    }
     // A RoundData row of section 1.
     void roundRow(int table, int round, int ns, int ew, int low, int high, const QString& custom = QString(),
                   int section = 1)
