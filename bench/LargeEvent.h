@@ -66,8 +66,8 @@ inline void FillLargeEvent(qm::cCompetition& competition, qm::cResult& result, b
     }
 }
 
-// The event with a registry, competition and results container of its own.
-struct LargeEvent {
+// A registry, competition and results container of its own, with nothing in them.
+struct EmptyEvent {
     QTemporaryDir home;
     qm::SettingsStore store;
     qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
@@ -77,7 +77,7 @@ struct LargeEvent {
     std::unique_ptr<qm::cResult> result;
     std::unique_ptr<qm::ResultsForScoring> resultsView;
 
-    explicit LargeEvent(bool sharedBox, const LineFiller& addLines = {})
+    EmptyEvent()
     {
         qm::ResultServices services;
         services.competition = &competition;
@@ -89,6 +89,13 @@ struct LargeEvent {
         env.results = resultsView.get();
         competition.AttachResults(result.get());
         result->Clear(true);
+    }
+};
+
+// The large event.
+struct LargeEvent : EmptyEvent {
+    explicit LargeEvent(bool sharedBox, const LineFiller& addLines = {})
+    {
         FillLargeEvent(competition, *result, sharedBox, addLines);
     }
 };

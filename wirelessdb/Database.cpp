@@ -257,6 +257,7 @@ void cDatabase::openFile()
 
 void cDatabase::closeFile()
 {
+    prepared_.clear();  // before the connection goes
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         db.close();
@@ -293,10 +294,28 @@ QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values)
     return q;
 }
 
-void cDatabase::Execute(const QString& sql, const QVariantList& values)
+int cDatabase::Execute(const QString& sql, const QVariantList& values)
 {
     Hold hold(*this);
-    run(sql, values);
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw StatementError(q.lastError());
+        it = prepared_.insert(sql, q);
+    }
+    QSqlQuery& q = it.value();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(static_cast<int>(i), values.at(i));
+    if (!q.exec()) {
+        const Error error = StatementError(q.lastError());
+        q.finish();
+        throw error;
+    }
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
 }
 
 Recordset cDatabase::OpenRecordset(const QString& sql, const QVariantList& values)

@@ -12,6 +12,7 @@
 // the file damaged the "damaged" error (both source "cDatabase", the paragraph alone).
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -93,6 +94,8 @@ public:
     void CloseDB(bool ForceClose = false);
     bool IsOpen() const { return open_; }
     qint16 OpenCount() const { return count_; }
+    // Counts the openings of the file: the same value means the file stayed open.
+    quint64 OpenSession() const { return session_; }
 
     // Keeps the file open for a scope: OpenDB now, CloseDB when the scope ends, also
     // when an error leaves it. A forced close inside the scope ends the hold.
@@ -109,7 +112,9 @@ public:
     };
 
     // Runs one statement inside its own hold; the engine's error is raised unchanged.
-    void Execute(const QString& sql, const QVariantList& values = {});
+    // Returns the number of rows it changed. Each text is prepared once while the file
+    // stays open.
+    int Execute(const QString& sql, const QVariantList& values = {});
     // The rows of a query on the open file.
     Recordset OpenRecordset(const QString& sql, const QVariantList& values = {});
 
@@ -184,8 +189,9 @@ private:
     bool open_ = false;
     qint16 count_ = 0;
     int transactionDepth_ = 0;
-    QString checkedPath_;  // the path whose pages were found sound
-    quint64 session_ = 0;  // counts openings, so a hold knows its file was closed under it
+    QString checkedPath_;                 // the path whose pages were found sound
+    QHash<QString, QSqlQuery> prepared_;  // Execute's statements on the open file
+    quint64 session_ = 0;                 // counts openings, so a hold knows its file was closed under it
 };
 
 // The path up to and including its last ":", "\" or "/"; "" without one.

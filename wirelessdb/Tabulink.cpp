@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +64,24 @@ void BuildEmptyDatabase(const QString& path)
     QSqlDatabase::removeDatabase(connection);
     if (!failure.isEmpty())
         throw Error(code == 0 ? 1 : code, QStringLiteral("SQLite"), failure);
+}
+
+// The process's file-creation mask, read without changing it; 022 when it cannot be
+// read.
+mode_t TabulinkCurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask & 0777);
+            }
+        }
+    }
+    return 022;
 }
 
 }  // namespace
@@ -219,6 +239,13 @@ void Tabulink::PrimeDatabase()
         discard();
         throw failure(err::PermissionDenied, StandardDescription(err::PermissionDenied));
     }
+    // Readable and writable by whoever the umask allows, like any new file: the
+    // terminals' program may run under another account.
+    if (::chmod(QFile::encodeName(temporary).constData(), 0666 & ~TabulinkCurrentUmask()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        discard();
+        throw failure(err::PathFileAccessError, reason);
+    }
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(info.absoluteFilePath()).constData())
         != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
@@ -293,6 +320,15 @@ void Tabulink::CheckDatabaseStructure() noexcept
         try {
             makeSure(entries.front());
         } catch (const Error&) {
+        }
+        // The lookups of the results poll, the movement and the player entries.
+        for (const char* index : {"CREATE INDEX IF NOT EXISTS ReceivedDataUnread ON ReceivedData (Processed1, ID)",
+                                  "CREATE INDEX IF NOT EXISTS RoundDataSeats ON RoundData (Section, \"Table\", Round)",
+                                  "CREATE INDEX IF NOT EXISTS PlayerNumbersUnread ON PlayerNumbers (Processed)"}) {
+            try {
+                db_.Execute(QString::fromLatin1(index));
+            } catch (const Error&) {
+            }
         }
         qint32 version = 0;
         try {

@@ -9,9 +9,14 @@
 
 #include "wirelessdb/CompetitorMap.h"
 #include "wirelessdb/Database.h"
+#include "wirelessdb/ResultData.h"
 #include "wirelessdb/SectionInfo.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
+
+#include <QList>
 
 #include <QSysInfo>
 #include <QString>
@@ -22,6 +27,26 @@ namespace qm {
 class Clock;
 class SettingsStore;
 class Trace;
+
+// The options the terminals read, as GetSettings returns them.
+struct bmSettings {
+    bool ShowResults = false;
+    bool RepeatResults = false;
+    bool LeadCard = false;
+    bool ShowPercentage = false;
+    QString BM2PINcode;
+    bool BM2ConfirmNP = false;
+    bool BM2ScoreRecap = false;
+    bool BM2Ranking = false;
+};
+
+// An entry keyed in at a seat, as CheckPlayerNumbers reports it: the table (negative:
+// a competitor's own entry), the side and player, the competitor sitting there (0 when
+// that competitor is missing), the membership number (-1 for a seat it does not
+// know) and the name entered with it ("" when none was).
+using MembershipNumberInfoHandler =
+    std::function<void(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
+                       qint32 MembershipNumber, const QString& NonMemberName)>;
 
 // What a Tabulink object needs from the program around it.
 struct TabulinkEnvironment {
@@ -175,10 +200,115 @@ public:
     // Forgets the player numbers entered at the section's tables.
     void ClearCompetitorIDs(qint16 SectionNo);
 
+    // ---- results read
+    // The next unread result that carries a result or an award, marking it and every
+    // row passed over read; nothing when none is left. While the caller holds the file
+    // open, one query serves the unread rows (a drain: a hold or a transaction around
+    // the calls).
+    std::optional<ResultData> GetResult();
+    // Every row of a board (erased ones too), without regard to or change of the read
+    // marks; an exclusion of 0 excludes nothing. In the order the rows arrived.
+    QList<ResultData> GetBoardResults(qint16 SectionNo, qint16 BoardNo, qint16 ExcludeNS = 0, qint16 ExcludeEW = 0);
+    // Makes every result and every player entry unread again.
+    void ReprocessAll();
+    // The non-erased result of a board at a running round between two pairs; the read
+    // mark is left as it is.
+    std::optional<ResultData> FindResult(qint16 SectionNo, qint16 BoardNo, qint16 BMRoundNo, qint16 NSPair,
+                                         qint16 EWPair);
+    // Every result the second reader has not seen yet, now marked seen by it (the read
+    // mark of GetResult is left as it is).
+    QList<ResultData> ResultsReceived();
+    void setAllResultsUnprocessed();
+    // Every board of the movement rows, ascending and joined by "&".
+    QString GetAllBoards();
+
+    // ---- results written
+    // A result of a table at a running round, replacing the table's row of the board
+    // within the round's session. Contract texts: a played contract ("4S", "3NTX",
+    // "" too), "P" passed out, "T" or "W" a director's entry, "X" or "N" not played, "E"
+    // erased, and "A" followed by the NS and EW awards ("AA+/A-", "A60%/50%"). An award
+    // without "/" raises "Illegal director award " and the text, writing nothing.
+    void SetResult(qint16 Section, qint16 RoundNo, qint16 table, qint16 Board, qint16 NS, qint16 EW,
+                   qint16 DeclarerPairNo, const QString& DeclarerSeat, const QString& Contract, const QString& Result,
+                   const QString& Lead);
+    // The same, written as already read (results entered in the scoring program).
+    void SetProcessedResult(qint16 Section, qint16 RoundNo, qint16 table, qint16 Board, qint16 NS, qint16 EW,
+                            qint16 DeclarerPairNo, const QString& DeclarerSeat, const QString& Contract,
+                            const QString& Result, const QString& Lead);
+    // SetResult with a round within a session.
+    void SetResultEx(qint16 Section, qint16 Session, qint16 RoundNo, qint16 table, qint16 Board, qint16 NS, qint16 EW,
+                     qint16 DeclarerPairNo, const QString& DeclarerSeat, const QString& Contract, const QString& Result,
+                     const QString& Lead);
+    // Adds or updates the row of a board at a table, round and NS pair with the values
+    // as given.
+    void WriteResultToDatabase(qint16 SectionNo, qint16 TableNo, qint16 RoundNo, qint16 BoardNo, qint16 NS, qint16 EW,
+                               const QString& Contract, qint16 Declarer, const QString& DeclarerSeat,
+                               const QString& ResultAsString, const QString& LeadCard, bool isErased,
+                               bool MarkAsProcessed);
+    // A made-up unread result, 3NT by North: one down, made or one over by NS mod 3
+    // (1, 2, 0); for trying the terminals out.
+    void WriteSampleResult(qint16 Section, qint16 table, qint16 round, qint16 Board, qint16 NS, qint16 EW);
+    // The score to North-South of a played contract ("4S", "3NTXX") by a seat on a
+    // board, with the tricks against it ("=", "+1", "-2"); 0 for anything unreadable.
+    static qint16 ContractScore(qint16 Board, const QString& DeclarerSeat, const QString& Contract,
+                                const QString& Result);
+
+    // ---- completeness (no row or read mark changes)
+    // Every section's movement rows have their results (erased rows do not count).
+    bool AllResultsReceived();
+    // A result for every board of every movement row of the section in which no
+    // competitor is missing, by session, pairs and board (at whichever table and round
+    // of the session).
+    bool AllResultsReceivedForSection(qint16 SectionNo);
+    // A non-erased row of the board at the table and running round.
+    bool ResultReceivedFor(qint16 Section, qint16 table, qint16 BMRoundNo, qint16 Board);
+
+    // ---- players at the tables
+    // Called synchronously by CheckPlayerNumbers; the handler may call back in.
+    void SetMembershipNumberInfo(MembershipNumberInfoHandler handler) { membershipHandler_ = std::move(handler); }
+    // Reports every entry not yet reported, seat by seat in section and table order,
+    // and marks it reported. An entry whose number is no whole number, or whose movement
+    // row cannot be read, stays unreported for the next call; one whose table has no
+    // round-1 movement row is marked without a report.
+    void CheckPlayerNumbers();
+    // Writes the name (its first 18 characters) and number of a seat, unreported; nothing
+    // when the name is already stored, the seat is empty or the table 0. Failures go to
+    // the trace only.
+    void SetPlayerName(qint16 Section, qint16 table, const QString& seat, const QString& PlayerName,
+                       qint32 MembershipNumber);
+    // Writes a number of 1 or more into a seat's entry.
+    void SetMemberNumber(qint16 Section, qint16 table, const QString& seat, qint32 MembershipNumber);
+    // Writes MemberID (below 0: 0, no number) into the seat where the competitor starts
+    // round 1; nothing when it starts nowhere. Failures go to the trace only.
+    void ResetMembershipNumber(qint16 Section, qint16 Competitor, bool EW, bool SecondPlayer, qint32 MemberID);
+    // The seat's number; 0 without an entry or a number.
+    qint32 MembershipNumber(qint16 Section, qint16 table, const QString& seat);
+    // True when the competitor starts round 1 East-West (or West).
+    bool EWAtRound1(qint16 Section, qint16 CompNumber);
+
+    // ---- terminal settings
+    // Set a column of Settings; a name that is no column of it raises "Unknown setting".
+    // True is stored as 1.
+    void SetBooleanOption(const QString& FieldName, bool NewValue);
+    void SetIntegerOption(const QString& FieldName, qint16 NewValue);
+    void SetStringOption(const QString& FieldName, const QString& NewValue);
+    bmSettings GetSettings();
+    // Rebuilds the competition details and every section's movement row with neutral
+    // values from RoundData, and one session of all its rounds (12 without rows), in one
+    // transaction. Returns the highest section of RoundData, 1 without rows.
+    qint16 PrimeZelTables(bool Individual, bool Teams);
+
 private:
     void setUpdateFromRound(qint16 SectionNo, qint16 Round, bool Swiss, qint16 TableNo);
     void updateSessionRound(qint16 SectionNo, qint16 SessionNo, qint16 FirstChangedRound, bool Swiss, qint16 TableNo);
     void writeMovementRows(const bmSectionInfo& SectionInfo);
+    void WriteResultRow(qint16 Section, qint16 RoundNo, qint16 table, qint16 Board, qint16 NS, qint16 EW,
+                        qint16 DeclarerPairNo, const QString& DeclarerSeat, const QString& Contract,
+                        const QString& Result, const QString& Lead, bool processed);
+    void writeSeatNumber(qint16 Section, qint16 table, const QString& seat, const QString& number);
+    void setOption(const QString& FieldName, const QVariant& NewValue);
+    // DateLog and TimeLog of a row written now.
+    std::pair<QString, QString> WrittenAt() const;
 
     // Brings the file at DatabaseFullPath to the current design. Never raises.
     void CheckDatabaseStructure() noexcept;
@@ -195,6 +325,8 @@ private:
     qint16 selectedSection_ = 0;
     qint16 bridgemateVersion_ = 2;
     bool bridgepadMode_ = false;
+    MembershipNumberInfoHandler membershipHandler_;
+    ResultPoll poll_{db_, trace_};
 };
 
 }  // namespace qm

@@ -67,6 +67,12 @@ public:
     virtual int FirstBoardNo() const = 0;
     // The highest board number the movement uses in a box.
     virtual int HighestKnownBoard(int box) const = 0;
+    // The table (0: none) at which the competitor (a combined number) played the board
+    // in the session; round is written only when one is found.
+    virtual int FindWhereBoardWasPlayed(int /*board*/, int /*session*/, int /*competitor*/, int& /*round*/) const
+    {
+        return 0;
+    }
 };
 
 // One section's movement: who sits where and plays which boards in each round.

@@ -11,7 +11,7 @@ qint32 BoardLineStore::AddScoreInformingWirelessSystem(cBoard& board, int ns, in
                                                        const QString& description, std::span<const qint16> awards,
                                                        int south, int west, const QString& lead)
 {
-    return board.AddScore(ns, ew, score, description, awards, true, south, west, 0, lead);
+    return board.AddScoreInformingWirelessSystem(ns, ew, score, description, awards, true, south, west, 0, lead);
 }
 
 std::vector<TravellerPairing> TableCardMovementQueries::GetTravellerInfo(const MovementView& movement, int board,

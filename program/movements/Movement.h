@@ -297,7 +297,7 @@ public:
     int FindTableFor(int competitor, bool ew, int round, SeatFound& found, bool includeMissing) const;
     // The table (0: none) at which the competitor played the board; round is
     // written only when one is found.
-    int FindWhereBoardWasPlayed(int board, int session, int competitor, int& round) const;
+    int FindWhereBoardWasPlayed(int board, int session, int competitor, int& round) const override;
     bool IsIndividual() const;
     // The competitor's display label for the details listing.
     QString CompetitorLabel(int movementNo, int section, bool ew) const;

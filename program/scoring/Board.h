@@ -91,6 +91,22 @@ public:
     // ---- Adding and changing results ----
     qint32 AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                     bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard);
+    // ---- The connected wireless database ----
+    // AddScore, then a result it stored goes into the wireless database too.
+    qint32 AddScoreInformingWirelessSystem(int ns, int ew, qint16 nsScore, const QString& contractEtc,
+                                           std::span<const qint16> awards, bool replaceDuplicates, int south, int west,
+                                           qint32 orderOfPlay, const QString& leadCard);
+    // Every line into the wireless database (when a connection is made).
+    void MakeSureAllScoresInBws();
+    // One result into the wireless database, as already read, at the table where the
+    // movement has the NS competitor play the board; nothing without a connection,
+    // before the last session or when the movement does not place it. A delete
+    // request erases the table's result. Failures are traced, never raised.
+    void MakeSureScoreIsInBws(int ns, int ew, qint16 nsScore, const QString& contractEtc,
+                              std::span<const qint16> awards, const QString& leadCard);
+    // "A-", "A" or "A+" for the 40/50/60% and average codes; any other code raises
+    // "Award not handled by wireless".
+    static QString WirelessAwardCode(qint16 code);
     qint32 ReplaceScoreLineNo(int scoreLineNo, int newNS, int newEW, qint16 nsScore, const QString& contractEtc,
                               std::span<const qint16> awards, int newSouth, int newWest, const QString& leadCard);
     bool DeleteScore(int scoreLineNo);

@@ -60,6 +60,17 @@ int CompetitionForScoring::GetPlayersSection(int number, int session) const
     return c_.GetPlayersSection(number, session);
 }
 
+void CompetitionForScoring::SplitOutSectionAndNumber(int number, int session, int& section,
+                                                     int& numberWithinSection) const
+{
+    c_.SplitOutSectionAndNumber(number, session, section, numberWithinSection);
+}
+
+int CompetitionForScoring::CompetitorNumberFromSectionAndNumber(int number) const
+{
+    return c_.CompetitorNumberFromSectionAndNumber(number);
+}
+
 QString CompetitionForScoring::CompetitorIDString(int number, bool ew, int flags) const
 {
     return c_.CompetitorIDString(number, ew, flags, QString());

@@ -41,6 +41,8 @@ public:
     int IMPRoundingDecimals() const override;
     int TeamsScoringMethod() const override;
     const cTeam* FindTeamContaining(int competitorNumber) const override;
+    void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const override;
+    int CompetitorNumberFromSectionAndNumber(int number) const override;
 
 private:
     const cCompetition& c_;

@@ -50,6 +50,17 @@ public:
     virtual int TeamsScoringMethod() const = 0;
     // The team whose members include the competitor; nullptr when none does.
     virtual const cTeam* FindTeamContaining(int competitorNumber) const = 0;
+    // A combined competitor number as its section and its number within the section.
+    virtual void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const
+    {
+        section = GetPlayersSection(number, session);
+        numberWithinSection = CompetitorNumberFromSectionAndNumber(number);
+    }
+    // The number within its section of a combined competitor number.
+    virtual int CompetitorNumberFromSectionAndNumber(int number) const
+    {
+        return UniqueNumbersAcrossSections() ? number : number % 1000;
+    }
 };
 
 // The results container that keeps the boards and the competitor pools.
@@ -102,6 +113,33 @@ public:
     virtual bool RealResultsFor(int number, bool ew) const { return GetCompetitor(number, ew) != nullptr; }
 };
 
+// A result as a board sends it to the wireless database: numbers within the section,
+// the round within the session. Contract "E" erases the table's result, "TD" is a
+// director's entry, "N" not played, "A" and two award codes an award ("AA+/A-").
+struct WirelessResult {
+    int section = 0;
+    int session = 0;
+    int round = 0;
+    int table = 0;
+    int board = 0;
+    int ns = 0;
+    int ew = 0;
+    int declarerPair = 0;
+    QString declarerSeat;
+    QString contract;
+    QString result;  // "=", "+1", "-2"
+    QString lead;
+};
+
+// The connected wireless database, as boards write their results into it.
+class WirelessResultLink {
+public:
+    virtual ~WirelessResultLink() = default;
+    // Writes the result as already read; nothing when the database holds no movement
+    // row of that table and round.
+    virtual void SendProcessedResult(const WirelessResult& result) = 0;
+};
+
 // The main window and the wireless scoring control, as far as boards ask them.
 class ScoringDesk {
 public:
@@ -110,6 +148,8 @@ public:
     virtual void SetFileChanged() = 0;
     // The wireless session's expected results; nullptr outside a wireless session.
     virtual ExpectedResults* ExpectedResultList() = 0;
+    // The connected wireless database; nullptr while none is connected.
+    virtual WirelessResultLink* WirelessResults() { return nullptr; }
 };
 
 // The Trickpost exchange, as far as boards ask it.

@@ -130,4 +130,14 @@ QStringList WirelessTest::traceLines() const
     return lines;
 }
 
+void WirelessTest::sessionRows(std::initializer_list<std::pair<int, int>> sessions)
+{
+    QStringList statements;
+    for (const auto& [session, rounds] : sessions)
+        statements << QStringLiteral("INSERT INTO ZelSession (Section, Session, NumberOfRounds) VALUES (1, %1, %2)")
+                          .arg(session)
+                          .arg(rounds);
+    Exec(eventPath(), statements);
+}
+
 }  // namespace qm

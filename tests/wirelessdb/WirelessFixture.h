@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace qm {
 
@@ -43,6 +45,8 @@ protected:
     std::unique_ptr<Tabulink> primed(const QString& path);
     // The trace file's lines so far.
     QStringList traceLines() const;
+    // ZelSession rows of section 1: (session, rounds).
+    void sessionRows(std::initializer_list<std::pair<int, int>> sessions);
 
     QTemporaryDir dir;
     FakeClock clock;

@@ -61,6 +61,8 @@ void ExpectOpenFailure(const Error& e, const QString& path, const QString& lastP
 class Worker {
 public:
     explicit Worker(const QStringList& arguments) { process_.start(QStringLiteral(QM_WORKER), arguments); }
+    // True once it has ended, waiting up to ms for it.
+    bool finished(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
     // What it printed once it ended: "ok", or "error" and the error's lines.
     QStringList result()
     {
@@ -127,6 +129,52 @@ TEST_F(LockTest, AnotherWritersLockGivesTheInUseErrorAndNothingIsWritten)
     EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Section")).toInt(), 1);
     EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Tables")).toInt(), 2);
     EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT Description FROM Section")).toString(), QString());
+}
+
+TEST_F(LockTest, ResultsWrittenByAnotherProgramWhileThePollDrainsComeOnceInOrder)
+{
+    busyTimeoutMs = 5000;
+    auto object = primed(eventPath());
+    Worker terminals({eventPath(), QStringLiteral("SetResult"), QStringLiteral("300")});
+    QList<qint32> ids;
+    bool finished = false;
+    for (;;) {
+        const bool lastPass = finished;
+        {
+            cDatabase::Hold hold(object->Database());
+            while (const std::optional<ResultData> r = object->GetResult())
+                ids << r->RowID();
+        }
+        if (lastPass)
+            break;
+        finished = terminals.finished(10);
+    }
+    EXPECT_EQ(terminals.result(), QStringList{QStringLiteral("ok")});
+    ASSERT_EQ(ids.size(), 300);
+    for (qsizetype i = 1; i < ids.size(); ++i)
+        ASSERT_LT(ids[i - 1], ids[i]) << "at " << i;
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM ReceivedData WHERE Processed1 = 0")).toInt(), 0);
+}
+
+TEST_F(LockTest, AResultWrittenUnderAnotherWritersLockRaisesAndKeepsTheOldRow)
+{
+    auto object = primed(eventPath());
+    object->SetProcessedResult(1, 1, 2, 3, 1, 2, 1, QStringLiteral("N"), QStringLiteral("4S"), QStringLiteral("="), {});
+    {
+        Locker locker(eventPath(), true);
+        ASSERT_TRUE(locker.locked());
+        try {
+            object->SetProcessedResult(1, 1, 2, 3, 1, 2, 1, QStringLiteral("N"), QStringLiteral("5S"),
+                                       QStringLiteral("="), {});
+            ADD_FAILURE() << "another program holds the write lock";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), -2147221504);
+            EXPECT_EQ(e.description(), QStringLiteral("The file is in use by another program."));
+        }
+        EXPECT_EQ(object->Database().OpenCount(), 0);
+    }
+    EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT Contract FROM ReceivedData")),
+              (QList<QVariantList>{{QStringLiteral("4S")}}));
 }
 
 TEST_F(LockTest, DamageBeyondTheFirstPageShowsAtTheFirstMember)

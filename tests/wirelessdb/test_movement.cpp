@@ -51,15 +51,6 @@ class MovementTest : public WirelessTest {
 protected:
     void SetUp() override { object = primed(eventPath()); }
 
-    void sessionRows(std::initializer_list<std::pair<int, int>> sessions)
-    {
-        QStringList statements;
-        for (const auto& [session, rounds] : sessions)
-            statements << QStringLiteral("INSERT INTO ZelSession (Section, Session, NumberOfRounds) VALUES (1, %1, %2)")
-                              .arg(session)
-                              .arg(rounds);
-        Exec(eventPath(), statements);
-    }
     QList<int> column(const QString& sql)
     {
         QList<int> values;

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <ios>
+
 namespace qm {
 namespace {
 
@@ -146,6 +150,18 @@ TEST_F(TabulinkTest, PrimeReplacesTheFileAndLeavesNothingElse)
     object->PrimeDatabase();
     EXPECT_EQ(object->NumberOfSections(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Event.bws")});
+}
+
+TEST_F(TabulinkTest, APrimedFileIsOpenToWhateverTheUmaskAllows)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(007)}) {
+        const mode_t old = ::umask(mask);
+        primed(eventPath());
+        ::umask(old);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(eventPath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
 }
 
 TEST_F(TabulinkTest, PathWithCharactersThatMeanSomethingElsewhere)

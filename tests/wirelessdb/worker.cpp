@@ -2,6 +2,7 @@
 // programs working on one file at once:
 //   wirelessdb_worker PATH ResetNumberOfTables SECTION COUNT
 //   wirelessdb_worker PATH CreateSection SECTION COUNT
+//   wirelessdb_worker PATH SetResult COUNT   (COUNT results of section 1, one at a time)
 // Prints "ok", or "error", the error's number, source and description on one line each.
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -34,7 +35,15 @@ int main(int argc, char** argv)
             object.ResetNumberOfTables(number(3), number(4));
         else if (member == QLatin1String("CreateSection"))
             object.CreateSection(number(3), number(4));
-        else
+        else if (member == QLatin1String("SetResult")) {
+            // The file stays open; each result is still its own transaction.
+            qm::cDatabase::Hold hold(object.Database());
+            for (qint16 i = 0; i < number(3); ++i) {
+                const auto table = static_cast<qint16>(i % 30 + 1);
+                object.SetResult(1, 1, table, static_cast<qint16>(i / 30 + 1), table, 40, table, QStringLiteral("N"),
+                                 QStringLiteral("1NT"), QStringLiteral("="), QString());
+            }
+        } else
             return 2;
         std::fputs("ok\n", stdout);
         return 0;
