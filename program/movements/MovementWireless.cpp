@@ -163,6 +163,10 @@ std::vector<bmTableMovement> cMovement::WirelessRoverTables(int roundCount) cons
                 round.SouthPlayer = waiting[next++].SectionAndNumber();
             if (individual && next < waiting.size())
                 round.WestPlayer = waiting[next++].SectionAndNumber();
+            // A rover table nobody needed in an earlier round holds an empty round
+            // there: the rounds of a table run on without gaps.
+            while (table.NumberOfRounds() < r - 1)
+                table.SetRound(static_cast<qint16>(table.NumberOfRounds() + 1), bmProRound());
             table.SetRound(static_cast<qint16>(r), round);
         }
     }
@@ -236,7 +240,8 @@ bmSectionInfo cMovement::BridgemateFormat() const
 void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard)
 {
     const int rounds = source.NumberOfRounds();
-    SetRoundsAtTable(table, rounds * boardSetsPerRound_);
+    // Slots are counted in 16 bits: more raises overflow before anything is sized.
+    SetRoundsAtTable(table, ToInt16(rounds * boardSetsPerRound_, kMovementSource));
     TableRecord& record = TableAt(table);
     // South and West follow the record, whatever the competition is now.
     const int slotCount = record.NS.size();

@@ -278,6 +278,32 @@ TEST_F(WirelessMovementTest, RoverTablesFollowTheLastTable)
     EXPECT_EQ(rover.Round(2).NSPair, 4);
 }
 
+TEST_F(WirelessMovementTest, ARoverTableNobodyNeedsInARoundKeepsItsRoundsInOrder)
+{
+    // Pairs 5 and 6 sit out rounds 1 and 3; in round 2 table 3 seats 1 v 4 and
+    // nobody sits out.
+    cMovement& m = Make();
+    Build()
+        .Slot(1, {.set = 1, .ns = 1, .ew = 2})
+        .Slot(2, {.set = 2, .ns = 3, .ew = 4})
+        .Slot(3, {.set = 3})
+        .Slot(1, {.set = 2, .ns = 5, .ew = 2})
+        .Slot(2, {.set = 3, .ns = 3, .ew = 6})
+        .Slot(3, {.set = 1, .ns = 1, .ew = 4})
+        .Slot(1, {.set = 3, .ns = 1, .ew = 2})
+        .Slot(2, {.set = 1, .ns = 3, .ew = 4})
+        .Slot(3, {.set = 2});
+    m.SetBoardSetGroupsFromText(QStringLiteral("1;3;0;1-3;0;1"));
+    m.MakeBoardRangeTable();
+    bmSectionInfo info;
+    ASSERT_NO_THROW(info = m.BridgemateFormat());
+    ASSERT_EQ(info.NumberOfTables(), 5);
+    const bmTableMovement& second = info.TableMovement(5);
+    ASSERT_EQ(second.NumberOfRounds(), 3);
+    EXPECT_EQ((std::vector<int>{second.Round(1).NSPair, second.Round(2).NSPair, second.Round(3).NSPair}),
+              (std::vector<int>{6, 0, 6}));
+}
+
 TEST_F(WirelessMovementTest, ARoverIsWrittenAsTheCompetitorItIs)
 {
     // Read back with movement number n standing for competitor 6 - n, the rover
