@@ -156,6 +156,28 @@ TEST_F(WirelessResultsTest, SplitSetsExpectTheirBoardsInTheirRound)
     EXPECT_EQ(late->RoundNo(), 2);
 }
 
+TEST_F(WirelessResultsTest, AStepThatFailsIsSkippedAndTraced)
+{
+    // A pairs movement in what is now an individual: its tables have no South seats.
+    const std::shared_ptr<cMovement> m = Built(2, [](MovementBuilder& b) {
+        b.Slot(1, {.set = 1, .ns = 1, .ew = 2});
+        b.Slot(2, {.set = 2, .ns = 3, .ew = 4});
+    });
+    event.competition.SetFormat(true, false, 0, 0);
+    QTemporaryDir folder;
+    FakeClock clock;
+    Trace trace(folder.path(), clock);
+    event.env.trace = &trace;
+    EXPECT_NO_THROW(m->GetExpectedResults(expected));
+    EXPECT_EQ(expected.Count(), 0);
+    QFile file(trace.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("Expected results: table ")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("table 2 round 1 skipped: Subscript out of range"))) << text.toStdString();
+    event.env.trace = nullptr;
+}
+
 TEST_F(WirelessResultsTest, FirstIncompleteRoundAtATable)
 {
     cMovement& m = Howell();
