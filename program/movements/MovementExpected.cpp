@@ -15,7 +15,7 @@ namespace qm {
 
 namespace {
 
-struct ExpectedSeats {
+struct WirelessExpectedSeats {
     int ns = 0;
     int ew = 0;
     int south = 0;
@@ -44,8 +44,8 @@ void cMovement::GetExpectedResults(ExpectedResults& expected) const
                 const int s = FirstSlotOfRound(r);
                 if (SeatsMissing(record, s))
                     continue;
-                ExpectedSeats seats{CompetitorNoForSeat(record.NS.at(s), false, false),
-                                    CompetitorNoForSeat(record.EW.at(s), true, false)};
+                WirelessExpectedSeats seats{CompetitorNoForSeat(record.NS.at(s), false, false),
+                                            CompetitorNoForSeat(record.EW.at(s), true, false)};
                 if (individual) {
                     seats.south = CompetitorNoForSeat(record.South.at(s), false, false);
                     seats.west = CompetitorNoForSeat(record.West.at(s), true, false);
@@ -86,7 +86,7 @@ int cMovement::GetFirstIncompleteRoundAtTable(int table, const ExpectedResults& 
     const int box = Table(table).BoxNo;
     // Round 1 is looked at too: a table that has finished it is in round 2.
     for (int r = rounds; r >= 1; --r) {
-        ExpectedSeats seats{NSAtTable(table, r, false), EWAtTable(table, r, false)};
+        WirelessExpectedSeats seats{NSAtTable(table, r, false), EWAtTable(table, r, false)};
         if (individual) {
             seats.south = SAtTable(table, r, false);
             seats.west = WAtTable(table, r, false);

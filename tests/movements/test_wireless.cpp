@@ -30,16 +30,10 @@ protected:
         return m;
     }
 
-    // The published 4-table Howell of 21 boards: table 1 seats 8 v 1 on set 1 in round 1.
     cMovement& PublishedHowell()
     {
-        WizardSettings s;
-        s.Choice = WizardChoice::Howell;
-        s.Howell.Tables = 4;
-        s.Howell.Grid = {{1, 8, 1}, {4, 6, 5}, {7, 4, 2}, {13, 7, 3}};
-        s.Howell.TotalBoards = 21;
         cMovement& m = Make();
-        m.InitialiseFromWizard(1, s);
+        m.InitialiseFromWizard(1, PublishedFourTableHowell());
         return m;
     }
 

@@ -41,13 +41,8 @@ protected:
     // The published 4-table Howell of 21 boards, the event's movement.
     cMovement& Howell()
     {
-        WizardSettings s;
-        s.Choice = WizardChoice::Howell;
-        s.Howell.Tables = 4;
-        s.Howell.Grid = {{1, 8, 1}, {4, 6, 5}, {7, 4, 2}, {13, 7, 3}};
-        s.Howell.TotalBoards = 21;
         movement = event.NewMovement();
-        movement->InitialiseFromWizard(1, s);
+        movement->InitialiseFromWizard(1, PublishedFourTableHowell());
         event.competition.SetMovement(1, 1, movement);
         return *movement;
     }
