@@ -45,12 +45,20 @@ function(quillmark_component name)
   set_target_properties(${name} PROPERTIES PREFIX "")
 endfunction()
 
-# quillmark_model_library(<target> LIBS <targets...>)
+# quillmark_model_library(<target> LIBS <targets...> [SOURCES <files...>] [EXCLUDE <files...>])
 # A subsystem's model library: every .cpp/.h of the calling folder (model code,
-# never QtWidgets), plus its windows/ folder when it has one.
+# never QtWidgets), or only the SOURCES named, less the files EXCLUDEd (those another
+# library of the folder builds), plus its windows/ folder when it has one.
 function(quillmark_model_library name)
-  cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(M "" "" "LIBS;SOURCES;EXCLUDE" ${ARGN})
+  if(M_SOURCES)
+    list(TRANSFORM M_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  foreach(excluded ${M_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_library(${name} STATIC ${sources})
   set_property(GLOBAL APPEND PROPERTY QUILLMARK_MODEL_LIBRARIES ${name})
   # A header added to the folder is scanned by moc in a build folder that exists already.

@@ -14,6 +14,7 @@
 #include "program/foundation/Geometry.h"
 #include "program/foundation/IntegerList.h"
 #include "program/movements/BoardSetGroup.h"
+#include "program/movements/BridgemateFormatChange.h"
 #include "program/movements/MovementHost.h"
 #include "program/scoring/ScoreLine.h"
 #include "platform/Error.h"
@@ -44,6 +45,10 @@ class BinaryReader;
 class BinaryWriter;
 class JeanieMovement;
 struct cRoverDef;
+class bmSectionInfo;
+class bmTableMovement;
+class ExpectedResults;
+class Trace;
 
 inline const QString kMovementSource = QStringLiteral("cMovement");
 
@@ -458,6 +463,54 @@ public:
     // ---- Details listing ----
     QString Details(bool ebuFormat, bool showTeamNos) const;
 
+    // ---- The wireless scoring database ----
+    // The movement as the wireless database keeps it, rover tables included. A
+    // score-sheet-only card raises. Missing competitors are written by their movement
+    // numbers; the movement's own list is left as it is.
+    bmSectionInfo BridgemateFormat() const;
+    // Rebuilds the whole movement from a record read back from the database. The
+    // competition is left as it is: the format and number of teams it must take are
+    // returned, for the caller to apply once the movement has been checked against
+    // the competition's own (CheckMatches).
+    BridgemateFormatChange SetBridgemateFormat(const bmSectionInfo& info);
+    // The same tables, boxes, board sets and seats in every round both movements have.
+    bool SameBasicMovementAs(const cMovement& other) const;
+    // Raises the first difference from other (the movement read back from the
+    // database) in words; returns when they match.
+    void CheckMatches(const cMovement& other) const;
+    // The board set of slot k of the round; outside the table's arrays raises.
+    int BoardSetOnTable(int table, int round, int k) const;
+
+    // ---- Wireless scoring: expected results and round status ----
+    // Adds every result the movement expects (one per table, round and board, none
+    // where a competitor is missing) to expected, keeping any key already there, then
+    // lets every board of the current session note the results it holds.
+    void GetExpectedResults(ExpectedResults& expected) const;
+    // The first round at the table whose results are not all in expected: 1 when
+    // nothing is received, the rounds + 1 when all are; 0 for a table without rounds.
+    int GetFirstIncompleteRoundAtTable(int table, const ExpectedResults& expected) const;
+    // Every table's status: one entry per slot, all 1 (not started).
+    void InitialiseRoundStatus();
+    // Stores the status (1 not started, 2 under way, 3 complete); an entry or table
+    // that does not exist is ignored.
+    void noteRoundStatus(int table, int round, int status);
+    // The first round of the table not complete by its status.
+    int FirstIncompleteRoundFromStatus(int table) const;
+    // Every table's seats and board sets, slot by slot, to the trace.
+    void TraceSeats(const Trace& trace) const;
+
+    // ---- Competitor mapping between movements ----
+    // Who plays the board of the box in the round: a new line not on any board (the
+    // session, NS and EW, South and West in an individual); none when no table or
+    // more than one plays it.
+    ScoreLinePtr FindCompetitors(int board, int box, int round) const;
+    // Proposes where each competitor of this movement went in newMovement: strongly
+    // by the results already on this movement's boards of session 1, weakly by the
+    // round-1 seat. A competitor newMovement does not have keeps its identity.
+    cCompetitorMap CreateMapping(const cMovement& newMovement) const;
+    // The movement's numbers stand for the competitor.
+    bool HasMapping(const cCompetitorID& competitor) const;
+
     // ---- The record in the results file ----
     // Writes the record in the layout of the file's version. Team pairs not yet
     // known are worked out from their slots' pairs and kept.
@@ -496,6 +549,15 @@ private:
 
     cCompetition& Competition() const;
     TableRecord& TableAt(int table);
+    // The wireless database's record of one table (its rounds; no rover tables).
+    bmTableMovement WirelessTable(int table) const;
+    // The rover tables of the wireless database's record, numbered on from the last table.
+    std::vector<bmTableMovement> WirelessRoverTables(int roundCount) const;
+    // Fills one table from the wireless database's record of it.
+    void FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard);
+    QString CheckTableMatches(const cMovement& other, int table) const;
+    // The results rank North-South and East-West apart (the expected results' keys).
+    bool RanksDirectionsApart() const;
     bool IsTeamsMatchPlay() const { return pairsPerTeam_ >= 1 && matchPlay_; }
     bool IsTeamsWithoutMatchPlay() const { return pairsPerTeam_ >= 1 && !matchPlay_; }
     void CopyInternalsFrom(const cMovement& source);

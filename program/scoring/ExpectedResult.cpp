@@ -37,6 +37,12 @@ QString cExpectedResult::getDetails() const
     return QStringLiteral("Board %1, NS=%2, round=%3").arg(boardNo_).arg(nsNumber_).arg(roundNo_);
 }
 
+const cExpectedResult* ExpectedResults::Find(const QString& key) const
+{
+    auto it = items_.find(key);
+    return it == items_.end() ? nullptr : &it->second;
+}
+
 cExpectedResult* ExpectedResults::Find(const QString& key)
 {
     auto it = items_.find(key);

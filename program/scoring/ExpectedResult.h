@@ -42,6 +42,7 @@ public:
     void Add(const cExpectedResult& item) { items_[item.getKey()] = item; }
     // The item of that key; nullptr when the list does not hold it.
     cExpectedResult* Find(const QString& key);
+    const cExpectedResult* Find(const QString& key) const;
     int Count() const { return static_cast<int>(items_.size()); }
     // Sets Received of the item of that key, when there is one.
     void MarkReceived(const QString& key, bool received);

@@ -46,6 +46,7 @@ int FuzzTextLists(const uint8_t* data, size_t size);
 int FuzzMovementImport(const uint8_t* data, size_t size);
 int FuzzJeanieFile(const uint8_t* data, size_t size);
 int FuzzInstallerPackage(const uint8_t* data, size_t size);
+int FuzzWirelessMovement(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -91,6 +92,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"movementimport", FuzzMovementImport},
     {"jeaniefile", FuzzJeanieFile},
     {"installer_package", FuzzInstallerPackage},
+    {"wirelessmovement", FuzzWirelessMovement},
 };
 
 }  // namespace qm::fuzz

@@ -5,6 +5,7 @@
 #include "program/competition/Competition.h"
 #include "program/foundation/Registry.h"
 #include "program/movements/Movement.h"
+#include "program/movements/WizardSettings.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "tests/support/ExpectError.h"
@@ -91,6 +92,18 @@ protected:
                            .ew = n + 1 + ((t - r - roundOffset) % n + n) % n});
     }
 };
+
+// The wizard's settings of the published 4-table Howell of 21 boards: table 1 seats
+// 8 v 1 on set 1 in round 1.
+inline WizardSettings PublishedFourTableHowell()
+{
+    WizardSettings s;
+    s.Choice = WizardChoice::Howell;
+    s.Howell.Tables = 4;
+    s.Howell.Grid = {{1, 8, 1}, {4, 6, 5}, {7, 4, 2}, {13, 7, 3}};
+    s.Howell.TotalBoards = 21;
+    return s;
+}
 
 inline std::vector<int> Ints(const cIntegerList& list)
 {

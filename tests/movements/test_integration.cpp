@@ -2,6 +2,7 @@
 // missing pairs marked through the competition, the movement described, and boards
 // that learn from the movement how many results to expect; and a Swiss pairs
 // session seated by the ranking after the one before.
+#include "tests/movements/EventFixture.h"
 #include "platform/Settings.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
@@ -26,34 +27,6 @@ namespace qm {
 namespace {
 
 constexpr std::array<qint16, 4> kNoAwards{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
-
-// A pairs event of one session and one section, wired as start-up wires it.
-struct Event {
-    explicit Event(Prompter& prompter)
-    {
-        env.competition = &competitionView;
-        env.results = &resultsView;
-        env.prompter = &prompter;
-        competition.AttachResults(&result);
-        result.Clear(true);
-    }
-
-    cBoard& Board(int number) { return BoardOf(*result.Board(number, 0, 1, true)); }
-
-    // A movement of this event: context, competition and boards.
-    std::shared_ptr<cMovement> NewMovement()
-    {
-        return std::make_shared<cMovement>(MovementContext{&competition, &registry, nullptr, &env});
-    }
-
-    SettingsStore store;
-    Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
-    CompetitionForScoring competitionView{competition};
-    ScoringEnv env;
-    cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
-    ResultsForScoring resultsView{result};
-};
 
 class MovementIntegrationTest : public ::testing::Test {
 protected:
