@@ -207,13 +207,26 @@ void cCompetitor::RestorePlayersFromXMLTag(const cXMLTag& element)
     if (players.size() >= 2)
         ReadXmlPlayer(*players[1], 2);
     SetDefaultNames();
-    if (TrimBlanks(PairName).isEmpty()) {
-        PairName = TrimBlanks(Player1Name + QStringLiteral(" & ") + Player2Name);
-        if (PairName.startsWith(u'&'))
-            PairName = TrimBlanks(PairName.mid(1));
-        else if (PairName.endsWith(u'&'))
-            PairName = TrimBlanks(PairName.chopped(1));
-    }
+    if (TrimBlanks(PairName).isEmpty())
+        PairName = JoinedPlayerNames();
+}
+
+QString cCompetitor::JoinedPlayerNames() const
+{
+    QString joined = TrimBlanks(Player1Name + QStringLiteral(" & ") + Player2Name);
+    if (joined.startsWith(u'&'))
+        return TrimBlanks(joined.mid(1));
+    if (joined.endsWith(u'&'))
+        return TrimBlanks(joined.chopped(1));
+    return joined;
+}
+
+QString cCompetitor::PairNameFromPlayers(qint32 format, bool transferSurname) const
+{
+    // The store names members only; two guests go by the names typed for them.
+    if (player1ID_ < 0 && player2ID_ < 0)
+        return JoinedPlayerNames();
+    return membership().GetPairName(player1ID_, Player1Name, player2ID_, Player2Name, format, transferSurname, false);
 }
 
 void cCompetitor::ReadXmlPlayer(const cXMLTag& player, int k)
@@ -266,7 +279,7 @@ QString cCompetitor::Name(bool fullNames, bool numberWhenUnnamed, bool transferS
         Membership& m = membership();
         if (individual)
             return m.GetMemberName(player1ID_, kFullNameFormat, Player1Name);
-        return m.GetPairName(player1ID_, Player1Name, player2ID_, Player2Name, kFullNameFormat, transferSurname, false);
+        return PairNameFromPlayers(kFullNameFormat, transferSurname);
     }
     const QString& stored = individual ? Player1Name : PairName;
     if (numberWhenUnnamed && TrimBlanks(stored).isEmpty())
@@ -360,7 +373,7 @@ void cCompetitor::SetDefaultNames()
         PairName = m.GetMemberName(player1ID_, format, Player1Name);
         return;
     }
-    PairName = TrimBlanks(m.GetPairName(player1ID_, Player1Name, player2ID_, Player2Name, format, transfer, false));
+    PairName = TrimBlanks(PairNameFromPlayers(format, transfer));
     if (PairName == QStringLiteral("&"))
         PairName.clear();
 }

@@ -297,6 +297,10 @@ private:
     }
     [[noreturn]] static void ThrowSessionOutOfRange();
     void ReadXmlPlayer(const cXMLTag& player, int k);
+    // "Ann & Bob" from the players' own names; one name alone when the other is empty.
+    QString JoinedPlayerNames() const;
+    // The pair's name in the format from the membership store.
+    QString PairNameFromPlayers(qint32 format, bool transferSurname) const;
     SessionData& Current();
     const SessionData& Current() const;
     void ComputeRanking(SessionData& d, int s);

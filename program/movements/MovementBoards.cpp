@@ -254,7 +254,8 @@ cIntegerList cMovement::GetPossibleBoardCounts() const
             range.SetTo(QStringLiteral("1-16"));
         for (qint16 count : range.items())
             add(count);
-    } else if (groups_.size() == 2 && !matchPlay_) {
+    } else if (groups_.size() == 2 && IsTeamsWithoutMatchPlay()) {
+        // The totals that sharing the boards between the two groups reaches.
         const int s1 = groups_[0].GroupSize();
         const int s2 = groups_[1].GroupSize();
         if (s1 + s2 >= 1)

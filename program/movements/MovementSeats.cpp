@@ -32,12 +32,18 @@ int cMovement::CompetitorNoForSeat(int movementNo, bool ew, bool keepMissing) co
 
 bool cMovement::SeatIsMissing(int movementNo, bool ew) const
 {
-    // The competition marks competitors, which a mapping tells apart from the
-    // movement numbers in the seats; either being marked empties the seat.
-    if (IsMissing(movementNo, ew))
-        return true;
+    // The competition marks competitors by their number within the section; without
+    // a mapping that is the movement number in the seat.
     const int competitor = CompetitorNoForSeat(movementNo, ew, false);
-    return competitor != movementNo && IsMissing(competitor, ew);
+    if (competitor == movementNo)
+        return IsMissing(movementNo, ew);
+    // A seat the seating by ranking left to nobody, because its number was marked.
+    if (competitor < 1)
+        return true;
+    // A mark that seating took as a seat to leave empty stays with that seat: it does
+    // not follow the competitor of the same number to the seat it was given.
+    const int number = Competition().CompetitorNumberFromSectionAndNumber(competitor);
+    return IsMissing(number, ew) && CompetitorNoForSeat(number, ew, false) >= 1;
 }
 
 int cMovement::SeatCompetitorNo(int movementNo, bool ew, bool raw) const

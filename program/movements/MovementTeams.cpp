@@ -73,6 +73,9 @@ void cMovement::MakeFromTeamMoveInitialiser(const cTeamMovementInitialiser& draw
     boardSetPlays_.clear();
     missingPlayers_.clear();
     name_ = pairs <= 2 ? QStringLiteral("Teams") : QStringLiteral("Teams of ") + QString::number(2 * pairs);
+    // The director's choice of threesome matches spanning two sessions; it sizes the
+    // threesome's board sets, so it is settled before they are built.
+    LongThreesomes = !draw.RoundRobin && (Competition().TeamMovementOptions() & 32) != 0;
     if (!draw.RoundRobin) {
         MakeMatchPlayMovement(draw, totalBoards);
         return;

@@ -273,6 +273,28 @@ TEST_F(ResultTest, DefaultNamesFollowTheCompetitorsOwnFormat)
     EXPECT_EQ(c->PairName, QString());
 }
 
+// Two guests have no names in the store: the pair goes by the names typed for them,
+// and so counts as named.
+TEST_F(ResultTest, TwoGuestsAreNamedAsTyped)
+{
+    struct Case {
+        const char* one;
+        const char* two;
+        const char* name;
+    };
+    for (const Case& k : {Case{"Ann Lee", "Bob Ray", "Ann Lee & Bob Ray"}, Case{"", "Bob Ray", "Bob Ray"},
+                          Case{"Ann Lee", "", "Ann Lee"}, Case{"", "", ""}}) {
+        SCOPED_TRACE(k.name);
+        CompetitorPtr c = Pair(1);
+        c->Player1Name = QString::fromUtf8(k.one);
+        c->Player2Name = QString::fromUtf8(k.two);
+        c->SetDefaultNames();
+        EXPECT_EQ(c->PairName, QString::fromUtf8(k.name));
+        EXPECT_EQ(c->Name(true, false, true), QString::fromUtf8(k.name));
+        EXPECT_EQ(c->MatchesCriteria(2, 0, 0, 1), *k.name != 0);
+    }
+}
+
 // ---- Players from an imported element ---------------------------------------------------
 
 std::unique_ptr<cXMLTag> Element(const QString& text)

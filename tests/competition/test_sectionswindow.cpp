@@ -60,9 +60,9 @@ protected:
     }
 
     // Reviews the session and lays the list out.
-    frmSections& Review(int session = 1)
+    frmSections& Review(int session = 1, bool swissPairs = true)
     {
-        Window().InitForReview(false, session, true);
+        Window().InitForReview(swissPairs, session, true);
         window->Timer1->stop();
         window->show();
         return *window;
@@ -367,7 +367,7 @@ TEST_F(SectionsWindowTest, TheForcedReviewAssignsSeatsInLaterSessionsOnly)
 {
     Sections(2);
     runner.on(QStringLiteral("frmSeatAssignments"), Accept);
-    Window().InitForReview(false, 1, true);
+    Window().InitForReview(true, 1, true);
     window->ForceReview = true;
     window->TimerTick();
     EXPECT_FALSE(window->Timer1->isActive());
@@ -377,10 +377,31 @@ TEST_F(SectionsWindowTest, TheForcedReviewAssignsSeatsInLaterSessionsOnly)
     competition->AddSession(second);
     Seat(2, 1, 11, 2);
     Seat(2, 2, 21, 2);
-    window->InitForReview(false, 2, true);
+    window->InitForReview(true, 2, true);
     EXPECT_TRUE(window->Timer1->isActive());
     window->TimerTick();
     EXPECT_EQ(dialogs.prepared, (QStringList{"seats 1/2", "seats 2/2"}));
+}
+
+// Any other event keeps its seating in a later session: neither the popup entry nor
+// the forced review nor a loaded movement opens the seat assignment.
+TEST_F(SectionsWindowTest, SeatsAreAssignedOnlyInASwissPairsEvent)
+{
+    Sections(1);
+    SessionPtr second;
+    competition->AddSession(second);
+    Seat(2, 1, 11, 2);
+    runner.on(QStringLiteral("frmSeatAssignments"), Accept);
+    for (const bool swissPairs : {true, false}) {
+        SCOPED_TRACE(swissPairs ? "Swiss pairs" : "other");
+        dialogs.prepared.clear();
+        Review(2, swissPairs);
+        RightClick(QStringLiteral("A"));
+        EXPECT_EQ(window->mnuChangeComps->isEnabled(), swissPairs);
+        window->ForceReview = true;
+        window->TimerTick();
+        EXPECT_EQ(dialogs.prepared, swissPairs ? QStringList{"seats 1/2"} : QStringList{});
+    }
 }
 
 TEST_F(SectionsWindowTest, MissingPlayersChoosesEverySectionUnlessCancelled)

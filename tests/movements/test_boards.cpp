@@ -295,12 +295,13 @@ TEST_F(BoardsTest, BoardCountsOffered)
     pairs.SetBoardSetGroupsFromText("1;1;0;;0;1");
     EXPECT_TRUE(pairs.GetPossibleBoardCounts().IsEmpty());
 
-    // Two groups: equal sizes, or the first one more or one fewer.
-    pairs.SetBoardSetGroupsFromText("1;1;0;1-20;0;1|2;1;0;21-30;0;1");
-    pairs.SetMatchPlay(false);
-    EXPECT_EQ(Ints(pairs.GetPossibleBoardCounts()), (std::vector<int>{30, 40, 50, 60, 70}));
-    pairs.SetBoardSetGroupsFromText("1;1;0;;0;1|1;1;0;;0;1");
-    EXPECT_TRUE(pairs.GetPossibleBoardCounts().IsEmpty());
+    // Two groups of teams without match play: equal sizes, or the first one more or
+    // one fewer.
+    cMovement& teams = Teams(2, 4, false);
+    teams.SetBoardSetGroupsFromText("1;1;0;1-20;0;1|2;1;0;21-30;0;1");
+    EXPECT_EQ(Ints(teams.GetPossibleBoardCounts()), (std::vector<int>{30, 40, 50, 60, 70}));
+    teams.SetBoardSetGroupsFromText("1;1;0;;0;1|1;1;0;;0;1");
+    EXPECT_TRUE(teams.GetPossibleBoardCounts().IsEmpty());
 
     // Teams match play: multiples of the rounds of a match, in pairs of them for one round.
     for (const auto& [options, expected] :
@@ -315,6 +316,21 @@ TEST_F(BoardsTest, BoardCountsOffered)
     }
     Teams(0, 0, true).SetPairsPerTeam(2);  // pairs competition: a match of no rounds
     EXPECT_TRUE(movement->GetPossibleBoardCounts().IsEmpty());
+}
+
+// A pairs movement shares its boards evenly over all its sets, two groups or not, so
+// every count offered is the total it ends with.
+TEST_F(BoardsTest, APairsMovementWithTwoGroupsIsOfferedTheTotalsItReaches)
+{
+    cMovement& m = Make();
+    m.SetBoardSetGroupsFromText("1;1;0;1-2;0;1|2;1;0;3-10;0;1");
+    m.SetMatchPlay(false);
+    const std::vector<int> counts = Ints(m.GetPossibleBoardCounts());
+    EXPECT_EQ(counts, (std::vector<int>{10, 20, 30, 40, 50, 60, 70}));
+    for (const int count : counts) {
+        m.SetTotalBoards(count);
+        EXPECT_EQ(m.TotalBoards(), count);
+    }
 }
 
 TEST_F(BoardsTest, TotalBoardsList)

@@ -281,7 +281,8 @@ TEST_F(SeatingTest, MovementNumbersFollowTheRanking)
         {"five ranked", {5, 2, 7, 1, 3}, 0, {5, 2, 8, 6, 4, 7, 1, 3}},
         // Half of 1 rounds to 0: the unranked go in at the front.
         {"one ranked", {3}, 0, {8, 7, 6, 5, 4, 2, 1, 3}},
-        // Number 8 seats nobody: pair 6 at number 7 sits out and pair 4 is left over.
+        // Number 8 seats nobody: pair 6 at number 7 sits out and pair 4 is left over;
+        // pair 8, at number 5, plays pair 3.
         {"number 8 missing", {5, 2, 7, 1, 8, 3, 6, 4}, 8, {5, 2, 7, 1, 8, 3, 6, -8}},
     };
     for (const auto& c : cases) {
@@ -296,6 +297,9 @@ TEST_F(SeatingTest, MovementNumbersFollowTheRanking)
             EXPECT_TRUE(m->SatOutInRound(cCompetitorID(6, false, false), 1)) << c.what;
             EXPECT_TRUE(m->SatOutInRound(cCompetitorID(4, false, false), 1)) << c.what;
             EXPECT_FALSE(m->SatOutInRound(cCompetitorID(5, false, false), 1)) << c.what;
+            EXPECT_EQ(m->NSAtTable(3, 1, false), 8) << c.what;
+            EXPECT_EQ(m->EWAtTable(3, 1, false), 3) << c.what;
+            EXPECT_FALSE(m->MissingPlayersAtTable(3, 1)) << c.what;
         }
     }
     // Table 1 seats the leaders, table 4 the last two.

@@ -82,6 +82,17 @@ TEST_F(QueriesTest, ContiguousBlockMapsMovementNumbersToCompetitors)
     EXPECT_EQ(m.CompetitorNoForSeat(2, false, true), 2);
     EXPECT_EQ(m.CompetitorNoForSeat(2, false, false), 16);
 
+    // The mark names a competitor, not a movement number: with the
+    // block from 5, marking competitor 6 empties the seat of movement number 2 only,
+    // and number 6 still seats competitor 10.
+    m.ClearMissingPlayers();
+    m.SetContiguousBlock(5);
+    m.MissingPlayer(6, false, true);
+    EXPECT_EQ(m.NSAtTable(2, 1, false), 0);
+    EXPECT_EQ(m.EWAtTable(2, 1, false), 10);
+    EXPECT_TRUE(m.PlayerNumberSet(3, true).Contains(10));
+    EXPECT_FALSE(m.PlayerNumberSet(3, true).Contains(6));
+
     // With section letters nothing is mapped.
     competition.SetUniqueNumbersAcrossSections(false);
     m.SetContiguousBlock(15);

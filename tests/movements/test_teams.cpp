@@ -145,6 +145,25 @@ TEST_F(TeamMovementTest, ThreesomeMeetsBothOthersOnOneSetEach)
     }
 }
 
+// The threesome plays long matches (over two sessions) only when the director chose
+// so; a movement rebuilt without the choice plays them short again.
+TEST_F(TeamMovementTest, ThreesomesAreLongWhenTheOptionsSaySo)
+{
+    cTeamMovementInitialiser draw;
+    draw.Matches = {Match({1, 2, 3}, {1, 2, 3}, {1, 2, 3}), Match({4, 5}, {4, 5}, {4, 5})};
+    // One round a match: short threesome matches need boards in twos.
+    for (const bool longOnes : {true, false}) {
+        SCOPED_TRACE(longOnes ? "long" : "short");
+        cMovement& m = FromDraw(2, 5, draw, longOnes ? 32 | 2 : 2);
+        EXPECT_EQ(m.LongThreesomes, longOnes);
+        EXPECT_EQ(m.IsTeamsThreesome(1, true), longOnes);
+        EXPECT_TRUE(m.IsTeamsThreesome(1, false));
+        EXPECT_EQ(m.GetPossibleBoardCounts().Item(1), longOnes ? 1 : 2);
+    }
+    cTeamMovementInitialiser robin = RoundRobin();
+    EXPECT_FALSE(FromDraw(2, 4, robin, 32).LongThreesomes);
+}
+
 TEST_F(TeamMovementTest, DrawsTheLayoutsCannotSeatAreRefused)
 {
     cTeamMovementInitialiser two;

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ReviewTest, ProposesTheFirstNearMatchInBoldAndShowsGuestsAndMembers)
 {
-    // A pair is listed once one of its players is a member.
+    // Every named pair is listed, two guests with typed names included.
     Named(1, false, QStringLiteral("Ann Le"), -1, QStringLiteral("Bob Ray"), 40);
     Named(2, false, QStringLiteral("Zed Zee"), -1, QStringLiteral("Ann Leigh"), 13);
     Named(3, false, QStringLiteral("Cy Dee"), 41, QString(), -1);
@@ -54,7 +54,7 @@ TEST_F(ReviewTest, ProposesTheFirstNearMatchInBoldAndShowsGuestsAndMembers)
     for (int c = 0; c < w.NonMemberGrid->columnCount(); ++c)
         headings << w.NonMemberGrid->horizontalHeaderItem(c)->text();
     EXPECT_EQ(headings, (QStringList{"Pair", "Regulars", "Name", "Membership", "", "Name", "Membership"}));
-    ASSERT_EQ(w.NonMemberGrid->rowCount(), 3);
+    ASSERT_EQ(w.NonMemberGrid->rowCount(), 4);
     EXPECT_EQ(Cell(0, 2)->text(), "Ann Le");
     EXPECT_EQ(Cell(0, 3)->text(), "12: Ann Lee");
     EXPECT_TRUE(Cell(0, 3)->font().bold());
@@ -64,6 +64,9 @@ TEST_F(ReviewTest, ProposesTheFirstNearMatchInBoldAndShowsGuestsAndMembers)
     EXPECT_TRUE(Cell(1, 3)->font().bold());
     EXPECT_EQ(Cell(2, 6)->text(), "");
     EXPECT_TRUE(Cell(2, 6)->font().bold());
+    EXPECT_EQ(Cell(3, 2)->text(), "Di Eve");
+    EXPECT_EQ(Cell(3, 3)->text(), "Guest");
+    EXPECT_EQ(Cell(3, 6)->text(), "Guest");
     EXPECT_TRUE(w.OK->isEnabled());
 
     // The menu: all matches with two of them, Accept only with a suggestion.

@@ -191,7 +191,6 @@ void frmSections::SetUp(const QString& caption, bool swissPairs, int session, bo
     Timer1->start();
     swissPairs_ = swissPairs;
     sessionNo_ = session >= 1 ? session : competition_.CurrentSession();
-    // The seat assignment cannot be set for the first session.
     mnuChangeComps->setEnabled(SeatAssignmentPossible() && Landed(SectionDialog::SeatAssignments));
     ChosenSections = cIntegerList();
     setWindowTitle(competition_.NumberOfSessions() == 1

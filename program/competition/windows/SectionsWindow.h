@@ -114,7 +114,9 @@ private:
     // Runs the seat assignment for a section; false when the director cancelled it
     // (the window is then closed).
     bool AssignCompetitorsToSeats(int section);
-    bool SeatAssignmentPossible() const { return sessionNo_ >= 2; }
+    // Seats are assigned from the ranking so far, which only a later session of a
+    // Swiss pairs event does.
+    bool SeatAssignmentPossible() const { return swissPairs_ && sessionNo_ >= 2; }
     bool Connected() const;
     bool Landed(SectionDialog dialog) const;
     bool AllowChange() const;
