@@ -121,7 +121,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuNewTeams",
                                "mnuCompStrata",
                                "mnuReviewHandicaps",
-                               "mnuCompP2P"})
+                               "mnuCompP2P",
+                               "mnuCheckEBU"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuViewProgress", "mnuHelpAbout"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
