@@ -122,7 +122,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuCompStrata",
                                "mnuReviewHandicaps",
                                "mnuCompP2P",
-                               "mnuCheckEBU"})
+                               "mnuCheckEBU",
+                               "mnuExportP2P"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuViewProgress", "mnuHelpAbout"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
