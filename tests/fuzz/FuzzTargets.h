@@ -45,6 +45,7 @@ int FuzzMemberList(const uint8_t* data, size_t size);
 int FuzzTextLists(const uint8_t* data, size_t size);
 int FuzzMovementImport(const uint8_t* data, size_t size);
 int FuzzJeanieFile(const uint8_t* data, size_t size);
+int FuzzUsebioImport(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -89,6 +90,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"textlists", FuzzTextLists},
     {"movementimport", FuzzMovementImport},
     {"jeaniefile", FuzzJeanieFile},
+    {"usebio_import", FuzzUsebioImport},
 };
 
 }  // namespace qm::fuzz
