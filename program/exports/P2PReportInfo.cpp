@@ -173,7 +173,11 @@ void P2PReportInfo::Initialise(const P2PInfoSources& sources, bool reportMode, b
     if (useAutoFolder) {
         const QString autoFolder = sources.registry->GetRegString(Hive::CurrentUser, kProgramKey,
                                                                   QStringLiteral("P2P Auto Folder"), QString());
-        reportFolder_ = autoFolder.isEmpty() ? FolderOf(resultsFile) : JoinPath(FolderOf(resultsFile), autoFolder);
+        // A folder named from the root is the folder itself, not one under the results.
+        const QString trimmed = autoFolder.trimmed();
+        reportFolder_ = trimmed.isEmpty()         ? FolderOf(resultsFile)
+                        : IsAbsolutePath(trimmed) ? trimmed
+                                                  : JoinPath(FolderOf(resultsFile), trimmed);
     } else {
         reportFolder_ = sources.defaultP2PDirectory;
     }

@@ -1,10 +1,18 @@
 #include "program/mainwindow/P2PCommands.h"
 
 #include "platform/AppContext.h"
+#include "program/exports/P2PReport.h"
+#include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
+
+#include <QScopeGuard>
 
 namespace qm {
 
@@ -12,6 +20,10 @@ void P2PCommands::RegisterCommands(MenuBarModel& menus)
 {
     menus.commands.Register(
         {QStringLiteral("mnuCompP2P"), QStringLiteral("P2P Settings"), {}, [this] { mnuCompP2P_Click(); }});
+    menus.commands.Register(
+        {QStringLiteral("mnuExportP2P"), QStringLiteral("P2P Report"), {}, [this] { mnuExportP2P_Click(); }});
+    menus.commands.Register(
+        {QStringLiteral("mnuCheckEBU"), QStringLiteral("Check all EBU Numbers"), {}, [this] { mnuCheckEBU_Click(); }});
 }
 
 P2PInfoSources P2PCommands::Sources() const
@@ -35,6 +47,134 @@ void P2PCommands::mnuCompP2P_Click()
     info.Initialise(Sources(), true, false, QString(), false);
     windows_.ShowP2PInfo(info);
     state_.program.Event().competition.P2POptionsViewed = true;
+}
+
+PlayerNumbersSources P2PCommands::NumberSources() const
+{
+    ProgramContext& program = state_.program;
+    return {&program.Event().result, program.membership.get(), &program.app.prompter(), &program.trace,
+            [this] { state_.SetFileChanged(); }};
+}
+
+void P2PCommands::mnuCheckEBU_Click()
+{
+    P2PReportInfo& info = state_.program.p2pReport;
+    info.Initialise(Sources(), true, false, QString(), false);
+    PlayerNumbersCheck check;
+    check.Initialise(NumberSources(), info.Rateable(), true);
+    windows_.ShowPlayerNumbers(check);
+}
+
+bool P2PCommands::ScoreUp()
+{
+    if (panes_)
+        return panes_->views.ScoreAndRefresh();
+    return EventScoring(state_.program).ScoreUp();
+}
+
+bool P2PCommands::ExportForUpload(bool forBridgewebs)
+{
+    ProgramContext& program = state_.program;
+    Prompter& prompter = program.app.prompter();
+    const int filter = program.Event().result.SectionFilter;
+    if (filter != 0) {
+        const QString crLf = QStringLiteral("\r\n");
+        const MsgAnswer answer = prompter.ask(
+            QStringLiteral("Output filtered results?"),
+            QStringLiteral("You are currently only viewing results for section ") + SectionLetter(filter)
+                + QStringLiteral(". Only these results will be included in the report file.") + crLf + crLf
+                + QStringLiteral("If that was your intention, please click OK.") + crLf + crLf
+                + QStringLiteral("If you want to output all results, please cancel and select Combined results ")
+                + QStringLiteral("from the View menu before requesting a result report."),
+            MsgIcon::Question, MsgButtons::OKCancel);
+        if (answer != MsgAnswer::OK)
+            return false;
+    }
+    ScoreUp();
+    if (!program.Event().result.GotSomeScores()) {
+        prompter.warn(QStringLiteral("Cannot export results"), QStringLiteral("No results to export"));
+        return false;
+    }
+    return ExportP2PReport(false, QString(), forBridgewebs);
+}
+
+bool P2PCommands::PrepareAutoFolder(const QString& resultsFile, bool& folderCreationFailed)
+{
+    ProgramContext& program = state_.program;
+    P2PReportInfo& info = program.p2pReport;
+    const QString folder = FolderOf(info.fileName);
+    if (folder.isEmpty() || FolderExists(folder))
+        return true;
+    try {
+        CreateHierarchy(folder);
+    } catch (const Error&) {
+    }
+    if (FolderExists(folder))
+        return true;
+    const QString autoFolder =
+        program.registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Auto Folder"), QString())
+            .trimmed();
+    if (!autoFolder.isEmpty() && !IsAbsolutePath(autoFolder)) {
+        info.fileName = JoinPath(FolderOf(resultsFile), FileNameOf(info.fileName));
+        folderCreationFailed = true;
+        return true;
+    }
+    program.app.prompter().warn(
+        QStringLiteral("Create folder failed"),
+        QStringLiteral("Failed to create folder:\n") + folder + QStringLiteral("\nfor P2P report"));
+    return false;
+}
+
+bool P2PCommands::WriteReport(const QString& fileName, bool folderCreationFailed, bool quiet)
+{
+    ProgramContext& program = state_.program;
+    P2PReport report({&program.Event(), &program.p2pReport, &program.registry, MainState::VersionText()});
+    return report.WriteP2PReport(program.app.prompter(), fileName, folderCreationFailed, quiet);
+}
+
+bool P2PCommands::ExportP2PReport(bool silent, const QString& resultsFile, bool forBridgewebs)
+{
+    ProgramContext& program = state_.program;
+    if (!program.Event().result.GotSomeScores())
+        return false;
+    P2PReportInfo& info = program.p2pReport;
+    bool reviewed = false;
+    {
+        // Cleared however the review ends, so that a cancelled export does not keep the
+        // slave copy from copying later reports.
+        interactive_ = true;
+        const auto clear = qScopeGuard([this] { interactive_ = false; });
+        info.Initialise(Sources(), true, silent, resultsFile, forBridgewebs);
+        if (!silent && !windows_.ShowP2PInfo(info))
+            return false;
+        PlayerNumbersCheck numbers;
+        const bool complete = numbers.Initialise(NumberSources(), info.Rateable(), true);
+        reviewed = (silent && complete) || windows_.ShowPlayerNumbers(numbers);
+    }
+    if (!reviewed)
+        return false;
+    bool folderCreationFailed = false;
+    if (silent && !PrepareAutoFolder(resultsFile, folderCreationFailed))
+        return false;
+    return WriteReport(info.fileName, folderCreationFailed, forBridgewebs);
+}
+
+QString P2PCommands::ReportFileName() const
+{
+    return state_.program.p2pReport.fileName;
+}
+
+QString P2PSlaveReports::ExportP2PReport(const QString& resultsFile)
+{
+    // An interactive export's windows edit the report information: the copy leaves the
+    // report to it.
+    cancelled_ = commands_.InteractiveExport() || !commands_.ExportP2PReport(true, resultsFile, false);
+    return cancelled_ ? QString() : commands_.ReportFileName();
+}
+
+void P2PSlaveReports::WriteP2PReport(const QString& target)
+{
+    commands_.WriteReport(target, false, false);
 }
 
 }  // namespace qm

@@ -92,6 +92,21 @@ protected:
         Add(2, 4, 2, -50, 1);
         Score();
     }
+    // Sections A and B, each numbered from 1 with its own boards in its own box: two
+    // lines on board 1, not yet scored.
+    void TwoSections()
+    {
+        cCompetition& c = Event().competition;
+        c.SetUniqueNumbersAcrossSections(false);
+        c.MakeSureSectionExists(1, 2);
+        Seat(1, 1, 0);
+        Seat(1, 2, 1000)->boxForTables = 2;
+        for (const int section : {1, 2}) {
+            const int offset = (section - 1) * 1000;
+            Add(1, offset + 1, offset + 2, 420, 1, QString(), section);
+            Add(1, offset + 3, offset + 4, 450, 1, QString(), section);
+        }
+    }
     void Score() { ASSERT_TRUE(EventScoring(program).ScoreUp()); }
     P2PReportSources Sources() { return {&Event(), &info, &program.registry, QStringLiteral("0.1.0")}; }
     QString Report()

@@ -336,16 +336,7 @@ TEST_F(P2PTest, PlayDataIsWrittenOnlyWhenIncludedAndStored)
 
 TEST_F(P2PTest, AFilteredSectionIsTheOnlyOneWritten)
 {
-    cCompetition& c = Event().competition;
-    c.SetUniqueNumbersAcrossSections(false);
-    c.MakeSureSectionExists(1, 2);
-    Seat(1, 1, 0);
-    Seat(1, 2, 1000)->boxForTables = 2;
-    for (const int section : {1, 2}) {
-        const int offset = (section - 1) * 1000;
-        Add(1, offset + 1, offset + 2, 420, 1, QString(), section);
-        Add(1, offset + 3, offset + 4, 450, 1, QString(), section);
-    }
+    TwoSections();
     Score();
     const QStringList both = ReportLines();
     EXPECT_TRUE(both.contains("  <SECTION_COUNT>2</SECTION_COUNT>"));

@@ -47,6 +47,7 @@ int FuzzMovementImport(const uint8_t* data, size_t size);
 int FuzzJeanieFile(const uint8_t* data, size_t size);
 int FuzzInstallerPackage(const uint8_t* data, size_t size);
 int FuzzWirelessMovement(const uint8_t* data, size_t size);
+int FuzzUsebioImport(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -93,6 +94,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"jeaniefile", FuzzJeanieFile},
     {"installer_package", FuzzInstallerPackage},
     {"wirelessmovement", FuzzWirelessMovement},
+    {"usebio_import", FuzzUsebioImport},
 };
 
 }  // namespace qm::fuzz

@@ -122,7 +122,9 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuNewTeams",
                                "mnuCompStrata",
                                "mnuReviewHandicaps",
-                               "mnuCompP2P"})
+                               "mnuCompP2P",
+                               "mnuCheckEBU",
+                               "mnuExportP2P"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuImportP2P", "mnuViewProgress"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

@@ -3,6 +3,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
 #include "program/exports/windows/P2PInfoWindow.h"
+#include "program/exports/windows/PlayerEBUNosWindow.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 
@@ -14,6 +15,15 @@ bool MainP2PWindows::ShowP2PInfo(P2PReportInfo& info)
                                       &state_.DefaultP2PDirectory};
     frmP2PInfo window(info, ui_, targets, parent_);
     return ui_.dialogs.run(window) == QDialog::Accepted && !info.Cancelled;
+}
+
+bool MainP2PWindows::ShowPlayerNumbers(PlayerNumbersCheck& check)
+{
+    ProgramContext& program = state_.program;
+    frmPlayerEBUNos window(
+        check, *program.membership, ui_, program.Event().competition.Individual(), [this] { state_.SetFileChanged(); },
+        parent_);
+    return ui_.dialogs.run(window) == QDialog::Accepted && !check.Cancelled;
 }
 
 }  // namespace qm

@@ -15,6 +15,7 @@ public:
     MainP2PWindows(const UiContext& ui, MainState& state, QWidget* parent) : ui_(ui), state_(state), parent_(parent) {}
 
     bool ShowP2PInfo(P2PReportInfo& info) override;
+    bool ShowPlayerNumbers(PlayerNumbersCheck& check) override;
 
 private:
     const UiContext& ui_;

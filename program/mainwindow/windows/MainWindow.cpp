@@ -198,8 +198,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     reports_ = std::make_unique<ReportCommands>(state_, *mainPanes_, *reportWindows_);
     reports_->RegisterCommands(state_.Menus);
     p2pWindows_ = std::make_unique<MainP2PWindows>(ui_, state_, this);
-    p2p_ = std::make_unique<P2PCommands>(state_, *p2pWindows_);
+    p2p_ = std::make_unique<P2PCommands>(state_, *p2pWindows_, mainPanes_.get());
     p2p_->RegisterCommands(state_.Menus);
+    state_.Commands().reports = std::make_unique<P2PSlaveReports>(*p2p_);
     printWindows_ = std::make_unique<MainPrintWindows>(ui_.dialogs, program, state_.Header.dateText, this);
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
                                             program.printSettings, masterPointsForPrinting_, state_.PrintFontName);
@@ -218,6 +219,8 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     adjustments_.reset();
+    // The slave copy's reports are this window's.
+    state_.Commands().reports = std::make_unique<NoP2PReports>();
     // The membership checks' windows are shown over this window.
     state_.program.membershipWindows = std::make_unique<NoMembershipWindows>();
     // The header reaches the state; it goes before the state does.

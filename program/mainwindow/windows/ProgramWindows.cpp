@@ -43,6 +43,7 @@
 #include "program/reports/TeamChooser.h"
 #include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/exports/windows/P2PInfoWindow.h"
+#include "program/exports/windows/PlayerEBUNosWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintTravellerWindow.h"
@@ -409,6 +410,18 @@ std::vector<ProgramWindow> EntryAndOutputWindows()
              static QString p2pFolder;
              const frmP2PInfo::Targets targets{&program.registry, &program.Event().competition, &p2pFolder};
              return std::unique_ptr<QWidget>(std::make_unique<frmP2PInfo>(program.p2pReport, ui, targets, owner));
+         }},
+        {QStringLiteral("frmPlayerEBUNos"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window edits a check it does not own: both go together.
+             auto* check = new PlayerNumbersCheck;
+             check->Initialise(
+                 {&program.Event().result, &ProgramMembership(program), &ui.prompter(), &program.trace, {}}, true,
+                 true);
+             auto window = std::make_unique<frmPlayerEBUNos>(*check, ProgramMembership(program), ui,
+                                                             program.Event().competition.Individual(), nullptr, owner);
+             QObject::connect(window.get(), &QObject::destroyed, [check] { delete check; });
+             return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmChooseTeam"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
