@@ -1,9 +1,10 @@
 // The test results of a large event: 25 sections, each a generated 8-table Mitchell
 // with a skip over 24 boards in a box of its own (4,200 lines), every board of every
 // table and round given a random contract and result through the boards' own store,
-// and every player a name. The sections' movements carry no competitor map, so they
-// share their pair numbers 1 to 16. The rescore that follows the command is not
-// measured. Each run after the first replaces the lines of the run before, as a
+// and every player a name. The sections are added as the sections window splits an
+// event, numbers unique across sections, so each section seats its own block of
+// pairs (1 to 16, 17 to 32, ...: 400 pairs). The rescore that follows the command is
+// not measured. Each run after the first replaces the lines of the run before, as a
 // second use of the command does.
 #include "platform/AppContext.h"
 #include "platform/Folders.h"
@@ -64,16 +65,15 @@ struct TestResultsField {
                                                                         qm::ClubDataFolder(app.folders()), true);
         qm::EventModel& event = program.NewEvent();
         qm::cCompetition& competition = event.competition;
-        competition.SetUniqueNumbersAcrossSections(false);
-        competition.MakeSureSectionExists(1, kBenchSections);
         qm::WizardSettings settings;
         settings.Mitchell.Tables = 8;
-        for (int section = 1; section <= kBenchSections; ++section) {
-            auto movement = std::make_shared<qm::cMovement>(
-                qm::MovementContext{&competition, &program.registry, &host, &event.env});
-            movement->InitialiseFromWizard(1, settings);
-            movement->SetFirstBoxNo(section);  // each section plays its own boards
-            competition.SetMovement(section, 1, movement);
+        auto movement =
+            std::make_shared<qm::cMovement>(qm::MovementContext{&competition, &program.registry, &host, &event.env});
+        movement->InitialiseFromWizard(1, settings);
+        competition.SetMovement(1, 1, movement);
+        for (int section = 2; section <= kBenchSections; ++section) {
+            competition.AddNewSection(1);
+            competition.GetMovement(section, 1)->SetFirstBoxNo(section);  // each section plays its own boards
         }
     }
 };
