@@ -7,9 +7,11 @@
 #include "platform/Numbers.h"
 #include "program/foundation/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
 
 namespace qm {
 
@@ -51,6 +53,36 @@ bool AppendTraceToArchive(const QString& trace, const QString& archive)
     return in.error() == QFileDevice::NoError && out.flush();
 }
 
+// The time in front of a line, formatted once a second rather than once a line: a
+// busy step writes many lines a second. Only the time of day shows in the text.
+QString TraceLineTime(const QDateTime& now)
+{
+    const QString format = QStringLiteral("HH:mm:ss");
+    const QTime time = now.time();
+    if (!time.isValid())
+        return DateTimeText(now, format);
+    thread_local int formattedSecond = -1;
+    thread_local QString formattedText;
+    const int second = time.msecsSinceStartOfDay() / 1000;
+    if (second != formattedSecond) {
+        formattedText = DateTimeText(now, format);
+        formattedSecond = second;
+    }
+    return formattedText;
+}
+
+// The trace file of a folder, joined once for the folder last asked about.
+QString TraceFileIn(const QString& folder)
+{
+    thread_local QString joinedFolder;
+    thread_local QString joinedPath;
+    if (joinedPath.isEmpty() || folder != joinedFolder) {
+        joinedPath = JoinPath(folder, kTraceName);
+        joinedFolder = folder;
+    }
+    return joinedPath;
+}
+
 }  // namespace
 
 Trace::Trace(QString folder, const Clock& clock) : folder_(std::move(folder)), clock_(clock) {}
@@ -66,15 +98,15 @@ void Trace::TraceLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    const QString line = DateTimeText(clock_.now(), QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
-    AppendBytes(filePath(), cp1252::Encode(line) + "\r\n");
+    const QString line = TraceLineTime(clock_.now()) + QStringLiteral(": ") + text;
+    AppendBytes(TraceFileIn(folder_), cp1252::Encode(line) + "\r\n");
 }
 
 void Trace::TraceBareLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    AppendBytes(filePath(), cp1252::Encode(text) + "\r\n");
+    AppendBytes(TraceFileIn(folder_), cp1252::Encode(text) + "\r\n");
 }
 
 void Trace::RestartTraceFile() const
