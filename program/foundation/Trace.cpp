@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace qm {
 
 namespace {
@@ -22,12 +27,23 @@ const QString kArchivePattern = QStringLiteral("Quillmark Archive *.txt");
 constexpr int kArchiveDays = 14;
 
 // Appends bytes to a file, creating it; false when it cannot be opened or written.
-bool AppendBytes(const QString& path, const QByteArray& bytes)
+// Plain system calls: a line costs one open, one write and one close, no file object.
+bool AppendTraceBytes(const QByteArray& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    return f.write(bytes) == bytes.size();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    ::close(fd);
+    return written == bytes.size();
 }
 
 // Copies the old trace, piece by piece, after an empty line and "Trace file restarted";
@@ -54,7 +70,8 @@ bool AppendTraceToArchive(const QString& trace, const QString& archive)
 }
 
 // The time in front of a line, formatted once a second rather than once a line: a
-// busy step writes many lines a second. Only the time of day shows in the text.
+// busy step writes many lines a second. Only the time of day shows in the text. Per
+// thread, like the file's name below.
 QString TraceLineTime(const QDateTime& now)
 {
     const QString format = QStringLiteral("HH:mm:ss");
@@ -71,13 +88,14 @@ QString TraceLineTime(const QDateTime& now)
     return formattedText;
 }
 
-// The trace file of a folder, joined once for the folder last asked about.
-QString TraceFileIn(const QString& folder)
+// The trace file of a folder as the system names it, joined and encoded once for the
+// folder last asked about (per thread: a worker may trace too).
+QByteArray TraceFileIn(const QString& folder)
 {
     thread_local QString joinedFolder;
-    thread_local QString joinedPath;
+    thread_local QByteArray joinedPath;
     if (joinedPath.isEmpty() || folder != joinedFolder) {
-        joinedPath = JoinPath(folder, kTraceName);
+        joinedPath = QFile::encodeName(JoinPath(folder, kTraceName));
         joinedFolder = folder;
     }
     return joinedPath;
@@ -99,14 +117,14 @@ void Trace::TraceLine(const QString& text) const
     if (folder_.isEmpty())
         return;
     const QString line = TraceLineTime(clock_.now()) + QStringLiteral(": ") + text;
-    AppendBytes(TraceFileIn(folder_), cp1252::Encode(line) + "\r\n");
+    AppendTraceBytes(TraceFileIn(folder_), cp1252::Encode(line) + "\r\n");
 }
 
 void Trace::TraceBareLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    AppendBytes(TraceFileIn(folder_), cp1252::Encode(text) + "\r\n");
+    AppendTraceBytes(TraceFileIn(folder_), cp1252::Encode(text) + "\r\n");
 }
 
 void Trace::RestartTraceFile() const
