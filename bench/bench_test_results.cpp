@@ -5,7 +5,8 @@
 // event, numbers unique across sections, so each section seats its own block of
 // pairs (1 to 16, 17 to 32, ...: 400 pairs). The rescore that follows the command is
 // not measured. Each run after the first replaces the lines of the run before, as a
-// second use of the command does.
+// second use of the command does. The diagnostics trace is written as the program
+// writes it (two lines for every line replaced), and left out in a second case.
 #include "platform/AppContext.h"
 #include "platform/Folders.h"
 #include "platform/Interaction.h"
@@ -78,12 +79,18 @@ struct TestResultsField {
     }
 };
 
+// state.range(0) 1: the diagnostics trace written as the program writes it; 0: the
+// scoring model without a trace, the generator's own work.
 void CreateTestResults(benchmark::State& state)
 {
     TestResultsField field;
     qm::EventModel& event = field.program.Event();
     qm::BoardLineStore store;
     qm::SeededRandomSource random(20261214);
+    if (state.range(0) != 0)
+        field.program.trace.RestartTraceFile();  // as at start-up: the trace's folder exists
+    else
+        event.env.trace = nullptr;
     qm::TestResultsGenerator generator(event, store, random);
     for (auto _ : state) {
         for (int section = 1; section <= kBenchSections; ++section)
@@ -92,7 +99,7 @@ void CreateTestResults(benchmark::State& state)
     }
     state.counters["competitors"] = event.result.GetCompetitorSet(0, 0, 0, -1, false).size();
 }
-BENCHMARK(CreateTestResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(CreateTestResults)->ArgName("trace")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
