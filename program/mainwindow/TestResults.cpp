@@ -72,10 +72,21 @@ void TestResultsGenerator::CreateTestResults(int session, int section)
             const QString contract = RandomContract();
             const qint16 score = event_.scoreText->ParseScore(static_cast<qint16>(number), contract);
             const std::array<qint16, 4> awards{};
-            store_.AddScoreInformingWirelessSystem(*board, p.ns, p.ew, score, contract, awards, p.south, p.west,
-                                                   kTestResultsLeadNoChange);
+            store_.AddScoreInformingWirelessSystem(*board, InSection(section, p.ns), InSection(section, p.ew), score,
+                                                   contract, awards, InSection(section, p.south),
+                                                   InSection(section, p.west), kTestResultsLeadNoChange);
         }
     }
+}
+
+int TestResultsGenerator::InSection(int section, int number) const
+{
+    // Numbered by section letters, a line names its competitors as typed ones do: with
+    // their section (B3, not A3).
+    if (number < 1)
+        return number;
+    const cCompetition& competition = event_.competition;
+    return competition.MakeSectionAndNumber(section, competition.CompetitorNumberFromSectionAndNumber(number));
 }
 
 QString TestResultsGenerator::RandomName()
