@@ -1,10 +1,12 @@
 // The test results of a large event: 25 sections, each a generated 8-table Mitchell
 // with a skip over 24 boards in a box of its own (4,200 lines), every board of every
 // table and round given a random contract and result through the boards' own store,
-// and every player a name. The sections' movements carry no competitor map, so they
-// share their pair numbers 1 to 16. The rescore that follows the command is not
-// measured. Each run after the first replaces the lines of the run before, as a
-// second use of the command does.
+// and every player a name. The sections are added as the sections window splits an
+// event, numbers unique across sections, so each section seats its own block of
+// pairs (1 to 16, 17 to 32, ...: 400 pairs). The rescore that follows the command is
+// not measured. Each run after the first replaces the lines of the run before, as a
+// second use of the command does. The diagnostics trace is written as the program
+// writes it (two lines for every line replaced), and left out in a second case.
 #include "platform/AppContext.h"
 #include "platform/Folders.h"
 #include "platform/Interaction.h"
@@ -64,26 +66,31 @@ struct TestResultsField {
                                                                         qm::ClubDataFolder(app.folders()), true);
         qm::EventModel& event = program.NewEvent();
         qm::cCompetition& competition = event.competition;
-        competition.SetUniqueNumbersAcrossSections(false);
-        competition.MakeSureSectionExists(1, kBenchSections);
         qm::WizardSettings settings;
         settings.Mitchell.Tables = 8;
-        for (int section = 1; section <= kBenchSections; ++section) {
-            auto movement = std::make_shared<qm::cMovement>(
-                qm::MovementContext{&competition, &program.registry, &host, &event.env});
-            movement->InitialiseFromWizard(1, settings);
-            movement->SetFirstBoxNo(section);  // each section plays its own boards
-            competition.SetMovement(section, 1, movement);
+        auto movement =
+            std::make_shared<qm::cMovement>(qm::MovementContext{&competition, &program.registry, &host, &event.env});
+        movement->InitialiseFromWizard(1, settings);
+        competition.SetMovement(1, 1, movement);
+        for (int section = 2; section <= kBenchSections; ++section) {
+            competition.AddNewSection(1);
+            competition.GetMovement(section, 1)->SetFirstBoxNo(section);  // each section plays its own boards
         }
     }
 };
 
+// state.range(0) 1: the diagnostics trace written as the program writes it; 0: the
+// scoring model without a trace, the generator's own work.
 void CreateTestResults(benchmark::State& state)
 {
     TestResultsField field;
     qm::EventModel& event = field.program.Event();
     qm::BoardLineStore store;
     qm::SeededRandomSource random(20261214);
+    if (state.range(0) != 0)
+        field.program.trace.RestartTraceFile();  // as at start-up: the trace's folder exists
+    else
+        event.env.trace = nullptr;
     qm::TestResultsGenerator generator(event, store, random);
     for (auto _ : state) {
         for (int section = 1; section <= kBenchSections; ++section)
@@ -92,7 +99,7 @@ void CreateTestResults(benchmark::State& state)
     }
     state.counters["competitors"] = event.result.GetCompetitorSet(0, 0, 0, -1, false).size();
 }
-BENCHMARK(CreateTestResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(CreateTestResults)->ArgName("trace")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -64,6 +64,11 @@ QByteArray Encode(const QString& text)
     char* dst = out.data();
     const QChar* src = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // Most text is plain ASCII, the same byte in both.
+        if (src[i].unicode() < 0x80) {
+            dst[i] = static_cast<char>(src[i].unicode());
+            continue;
+        }
         unsigned char b;
         ToByte(src[i], &b);
         dst[i] = static_cast<char>(b);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -105,6 +106,9 @@ class TableCardMovementQueries : public EntryMovementQueries {
 public:
     std::vector<TravellerPairing> GetTravellerInfo(const MovementView& movement, int board, int box,
                                                    bool sorted) const override;
+    // GetTravellerInfo (unsorted) of every board of the box at once: the table cards
+    // are read once rather than once a board.
+    std::map<int, std::vector<TravellerPairing>> TravellersByBoard(const MovementView& movement, int box) const;
     int HighestKnownBoard(const MovementView& movement) const override;
     int MaxBoxNo(const MovementView& movement) const override;
 };

@@ -7,9 +7,16 @@
 #include "platform/Numbers.h"
 #include "program/foundation/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -20,12 +27,23 @@ const QString kArchivePattern = QStringLiteral("Quillmark Archive *.txt");
 constexpr int kArchiveDays = 14;
 
 // Appends bytes to a file, creating it; false when it cannot be opened or written.
-bool AppendBytes(const QString& path, const QByteArray& bytes)
+// Plain system calls: a line costs one open, one write and one close, no file object.
+bool AppendTraceBytes(const QByteArray& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    return f.write(bytes) == bytes.size();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    ::close(fd);
+    return written == bytes.size();
 }
 
 // Copies the old trace, piece by piece, after an empty line and "Trace file restarted";
@@ -51,6 +69,38 @@ bool AppendTraceToArchive(const QString& trace, const QString& archive)
     return in.error() == QFileDevice::NoError && out.flush();
 }
 
+// The time in front of a line, formatted once a second rather than once a line: a
+// busy step writes many lines a second. Only the time of day shows in the text. Per
+// thread, like the file's name below.
+QString TraceLineTime(const QDateTime& now)
+{
+    const QString format = QStringLiteral("HH:mm:ss");
+    const QTime time = now.time();
+    if (!time.isValid())
+        return DateTimeText(now, format);
+    thread_local int formattedSecond = -1;
+    thread_local QString formattedText;
+    const int second = time.msecsSinceStartOfDay() / 1000;
+    if (second != formattedSecond) {
+        formattedText = DateTimeText(now, format);
+        formattedSecond = second;
+    }
+    return formattedText;
+}
+
+// The trace file of a folder as the system names it, joined and encoded once for the
+// folder last asked about (per thread: a worker may trace too).
+QByteArray TraceFileIn(const QString& folder)
+{
+    thread_local QString joinedFolder;
+    thread_local QByteArray joinedPath;
+    if (joinedPath.isEmpty() || folder != joinedFolder) {
+        joinedPath = QFile::encodeName(JoinPath(folder, kTraceName));
+        joinedFolder = folder;
+    }
+    return joinedPath;
+}
+
 }  // namespace
 
 Trace::Trace(QString folder, const Clock& clock) : folder_(std::move(folder)), clock_(clock) {}
@@ -66,15 +116,15 @@ void Trace::TraceLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    const QString line = DateTimeText(clock_.now(), QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
-    AppendBytes(filePath(), cp1252::Encode(line) + "\r\n");
+    const QString line = TraceLineTime(clock_.now()) + QStringLiteral(": ") + text;
+    AppendTraceBytes(TraceFileIn(folder_), cp1252::Encode(line) + "\r\n");
 }
 
 void Trace::TraceBareLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    AppendBytes(filePath(), cp1252::Encode(text) + "\r\n");
+    AppendTraceBytes(TraceFileIn(folder_), cp1252::Encode(text) + "\r\n");
 }
 
 void Trace::RestartTraceFile() const

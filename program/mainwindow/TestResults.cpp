@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <vector>
 
 namespace qm {
 
@@ -52,20 +54,39 @@ void TestResultsGenerator::CreateTestResults(int session, int section)
     if (!movement)
         return;
     const TableCardMovementQueries travellers;
+    // Each box's table cards are read once, not once a board.
+    std::map<int, std::map<int, std::vector<TravellerPairing>>> boxes;
     cBoardIndex index(event_.env);
     for (index.BOF(session, true, 0, section, 0, false); !index.AtEOF(); index.NextBoard()) {
         cBoard* board = index.CurrentBoard(true);
         if (!board)
             continue;
         const int number = index.boardNo();
-        for (const TravellerPairing& p : travellers.GetTravellerInfo(*movement, number, index.boxNo(), false)) {
+        auto box = boxes.find(index.boxNo());
+        if (box == boxes.end())
+            box = boxes.emplace(index.boxNo(), travellers.TravellersByBoard(*movement, index.boxNo())).first;
+        const auto pairings = box->second.find(number);
+        if (pairings == box->second.end())
+            continue;
+        for (const TravellerPairing& p : pairings->second) {
             const QString contract = RandomContract();
             const qint16 score = event_.scoreText->ParseScore(static_cast<qint16>(number), contract);
             const std::array<qint16, 4> awards{};
-            store_.AddScoreInformingWirelessSystem(*board, p.ns, p.ew, score, contract, awards, p.south, p.west,
-                                                   kTestResultsLeadNoChange);
+            store_.AddScoreInformingWirelessSystem(*board, InSection(section, p.ns), InSection(section, p.ew), score,
+                                                   contract, awards, InSection(section, p.south),
+                                                   InSection(section, p.west), kTestResultsLeadNoChange);
         }
     }
+}
+
+int TestResultsGenerator::InSection(int section, int number) const
+{
+    // Numbered by section letters, a line names its competitors as typed ones do: with
+    // their section (B3, not A3).
+    if (number < 1)
+        return number;
+    const cCompetition& competition = event_.competition;
+    return competition.MakeSectionAndNumber(section, competition.CompetitorNumberFromSectionAndNumber(number));
 }
 
 QString TestResultsGenerator::RandomName()

@@ -125,17 +125,18 @@ void cBoard::MakeSureCompetitorsExist(const cScoreLine& line) const
 qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                         bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard)
 {
-    QString details = QStringLiteral("N=%1, E=%2, S=%3, W=%4, Contract: %5 (%6).")
-                          .arg(ns)
-                          .arg(ew)
-                          .arg(south)
-                          .arg(west)
-                          .arg(contractEtc)
-                          .arg(nsScore);
-    if (awards.size() > 1)
-        details += QStringLiteral(" Awards [") + AwardsTrace(awards) + QLatin1Char(']');
-    details += QStringLiteral(", Lead=[") + leadCard + QLatin1Char(']');
-    TraceLine(QStringLiteral("cBoard::AddScore board %1 ").arg(boardNo) + details);
+    if (env_->trace) {
+        // One pass over the pattern: the contract's own text is never taken for a place
+        // holder.
+        QString details =
+            QStringLiteral("cBoard::AddScore board %1 N=%2, E=%3, S=%4, W=%5, Contract: %6 (%7).")
+                .arg(QString::number(boardNo), QString::number(ns), QString::number(ew), QString::number(south),
+                     QString::number(west), contractEtc, QString::number(nsScore));
+        if (awards.size() > 1)
+            details += QStringLiteral(" Awards [") + AwardsTrace(awards) + QLatin1Char(']');
+        details += QStringLiteral(", Lead=[") + leadCard + QLatin1Char(']');
+        TraceLine(details);
+    }
     RequireCompetitorNumbers({ns, ew, south, west});
 
     if (const qint32 code = CheckCompetitorNumbers(ns, ew, south, west))

@@ -47,6 +47,26 @@ TEST_F(TraceTest, LineIsTimeColonBlankText)
     EXPECT_EQ(read("Quillmark.txt"), QByteArray("14:05:09: Reading file\r\n09:00:01: Caf\xE9\r\n"));
 }
 
+// Lines come many a second from traces of several folders: each line still carries
+// its own time and reaches its own trace's file.
+TEST_F(TraceTest, LinesOfTwoTracesInOneSecondAndTheNext)
+{
+    QDir().mkpath(folder);
+    const QString other = dir.filePath("Other");
+    QDir().mkpath(other);
+    Trace second(other, clock);
+    trace.TraceLine("one");
+    clock.setNow(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9, 900)));
+    second.TraceLine("two");
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(14, 5, 10)));
+    trace.TraceLine("three");
+    second.TraceBareLine("four");
+    EXPECT_EQ(read("Quillmark.txt"), QByteArray("14:05:09: one\r\n14:05:10: three\r\n"));
+    QFile f(QDir(other).filePath("Quillmark.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("14:05:09: two\r\nfour\r\n"));
+}
+
 TEST_F(TraceTest, BareLineHasNoTimeAndSharesTheFile)
 {
     QDir().mkpath(folder);

@@ -458,6 +458,26 @@ TEST_F(TestResultsTest, EveryPairingOfTheMovementGetsItsLineThenOneRescore)
     }
 }
 
+TEST_F(TestResultsTest, SectionsNumberedByLettersEachGetTheirOwnPairs)
+{
+    Competition().SetUniqueNumbersAcrossSections(false);
+    Mitchell();
+    Competition().AddNewSection(1);
+    Competition().GetMovement(2, 1)->SetFirstBoxNo(2);
+    Generate({0.45});
+    std::vector<int> boxes;
+    const std::vector<cBoard*> boards = Boards(&boxes);
+    ASSERT_EQ(boards.size(), 12u);
+    for (size_t i = 0; i < boards.size(); ++i)
+        for (int line = 1; line <= boards[i]->ScoreLines(); ++line) {
+            const int section = boxes[i] == 2 ? 2 : 1;  // the first section's box stays as generated
+            const ScoreLinePtr score = boards[i]->ScoreLine(line);
+            EXPECT_EQ(score->NS() / 1000 + 1, section) << score->NS();
+            EXPECT_EQ(score->EW / 1000 + 1, section) << score->EW;
+        }
+    EXPECT_EQ(Competitors().size(), 12u);
+}
+
 TEST_F(TestResultsTest, ASecondRunReplacesTheResultsAndKeepsTheNames)
 {
     Mitchell();

@@ -4,10 +4,15 @@
 #include "platform/Files.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Trace.h"
 #include "tests/scoring/ScoringFixture.h"
 #include "tests/support/FakeTeam.h"
+#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <limits>
 #include <map>
@@ -45,6 +50,23 @@ TEST_F(BoardTest, SameCompetitorsReplaceOrAreIgnored)
     EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);
     EXPECT_TRUE(results.competitors.count({3, false}));
     EXPECT_TRUE(results.competitors.count({5, true}));
+}
+
+// The trace names the line as typed, whatever the contract's text holds.
+TEST_F(BoardTest, AddingALineTracesItsCompetitorsContractAndScore)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 30, 5)));
+    const Trace trace(dir.path(), clock);
+    env.trace = &trace;
+    cBoard& board = MakeBoard(7);
+    Add(board, 3, 5, 420, QStringLiteral("4S%1 100%"));
+    QFile file(trace.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().startsWith(
+        "08:30:05: cBoard::AddScore board 7 N=3, E=5, S=0, W=0, Contract: 4S%1 100% (420). Awards ["));
+    env.trace = nullptr;
 }
 
 TEST_F(BoardTest, SwappedPairsTurnTheLineRoundUnlessNumberedApart)
