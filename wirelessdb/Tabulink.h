@@ -7,6 +7,7 @@
 // Every member that reads or writes the file holds it open for its own duration;
 // members call one another freely and the file stays open until the outermost ends.
 
+#include "wirelessdb/CompetitionState.h"
 #include "wirelessdb/CompetitorMap.h"
 #include "wirelessdb/Database.h"
 #include "wirelessdb/ResultData.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QList>
 
@@ -286,6 +288,29 @@ public:
     // True when the competitor starts round 1 East-West (or West).
     bool EWAtRound1(qint16 Section, qint16 CompNumber);
 
+    // ---- progress
+    // The state tree from the movement rows (sections, then tables, then rounds), its
+    // boards with results marked. Raises only when the file cannot be opened; a later
+    // failure returns the tree as far as it was built (traced).
+    bmCompState getCompetitionState();
+    // Marks in cState every board with a ReceivedData row (erased and read rows too),
+    // by table name; rows of tables it lacks, and of sections without a letter in a
+    // tree of several sections, are skipped.
+    void updateCompetitionState(bmCompState& cState);
+
+    // The table's rounds as running rounds 1 to the highest it has (a round without a
+    // row gives an empty record); none when the table has no rows. An empty seat shows
+    // the competitor who would sit there unless the section's missing list names them.
+    std::vector<bmProRound> GetRoundInfo(qint16 Section, qint16 TableNo);
+    // The records of GetRoundInfo of one session, in the same order.
+    std::vector<bmProRound> GetRoundInfoEx(qint16 Section, qint16 SessionNo, qint16 TableNo);
+    // The first round with a board still without a result (CustomBoards, or LowBoard to
+    // HighBoard either way round), and the first round without any result (LowBoard up
+    // to HighBoard only): a round within SessionNo, or a running round for SessionNo 0
+    // or below; 0 for none.
+    qint16 FirstIncompleteRound(qint16 Section, qint16 table, qint16 SessionNo = 0);
+    qint16 FirstUnscoredRound(qint16 Section, qint16 table, qint16 SessionNo = 0);
+
     // ---- terminal settings
     // Set a column of Settings; a name that is no column of it raises "Unknown setting".
     // True is stored as 1.
@@ -307,6 +332,13 @@ private:
                         const QString& Result, const QString& Lead, bool processed);
     void writeSeatNumber(qint16 Section, qint16 table, const QString& seat, const QString& number);
     void setOption(const QString& FieldName, const QVariant& NewValue);
+    // The section's missing list as its first session's movement row holds it.
+    bmSectionInfo missingPairsOf(qint16 Section, bool individual);
+    // Round and columns of the table's RoundData rows, ascending, within the session
+    // (all when SessionNo is 0 or below); firstRound is the session's first running
+    // round (1 for all).
+    Recordset sessionRoundRows(const QString& columns, qint16 Section, qint16 table, qint16 SessionNo,
+                               qint16& firstRound);
     // DateLog and TimeLog of a row written now.
     std::pair<QString, QString> WrittenAt() const;
 
