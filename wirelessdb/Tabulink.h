@@ -12,6 +12,7 @@
 #include "wirelessdb/Database.h"
 #include "wirelessdb/ResultData.h"
 #include "wirelessdb/SectionInfo.h"
+#include "wirelessdb/TableOwnership.h"
 
 #include <functional>
 #include <optional>
@@ -310,6 +311,32 @@ public:
     // or below; 0 for none.
     qint16 FirstIncompleteRound(qint16 Section, qint16 table, qint16 SessionNo = 0);
     qint16 FirstUnscoredRound(qint16 Section, qint16 table, qint16 SessionNo = 0);
+
+    // ---- table log-on and owners
+    // The owner of every table that is no device's: "Scoring program".
+    static const QString kScoringProgramOwner;
+    static QString ownerIDScoringProgram() { return kScoringProgramOwner; }
+    // Logs the table on for the owner (an empty or blank one: the scoring program), or
+    // off; whatever owner it had is replaced. A table without a row is left alone.
+    void LogOnTableEx(qint16 SectionNo, qint16 TableNo, bool LogOn, const QString& OwnerID);
+    void LogOnTable(qint16 SectionNo, qint16 TableNo, bool LogOn) { LogOnTableEx(SectionNo, TableNo, LogOn, {}); }
+    // The section's logged-on tables, "1&3"; "" for none.
+    QString LoggedOnTables(qint16 SectionNo);
+    // The owner of a logged-on table (an empty owner reads as the scoring program); ""
+    // for a table not logged on or without a row.
+    QString getTableOwnerID(qint16 SectionNo, qint16 TableNo);
+    bmTableOwnership getTableOwnerObject(qint16 SectionNo, qint16 TableNo);
+    // "B7" for the first table the device owns; "" for the scoring program, for none,
+    // and for a table outside sections 1 to 26.
+    QString getTableOwnedBy(const QString& GUID);
+    // Every table, by section and table, with the owner as stored when it is logged on
+    // ("" otherwise); the first row of a section and table only.
+    std::vector<bmTableOwnership> getTableOwnersList();
+    // True when a table of the earlier list has another owner now or is gone, or a
+    // table has come; the earlier list is not changed.
+    bool haveTableOwnersChanged(const std::vector<bmTableOwnership>& previousTableOwners);
+    // The logged-on tables that a device owns.
+    qint16 getCountOfAndroidLogins();
 
     // ---- terminal settings
     // Set a column of Settings; a name that is no column of it raises "Unknown setting".
