@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "program/foundation/IntegerList.h"
+#include "program/foundation/Trace.h"
 #include "wirelessdb/SessionTable.h"
 #include "wirelessdb/Tabulink.h"
 

@@ -11,6 +11,7 @@
 #include "wirelessdb/CompetitorMap.h"
 #include "wirelessdb/Database.h"
 #include "wirelessdb/ResultData.h"
+#include "wirelessdb/PlayerDetails.h"
 #include "wirelessdb/SectionInfo.h"
 #include "wirelessdb/TableOwnership.h"
 
@@ -337,6 +338,39 @@ public:
     bool haveTableOwnersChanged(const std::vector<bmTableOwnership>& previousTableOwners);
     // The logged-on tables that a device owns.
     qint16 getCountOfAndroidLogins();
+
+    // ---- competitors and the club's membership list
+    // What was entered for the competitor's seat at its round-1 table in the section:
+    // ClubNumber -1 when it starts nowhere or the seat has no entry or no number. With
+    // DuplicateNumbers the side is EW; otherwise North-South first, then East-West.
+    bmPlayerDetails GetCompetitorInfo(qint16 Section, qint16 CompetitorNo, bool DuplicateNumbers, bool EW,
+                                      bool Player2);
+    // Every seat entry with a name or a number at a table of 1 or more whose round-1
+    // competitor is above 0, the name trimmed.
+    std::vector<bmPlayerDetails> CompetitorList();
+    // The names entered at the table's seats, "N;S;E;W".
+    QString getLoggedOnPlayerNames(qint16 Section, qint16 table);
+    // Blanks the number and name of every entry of the table, unreported again.
+    void ClearPlayerData(qint16 SectionNo, qint16 TableNo);
+    QString GetNSPlayersInSection(qint16 SectionNo)
+    {
+        return DistinctRoundDataValues(SectionNo, QStringLiteral("NSPair"));
+    }
+    QString GetEWPlayersInSection(qint16 SectionNo)
+    {
+        return DistinctRoundDataValues(SectionNo, QStringLiteral("EWPair"));
+    }
+    // The section of the first movement row seating the number; 1 when none does.
+    qint16 GetPlayersSection(qint16 PlayerNo);
+    // Empties the list; never fails (a failure is traced).
+    void ClearMembershipList() noexcept;
+    // Adds the member, or renames the member already listed with that number; the name
+    // is cut to 18 characters.
+    void AddPlayerToMembershipList(qint32 MembershipNo, const QString& PlayerName);
+    // The listed members; when EBUMemberListDb names a membership file, each with the
+    // national number of the first member of that name there. A file that cannot be read
+    // leaves the numbers found so far (traced).
+    std::vector<bmPlayerDetails> getClubMembershipList(const QString& EBUMemberListDb = QString());
 
     // ---- terminal settings
     // Set a column of Settings; a name that is no column of it raises "Unknown setting".

@@ -17,20 +17,7 @@ class ProgressTest : public WirelessTest {
 protected:
     void SetUp() override { object = primed(eventPath()); }
 
-    // A row of a table, every value bound.
-    void insert(const QString& table, const QVariantMap& columns)
-    {
-        QStringList names;
-        QStringList marks;
-        for (auto it = columns.begin(); it != columns.end(); ++it) {
-            names << u'"' + it.key() + u'"';
-            marks << QStringLiteral("?");
-        }
-        Rows(eventPath(),
-             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-             columns.values());
-    }
+    void insert(const QString& table, const QVariantMap& columns) { Insert(eventPath(), table, columns); }
     // A RoundData row: NS 1, EW 2, South 3, West 4 unless more says otherwise.
     void roundRow(int section, int table, int round, int low, int high, const QVariantMap& more = {})
     {
