@@ -11,6 +11,7 @@
 #include "wirelessdb/CompetitorMap.h"
 #include "wirelessdb/Database.h"
 #include "wirelessdb/ResultData.h"
+#include "wirelessdb/HandRecords.h"
 #include "wirelessdb/PlayerDetails.h"
 #include "wirelessdb/SectionInfo.h"
 #include "wirelessdb/TableOwnership.h"
@@ -371,6 +372,21 @@ public:
     // national number of the first member of that name there. A file that cannot be read
     // leaves the numbers found so far (traced).
     std::vector<bmPlayerDetails> getClubMembershipList(const QString& EBUMemberListDb = QString());
+
+    // ---- hand records
+    // Makes sure the HandRecord table and its columns exist.
+    void createHandRecordTable();
+    // Every row of HandRecord as deals; nothing when it has none or any row cannot be
+    // read (a missing value, an illegal card, a section and board twice): never part.
+    std::optional<bmHandRecords> getHandRecords() noexcept;
+
+    // ---- trying the system out
+    // A sample result (WriteSampleResult) for every board of every movement row that
+    // has no ReceivedData row, an erased one included; in one transaction.
+    void Diag();
+    // Kept only to refuse: both raise "LockSessionTable should never be called".
+    [[noreturn]] static void LockSessionTable();
+    [[noreturn]] static void UnlockSessionTable();
 
     // ---- terminal settings
     // Set a column of Settings; a name that is no column of it raises "Unknown setting".
