@@ -71,8 +71,10 @@ TEST_F(CompetitorsTest, CompetitorInfoReadsTheSeatOfTheRoundOneTableInTheSection
     round1(2, 3, 5, 1);  // pair 1 of section B sits East-West at B3
     round1(2, 4, 1, 6);  // and pair 1 of section B North-South at B4 (numbered per side)
     entry(1, 1, QStringLiteral("N"), QStringLiteral("111"), QStringLiteral("Ann"));
+    entry(2, 1, QStringLiteral("N"), QStringLiteral("999"), QStringLiteral("Not B's pair 1"));
     entry(2, 3, QStringLiteral("W"), QStringLiteral("40000"), QStringLiteral("Bea"));
-    entry(2, 4, QStringLiteral("S"), QVariant(), QStringLiteral("Cy"));
+    entry(2, 3, QStringLiteral("E"), QVariant(), QStringLiteral("Di"));
+    entry(2, 4, QStringLiteral("N"), QStringLiteral("222"), QStringLiteral("Cy"));
 
     const bmPlayerDetails a = object->GetCompetitorInfo(1, 1, false, true, false);
     EXPECT_EQ(a.ClubNumber, 111);
@@ -85,7 +87,10 @@ TEST_F(CompetitorsTest, CompetitorInfoReadsTheSeatOfTheRoundOneTableInTheSection
     EXPECT_EQ(b.CompetitorName, QStringLiteral("Bea"));
     EXPECT_TRUE(b.SecondPlayer);
 
-    EXPECT_EQ(object->GetCompetitorInfo(2, 1, false, true, true).ClubNumber, -1) << "North-South first: a Null number";
+    const bmPlayerDetails c = object->GetCompetitorInfo(2, 1, false, true, false);
+    EXPECT_EQ(c.CompetitorName, QStringLiteral("Cy")) << "North-South first, at B's own table";
+    EXPECT_EQ(c.ClubNumber, 222);
+    EXPECT_EQ(object->GetCompetitorInfo(2, 1, true, true, false).ClubNumber, -1) << "a Null number";
     EXPECT_EQ(object->GetCompetitorInfo(1, 9, false, false, false).ClubNumber, -1) << "starts nowhere";
     EXPECT_EQ(object->GetCompetitorInfo(1, 2, false, false, false).ClubNumber, -1) << "no entry at its seat";
 }
