@@ -7,14 +7,19 @@
 // Every member that reads or writes the file holds it open for its own duration;
 // members call one another freely and the file stays open until the outermost ends.
 
+#include "wirelessdb/CompetitionState.h"
 #include "wirelessdb/CompetitorMap.h"
 #include "wirelessdb/Database.h"
 #include "wirelessdb/ResultData.h"
+#include "wirelessdb/HandRecords.h"
+#include "wirelessdb/PlayerDetails.h"
 #include "wirelessdb/SectionInfo.h"
+#include "wirelessdb/TableOwnership.h"
 
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QList>
 
@@ -286,6 +291,103 @@ public:
     // True when the competitor starts round 1 East-West (or West).
     bool EWAtRound1(qint16 Section, qint16 CompNumber);
 
+    // ---- progress
+    // The state tree from the movement rows (sections, then tables, then rounds), its
+    // boards with results marked. Raises only when the file cannot be opened; a later
+    // failure returns the tree as far as it was built (traced).
+    bmCompState getCompetitionState();
+    // Marks in cState every board with a ReceivedData row (erased and read rows too),
+    // by table name; rows of tables it lacks, and of sections without a letter in a
+    // tree of several sections, are skipped.
+    void updateCompetitionState(bmCompState& cState);
+
+    // The table's rounds as running rounds 1 to the highest it has (a round without a
+    // row gives an empty record); none when the table has no rows. An empty seat shows
+    // the competitor who would sit there unless the section's missing list names them.
+    std::vector<bmProRound> GetRoundInfo(qint16 Section, qint16 TableNo);
+    // The records of GetRoundInfo of one session, in the same order.
+    std::vector<bmProRound> GetRoundInfoEx(qint16 Section, qint16 SessionNo, qint16 TableNo);
+    // The first round with a board still without a result (CustomBoards, or LowBoard to
+    // HighBoard either way round), and the first round without any result (LowBoard up
+    // to HighBoard only): a round within SessionNo, or a running round for SessionNo 0
+    // or below; 0 for none.
+    qint16 FirstIncompleteRound(qint16 Section, qint16 table, qint16 SessionNo = 0);
+    qint16 FirstUnscoredRound(qint16 Section, qint16 table, qint16 SessionNo = 0);
+
+    // ---- table log-on and owners
+    // The owner of every table that is no device's: "Scoring program".
+    static const QString kScoringProgramOwner;
+    static QString ownerIDScoringProgram() { return kScoringProgramOwner; }
+    // Logs the table on for the owner (an empty or blank one: the scoring program), or
+    // off; whatever owner it had is replaced. A table without a row is left alone.
+    void LogOnTableEx(qint16 SectionNo, qint16 TableNo, bool LogOn, const QString& OwnerID);
+    void LogOnTable(qint16 SectionNo, qint16 TableNo, bool LogOn) { LogOnTableEx(SectionNo, TableNo, LogOn, {}); }
+    // The section's logged-on tables, "1&3"; "" for none.
+    QString LoggedOnTables(qint16 SectionNo);
+    // The owner of a logged-on table (an empty owner reads as the scoring program); ""
+    // for a table not logged on or without a row.
+    QString getTableOwnerID(qint16 SectionNo, qint16 TableNo);
+    bmTableOwnership getTableOwnerObject(qint16 SectionNo, qint16 TableNo);
+    // "B7" for the first table the device owns; "" for the scoring program, for none,
+    // and for a table outside sections 1 to 26.
+    QString getTableOwnedBy(const QString& GUID);
+    // Every table, by section and table, with the owner as stored when it is logged on
+    // ("" otherwise); the first row of a section and table only.
+    std::vector<bmTableOwnership> getTableOwnersList();
+    // True when a table of the earlier list has another owner now or is gone, or a
+    // table has come; the earlier list is not changed.
+    bool haveTableOwnersChanged(const std::vector<bmTableOwnership>& previousTableOwners);
+    // The logged-on tables that a device owns.
+    qint16 getCountOfAndroidLogins();
+
+    // ---- competitors and the club's membership list
+    // What was entered for the competitor's seat at its round-1 table in the section:
+    // ClubNumber -1 when it starts nowhere or the seat has no entry or no number. With
+    // DuplicateNumbers the side is EW; otherwise North-South first, then East-West.
+    bmPlayerDetails GetCompetitorInfo(qint16 Section, qint16 CompetitorNo, bool DuplicateNumbers, bool EW,
+                                      bool Player2);
+    // Every seat entry with a name or a number at a table of 1 or more whose round-1
+    // competitor is above 0, the name trimmed.
+    std::vector<bmPlayerDetails> CompetitorList();
+    // The names entered at the table's seats, "N;S;E;W".
+    QString getLoggedOnPlayerNames(qint16 Section, qint16 table);
+    // Blanks the number and name of every entry of the table, unreported again.
+    void ClearPlayerData(qint16 SectionNo, qint16 TableNo);
+    QString GetNSPlayersInSection(qint16 SectionNo)
+    {
+        return DistinctRoundDataValues(SectionNo, QStringLiteral("NSPair"));
+    }
+    QString GetEWPlayersInSection(qint16 SectionNo)
+    {
+        return DistinctRoundDataValues(SectionNo, QStringLiteral("EWPair"));
+    }
+    // The section of the first movement row seating the number; 1 when none does.
+    qint16 GetPlayersSection(qint16 PlayerNo);
+    // Empties the list; never fails (a failure is traced).
+    void ClearMembershipList() noexcept;
+    // Adds the member, or renames the member already listed with that number; the name
+    // is cut to 18 characters.
+    void AddPlayerToMembershipList(qint32 MembershipNo, const QString& PlayerName);
+    // The listed members; when EBUMemberListDb names a membership file, each with the
+    // national number of the first member of that name there. A file that cannot be read
+    // leaves the numbers found so far (traced).
+    std::vector<bmPlayerDetails> getClubMembershipList(const QString& EBUMemberListDb = QString());
+
+    // ---- hand records
+    // Makes sure the HandRecord table and its columns exist.
+    void createHandRecordTable();
+    // Every row of HandRecord as deals; nothing when it has none or any row cannot be
+    // read (a missing value, an illegal card, a section and board twice): never part.
+    std::optional<bmHandRecords> getHandRecords() noexcept;
+
+    // ---- trying the system out
+    // A sample result (WriteSampleResult) for every board of every movement row that
+    // has no ReceivedData row, an erased one included; in one transaction.
+    void Diag();
+    // Kept only to refuse: both raise "LockSessionTable should never be called".
+    [[noreturn]] static void LockSessionTable();
+    [[noreturn]] static void UnlockSessionTable();
+
     // ---- terminal settings
     // Set a column of Settings; a name that is no column of it raises "Unknown setting".
     // True is stored as 1.
@@ -307,6 +409,13 @@ private:
                         const QString& Result, const QString& Lead, bool processed);
     void writeSeatNumber(qint16 Section, qint16 table, const QString& seat, const QString& number);
     void setOption(const QString& FieldName, const QVariant& NewValue);
+    // The section's missing list as its first session's movement row holds it.
+    bmSectionInfo missingPairsOf(qint16 Section, bool individual);
+    // Round and columns of the table's RoundData rows, ascending, within the session
+    // (all when SessionNo is 0 or below); firstRound is the session's first running
+    // round (1 for all).
+    Recordset sessionRoundRows(const QString& columns, qint16 Section, qint16 table, qint16 SessionNo,
+                               qint16& firstRound);
     // DateLog and TimeLog of a row written now.
     std::pair<QString, QString> WrittenAt() const;
 

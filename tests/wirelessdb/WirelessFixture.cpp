@@ -34,6 +34,20 @@ void WithConnection(const QString& path, Fn fn)
 
 }  // namespace
 
+void Insert(const QString& path, const QString& table, const QVariantMap& columns)
+{
+    QStringList names;
+    QStringList marks;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        names << u'"' + it.key() + u'"';
+        marks << QStringLiteral("?");
+    }
+    Rows(path,
+         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+         columns.values());
+}
+
 QList<QVariantList> Rows(const QString& path, const QString& sql, const QVariantList& values)
 {
     QList<QVariantList> rows;

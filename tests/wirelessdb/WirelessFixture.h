@@ -13,6 +13,7 @@
 #include <QList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <initializer_list>
 #include <memory>
@@ -24,6 +25,8 @@ namespace qm {
 QList<QVariantList> Rows(const QString& path, const QString& sql, const QVariantList& values = {});
 // The first value of the first row; null without one.
 QVariant Scalar(const QString& path, const QString& sql, const QVariantList& values = {});
+// Adds a row of the columns and values given, every value bound.
+void Insert(const QString& path, const QString& table, const QVariantMap& columns);
 // Runs statements on the file; fails the test when one fails.
 void Exec(const QString& path, const QStringList& statements);
 // The column names of a table (or view).

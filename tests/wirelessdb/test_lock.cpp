@@ -284,5 +284,33 @@ TEST_F(LockTest, DamagedFilesGiveTheDamagedErrorAndStayAsTheyWere)
     }
 }
 
+// A reader in another program sees the old deals or the new, never an empty or a
+// partial set while they are replaced.
+TEST_F(LockTest, HandRecordsAreReplacedAtOnce)
+{
+    std::unique_ptr<Tabulink> object = primed(eventPath());
+    const auto deals = [](int count) {
+        bmHandRecords records;
+        for (int board = 1; board <= count; ++board)
+            records.newBoard(static_cast<qint16>(board)).NorthHand().SetSpadeHolding(QStringLiteral("AKQ"));
+        return records;
+    };
+    const bmHandRecords hundred = deals(100);
+    const bmHandRecords twoHundred = deals(200);
+    hundred.WriteToDatabase(*object);
+    Worker reader({eventPath(), QStringLiteral("HandRecords"), QStringLiteral("100")});
+    int writes = 0;
+    while (!reader.finished(0)) {
+        (writes % 2 == 0 ? twoHundred : hundred).WriteToDatabase(*object);
+        ++writes;
+    }
+    const QStringList result = reader.result();
+    ASSERT_EQ(result.size(), 2) << result.join(u'|').toStdString();
+    EXPECT_EQ(result.at(1), QStringLiteral("ok"));
+    for (const QString& seen : result.at(0).split(u' '))
+        EXPECT_TRUE(seen == QStringLiteral("100") || seen == QStringLiteral("200")) << seen.toStdString();
+    EXPECT_GE(writes, 2);
+}
+
 }  // namespace
 }  // namespace qm

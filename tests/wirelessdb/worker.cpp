@@ -3,6 +3,9 @@
 //   wirelessdb_worker PATH ResetNumberOfTables SECTION COUNT
 //   wirelessdb_worker PATH CreateSection SECTION COUNT
 //   wirelessdb_worker PATH SetResult COUNT   (COUNT results of section 1, one at a time)
+//   wirelessdb_worker PATH HandRecords COUNT (reads the hand records COUNT times and
+//                                             prints the board counts seen, "none" for
+//                                             no records, before "ok")
 // Prints "ok", or "error", the error's number, source and description on one line each.
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -13,6 +16,8 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
+#include <set>
 
 int main(int argc, char** argv)
 {
@@ -43,6 +48,13 @@ int main(int argc, char** argv)
                 object.SetResult(1, 1, table, static_cast<qint16>(i / 30 + 1), table, 40, table, QStringLiteral("N"),
                                  QStringLiteral("1NT"), QStringLiteral("="), QString());
             }
+        } else if (member == QLatin1String("HandRecords")) {
+            std::set<QString> seen;
+            for (qint16 i = 0; i < number(3); ++i) {
+                const std::optional<qm::bmHandRecords> records = object.getHandRecords();
+                seen.insert(records ? QString::number(records->numberOfBoards()) : QStringLiteral("none"));
+            }
+            std::puts(qPrintable(QStringList(seen.begin(), seen.end()).join(u' ')));
         } else
             return 2;
         std::fputs("ok\n", stdout);

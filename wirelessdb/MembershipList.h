@@ -1,0 +1,47 @@
+#pragma once
+// A national membership list: a database file outside this system holding a table
+// PlayerNameDatabase(Name, id). It is only ever read: opened read-only through a
+// connection of its own. bmEBUList walks it member by member.
+
+#include "wirelessdb/PlayerDetails.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace qm {
+
+// One open membership file; closed when destroyed. Failures raise qm::Error (source
+// "bmEBUList"): a missing file, one that is no database, a statement that fails.
+class MembershipFile {
+public:
+    explicit MembershipFile(const QString& path);
+    ~MembershipFile();
+    MembershipFile(const MembershipFile&) = delete;
+    MembershipFile& operator=(const MembershipFile&) = delete;
+
+    // The statement run, positioned before its first row.
+    QSqlQuery query(const QString& sql, const QVariantList& values = {});
+
+private:
+    QString connection_;
+};
+
+class bmEBUList {
+public:
+    ~bmEBUList() { CloseMembershipList(); }
+    // Closes any list open, then opens the file's members; failures raise.
+    void OpenMembershipList(const QString& pathToMDB);
+    // The next member's name and national number; nothing before opening and after the
+    // last. A member without a name or a number raises.
+    std::optional<bmPlayerDetails> getNextEBUMember();
+    void CloseMembershipList();
+
+private:
+    std::optional<MembershipFile> file_;
+    std::optional<QSqlQuery> members_;
+};
+
+}  // namespace qm
