@@ -69,41 +69,11 @@ bool AppendTraceToArchive(const QString& trace, const QString& archive)
     return in.error() == QFileDevice::NoError && out.flush();
 }
 
-// The time in front of a line, formatted once a second rather than once a line: a
-// busy step writes many lines a second. Only the time of day shows in the text. Per
-// thread, like the file's name below.
-QString TraceLineTime(const QDateTime& now)
-{
-    const QString format = QStringLiteral("HH:mm:ss");
-    const QTime time = now.time();
-    if (!time.isValid())
-        return DateTimeText(now, format);
-    thread_local int formattedSecond = -1;
-    thread_local QString formattedText;
-    const int second = time.msecsSinceStartOfDay() / 1000;
-    if (second != formattedSecond) {
-        formattedText = DateTimeText(now, format);
-        formattedSecond = second;
-    }
-    return formattedText;
-}
-
-// The trace file of a folder as the system names it, joined and encoded once for the
-// folder last asked about (per thread: a worker may trace too).
-QByteArray TraceFileIn(const QString& folder)
-{
-    thread_local QString joinedFolder;
-    thread_local QByteArray joinedPath;
-    if (joinedPath.isEmpty() || folder != joinedFolder) {
-        joinedPath = QFile::encodeName(JoinPath(folder, kTraceName));
-        joinedFolder = folder;
-    }
-    return joinedPath;
-}
-
 }  // namespace
 
-Trace::Trace(QString folder, const Clock& clock) : folder_(std::move(folder)), clock_(clock) {}
+Trace::Trace(QString folder, const Clock& clock)
+    : folder_(std::move(folder)), encodedPath_(QFile::encodeName(JoinPath(folder_, kTraceName))), clock_(clock)
+{}
 
 Trace::Trace(const FolderMap& folders, const Clock& clock) : Trace(folders.path(Folder::Diagnostics), clock) {}
 
@@ -116,15 +86,31 @@ void Trace::TraceLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    const QString line = TraceLineTime(clock_.now()) + QStringLiteral(": ") + text;
-    AppendTraceBytes(TraceFileIn(folder_), cp1252::Encode(line) + "\r\n");
+    const QString line = LineTime() + QStringLiteral(": ") + text;
+    AppendTraceBytes(encodedPath_, cp1252::Encode(line) + "\r\n");
+}
+
+QString Trace::LineTime() const
+{
+    const QDateTime now = clock_.now();
+    const QString format = QStringLiteral("HH:mm:ss");
+    const QTime time = now.time();
+    if (!time.isValid())
+        return DateTimeText(now, format);
+    const int second = time.msecsSinceStartOfDay() / 1000;
+    QMutexLocker lock(&lineTimeMutex_);
+    if (second != lineTimeSecond_) {
+        lineTime_ = DateTimeText(now, format);
+        lineTimeSecond_ = second;
+    }
+    return lineTime_;
 }
 
 void Trace::TraceBareLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    AppendTraceBytes(TraceFileIn(folder_), cp1252::Encode(text) + "\r\n");
+    AppendTraceBytes(encodedPath_, cp1252::Encode(text) + "\r\n");
 }
 
 void Trace::RestartTraceFile() const

@@ -5,7 +5,9 @@
 // its own lines in between. Writing the trace never disturbs the caller: every failure
 // is swallowed.
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 
 namespace qm {
@@ -34,8 +36,16 @@ public:
     void RestartTraceFile() const;
 
 private:
+    // The time in front of a line, formatted once a second rather than once a line (a
+    // busy step writes many lines a second); any thread may trace.
+    QString LineTime() const;
+
     QString folder_;
+    QByteArray encodedPath_;  // the trace file as the system names it
     const Clock& clock_;
+    mutable QMutex lineTimeMutex_;
+    mutable int lineTimeSecond_ = -1;
+    mutable QString lineTime_;
 };
 
 // Deletes the plain files of folder matching the wildcard pattern whose last-modified
