@@ -2,6 +2,7 @@
 // one given with --package).
 #include "installer/InstallEscapeSources.h"
 #include "installer/InstallFolders.h"
+#include "installer/ScriptInterpreter.h"
 #include "installer/SetupSession.h"
 #include "installer/UnattendedPrompter.h"
 #include "installer/windows/SetupWindow.h"
@@ -14,7 +15,10 @@
 #include <QApplication>
 #include <QDir>
 
+#include <QProcessEnvironment>
+
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -31,7 +35,9 @@ int main(int argc, char** argv)
     qm::Prompter& prompter = line.unattended ? static_cast<qm::Prompter&>(unattended) : windowPrompter;
     qm::QtDesktopOpener opener;
     qm::QtDialogRunner dialogs;
-    qm::ListingScriptWorker worker;
+    const qm::LinkPlaces links =
+        qm::LinkPlaces::FromEnvironment(QProcessEnvironment::systemEnvironment(), ::geteuid() == 0);
+    qm::ScriptInterpreter worker(qm::ScriptMachine{installFolders, sources, &settings, links});
     qm::SetupWindow window(session, worker, prompter, opener, dialogs);
     if (window.Initialise(QStringLiteral(QUILLMARK_VERSION))) {
         installFolders.setPrefix(session.prefix());
