@@ -10,31 +10,6 @@
 
 namespace qm {
 
-namespace {
-
-// The settings roots by their codes in a record, for listings and messages.
-const char* ScriptRootKeyName(std::uint32_t root)
-{
-    static const char* const kScriptRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",     "HKEY_LOCAL_MACHINE",
-                                                   "HKEY_USERS",        "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
-                                                   "HKEY_DYN_DATA"};
-    return root >= 0x80000000u && root < 0x80000007u ? kScriptRootNames[root - 0x80000000u] : "Unknown root key";
-}
-
-// The n-th zero-ended text of a block from offset on; empty when the block ends first.
-ZelString BlockText(const MemoryBlock& block, std::size_t offset, int n)
-{
-    const char* data = block.data();
-    const std::size_t size = block.size();
-    for (; n > 0 && offset < size; --n)
-        offset += ::strnlen(data + offset, size - offset) + 1;
-    if (offset >= size)
-        return ZelString();
-    return ZelString(QString::fromUtf8(data + offset, static_cast<qsizetype>(::strnlen(data + offset, size - offset))));
-}
-
-}  // namespace
-
 bool ScriptTextFile::Create(const ZelString& path)
 {
     file_.close();
@@ -149,17 +124,13 @@ void ScriptRun::List()
     ZelString line;
     if (command == drt::DRT_REGSTRING || command == drt::DRT_REGDWORD || command == drt::DRT_DEL_REG_SECTION
         || command == drt::DRT_DEL_REG_VALUE) {
-        MemoryBlock block;
-        reader_.ReadData(block);
-        std::uint32_t root = 0;
-        if (block.size() >= 4)
-            std::memcpy(&root, block.data(), 4);
-        ZelString described(ScriptRootKeyName(root));
+        const ScriptRegistryRecord record = ScriptRegistryRecord::Read(reader_, command);
+        ZelString described(record.RootName());
         described.Append("\\");
-        described.AppendString(BlockText(block, 8, 0));
+        described.AppendString(record.key);
         if (command != drt::DRT_DEL_REG_SECTION) {
             described.Append("\\");
-            described.AppendString(BlockText(block, 8, 1));
+            described.AppendString(record.name);
         }
         line.Format("%s (%s)", drt::DrtCommandName(command), described.Text());
     } else if (command == drt::DRT_DEREGISTER) {
@@ -256,6 +227,14 @@ void ScriptRun::Execute(int command, const ZelString& text)
 bool ScriptRun::ExecuteOtherCommand(int command, const ZelString& text)
 {
     switch (command) {
+    case drt::DRT_REGSTRING:
+    case drt::DRT_REGDWORD:
+        SetRegistryValue(command);
+        break;
+    case drt::DRT_DEL_REG_SECTION:
+    case drt::DRT_DEL_REG_VALUE:
+        DeleteRegistry(command);
+        break;
     case drt::DRT_END:
         if (verbose_)
             Say("End of script", kLog);

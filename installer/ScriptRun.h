@@ -14,6 +14,21 @@
 
 namespace qm {
 
+// A settings record's data: root, flags, key path, value name and, for a setting,
+// the text or the number.
+struct ScriptRegistryRecord {
+    std::uint32_t root = 0;
+    std::uint32_t flags = 0;
+    ZelString key;
+    ZelString name;
+    ZelString text;
+    std::uint32_t number = 0;
+
+    // Reads the current record's data; a failed or short read is thrown.
+    static ScriptRegistryRecord Read(PackageReader& reader, int command);
+    const char* RootName() const;
+};
+
 // The inventory or the log: 8-bit lines ended by CR LF; a failed write closes it and
 // later lines are dropped.
 class ScriptTextFile {
@@ -72,6 +87,10 @@ private:
     void RunNow();
     void Link(const ZelString& text);
     void DeleteLinks(const ZelString& text);
+
+    // Settings, file types and the uninstall entry (ScriptRunSettings.cpp).
+    void SetRegistryValue(int command);
+    void DeleteRegistry(int command);
 
     SetupSession& session_;
     WorkerChannel& channel_;

@@ -266,10 +266,6 @@ bool ScriptRun::ExecuteSettingsCommand(int command, const ZelString&)
     case drt::DRT_UNREGISTER:
     case drt::DRT_UNREG_SHARED:
     case drt::DRT_UNZIP:
-    case drt::DRT_REGSTRING:
-    case drt::DRT_REGDWORD:
-    case drt::DRT_DEL_REG_SECTION:
-    case drt::DRT_DEL_REG_VALUE:
     case drt::DRT_DEREGISTER:
     case drt::DRT_PLANT_UI:
     case drt::DRT_DELETE_UI:

@@ -5,6 +5,7 @@
 
 #include "installer/ScriptInterpreter.h"
 #include "installer/SetupSession.h"
+#include "platform/Settings.h"
 #include "tests/installer/InstallerTestSupport.h"
 
 #include <QStringList>
@@ -51,6 +52,7 @@ struct ScriptWorld {
     InstallFolders folders{map, prefix, root.filePath(QStringLiteral("home"))};
     OnePrefix candidates{prefix};
     KnownEscapeSources sources;
+    SettingsStore settings;
     RecordingChannel channel;
     std::unique_ptr<PackageFile> package;
     std::unique_ptr<SetupSession> session;
@@ -78,9 +80,13 @@ struct ScriptWorld {
     {
         if (!open(std::move(script), std::move(arguments), flags))
             return false;
-        ScriptInterpreter interpreter(ScriptMachine{folders, sources, nullptr, LinkPlaces{}});
-        interpreter.RunScript(*session, channel);
+        interpret();
         return true;
+    }
+    void interpret()
+    {
+        ScriptInterpreter interpreter(ScriptMachine{folders, sources, &settings, LinkPlaces{}});
+        interpreter.RunScript(*session, channel);
     }
     RunState state() const { return session->reader().runState(); }
     QString apps(const QString& name = QString()) const

@@ -211,8 +211,7 @@ TEST(ScriptPrograms, ACancelStopsTheWaitForARunningProgramAtOnce)
     });
     QElapsedTimer timer;
     timer.start();
-    ScriptInterpreter interpreter(ScriptMachine{world.folders, world.sources, nullptr, LinkPlaces{}});
-    interpreter.RunScript(*world.session, world.channel);
+    world.interpret();
     canceller.join();
     EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Aborted by user")));
