@@ -235,6 +235,12 @@ bool ScriptRun::ExecuteOtherCommand(int command, const ZelString& text)
     case drt::DRT_DEL_REG_VALUE:
         DeleteRegistry(command);
         break;
+    case drt::DRT_PLANT_UI:
+        PlantUninstallEntry();
+        break;
+    case drt::DRT_DELETE_UI:
+        DeleteUninstallEntry();
+        break;
     case drt::DRT_END:
         if (verbose_)
             Say("End of script", kLog);

@@ -91,6 +91,9 @@ private:
     // Settings, file types and the uninstall entry (ScriptRunSettings.cpp).
     void SetRegistryValue(int command);
     void DeleteRegistry(int command);
+    QString UninstallFolder() const;
+    void PlantUninstallEntry();
+    void DeleteUninstallEntry();
 
     SetupSession& session_;
     WorkerChannel& channel_;

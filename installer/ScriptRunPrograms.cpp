@@ -267,8 +267,6 @@ bool ScriptRun::ExecuteSettingsCommand(int command, const ZelString&)
     case drt::DRT_UNREG_SHARED:
     case drt::DRT_UNZIP:
     case drt::DRT_DEREGISTER:
-    case drt::DRT_PLANT_UI:
-    case drt::DRT_DELETE_UI:
         abort_.Format("%s is not supported by this installer.", drt::DrtCommandName(command));
         reader_.SkipData();
         return true;

@@ -5,6 +5,10 @@
 #include "platform/Settings.h"
 #include "stringlib/MemoryBlock.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -53,6 +57,27 @@ std::optional<Hive> RegistryHive(std::uint32_t root)
     default:
         return std::nullopt;
     }
+}
+
+// A text for a shell script between single quotes.
+QString UninstallShellQuoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+bool UninstallNameUsable(const ZelString& name)
+{
+    return !name.IsEmpty() && name.FindChar('/') == name.Length() && !name.Equals(".") && !name.Equals("..");
+}
+
+bool WriteUninstallFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.setPermissions(permissions)
+           && file.commit();
 }
 
 }  // namespace
@@ -161,6 +186,76 @@ void ScriptRun::DeleteRegistry(int command)
     else
         line.Format("Removed registry key %s", record.name.Text());
     Say(line, kWindow);
+}
+
+QString ScriptRun::UninstallFolder() const
+{
+    return machine_.folders.prefix() + QStringLiteral("/share/uninstall");
+}
+
+void ScriptRun::PlantUninstallEntry()
+{
+    MemoryBlock block;
+    try {
+        reader_.ReadData(block);
+    } catch (const ZelString&) {
+        ZelString::ThrowText(kRegistryReadFail);
+    }
+    const QString title = session_.title();
+    const qsizetype vn = title.indexOf(QStringLiteral(" vn "));
+    const ZelString name(vn < 0 ? title : title.left(vn));
+    ZelString line;
+    line.Format("Creating Windows uninstall information for package %s", name.Text());
+    Say(line, kWindow | kLog);
+    const ZelString program = RegistryField(block, 0, 0);
+    const ZelString icon = RegistryField(block, 0, 1);
+    const ZelString version = RegistryField(block, 0, 2);
+    if (!UninstallNameUsable(name) || !IsSafePackageName(program) || !IsSafePackageName(icon)) {
+        line.Format("Illegal file name in install file: %s", name.Text());
+        ZelString::ThrowText(line.Text());
+    }
+    const QString uninstall = UnderOutput(program).ToQString();
+    QString ini = QStringLiteral("[Uninstall]\nUninstallString=%1\n").arg(uninstall);
+    if (!icon.IsEmpty())
+        ini += QStringLiteral("DisplayIcon=%1\n").arg(UnderOutput(icon).ToQString());
+    ini += QStringLiteral("DisplayName=%1\n").arg(title);
+    if (!version.IsEmpty())
+        ini += QStringLiteral("DisplayVersion=%1\n").arg(version.ToQString());
+    ini += QStringLiteral("Publisher=%1\nNoRepair=1\n").arg(session_.provider());
+    // The removal program deletes its own file at the end, so a copy of it is run.
+    const QString script =
+        QStringLiteral(
+            "#!/bin/sh\n"
+            "# Removes %1.\n"
+            "set -e\n"
+            "copy=$(mktemp \"${TMPDIR:-/tmp}/quillmark-remove.XXXXXX\")\n"
+            "cp %2 \"$copy\"\n"
+            "chmod 700 \"$copy\"\n"
+            "exec \"$copy\" --prefix %3 \"$@\"\n")
+            .arg(title, UninstallShellQuoted(uninstall), UninstallShellQuoted(machine_.folders.prefix()));
+    const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
+    const QFileDevice::Permissions readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions runnable =
+        readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (!WriteUninstallFile(base + QStringLiteral(".ini"), ini.toUtf8(), readable)
+        || !WriteUninstallFile(base + QStringLiteral(".sh"), script.toUtf8(), runnable)) {
+        line.Format("Failed to write uninstall information for package %s", name.Text());
+        Say(line, kWindow | kLog);
+    }
+}
+
+void ScriptRun::DeleteUninstallEntry()
+{
+    reader_.SkipData();
+    const ZelString name(session_.title());
+    // An empty name, or one reaching another folder, names no entry.
+    if (!UninstallNameUsable(name))
+        return;
+    const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
+    QFile::remove(base + QStringLiteral(".ini"));
+    QFile::remove(base + QStringLiteral(".sh"));
+    QDir().rmdir(UninstallFolder());
 }
 
 }  // namespace qm

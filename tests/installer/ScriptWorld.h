@@ -59,10 +59,12 @@ struct ScriptWorld {
     bool verbose = false;
 
     // The title record is put first, DRT_END last.
+    QByteArray title = "Quillmark";
+
     bool open(PackageBuilder script, QStringList arguments = {}, std::uint32_t flags = 0)
     {
         PackageBuilder builder;
-        builder.addTitle("Quillmark", flags);
+        builder.addTitle(title, flags);
         for (const PackageRecord& record : script.records())
             builder.add(record);
         builder.addEnd();
@@ -72,6 +74,7 @@ struct ScriptWorld {
                                                  QStringLiteral("/media/quillmark-setup"));
         if (session->Open() != SetupSession::Opening::Ready)
             return false;
+        folders.setPrefix(session->prefix());
         session->options().verbose = verbose;
         channel.lines.clear();
         return true;

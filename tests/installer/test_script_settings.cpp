@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstring>
+
 namespace qm {
 namespace {
 
@@ -77,6 +82,58 @@ TEST(ScriptSettings, NumbersAndExpandedNamesAreWrittenAndAShortRecordStopsTheRun
     EXPECT_TRUE(world.channel.lines.contains(
         QStringLiteral("Read fail on installation file whilst reading registry setting data.")));
     EXPECT_EQ(world.state(), RunState::Stopped);
+}
+
+TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndGoesAgainByItsName)
+{
+    ScriptWorld world;
+    world.title = "Quillmark vn 1.2";
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\Apps");
+    script.addFile(drt::DRT_FILE, "remove", "#!/bin/sh\necho \"$0|$*\" > \"$OUT\"\n");
+    script.add(PackageRecord{drt::DRT_PLANT_UI,
+                             "",
+                             0,
+                             QByteArray("remove\0icon.png\0"
+                                        "1.2\0",
+                                        20),
+                             {},
+                             {}});
+    ASSERT_TRUE(world.run(script));
+    const QString base = world.prefix + QStringLiteral("/share/uninstall/Quillmark");
+    EXPECT_TRUE(
+        world.channel.lines.contains(QStringLiteral("Creating Windows uninstall information for package Quillmark")));
+    QFile ini(base + QStringLiteral(".ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll().toStdString(),
+              (QStringLiteral("[Uninstall]\nUninstallString=%1\nDisplayIcon=%2\nDisplayName=Quillmark vn "
+                              "1.2\nDisplayVersion=1.2\nPublisher=Pellmont\nNoRepair=1\n")
+                   .arg(world.apps(QStringLiteral("remove")), world.apps(QStringLiteral("icon.png"))))
+                  .toStdString());
+    QProcess removal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString out = world.root.filePath(QStringLiteral("args.txt"));
+    env.insert(QStringLiteral("OUT"), out);
+    removal.setProcessEnvironment(env);
+    removal.start(base + QStringLiteral(".sh"), {QStringLiteral("--unattended"), QStringLiteral("a b")});
+    ASSERT_TRUE(removal.waitForFinished(5000));
+    EXPECT_EQ(removal.exitCode(), 0);
+    QFile args(out);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QList<QByteArray> parts = args.readAll().trimmed().split('|');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_NE(parts[0], world.apps(QStringLiteral("remove")).toUtf8());  // a copy runs
+    EXPECT_EQ(parts[1], ("--prefix " + world.prefix + " --unattended a b").toUtf8());
+
+    for (const char* title : {"", "../Quillmark", "Quillmark vn 1.2", "Quillmark"}) {
+        SCOPED_TRACE(title);
+        world.title = title;
+        PackageBuilder removing;
+        removing.addText(drt::DRT_DELETE_UI, "");
+        ASSERT_TRUE(world.run(removing));
+        EXPECT_EQ(QFileInfo::exists(base + QStringLiteral(".ini")), std::strcmp(title, "Quillmark") != 0);
+        EXPECT_EQ(QFileInfo::exists(base + QStringLiteral(".sh")), std::strcmp(title, "Quillmark") != 0);
+    }
 }
 
 }  // namespace
