@@ -235,6 +235,10 @@ bool ScriptRun::ExecuteOtherCommand(int command, const ZelString& text)
     case drt::DRT_DEL_REG_VALUE:
         DeleteRegistry(command);
         break;
+    case drt::DRT_UNZIP:
+        if (!Guarded(5))
+            Unzip();
+        break;
     case drt::DRT_PLANT_UI:
         PlantUninstallEntry();
         break;

@@ -87,6 +87,7 @@ private:
     void RunNow();
     void Link(const ZelString& text);
     void DeleteLinks(const ZelString& text);
+    void Unzip();
 
     // Settings, file types and the uninstall entry (ScriptRunSettings.cpp).
     void SetRegistryValue(int command);

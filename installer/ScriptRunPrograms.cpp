@@ -1,5 +1,6 @@
 // The script's programs (run with argument lists, never through a shell) and links.
 #include "installer/DrtCommands.h"
+#include "installer/InstallUnzip.h"
 #include "installer/ScriptRun.h"
 
 #include <QByteArray>
@@ -185,11 +186,24 @@ void ScriptRun::DeleteLinks(const ZelString& text)
     Say(ZelString(line + text.ToQString()), kWindow);
 }
 
+void ScriptRun::Unzip()
+{
+    InstallFile(false);
+    if (!abort_.IsEmpty())
+        return;
+    ZelString line;
+    line.Format("Unzipping %s", lastInstalled_.Text());
+    Say(line, kLog);
+    const QString failed = UnzipInto(lastInstalled_.ToQString(), reader_.OutputFolder().ToQString());
+    if (!failed.isEmpty())
+        abort_.AssignQString(failed);
+}
+
 bool ScriptRun::ExecuteFileCommand(int command, const ZelString& text)
 {
     static const int kGuardNumbers[][2] = {{drt::DRT_FILE, 6},     {drt::DRT_RUNATEND, 3}, {drt::DRT_RUNNOW, 4},
                                            {drt::DRT_REGISTER, 7}, {drt::DRT_LINK, 8},     {drt::DRT_STARTIN, 2},
-                                           {drt::DRT_MAKEDIR, 0},  {drt::DRT_UNZIP, 5}};
+                                           {drt::DRT_MAKEDIR, 0}};
     for (const auto& guard : kGuardNumbers) {
         if (guard[0] == command && Guarded(guard[1]))
             return true;
@@ -265,7 +279,6 @@ bool ScriptRun::ExecuteSettingsCommand(int command, const ZelString&)
     case drt::DRT_REGISTER:
     case drt::DRT_UNREGISTER:
     case drt::DRT_UNREG_SHARED:
-    case drt::DRT_UNZIP:
     case drt::DRT_DEREGISTER:
         abort_.Format("%s is not supported by this installer.", drt::DrtCommandName(command));
         reader_.SkipData();
