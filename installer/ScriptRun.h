@@ -88,6 +88,10 @@ private:
     void Link(const ZelString& text);
     void DeleteLinks(const ZelString& text);
     void Unzip();
+    QString RegCompPath() const;
+    ProgramRun RunRegComp(const QStringList& arguments, const ZelString& path);
+    void Register();
+    void Unregister(const ZelString& text);
 
     // Settings, file types and the uninstall entry (ScriptRunSettings.cpp).
     void SetRegistryValue(int command);

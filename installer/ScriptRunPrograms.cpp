@@ -186,6 +186,59 @@ void ScriptRun::DeleteLinks(const ZelString& text)
     Say(ZelString(line + text.ToQString()), kWindow);
 }
 
+QString ScriptRun::RegCompPath() const
+{
+    return machine_.folders.prefix() + QStringLiteral("/bin/regcomp");
+}
+
+ProgramRun ScriptRun::RunRegComp(const QStringList& arguments, const ZelString& path)
+{
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("QUILLMARK_PREFIX"), machine_.folders.prefix());
+    return RunAndWait(ZelString(RegCompPath()), arguments + QStringList{path.ToQString()},
+                      QFileInfo(path.ToQString()).path(), extra);
+}
+
+void ScriptRun::Register()
+{
+    InstallFile(updateMode_);
+    if (!abort_.IsEmpty())
+        return;
+    ZelString line;
+    line.Format("Registering: %s", lastInstalled_.Text());
+    Say(line, kWindow);
+    const ProgramRun run = RunRegComp({QStringLiteral("/s")}, lastInstalled_);
+    if (run.result == ProgramRun::Result::Aborted) {
+        abort_.Assign("Aborted by user");
+    } else if (run.result == ProgramRun::Result::NotStarted || run.exitCode != 0) {
+        // A library the tool refused is not registered: the run cannot go on as if it were.
+        abort_.Assign("Failed to register COM component.");
+    } else {
+        line.Format("%s was registered", lastInstalled_.Text());
+        Say(line, kInventory | kLog);
+    }
+}
+
+void ScriptRun::Unregister(const ZelString& text)
+{
+    const ZelString path = UnderOutput(text);
+    ZelString line;
+    if (!FileExists(path)) {
+        line.Format("Cannot de-register %s: file no longer exists", text.Text());
+        Say(line, kWindow | kInventory);
+        return;
+    }
+    const ProgramRun run = RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, path);
+    if (run.result == ProgramRun::Result::Finished && run.exitCode == 0) {
+        line.Format("Unregistered component %s", text.Text());
+        Say(line, kWindow | kInventory);
+    }
+    if (QFile::remove(path.ToQString())) {
+        line.Format("Deleted file %s", path.Text());
+        Say(line, kWindow | kInventory);
+    }
+}
+
 void ScriptRun::Unzip()
 {
     InstallFile(false);
@@ -224,6 +277,14 @@ bool ScriptRun::ExecuteFileCommand(int command, const ZelString& text)
         break;
     case drt::DRT_LINK:
         Link(text);
+        break;
+    case drt::DRT_REGISTER:
+        Register();
+        break;
+    case drt::DRT_UNREGISTER:
+    case drt::DRT_UNREG_SHARED:
+        if (command == drt::DRT_UNREGISTER || removeShared_)
+            Unregister(text);
         break;
     case drt::DRT_UPDATE:
     case drt::DRT_ALWAYS:
@@ -276,9 +337,6 @@ bool ScriptRun::ExecuteFileCommand(int command, const ZelString& text)
 bool ScriptRun::ExecuteSettingsCommand(int command, const ZelString&)
 {
     switch (command) {
-    case drt::DRT_REGISTER:
-    case drt::DRT_UNREGISTER:
-    case drt::DRT_UNREG_SHARED:
     case drt::DRT_DEREGISTER:
         abort_.Format("%s is not supported by this installer.", drt::DrtCommandName(command));
         reader_.SkipData();

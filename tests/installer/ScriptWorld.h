@@ -48,7 +48,7 @@ inline std::string JoinedLines(const QStringList& lines)
 struct ScriptWorld {
     QTemporaryDir root;
     FolderMap map = FolderMap::UnderRoot(root.path());
-    QString prefix = root.filePath(QStringLiteral("prefix"));
+    QString prefix;
     InstallFolders folders{map, prefix, root.filePath(QStringLiteral("home"))};
     OnePrefix candidates{prefix};
     KnownEscapeSources sources;
@@ -57,6 +57,11 @@ struct ScriptWorld {
     std::unique_ptr<PackageFile> package;
     std::unique_ptr<SetupSession> session;
     bool verbose = false;
+
+    // The prefix given, else "prefix" in the case's folder.
+    explicit ScriptWorld(const QString& prefixFolder = QString())
+        : prefix(prefixFolder.isEmpty() ? root.filePath(QStringLiteral("prefix")) : prefixFolder)
+    {}
 
     // The title record is put first, DRT_END last.
     QByteArray title = "Quillmark";
