@@ -16,6 +16,7 @@
 
 namespace qm {
 
+class DesktopFileTypes;
 class SettingsStore;
 
 // How a program run by the script ended.
@@ -45,6 +46,7 @@ struct ScriptMachine {
     EscapeSources& sources;
     SettingsStore* settings = nullptr;  // none: settings commands fail
     LinkPlaces links;
+    DesktopFileTypes* fileTypes = nullptr;  // none: the desktop is not told of file types
 };
 
 class ScriptInterpreter : public ScriptWorker {

@@ -217,8 +217,7 @@ ZelString ScriptRun::UnderOutput(const ZelString& name)
 
 void ScriptRun::Execute(int command, const ZelString& text)
 {
-    if (ExecuteFileCommand(command, text) || ExecuteOtherCommand(command, text)
-        || ExecuteSettingsCommand(command, text))
+    if (ExecuteFileCommand(command, text) || ExecuteOtherCommand(command, text))
         return;
     // 27, the provider and codes above the last do nothing here.
     reader_.SkipData();
@@ -238,6 +237,9 @@ bool ScriptRun::ExecuteOtherCommand(int command, const ZelString& text)
     case drt::DRT_UNZIP:
         if (!Guarded(5))
             Unzip();
+        break;
+    case drt::DRT_DEREGISTER:
+        DeregisterFileType(text);
         break;
     case drt::DRT_PLANT_UI:
         PlantUninstallEntry();
@@ -338,6 +340,8 @@ bool ScriptRun::RunEndProgram()
 void ScriptRun::Finish()
 {
     ReportDependencies();
+    if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon)
+        DefineFileTypes();
     bool tidy = outcome_.abandon;
     bool stopped = false;
     if (!tidy && !abort_.IsEmpty()) {

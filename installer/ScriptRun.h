@@ -60,7 +60,6 @@ private:
     void Execute(int command, const ZelString& text);
     bool ExecuteFileCommand(int command, const ZelString& text);
     bool ExecuteOtherCommand(int command, const ZelString& text);
-    bool ExecuteSettingsCommand(int command, const ZelString& text);
     bool Guarded(int number);
     void Finish();
     void ReportDependencies();
@@ -100,6 +99,12 @@ private:
     void PlantUninstallEntry();
     void DeleteUninstallEntry();
 
+    // File types (ScriptRunTypes.cpp).
+    QString OpenCommandProgram(const QString& progId) const;
+    void DefineFileTypes();
+    void DeregisterFileType(const ZelString& text);
+    void RemoveVerbs(const QString& extension, const QString& progId, const QStringList& programs, bool whole);
+
     SetupSession& session_;
     WorkerChannel& channel_;
     ScriptMachine& machine_;
@@ -128,6 +133,7 @@ private:
     ScriptTextFile inventory_;
     ScriptTextFile log_;
     QStringList deleteAtExit_;
+    QStringList typeKeys_;  // keys of the classes root set by this run
 };
 
 }  // namespace qm

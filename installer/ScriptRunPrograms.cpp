@@ -334,16 +334,4 @@ bool ScriptRun::ExecuteFileCommand(int command, const ZelString& text)
     return true;
 }
 
-bool ScriptRun::ExecuteSettingsCommand(int command, const ZelString&)
-{
-    switch (command) {
-    case drt::DRT_DEREGISTER:
-        abort_.Format("%s is not supported by this installer.", drt::DrtCommandName(command));
-        reader_.SkipData();
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace qm

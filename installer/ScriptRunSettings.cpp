@@ -161,6 +161,8 @@ void ScriptRun::SetRegistryValue(int command)
         Say(line, kWindow | kLog);
         return;
     }
+    if (*hive == Hive::ClassesRoot)
+        typeKeys_ << key.section(QLatin1Char('\\'), 0, 0);
     line.Format("Registry value %s set OK", record.name.Text());
     Say(line, verbose_ ? kWindow | kLog : kLog);
 }

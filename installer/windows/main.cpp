@@ -6,6 +6,7 @@
 #include "installer/SetupSession.h"
 #include "installer/UnattendedPrompter.h"
 #include "installer/windows/SetupWindow.h"
+#include "platform/DesktopFileTypes.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/ui/DialogRunner.h"
@@ -19,6 +20,26 @@
 
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+
+// Under QUILLMARK_HOME the types go beside its menu entries; else to the XDG homes.
+qm::XdgDesktopFileTypes SetupFileTypes(const QProcessEnvironment& env)
+{
+    const QString home = env.value(QStringLiteral("QUILLMARK_HOME"));
+    if (!home.isEmpty())
+        return qm::XdgDesktopFileTypes(home, home + QStringLiteral("/config"));
+    const QString user = env.value(QStringLiteral("HOME"), QDir::homePath());
+    QString data = env.value(QStringLiteral("XDG_DATA_HOME"));
+    QString config = env.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!QDir::isAbsolutePath(data))
+        data = user + QStringLiteral("/.local/share");
+    if (!QDir::isAbsolutePath(config))
+        config = user + QStringLiteral("/.config");
+    return qm::XdgDesktopFileTypes(data, config);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,7 +58,8 @@ int main(int argc, char** argv)
     qm::QtDialogRunner dialogs;
     const qm::LinkPlaces links =
         qm::LinkPlaces::FromEnvironment(QProcessEnvironment::systemEnvironment(), ::geteuid() == 0);
-    qm::ScriptInterpreter worker(qm::ScriptMachine{installFolders, sources, &settings, links});
+    qm::XdgDesktopFileTypes fileTypes = SetupFileTypes(QProcessEnvironment::systemEnvironment());
+    qm::ScriptInterpreter worker(qm::ScriptMachine{installFolders, sources, &settings, links, &fileTypes});
     qm::SetupWindow window(session, worker, prompter, opener, dialogs);
     if (window.Initialise(QStringLiteral(QUILLMARK_VERSION))) {
         installFolders.setPrefix(session.prefix());
