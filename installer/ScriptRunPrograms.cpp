@@ -195,8 +195,12 @@ ProgramRun ScriptRun::RunRegComp(const QStringList& arguments, const ZelString& 
 {
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUILLMARK_PREFIX"), machine_.folders.prefix());
-    return RunAndWait(ZelString(RegCompPath()), arguments + QStringList{path.ToQString()},
-                      QFileInfo(path.ToQString()).path(), extra);
+    const ProgramRun run = RunAndWait(ZelString(RegCompPath()), arguments + QStringList{path.ToQString()},
+                                      QFileInfo(path.ToQString()).path(), extra);
+    // The tool wrote the settings files: what this process cached of them is stale.
+    if (machine_.settings != nullptr)
+        machine_.settings->reload();
+    return run;
 }
 
 void ScriptRun::Register()

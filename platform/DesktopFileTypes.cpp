@@ -95,7 +95,15 @@ QByteArray XdgDesktopFileTypes::WithDefault(const QByteArray& mimeapps, const QS
             out << QByteArray("[Default Applications]");
         out << key + desktopFile.toUtf8();
     }
-    QByteArray text = out.join('\n');
+    // A defaults section left empty goes too.
+    QList<QByteArray> kept;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const bool header = out[i].trimmed() == "[Default Applications]";
+        const bool emptySection = i + 1 == out.size() || out[i + 1].trimmed().startsWith('[');
+        if (!(header && emptySection))
+            kept << out[i];
+    }
+    QByteArray text = kept.join('\n');
     return text.isEmpty() ? text : text + '\n';
 }
 

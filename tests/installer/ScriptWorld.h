@@ -53,6 +53,7 @@ struct ScriptWorld {
     OnePrefix candidates{prefix};
     KnownEscapeSources sources;
     SettingsStore settings;
+    SettingsStore* store = &settings;  // the store the script changes
     RecordingChannel channel;
     std::unique_ptr<PackageFile> package;
     std::unique_ptr<SetupSession> session;
@@ -93,7 +94,7 @@ struct ScriptWorld {
     }
     void interpret()
     {
-        ScriptInterpreter interpreter(ScriptMachine{folders, sources, &settings, LinkPlaces{}});
+        ScriptInterpreter interpreter(ScriptMachine{folders, sources, store, LinkPlaces{}});
         interpreter.RunScript(*session, channel);
     }
     RunState state() const { return session->reader().runState(); }

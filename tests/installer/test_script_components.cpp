@@ -70,6 +70,24 @@ TEST(ScriptComponents, ALibraryInTheComponentFolderIsRegisteredAndUnregistered)
     EXPECT_FALSE(ComponentStore()->keyExists(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo.1")));
 }
 
+TEST(ScriptComponents, SettingsSetAfterTheToolRanKeepWhatTheToolWrote)
+{
+    ComponentWorld world;
+    std::unique_ptr<SettingsStore> installerStore = ComponentStore();
+    world.store = installerStore.get();
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\lib\\quillmark");
+    script.addFile(drt::DRT_REGISTER, "libtestcomponent.so", ComponentBytes());
+    QString error;
+    ASSERT_TRUE(script.addScript(QStringLiteral("DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"),
+                                 world.root.path(), &error));
+    ASSERT_TRUE(world.run(script));
+    std::unique_ptr<SettingsStore> store = ComponentStore();
+    EXPECT_TRUE(store->keyExists(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo.1")));
+    EXPECT_EQ(store->stringValue(Hive::ClassesRoot, QStringLiteral(".prs"), QString()).toStdString(),
+              "Quillmark.Results");
+}
+
 TEST(ScriptComponents, ALibraryOutsideTheComponentFolderIsRefusedAndTheRunStops)
 {
     ComponentWorld world;
