@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,14 @@ public:
     QStringList lines;
     QStringList asked;
     MsgAnswer answer = MsgAnswer::OK;
+    std::atomic<bool> copying{false};  // a file is being written
 
-    void ShowLine(const QString& text) override { lines << text; }
+    void ShowLine(const QString& text) override
+    {
+        lines << text;
+        if (text.startsWith(QLatin1String("Recreating file")))
+            copying = true;
+    }
     MsgAnswer Ask(const Message& message) override
     {
         asked << message.text;

@@ -219,5 +219,29 @@ TEST(ScriptPrograms, ACancelStopsTheWaitForARunningProgramAtOnce)
     EXPECT_EQ(world.state(), RunState::Stopped);
 }
 
+TEST(ScriptPrograms, ACancelDuringACopyEndsTheRunWithoutThePartFile)
+{
+    ScriptWorld world;
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\Apps");
+    script.addFile(drt::DRT_FILE, "big.bin", QByteArray(64 << 20, 'b'));
+    script.addFile(drt::DRT_FILE, "after.txt", "after");
+    ASSERT_TRUE(world.open(script));
+    PackageReader& reader = world.session->reader();
+    std::thread canceller([&world, &reader] {
+        // Asked once the copy has begun.
+        while (!world.channel.copying)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        reader.setRunState(RunState::CancelAsked);
+    });
+    world.interpret();
+    canceller.join();
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Cancelled by user."))) << JoinedLines(world.channel.lines);
+    EXPECT_FALSE(world.channel.lines.contains(QStringLiteral("Installation completed.")));
+    EXPECT_FALSE(QFileInfo::exists(world.apps(QStringLiteral("big.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(world.apps(QStringLiteral("after.txt"))));
+    EXPECT_EQ(world.state(), RunState::Stopped);
+}
+
 }  // namespace
 }  // namespace qm
