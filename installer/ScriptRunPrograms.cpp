@@ -13,8 +13,6 @@
 #include <cerrno>
 #include <vector>
 
-extern char** environ;
-
 namespace qm {
 
 namespace {

@@ -219,6 +219,24 @@ TEST(ScriptPrograms, ACancelStopsTheWaitForARunningProgramAtOnce)
     EXPECT_EQ(world.state(), RunState::Stopped);
 }
 
+TEST(ScriptPrograms, TheEndProgramRunsLastAndTheFilesItNeededAreTidiedAway)
+{
+    ScriptWorld world;
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\Temp");
+    script.addFile(drt::DRT_RUNATEND, "setup.sh", "#!/bin/sh\ncat data.txt > ../done.txt\n");
+    script.addFile(drt::DRT_FILE, "data.txt", "payload");
+    ASSERT_TRUE(world.run(script));
+    EXPECT_EQ(Contents(world.prefix + QStringLiteral("/done.txt")), "payload");
+    const QString temp = world.prefix + QStringLiteral("/Temp");
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/setup.sh")));
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/data.txt")));
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/Installation Inventory.txt")));
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Temporary files tidied-up.")));
+    EXPECT_EQ(world.channel.lines.last(), QStringLiteral("Installation completed."));
+    EXPECT_EQ(world.state(), RunState::Completed);
+}
+
 TEST(ScriptPrograms, ACancelDuringACopyEndsTheRunWithoutThePartFile)
 {
     ScriptWorld world;
