@@ -4,6 +4,7 @@
 #include "stringlib/MemoryBlock.h"
 
 #include <QByteArray>
+#include <QDir>
 
 #include <cstring>
 #include <exception>
@@ -383,8 +384,11 @@ void ScriptRun::Finish()
         if (!inventoryPath_.IsEmpty())
             deleteAtExit_.append(inventoryPath_.ToQString());
         deleteAtExit_.append(reader_.FilePath());
-        for (const QString& path : deleteAtExit_)
-            QFile::remove(path);
+    }
+    // What waited for the end: files first, then the folders they were in.
+    for (const QString& path : deleteAtExit_) {
+        if (!QFile::remove(path))
+            QDir().rmdir(path);
     }
 }
 

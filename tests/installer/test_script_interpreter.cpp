@@ -219,6 +219,29 @@ TEST(ScriptPrograms, ACancelStopsTheWaitForARunningProgramAtOnce)
     EXPECT_EQ(world.state(), RunState::Stopped);
 }
 
+TEST(ScriptFiles, FilesMarkedForDeletionGoWhenTheRunEnds)
+{
+    ScriptWorld world;
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\Apps");
+    script.addFile(drt::DRT_FILE, "old\\a.txt", "a");
+    script.addFile(drt::DRT_FILE, "old\\b.txt", "b");
+    script.addFile(drt::DRT_FILE, "keep.txt", "k");
+    script.addText(drt::DRT_DEL_ON_REBOOT, "old\\");
+    script.addText(drt::DRT_DEL_ON_REBOOT, "gone.txt");
+    script.addText(drt::DRT_DEL_ON_REBOOT, "..\\keep.txt");
+    ASSERT_TRUE(world.run(script));
+    const QString old = world.apps(QStringLiteral("old"));
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Marked 2 files %1 for deletion").arg(old)))
+        << JoinedLines(world.channel.lines);
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Madking %1 for deletion").arg(old)));
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("File no longer exists: ")
+                                             + world.apps(QStringLiteral("gone.txt"))));
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Illegal file name in install file: ..\\keep.txt")));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(world.apps(QStringLiteral("keep.txt"))));
+}
+
 TEST(ScriptPrograms, TheEndProgramRunsLastAndTheFilesItNeededAreTidiedAway)
 {
     ScriptWorld world;
