@@ -97,6 +97,8 @@ LinkPlaces LinkPlaces::FromEnvironment(const QProcessEnvironment& env, bool root
     places.allUsersStartMenu = root ? QStringLiteral("/usr/local/share/applications") : QString();
     const QString home = env.value(QStringLiteral("QUILLMARK_HOME"));
     if (!home.isEmpty()) {
+        // Everything stays under the home: the machine's menu too.
+        places.allUsersStartMenu.clear();
         places.userStartMenu = QDir::cleanPath(home + QStringLiteral("/applications"));
         places.userDesktop = QDir::cleanPath(home + QStringLiteral("/desktop"));
         return places;

@@ -19,8 +19,9 @@ struct LinkPlaces {
     QString userStartMenu;
     QString userDesktop;  // the desktop has no folder for all users
 
-    // Under QUILLMARK_HOME its "applications" and "desktop"; else the XDG data home's
-    // applications and the desktop folder. The machine's menu only for root.
+    // Under QUILLMARK_HOME its "applications" and "desktop" (and no machine's menu);
+    // else the XDG data home's applications and the desktop folder, and the machine's
+    // menu for root.
     static LinkPlaces FromEnvironment(const QProcessEnvironment& env, bool root);
 };
 

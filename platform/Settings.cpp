@@ -330,6 +330,16 @@ SettingsStore::SettingsStore(const QString& userFolder, const QString& machineFo
 
 SettingsStore::~SettingsStore() = default;
 
+void SettingsStore::reload()
+{
+    for (std::size_t i = 0; i < kHives.size(); ++i) {
+        if (d->hives[i].file.isEmpty())
+            continue;
+        d->hives[i].root = {};
+        d->load(i);
+    }
+}
+
 QStringList SettingsStore::loadProblems() const
 {
     return d->problems;

@@ -61,6 +61,10 @@ public:
     bool deleteValue(Hive hive, const QString& keyPath, const QString& name);  // false when absent
     bool deleteKey(Hive hive, const QString& keyPath);                         // with everything below it
 
+    // Reads the files again, for when another process (regcomp) changed them; what was
+    // cached is replaced. An in-memory store keeps its values.
+    void reload();
+
     // What loading the files found wrong (a damaged file set aside, ...), one line
     // each, for the diagnostics trace; empty when all was well.
     QStringList loadProblems() const;

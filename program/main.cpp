@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -37,6 +39,13 @@ int Run(QApplication& application)
 
 int main(int argc, char** argv)
 {
+    // "--version" answers without a window (the installer's checks ask it).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Quillmark %s\n", QUILLMARK_VERSION);
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     // Windows guard their own commands; this catches what start-up itself raises.

@@ -2,9 +2,11 @@
 // one given with --package).
 #include "installer/InstallEscapeSources.h"
 #include "installer/InstallFolders.h"
+#include "installer/ScriptInterpreter.h"
 #include "installer/SetupSession.h"
 #include "installer/UnattendedPrompter.h"
 #include "installer/windows/SetupWindow.h"
+#include "platform/DesktopFileTypes.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/ui/DialogRunner.h"
@@ -14,7 +16,30 @@
 #include <QApplication>
 #include <QDir>
 
+#include <QProcessEnvironment>
+
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Under QUILLMARK_HOME the types go beside its menu entries; else to the XDG homes.
+qm::XdgDesktopFileTypes SetupFileTypes(const QProcessEnvironment& env)
+{
+    const QString home = env.value(QStringLiteral("QUILLMARK_HOME"));
+    if (!home.isEmpty())
+        return qm::XdgDesktopFileTypes(home, home + QStringLiteral("/config"));
+    const QString user = env.value(QStringLiteral("HOME"), QDir::homePath());
+    QString data = env.value(QStringLiteral("XDG_DATA_HOME"));
+    QString config = env.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!QDir::isAbsolutePath(data))
+        data = user + QStringLiteral("/.local/share");
+    if (!QDir::isAbsolutePath(config))
+        config = user + QStringLiteral("/.config");
+    return qm::XdgDesktopFileTypes(data, config);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,7 +56,10 @@ int main(int argc, char** argv)
     qm::Prompter& prompter = line.unattended ? static_cast<qm::Prompter&>(unattended) : windowPrompter;
     qm::QtDesktopOpener opener;
     qm::QtDialogRunner dialogs;
-    qm::ListingScriptWorker worker;
+    const qm::LinkPlaces links =
+        qm::LinkPlaces::FromEnvironment(QProcessEnvironment::systemEnvironment(), ::geteuid() == 0);
+    qm::XdgDesktopFileTypes fileTypes = SetupFileTypes(QProcessEnvironment::systemEnvironment());
+    qm::ScriptInterpreter worker(qm::ScriptMachine{installFolders, sources, &settings, links, &fileTypes});
     qm::SetupWindow window(session, worker, prompter, opener, dialogs);
     if (window.Initialise(QStringLiteral(QUILLMARK_VERSION))) {
         installFolders.setPrefix(session.prefix());

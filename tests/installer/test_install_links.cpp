@@ -81,6 +81,9 @@ TEST(InstallLinks, TargetsWithQuotesDollarsAndPercentsComeBackWhole)
 
 TEST(InstallLinks, TheChoiceDecidesWhereAndWhetherALinkIsMade)
 {
+    // Under QUILLMARK_HOME even root gets no menu outside it.
+    EXPECT_TRUE(
+        LinkPlaces::FromEnvironment(HomeEnvironment(QStringLiteral("/tmp/h")), true).allUsersStartMenu.isEmpty());
     struct Case {
         const char* name;
         LinkChoice choice;

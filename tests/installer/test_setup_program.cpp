@@ -14,6 +14,7 @@ namespace {
 struct SetupRun {
     int status = -1;
     QString errors;
+    QString output;
 };
 
 SetupRun RunSetupProgram(const QString& program, const QStringList& arguments)
@@ -27,6 +28,7 @@ SetupRun RunSetupProgram(const QString& program, const QStringList& arguments)
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
         run.status = process.exitCode();
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return run;
 }
 
@@ -65,6 +67,26 @@ TEST(SetupProgram, WithAnAppendedPackageItRunsUnattendedToTheEnd)
         {QStringLiteral("--unattended"), QStringLiteral("--package"), package.folder(QStringLiteral("nothing.bin"))});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.errors.contains(QStringLiteral("not found"))) << missing.errors.toStdString();
+}
+
+TEST(SetupProgram, ItInstallsTheProgramWhichThenAnswersItsVersion)
+{
+    QFile program(QStringLiteral(QUILLMARK_PROGRAM));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    PackageBuilder builder;
+    builder.addTitle("Quillmark", 0);
+    builder.addText(drt::DRT_TEMP, "C:\\");
+    builder.addFile(drt::DRT_FILE, "bin\\quillmark", program.readAll());
+    builder.addEnd();
+    PackageFile package(builder.appendTo(SetupProgramImage()));
+    QFile::setPermissions(package.path, QFile::permissions(QStringLiteral(QUILLMARK_SETUP_PROGRAM)));
+    const QString prefix = package.folder(QStringLiteral("prefix"));
+    const SetupRun run =
+        RunSetupProgram(package.path, {QStringLiteral("--unattended"), QStringLiteral("--prefix"), prefix});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const SetupRun version = RunSetupProgram(prefix + QStringLiteral("/bin/quillmark"), {QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.toStdString(), "Quillmark " QUILLMARK_VERSION "\n");
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// Unpacks a zip file into a folder. The archive is outside input: every entry is
+// checked before anything is written, and nothing is written outside the folder.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qm {
+
+struct UnzipLimits {
+    std::uint64_t maxTotal = std::uint64_t(1) << 30;  // bytes unpacked in all
+    std::uint64_t maxRatio = 200;                     // unpacked to packed, over the whole archive
+    std::uint64_t ratioFrom = 1 << 20;                // the ratio is judged from this many bytes on
+};
+
+// "" on success, else the reason the archive was refused or could not be unpacked.
+// Entries that leave the folder (absolute, ".."), links, and archives that unpack to
+// more than the limits allow are refused before anything is written.
+QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimits& limits = UnzipLimits());
+
+}  // namespace qm

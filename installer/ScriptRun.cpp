@@ -1,0 +1,401 @@
+#include "installer/ScriptRun.h"
+
+#include "installer/DrtCommands.h"
+#include "stringlib/MemoryBlock.h"
+
+#include <QByteArray>
+#include <QDir>
+
+#include <cstring>
+#include <exception>
+
+namespace qm {
+
+bool ScriptTextFile::Create(const ZelString& path)
+{
+    file_.close();
+    file_.setFileName(path.ToQString());
+    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool ScriptTextFile::Append(const ZelString& path)
+{
+    file_.close();
+    file_.setFileName(path.ToQString());
+    return file_.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void ScriptTextFile::WriteLine(const ZelString& text)
+{
+    if (!file_.isOpen())
+        return;
+    QByteArray line(text.Text(), static_cast<qsizetype>(text.Length()));
+    line.append("\r\n");
+    if (file_.write(line) != line.size() || !file_.flush())
+        file_.close();
+}
+
+ScriptRun::ScriptRun(SetupSession& session, WorkerChannel& channel, ScriptMachine& machine)
+    : session_(session), channel_(channel), machine_(machine), reader_(session.reader()), outcome_(session.outcome()),
+      diagnostic_(session.commandLine().diagnostic), removing_(session.removing()), verbose_(session.options().verbose),
+      linkTitle_(ZelString(session.title()))
+{
+    reader_.setVerbose(verbose_);
+    reader_.setRemoving(removing_);
+}
+
+void ScriptRun::Say(const ZelString& text, unsigned to)
+{
+    if ((to & kWindow) != 0)
+        channel_.ShowLine(text.ToQString());
+    if ((to & kLog) != 0)
+        log_.WriteLine(text);
+    if ((to & kInventory) != 0)
+        inventory_.WriteLine(text);
+}
+
+void ScriptRun::Start()
+{
+    separators_.Add(",");
+    separators_.Add(";");
+    if (removing_ && !diagnostic_) {
+        const QString text =
+            QStringLiteral(
+                "Would you also like to uninstall shared components?\n\nIf you choose Yes, other software "
+                "from %1 may not work correctly.")
+                .arg(session_.provider());
+        removeShared_ = channel_.Ask(Message{QStringLiteral("Remove shared components?"), text, MsgIcon::Question,
+                                             MsgButtons::YesNo, 1})
+                        == MsgAnswer::Yes;
+    }
+    outcome_ = RunOutcome();
+    if (diagnostic_) {
+        Say("Diagnostic mode.  Nothing will be installed.", kWindow);
+        Say("List of installation steps follows...", kWindow);
+        if ((session_.titleFlags() & 2) != 0)
+            Say("Immediate mode selected", kWindow);
+        if ((session_.titleFlags() & 4) != 0)
+            Say("Invisible mode selected", kWindow);
+    }
+}
+
+void ScriptRun::Run()
+{
+    Start();
+    while (!ended_ && abort_.IsEmpty()) {
+        if (reader_.cancelAsked()) {
+            abort_.Assign("Cancelled by user.");
+            break;
+        }
+        try {
+            if (diagnostic_) {
+                List();
+                continue;
+            }
+            const ZelString outputFolder = reader_.OutputFolder();
+            ZelString text;
+            const int command = reader_.ReadRecord(text, variables_, machine_.sources);
+            if (command == -1) {
+                abort_ = reader_.LastError();
+                if (abort_.IsEmpty())
+                    abort_.Assign("Illegal data found in install file.");
+            } else if (SkippedBySection(command, text)) {
+                // A record of a false section changes nothing, the output folder included.
+                reader_.SelectOutputFolder(outputFolder);
+            } else {
+                Execute(command, text);
+            }
+        } catch (const ZelString& message) {
+            abort_ = message.IsEmpty() ? ZelString("Illegal data found in install file.") : message;
+        } catch (const std::exception&) {
+            abort_.Format("Unexpected exception during %s process!", removing_ ? "uninstall" : "install");
+        }
+    }
+    Finish();
+}
+
+void ScriptRun::List()
+{
+    ZelString text;
+    const int command = reader_.ReadRecord(text, variables_, machine_.sources);
+    if (command == -1) {
+        abort_ = reader_.LastError();
+        return;
+    }
+    ZelString line;
+    if (command == drt::DRT_REGSTRING || command == drt::DRT_REGDWORD || command == drt::DRT_DEL_REG_SECTION
+        || command == drt::DRT_DEL_REG_VALUE) {
+        const ScriptRegistryRecord record = ScriptRegistryRecord::Read(reader_, command);
+        ZelString described(record.RootName());
+        described.Append("\\");
+        described.AppendString(record.key);
+        if (command != drt::DRT_DEL_REG_SECTION) {
+            described.Append("\\");
+            described.AppendString(record.name);
+        }
+        line.Format("%s (%s)", drt::DrtCommandName(command), described.Text());
+    } else if (command == drt::DRT_DEREGISTER) {
+        StringList items;
+        items.Split(text, ";", StringList::kDropEmpty | StringList::kTrimItems, "\"");
+        const ZelString first = items.GetAt(0);
+        items.RemoveAt(0);
+        if (items.Count() > 0)
+            line.Format("DRT_DEREGISTER (%s;%s)", first.Text(), JoinFrom(items, ';').Text());
+        else
+            line.Format("DRT_DEREGISTER (%s)", first.Text());
+    } else {
+        const char* name = drt::DrtCommandName(command);
+        ZelString unknown;
+        if (*name == '\0')
+            unknown.Format("Unknown command %i", command);
+        line.Format("%s (%s)", *name == '\0' ? unknown.Text() : name, text.Text());
+    }
+    reader_.SkipData();
+    Say(line, kWindow);
+    if (command == drt::DRT_END)
+        ended_ = true;
+}
+
+bool ScriptRun::SkippedBySection(int command, const ZelString& text)
+{
+    const bool inFalse = !conditions_.empty() && conditions_.back() == '0';
+    if (command == drt::DRT_IF) {
+        conditions_ += inFalse ? '0' : EvaluateCondition(text) ? '1' : '0';
+        reader_.SkipData();
+        return true;
+    }
+    if (command == drt::DRT_ELSE && !conditions_.empty()) {
+        const bool outerFalse = conditions_.size() >= 2 && conditions_[conditions_.size() - 2] == '0';
+        if (!outerFalse)
+            conditions_.back() = conditions_.back() == '0' ? '1' : '0';
+    } else if (command == drt::DRT_ENDIF && !conditions_.empty()) {
+        conditions_.pop_back();
+    }
+    if (command == drt::DRT_ELSE || command == drt::DRT_ENDIF) {
+        reader_.SkipData();
+        return true;
+    }
+    if (!conditions_.empty() && conditions_.back() == '0') {
+        reader_.SkipData();
+        return true;
+    }
+    return false;
+}
+
+bool ScriptRun::Guarded(int number)
+{
+    if (!outcome_.abandon)
+        return false;
+    if (verbose_) {
+        ZelString line("Aborting because mandatory omissions");
+        if (number > 0)
+            line.Format("Aborting because mandatory omissions (%d)", number);
+        Say(line, kLog);
+    }
+    reader_.SkipData();
+    ended_ = true;
+    return true;
+}
+
+ZelString ScriptRun::Resolve(const ZelString& designation, bool keepDriveC)
+{
+    ZelString path;
+    ZelString error;
+    if (!machine_.folders.ResolveFolder(designation, keepDriveC, &path, &error))
+        ZelString::ThrowText(error.Text());
+    return path;
+}
+
+ZelString ScriptRun::UnderOutput(const ZelString& name)
+{
+    if (!IsSafePackageName(name)) {
+        ZelString message;
+        message.Format("Illegal file name in install file: %s", name.Text());
+        ZelString::ThrowText(message.Text());
+    }
+    return reader_.OutputPath(name);
+}
+
+void ScriptRun::Execute(int command, const ZelString& text)
+{
+    if (ExecuteFileCommand(command, text) || ExecuteOtherCommand(command, text))
+        return;
+    // 27, the provider and codes above the last do nothing here.
+    reader_.SkipData();
+}
+
+bool ScriptRun::ExecuteOtherCommand(int command, const ZelString& text)
+{
+    switch (command) {
+    case drt::DRT_REGSTRING:
+    case drt::DRT_REGDWORD:
+        SetRegistryValue(command);
+        break;
+    case drt::DRT_DEL_REG_SECTION:
+    case drt::DRT_DEL_REG_VALUE:
+        DeleteRegistry(command);
+        break;
+    case drt::DRT_UNZIP:
+        if (!Guarded(5))
+            Unzip();
+        break;
+    case drt::DRT_DEREGISTER:
+        DeregisterFileType(text);
+        break;
+    case drt::DRT_PLANT_UI:
+        PlantUninstallEntry();
+        break;
+    case drt::DRT_DELETE_UI:
+        DeleteUninstallEntry();
+        break;
+    case drt::DRT_END:
+        if (verbose_)
+            Say("End of script", kLog);
+        ended_ = true;
+        break;
+    case drt::DRT_TITLE:
+        reader_.SkipData();
+        break;
+    case drt::DRT_LINKTITLE:
+        linkTitle_ = text;
+        break;
+    case drt::DRT_GROUP:
+        group_ = text;
+        break;
+    case drt::DRT_URL:
+        if (dependencyPending_) {
+            outcome_.dependencyProgram = text.ToQString();
+            dependencyPending_ = false;
+        }
+        break;
+    case drt::DRT_RUNURL:
+        outcome_.nextProgram = text.ToQString();
+        break;
+    case drt::DRT_MSGBOX:
+    case drt::DRT_ASK: {
+        const bool ask = command == drt::DRT_ASK;
+        const MsgAnswer answer = channel_.Ask(Message{QStringLiteral("Installation"), text.ToQString(), MsgIcon::None,
+                                                      ask ? MsgButtons::OKCancel : MsgButtons::OK, 1});
+        if (ask && answer != MsgAnswer::OK)
+            abort_.Assign("Cancelled by user");
+        break;
+    }
+    case drt::DRT_SETVAR: {
+        MemoryBlock data;
+        try {
+            reader_.ReadData(data);
+            if (data.size() == 0)
+                ZelString::ThrowText("Missing data block");
+        } catch (const ZelString& message) {
+            abort_.Format("Error in install file (SetVar): %s", message.Text());
+            break;
+        }
+        const int number = static_cast<unsigned char>(data.data()[0]);
+        if (number == 0)
+            abort_.Assign("Illegal variable setting in install file");
+        else
+            SetScriptVariable(variables_, number, text);
+        break;
+    }
+    case drt::DRT_START_SERVICE:
+    case drt::DRT_STOP_SERVICE: {
+        ZelString line;
+        line.Format("Service %s: services are not supported on this system.", text.Text());
+        Say(line, kWindow | kLog);
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+void ScriptRun::ReportDependencies()
+{
+    if (outcome_.missingCount == 0)
+        return;
+    if (outcome_.abandon) {
+        Say("Installation abandoned because some of the components", kWindow);
+        Say(" required to run this application are missing or out of date.", kWindow);
+        endProgram_.Empty();
+        Say("Installation abandoned because of missing dependencies", kLog);
+    } else {
+        Say("WARNING: Some of the components required to run this application", kWindow);
+        Say("         are missing or out of date.", kWindow);
+        if (verbose_)
+            Say("Some dependencies missing", kLog);
+    }
+}
+
+// Runs the end program; false when the run stopped there.
+bool ScriptRun::RunEndProgram()
+{
+    const ProgramRun run = RunAndWait(endProgram_, {}, installFolder_.ToQString());
+    if (run.result == ProgramRun::Result::Finished)
+        return true;
+    Say(run.result == ProgramRun::Result::Aborted ? "Aborted by user" : "Failed to start install program.", kWindow);
+    reader_.setRunState(RunState::Stopped);
+    return false;
+}
+
+void ScriptRun::Finish()
+{
+    ReportDependencies();
+    if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon)
+        DefineFileTypes();
+    bool tidy = outcome_.abandon;
+    bool stopped = false;
+    if (!tidy && !abort_.IsEmpty()) {
+        reader_.setRunState(RunState::Stopped);
+        Say(abort_, kWindow | kLog);
+        stopped = true;
+    } else if (!tidy && endProgram_.IsEmpty()) {
+        inventory_.Close();
+        if (!removing_ && !diagnostic_ && !inventoryPath_.IsEmpty()) {
+            Say("A list of the components installed has been saved in:", kWindow);
+            Say(inventoryPath_, kWindow);
+        }
+    } else if (!tidy) {
+        tidy = RunEndProgram();
+        stopped = !tidy;
+    }
+    if (tidy)
+        TidyTemporaryFiles();
+    if ((tidy || stopped) && inventory_.isOpen()) {
+        inventory_.WriteLine(ZelString("These files, and this inventory file, may now be deleted."));
+        inventory_.Close();
+        Say("A list of the temporary files created during installation has been saved in:", kWindow);
+        Say(inventoryPath_, kWindow);
+    }
+    if (reader_.runState() != RunState::Stopped && reader_.runState() != RunState::Completed) {
+        // An abandoned run ends without claiming to have completed.
+        if (abort_.IsEmpty() && !outcome_.abandon)
+            Say(diagnostic_ ? "End of command list"
+                : removing_ ? "Deinstallation completed."
+                            : "Installation completed.",
+                kWindow);
+        reader_.setRunState(RunState::Completed);
+    }
+    if (verbose_ && !removing_ && !diagnostic_)
+        Say("Installation has completed", kLog);
+    inventory_.Close();
+    log_.Close();
+    if (removing_ && !diagnostic_) {
+        if (!inventoryPath_.IsEmpty())
+            deleteAtExit_.append(inventoryPath_.ToQString());
+        deleteAtExit_.append(reader_.FilePath());
+    }
+    // What waited for the end: files first, then the folders they were in.
+    for (const QString& path : deleteAtExit_) {
+        if (!QFile::remove(path))
+            QDir().rmdir(path);
+    }
+}
+
+void ScriptInterpreter::RunScript(SetupSession& session, WorkerChannel& channel)
+{
+    ScriptRun run(session, channel, machine_);
+    run.Run();
+}
+
+}  // namespace qm

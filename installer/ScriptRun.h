@@ -1,0 +1,139 @@
+#pragma once
+// One run of the script interpreter: the state it keeps from the first record to the
+// end, and the commands, spread over ScriptRun*.cpp by what they act on.
+
+#include "installer/ScriptInterpreter.h"
+#include "installer/SetupSession.h"
+#include "installer/StringList.h"
+#include "stringlib/ZelString.h"
+
+#include <QFile>
+#include <QString>
+
+#include <string>
+
+namespace qm {
+
+// A settings record's data: root, flags, key path, value name and, for a setting,
+// the text or the number.
+struct ScriptRegistryRecord {
+    std::uint32_t root = 0;
+    std::uint32_t flags = 0;
+    ZelString key;
+    ZelString name;
+    ZelString text;
+    std::uint32_t number = 0;
+
+    // Reads the current record's data; a failed or short read is thrown.
+    static ScriptRegistryRecord Read(PackageReader& reader, int command);
+    const char* RootName() const;
+};
+
+// The inventory or the log: 8-bit lines ended by CR LF; a failed write closes it and
+// later lines are dropped.
+class ScriptTextFile {
+public:
+    bool Create(const ZelString& path);
+    bool Append(const ZelString& path);
+    void WriteLine(const ZelString& text);
+    void Close() { file_.close(); }
+    bool isOpen() const { return file_.isOpen(); }
+
+private:
+    QFile file_;
+};
+
+class ScriptRun {
+public:
+    ScriptRun(SetupSession& session, WorkerChannel& channel, ScriptMachine& machine);
+    void Run();
+
+private:
+    // Where a message goes.
+    enum To : unsigned { kWindow = 1, kLog = 2, kInventory = 4 };
+
+    void Say(const ZelString& text, unsigned to);
+    void Say(const char* text, unsigned to) { Say(ZelString(text), to); }
+    void Start();
+    void List();
+    bool SkippedBySection(int command, const ZelString& text);
+    void Execute(int command, const ZelString& text);
+    bool ExecuteFileCommand(int command, const ZelString& text);
+    bool ExecuteOtherCommand(int command, const ZelString& text);
+    bool Guarded(int number);
+    void Finish();
+    void ReportDependencies();
+    bool RunEndProgram();
+    ZelString Resolve(const ZelString& designation, bool keepDriveC = false);
+    ZelString UnderOutput(const ZelString& name);
+
+    // Files (ScriptRunFiles.cpp).
+    void TempFolder(const ZelString& text);
+    void OutputFolder(const ZelString& text);
+    bool InstallFile(bool underUpdate);
+    void Dependency(int command, const ZelString& text);
+    bool DependencyPresent(const ZelString& name);
+    void Delete(const ZelString& text);
+    void DeleteIfEmpty(const ZelString& text);
+    void DeleteAtExit(const ZelString& text);
+    void LogName(const ZelString& text);
+    void TidyTemporaryFiles();
+    void AlternativeDestinations(const ZelString& text);
+
+    // Programs (ScriptRunPrograms.cpp).
+    ProgramRun RunAndWait(const ZelString& path, const QStringList& arguments, const QString& workingFolder,
+                          const QProcessEnvironment& extra = QProcessEnvironment());
+    void RunNow();
+    void Link(const ZelString& text);
+    void DeleteLinks(const ZelString& text);
+    void Unzip();
+    QString RegCompPath() const;
+    ProgramRun RunRegComp(const QStringList& arguments, const ZelString& path);
+    void Register();
+    void Unregister(const ZelString& text);
+
+    // Settings, file types and the uninstall entry (ScriptRunSettings.cpp).
+    void SetRegistryValue(int command);
+    void DeleteRegistry(int command);
+    QString UninstallFolder() const;
+    void PlantUninstallEntry();
+    void DeleteUninstallEntry();
+
+    // File types (ScriptRunTypes.cpp).
+    QString OpenCommandProgram(const QString& progId) const;
+    void DefineFileTypes();
+    void DeregisterFileType(const ZelString& text);
+    void RemoveVerbs(const QString& extension, const QString& progId, const QStringList& programs, bool whole);
+
+    SetupSession& session_;
+    WorkerChannel& channel_;
+    ScriptMachine& machine_;
+    PackageReader& reader_;
+    RunOutcome& outcome_;
+    bool diagnostic_ = false;
+    bool removing_ = false;
+    bool verbose_ = false;
+
+    ZelString installFolder_;
+    ZelString inventoryPath_;
+    ZelString logName_{"Install Log.txt"};
+    ZelString abort_;
+    ZelString endProgram_;
+    ZelString lastInstalled_;
+    ZelString group_;
+    ZelString startIn_;
+    ZelString linkTitle_;
+    bool updateMode_ = false;
+    std::string conditions_;
+    bool dependencyPending_ = false;
+    bool removeShared_ = false;
+    bool ended_ = false;
+    StringList variables_;
+    StringList separators_;
+    ScriptTextFile inventory_;
+    ScriptTextFile log_;
+    QStringList deleteAtExit_;
+    QStringList typeKeys_;  // keys of the classes root set by this run
+};
+
+}  // namespace qm

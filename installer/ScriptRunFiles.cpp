@@ -1,0 +1,381 @@
+// The script's file commands: folders, installed files, dependencies, deletions, the
+// log and the tidy-up of what the inventory lists.
+#include "installer/DrtCommands.h"
+#include "installer/ScriptRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <sys/utsname.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+
+constexpr std::uint64_t kFileTimeOfUnixEpoch = 116444736000000000ULL;
+
+// "day/month/year@hh:mm" of a FILETIME as it stands.
+ZelString ScriptFileTimeText(std::uint64_t fileTime)
+{
+    ZelString text;
+    if (fileTime < kFileTimeOfUnixEpoch) {
+        text.Assign("0/0/0@00:00");
+        return text;
+    }
+    const std::time_t seconds = static_cast<std::time_t>((fileTime - kFileTimeOfUnixEpoch) / 10000000ULL);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    text.Format("%u/%u/%u@%02u:%02u", static_cast<unsigned>(parts.tm_mday), static_cast<unsigned>(parts.tm_mon + 1),
+                static_cast<unsigned>(parts.tm_year + 1900), static_cast<unsigned>(parts.tm_hour),
+                static_cast<unsigned>(parts.tm_min));
+    return text;
+}
+
+bool ScriptHasWildcard(const ZelString& path)
+{
+    return std::strpbrk(path.Text(), "*?") != nullptr;
+}
+
+ZelString ScriptErrnoText(int code)
+{
+    ZelString text;
+    text.AssignSystemError(code);
+    return text;
+}
+
+// The files of folder matching the pattern of its last part.
+QStringList ScriptMatchingFiles(const ZelString& path)
+{
+    const QFileInfo info(path.ToQString());
+    const QDir folder(info.path());
+    QStringList found;
+    for (const QString& name : folder.entryList({info.fileName()}, QDir::Files | QDir::Hidden | QDir::System))
+        found.append(folder.filePath(name));
+    return found;
+}
+
+}  // namespace
+
+void SetInstalledFileMode(const QString& path)
+{
+    QFile file(path);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(4);
+    file.close();
+    const bool program = head.startsWith(
+                             "\x7F"
+                             "ELF")
+                         || head.startsWith("#!");
+    ::chmod(QFile::encodeName(path).constData(), program ? 0755 : 0644);
+}
+
+void SetFileTimeFromPackage(const QString& path, std::uint64_t fileTime)
+{
+    if (fileTime < kFileTimeOfUnixEpoch)
+        return;
+    const std::uint64_t since = fileTime - kFileTimeOfUnixEpoch;
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(since / 10000000ULL);
+    times[1].tv_nsec = static_cast<long>((since % 10000000ULL) * 100);
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+std::uint64_t PackageTimeOfFile(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_mtim.tv_sec < 0)
+        return 0;
+    return kFileTimeOfUnixEpoch + static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 10000000ULL
+           + static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100;
+}
+
+void ScriptRun::TempFolder(const ZelString& text)
+{
+    installFolder_ = Resolve(text);
+    inventoryPath_ = JoinPath(installFolder_, ZelString("Installation Inventory.txt"));
+    if (removing_) {
+        if (FileExists(inventoryPath_) && QFile::remove(inventoryPath_.ToQString())) {
+            ZelString line;
+            line.Format("Deleted file %s", inventoryPath_.Text());
+            Say(line, kWindow);
+        }
+        reader_.SelectOutputFolder(installFolder_);
+        return;
+    }
+    ZelString line("Installing files to: ");
+    line.AppendString(text);
+    Say(line, kWindow);
+    reader_.SetOutputFolder(installFolder_);
+    inventory_.Create(inventoryPath_);
+    line.Format("The following files were created when installing %s:", session_.title().toUtf8().constData());
+    inventory_.WriteLine(line);
+    inventory_.WriteLine(ZelString());
+}
+
+void ScriptRun::OutputFolder(const ZelString& text)
+{
+    installFolder_ = Resolve(text);
+    ZelString line("Switching output folder to: ");
+    line.AppendString(text);
+    Say(line, kWindow);
+    if (removing_)
+        reader_.SelectOutputFolder(installFolder_);
+    else
+        reader_.SetOutputFolder(installFolder_);
+}
+
+bool ScriptRun::InstallFile(bool underUpdate)
+{
+    const ZelString path = reader_.CurrentFilePath();
+    const QString file = path.ToQString();
+    lastInstalled_ = path;
+    ZelString line;
+    if (verbose_) {
+        line.Format("Installing %s", path.Text());
+        Say(line, kLog);
+    }
+    if (underUpdate && FileExists(path)) {
+        const std::uint64_t installed = PackageTimeOfFile(file);
+        if (verbose_) {
+            line.Format("Package Vn: %s, Installed Vn: %s", ScriptFileTimeText(reader_.fileDate()).Text(),
+                        ScriptFileTimeText(installed).Text());
+            Say(line, kLog);
+        }
+        if (reader_.fileDate() <= installed) {
+            reader_.SkipData();
+            line.Format("Already up to date: %s", path.Text());
+            Say(line, kWindow | kLog);
+            return false;
+        }
+    }
+    line.Format("Recreating file: %s", path.Text());
+    Say(line, kWindow | kLog);
+    QDir().mkpath(QFileInfo(file).path());
+    if (!reader_.RecreateFile()) {
+        if (reader_.cancelAsked()) {
+            // The part written is gone; the run ends here.
+            abort_.Assign("Cancelled by user.");
+            return false;
+        }
+        line.Format("Failed to recreate file: %s", reader_.LastError().Text());
+        Say(line, kWindow | kLog);
+        return false;
+    }
+    SetFileTimeFromPackage(file, reader_.fileDate());
+    SetInstalledFileMode(file);
+    line.Format("  %s", path.Text());
+    Say(line, kInventory);
+    return true;
+}
+
+bool ScriptRun::DependencyPresent(const ZelString& name)
+{
+    StringList places;
+    places.Add(reader_.OutputFolder());
+    const StringList& alternatives = reader_.altDestinations();
+    for (int i = 0; i < alternatives.Count(); ++i)
+        places.Add(alternatives.GetAt(i));
+    for (int i = 0; i < places.Count(); ++i) {
+        if (places.GetAt(i).IsEmpty())
+            continue;
+        const ZelString path = JoinPath(places.GetAt(i), name);
+        ZelString line;
+        if (!FileExists(path)) {
+            if (verbose_)
+                Say("Unable to ascertain date of installed version", kLog);
+            continue;
+        }
+        const std::uint64_t installed = PackageTimeOfFile(path.ToQString());
+        if (verbose_) {
+            line.Format("Package vn: %s.  %s vn: %s", ScriptFileTimeText(reader_.fileDate()).Text(), path.Text(),
+                        ScriptFileTimeText(installed).Text());
+            Say(line, kLog);
+        }
+        if (installed >= reader_.fileDate())
+            return true;
+    }
+    return false;
+}
+
+void ScriptRun::Dependency(int command, const ZelString& text)
+{
+    reader_.SkipData();
+    ZelString line;
+    if (DependencyPresent(text)) {
+        line.Format("Dependency %s is up to date.", text.Text());
+        Say(line, kLog);
+        return;
+    }
+    line.Format("Missing dependency: %s", text.Text());
+    Say(line, kLog);
+    ++outcome_.missingCount;
+    if (!outcome_.missingList.isEmpty())
+        outcome_.missingList += QStringLiteral(", ");
+    outcome_.missingList += text.ToQString();
+    dependencyPending_ = true;
+    // A desirable component missing later does not lift the abandon of a needed one.
+    outcome_.abandon = outcome_.abandon || command == drt::DRT_NEEDED;
+}
+
+void ScriptRun::AlternativeDestinations(const ZelString& text)
+{
+    StringList items;
+    items.SplitAny(text, separators_, StringList::kDropEmpty, "\"'");
+    StringList& alternatives = reader_.altDestinations();
+    alternatives.Clear();
+    for (int i = 0; i < items.Count(); ++i)
+        alternatives.Add(Resolve(items.GetAt(i), true));
+}
+
+void ScriptRun::Delete(const ZelString& text)
+{
+    const ZelString path = UnderOutput(text);
+    ZelString line;
+    if (!ScriptHasWildcard(path)) {
+        if (!FileExists(path)) {
+            line.Format("File no longer exists: %s", path.Text());
+        } else if (::unlink(path.Text()) == 0) {
+            line.Format("Deleted file %s", path.Text());
+        } else if (errno != ENOENT && errno != ENOTDIR) {
+            line.Format("Failed to delete %s. %s", path.Text(), ScriptErrnoText(errno).Text());
+        }
+        if (!line.IsEmpty())
+            Say(line, kWindow | kInventory);
+        return;
+    }
+    const QStringList files = ScriptMatchingFiles(path);
+    unsigned deleted = 0;
+    for (const QString& file : files) {
+        if (QFile::remove(file)) {
+            ++deleted;
+            continue;
+        }
+        line.Format("Failed to delete %s. %s", file.toUtf8().constData(), ScriptErrnoText(errno).Text());
+        Say(line, kWindow | kInventory);
+    }
+    if (files.isEmpty()) {
+        line.Format("No files: %s", path.Text());
+        Say(line, kWindow | kInventory);
+    } else if (deleted > 0) {
+        line.Format("Deleted %u %s %s", deleted, deleted == 1 ? "file" : "files", path.Text());
+        Say(line, kWindow | kInventory);
+    }
+}
+
+void ScriptRun::DeleteAtExit(const ZelString& text)
+{
+    ZelString path = UnderOutput(text);
+    while (path.Length() > 1 && path.EndsWithChar('/'))
+        path.DropRight(1);
+    ZelString line;
+    QStringList marked;
+    const QFileInfo info(path.ToQString());
+    if (ScriptHasWildcard(path) || info.isDir()) {
+        const bool folder = !ScriptHasWildcard(path);
+        const QStringList files =
+            folder ? ScriptMatchingFiles(JoinPath(path, ZelString("*"))) : ScriptMatchingFiles(path);
+        marked = files;
+        if (files.isEmpty() && !folder) {
+            line.Format("No files: %s", path.Text());
+            Say(line, kWindow | kInventory);
+        } else if (!files.isEmpty()) {
+            line.Format("Marked %u %s %s for deletion", static_cast<unsigned>(files.size()),
+                        files.size() == 1 ? "file" : "files", path.Text());
+            Say(line, kWindow | kInventory);
+        }
+        if (folder) {
+            marked.append(path.ToQString());
+            line.Format("Madking %s for deletion", path.Text());
+            Say(line, kWindow | kInventory);
+        }
+    } else if (!info.exists()) {
+        line.Format("File no longer exists: %s", path.Text());
+        Say(line, kWindow | kInventory);
+    } else {
+        marked.append(path.ToQString());
+        line.Format("Madking %s for deletion", path.Text());
+        Say(line, kWindow | kInventory);
+    }
+    deleteAtExit_ += marked;
+}
+
+void ScriptRun::DeleteIfEmpty(const ZelString& text)
+{
+    const ZelString folder = Resolve(text);
+    ZelString line;
+    if (::rmdir(folder.Text()) == 0)
+        line.Format("Removed folder %s", folder.Text());
+    else
+        line.Format("Failed to remove folder %s: %s", folder.Text(), ScriptErrnoText(errno).Text());
+    Say(line, kWindow | kInventory);
+}
+
+void ScriptRun::LogName(const ZelString& text)
+{
+    ZelString name = text.IsEmpty() ? ZelString("Install Log.txt") : text;
+    if (name.FindChar('.') == name.Length())
+        name.Append(".txt");
+    logName_ = name;
+    if (!IsSafePackageName(name)) {
+        ZelString message;
+        message.Format("Illegal file name in install file: %s", name.Text());
+        ZelString::ThrowText(message.Text());
+    }
+    const ZelString path = JoinPath(installFolder_, name);
+    log_.Create(path);
+    if (removing_)
+        deleteAtExit_.append(path.ToQString());
+    ZelString line("Log File: ");
+    line.AppendString(path);
+    Say(line, kInventory);
+    line.Format("Installing package %s:", session_.title().toUtf8().constData());
+    Say(line, kLog);
+    Say(ZelString(), kLog);
+    utsname system{};
+    ::uname(&system);
+    line.Format("Target system %s", system.release);
+    Say(line, kLog);
+}
+
+void ScriptRun::TidyTemporaryFiles()
+{
+    if (!inventory_.isOpen())
+        return;
+    Say("Deleting temporary files.  Please wait...", kWindow);
+    inventory_.Close();
+    QFile listing(inventoryPath_.ToQString());
+    if (listing.open(QIODevice::ReadOnly)) {
+        bool all = true;
+        const QList<QByteArray> lines = listing.readAll().replace('\r', '\n').split('\n');
+        listing.close();
+        for (const QByteArray& raw : lines) {
+            if (!raw.startsWith(' '))
+                continue;
+            const QString path = QString::fromUtf8(raw.trimmed());
+            if (path.isEmpty())
+                continue;
+            if (!QFile::remove(path)) {
+                all = false;
+                break;
+            }
+            Say(ZelString(QStringLiteral("Deleted ") + path), kWindow);
+        }
+        if (all)
+            QFile::remove(inventoryPath_.ToQString());
+        else
+            inventory_.Append(inventoryPath_);
+    }
+    Say("Temporary files tidied-up.", kWindow);
+}
+
+}  // namespace qm

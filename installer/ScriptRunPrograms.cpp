@@ -1,0 +1,339 @@
+// The script's programs (run with argument lists, never through a shell) and links.
+#include "installer/DrtCommands.h"
+#include "installer/InstallUnzip.h"
+#include "installer/ScriptRun.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QThread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+// The environment of this process with the extra variables set.
+std::vector<QByteArray> ProgramEnvironment(const QProcessEnvironment& extra)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
+    std::vector<QByteArray> out;
+    for (const QString& entry : env.toStringList())
+        out.push_back(entry.toLocal8Bit());
+    return out;
+}
+
+}  // namespace
+
+ProgramRun StartProgramAndWait(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                               const QProcessEnvironment& extra, const std::function<bool()>& cancelled)
+{
+    ProgramRun run;
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> environment = ProgramEnvironment(extra);
+    std::vector<char*> envp;
+    for (QByteArray& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    if (!workingFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    pid_t pid = 0;
+    const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        run.startError = started;
+        return run;
+    }
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            run.result = ProgramRun::Result::Finished;
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return run;
+        }
+        if (done < 0 && errno != EINTR) {
+            run.result = ProgramRun::Result::Finished;
+            return run;
+        }
+        if (cancelled()) {
+            run.result = ProgramRun::Result::Aborted;
+            return run;
+        }
+        QThread::msleep(100);
+    }
+}
+
+ProgramRun ScriptRun::RunAndWait(const ZelString& path, const QStringList& arguments, const QString& workingFolder,
+                                 const QProcessEnvironment& extra)
+{
+    QString commandLine = path.ToQString();
+    for (const QString& argument : arguments)
+        commandLine += QLatin1Char(' ') + argument;
+    const ZelString shown(commandLine);
+    ZelString line;
+    line.Format("Running %s", shown.Text());
+    Say(line, kLog);
+    const ProgramRun run = StartProgramAndWait(path.ToQString(), arguments, workingFolder, extra, [this] {
+        if (!reader_.cancelAsked())
+            return false;
+        reader_.setRunState(RunState::CancelNoticed);
+        return true;
+    });
+    if (run.result == ProgramRun::Result::NotStarted) {
+        Say("Failed to run:", kWindow | kLog);
+        line.Format("  %s", shown.Text());
+        Say(line, kWindow | kLog);
+        ZelString reason;
+        reason.AssignSystemError(run.startError);
+        line.Format("  Error 0x%08X: %s", static_cast<unsigned>(run.startError), reason.Text());
+        Say(line, kWindow | kLog);
+    } else if (run.result == ProgramRun::Result::Aborted) {
+        line.Format("User abort whilst running %s", shown.Text());
+        Say(line, kLog);
+    } else if (verbose_) {
+        Say("Process has finished", kLog);
+    }
+    return run;
+}
+
+void ScriptRun::RunNow()
+{
+    InstallFile(updateMode_);
+    if (!abort_.IsEmpty())
+        return;
+    const ProgramRun run = RunAndWait(lastInstalled_, {}, installFolder_.ToQString());
+    ZelString line;
+    switch (run.result) {
+    case ProgramRun::Result::Finished:
+        if (run.exitCode == 0) {
+            line.Format("%s run OK", lastInstalled_.Text());
+            Say(line, kInventory);
+        } else {
+            line.Format("%s exited with code %d", lastInstalled_.Text(), run.exitCode);
+            Say(line, kWindow | kLog | kInventory);
+        }
+        break;
+    case ProgramRun::Result::Aborted:
+        abort_.Assign("Aborted by user");
+        break;
+    case ProgramRun::Result::NotStarted:
+        abort_.Assign("Failed to run executable.");
+        break;
+    }
+}
+
+void ScriptRun::Link(const ZelString& text)
+{
+    ZelString name(text);
+    if (!name.EndsWith(".lnk", false))
+        name.Append(".lnk");
+    LinkRequest request;
+    request.linkName = name;
+    request.target = lastInstalled_;
+    request.title = linkTitle_;
+    request.group = group_;
+    request.startIn = startIn_;
+    const InstallOptions& options = session_.options();
+    if (options.startMenu != LinkChoice::None) {
+        Say("Creating start menu link.", kWindow);
+        const ZelString error = CreateLink(machine_.links, options.startMenu, request);
+        if (error.IsEmpty())
+            Say("Created start menu link.", kInventory | kLog);
+        else
+            Say(ZelString(QStringLiteral("Error creating link: ") + error.ToQString()), kWindow | kInventory | kLog);
+    }
+    if (options.desktop != LinkChoice::None) {
+        Say("Creating desk top icon.", kWindow);
+        request.desktop = true;
+        request.group.Empty();
+        const ZelString error = CreateLink(machine_.links, options.desktop, request);
+        if (error.IsEmpty())
+            Say("Created desk top icon.", kInventory | kLog);
+        else
+            Say(ZelString(QStringLiteral("Error creating icon: ") + error.ToQString()), kWindow | kInventory | kLog);
+    }
+}
+
+void ScriptRun::DeleteLinks(const ZelString& text)
+{
+    const LinkPlaces& places = machine_.links;
+    int count = 0;
+    if (!places.userDesktop.isEmpty())
+        count += qm::DeleteLinks(text, ZelString(places.userDesktop), false);
+    for (const QString& menu : {places.allUsersStartMenu, places.userStartMenu}) {
+        if (!menu.isEmpty())
+            count += qm::DeleteLinks(text, ZelString(menu), true);
+    }
+    const QString line = count > 0 ? QStringLiteral("Deleted desktop and start menu links to ")
+                                   : QStringLiteral("No desktop or start menu links found for ");
+    Say(ZelString(line + text.ToQString()), kWindow);
+}
+
+QString ScriptRun::RegCompPath() const
+{
+    return machine_.folders.prefix() + QStringLiteral("/bin/regcomp");
+}
+
+ProgramRun ScriptRun::RunRegComp(const QStringList& arguments, const ZelString& path)
+{
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("QUILLMARK_PREFIX"), machine_.folders.prefix());
+    const ProgramRun run = RunAndWait(ZelString(RegCompPath()), arguments + QStringList{path.ToQString()},
+                                      QFileInfo(path.ToQString()).path(), extra);
+    // The tool wrote the settings files: what this process cached of them is stale.
+    if (machine_.settings != nullptr)
+        machine_.settings->reload();
+    return run;
+}
+
+void ScriptRun::Register()
+{
+    InstallFile(updateMode_);
+    if (!abort_.IsEmpty())
+        return;
+    ZelString line;
+    line.Format("Registering: %s", lastInstalled_.Text());
+    Say(line, kWindow);
+    const ProgramRun run = RunRegComp({QStringLiteral("/s")}, lastInstalled_);
+    if (run.result == ProgramRun::Result::Aborted) {
+        abort_.Assign("Aborted by user");
+    } else if (run.result == ProgramRun::Result::NotStarted || run.exitCode != 0) {
+        // A library the tool refused is not registered: the run cannot go on as if it were.
+        abort_.Assign("Failed to register COM component.");
+    } else {
+        line.Format("%s was registered", lastInstalled_.Text());
+        Say(line, kInventory | kLog);
+    }
+}
+
+void ScriptRun::Unregister(const ZelString& text)
+{
+    const ZelString path = UnderOutput(text);
+    ZelString line;
+    if (!FileExists(path)) {
+        line.Format("Cannot de-register %s: file no longer exists", text.Text());
+        Say(line, kWindow | kInventory);
+        return;
+    }
+    const ProgramRun run = RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, path);
+    if (run.result == ProgramRun::Result::Finished && run.exitCode == 0) {
+        line.Format("Unregistered component %s", text.Text());
+        Say(line, kWindow | kInventory);
+    }
+    if (QFile::remove(path.ToQString())) {
+        line.Format("Deleted file %s", path.Text());
+        Say(line, kWindow | kInventory);
+    }
+}
+
+void ScriptRun::Unzip()
+{
+    InstallFile(false);
+    if (!abort_.IsEmpty())
+        return;
+    ZelString line;
+    line.Format("Unzipping %s", lastInstalled_.Text());
+    Say(line, kLog);
+    const QString failed = UnzipInto(lastInstalled_.ToQString(), reader_.OutputFolder().ToQString());
+    if (!failed.isEmpty())
+        abort_.AssignQString(failed);
+}
+
+bool ScriptRun::ExecuteFileCommand(int command, const ZelString& text)
+{
+    static const int kGuardNumbers[][2] = {{drt::DRT_FILE, 6},     {drt::DRT_RUNATEND, 3}, {drt::DRT_RUNNOW, 4},
+                                           {drt::DRT_REGISTER, 7}, {drt::DRT_LINK, 8},     {drt::DRT_STARTIN, 2},
+                                           {drt::DRT_MAKEDIR, 0}};
+    for (const auto& guard : kGuardNumbers) {
+        if (guard[0] == command && Guarded(guard[1]))
+            return true;
+    }
+    switch (command) {
+    case drt::DRT_TEMP:
+        TempFolder(text);
+        break;
+    case drt::DRT_FILE:
+        InstallFile(updateMode_);
+        break;
+    case drt::DRT_RUNATEND:
+        endProgram_ = reader_.CurrentFilePath();
+        InstallFile(updateMode_);
+        break;
+    case drt::DRT_RUNNOW:
+        RunNow();
+        break;
+    case drt::DRT_LINK:
+        Link(text);
+        break;
+    case drt::DRT_REGISTER:
+        Register();
+        break;
+    case drt::DRT_UNREGISTER:
+    case drt::DRT_UNREG_SHARED:
+        if (command == drt::DRT_UNREGISTER || removeShared_)
+            Unregister(text);
+        break;
+    case drt::DRT_UPDATE:
+    case drt::DRT_ALWAYS:
+        updateMode_ = command == drt::DRT_UPDATE;
+        break;
+    case drt::DRT_WINDOWS:
+        OutputFolder(ZelString(QStringLiteral("Windows\\") + text.ToQString()));
+        break;
+    case drt::DRT_FOLDER:
+        OutputFolder(text);
+        break;
+    case drt::DRT_STARTIN:
+        startIn_ = Resolve(text);
+        CreateFolderPath(startIn_);
+        break;
+    case drt::DRT_MAKEDIR:
+        CreateFolderPath(Resolve(text));
+        break;
+    case drt::DRT_DESIRABLE:
+    case drt::DRT_NEEDED:
+        Dependency(command, text);
+        break;
+    case drt::DRT_DELETE:
+    case drt::DRT_DEL_SHARED:
+        if (command == drt::DRT_DELETE || removeShared_)
+            Delete(text);
+        break;
+    case drt::DRT_DEL_ON_REBOOT:
+        DeleteAtExit(text);
+        break;
+    case drt::DRT_DEL_IF_EMPTY:
+        DeleteIfEmpty(text);
+        break;
+    case drt::DRT_LOGNAME:
+        LogName(text);
+        break;
+    case drt::DRT_ALT_DEST:
+        AlternativeDestinations(text);
+        break;
+    case drt::DRT_DEL_LINK:
+        DeleteLinks(text);
+        break;
+    default:
+        return false;
+    }
+    reader_.SkipData();
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,263 @@
+// The script's settings commands, kept in the program's settings store.
+#include "installer/DrtCommands.h"
+#include "installer/ScriptRun.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+#include "stringlib/MemoryBlock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace qm {
+
+namespace {
+
+const char kRegistryReadFail[] = "Read fail on installation file whilst reading registry setting data.";
+
+// Where the n-th zero-ended text of a block from offset on begins; the size when the
+// block ends first.
+std::size_t RegistryFieldStart(const MemoryBlock& block, std::size_t offset, int n)
+{
+    const std::size_t size = block.size();
+    for (; n > 0 && offset < size; --n)
+        offset += ::strnlen(block.data() + offset, size - offset) + 1;
+    return offset < size ? offset : size;
+}
+
+ZelString RegistryField(const MemoryBlock& block, std::size_t offset, int n)
+{
+    const std::size_t start = RegistryFieldStart(block, offset, n);
+    const std::size_t length = ::strnlen(block.data() + start, block.size() - start);
+    return ZelString(QString::fromUtf8(block.data() + start, static_cast<qsizetype>(length)));
+}
+
+std::uint32_t RegistryLe32(const MemoryBlock& block, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(block.data()[offset + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// The store's root for a record's root code; none for the roots this system lacks.
+std::optional<Hive> RegistryHive(std::uint32_t root)
+{
+    switch (root) {
+    case 0x80000000u:
+        return Hive::ClassesRoot;
+    case 0x80000001u:
+        return Hive::CurrentUser;
+    case 0x80000002u:
+        return Hive::LocalMachine;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A text for a shell script between single quotes.
+QString UninstallShellQuoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+bool UninstallNameUsable(const ZelString& name)
+{
+    return !name.IsEmpty() && name.FindChar('/') == name.Length() && !name.Equals(".") && !name.Equals("..");
+}
+
+bool WriteUninstallFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.setPermissions(permissions)
+           && file.commit();
+}
+
+}  // namespace
+
+ScriptRegistryRecord ScriptRegistryRecord::Read(PackageReader& reader, int command)
+{
+    MemoryBlock block;
+    try {
+        reader.ReadData(block);
+    } catch (const ZelString&) {
+        ZelString::ThrowText(kRegistryReadFail);
+    }
+    const int texts = command == drt::DRT_REGSTRING ? 3 : command == drt::DRT_DEL_REG_SECTION ? 1 : 2;
+    if (block.size() < 8)
+        ZelString::ThrowText(kRegistryReadFail);
+    // Each text must end within the block, and a number must follow them whole.
+    std::size_t end = 8;
+    for (int i = 0; i < texts; ++i) {
+        const void* zero = std::memchr(block.data() + end, 0, block.size() - end);
+        if (zero == nullptr)
+            ZelString::ThrowText(kRegistryReadFail);
+        end = static_cast<std::size_t>(static_cast<const char*>(zero) - block.data()) + 1;
+    }
+    if (command == drt::DRT_REGDWORD && block.size() - end < 4)
+        ZelString::ThrowText(kRegistryReadFail);
+    ScriptRegistryRecord record;
+    record.root = RegistryLe32(block, 0);
+    record.flags = RegistryLe32(block, 4);
+    record.key = RegistryField(block, 8, 0);
+    if (texts > 1)
+        record.name = RegistryField(block, 8, 1);
+    if (command == drt::DRT_REGSTRING)
+        record.text = RegistryField(block, 8, 2);
+    if (command == drt::DRT_REGDWORD)
+        record.number = RegistryLe32(block, end);
+    return record;
+}
+
+const char* ScriptRegistryRecord::RootName() const
+{
+    static const char* const kScriptRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",     "HKEY_LOCAL_MACHINE",
+                                                   "HKEY_USERS",        "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
+                                                   "HKEY_DYN_DATA"};
+    return root >= 0x80000000u && root < 0x80000007u ? kScriptRootNames[root - 0x80000000u] : "Unknown root key";
+}
+
+void ScriptRun::SetRegistryValue(int command)
+{
+    ScriptRegistryRecord record = ScriptRegistryRecord::Read(reader_, command);
+    ZelString line;
+    try {
+        record.key = ExpandEscapes(record.key, variables_, machine_.sources);
+        record.name = ExpandEscapes(record.name, variables_, machine_.sources);
+        if (command == drt::DRT_REGSTRING)
+            record.text = ExpandEscapes(record.text, variables_, machine_.sources);
+    } catch (const ZelString& message) {
+        line.Format("Error in install file - bad string in registry setting: %s", message.Text());
+        Say(line, kWindow | kLog);
+        return;
+    }
+    const std::optional<Hive> hive = RegistryHive(record.root);
+    SettingsStore* store = machine_.settings;
+    if (!hive || store == nullptr || record.key.IsEmpty()) {
+        line.Format("Error 0x%08X opening registry section %s", static_cast<unsigned>(ENOENT), record.key.Text());
+        Say(line, kWindow | kLog);
+        return;
+    }
+    const QString key = record.key.ToQString();
+    const QString name = record.name.ToQString();
+    if ((record.flags & 1) == 0 && store->value(*hive, key, name)) {
+        line.Format("Registry value %s already set", record.name.Text());
+        Say(line, verbose_ ? kWindow | kLog : kLog);
+        return;
+    }
+    try {
+        store->setValue(
+            *hive, key, name,
+            command == drt::DRT_REGSTRING ? RegValue::String(record.text.ToQString()) : RegValue::Dword(record.number));
+    } catch (const Error&) {
+        line.Format("Error 0x%08X setting registry value %s", static_cast<unsigned>(EIO), record.name.Text());
+        Say(line, kWindow | kLog);
+        return;
+    }
+    if (*hive == Hive::ClassesRoot)
+        typeKeys_ << key.section(QLatin1Char('\\'), 0, 0);
+    line.Format("Registry value %s set OK", record.name.Text());
+    Say(line, verbose_ ? kWindow | kLog : kLog);
+}
+
+void ScriptRun::DeleteRegistry(int command)
+{
+    const ScriptRegistryRecord record = ScriptRegistryRecord::Read(reader_, command);
+    const std::optional<Hive> hive = RegistryHive(record.root);
+    // An empty key path would be the whole root: it is never deleted.
+    if (hive && machine_.settings != nullptr && !record.key.IsEmpty()) {
+        try {
+            if (command == drt::DRT_DEL_REG_SECTION)
+                machine_.settings->deleteKey(*hive, record.key.ToQString());
+            else
+                machine_.settings->deleteValue(*hive, record.key.ToQString(), record.name.ToQString());
+        } catch (const Error&) {
+            // Reported as done either way, as a missing key or value is.
+        }
+    }
+    ZelString line;
+    if (command == drt::DRT_DEL_REG_SECTION)
+        line.Format("Deleted registry section %s", record.key.Text());
+    else
+        line.Format("Removed registry key %s", record.name.Text());
+    Say(line, kWindow);
+}
+
+QString ScriptRun::UninstallFolder() const
+{
+    return machine_.folders.prefix() + QStringLiteral("/share/uninstall");
+}
+
+void ScriptRun::PlantUninstallEntry()
+{
+    MemoryBlock block;
+    try {
+        reader_.ReadData(block);
+    } catch (const ZelString&) {
+        ZelString::ThrowText(kRegistryReadFail);
+    }
+    const QString title = session_.title();
+    const qsizetype vn = title.indexOf(QStringLiteral(" vn "));
+    const ZelString name(vn < 0 ? title : title.left(vn));
+    ZelString line;
+    line.Format("Creating Windows uninstall information for package %s", name.Text());
+    Say(line, kWindow | kLog);
+    const ZelString program = RegistryField(block, 0, 0);
+    const ZelString icon = RegistryField(block, 0, 1);
+    const ZelString version = RegistryField(block, 0, 2);
+    if (!UninstallNameUsable(name) || !IsSafePackageName(program) || !IsSafePackageName(icon)) {
+        line.Format("Illegal file name in install file: %s", name.Text());
+        ZelString::ThrowText(line.Text());
+    }
+    const QString uninstall = UnderOutput(program).ToQString();
+    QString ini = QStringLiteral("[Uninstall]\nUninstallString=%1\n").arg(uninstall);
+    if (!icon.IsEmpty())
+        ini += QStringLiteral("DisplayIcon=%1\n").arg(UnderOutput(icon).ToQString());
+    ini += QStringLiteral("DisplayName=%1\n").arg(title);
+    if (!version.IsEmpty())
+        ini += QStringLiteral("DisplayVersion=%1\n").arg(version.ToQString());
+    ini += QStringLiteral("Publisher=%1\nNoRepair=1\n").arg(session_.provider());
+    // The removal program deletes its own file at the end, so a copy of it is run.
+    const QString script =
+        QStringLiteral(
+            "#!/bin/sh\n"
+            "# Removes %1.\n"
+            "set -e\n"
+            "copy=$(mktemp \"${TMPDIR:-/tmp}/quillmark-remove.XXXXXX\")\n"
+            "cp %2 \"$copy\"\n"
+            "chmod 700 \"$copy\"\n"
+            "exec \"$copy\" --prefix %3 \"$@\"\n")
+            .arg(title, UninstallShellQuoted(uninstall), UninstallShellQuoted(machine_.folders.prefix()));
+    const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
+    const QFileDevice::Permissions readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions runnable =
+        readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (!WriteUninstallFile(base + QStringLiteral(".ini"), ini.toUtf8(), readable)
+        || !WriteUninstallFile(base + QStringLiteral(".sh"), script.toUtf8(), runnable)) {
+        line.Format("Failed to write uninstall information for package %s", name.Text());
+        Say(line, kWindow | kLog);
+    }
+}
+
+void ScriptRun::DeleteUninstallEntry()
+{
+    reader_.SkipData();
+    const ZelString name(session_.title());
+    // An empty name, or one reaching another folder, names no entry.
+    if (!UninstallNameUsable(name))
+        return;
+    const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
+    QFile::remove(base + QStringLiteral(".ini"));
+    QFile::remove(base + QStringLiteral(".sh"));
+    QDir().rmdir(UninstallFolder());
+}
+
+}  // namespace qm

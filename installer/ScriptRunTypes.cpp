@@ -1,0 +1,142 @@
+// File types: the extension and program keys of the classes root in the settings
+// store, and the desktop's own types made from them.
+#include "installer/DrtCommands.h"
+#include "installer/ScriptRun.h"
+#include "platform/DesktopFileTypes.h"
+#include "platform/Error.h"
+#include "platform/Settings.h"
+
+#include <QMap>
+
+namespace qm {
+
+namespace {
+
+// The program of a verb's command line: its first item (a double-quoted item may
+// hold blanks), one double quote stripped from each end.
+QString TypeCommandProgram(const QString& command)
+{
+    ZelString line(command);
+    line.ReplaceChar('\t', ' ');
+    StringList items;
+    items.Split(line, " ", StringList::kDropEmpty | StringList::kTrimItems, "\"");
+    QString program = items.GetAt(0).ToQString();
+    if (program.startsWith(QLatin1Char('"')))
+        program.remove(0, 1);
+    if (program.endsWith(QLatin1Char('"')))
+        program.chop(1);
+    return program.trimmed();
+}
+
+QString TypeFileName(const QString& path)
+{
+    qsizetype cut = -1;
+    for (const QChar separator : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')})
+        cut = std::max(cut, path.lastIndexOf(separator));
+    return path.mid(cut + 1);
+}
+
+QString TypeMimeName(const QString& progId)
+{
+    return QStringLiteral("application/x-") + progId.toLower().replace(QLatin1Char('.'), QLatin1Char('-'));
+}
+
+}  // namespace
+
+QString ScriptRun::OpenCommandProgram(const QString& progId) const
+{
+    return TypeCommandProgram(
+        machine_.settings->stringValue(Hive::ClassesRoot, progId + QStringLiteral("\\shell\\open\\command"), QString())
+            .trimmed());
+}
+
+void ScriptRun::DefineFileTypes()
+{
+    SettingsStore* store = machine_.settings;
+    if (store == nullptr || machine_.fileTypes == nullptr)
+        return;
+    QMap<QString, QStringList> globsByType;
+    for (const QString& key : typeKeys_) {
+        if (!key.startsWith(QLatin1Char('.')))
+            continue;
+        const QString progId = store->stringValue(Hive::ClassesRoot, key, QString()).trimmed();
+        if (!progId.isEmpty() && !OpenCommandProgram(progId).isEmpty())
+            globsByType[progId] << QLatin1Char('*') + key.toLower();
+    }
+    for (auto it = globsByType.cbegin(); it != globsByType.cend(); ++it) {
+        const QString program = OpenCommandProgram(it.key());
+        DesktopFileType type;
+        type.mimeType = TypeMimeName(it.key());
+        type.comment = store->stringValue(Hive::ClassesRoot, it.key(), QString(), it.key());
+        type.globs = it.value();
+        type.desktopFile = TypeFileName(program) + QStringLiteral(".desktop");
+        type.name = session_.title();
+        type.program = program;
+        try {
+            machine_.fileTypes->Define(type);
+        } catch (const Error& e) {
+            Say(ZelString(e.description()), kWindow | kLog);
+        }
+    }
+}
+
+void ScriptRun::DeregisterFileType(const ZelString& text)
+{
+    StringList items;
+    items.Split(text, ";", StringList::kDropEmpty | StringList::kTrimItems, "\"");
+    QString extension = items.GetAt(0).ToQString();
+    items.RemoveAt(0);
+    if (!extension.startsWith(QLatin1Char('.')))
+        extension.prepend(QLatin1Char('.'));
+    QStringList programs;
+    bool dropTemplate = items.Count() == 0;
+    for (int i = 0; i < items.Count(); ++i) {
+        const QString program = items.GetAt(i).ToQString();
+        if (program.compare(QLatin1String("shell:new"), Qt::CaseInsensitive) == 0)
+            dropTemplate = true;
+        else
+            programs << program;
+    }
+    SettingsStore* store = machine_.settings;
+    const QString progId =
+        store == nullptr ? QString() : store->stringValue(Hive::ClassesRoot, extension, QString()).trimmed();
+    if (!progId.isEmpty() && extension.size() > 1) {
+        if (dropTemplate)
+            store->deleteKey(Hive::ClassesRoot, extension + QStringLiteral("\\ShellNew"));
+        RemoveVerbs(extension, progId, programs, items.Count() == 0);
+    }
+    ZelString line;
+    line.Format("Deregistered file type %s", extension.toUtf8().constData());
+    Say(line, kWindow);
+}
+
+void ScriptRun::RemoveVerbs(const QString& extension, const QString& progId, const QStringList& programs, bool whole)
+{
+    SettingsStore& store = *machine_.settings;
+    const QString shell = progId + QStringLiteral("\\shell");
+    if (!whole) {
+        for (const QString& verb : store.subKeys(Hive::ClassesRoot, shell)) {
+            const QString program = TypeFileName(TypeCommandProgram(
+                store
+                    .stringValue(Hive::ClassesRoot, shell + QLatin1Char('\\') + verb + QStringLiteral("\\Command"),
+                                 QString())
+                    .trimmed()));
+            for (const QString& name : programs) {
+                if (!program.isEmpty() && program.compare(name, Qt::CaseInsensitive) == 0) {
+                    store.deleteKey(Hive::ClassesRoot, shell + QLatin1Char('\\') + verb);
+                    break;
+                }
+            }
+        }
+    }
+    if (!whole && !store.subKeys(Hive::ClassesRoot, shell).isEmpty())
+        return;
+    const QString desktopFile = TypeFileName(OpenCommandProgram(progId));
+    store.deleteKey(Hive::ClassesRoot, progId);
+    store.deleteKey(Hive::ClassesRoot, extension);
+    if (machine_.fileTypes != nullptr)
+        machine_.fileTypes->Remove(TypeMimeName(progId),
+                                   desktopFile.isEmpty() ? QString() : desktopFile + QStringLiteral(".desktop"));
+}
+
+}  // namespace qm
