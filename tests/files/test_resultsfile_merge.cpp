@@ -134,6 +134,21 @@ TEST_F(MergeTest, AnotherNumberingSchemeAnsweredNoMergesNothing)
     EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
 }
 
+TEST_F(MergeTest, AnotherNumberingSchemeAnsweredYesMergesTheFiledBoards)
+{
+    program.NewEvent();
+    AddSessions(Event(), {2});
+    Line(BoardOf(*Event().result.Board(5, 0, 1, true)), 1, 2, 420, QStringLiteral("x"));
+    const QByteArray file = Write(23);
+    program.NewEvent();
+    Fill({{1, 1, 2, 50}});
+
+    t.prompter.expect("Competition Format Mismatch", MsgAnswer::Yes);
+    ASSERT_TRUE(Read(file, ReadMode::Merge));
+    EXPECT_TRUE(Event().result.Board(5, 0, 1, false));
+    EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
+}
+
 TEST_F(MergeTest, IndividualFileIsRefusedByAPairsEventWithoutAsking)
 {
     program.NewEvent();
