@@ -738,141 +738,186 @@ bool EntryController::LineScoresEmpty(int row) const
     return true;
 }
 
+// A typed line on its way to its board: its competitors, its score and its box.
+struct EntryController::TypedLine {
+    int row = 0;
+    LineCompetitors competitors;
+    bool anyPresent = false;
+    qint16 status = 3;  // 3: no score typed
+    QString description;
+    bool mayBeMissing = true;  // a competitor may be left out
+    int ns = 0;
+    int ew = 0;
+    int south = 0;
+    int west = 0;
+    int section = 0;  // the section of the line's competitors, once one is known
+    int box = 0;
+    bool westBeforeEast = false;
+};
+
 bool EntryController::CheckAndStoreLine(int row)
 {
-    cCompetition& competition = *s_.competition;
-    const bool individual = competition.Individual();
+    const bool individual = s_.competition->Individual();
     s_.scoreText->ParsingError.clear();
     SetErrorMessage(QString());
     if (row < 1 || row > static_cast<int>(Lines.size()))
         return false;
 
-    LineCompetitors line;
-    line.ns = competition.ParseCompetitorCell(grid, row, columns.NSCol, 1);
-    line.ew = competition.ParseCompetitorCell(grid, row, columns.EWCol, 2);
+    TypedLine line;
+    line.row = row;
+    line.competitors.ns = s_.competition->ParseCompetitorCell(grid, row, columns.NSCol, 1);
+    line.competitors.ew = s_.competition->ParseCompetitorCell(grid, row, columns.EWCol, 2);
     if (individual) {
-        line.south = competition.ParseCompetitorCell(grid, row, columns.SouthCol, 1);
-        line.west = competition.ParseCompetitorCell(grid, row, columns.WestCol, 2);
+        line.competitors.south = s_.competition->ParseCompetitorCell(grid, row, columns.SouthCol, 1);
+        line.competitors.west = s_.competition->ParseCompetitorCell(grid, row, columns.WestCol, 2);
     }
     cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
-    const bool anyPresent = line.ns || line.ew || line.south || line.west;
+    line.anyPresent = line.competitors.ns || line.competitors.ew || line.competitors.south || line.competitors.west;
 
-    const auto refuse = [&](int column, const QString& message) {
-        MoveInputBox(row, column, message);
+    if (!CheckLineScore(line, record) || !CheckLineSeats(line) || !FindLineBox(line))
         return false;
-    };
+    const std::optional<qint32> code = StoreTypedLine(line, record);
+    return code && AnswerStoredLine(line, *code);
+}
 
-    qint16 status = 3;
-    QString description;
-    bool mayBeMissing = true;
-    if (LineScoresEmpty(row)) {
-        if (record.LineType() == kEntryControllerStoredLine && anyPresent) {
-            status = kDeleteRequest;
-            mayBeMissing = false;
+bool EntryController::RefuseLine(int row, int column, const QString& message)
+{
+    MoveInputBox(row, column, message);
+    return false;
+}
+
+// The typed score, or a deletion when a stored line's score cells were emptied; false
+// (and the editor on the score) for an illegal score.
+bool EntryController::CheckLineScore(TypedLine& line, const cResultEntryData& record)
+{
+    if (LineScoresEmpty(line.row)) {
+        if (record.LineType() == kEntryControllerStoredLine && line.anyPresent) {
+            line.status = kDeleteRequest;
+            line.mayBeMissing = false;
         }
-    } else {
-        const QString resultText = columns.LineResultText(grid, row);
-        status = s_.scoreText->ValidateScore(resultText, description, 0);
-        if (status == kIllegalScore)
-            return refuse(columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
-        LastOriginalResult = resultText;
-        mayBeMissing = s_.result->Scoring() == ScoringMethod::kAggregate && status == kAward && anyPresent;
+        return true;
     }
+    const QString resultText = columns.LineResultText(grid, line.row);
+    line.status = s_.scoreText->ValidateScore(resultText, line.description, 0);
+    if (line.status == kIllegalScore)
+        return RefuseLine(line.row, columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
+    LastOriginalResult = resultText;
+    line.mayBeMissing = s_.result->Scoring() == ScoringMethod::kAggregate && line.status == kAward && line.anyPresent;
+    return true;
+}
 
+// Every competitor named, unless an award may leave some out, and all of one section;
+// that section becomes the working one.
+bool EntryController::CheckLineSeats(TypedLine& line)
+{
+    cCompetition& competition = *s_.competition;
     const int session = s_.result->CurrentSession();
-    int ns = 0;
-    int lineSection = 0;
-    if (!line.ns) {
-        if (!mayBeMissing)
-            return refuse(columns.NSCol, individual ? QStringLiteral("North not specified or Illegal.")
-                                                    : QStringLiteral("NS not specified or illegal."));
+    if (!line.competitors.ns) {
+        if (!line.mayBeMissing)
+            return RefuseLine(line.row, columns.NSCol,
+                              competition.Individual() ? QStringLiteral("North not specified or Illegal.")
+                                                       : QStringLiteral("NS not specified or illegal."));
     } else {
-        ns = line.ns->SectionAndNumber();
-        lineSection = competition.GetPlayersSection(ns, session);
+        line.ns = line.competitors.ns->SectionAndNumber();
+        line.section = competition.GetPlayersSection(line.ns, session);
     }
     const auto seat = [&](const std::optional<cCompetitorID>& id, int column, const QString& name, int& number) {
         number = 0;
         if (!id) {
-            if (!mayBeMissing) {
-                refuse(column, name + QStringLiteral(" not specified or Illegal."));
-                return false;
-            }
+            if (!line.mayBeMissing)
+                return RefuseLine(line.row, column, name + QStringLiteral(" not specified or Illegal."));
             return true;
         }
         number = id->SectionAndNumber();
         const int section = competition.GetPlayersSection(number, session);
-        if (lineSection >= 1 && section != lineSection) {
-            refuse(column, name + QStringLiteral(" is playing in a different section"));
-            return false;
-        }
-        if (lineSection < 1)
-            lineSection = section;
+        if (line.section >= 1 && section != line.section)
+            return RefuseLine(line.row, column, name + QStringLiteral(" is playing in a different section"));
+        if (line.section < 1)
+            line.section = section;
         return true;
     };
-    int ew = 0;
-    int south = 0;
-    int west = 0;
-    if (individual) {
-        if (!seat(line.south, columns.SouthCol, QStringLiteral("South"), south)
-            || !seat(line.ew, columns.EWCol, QStringLiteral("East"), ew)
-            || !seat(line.west, columns.WestCol, QStringLiteral("West"), west))
+    if (competition.Individual()) {
+        if (!seat(line.competitors.south, columns.SouthCol, QStringLiteral("South"), line.south)
+            || !seat(line.competitors.ew, columns.EWCol, QStringLiteral("East"), line.ew)
+            || !seat(line.competitors.west, columns.WestCol, QStringLiteral("West"), line.west))
             return false;
-    } else if (!seat(line.ew, columns.EWCol, QStringLiteral("EW"), ew)) {
+    } else if (!seat(line.competitors.ew, columns.EWCol, QStringLiteral("EW"), line.ew)) {
         return false;
     }
-    if (lineSection >= 1)
-        WorkingSection = lineSection;
+    if (line.section >= 1)
+        WorkingSection = line.section;
+    return true;
+}
 
-    int box = 0;
-    if (ns != 0) {
-        box = competition.BoxPlayedBy(ns, false, SessionValue);
-        if (ew != 0 && competition.BoxPlayedBy(ew, true, SessionValue) != box)
-            return refuse(columns.EWCol, QStringLiteral("NS and EW not playing the same box of boards"));
-    } else if (ew != 0) {
-        box = competition.BoxPlayedBy(ew, true, SessionValue);
+// The box the line's pairs play, unless the box cell names one; false when NS and EW
+// play different boxes.
+bool EntryController::FindLineBox(TypedLine& line)
+{
+    const cCompetition& competition = *s_.competition;
+    if (line.ns != 0) {
+        line.box = competition.BoxPlayedBy(line.ns, false, SessionValue);
+        if (line.ew != 0 && competition.BoxPlayedBy(line.ew, true, SessionValue) != line.box)
+            return RefuseLine(line.row, columns.EWCol, QStringLiteral("NS and EW not playing the same box of boards"));
+    } else if (line.ew != 0) {
+        line.box = competition.BoxPlayedBy(line.ew, true, SessionValue);
     }
     if (columns.BoxCol >= 0) {
-        QString letters = grid.CellText(row, columns.BoxCol).trimmed().toUpper();
+        QString letters = grid.CellText(line.row, columns.BoxCol).trimmed().toUpper();
         if (!letters.isEmpty()) {
             const qint16 typed = TakeSectionLetters(letters);
             if (typed >= 1)
-                box = typed;
+                line.box = typed;
         }
     }
+    return true;
+}
 
-    cBoard* board = s_.env->results->Board(CurrentBoard, box, SessionValue, false);
-    if (!board && status != kDeleteRequest && status != 3)
-        board = &s_.env->results->NewBoard(CurrentBoard, box, SessionValue);
+// Stores the line on its board (made when a score needs it); the board's result code,
+// or nullopt when the director cancelled the awards.
+std::optional<qint32> EntryController::StoreTypedLine(TypedLine& line, cResultEntryData& record)
+{
+    cBoard* board = s_.env->results->Board(CurrentBoard, line.box, SessionValue, false);
+    if (!board && line.status != kDeleteRequest && line.status != 3)
+        board = &s_.env->results->NewBoard(CurrentBoard, line.box, SessionValue);
 
-    const bool westBeforeEast = columns.individual && columns.WestCol < columns.EWCol;
-    if (westBeforeEast) {
-        std::swap(line.ew, line.west);
-        ew = NumberOf(line.ew);
-        west = NumberOf(line.west);
+    LineCompetitors& competitors = line.competitors;
+    line.westBeforeEast = columns.individual && columns.WestCol < columns.EWCol;
+    if (line.westBeforeEast) {
+        std::swap(competitors.ew, competitors.west);
+        line.ew = NumberOf(competitors.ew);
+        line.west = NumberOf(competitors.west);
     }
 
     qint32 code = boardcode::kStored;
-    if (status == kAward) {
+    if (line.status == kAward) {
         std::array<qint16, 4> codes{};
         if (s_.result->Scoring() == ScoringMethod::kAggregate) {
-            codes = AverageAwardCodes(line.ns.has_value(), line.ew.has_value(), line.south.has_value(),
-                                      line.west.has_value(), individual);
-            code = s_.store->AddScoreInformingWirelessSystem(*board, ns, ew, status, description, codes, south, west,
-                                                             kLeadNoChange);
+            codes =
+                AverageAwardCodes(competitors.ns.has_value(), competitors.ew.has_value(), competitors.south.has_value(),
+                                  competitors.west.has_value(), s_.competition->Individual());
+            code = s_.store->AddScoreInformingWirelessSystem(*board, line.ns, line.ew, line.status, line.description,
+                                                             codes, line.south, line.west, kLeadNoChange);
         } else {
-            code = StoreAward(*board, description, ns, ew, south, west);
+            code = StoreAward(*board, line.description, line.ns, line.ew, line.south, line.west);
             if (code < 0)
-                return false;
+                return std::nullopt;
         }
-    } else if (status != 3 && board) {
+    } else if (line.status != 3 && board) {
         QString lead = kLeadNoChange;
         if (columns.LeadCol >= 1) {
-            record.SetLeadString(grid.CellText(row, columns.LeadCol));
+            record.SetLeadString(grid.CellText(line.row, columns.LeadCol));
             lead = record.LeadString();
         }
-        code = s_.store->AddScoreInformingWirelessSystem(*board, ns, ew, status, description, {}, south, west, lead);
+        code = s_.store->AddScoreInformingWirelessSystem(*board, line.ns, line.ew, line.status, line.description, {},
+                                                         line.south, line.west, lead);
     }
+    return code;
+}
 
+// What follows the board's answer: the summary after a store (and the news of it), or
+// the message of a refusal with the editor on its cell.
+bool EntryController::AnswerStoredLine(const TypedLine& line, qint32 code)
+{
     if (code == boardcode::kStored) {
         SetErrorMessage(QString());
         if (s_.notifier)
@@ -885,10 +930,10 @@ bool EntryController::CheckAndStoreLine(int row)
         UpdateSummary(false);
         return true;
     }
-    const LineMessage message = StoreCodeMessage(code, columns, competition, line, westBeforeEast);
+    const LineMessage message = StoreCodeMessage(code, columns, *s_.competition, line.competitors, line.westBeforeEast);
     if (message.text.isEmpty())
         return true;
-    return refuse(message.column, message.text);
+    return RefuseLine(line.row, message.column, message.text);
 }
 
 qint32 EntryController::StoreAward(cBoard& board, const QString& description, int ns, int ew, int south, int west)

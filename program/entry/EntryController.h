@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <Qt>
 
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -215,6 +216,14 @@ private:
     // Asks for the awards of the line and stores them; -1 when the director cancelled,
     // else the board's result code.
     qint32 StoreAward(cBoard& board, const QString& description, int ns, int ew, int south, int west);
+    // The steps of CheckAndStoreLine; a false one has refused the line.
+    struct TypedLine;
+    bool RefuseLine(int row, int column, const QString& message);
+    bool CheckLineScore(TypedLine& line, const cResultEntryData& record);
+    bool CheckLineSeats(TypedLine& line);
+    bool FindLineBox(TypedLine& line);
+    std::optional<qint32> StoreTypedLine(TypedLine& line, cResultEntryData& record);
+    bool AnswerStoredLine(const TypedLine& line, qint32 code);
 
     EntryServices s_;
     // Enter and Space keys that committed as they went down and are not up yet.

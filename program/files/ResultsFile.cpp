@@ -261,6 +261,215 @@ void ReadOldCompetitorList(BinaryReader& in, EventModel& e, int version, bool fo
     }
 }
 
+// The header's fields as read, for the steps that apply them.
+struct FiledHeader {
+    QString club;
+    QDate date;
+    QString name;
+    qint32 sortOrder = 0;
+    int flags = 0;
+    int nameFormat = 9;
+    bool notRecorded = false;
+    bool notInHandicaps = false;
+    bool forcedMitchell = false;
+    bool unique = true;
+    qint32 impMethod = 1;
+    qint32 level = 0;
+    qint32 colour = 0;
+    QString optionText;
+    std::optional<int> extremes;
+};
+
+// The club, the extended options, the date and the name (files of version 9 on).
+void ReadFiledIdentity(BinaryReader& in, Stage& st, FiledHeader& h)
+{
+    if (st.version < 9)
+        return;
+    h.club = RestoreString(in);
+    if (st.version <= 16)
+        st.typeSettings.ExtendedOption(QStringLiteral("XD"), RestoreInteger(in) == 0);
+    else
+        st.typeSettings.RestoreExtendedOptions(in);
+    const std::optional<QDate> filed = SerialToDate(in.readDouble());
+    if (!filed)
+        throw Damage(QStringLiteral("The competition date is not a date"));
+    h.date = *filed;
+    h.name = RestoreString(in);
+}
+
+// Whether the file's club is this one (2), is not (0), or there is nothing to match (1);
+// a club name not known asks, and a yes records it as a past name of the club.
+void ChooseFiledClubMode(Stage& st, const ResultsFileServices& s, const QString& currentClub, const QString& filedClub)
+{
+    if (st.image || filedClub.isEmpty() || currentClub.isEmpty()) {
+        st.clubMode = 1;
+        return;
+    }
+    if (s.host->Members().WasClubEverCalled(filedClub)) {
+        st.clubMode = 2;
+        return;
+    }
+    const QString text =
+        QStringLiteral("The club name in the file was not recognised.") + kBlankLine
+        + QStringLiteral("Filed club name:") + kBlankLine + filedClub + kBlankLine
+        + QStringLiteral("Do you nevertheless wish to treat it as pertaining to ") + currentClub + QStringLiteral("?")
+        + kBlankLine
+        + QStringLiteral(
+            "If you choose Yes, the name will be added to the list of past names of this club and "
+            "membership numbers in the file will be matched to the current membership database.  Any "
+            "unrecognised membership numbers in the file will result in a new club member being created.");
+    if (s.prompter->ask(QStringLiteral("Club Name Mismatch"), text, MsgIcon::Question, MsgButtons::YesNo, 2)
+        == MsgAnswer::Yes) {
+        st.pastClubName = filedClub;
+        st.clubMode = 2;
+    } else {
+        st.clubMode = 0;
+    }
+}
+
+// The sort order, the flags and the name format.
+void ReadFiledFlags(BinaryReader& in, Stage& st, FiledHeader& h)
+{
+    const int v = st.version;
+    h.sortOrder = v >= 2 ? in.readI32() : 0;
+    h.flags = v >= 4 ? static_cast<quint16>(RestoreInteger(in)) : 0;
+    h.nameFormat = v >= 26 ? RestoreInteger(in) : (h.flags & 0x10 ? 10 : 9);
+
+    // Files with the extended options carry the director's codes there; the flags
+    // then say only how this event was left out, which also happens without a club
+    // database, and must not add codes to the machine's list.
+    h.notRecorded = (h.flags & 0x40) != 0;
+    h.notInHandicaps = (h.flags & 0x80) != 0;
+    if (v < 17) {
+        if (h.notRecorded)
+            st.typeSettings.ExtendedOption(QStringLiteral("XD"), true);
+        if (h.notInHandicaps)
+            st.typeSettings.ExtendedOption(QStringLiteral("XH"), true);
+    }
+    h.forcedMitchell = (h.flags & 0x04) != 0;
+    h.unique = (h.flags & 0x100) == 0;
+}
+
+// A merge checks the filed format against the event's, asking whether to go on when
+// they differ; an open takes the filed one.
+void TakeFiledFormat(EventModel& e, const Stage& st, const ResultsFileServices& s, const FiledHeader& h, int sections)
+{
+    cCompetition& c = e.competition;
+    if (!st.merging) {
+        c.SetFormat(st.individual, h.forcedMitchell, 0, 0);
+        return;
+    }
+    try {
+        c.CheckFormat(st.individual, h.forcedMitchell, sections, h.unique);
+    } catch (const Error& mismatch) {
+        const QString refusal =
+            QStringLiteral("You cannot merge the filed results into the existing ones.  ") + mismatch.description();
+        // Individual and pairs lines are different records: no answer can join them.
+        if (st.individual != c.Individual())
+            throw Error::User(kFrame, refusal);
+        const QString text =
+            QStringLiteral("The filed results are for a different competition format: ") + mismatch.description()
+            + kBlankLine + QStringLiteral("Are you sure you wish to merge these results into the current competition?");
+        if (s.prompter->ask(QStringLiteral("Competition Format Mismatch"), text, MsgIcon::Question, MsgButtons::YesNo,
+                            2)
+            != MsgAnswer::Yes)
+            throw Error::User(kFrame, refusal);
+    }
+}
+
+// The IMP method and its extremes, the master-point level, colour and options; a
+// teams file then gives its scoring method and pairs per team.
+void ReadFiledScoring(BinaryReader& in, EventModel& e, Stage& st, FiledHeader& h)
+{
+    const int v = st.version;
+    cCompetition& c = e.competition;
+    if (v >= 6) {
+        h.impMethod = in.readI32();
+        if (v >= 25 && h.impMethod == 3)
+            h.extremes = RestoreInteger(in);
+        h.level = in.readI32();
+    }
+    if (v >= 23)
+        h.colour = in.readI32();
+    if (v >= 30)
+        h.optionText = RestoreString(in);
+    if (h.impMethod != 5)
+        return;
+    if (v < 13) {
+        if (!st.merging)
+            c.SetFormat(false, h.forcedMitchell, 2, 0);
+        return;
+    }
+    const int method = RestoreInteger(in);
+    c.TeamsScoringMethod = method == 1 || method == 2 ? method : 0;
+    st.teamsScoring = c.TeamsScoringMethod;
+    int pairsPerTeam = CheckedCount(RestoreInteger(in), 0, kMaxPairsPerTeam, QStringLiteral("Pairs per team"));
+    pairsPerTeam = std::max(2, pairsPerTeam - pairsPerTeam % 2);
+    if (!st.merging)
+        c.SetFormat(false, h.forcedMitchell, pairsPerTeam, 0);
+}
+
+// The governing body of the filed master-point level; with no calculator for it the
+// director may go on without master points, or cancel the read.
+void TakeFiledMasterPointsBody(EventModel& e, const Stage& st, const ResultsFileServices& s, FiledHeader& h)
+{
+    cCompetition& c = e.competition;
+    if (h.level == 0) {
+        c.GoverningBodyAcronym = QStringLiteral("EBU");
+        return;
+    }
+    if (st.image)
+        return;
+    if (const std::optional<QString> acronym =
+            s.masterPoints ? s.masterPoints->CalculatorAcronymFor(h.level) : std::nullopt) {
+        c.GoverningBodyAcronym = *acronym;
+    } else if (s.prompter->ask(QStringLiteral("Unsupported Master Point Type"),
+                               QStringLiteral("The current computer does not have a suitable Master Point "
+                                              "calculation plug-in installed on it for this type of "
+                                              "competition"),
+                               MsgIcon::Information, MsgButtons::OKCancel)
+               == MsgAnswer::OK) {
+        h.level = 0;
+        h.colour = 0;
+    } else {
+        throw ReadCancelled{};
+    }
+}
+
+// An open takes the rest of the header into the event; a merge keeps the event's own.
+void TakeFiledSettings(EventModel& e, Stage& st, const ResultsFileServices& s, FiledHeader& h)
+{
+    cCompetition& c = e.competition;
+    e.result.SetSortOrder(h.sortOrder);
+    const std::optional<ScoringMethod> scoring = ScoringFromStored(h.flags & 3);
+    if (scoring == ScoringMethod::kImps) {
+        e.result.SetScoring(ScoringMethod::kImps);
+        e.result.PrivilegedSetImpCalculationMethod(h.impMethod);
+    } else if (scoring == ScoringMethod::kAggregate) {
+        e.result.SetScoring(ScoringMethod::kAggregate);
+    }
+    c.QualiFinal = (h.flags & 0x200) != 0;
+    c.BarometerEntryOrder = (h.flags & 0x08) != 0;
+    c.TransferSurname = (h.flags & 0x20) == 0;
+    c.NameFormat = h.nameFormat;
+    TakeFiledMasterPointsBody(e, st, s, h);
+    e.result.MasterPointsLevel = h.level;
+    e.result.DefaultMasterPointsColour = h.colour;
+    e.result.MPCalcOptionString = h.optionText;
+    st.date = h.date;
+    st.typeSettings.ImplementExtendedOptions(c.RecordInDatabase, c.IncludeInHandicaps);
+    c.RecordInDatabase = c.RecordInDatabase && !h.notRecorded;
+    c.IncludeInHandicaps = c.IncludeInHandicaps && !h.notInHandicaps;
+    c.SetUniqueNumbersAcrossSections(h.unique);
+    // What the file holds besides: the name, the extremes left out of the datum,
+    // additive handicaps and Swiss rematches.
+    c.SetName(h.name);
+    if (h.extremes)
+        e.result.SetExtremesToIgnore(*h.extremes);
+    c.AdditiveHandicaps = (h.flags & 0x0800) != 0;
+    st.swissAvoidRematches = (h.flags & 0x2000) != 0;
+}
+
 void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServices& s, int& sections, int& sessions,
                 const QDate& fileDate)
 {
@@ -271,170 +480,22 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
     sessions = v >= 16 ? CheckedCount(RestoreInteger(in), 1, kMaxSessions, QStringLiteral("Session count")) : 1;
 
     const QString currentClub = s.host->Members().ClubName();
-    QString filedClub;
-    QDate date = fileDate;
-    QString name;
-    if (v >= 9) {
-        filedClub = RestoreString(in);
-        if (v <= 16)
-            st.typeSettings.ExtendedOption(QStringLiteral("XD"), RestoreInteger(in) == 0);
-        else
-            st.typeSettings.RestoreExtendedOptions(in);
-        const std::optional<QDate> filed = SerialToDate(in.readDouble());
-        if (!filed)
-            throw Damage(QStringLiteral("The competition date is not a date"));
-        date = *filed;
-        name = RestoreString(in);
-    }
-
-    if (st.image || filedClub.isEmpty() || currentClub.isEmpty()) {
-        st.clubMode = 1;
-    } else if (s.host->Members().WasClubEverCalled(filedClub)) {
-        st.clubMode = 2;
-    } else {
-        const QString text =
-            QStringLiteral("The club name in the file was not recognised.") + kBlankLine
-            + QStringLiteral("Filed club name:") + kBlankLine + filedClub + kBlankLine
-            + QStringLiteral("Do you nevertheless wish to treat it as pertaining to ") + currentClub
-            + QStringLiteral("?") + kBlankLine
-            + QStringLiteral(
-                "If you choose Yes, the name will be added to the list of past names of this club and "
-                "membership numbers in the file will be matched to the current membership database.  Any "
-                "unrecognised membership numbers in the file will result in a new club member being created.");
-        if (s.prompter->ask(QStringLiteral("Club Name Mismatch"), text, MsgIcon::Question, MsgButtons::YesNo, 2)
-            == MsgAnswer::Yes) {
-            st.pastClubName = filedClub;
-            st.clubMode = 2;
-        } else {
-            st.clubMode = 0;
-        }
-    }
-
-    const qint32 sortOrder = v >= 2 ? in.readI32() : 0;
-    const int flags = v >= 4 ? static_cast<quint16>(RestoreInteger(in)) : 0;
-    const int nameFormat = v >= 26 ? RestoreInteger(in) : (flags & 0x10 ? 10 : 9);
-
-    // Files with the extended options carry the director's codes there; the flags
-    // then say only how this event was left out, which also happens without a club
-    // database, and must not add codes to the machine's list.
-    const bool notRecorded = (flags & 0x40) != 0;
-    const bool notInHandicaps = (flags & 0x80) != 0;
-    if (v < 17) {
-        if (notRecorded)
-            st.typeSettings.ExtendedOption(QStringLiteral("XD"), true);
-        if (notInHandicaps)
-            st.typeSettings.ExtendedOption(QStringLiteral("XH"), true);
-    }
-    const bool forcedMitchell = (flags & 0x04) != 0;
-    const bool unique = (flags & 0x100) == 0;
-
-    if (st.merging) {
-        try {
-            c.CheckFormat(st.individual, forcedMitchell, sections, unique);
-        } catch (const Error& mismatch) {
-            const QString refusal =
-                QStringLiteral("You cannot merge the filed results into the existing ones.  ") + mismatch.description();
-            // Individual and pairs lines are different records: no answer can join them.
-            if (st.individual != c.Individual())
-                throw Error::User(kFrame, refusal);
-            const QString text = QStringLiteral("The filed results are for a different competition format: ")
-                                 + mismatch.description() + kBlankLine
-                                 + QStringLiteral(
-                                     "Are you sure you wish to merge these results into the current "
-                                     "competition?");
-            if (s.prompter->ask(QStringLiteral("Competition Format Mismatch"), text, MsgIcon::Question,
-                                MsgButtons::YesNo, 2)
-                != MsgAnswer::Yes)
-                throw Error::User(kFrame, refusal);
-        }
-    } else {
-        c.SetFormat(st.individual, forcedMitchell, 0, 0);
-    }
-
-    qint32 impMethod = 1;
-    qint32 level = 0;
-    qint32 colour = 0;
-    QString optionText;
-    std::optional<int> extremes;
-    if (v >= 6) {
-        impMethod = in.readI32();
-        if (v >= 25 && impMethod == 3)
-            extremes = RestoreInteger(in);
-        level = in.readI32();
-    }
-    if (v >= 23)
-        colour = in.readI32();
-    if (v >= 30)
-        optionText = RestoreString(in);
-    if (impMethod == 5) {
-        if (v < 13) {
-            if (!st.merging)
-                c.SetFormat(false, forcedMitchell, 2, 0);
-        } else {
-            const int method = RestoreInteger(in);
-            c.TeamsScoringMethod = method == 1 || method == 2 ? method : 0;
-            st.teamsScoring = c.TeamsScoringMethod;
-            int pairsPerTeam = CheckedCount(RestoreInteger(in), 0, kMaxPairsPerTeam, QStringLiteral("Pairs per team"));
-            pairsPerTeam = std::max(2, pairsPerTeam - pairsPerTeam % 2);
-            if (!st.merging)
-                c.SetFormat(false, forcedMitchell, pairsPerTeam, 0);
-        }
-    }
+    FiledHeader h;
+    h.date = fileDate;
+    ReadFiledIdentity(in, st, h);
+    ChooseFiledClubMode(st, s, currentClub, h.club);
+    ReadFiledFlags(in, st, h);
+    TakeFiledFormat(e, st, s, h, sections);
+    ReadFiledScoring(in, e, st, h);
 
     // After the format: setting one takes the scoring rule from this machine's options.
-    c.ACBLPairsScoring = (flags & 0x1000) != 0;
+    c.ACBLPairsScoring = (h.flags & 0x1000) != 0;
 
     const bool handicapped = v >= 7 && RestoreInteger(in) != 0;
     if (e.result.IsEmpty(true))
         c.IsHandicapped = handicapped;
-
-    if (!st.merging) {
-        e.result.SetSortOrder(sortOrder);
-        const std::optional<ScoringMethod> scoring = ScoringFromStored(flags & 3);
-        if (scoring == ScoringMethod::kImps) {
-            e.result.SetScoring(ScoringMethod::kImps);
-            e.result.PrivilegedSetImpCalculationMethod(impMethod);
-        } else if (scoring == ScoringMethod::kAggregate) {
-            e.result.SetScoring(ScoringMethod::kAggregate);
-        }
-        c.QualiFinal = (flags & 0x200) != 0;
-        c.BarometerEntryOrder = (flags & 0x08) != 0;
-        c.TransferSurname = (flags & 0x20) == 0;
-        c.NameFormat = nameFormat;
-        if (level == 0) {
-            c.GoverningBodyAcronym = QStringLiteral("EBU");
-        } else if (!st.image) {
-            if (const std::optional<QString> acronym =
-                    s.masterPoints ? s.masterPoints->CalculatorAcronymFor(level) : std::nullopt) {
-                c.GoverningBodyAcronym = *acronym;
-            } else if (s.prompter->ask(QStringLiteral("Unsupported Master Point Type"),
-                                       QStringLiteral("The current computer does not have a suitable Master Point "
-                                                      "calculation plug-in installed on it for this type of "
-                                                      "competition"),
-                                       MsgIcon::Information, MsgButtons::OKCancel)
-                       == MsgAnswer::OK) {
-                level = 0;
-                colour = 0;
-            } else {
-                throw ReadCancelled{};
-            }
-        }
-        e.result.MasterPointsLevel = level;
-        e.result.DefaultMasterPointsColour = colour;
-        e.result.MPCalcOptionString = optionText;
-        st.date = date;
-        st.typeSettings.ImplementExtendedOptions(c.RecordInDatabase, c.IncludeInHandicaps);
-        c.RecordInDatabase = c.RecordInDatabase && !notRecorded;
-        c.IncludeInHandicaps = c.IncludeInHandicaps && !notInHandicaps;
-        c.SetUniqueNumbersAcrossSections(unique);
-        // What the file holds besides: the name, the extremes left out of the datum,
-        // additive handicaps and Swiss rematches.
-        c.SetName(name);
-        if (extremes)
-            e.result.SetExtremesToIgnore(*extremes);
-        c.AdditiveHandicaps = (flags & 0x0800) != 0;
-        st.swissAvoidRematches = (flags & 0x2000) != 0;
-    }
+    if (!st.merging)
+        TakeFiledSettings(e, st, s, h);
 
     RestoreString(in);  // the date as it was shown
 }

@@ -46,6 +46,277 @@ QString CalculatorText(QObject* calculator, const QString& member, int argument)
     }
 }
 
+// One list on its way out: what it lists and what its steps hand on.
+struct PositionsList {
+    HtmlSink* sink = nullptr;
+    int direction = 0;
+    int session = 0;
+    int stratum = 0;
+    int sessions = 0;
+    int sessionArg = 0;  // the session the queries are asked for: 1 alone, -1 for the cumulative lists
+    ListKind kind = ListKind::Session;
+    bool teams = false;
+    bool shortThreesomes = false;
+    std::vector<std::unique_ptr<RankingColumn>> columns;
+    QString buffer;
+};
+
+PositionsList StartPositionsList(const PositionsQueries& q, HtmlSink* sink, int direction, int session, bool cumulative,
+                                 int stratum)
+{
+    PositionsList list;
+    list.sink = sink;
+    list.direction = direction;
+    list.session = session;
+    list.stratum = stratum;
+    list.sessions = q.NumberOfSessions();
+    list.sessionArg = session;
+    if (list.sessions == 1) {
+        list.sessionArg = 1;
+        list.kind = ListKind::Single;
+    } else if (cumulative) {
+        list.sessionArg = -1;
+        list.kind = session == list.sessions ? ListKind::Final : ListKind::Cumulative;
+    }
+    list.teams = q.IsTeams();
+    return list;
+}
+
+void WritePositionsStratumHeading(const PositionsQueries& q, PositionsList& list)
+{
+    // A stratum heading stands on its own line in the text too.
+    HtmlSink* sink = list.sink;
+    const QString headingEnd = sink ? QString() : kPositionsCrLf;
+    if (list.stratum == 1)
+        PositionsProducer::WriteOutput(QStringLiteral("Overall results") + headingEnd, sink, list.buffer);
+    else if (list.stratum >= 2)
+        PositionsProducer::WriteOutput(
+            QStringLiteral("Results for ")
+                + (sink ? HtmlText(q.StratumDescription(list.stratum)) : q.StratumDescription(list.stratum))
+                + QStringLiteral(" stratum") + headingEnd,
+            sink, list.buffer);
+}
+
+// The score columns' codes of the scoring method.
+QString PositionsScoreCodes(const PositionsQueries& q)
+{
+    switch (q.BasicScoringMethod()) {
+    case BasicScoring::kMatchPoints:
+        if (q.IsVPdSwissPairs())
+            return QStringLiteral("/1bphfw");
+        if (q.IsSwissPairs())
+            return QStringLiteral("/1bphf");
+        return QStringLiteral("1bphf");
+    case BasicScoring::kAggregate:
+        return QStringLiteral("1");
+    case BasicScoring::kPairsImps:
+        // The averaged score columns ("v12") are never shown.
+        return QStringLiteral("12bv_q");
+    case BasicScoring::kTeamsImps:
+        return QStringLiteral("/+1");
+    default:
+        return QStringLiteral("/+i1");
+    }
+}
+
+// The codes of the list's columns, in order.
+QString PositionsColumnCodes(const PositionsQueries& q, const PositionsList& list)
+{
+    bool perSession = false;
+    bool forRanking = false;
+    const bool sessionAwards = q.HaveSessionMPs(list.sessionArg, perSession, forRanking);
+    const QString scoreCodes = PositionsScoreCodes(q);
+
+    QString codes = QStringLiteral("r_c_n_");
+    switch (list.kind) {
+    case ListKind::Session:
+        codes += QStringLiteral("s") + scoreCodes;
+        if (sessionAwards)
+            codes += QStringLiteral("m");
+        break;
+    case ListKind::Single:
+        codes += QStringLiteral("s") + scoreCodes;
+        if (perSession && forRanking)
+            codes += QStringLiteral("mk|am");
+        else if (perSession || forRanking)
+            codes += QStringLiteral("am");
+        break;
+    case ListKind::Cumulative:
+        codes += QStringLiteral("|a") + scoreCodes;
+        break;
+    case ListKind::Final:
+        codes += QStringLiteral("|a") + scoreCodes;
+        codes.replace(QLatin1Char('r'), QLatin1Char('o'));
+        if (forRanking)
+            codes += QStringLiteral("k");
+        if (perSession)
+            codes += QStringLiteral("m");
+        break;
+    }
+    return codes;
+}
+
+// The columns of the codes, sized for the competitors listed.
+std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const PositionsQueries& q, RankingColumns& factory,
+                                                                 const PositionsList& list, const QString& codes,
+                                                                 const std::vector<RankedCompetitor>& widthList)
+{
+    ColumnTemplate templ;
+    templ.html = list.sink != nullptr;
+    templ.m_SessionNo = list.sessionArg;
+    templ.SomeShortThreesomes = list.shortThreesomes;
+    for (const RankedCompetitor& c : widthList) {
+        templ.LongestCompetitorNameLength = std::max(templ.LongestCompetitorNameLength, int(q.TeamName(c).size()));
+        templ.LongestMPString = std::max(templ.LongestMPString, int(q.MasterPointString(c, templ.html).size()));
+    }
+    std::vector<std::unique_ptr<RankingColumn>> columns;
+    for (const QChar code : codes)
+        if (auto column = factory.CheckColumn(code, templ))
+            columns.push_back(std::move(column));
+    return columns;
+}
+
+// HTML: the score-card line when names are links, and the table's first row opened.
+void PrintPositionsTableStart(const PositionsQueries& q, const PositionsList& list, bool links)
+{
+    HtmlSink* sink = list.sink;
+    if (!sink)
+        return;
+    if (links) {
+        const QString noun = list.teams ? QStringLiteral("team")
+                                        : (q.IsIndividual() ? QStringLiteral("player") : QStringLiteral("pair"));
+        sink->Print(QStringLiteral("<p>Click any ") + noun + QStringLiteral(" name or number for that ") + noun
+                        + QStringLiteral("'s score card</p>"),
+                    true);
+    }
+    sink->Print(QStringLiteral("<table><tr>"), false);
+}
+
+// HTML: a heading cell over each group of columns a marker column opens.
+void PrintPositionsGroupHeadings(const PositionsList& list, const QString& title)
+{
+    HtmlSink* sink = list.sink;
+    QString label = title;
+    int count = 0;
+    const auto close = [&] {
+        if (count >= 1)
+            sink->Print(QStringLiteral("<th colspan=") + QString::number(count) + QStringLiteral(">") + label
+                            + QStringLiteral("</th>"),
+                        false);
+    };
+    for (const auto& column : list.columns) {
+        if (column->MarkerColumn()) {
+            close();
+            if (column->AllSessions())
+                label = list.session == 1 ? QString() : QStringLiteral("Totals");
+            else
+                label = SessionTitle(list.session, false);
+            count = 0;
+        } else {
+            ++count;
+        }
+    }
+    close();
+    sink->Print(QStringLiteral("</tr>"), true);
+    sink->Print(QStringLiteral("<tr>"), false);
+}
+
+// Text: the title, then each group's heading over its columns; a separator widens
+// to take what the headings before it overhang.
+QString PositionsGroupHeadingLine(const PositionsList& list, const QString& title)
+{
+    QString line = title;
+    int overhang = int(title.size());
+    for (const auto& column : list.columns) {
+        if (column->IsSeparator()) {
+            column->Widen(overhang);
+            column->OutputHeader(line, nullptr);
+            overhang = 0;
+        } else if (column->MarkerColumn() && column->AllSessions()) {
+            if (list.session > 1) {
+                line += QStringLiteral("Totals ");
+                overhang += 7;
+            }
+        } else if (column->MarkerColumn()) {
+            const QString sessionTitle = SessionTitle(list.session, false);
+            line += sessionTitle;
+            overhang += int(sessionTitle.size());
+        } else {
+            const int gap = column->ColumnWidth() + 1 - overhang;
+            if (gap > 0) {
+                line += QString(gap, QLatin1Char(' '));
+                overhang = 0;
+            } else {
+                overhang -= column->ColumnWidth() + 1;
+            }
+        }
+    }
+    return line;
+}
+
+// Columns after the first that are not markers stand one blank apart in text.
+void PositionsColumnSpacer(const PositionsList& list, std::size_t i, QString& line)
+{
+    if (!list.sink && i > 0 && !list.columns[i]->MarkerColumn())
+        line += QLatin1Char(' ');
+}
+
+void WritePositionsColumnHeadings(PositionsList& list)
+{
+    QString line;
+    for (std::size_t i = 0; i < list.columns.size(); ++i) {
+        PositionsColumnSpacer(list, i, line);
+        list.columns[i]->OutputHeader(line, list.sink);
+    }
+    if (list.sink) {
+        list.sink->Print(QString(), true);
+        list.sink->Print(QStringLiteral("</tr>"), true);
+    } else {
+        list.buffer += line + kPositionsCrLf;
+    }
+}
+
+// A row for each competitor ranked; a stratum's list leaves out those of higher strata.
+void WritePositionsRows(const PositionsQueries& q, PositionsList& list, bool links, const QString& prefix)
+{
+    HtmlSink* sink = list.sink;
+    for (const RankedCompetitor& c :
+         q.RankingList(list.sessionArg, list.kind != ListKind::Session, list.direction == 2)) {
+        if (list.stratum >= 2 && q.PairStratum(c) < list.stratum)
+            continue;
+        if (sink)
+            sink->Print(QStringLiteral("<tr>"), false);
+        QString line;
+        for (std::size_t i = 0; i < list.columns.size(); ++i) {
+            PositionsColumnSpacer(list, i, line);
+            list.columns[i]->OutputCol(line, sink, c, links, prefix, list.stratum);
+        }
+        const bool adjusted = list.teams && q.TeamAdjustmentsCount(c) > 0;
+        if (sink) {
+            if (adjusted)
+                sink->Print(QStringLiteral("<td>*</td>"), false);
+            sink->Print(QStringLiteral("</tr>"), true);
+        } else {
+            if (adjusted)
+                line += QLatin1Char('*');
+            list.buffer += line + kPositionsCrLf;
+        }
+    }
+}
+
+void WritePositionsTableEnd(PositionsList& list)
+{
+    if (list.sink)
+        list.sink->Print(QStringLiteral("</table>"), true);
+    if (list.shortThreesomes) {
+        const QString footnote =
+            QStringLiteral("* IMP scores for teams playing short 3s doubled for comparison purposes");
+        if (list.sink)
+            list.sink->Print(QStringLiteral("<p>") + footnote + QStringLiteral("</p>"), true);
+        else
+            list.buffer += footnote + kPositionsCrLf;
+    }
+}
 }  // namespace
 
 void PositionsProducer::WriteOutput(const QString& text, HtmlSink* sink, QString& buffer)
@@ -108,10 +379,10 @@ QString PositionsProducer::GetPositions(int session, HtmlSink* sink, int directi
 QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int session, bool cumulative, bool links,
                                           const QString& prefix, bool pageBreak, int stratum)
 {
-    QString buffer;
     if (!q_.Stratified()) {
         stratum = 0;
     } else if (stratum == 0) {
+        QString buffer;
         WriteOutput(DoGetPositions(sink, direction, session, cumulative, links, prefix, pageBreak, 1), sink, buffer);
         for (int s = 2; s <= q_.MaxStratum(); ++s)
             if (q_.CompsInStratum(s) > 0)
@@ -120,258 +391,71 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
         return buffer;
     }
 
-    const int sessions = q_.NumberOfSessions();
-    int sessionArg = session;
-    ListKind kind = ListKind::Session;
-    if (sessions == 1) {
-        sessionArg = 1;
-        kind = ListKind::Single;
-    } else if (cumulative) {
-        sessionArg = -1;
-        kind = session == sessions ? ListKind::Final : ListKind::Cumulative;
-    }
-
-    // A stratum heading stands on its own line in the text too.
-    const QString headingEnd = sink ? QString() : kPositionsCrLf;
-    if (stratum == 1)
-        WriteOutput(QStringLiteral("Overall results") + headingEnd, sink, buffer);
-    else if (stratum >= 2)
-        WriteOutput(QStringLiteral("Results for ")
-                        + (sink ? HtmlText(q_.StratumDescription(stratum)) : q_.StratumDescription(stratum))
-                        + QStringLiteral(" stratum") + headingEnd,
-                    sink, buffer);
-
+    PositionsList list = StartPositionsList(q_, sink, direction, session, cumulative, stratum);
+    WritePositionsStratumHeading(q_, list);
     const int filter = q_.SectionFilter();
     const QString sectionText =
         filter == 0 ? QString() : QStringLiteral(" in ") + SectionLetters(filter) + QStringLiteral(" section");
+    SwitchOffHandicappingOutsideMatchPoints();
 
-    if (q_.IsHandicapped() && !q_.ScoredByMatchPoints()) {
-        window_.ShowInformation(QStringLiteral("Handicapping not available"),
-                                QStringLiteral("Handicapping is currently only supported for match pointed "
-                                               "pairs competitions.\n\nHandicapping has been disabled"));
-        q_.SetHandicapped(false);
-        window_.CompetitionFormatChange();
-    }
-
-    const bool teams = q_.IsTeams();
     const std::vector<RankedCompetitor> widthList =
-        teams ? q_.RankingList(sessionArg, kind != ListKind::Session, direction == 2)
-              : q_.GetCompetitorSet(filter, sessionArg);
-
-    bool shortThreesomes = false;
-    if (teams && q_.IsSwiss() && !q_.LongThreesomes(session))
-        shortThreesomes = std::any_of(widthList.begin(), widthList.end(),
-                                      [this](const RankedCompetitor& c) { return q_.CumulativeMatchResults(c) == 2; });
-
+        list.teams ? q_.RankingList(list.sessionArg, list.kind != ListKind::Session, direction == 2)
+                   : q_.GetCompetitorSet(filter, list.sessionArg);
+    if (list.teams && q_.IsSwiss() && !q_.LongThreesomes(session))
+        list.shortThreesomes = std::any_of(widthList.begin(), widthList.end(), [this](const RankedCompetitor& c) {
+            return q_.CumulativeMatchResults(c) == 2;
+        });
     if (pageBreak && sink)
-        WriteOutput(QStringLiteral("<div style=\"page-break-before:always\"></div>"), sink, buffer);
+        WriteOutput(QStringLiteral("<div style=\"page-break-before:always\"></div>"), sink, list.buffer);
 
-    const QString competitorTitle = q_.CompetitorTitle();
     if (direction == 1 || direction == 2) {
         WriteOutput(QStringLiteral("Results for ") + (direction == 1 ? QStringLiteral("NS ") : QStringLiteral("EW "))
-                        + competitorTitle + QStringLiteral("s") + sectionText + QStringLiteral(":<br>"),
-                    sink, buffer);
-    } else if (q_.Mitchell() && !teams) {
-        buffer += DoGetPositions(sink, 1, session, cumulative, links, prefix, false, 0);
-        if (!sink)
-            buffer += kPositionsCrLf;
-        buffer += DoGetPositions(sink, 2, session, cumulative, links, prefix, false, 0);
-        buffer += GetAdjustmentNotes(sink);
-        return buffer;
+                        + q_.CompetitorTitle() + QStringLiteral("s") + sectionText + QStringLiteral(":<br>"),
+                    sink, list.buffer);
+    } else if (q_.Mitchell() && !list.teams) {
+        return list.buffer + MitchellHalves(sink, session, cumulative, links, prefix);
     } else if (!sectionText.isEmpty()) {
-        WriteOutput(QStringLiteral("Results") + sectionText + QStringLiteral(":<br>"), sink, buffer);
+        WriteOutput(QStringLiteral("Results") + sectionText + QStringLiteral(":<br>"), sink, list.buffer);
     }
 
-    const QString title = TitleOf(kind);
-    bool perSession = false;
-    bool forRanking = false;
-    const bool sessionAwards = q_.HaveSessionMPs(sessionArg, perSession, forRanking);
-
-    QString scoreCodes;
-    switch (q_.BasicScoringMethod()) {
-    case BasicScoring::kMatchPoints:
-        if (q_.IsVPdSwissPairs())
-            scoreCodes = QStringLiteral("/1bphfw");
-        else if (q_.IsSwissPairs())
-            scoreCodes = QStringLiteral("/1bphf");
-        else
-            scoreCodes = QStringLiteral("1bphf");
-        break;
-    case BasicScoring::kAggregate:
-        scoreCodes = QStringLiteral("1");
-        break;
-    case BasicScoring::kPairsImps:
-        // The averaged score columns ("v12") are never shown.
-        scoreCodes = QStringLiteral("12bv_q");
-        break;
-    case BasicScoring::kTeamsImps:
-        scoreCodes = QStringLiteral("/+1");
-        break;
-    default:
-        scoreCodes = QStringLiteral("/+i1");
-        break;
-    }
-
-    QString codes = QStringLiteral("r_c_n_");
-    switch (kind) {
-    case ListKind::Session:
-        codes += QStringLiteral("s") + scoreCodes;
-        if (sessionAwards)
-            codes += QStringLiteral("m");
-        break;
-    case ListKind::Single:
-        codes += QStringLiteral("s") + scoreCodes;
-        if (perSession && forRanking)
-            codes += QStringLiteral("mk|am");
-        else if (perSession || forRanking)
-            codes += QStringLiteral("am");
-        break;
-    case ListKind::Cumulative:
-        codes += QStringLiteral("|a") + scoreCodes;
-        break;
-    case ListKind::Final:
-        codes += QStringLiteral("|a") + scoreCodes;
-        codes.replace(QLatin1Char('r'), QLatin1Char('o'));
-        if (forRanking)
-            codes += QStringLiteral("k");
-        if (perSession)
-            codes += QStringLiteral("m");
-        break;
-    }
-
-    ColumnTemplate templ;
-    templ.html = sink != nullptr;
-    templ.m_SessionNo = sessionArg;
-    templ.SomeShortThreesomes = shortThreesomes;
-    for (const RankedCompetitor& c : widthList) {
-        templ.LongestCompetitorNameLength = std::max(templ.LongestCompetitorNameLength, int(q_.TeamName(c).size()));
-        templ.LongestMPString = std::max(templ.LongestMPString, int(q_.MasterPointString(c, templ.html).size()));
-    }
-    std::vector<std::unique_ptr<RankingColumn>> columns;
-    for (const QChar code : codes)
-        if (auto column = columns_.CheckColumn(code, templ))
-            columns.push_back(std::move(column));
-
-    if (sink && links) {
-        const QString noun =
-            teams ? QStringLiteral("team") : (q_.IsIndividual() ? QStringLiteral("player") : QStringLiteral("pair"));
-        sink->Print(QStringLiteral("<p>Click any ") + noun + QStringLiteral(" name or number for that ") + noun
-                        + QStringLiteral("'s score card</p>"),
-                    true);
-    }
-    if (sink)
-        sink->Print(QStringLiteral("<table><tr>"), false);
-
-    if (sessions > 1) {
-        if (sink) {
-            QString label = title;
-            int count = 0;
-            const auto close = [&] {
-                if (count >= 1)
-                    sink->Print(QStringLiteral("<th colspan=") + QString::number(count) + QStringLiteral(">") + label
-                                    + QStringLiteral("</th>"),
-                                false);
-            };
-            for (const auto& column : columns) {
-                if (column->MarkerColumn()) {
-                    close();
-                    if (column->AllSessions())
-                        label = session == 1 ? QString() : QStringLiteral("Totals");
-                    else
-                        label = SessionTitle(session, false);
-                    count = 0;
-                } else {
-                    ++count;
-                }
-            }
-            close();
-            sink->Print(QStringLiteral("</tr>"), true);
-            sink->Print(QStringLiteral("<tr>"), false);
-        } else {
-            QString line = title;
-            int overhang = int(title.size());
-            for (const auto& column : columns) {
-                if (column->IsSeparator()) {
-                    column->Widen(overhang);
-                    column->OutputHeader(line, nullptr);
-                    overhang = 0;
-                } else if (column->MarkerColumn() && column->AllSessions()) {
-                    if (session > 1) {
-                        line += QStringLiteral("Totals ");
-                        overhang += 7;
-                    }
-                } else if (column->MarkerColumn()) {
-                    const QString sessionTitle = SessionTitle(session, false);
-                    line += sessionTitle;
-                    overhang += int(sessionTitle.size());
-                } else {
-                    const int gap = column->ColumnWidth() + 1 - overhang;
-                    if (gap > 0) {
-                        line += QString(gap, QLatin1Char(' '));
-                        overhang = 0;
-                    } else {
-                        overhang -= column->ColumnWidth() + 1;
-                    }
-                }
-            }
-            buffer += line + kPositionsCrLf;
-        }
-    }
-
-    // Columns after the first that are not markers stand one blank apart in text.
-    const auto spacer = [&](std::size_t i, const RankingColumn& column, QString& line) {
-        if (!sink && i > 0 && !column.MarkerColumn())
-            line += QLatin1Char(' ');
-    };
-    {
-        QString line;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            spacer(i, *columns[i], line);
-            columns[i]->OutputHeader(line, sink);
-        }
-        if (sink) {
-            sink->Print(QString(), true);
-            sink->Print(QStringLiteral("</tr>"), true);
-        } else {
-            buffer += line + kPositionsCrLf;
-        }
-    }
-
-    for (const RankedCompetitor& c : q_.RankingList(sessionArg, kind != ListKind::Session, direction == 2)) {
-        if (stratum >= 2 && q_.PairStratum(c) < stratum)
-            continue;
+    const QString codes = PositionsColumnCodes(q_, list);
+    list.columns = MakePositionsColumns(q_, columns_, list, codes, widthList);
+    PrintPositionsTableStart(q_, list, links);
+    if (list.sessions > 1) {
         if (sink)
-            sink->Print(QStringLiteral("<tr>"), false);
-        QString line;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            spacer(i, *columns[i], line);
-            columns[i]->OutputCol(line, sink, c, links, prefix, stratum);
-        }
-        const bool adjusted = teams && q_.TeamAdjustmentsCount(c) > 0;
-        if (sink) {
-            if (adjusted)
-                sink->Print(QStringLiteral("<td>*</td>"), false);
-            sink->Print(QStringLiteral("</tr>"), true);
-        } else {
-            if (adjusted)
-                line += QLatin1Char('*');
-            buffer += line + kPositionsCrLf;
-        }
-    }
-
-    if (sink)
-        sink->Print(QStringLiteral("</table>"), true);
-    if (shortThreesomes) {
-        const QString footnote =
-            QStringLiteral("* IMP scores for teams playing short 3s doubled for comparison purposes");
-        if (sink)
-            sink->Print(QStringLiteral("<p>") + footnote + QStringLiteral("</p>"), true);
+            PrintPositionsGroupHeadings(list, TitleOf(list.kind));
         else
-            buffer += footnote + kPositionsCrLf;
+            list.buffer += PositionsGroupHeadingLine(list, TitleOf(list.kind)) + kPositionsCrLf;
     }
+    WritePositionsColumnHeadings(list);
+    WritePositionsRows(q_, list, links, prefix);
+    WritePositionsTableEnd(list);
     if (direction == 3)
-        buffer += GetAdjustmentNotes(sink);
+        list.buffer += GetAdjustmentNotes(sink);
+    return list.buffer;
+}
+
+// The NS list, then the EW list, then the notes.
+QString PositionsProducer::MitchellHalves(HtmlSink* sink, int session, bool cumulative, bool links,
+                                          const QString& prefix)
+{
+    QString buffer = DoGetPositions(sink, 1, session, cumulative, links, prefix, false, 0);
+    if (!sink)
+        buffer += kPositionsCrLf;
+    buffer += DoGetPositions(sink, 2, session, cumulative, links, prefix, false, 0);
+    buffer += GetAdjustmentNotes(sink);
     return buffer;
+}
+
+void PositionsProducer::SwitchOffHandicappingOutsideMatchPoints()
+{
+    if (!q_.IsHandicapped() || q_.ScoredByMatchPoints())
+        return;
+    window_.ShowInformation(QStringLiteral("Handicapping not available"),
+                            QStringLiteral("Handicapping is currently only supported for match pointed "
+                                           "pairs competitions.\n\nHandicapping has been disabled"));
+    q_.SetHandicapped(false);
+    window_.CompetitionFormatChange();
 }
 
 QString PositionsProducer::GetAdjustmentNotes(HtmlSink* sink)

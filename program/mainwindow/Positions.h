@@ -136,6 +136,10 @@ public:
     static void WriteOutput(const QString& text, HtmlSink* sink, QString& buffer);
 
 private:
+    QString MitchellHalves(HtmlSink* sink, int session, bool cumulative, bool links, const QString& prefix);
+    // Handicapping is for match-pointed pairs only: elsewhere it is switched off, saying so.
+    void SwitchOffHandicappingOutsideMatchPoints();
+
     PositionsQueries& q_;
     RankingColumns& columns_;
     PositionsWindow& window_;

@@ -14,6 +14,7 @@
 #include "platform/Numbers.h"
 
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -319,40 +320,45 @@ int cMovement::NextHowellPairNo(int pair) const
     return pair;
 }
 
-void cMovement::MakeHowellMovement(const WizardSettings& settings)
+namespace {
+
+const HowellStart& HowellGridStart(const HowellWizardSettings& howell, int t)
 {
-    const HowellWizardSettings& howell = settings.Howell;
-    m_ArrowList.Clear();
-    m_SkipRound = 0;
-    if (howell.Tables == 3) {
-        MakeThreeTableHowell(howell);
-        return;
+    if (t < 1 || t > static_cast<int>(howell.Grid.size()))
+        throw Error::Runtime(err::SubscriptOutOfRange, kMovementSource);
+    return howell.Grid[static_cast<size_t>(t - 1)];
+}
+
+// The board set each table starts with, from the first boards of the grid.
+class HowellStartSets {
+public:
+    HowellStartSets(const HowellWizardSettings& howell, int rounds, qint16 perSet)
+        : tables_(howell.Tables), rounds_(rounds), setOf_(static_cast<size_t>(howell.Tables + 1))
+    {
+        for (int t = 1; t <= tables_; ++t)
+            setOf_[static_cast<size_t>(t)] = BlockNumber(GridNumber(HowellGridStart(howell, t).FirstBoard), perSet);
     }
-    const int tables = howell.Tables;
-    name_ = QString::number(tables) + QStringLiteral("-Table Howell");
-    const int pairs = 2 * tables;
-    // A full Howell meets every pair once in 2T - 1 rounds; a round more meets one again.
-    if (howell.RoundLimit > 2 * tables - 1)
-        throw Refusal(QStringLiteral("Some pairs will play each other more than once."));
-    const int rounds = howell.RoundLimit >= 1 ? howell.RoundLimit : 2 * tables - 1;
-    maxRoundsPerTable_ = ToInt16(rounds, kMovementSource);
-    const qint16 perSet = RoundToInt16(static_cast<double>(howell.TotalBoards) / rounds, kMovementSource);
 
-    auto start = [&howell](int t) -> const HowellStart& {
-        if (t < 1 || t > static_cast<int>(howell.Grid.size()))
+    int operator()(int t) const
+    {
+        if (t < 1 || t > tables_)
             throw Error::Runtime(err::SubscriptOutOfRange, kMovementSource);
-        return howell.Grid[static_cast<size_t>(t - 1)];
-    };
-    std::vector<int> setOf(static_cast<size_t>(tables + 1));
-    for (int t = 1; t <= tables; ++t)
-        setOf[static_cast<size_t>(t)] = BlockNumber(GridNumber(start(t).FirstBoard), perSet);
-    auto s = [&setOf, tables](int t) {
-        if (t < 1 || t > tables)
-            throw Error::Runtime(err::SubscriptOutOfRange, kMovementSource);
-        return setOf[static_cast<size_t>(t)];
-    };
+        return setOf_[static_cast<size_t>(t)];
+    }
+    int Tables() const { return tables_; }
+    int Rounds() const { return rounds_; }
 
-    // Three sets in play in round 1 give the direction the sets travel.
+private:
+    int tables_;
+    int rounds_;
+    std::vector<int> setOf_;
+};
+
+// Which way the sets travel (1 up, -1 down), from three sets in play in round 1.
+int HowellSetStep(const HowellStartSets& s)
+{
+    const int tables = s.Tables();
+    const int rounds = s.Rounds();
     const int f = s(1);
     int a = s(tables);
     for (int t = 2; t <= tables; ++t)
@@ -378,8 +384,16 @@ void cMovement::MakeHowellMovement(const WizardSettings& settings)
         else if (set == b)
             step = -1;
     }
+    return step;
+}
 
-    // One row per set, and one more for each table sharing its set with the one before.
+// Round 1 along the path of the sets: one row per set, and one more for each table
+// sharing its set with the one before; a set at no table is a relay stand.
+std::vector<WizTableRow> LayOutHowellRoundOne(const HowellWizardSettings& howell, const HowellStartSets& s)
+{
+    const int tables = s.Tables();
+    const int rounds = s.Rounds();
+    const int step = HowellSetStep(s);
     int sharing = 0;
     for (int t = 1; t <= tables; ++t)
         if (s(t) == s(t == 1 ? tables : t - 1))
@@ -398,7 +412,7 @@ void cMovement::MakeHowellMovement(const WizardSettings& settings)
         return layout[static_cast<size_t>(i - 1)];
     };
     int current = 1;
-    for (int k = 1, set = f; k <= rounds; ++k) {
+    for (int k = 1, set = s(1); k <= rounds; ++k) {
         row(current).BoardSet.set(1, static_cast<qint16>(set));
         row(current).RealTable = 0;
         for (int t = 1; t <= tables; ++t) {
@@ -410,8 +424,8 @@ void cMovement::MakeHowellMovement(const WizardSettings& settings)
             }
             WizTableRow& here = row(current);
             here.RealTable = static_cast<qint16>(t);
-            here.NS.set(1, GridNumber(start(t).NS));
-            here.EW.set(1, GridNumber(start(t).EW));
+            here.NS.set(1, GridNumber(HowellGridStart(howell, t).NS));
+            here.EW.set(1, GridNumber(HowellGridStart(howell, t).EW));
         }
         ++current;
         set += step;
@@ -422,7 +436,11 @@ void cMovement::MakeHowellMovement(const WizardSettings& settings)
     }
     if (current - 1 < rowCount)
         throw Refusal(badStart);
+    return layout;
+}
 
+void CheckHowellTableSequence(const std::vector<WizTableRow>& layout, int tables)
+{
     int expected = 1;
     for (const WizTableRow& here : layout) {
         if (here.RealTable < 1)
@@ -433,51 +451,110 @@ void cMovement::MakeHowellMovement(const WizardSettings& settings)
     }
     if (expected - 1 < tables)
         throw Refusal(QStringLiteral("Boards must visit the tables in sequence"));
+}
 
-    // Rotate pairs and sets, checking the pairs as the rows come.
-    std::vector<int> startTable(static_cast<size_t>(pairs + 1));
-    std::vector<std::vector<bool>> met(static_cast<size_t>(pairs + 1), std::vector<bool>(pairs + 1));
-    std::vector<std::vector<bool>> played(static_cast<size_t>(pairs + 1), std::vector<bool>(rounds + 1));
-    auto starts = [&](int pair, int t) {
-        int& seen = startTable[static_cast<size_t>(pair)];
+// The sets move on one a round.
+void AdvanceHowellBoardSets(WizTableRow& here, int rounds)
+{
+    for (int r = 2; r <= rounds; ++r)
+        here.BoardSet.set(r, static_cast<qint16>(here.BoardSet.at(r - 1) == rounds ? 1 : here.BoardSet.at(r - 1) + 1));
+}
+
+// What the rows so far have their pairs do: the table each starts at, whom each has
+// met and which sets each has played.
+class HowellMeetings {
+public:
+    HowellMeetings(int pairs, int rounds)
+        : pairs_(pairs), rounds_(rounds), startTable_(static_cast<size_t>(pairs + 1)),
+          met_(static_cast<size_t>(pairs + 1), std::vector<bool>(pairs + 1)),
+          played_(static_cast<size_t>(pairs + 1), std::vector<bool>(rounds + 1))
+    {}
+
+    // The round-1 pairs of a table's row: legal numbers, two of them, each starting once.
+    void CheckStart(const WizTableRow& here)
+    {
+        const int t = here.RealTable;
+        const int ns = here.NS.at(1);
+        if (ns < 1 || ns > pairs_)
+            throw Refusal(QStringLiteral("Illegal NS pair number on table %1").arg(t));
+        Starts(ns, t);
+        const int ew = here.EW.at(1);
+        if (ew == ns)
+            throw Refusal(QStringLiteral("Table %1: Same pair number for NS and EW").arg(t));
+        if (ew < 1 || ew > pairs_)
+            throw Refusal(QStringLiteral("Illegal EW pair number on table %1").arg(t));
+        Starts(ew, t);
+    }
+
+    // Every round of a table's row: no two pairs meet twice, no pair plays a set twice.
+    void Mark(const WizTableRow& here)
+    {
+        for (int r = 1; r <= rounds_; ++r) {
+            const auto ns = static_cast<size_t>(here.NS.at(r));
+            const auto ew = static_cast<size_t>(here.EW.at(r));
+            const auto set = static_cast<size_t>(here.BoardSet.at(r));
+            if (met_[ns][ew])
+                throw Refusal(QStringLiteral("Some pairs will play each other more than once."));
+            met_[ns][ew] = met_[ew][ns] = true;
+            if (played_[ns][set] || played_[ew][set])
+                throw Refusal(QStringLiteral("Some pairs will play the same boards more than once."));
+            played_[ns][set] = played_[ew][set] = true;
+        }
+    }
+
+private:
+    void Starts(int pair, int t)
+    {
+        int& seen = startTable_[static_cast<size_t>(pair)];
         if (seen != 0)
             throw Refusal(QStringLiteral("Pair %1 starting on tables %2 and %3").arg(pair).arg(t).arg(seen));
         seen = t;
-    };
+    }
+
+    int pairs_;
+    int rounds_;
+    std::vector<int> startTable_;
+    std::vector<std::vector<bool>> met_;
+    std::vector<std::vector<bool>> played_;
+};
+
+}  // namespace
+
+void cMovement::MakeHowellMovement(const WizardSettings& settings)
+{
+    const HowellWizardSettings& howell = settings.Howell;
+    m_ArrowList.Clear();
+    m_SkipRound = 0;
+    if (howell.Tables == 3) {
+        MakeThreeTableHowell(howell);
+        return;
+    }
+    const int tables = howell.Tables;
+    name_ = QString::number(tables) + QStringLiteral("-Table Howell");
+    // A full Howell meets every pair once in 2T - 1 rounds; a round more meets one again.
+    if (howell.RoundLimit > 2 * tables - 1)
+        throw Refusal(QStringLiteral("Some pairs will play each other more than once."));
+    const int rounds = howell.RoundLimit >= 1 ? howell.RoundLimit : 2 * tables - 1;
+    maxRoundsPerTable_ = ToInt16(rounds, kMovementSource);
+    const qint16 perSet = RoundToInt16(static_cast<double>(howell.TotalBoards) / rounds, kMovementSource);
+
+    std::vector<WizTableRow> layout = LayOutHowellRoundOne(howell, HowellStartSets(howell, rounds, perSet));
+    CheckHowellTableSequence(layout, tables);
+
+    // Rotate pairs and sets, checking the pairs as the rows come.
+    HowellMeetings meetings(2 * tables, rounds);
     for (WizTableRow& here : layout) {
-        const int t = here.RealTable;
-        if (t >= 1) {
-            const int ns = here.NS.at(1);
-            if (ns < 1 || ns > pairs)
-                throw Refusal(QStringLiteral("Illegal NS pair number on table %1").arg(t));
-            starts(ns, t);
-            const int ew = here.EW.at(1);
-            if (ew == ns)
-                throw Refusal(QStringLiteral("Table %1: Same pair number for NS and EW").arg(t));
-            if (ew < 1 || ew > pairs)
-                throw Refusal(QStringLiteral("Illegal EW pair number on table %1").arg(t));
-            starts(ew, t);
+        const bool atTable = here.RealTable >= 1;
+        if (atTable) {
+            meetings.CheckStart(here);
             for (int r = 2; r <= rounds; ++r) {
                 here.NS.set(r, static_cast<qint16>(NextHowellPairNo(here.NS.at(r - 1))));
                 here.EW.set(r, static_cast<qint16>(NextHowellPairNo(here.EW.at(r - 1))));
             }
         }
-        for (int r = 2; r <= rounds; ++r)
-            here.BoardSet.set(r,
-                              static_cast<qint16>(here.BoardSet.at(r - 1) == rounds ? 1 : here.BoardSet.at(r - 1) + 1));
-        if (t < 1)
-            continue;
-        for (int r = 1; r <= rounds; ++r) {
-            const auto ns = static_cast<size_t>(here.NS.at(r));
-            const auto ew = static_cast<size_t>(here.EW.at(r));
-            const auto set = static_cast<size_t>(here.BoardSet.at(r));
-            if (met[ns][ew])
-                throw Refusal(QStringLiteral("Some pairs will play each other more than once."));
-            met[ns][ew] = met[ew][ns] = true;
-            if (played[ns][set] || played[ew][set])
-                throw Refusal(QStringLiteral("Some pairs will play the same boards more than once."));
-            played[ns][set] = played[ew][set] = true;
-        }
+        AdvanceHowellBoardSets(here, rounds);
+        if (atTable)
+            meetings.Mark(here);
     }
 
     MakeFromWizTable(layout, rounds, tables, true, settings);

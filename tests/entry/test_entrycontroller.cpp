@@ -104,6 +104,19 @@ TEST_F(EntryController_, SectionsAndBoxes)
     ASSERT_NE(event.env.results->Board(1, 27, 1, false), nullptr);
 }
 
+TEST_F(EntryController_, PairsPlayingDifferentBoxesAreRefusedAtEW)
+{
+    auto movement = FakeMovement::Pairs(1, 1, 1, 2);  // 1 v 2 play boards 1 and 2 in box 1
+    movement->boxForTables = 1;
+    event.competition.SetMovement(1, 1, movement);
+    EntryController& e = Open();
+    Fill(e, 1, "1", "3", "420");  // pair 3 is seated nowhere: no box
+    EXPECT_FALSE(e.CheckAndStoreLine(1));
+    EXPECT_EQ(e.ErrorMessage, "NS and EW not playing the same box of boards");
+    EXPECT_EQ(e.EditColumn, e.columns.EWCol);
+    EXPECT_FALSE(event.env.results->Board(1, 1, 1, false) && event.env.results->Board(1, 1, 1, false)->ScoreLines());
+}
+
 TEST_F(EntryController_, AStoredLineIsToldOnceWithNoWindowAndDoneAsksForScoring)
 {
     EntryController& e = Open();

@@ -41,6 +41,19 @@ protected:
         return out;
     }
     using Lines = std::vector<std::pair<int, int>>;
+
+    // A file with board 5 played whose numbering across sections differs from the live
+    // event's, which holds a line on board 1.
+    QByteArray FileOfAnotherNumberingScheme()
+    {
+        program.NewEvent();
+        AddSessions(Event(), {2});
+        Line(BoardOf(*Event().result.Board(5, 0, 1, true)), 1, 2, 420, QStringLiteral("x"));
+        QByteArray file = Write(23);
+        program.NewEvent();
+        Fill({{1, 1, 2, 50}});
+        return file;
+    }
 };
 
 TEST_F(MergeTest, TheModeGivenDecidesWhetherTheCurrentResultsStay)
@@ -111,12 +124,7 @@ TEST_F(MergeTest, ClashingLinesAreWarnedOfInOneBox)
 
 TEST_F(MergeTest, AnotherNumberingSchemeAnsweredNoMergesNothing)
 {
-    program.NewEvent();
-    AddSessions(Event(), {2});
-    Line(BoardOf(*Event().result.Board(5, 0, 1, true)), 1, 2, 420, QStringLiteral("x"));
-    const QByteArray file = Write(23);
-    program.NewEvent();
-    Fill({{1, 1, 2, 50}});
+    const QByteArray file = FileOfAnotherNumberingScheme();
     const EventModel* live = &Event();
 
     t.prompter.expect({"Competition Format Mismatch",
@@ -131,6 +139,16 @@ TEST_F(MergeTest, AnotherNumberingSchemeAnsweredNoMergesNothing)
     EXPECT_EQ(&Event(), live);
     EXPECT_FALSE(Event().result.Board(5, 0, 1, false));
     EXPECT_EQ(Event().competition.NumberOfSections(1), 1);
+    EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
+}
+
+TEST_F(MergeTest, AnotherNumberingSchemeAnsweredYesMergesTheFiledBoards)
+{
+    const QByteArray file = FileOfAnotherNumberingScheme();
+
+    t.prompter.expect("Competition Format Mismatch", MsgAnswer::Yes);
+    ASSERT_TRUE(Read(file, ReadMode::Merge));
+    EXPECT_TRUE(Event().result.Board(5, 0, 1, false));
     EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
 }
 

@@ -35,6 +35,12 @@ public:
     BasicScoring method = BasicScoring::kMatchPoints;
     bool handicapped = false;
     bool stratified = false;
+    bool teams = false;
+    bool swissPairs = false;
+    bool vpSwissPairs = false;
+    bool sessionMPs = false;  // the answers of HaveSessionMPs
+    bool perSessionMPs = false;
+    bool rankingMPs = false;
     QMap<int, QString> strata;                // stratum -> description
     QMap<int, FakeRanked> field;              // number -> competitor
     QList<QPair<bool, QString>> adjustments;  // applied, reason
@@ -58,11 +64,11 @@ public:
     int SectionFilter() const override { return filter; }
     QString CompetitorTitle() const override { return "Pair"; }
     bool Mitchell() const override { return mitchell; }
-    bool IsTeams() const override { return false; }
+    bool IsTeams() const override { return teams; }
     bool IsIndividual() const override { return false; }
     bool IsSwiss() const override { return false; }
-    bool IsSwissPairs() const override { return false; }
-    bool IsVPdSwissPairs() const override { return false; }
+    bool IsSwissPairs() const override { return swissPairs; }
+    bool IsVPdSwissPairs() const override { return vpSwissPairs; }
     BasicScoring BasicScoringMethod() const override { return method; }
     bool ScoredByMatchPoints() const override { return method == BasicScoring::kMatchPoints; }
     bool IsHandicapped() const override { return handicapped; }
@@ -94,8 +100,9 @@ public:
     int TeamAdjustmentsCount(const RankedCompetitor&) const override { return 0; }
     bool HaveSessionMPs(int, bool& perSession, bool& forRanking) const override
     {
-        perSession = forRanking = false;
-        return false;
+        perSession = perSessionMPs;
+        forRanking = rankingMPs;
+        return sessionMPs;
     }
     int MasterPointsLevel() const override { return 0; }
     int DefaultMasterPointsColour() const override { return 0; }

@@ -145,6 +145,78 @@ TEST(Positions, StrataWithCompetitorsGetTheirOwnLists)
     EXPECT_FALSE(lines.join("\n").contains("B stratum"));
 }
 
+// The column codes a list asks for follow its kind, the scoring method and the
+// session awards.
+TEST(Positions, ColumnCodesOfEachListAndScoring)
+{
+    struct Case {
+        const char* what;
+        BasicScoring method;
+        int sessions;
+        int session;
+        bool cumulative;
+        bool swissPairs, vpSwissPairs, sessionMPs, perSessionMPs, rankingMPs;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"single, awards per session and for ranking", BasicScoring::kMatchPoints, 1, 1, true, false, false, false,
+         true, true, "r_c_n_s1bphfmk|am"},
+        {"single, awards per session only", BasicScoring::kMatchPoints, 1, 1, true, false, false, false, true, false,
+         "r_c_n_s1bphfam"},
+        {"single, aggregate", BasicScoring::kAggregate, 1, 1, false, false, false, false, false, false, "r_c_n_s1"},
+        {"session with awards, pairs IMPs", BasicScoring::kPairsImps, 2, 1, false, false, false, true, false, false,
+         "r_c_n_s12bv_qm"},
+        {"session, Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, false, false, false, false,
+         "r_c_n_s/1bphf"},
+        {"session, VP'd Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, true, false, false, false,
+         "r_c_n_s/1bphfw"},
+        {"cumulative, teams IMPs", BasicScoring::kTeamsImps, 3, 2, true, false, false, true, true, true, "r_c_n_|a/+1"},
+        {"final, victory points, both awards", BasicScoring::kTeamsVps, 2, 2, true, false, false, false, true, true,
+         "o_c_n_|a/+i1km"},
+        {"final, match points, no awards", BasicScoring::kMatchPoints, 2, 2, true, false, false, false, false, false,
+         "o_c_n_|a1bphf"},
+    };
+    for (const Case& c : cases) {
+        PairsEvent e;
+        e.q.method = c.method;
+        e.q.sessions = c.sessions;
+        e.q.current = c.session;
+        e.q.swissPairs = c.swissPairs;
+        e.q.vpSwissPairs = c.vpSwissPairs;
+        e.q.sessionMPs = c.sessionMPs;
+        e.q.perSessionMPs = c.perSessionMPs;
+        e.q.rankingMPs = c.rankingMPs;
+        e.producer.DoGetPositions(nullptr, 3, c.session, c.cumulative, false, "", false, 0);
+        EXPECT_EQ(e.columns.asked, QStringList{c.codes}) << c.what;
+    }
+}
+
+TEST(Positions, HtmlListWithLinksAndPageBreak)
+{
+    PairsEvent e;
+    StringHtmlSink html;
+    e.producer.DoGetPositions(&html, 3, 1, true, true, "", true, 0);
+    EXPECT_TRUE(
+        html.text.startsWith("<div style=\"page-break-before:always\"></div>\r\n"
+                             "<p>Click any pair name or number for that pair's score card</p>\r\n<table><tr>"))
+        << html.text.toStdString();
+    // The heading row closes, then a row a competitor, in ranking order.
+    const qsizetype first = html.text.indexOf("</th>\r\n</tr>\r\n<tr><td align=\"right\">1</td>");
+    EXPECT_GT(first, 0) << html.text.toStdString();
+    EXPECT_GT(html.text.indexOf("<td align=\"left\">Brown - Green</td>"),
+              html.text.indexOf("<td align=\"left\">Smith - Jones</td>"));
+    EXPECT_TRUE(html.text.endsWith("</tr>\r\n</table>\r\n")) << html.text.toStdString();
+    EXPECT_EQ(html.text.count("<tr>"), 3);
+
+    // Teams: "team" in the links line.
+    PairsEvent teams;
+    teams.q.teams = true;
+    StringHtmlSink teamsHtml;
+    teams.producer.DoGetPositions(&teamsHtml, 3, 1, true, true, "", false, 0);
+    EXPECT_TRUE(teamsHtml.text.startsWith("<p>Click any team name or number for that team's score card</p>"))
+        << teamsHtml.text.toStdString();
+}
+
 TEST(Positions, FilteredSectionHeading)
 {
     PairsEvent e;
