@@ -1,8 +1,9 @@
 #pragma once
 // The desktop's file types as an installer changes them: a type defined with its
-// globs and the program that opens it (a shared-mime-info package, a desktop entry
-// and the type's default application), or removed again. The desktop's tools
-// (update-mime-database, update-desktop-database) run where they are present.
+// globs and the program that opens it, or removed again. XdgDesktopFileTypes does
+// it through XdgFileTypes, the one writer of packages, entries and defaults.
+
+#include "platform/XdgFileTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,25 +29,23 @@ public:
 };
 
 // Writes under an XDG data home (mime/packages, applications) and config home
-// (mimeapps.list).
+// (mimeapps.list). The package is named after the type; the entry stays out of the
+// menus, where the installer puts its own links.
 class XdgDesktopFileTypes : public DesktopFileTypes {
 public:
-    XdgDesktopFileTypes(QString dataHome, QString configHome);
+    XdgDesktopFileTypes(const QString& dataHome, const QString& configHome);
     void Define(const DesktopFileType& type) override;
     void Remove(const QString& mimeType, const QString& desktopFile) override;
 
+    // The description XdgFileTypes writes for an installer's type.
+    static FileTypeDescription Description(const DesktopFileType& type);
+
     QString PackagePath(const QString& mimeType) const;
     QString EntryPath(const QString& desktopFile) const;
-    QString MimeAppsPath() const { return configHome_ + QStringLiteral("/mimeapps.list"); }
-    // mimeapps.list with the type's default set (or, with an empty desktopFile,
-    // removed) under "[Default Applications]"; every other line stays.
-    static QByteArray WithDefault(const QByteArray& mimeapps, const QString& mimeType, const QString& desktopFile);
+    QString MimeAppsPath() const { return writer_.MimeAppsPath(); }
 
 private:
-    void RunTool(const QString& tool, const QStringList& arguments) const;
-
-    QString dataHome_;
-    QString configHome_;
+    XdgFileTypes writer_;
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -134,6 +135,8 @@ QByteArray XdgFileTypes::DesktopEntry(const FileTypeDescription& type)
     entry += QStringLiteral("Terminal=false\n");
     entry += QStringLiteral("Categories=Office;\n");
     entry += QStringLiteral("MimeType=") + type.mimeType + QStringLiteral(";\n");
+    if (type.hidden)
+        entry += QStringLiteral("NoDisplay=true\n");
     return entry.toUtf8();
 }
 
@@ -142,6 +145,7 @@ QByteArray XdgFileTypes::WithDefaultApplication(const QByteArray& mimeapps, cons
 {
     const QByteArray key = mimeType.toUtf8() + '=';
     const QByteArray ours = key + desktopFile.toUtf8();
+    const bool removing = desktopFile.isEmpty();
     QList<QByteArray> lines = mimeapps.split('\n');
     const bool endsWithNewline = mimeapps.isEmpty() || mimeapps.endsWith('\n');
     if (endsWithNewline)
@@ -153,6 +157,8 @@ QByteArray XdgFileTypes::WithDefaultApplication(const QByteArray& mimeapps, cons
             break;
         }
     if (section < 0) {
+        if (removing)
+            return mimeapps;
         // A new section at the end, after one blank line; blank lines that ended the
         // file still end it.
         qsizetype at = lines.size();
@@ -169,7 +175,18 @@ QByteArray XdgFileTypes::WithDefaultApplication(const QByteArray& mimeapps, cons
         for (qsizetype i = section + 1; i < end && found < 0; ++i)
             if (lines[i].startsWith(key))
                 found = i;
-        if (found >= 0) {
+        if (removing) {
+            if (found < 0)
+                return mimeapps;
+            lines.removeAt(found);
+            --end;
+            // A defaults section left with nothing in it goes too.
+            bool empty = true;
+            for (qsizetype i = section + 1; i < end; ++i)
+                empty = empty && lines[i].trimmed().isEmpty();
+            if (empty)
+                lines.remove(section, end - section);
+        } else if (found >= 0) {
             lines[found] = ours;
         } else {
             // After the section's last line that holds anything.
@@ -179,6 +196,8 @@ QByteArray XdgFileTypes::WithDefaultApplication(const QByteArray& mimeapps, cons
             lines.insert(at, ours);
         }
     }
+    if (lines.isEmpty())
+        return QByteArray();
     return lines.join('\n') + '\n';
 }
 
@@ -202,17 +221,23 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) co
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void XdgFileTypes::WriteDefaultApplication(const FileTypeDescription& type) const
+void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const
 {
-    const QString path = configHome_ + QStringLiteral("/mimeapps.list");
+    const QString path = MimeAppsPath();
     QByteArray old;
     if (QFileInfo::exists(path))
         old = ReadWholeFile(path, 1024 * 1024);
-    const QByteArray now = WithDefaultApplication(old, type.mimeType, type.desktopFile);
+    const QByteArray now = WithDefaultApplication(old, mimeType, desktopFile);
     if (now == old)
         return;
     QDir().mkpath(configHome_);
     WriteFileAtomically(path, now);
+}
+
+void XdgFileTypes::UpdateDatabases() const
+{
+    RunTool(QStringLiteral("update-mime-database"), {dataHome_ + QStringLiteral("/mime")});
+    RunTool(QStringLiteral("update-desktop-database"), {dataHome_ + QStringLiteral("/applications")});
 }
 
 void XdgFileTypes::Register(const FileTypeDescription& type) const
@@ -224,9 +249,30 @@ void XdgFileTypes::Register(const FileTypeDescription& type) const
     WriteFileAtomically(package, PackageXml(type));
     WriteFileAtomically(desktop, DesktopEntry(type));
     if (!RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), type.desktopFile, type.mimeType}))
-        WriteDefaultApplication(type);
-    RunTool(QStringLiteral("update-mime-database"), {dataHome_ + QStringLiteral("/mime")});
-    RunTool(QStringLiteral("update-desktop-database"), {dataHome_ + QStringLiteral("/applications")});
+        WriteDefaultApplication(type.mimeType, type.desktopFile);
+    UpdateDatabases();
+}
+
+void XdgFileTypes::Remove(const FileTypeDescription& type) const
+{
+    QFile::remove(PackagePath(type));
+    // xdg-mime cannot take a default away; the list is edited here.
+    WriteDefaultApplication(type.mimeType, QString());
+    if (!type.desktopFile.isEmpty()) {
+        // Only an entry that opens this type and nothing else.
+        const QString desktop = DesktopPath(type);
+        QFile entry(desktop);
+        if (entry.open(QIODevice::ReadOnly)) {
+            QStringList opens;
+            for (const QByteArray& line : entry.readAll().split('\n'))
+                if (line.startsWith("MimeType="))
+                    opens = QString::fromUtf8(line.mid(9)).split(u';', Qt::SkipEmptyParts);
+            entry.close();
+            if (opens == QStringList{type.mimeType})
+                QFile::remove(desktop);
+        }
+    }
+    UpdateDatabases();
 }
 
 bool XdgFileTypes::IsRegistered(const FileTypeDescription& type) const

@@ -25,6 +25,7 @@ struct FileTypeDescription {
     QString desktopFile;           // applications/<desktopFile>
     QString applicationName;       // the entry's Name
     QString programPath;           // the program the entry starts, with the file after it
+    bool hidden = false;           // the entry opens files but stays out of the menus
 };
 
 class XdgFileTypes {
@@ -39,6 +40,10 @@ public:
     // Writes the package and the entry (each atomically), makes the entry the type's
     // default and tells the desktop. Raises when a file cannot be written.
     void Register(const FileTypeDescription& type) const;
+    // Removes the type's package and its default, and the entry (when desktopFile is
+    // set) if the entry opens no other type; tells the desktop. Raises when
+    // mimeapps.list cannot be written.
+    void Remove(const FileTypeDescription& type) const;
     // The package and the entry are both found in the data folders.
     bool IsRegistered(const FileTypeDescription& type) const;
 
@@ -48,18 +53,21 @@ public:
     // An Exec argument as the desktop entry rules want it: quoted when it holds a
     // reserved character, then escaped for the entry's string value.
     static QString ExecArgument(const QString& argument);
-    // mimeapps.list with the type's default set under "[Default Applications]"; every
+    // mimeapps.list with the type's default set under "[Default Applications]" or, with
+    // an empty desktopFile, removed (and a defaults section left empty with it); every
     // other line stays as it was.
     static QByteArray WithDefaultApplication(const QByteArray& mimeapps, const QString& mimeType,
                                              const QString& desktopFile);
 
     QString PackagePath(const FileTypeDescription& type) const;
     QString DesktopPath(const FileTypeDescription& type) const;
+    QString MimeAppsPath() const { return configHome_ + QStringLiteral("/mimeapps.list"); }
 
 private:
     // Runs a desktop tool found on PATH with both homes set; false when it is missing.
     bool RunTool(const QString& tool, const QStringList& arguments) const;
-    void WriteDefaultApplication(const FileTypeDescription& type) const;
+    void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const;
+    void UpdateDatabases() const;
 
     QString dataHome_;
     QString configHome_;

@@ -118,8 +118,8 @@ TEST(XdgDesktopFileTypes, DefinesAValidEntryAndDefaultAndRemovesOnlyItsOwn)
               "[Added Associations]\ntext/plain=editor.desktop;\n[Default Applications]\ntext/plain=editor.desktop\n");
     EXPECT_FALSE(QFileInfo::exists(types.PackagePath(type.mimeType)));
     EXPECT_FALSE(QFileInfo::exists(types.EntryPath(type.desktopFile)));
-    EXPECT_EQ(XdgDesktopFileTypes::WithDefault("[Default Applications]\napplication/x-a=a.desktop\n[Other]\nx=y\n",
-                                               QStringLiteral("application/x-a"), QString())
+    EXPECT_EQ(XdgFileTypes::WithDefaultApplication("[Default Applications]\napplication/x-a=a.desktop\n[Other]\nx=y\n",
+                                                   QStringLiteral("application/x-a"), QString())
                   .toStdString(),
               "[Other]\nx=y\n");
 }

@@ -2,7 +2,7 @@
 // desktop entry as written, what the desktop's own tools make of them (the glob
 // table, the default application, the entry's validity, also for a program path
 // with a blank), registering twice, other lines of mimeapps.list kept byte for
-// byte, and the same result with the tools hidden from PATH.
+// byte, the same result with the tools hidden from PATH, and removing a type again.
 
 #include "platform/Files.h"
 #include "platform/XdgFileTypes.h"
@@ -194,6 +194,54 @@ TEST_F(XdgFileTypesTest, RegisteredMeansBothFilesAreFoundInTheDataFolders)
     ASSERT_TRUE(QDir().mkpath(Data() + QStringLiteral("/applications")));
     WriteFileAtomically(Data() + QStringLiteral("/applications/quillmark.desktop"), "[Desktop Entry]\n");
     EXPECT_TRUE(types.IsRegistered(type));
+}
+
+TEST_F(XdgFileTypesTest, RemovingTakesThePackageTheDefaultAndAnEntryOpeningOnlyThisType)
+{
+    const XdgFileTypes types = Types();
+    type.hidden = true;
+    types.Register(type);
+    EXPECT_TRUE(Read(types.DesktopPath(type)).contains("\nNoDisplay=true\n"));
+    types.Remove(type);
+    EXPECT_FALSE(QFileInfo::exists(types.PackagePath(type)));
+    EXPECT_FALSE(QFileInfo::exists(types.DesktopPath(type)));
+    EXPECT_FALSE(Read(types.MimeAppsPath()).contains("application/x-quillmark-results"));
+    EXPECT_FALSE(types.IsRegistered(type));
+
+    // An entry that opens another type as well stays, and so does a list without our default.
+    types.Register(type);
+    QByteArray entry = Read(types.DesktopPath(type));
+    entry.replace("MimeType=application/x-quillmark-results;", "MimeType=application/x-quillmark-results;text/x-a;");
+    WriteFileAtomically(types.DesktopPath(type), entry);
+    const QByteArray others = "[Default Applications]\ntext/plain=editor.desktop\n";
+    WriteFileAtomically(types.MimeAppsPath(), others);
+    types.Remove(type);
+    EXPECT_FALSE(QFileInfo::exists(types.PackagePath(type)));
+    EXPECT_EQ(Read(types.DesktopPath(type)), entry);
+    EXPECT_EQ(Read(types.MimeAppsPath()), others);
+}
+
+TEST_F(XdgFileTypesTest, TakingADefaultAwayKeepsEveryOtherLine)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"[Default Applications]\ntext/plain=e.desktop\napplication/x-a=a.desktop\n\n[Other]\nx=y\n",
+         "[Default Applications]\ntext/plain=e.desktop\n\n[Other]\nx=y\n"},
+        // A section left empty goes with it.
+        {"[Added Associations]\ny=z\n\n[Default Applications]\napplication/x-a=a.desktop\n",
+         "[Added Associations]\ny=z\n\n"},
+        {"[Default Applications]\napplication/x-a=a.desktop\n", ""},
+        // Nothing of the type: the bytes stay, a missing last line end too.
+        {"[Default Applications]\napplication/x-ab=b.desktop", "[Default Applications]\napplication/x-ab=b.desktop"},
+        {"[Other]\napplication/x-a=a.desktop\n", "[Other]\napplication/x-a=a.desktop\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XdgFileTypes::WithDefaultApplication(c.before, QStringLiteral("application/x-a"), QString()),
+                  QByteArray(c.after))
+            << c.before;
 }
 
 }  // namespace
