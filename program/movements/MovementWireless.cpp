@@ -367,7 +367,8 @@ BridgemateFormatChange cMovement::SetBridgemateFormat(const bmSectionInfo& info)
     m_SkipRound = info.SkipRound;
     const int tableCount = std::max(info.NumberOfTables() - toDrop, 0);
 
-    // Missing competitors are numbers within the section, as the movement marks them.
+    // The text carries movement numbers; the movement marks the competitors they stand
+    // for, by their number within the section (the map above is in place).
     QString missingText = info.MissingPairsString();
     missingText.remove(u' ');
     for (const QString& item : missingText.split(u',')) {
@@ -375,6 +376,10 @@ BridgemateFormatChange cMovement::SetBridgemateFormat(const bmSectionInfo& info)
             continue;
         cCompetitorID id;
         id.Parse(competition, item, forcedMitchell_, sessionNo_, sectionNo_, 0, true);
+        const int seat = id.SectionAndNumber();
+        const int competitor = seat > 0 ? CompetitorNoForSeat(seat, id.EW(), false) : 0;
+        if (competitor >= 1 && competitor != seat)
+            id.setSectionAndNumber(competition.CompetitorNumberFromSectionAndNumber(competitor));
         if (id.SectionAndNumber() > 0) {
             const QString key = id.CollectionKey(competition);
             if (!missingPlayers_.contains(key))

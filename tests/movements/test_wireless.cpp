@@ -217,9 +217,9 @@ TEST_F(WirelessMovementTest, MissingCompetitorsAreWrittenByMovementNumberWithout
     // The seats are written as the competitors they stand for.
     EXPECT_EQ(first.TableMovement(1).Round(1).NSPair, 15);
 
-    // Read back, movement number 3 is missing again and stands for 17.
+    // Read back, movement number 3 stands for 17 again, which is marked missing.
     const cMovement& back = ReadBack(first);
-    EXPECT_TRUE(back.IsMissing(3, false));
+    EXPECT_TRUE(back.IsMissing(17, false));
     EXPECT_EQ(back.CompetitorNoForSeat(3, false, false), 17);
     EXPECT_EQ(back.NSAtTable(3, 1, false), 0);
     EXPECT_TRUE(m.SameBasicMovementAs(back));
