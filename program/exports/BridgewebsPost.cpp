@@ -5,8 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace qm {
 
@@ -107,6 +110,56 @@ QString BridgewebsPost::GuessHandsFile(const QString& lastImportedFile)
         base.chop(4);
     const QString guess = JoinPath(info.path(), base + QStringLiteral(".pbn"));
     return QFileInfo(guess).isFile() ? guess : QString();
+}
+
+BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, const QByteArray& request) const
+{
+    QTcpSocket socket;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QByteArray reply;
+    QString failure;
+    bool closed = false;
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { reply += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
+        closed = true;
+        loop.quit();
+    });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
+        // The service closing the connection is how a reply ends, not a failure.
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+            closed = true;
+        } else if (failure.isEmpty()) {
+            failure = socket.errorString();
+        }
+        loop.quit();
+    });
+
+    socket.connectToHost(host, port);
+    timer.start(connectWait);
+    if (socket.state() != QAbstractSocket::ConnectedState && failure.isEmpty())
+        loop.exec();
+    if (!failure.isEmpty())
+        return {QString(), failure};
+    if (socket.state() != QAbstractSocket::ConnectedState)
+        return {QStringLiteral("Timed out waiting for connection to Bridgewebs Server."), QString()};
+
+    socket.write(request);
+    timer.start(replyWait);
+    while (!closed && failure.isEmpty() && timer.isActive())
+        loop.exec();
+    reply += socket.readAll();
+    if (!failure.isEmpty())
+        return {QString(), failure};
+    if (!closed)
+        return {QStringLiteral("Timed out waiting for response from Bridgewebs Server."), QString()};
+    const QString error = BridgewebsPost::ReplyError(reply);
+    if (error.isEmpty())
+        return {};
+    return {QStringLiteral("Error from Bridgewebs server: \r\n\r\n") + error, QString()};
 }
 
 }  // namespace qm

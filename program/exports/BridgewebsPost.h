@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 namespace qm {
 
 class BridgewebsPost {
@@ -35,6 +37,24 @@ public:
     // The hand-record file guessed from the last imported report: "Club_LIN.xml"
     // gives "Club.pbn" in the same folder, when that file exists; "" otherwise.
     static QString GuessHandsFile(const QString& lastImportedFile);
+};
+
+// What became of a post.
+struct BridgewebsOutcome {
+    // "" when posted; else the reason, as the director is told it.
+    QString error;
+    // The socket's own failure, told once in its own box; error is then "".
+    QString socketError;
+};
+
+// Sends a request over TCP and waits for the service to close the connection; the
+// waits end early on a socket error.
+class BridgewebsTransport {
+public:
+    std::chrono::milliseconds connectWait{10000};
+    std::chrono::milliseconds replyWait{30000};
+
+    BridgewebsOutcome Send(const QString& host, quint16 port, const QByteArray& request) const;
 };
 
 }  // namespace qm

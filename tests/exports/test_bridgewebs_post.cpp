@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 namespace qm {
 namespace {
@@ -93,6 +97,77 @@ TEST_F(BridgewebsPostTest, TheHandsFileIsGuessedFromTheImportedReport)
     EXPECT_EQ(BridgewebsPost::GuessHandsFile(imported), hands);
     EXPECT_EQ(BridgewebsPost::GuessHandsFile(dir.path() + "/Club_lin.xml"), hands);
     EXPECT_EQ(BridgewebsPost::GuessHandsFile(""), "");
+}
+
+// A service on the loopback: once the whole request is in, it answers with the
+// given writes and closes (no writes: it never answers).
+class FakeResultsService {
+public:
+    explicit FakeResultsService(std::vector<QByteArray> writes) : writes_(std::move(writes))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            QTcpSocket* peer = server_.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
+                request += peer->readAll();
+                if (!request.endsWith("--<<<<ZZZZ>>>>--\r\n") || writes_.empty())
+                    return;
+                for (const QByteArray& w : writes_) {
+                    peer->write(w);
+                    peer->flush();
+                }
+                peer->disconnectFromHost();
+            });
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    QByteArray request;
+
+private:
+    QTcpServer server_;
+    std::vector<QByteArray> writes_;
+};
+
+TEST_F(BridgewebsPostTest, TheServiceIsJudgedOnItsWholeReply)
+{
+    const QByteArray body = BridgewebsPost::Body("1234", "secret", Write("Club.xml", "<USEBIO/>"), QString());
+    const QByteArray request = BridgewebsPost::Request("127.0.0.1", "/cgi-bin/bwx/api.cgi", body);
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> writes;
+        QString error;
+    };
+    for (const Case& c :
+         {Case{"error split across two writes",
+               {"HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\nmess", "age: ERROR bad password\r\n"},
+               "Error from Bridgewebs server: \r\n\r\nERROR bad password"},
+          Case{"posted", {"HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\nmessage: OK\r\n"}, ""},
+          Case{"server failure",
+               {"HTTP/1.1 500 Internal Server Error\r\n\r\n"},
+               "Error from Bridgewebs server: \r\n\r\nHTTP/1.1 500 Internal Server Error"},
+          Case{"never answering", {}, "Timed out waiting for response from Bridgewebs Server."}}) {
+        SCOPED_TRACE(c.name);
+        FakeResultsService service(c.writes);
+        BridgewebsTransport transport;
+        transport.replyWait = std::chrono::milliseconds(500);
+        const BridgewebsOutcome outcome = transport.Send("127.0.0.1", service.port(), request);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.socketError, "");
+        EXPECT_EQ(service.request, request);
+    }
+}
+
+TEST(BridgewebsTransportTest, AClosedPortIsOneSocketFailure)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    const BridgewebsOutcome outcome = BridgewebsTransport().Send("127.0.0.1", port, "POST / HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_FALSE(outcome.socketError.isEmpty());
 }
 
 }  // namespace
