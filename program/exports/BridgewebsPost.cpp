@@ -75,6 +75,38 @@ QByteArray BridgewebsPost::Request(const QString& host, const QString& path, con
            + body;
 }
 
+QString BridgewebsPost::TraceText(const QByteArray& request)
+{
+    const QByteArray separator = QByteArrayLiteral("--") + Boundary();
+    QByteArray out;
+    qsizetype from = 0;
+    // Each part from its separator to the next: headers kept, a file's bytes counted,
+    // the password's value masked.
+    while (from < request.size()) {
+        qsizetype next =
+            request.indexOf(separator, from + (QByteArrayView(request).sliced(from).startsWith(separator) ? 1 : 0));
+        if (next < 0)
+            next = request.size();
+        const QByteArray part = request.mid(from, next - from);
+        const qsizetype headersEnd = part.indexOf("\r\n\r\n");
+        if (part.startsWith(separator) && headersEnd >= 0) {
+            const QByteArray headers = part.left(headersEnd + 4);
+            const QByteArray value = part.mid(headersEnd + 4);
+            out += headers;
+            if (headers.contains("name=\"password\""))
+                out += QByteArrayLiteral("********\r\n");
+            else if (headers.contains("Content-Type: "))
+                out += "[" + QByteArray::number(value.size()) + " bytes]";
+            else
+                out += value;
+        } else {
+            out += part;
+        }
+        from = next;
+    }
+    return QString::fromUtf8(out);
+}
+
 QString BridgewebsPost::ReplyError(const QByteArray& reply)
 {
     QString text = QString::fromUtf8(reply);

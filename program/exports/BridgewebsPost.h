@@ -29,6 +29,10 @@ public:
     // the empty query follow it).
     static QByteArray Request(const QString& host, const QString& path, const QByteArray& body);
 
+    // The request as the diagnostics trace keeps it: the password masked and each
+    // file's bytes replaced by their count.
+    static QString TraceText(const QByteArray& request);
+
     // The reason a complete reply says the post failed; "" when it was posted. Only a
     // 2xx status counts, and a plain-text reply whose "message" line holds "ERROR"
     // fails with the text from there on.

@@ -53,6 +53,19 @@ TEST_F(BridgewebsPostTest, TheRequestCarriesEachPartAndItsLength)
                              + "--<<<<ZZZZ>>>>--\r\n");
 }
 
+TEST_F(BridgewebsPostTest, TheTraceMasksThePasswordAndLeavesOutTheFileBytes)
+{
+    const QByteArray body =
+        BridgewebsPost::Body("1234", "secret", Write("Club.xml", "<USEBIO>data</USEBIO>"), QString());
+    const QString trace = BridgewebsPost::TraceText(BridgewebsPost::Request("127.0.0.1", "/api", body));
+    EXPECT_FALSE(trace.contains("secret"));
+    EXPECT_FALSE(trace.contains("<USEBIO>"));
+    EXPECT_TRUE(trace.contains("[21 bytes]"));
+    EXPECT_TRUE(trace.startsWith("POST /api? HTTP/1.0\r\nHost: 127.0.0.1\r\n"));
+    EXPECT_TRUE(trace.contains("name=\"club\"\r\n\r\n1234\r\n"));
+    EXPECT_TRUE(trace.endsWith("--<<<<ZZZZ>>>>--\r\n"));
+}
+
 TEST_F(BridgewebsPostTest, AMissingFileIsNamed)
 {
     const QString missing = dir.path() + "/None.xml";
