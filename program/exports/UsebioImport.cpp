@@ -3,6 +3,7 @@
 #include "platform/Codec1252.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+#include "program/entry/ScoreText.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Xml.h"
 
@@ -163,9 +164,10 @@ void UsebioImport::ReadBoards(const cXMLTag& event, UsebioEvent& out)
             const qint32 score = element->GetChildNumericValue(QStringLiteral("SCORE"), -1);
             if (score != -1) {
                 line.score = ToInt16(score, kUsebioSource);
-                const qint16 tricks = UsebioNumber(*element, "TRICKS", 0);
-                line.contract = UsebioText(*element, "CONTRACT").replace(QLatin1Char('X'), QLatin1Char('*'))
-                                + UsebioText(*element, "PLAYED_BY") + QString::number(tricks);
+                line.tricks = UsebioNumber(*element, "TRICKS", 0);
+                line.bid = UsebioText(*element, "CONTRACT").replace(QLatin1Char('X'), QLatin1Char('*'));
+                line.declarer = UsebioText(*element, "PLAYED_BY");
+                line.contract = line.bid + line.declarer + QString::number(line.tricks);
                 line.linData = UsebioText(*element, "LIN_DATA");
             } else if (!ReadAward(UsebioText(*element, "SCORE"), line)) {
                 out.anomalies.push_back({line.Describe(number) + QStringLiteral(": unrecognised award"), 30});
@@ -205,6 +207,37 @@ void UsebioImport::ReadEvent(const cXMLTag& event, UsebioEvent& out)
         out.pairs.push_back({number, ew, pair});
     }
     ReadBoards(event, out);
+}
+
+void UsebioImport::CheckScores(UsebioEvent& event, ScoreTextParser& parser)
+{
+    for (UsebioBoard& board : event.boards) {
+        std::vector<UsebioLine> kept;
+        for (UsebioLine& line : board.lines) {
+            if (line.played) {
+                QString description;
+                const qint16 calculated = parser.ValidateScore(line.contract, description, board.number);
+                // An illegal result has no score to compare with the file's.
+                if (calculated == kIllegalScore) {
+                    event.anomalies.push_back({QStringLiteral("Board %1: illegal result: ").arg(board.number) + line.bid
+                                                   + QStringLiteral(" by ") + line.declarer + QStringLiteral(" making ")
+                                                   + QString::number(line.tricks),
+                                               30});
+                    continue;
+                }
+                if (calculated != line.score) {
+                    event.anomalies.push_back({line.Describe(board.number)
+                                                   + QStringLiteral(": score in file (%1) <> calculated (%2)")
+                                                         .arg(line.score)
+                                                         .arg(calculated),
+                                               30});
+                    continue;
+                }
+            }
+            kept.push_back(std::move(line));
+        }
+        board.lines = std::move(kept);
+    }
 }
 
 UsebioEvent UsebioImport::Read(const QByteArray& bytes, UsebioRefusal& refusal)

@@ -17,6 +17,7 @@
 
 namespace qm {
 
+class ScoreTextParser;
 class cXMLTag;
 
 // The largest file the import reads.
@@ -38,6 +39,10 @@ struct UsebioLine {
     qint16 eastWest = 0;
     // Contract, declarer and tricks joined ("4S*N10"), or "A" for an award.
     QString contract;
+    // Its parts as the file gives them, for the illegal-result note.
+    QString bid;
+    QString declarer;
+    qint16 tricks = 0;
     QString lead;
     // Played: the North-South score the file gives.
     bool played = true;
@@ -82,6 +87,9 @@ public:
     static QString Decode(const QByteArray& bytes);
     // The event, or (refusal set) why the file cannot be imported.
     static UsebioEvent Read(const QByteArray& bytes, UsebioRefusal& refusal);
+    // Scores every played line's contract on its board: an illegal result, or a score
+    // that differs from the file's, notes its anomaly and drops the line.
+    static void CheckScores(UsebioEvent& event, ScoreTextParser& parser);
 
 private:
     static void ReadEvent(const cXMLTag& event, UsebioEvent& out);

@@ -24,6 +24,8 @@ void P2PCommands::RegisterCommands(MenuBarModel& menus)
         {QStringLiteral("mnuExportP2P"), QStringLiteral("P2P Report"), {}, [this] { mnuExportP2P_Click(); }});
     menus.commands.Register(
         {QStringLiteral("mnuCheckEBU"), QStringLiteral("Check all EBU Numbers"), {}, [this] { mnuCheckEBU_Click(); }});
+    menus.commands.Register(
+        {QStringLiteral("mnuImportP2P"), QStringLiteral("Import P2P (USEBIO)"), {}, [this] { mnuImportP2P_Click(); }});
 }
 
 P2PInfoSources P2PCommands::Sources() const

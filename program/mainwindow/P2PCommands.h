@@ -3,7 +3,8 @@
 // fills the report information for the current competition and shows its window;
 // Tools > "Check all &EBU Numbers" checks the players' national numbers; Export >
 // "P&2P Report" scores the event, reviews the information and the numbers and writes
-// the report, which the slave copy also asks for silently (P2PSlaveReports).
+// the report, which the slave copy also asks for silently (P2PSlaveReports); File >
+// "&Import P2P (USEBIO)" builds a new competition from such a report.
 
 #include "program/exports/P2PReportInfo.h"
 #include "program/exports/PlayerNumbersCheck.h"
@@ -14,6 +15,7 @@ namespace qm {
 class MainPanes;
 class MainState;
 class MenuBarModel;
+struct UsebioEvent;
 
 // The report information window, shown modally.
 class P2PInfoWindows {
@@ -23,6 +25,8 @@ public:
     virtual bool ShowP2PInfo(P2PReportInfo& info) = 0;
     // The players' national numbers; true when the director pressed OK.
     virtual bool ShowPlayerNumbers(PlayerNumbersCheck& check) = 0;
+    // The anomalies of an import, over the main window.
+    virtual void ShowImportAnomalies() = 0;
 };
 
 class P2PCommands {
@@ -59,16 +63,29 @@ public:
     // Writes the report as the information stands.
     bool WriteReport(const QString& fileName, bool folderCreationFailed, bool quiet);
 
+    // "&Import P2P (USEBIO)": refused while wireless scoring is connected or outside
+    // database mode; unsaved results asked about; then the file dialog.
+    void mnuImportP2P_Click();
+    // Reads and checks the file, starts a new competition and builds it; true when built.
+    bool ImportUsebioFile(const QString& fileName);
+    // The full path of the last file imported; "" before any.
+    QString LastImportedUsebioFile() const { return lastImportedUsebioFile_; }
+
 private:
     bool ScoreUp();
     // A silent export's folder; false when it cannot be made and the report has no
     // other place (said to the director).
     bool PrepareAutoFolder(const QString& resultsFile, bool& folderCreationFailed);
+    // The new competition from the checked file: master points, date, name, pairs
+    // and their players, the lines and their play records.
+    void BuildImportedEvent(const UsebioEvent& read);
+    void RememberImportedClub(const UsebioEvent& read);
 
     MainState& state_;
     P2PInfoWindows& windows_;
     MainPanes* panes_;
     bool interactive_ = false;
+    QString lastImportedUsebioFile_;
 };
 
 // The report as the slave copy asks for it.

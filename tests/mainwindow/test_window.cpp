@@ -75,7 +75,7 @@ TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
     EXPECT_TRUE(window.action("mnuExit")->isEnabled());
     EXPECT_EQ(window.action("mnuExit")->text(), "E&xit");
     EXPECT_TRUE(window.action("mnuOpen")->isEnabled());
-    EXPECT_FALSE(window.action("mnuImportP2P")->isEnabled());  // its command is still to come
+    EXPECT_TRUE(window.action("mnuImportP2P")->isEnabled());
     EXPECT_TRUE(window.action("mnuViewGrid")->isChecked());
     EXPECT_FALSE(window.action("mnuDeleteSession")->isEnabled());
     EXPECT_FALSE(window.action("mnuMoveTeamMembers")->isVisible());
@@ -124,9 +124,10 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuReviewHandicaps",
                                "mnuCompP2P",
                                "mnuCheckEBU",
-                               "mnuExportP2P"})
+                               "mnuExportP2P",
+                               "mnuImportP2P"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuImportP2P", "mnuViewProgress"})
+    for (const char* waiting : {"mnuViewProgress"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

@@ -4,6 +4,7 @@
 #include "platform/ui/UiContext.h"
 #include "program/exports/windows/P2PInfoWindow.h"
 #include "program/exports/windows/PlayerEBUNosWindow.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 
@@ -24,6 +25,13 @@ bool MainP2PWindows::ShowPlayerNumbers(PlayerNumbersCheck& check)
         check, *program.membership, ui_, program.Event().competition.Individual(), [this] { state_.SetFileChanged(); },
         parent_);
     return ui_.dialogs.run(window) == QDialog::Accepted && !check.Cancelled;
+}
+
+void MainP2PWindows::ShowImportAnomalies()
+{
+    AnomaliesWindow window(state_.program.anomalies, parent_);
+    window.MakeDisplayList();
+    window.ShowModal(ui_.dialogs);
 }
 
 }  // namespace qm

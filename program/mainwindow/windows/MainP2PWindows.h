@@ -16,6 +16,7 @@ public:
 
     bool ShowP2PInfo(P2PReportInfo& info) override;
     bool ShowPlayerNumbers(PlayerNumbersCheck& check) override;
+    void ShowImportAnomalies() override;
 
 private:
     const UiContext& ui_;
