@@ -24,6 +24,7 @@ struct Services {
     std::unique_ptr<ProcessLauncher> launcher;
     std::unique_ptr<DesktopOpener> opener;
     std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<MailComposer> mailer;
 };
 
 class AppContext {

@@ -19,4 +19,17 @@ qint64 SystemClock::ticksMs() const
     return timer.elapsed();
 }
 
+bool IsPassableMailAddress(const QString& address)
+{
+    constexpr qsizetype kLongestMailAddress = 254;
+    if (address.isEmpty() || address.size() > kLongestMailAddress || address.startsWith(u'-')
+        || !address.contains(u'@'))
+        return false;
+    for (const QChar c : address) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace qm

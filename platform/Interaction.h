@@ -93,6 +93,21 @@ public:
     virtual bool open(const QString& fileOrUrl) = 0;
 };
 
+// Hands a message to the desktop's mail program for the person to check and send.
+class MailComposer {
+public:
+    virtual ~MailComposer() = default;
+    // Every address must pass IsPassableMailAddress; attachments are full paths, in
+    // the order the message lists them. Returns "" when the mail program took the
+    // message, else what went wrong.
+    virtual QString compose(const QString& subject, const QString& body, const QStringList& to, const QStringList& bcc,
+                            const QStringList& attachments) = 0;
+};
+
+// An address that may be handed to an outside program as one argument: one line, no
+// control characters, no leading "-", an "@", at most 254 characters.
+bool IsPassableMailAddress(const QString& address);
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;

@@ -104,6 +104,8 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     if (!program.fileTypes)
         program.fileTypes =
             std::make_unique<XdgResultsFileTypes>(app.folders(), QCoreApplication::applicationFilePath());
+    if (!program.credentials)
+        program.credentials = std::make_unique<CredentialStore>(app.folders(), app.settings(), MakeKeyringBackend());
     if (!program.membership)
         program.membership = std::make_unique<cMembershipInterface>(registry, program.trace,
                                                                     ClubDataFolder(app.folders()), NoClubDatabase);

@@ -6,6 +6,7 @@
 // TestContext.
 
 #include "program/foundation/Anomalies.h"
+#include "program/foundation/Credentials.h"
 #include "program/reports/PrintSettings.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/RecentFiles.h"
@@ -49,6 +50,9 @@ public:
     // The five built-in victory-point sets, built once at start-up.
     const StandardVpScales vpScales;
 
+    // Passwords the program keeps (the keyring, else the owner-only file); start-up
+    // makes the program's when none is set.
+    std::unique_ptr<CredentialStore> credentials;
     // The club membership gateway: start-up makes the program's when none is set.
     std::unique_ptr<Membership> membership;
     // The windows the players' membership checks open; the main window puts the

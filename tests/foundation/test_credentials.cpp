@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "program/foundation/Credentials.h"
+#include "tests/support/MemorySecretBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -126,44 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedScramble,
                                                     kUserError, "Key Decryption", "Bad key"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A keyring in memory; it can be switched off or made to fail.
-class MemoryKeyring : public SecretBackend {
-public:
-    explicit MemoryKeyring(std::map<QString, QString>& entries) : entries_(entries) {}
-    bool available() const override { return up; }
-    std::optional<QString> read(const QString& id) override
-    {
-        failIfBroken();
-        const auto it = entries_.find(id);
-        return it == entries_.end() ? std::nullopt : std::optional<QString>(it->second);
-    }
-    void write(const QString& id, const QString& secret) override
-    {
-        failIfBroken();
-        entries_[id] = secret;
-    }
-    void remove(const QString& id) override
-    {
-        failIfBroken();
-        entries_.erase(id);
-    }
-    bool up = true;
-    bool broken = false;
-
-private:
-    void failIfBroken() const
-    {
-        if (broken)
-            throw Error::User("MemoryKeyring", "locked");
-    }
-    std::map<QString, QString>& entries_;
-};
-
 class CredentialStoreTest : public testing::Test {
 protected:
     CredentialStore make(bool keyringUp, bool broken = false)
     {
-        auto keyring = std::make_unique<MemoryKeyring>(keyringEntries);
+        auto keyring = std::make_unique<MemorySecretBackend>(keyringEntries);
         keyring->up = keyringUp;
         keyring->broken = broken;
         return CredentialStore(folders, store, std::move(keyring));

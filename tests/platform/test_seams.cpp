@@ -471,5 +471,28 @@ TEST(QtClipboard, KeepsText)
     EXPECT_EQ(clipboard.text(), "Board 3\tNS 420");
 }
 
+// Addresses go to the mail program as arguments: nothing that could read as an
+// option or break the line may pass.
+TEST(MailAddresses, OnlyOneLineAddressesThatCannotReadAsAnOptionPass)
+{
+    const struct {
+        QString address;
+        bool passes;
+    } cases[] = {
+        {QStringLiteral("ann@example.org"), true},
+        {QStringLiteral("Ann.Lee+club@example.org"), true},
+        {QStringLiteral(""), false},
+        {QStringLiteral("ann.example.org"), false},
+        {QStringLiteral("-x@y"), false},
+        {QStringLiteral("ann@example.org\nbcc@evil.org"), false},
+        {QStringLiteral("ann@exa\tmple.org"), false},
+        {QStringLiteral("ann@exa") + QChar(0x2028) + QStringLiteral("mple.org"), false},
+        {QString(249, u'a') + QStringLiteral("@b.org"), false},
+        {QString(248, u'a') + QStringLiteral("@b.org"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPassableMailAddress(c.address), c.passes) << c.address.toStdString();
+}
+
 }  // namespace
 }  // namespace qm

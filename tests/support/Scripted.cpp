@@ -180,6 +180,13 @@ bool RecordingOpener::open(const QString& fileOrUrl)
     return result;
 }
 
+QString RecordingMailer::compose(const QString& subject, const QString& body, const QStringList& to,
+                                 const QStringList& bcc, const QStringList& attachments)
+{
+    mails_.push_back(Mail{subject, body, to, bcc, attachments});
+    return failure;
+}
+
 // ---- ScriptedDialogRunner ----
 
 ScriptedDialogRunner& ScriptedDialogRunner::on(const QString& classOrObjectName, Handler handler)

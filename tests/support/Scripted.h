@@ -168,6 +168,27 @@ private:
     QStringList opened_;
 };
 
+// Records each message handed to the mail program; failure, when set, is returned
+// instead of "".
+class RecordingMailer : public MailComposer {
+public:
+    struct Mail {
+        QString subject;
+        QString body;
+        QStringList to;
+        QStringList bcc;
+        QStringList attachments;
+    };
+    QString compose(const QString& subject, const QString& body, const QStringList& to, const QStringList& bcc,
+                    const QStringList& attachments) override;
+    const std::vector<Mail>& mails() const { return mails_; }
+
+    QString failure;
+
+private:
+    std::vector<Mail> mails_;
+};
+
 class MemoryClipboard : public Clipboard {
 public:
     void setText(const QString& text) override { text_ = text; }

@@ -17,6 +17,7 @@ std::unique_ptr<AppContext> MakeContext(const QString& root)
     services.launcher = std::make_unique<RecordingLauncher>();
     services.opener = std::make_unique<RecordingOpener>();
     services.clipboard = std::make_unique<MemoryClipboard>();
+    services.mailer = std::make_unique<RecordingMailer>();
     return std::make_unique<AppContext>(FolderMap::UnderRoot(root), std::make_unique<SettingsStore>(),
                                         std::move(services));
 }
@@ -35,7 +36,7 @@ TestContext::TestContext()
       folders(As<ScriptedFolderChooser>(app->services().folderChooser)), clock(As<FakeClock>(app->services().clock)),
       beeper(As<RecordingBeeper>(app->services().beeper)), launcher(As<RecordingLauncher>(app->services().launcher)),
       opener(As<RecordingOpener>(app->services().opener)), clipboard(As<MemoryClipboard>(app->services().clipboard)),
-      settings(app->settings()), ui{*app, dialogs}
+      mailer(As<RecordingMailer>(app->services().mailer)), settings(app->settings()), ui{*app, dialogs}
 {}
 
 }  // namespace qm

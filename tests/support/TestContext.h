@@ -34,6 +34,7 @@ struct TestContext {
     RecordingLauncher& launcher;
     RecordingOpener& opener;
     MemoryClipboard& clipboard;
+    RecordingMailer& mailer;
     SettingsStore& settings;
     UiContext ui;
 };
