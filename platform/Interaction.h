@@ -69,6 +69,9 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;   // local time
     virtual qint64 ticksMs() const = 0;  // milliseconds since an arbitrary start
+    // The same instant as now(), in milliseconds since 1970 UTC: where only the passing
+    // of seconds matters, it spares the local-time conversion now() costs.
+    virtual qint64 epochMs() const { return now().toMSecsSinceEpoch(); }
 };
 
 class Beeper {
@@ -120,6 +123,7 @@ class SystemClock : public Clock {
 public:
     QDateTime now() const override;
     qint64 ticksMs() const override;
+    qint64 epochMs() const override;
 };
 
 }  // namespace qm

@@ -11,11 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -26,24 +26,19 @@ const QString kTraceName = QStringLiteral("Quillmark.txt");
 const QString kArchivePattern = QStringLiteral("Quillmark Archive *.txt");
 constexpr int kArchiveDays = 14;
 
-// Appends bytes to a file, creating it; false when it cannot be opened or written.
-// Plain system calls: a line costs one open, one write and one close, no file object.
-bool AppendTraceBytes(const QByteArray& path, const QByteArray& bytes)
+// Writes all of bytes to fd: one write, more only when the system takes part of it.
+bool WriteTraceBytes(int fd, const QByteArray& bytes)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
+            return false;
         written += n;
     }
-    ::close(fd);
-    return written == bytes.size();
+    return true;
 }
 
 // Copies the old trace, piece by piece, after an empty line and "Trace file restarted";
@@ -77,6 +72,11 @@ Trace::Trace(QString folder, const Clock& clock)
 
 Trace::Trace(const FolderMap& folders, const Clock& clock) : Trace(folders.path(Folder::Diagnostics), clock) {}
 
+Trace::~Trace()
+{
+    CloseFile();
+}
+
 QString Trace::filePath() const
 {
     return JoinPath(folder_, kTraceName);
@@ -86,37 +86,82 @@ void Trace::TraceLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    const QString line = LineTime() + QStringLiteral(": ") + text;
-    AppendTraceBytes(encodedPath_, cp1252::Encode(line) + "\r\n");
-}
-
-QString Trace::LineTime() const
-{
-    const QDateTime now = clock_.now();
-    const QString format = QStringLiteral("HH:mm:ss");
-    const QTime time = now.time();
-    if (!time.isValid())
-        return DateTimeText(now, format);
-    const int second = time.msecsSinceStartOfDay() / 1000;
-    QMutexLocker lock(&lineTimeMutex_);
-    if (second != lineTimeSecond_) {
-        lineTime_ = DateTimeText(now, format);
-        lineTimeSecond_ = second;
-    }
-    return lineTime_;
+    const qint64 second = EpochSecond();
+    const QString line = LineTime(second) + QStringLiteral(": ") + text;
+    AppendLine(cp1252::Encode(line) + "\r\n", second);
 }
 
 void Trace::TraceBareLine(const QString& text) const
 {
     if (folder_.isEmpty())
         return;
-    AppendTraceBytes(encodedPath_, cp1252::Encode(text) + "\r\n");
+    AppendLine(cp1252::Encode(text) + "\r\n", EpochSecond());
+}
+
+qint64 Trace::EpochSecond() const
+{
+    const qint64 ms = clock_.epochMs();
+    return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+}
+
+QString Trace::LineTime(qint64 second) const
+{
+    QMutexLocker lock(&lineTimeMutex_);
+    if (second != lineTimeSecond_ || !lineTimeValid_) {
+        const QDateTime now = clock_.now();
+        lineTime_ = DateTimeText(now, QStringLiteral("HH:mm:ss"));
+        lineTimeSecond_ = second;
+        lineTimeValid_ = now.time().isValid();
+    }
+    return lineTime_;
+}
+
+void Trace::AppendLine(const QByteArray& bytes, qint64 second) const
+{
+    QMutexLocker lock(&fileMutex_);
+    // Once a second the open file is compared with the one the folder names: removed or
+    // moved away since (a file of the same name made anew counts as moved), it is done
+    // with. A line costs one write; the comparison costs a look-up of the path.
+    if (fd_ >= 0 && second != fileCheckedSecond_) {
+        struct stat named {};
+        if (::stat(encodedPath_.constData(), &named) != 0 || static_cast<quint64>(named.st_ino) != fileInode_
+            || static_cast<quint64>(named.st_dev) != fileDevice_)
+            CloseFile();
+        fileCheckedSecond_ = second;
+    }
+    if (fd_ < 0) {
+        const int fd = ::open(encodedPath_.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return;  // no folder, no right to write: no trace
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0) {
+            ::close(fd);
+            return;
+        }
+        fd_ = fd;
+        fileDevice_ = static_cast<quint64>(opened.st_dev);
+        fileInode_ = static_cast<quint64>(opened.st_ino);
+        fileCheckedSecond_ = second;
+    }
+    if (!WriteTraceBytes(fd_, bytes))
+        CloseFile();  // the line is lost; the next one opens the file anew
+}
+
+void Trace::CloseFile() const
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 void Trace::RestartTraceFile() const
 {
     if (folder_.isEmpty())
         return;
+    {
+        QMutexLocker lock(&fileMutex_);
+        CloseFile();  // the next line starts the new trace
+    }
     try {
         CreateHierarchy(folder_, true, false);
     } catch (const Error&) {

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 namespace qm {
 namespace {
 
@@ -76,6 +79,83 @@ TEST_F(TraceTest, BareLineHasNoTimeAndSharesTheFile)
               QByteArray("14:05:09: Opening wireless database\r\nChecking database tables \xE9\r\n"));
     Trace nowhere(QString(), clock);
     EXPECT_NO_THROW(nowhere.TraceBareLine("lost"));
+}
+
+// The trace keeps its file open between lines. After a restart the next line starts
+// the new trace; when others removed, moved or replaced the file, the first line of the
+// next second goes where a line opened for itself would go.
+TEST_F(TraceTest, LineAfterTheFileWasRestartedRemovedOrMovedStartsANewTrace)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        QStringList filesAfter;  // besides the trace itself, holding "one" alone
+        qint64 msLater;          // from "one" to "two"
+    };
+    const QString archive = "Quillmark Archive " + QDate::currentDate().toString("ddMMyyyy") + ".txt";
+    const std::vector<Case> cases = {
+        {"restarted", [this] { trace.RestartTraceFile(); }, {archive}, 0},
+        {"removed", [this] { QFile::remove(at("Quillmark.txt")); }, {}, 1000},
+        {"moved", [this] { QFile::rename(at("Quillmark.txt"), at("Moved.txt")); }, {"Moved.txt"}, 1000},
+        {"replaced",
+         [this] {
+             write("Next.txt", "", clock.now());
+             QFile::remove(at("Quillmark.txt"));
+             QFile::rename(at("Next.txt"), at("Quillmark.txt"));
+         },
+         {},
+         1000},
+    };
+    const QDateTime start = clock.now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        clock.setNow(start);
+        trace.TraceLine("one");
+        c.step();
+        clock.advanceMs(c.msLater);
+        trace.TraceLine("two");
+        EXPECT_EQ(read("Quillmark.txt"), clock.now().toString("HH:mm:ss").toLatin1() + ": two\r\n");
+        EXPECT_EQ(files(), QStringList(c.filesAfter) << "Quillmark.txt");
+        for (const QString& other : c.filesAfter)
+            EXPECT_EQ(read(other), QByteArray("14:05:09: one\r\n"));
+    }
+}
+
+// Two traces of one folder, as in two copies of the program, and a writer of its own
+// opening the file for a line: every line is appended whole after the last one.
+TEST_F(TraceTest, WritersOfOneFileAppendInTurn)
+{
+    QDir().mkpath(folder);
+    Trace second(folder, clock);
+    trace.TraceLine("one");
+    second.TraceLine("two");
+    {
+        QFile other(at("Quillmark.txt"));
+        ASSERT_TRUE(other.open(QIODevice::Append));
+        other.write("three\r\n");
+    }
+    trace.TraceBareLine("four");
+    second.TraceBareLine("five");
+    trace.TraceLine("six");
+    EXPECT_EQ(read("Quillmark.txt"), QByteArray("14:05:09: one\r\n14:05:09: two\r\nthree\r\nfour\r\nfive\r\n"
+                                                "14:05:09: six\r\n"));
+}
+
+// A line the system refuses to write is lost without a word to the caller; the lines
+// after it are written once the file takes them again.
+TEST_F(TraceTest, FailedWriteIsSwallowedAndLaterLinesReachTheFile)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no device that refuses writes";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::link("/dev/full", at("Quillmark.txt")));
+    EXPECT_NO_THROW(trace.TraceLine("lost"));
+    EXPECT_NO_THROW(trace.TraceBareLine("lost too"));
+    ASSERT_TRUE(QFile::remove(at("Quillmark.txt")));
+    trace.TraceLine("kept");
+    EXPECT_EQ(read("Quillmark.txt"), QByteArray("14:05:09: kept\r\n"));
 }
 
 TEST_F(TraceTest, LineWithoutFolderIsSwallowed)
