@@ -1,1 +1,0 @@
-// Builds the shared precompiled header of the test programs (PrecompiledTest.h).
