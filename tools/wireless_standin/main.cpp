@@ -9,7 +9,7 @@
 //   result <section> <session> <round> <table> <board> <ns> <ew> <seat> <contract> <result> <lead>
 //   member <section> <table> <seat> <number>
 //   wait <ms>
-//   refuse-close <n>       the next n SIGTERMs are refused
+//   refuse-close <n>       the next n SIGTERMs are refused ("armed refuse-close n")
 // and runs until SIGTERM, which ends it with 0 and its record removed.
 #include "platform/Interaction.h"
 #include "platform/Settings.h"
@@ -108,6 +108,7 @@ bool StandinStep(qm::Tabulink& bm, const QStringList& w, int& refusals)
     }
     if (verb == QLatin1String("refuse-close")) {
         refusals = w.value(1).toInt();
+        StandinLog(QStringLiteral("armed refuse-close %1").arg(refusals));
         return true;
     }
     return false;
