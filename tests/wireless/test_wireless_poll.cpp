@@ -1,6 +1,7 @@
 // The results poll: what the tables sent taken into the event's boards on a tick, the
 // questions it asks, and the end of the session.
 #include "program/competition/Result.h"
+#include "program/foundation/IntegerList.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
@@ -19,12 +20,14 @@ protected:
     {
         // Rounds 1-3, two boards a round; round 1: table 1 1 v 4 (boards 1-2), table 2 2 v 5,
         // table 3 3 v 6 (pair 6 missing).
-        MovementBuilder(*Mitchell(3, 6)).Missing(6, true);
+        movement = Mitchell(3, 6);
+        MovementBuilder(*movement).Missing(6, true);
         host.options.UseBridgemate = false;
         Start();
         ASSERT_TRUE(session->Connected());
         host.timer.clear();
     }
+    std::shared_ptr<cMovement> movement;
     // A row as the table sends it, at round 1 of session 1.
     void Sent(int table, int board, int ns, int ew, const QString& contract, const QString& result,
               const QString& seat = QStringLiteral("N"))
@@ -37,6 +40,29 @@ protected:
     {
         Exec(Db(), {QStringLiteral("UPDATE ReceivedData SET ") + assignments
                     + QStringLiteral(" WHERE ID = (SELECT MAX(ID) FROM ReceivedData)")});
+    }
+    // Every result the movement expects (pair 6's are not), awards on the boards given.
+    void SendAll(std::initializer_list<int> awarded = {})
+    {
+        for (int round = 1; round <= 3; ++round)
+            for (int table = 1; table <= 3; ++table) {
+                const int ns = movement->NSAtTable(table, round, false);
+                const int ew = movement->EWAtTable(table, round, false);
+                if (ns == 6 || ew == 6)
+                    continue;
+                const cIntegerList boards = movement->BoardsAtTable(table, round);
+                for (int i = 1; i <= boards.Count(); ++i) {
+                    const int board = boards.Item(i);
+                    const bool award = std::find(awarded.begin(), awarded.end(), board) != awarded.end();
+                    session->Link().SetResultEx(1, 1, static_cast<qint16>(round), static_cast<qint16>(table),
+                                                static_cast<qint16>(board), static_cast<qint16>(ns),
+                                                static_cast<qint16>(ew), 0, QStringLiteral("N"),
+                                                award ? QString() : QStringLiteral("3NT"),
+                                                award ? QString() : QStringLiteral("="), QStringLiteral("H7"));
+                    if (award)
+                        LastRow(QStringLiteral("Remarks = '60%-40%'"));
+                }
+            }
     }
     cScoreLine* Line(int board, int ns)
     {
@@ -169,6 +195,53 @@ TEST_F(WirelessPollTest, ReportsUnknownMembershipNumbersAndSitOutEntries)
                       MsgAnswer::OK);
     session->ProcessResults();
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Information);
+}
+
+TEST_F(WirelessPollTest, AllResultsInOffersTheAwardsAndTheDisconnectionOncePerConnection)
+{
+    SendAll({3, 5});
+    t.prompter.expect(QStringLiteral("Review Averages"),
+                      QStringLiteral("During this session, averages were awarded on boards 3&5.  Do you wish to "
+                                     "review these?"),
+                      MsgAnswer::Yes);
+    t.prompter.expect(QStringLiteral("Disconnect from Wireless Scoring System?"),
+                      QStringLiteral("All expected results received.  Would you like to disconnect from the wireless "
+                                     "scoring system"),
+                      MsgAnswer::No);
+    session->ProcessResults();
+    EXPECT_EQ(host.reviews, (std::vector<std::pair<int, int>>{{1, 3}}));
+    cScoreLine* awarded = Line(3, 1);
+    ASSERT_NE(awarded, nullptr);
+    EXPECT_EQ(awarded->Award(1), award::kAveragePlus);
+    EXPECT_EQ(awarded->Award(2), award::kAverageMinus);
+    EXPECT_TRUE(session->Connected());
+
+    // Asked once for the connection.
+    session->ProcessResults();
+    EXPECT_EQ(host.timer.back(), true);
+}
+
+TEST_F(WirelessPollTest, YesToTheDisconnectionEndsTheSession)
+{
+    SendAll();
+    t.prompter.expect(QStringLiteral("Disconnect from Wireless Scoring System?"), MsgAnswer::Yes);
+    session->ProcessResults();
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(host.menuStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WirelessPollTest, ASuspendedPollKeepsTheRowsItReadMarked)
+{
+    Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));
+    Sent(1, 2, 1, 4, QStringLiteral("9ZZ"), QStringLiteral("="));
+    Sent(2, 3, 2, 5, QStringLiteral("3NT"), QStringLiteral("="));
+    t.prompter.expect(QStringLiteral("Wireless Scoring Error"), MsgAnswer::Yes);
+    session->ProcessResults();
+    EXPECT_FALSE(session->Connected());
+    EXPECT_NE(Line(1, 1), nullptr);
+    EXPECT_EQ(Line(3, 2), nullptr);
+    // The two rows read are marked, the third is left for the next poll.
+    EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM ReceivedData WHERE Processed1 = 0")).toInt(), 1);
 }
 
 }  // namespace
