@@ -759,9 +759,21 @@ void MainFileCommands::TimerTick()
     const bool first = state_.FirstTimerTick;
     if (first)
         TraceLine(QStringLiteral("First timer tick"));
-    if (state_.program.Event().result.IsEmpty(true))
-        state_.ResultsChangedSinceAutosave = false;
-    if (state_.ResultsChangedSinceAutosave && state_.AutosaveEnabled && !busy.Busy())
+    bool autosave = true;
+    try {
+        state_.program.wireless->ProcessResults();
+        if (state_.program.Event().result.IsEmpty(true))
+            state_.ResultsChangedSinceAutosave = false;
+    } catch (const Error& e) {
+        // The session ends; this tick saves nothing.
+        TraceLine(QStringLiteral("Error: ") + e.description() + QStringLiteral(" in: ProcessBridgemateResults"));
+        state_.program.wireless->Disconnect();
+        state_.program.app.prompter().warn(
+            QStringLiteral("Wireless Scoring Error"),
+            e.description() + kFileCommandsBlankLine + QStringLiteral("Session has been disconnected"));
+        autosave = false;
+    }
+    if (autosave && state_.ResultsChangedSinceAutosave && state_.AutosaveEnabled && !busy.Busy())
         Autosave(first);
     if (first) {
         TraceLine(QStringLiteral("Exit timer code"));

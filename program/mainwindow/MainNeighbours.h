@@ -1,38 +1,15 @@
 #pragma once
 // What the main window's start-up and shutdown ask of neighbours that have not
-// landed yet: the wireless scoring control, the pay-to-play information and the
-// results-file commands (FileCommands.h). Each is a narrow interface with a stand-in
+// landed yet (the wireless scoring control is program/wireless's): the pay-to-play
+// information and the results-file commands (FileCommands.h). Each is a narrow interface with a stand-in
 // here that behaves as the program does without that neighbour; tests use their
 // own fakes.
+
+#include "program/wireless/WirelessControl.h"
 
 #include <QString>
 
 namespace qm {
-
-// The wireless scoring control and its database folder.
-class WirelessControl {
-public:
-    virtual ~WirelessControl() = default;
-    // Prepares the Trickpost exchange with the program's version.
-    virtual void Initialise(const QString& version) = 0;
-    // A wireless session is connected.
-    virtual bool Connected() const = 0;
-    // Stops the Trickpost exchange.
-    virtual void StopInterface() = 0;
-    // The folder of the wireless database files; "" when not set.
-    virtual QString DatabaseFolder() const = 0;
-    virtual void SetDatabaseFolder(const QString& folder) = 0;
-};
-
-// No wireless system: never connected, no folder of its own.
-class NoWireless : public WirelessControl {
-public:
-    void Initialise(const QString&) override {}
-    bool Connected() const override { return false; }
-    void StopInterface() override {}
-    QString DatabaseFolder() const override { return QString(); }
-    void SetDatabaseFolder(const QString&) override {}
-};
 
 // The pay-to-play information of the competition.
 class P2PInformation {

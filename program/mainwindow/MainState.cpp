@@ -49,6 +49,10 @@ MainState::MainState(ProgramContext& context) : program(context)
     competition_->RegisterCommands(Menus);
     tools_ = std::make_unique<ToolsCommands>(*this, program, *context_);
     tools_->RegisterCommands(Menus);
+    wireless_ = std::make_unique<WirelessCommands>(*this);
+    wireless_->RegisterCommands(Menus);
+    // Before anything keeps a reference to the program's wireless control.
+    wireless_->InstallSession();
     program.mainWindowHooks = this;
     program.resultWindowHooks = this;
     program.desk = this;
@@ -428,6 +432,16 @@ void MainState::MarkResultsChanged()
 {
     ResultsChangedSinceSave = true;
     ResultsChangedSinceAutosave = true;
+}
+
+ExpectedResults* MainState::ExpectedResultList()
+{
+    return program.wireless->ExpectedResultList();
+}
+
+WirelessResultLink* MainState::WirelessResults()
+{
+    return program.wireless->WirelessResults();
 }
 
 void MainState::SetFileChanged()

@@ -20,6 +20,7 @@
 #include "program/mainwindow/SessionCommands.h"
 #include "program/mainwindow/SetupHost.h"
 #include "program/mainwindow/ToolsCommands.h"
+#include "program/mainwindow/WirelessCommands.h"
 #include "program/movements/MovementHost.h"
 #include "program/names/NamesWindows.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -211,7 +212,8 @@ public:
     void ShowScoreSortByPair(bool checked) override;
     void NoteScoringMethod(ScoringMethod scoring) override;
     void SetFileChanged() override;
-    ExpectedResults* ExpectedResultList() override { return nullptr; }
+    ExpectedResults* ExpectedResultList() override;
+    WirelessResultLink* WirelessResults() override;
 
     // ---- What the movements ask ----
     int GetDefaultTotalBoards() const override { return Header.GetDefaultTotalBoards(); }
@@ -230,6 +232,8 @@ public:
     // The session and section commands.
     SessionCommands& Sessions() { return *sessions_; }
     SectionCommands& SectionsCommands() { return *sections_; }
+    // The wireless session's commands and the main window as the session sees it.
+    WirelessCommands& Wireless() { return *wireless_; }
 
     // ---- What the competition commands ask ----
     NamesWindows& Names() override { return *namesWindows; }
@@ -249,6 +253,7 @@ private:
     std::unique_ptr<SectionCommands> sections_;
     std::unique_ptr<CompetitionCommands> competition_;
     std::unique_ptr<ToolsCommands> tools_;
+    std::unique_ptr<WirelessCommands> wireless_;
     std::unique_ptr<ToolsWindows> toolsWindows_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);

@@ -1,4 +1,5 @@
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/MainWirelessWindows.h"
 
 #include "platform/Error.h"
 #include "platform/Guard.h"
@@ -184,6 +185,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         std::make_unique<Windows>(*this));
     state_.Commands().teamsSetup = std::make_unique<MainTeamsSetup>(ui_, state_, this);
     state_.SetToolsWindows(std::make_unique<MainToolsWindows>(ui_.dialogs, program, this));
+    state_.Wireless().SetWindows(std::make_unique<MainWirelessWindows>(ui_.dialogs, this));
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 

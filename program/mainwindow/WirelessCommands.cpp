@@ -1,0 +1,122 @@
+#include "program/mainwindow/WirelessCommands.h"
+
+#include "platform/AppContext.h"
+#include "platform/Interaction.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/SessionCommands.h"
+#include "program/wireless/WirelessSession.h"
+
+namespace qm {
+
+WirelessCommands::WirelessCommands(MainState& state) : state_(state) {}
+
+WirelessCommands::~WirelessCommands()
+{
+    // The session reaches the main window through this host: it goes first.
+    if (installed_)
+        state_.program.wireless = std::make_unique<NoWireless>();
+}
+
+void WirelessCommands::InstallSession()
+{
+    ProgramContext& program = state_.program;
+    AppContext& app = program.app;
+    // A context that can start no program has no wireless system either.
+    if (!dynamic_cast<NoWireless*>(program.wireless.get()) || !app.services().launcher)
+        return;
+    installed_ = true;
+    program.wireless = std::make_unique<WirelessSession>(
+        *this, WirelessServices{app.prompter(), program.trace, app.settings(), app.clock(), program.registry,
+                                app.folders(), *app.services().launcher});
+}
+
+void WirelessCommands::RegisterCommands(MenuBarModel& menus)
+{
+    ProgramContext& program = state_.program;
+    menus.commands.Register(
+        {QStringLiteral("mnuWirelessStart"), QStringLiteral("Start Wireless System"), {}, [&program] {
+             program.wireless->StartNewSession();
+         }});
+    menus.commands.Register(
+        {QStringLiteral("mnuWirelessDisconnect"), QStringLiteral("Disconnect from Wireless System"), {}, [&program] {
+             program.wireless->Disconnect();
+         }});
+}
+
+EventModel& WirelessCommands::Event()
+{
+    return state_.program.Event();
+}
+
+Membership& WirelessCommands::Members()
+{
+    return *state_.program.membership;
+}
+
+QDate WirelessCommands::GetCompetitionDate() const
+{
+    return state_.GetCompetitionDate();
+}
+
+QString WirelessCommands::BridgemateProPath() const
+{
+    return state_.BridgemateProProgramPath;
+}
+
+QString WirelessCommands::BridgepadPath() const
+{
+    return state_.BridgepadProgramPath;
+}
+
+QString WirelessCommands::DefaultBridgemateDirectory() const
+{
+    return state_.DefaultBridgemateDirectory;
+}
+
+bool WirelessCommands::EnsureFullMovement()
+{
+    state_.program.app.prompter().warn(QStringLiteral("Movement Card Needed"),
+                                       QStringLiteral("You must load a valid full movement card before scoring with ")
+                                           + QStringLiteral("wireless scoring"));
+    return false;
+}
+
+void WirelessCommands::SetWirelessMenuState(bool connected)
+{
+    MenuBarModel& menus = state_.Menus;
+    for (const char* item : {"mnuWirelessStart", "mnuWirelessConnect", "mnuFileNew", "mnuOpen", "mnuAutoRecover",
+                             "mnuMoveCancel", "mnuWirelessSetup"})
+        menus.Item(QString::fromLatin1(item)).enabled = !connected;
+    for (const char* item : {"mnuViewProgress", "mnuWirelessDisconnect", "mnuWirelessCheck"})
+        menus.Item(QString::fromLatin1(item)).enabled = connected;
+}
+
+void WirelessCommands::EnableSessionDelete(bool enabled)
+{
+    state_.EnableSessionDelete(enabled);
+}
+
+void WirelessCommands::ResultsArrived()
+{
+    emit state_.program.notifier.resultsChanged();
+    emit state_.program.notifier.scoringWanted();
+}
+
+void WirelessCommands::SetFileChanged()
+{
+    state_.SetFileChanged();
+}
+
+void WirelessCommands::AddSession()
+{
+    state_.Sessions().NewSession(state_.Menus);
+}
+
+void WirelessCommands::HideBoardList()
+{
+    state_.Menus.Item(QStringLiteral("mnuViewBoards")).checked = false;
+    emit state_.program.notifier.resultsChanged();
+}
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+#pragma once
+// The wireless scoring control as the rest of the program reaches it: the session with
+// the table terminals' database, the Trickpost exchange, the results poll on the main
+// window's timer.
+
+#include <QString>
+
+namespace qm {
+
+class ExpectedResults;
+class WirelessResultLink;
+
+class WirelessControl {
+public:
+    virtual ~WirelessControl() = default;
+    // Prepares the Trickpost exchange with the program's version.
+    virtual void Initialise(const QString& version) = 0;
+    // A wireless session is connected.
+    virtual bool Connected() const = 0;
+    // Stops the Trickpost exchange.
+    virtual void StopInterface() = 0;
+    // The folder of the wireless database files; "" when not set.
+    virtual QString DatabaseFolder() const = 0;
+    virtual void SetDatabaseFolder(const QString& folder) = 0;
+
+    // ---- The session (none of these does anything without a wireless system)
+    // "&Start Wireless System": a new database for the event, the server programs
+    // started on it, connected.
+    virtual void StartNewSession() {}
+    // "&Disconnect from Wireless System".
+    virtual void Disconnect() {}
+    // One poll of the connected database (the main window's timer tick).
+    virtual void ProcessResults() {}
+    // The database of the connected session; "" when none is connected.
+    virtual QString ConnectedDatabase() const { return QString(); }
+    // The database the running terminal server has open; "" when none runs, "?" when
+    // its caption names none.
+    virtual QString CurrentServerFile() { return QString(); }
+    // The results the movements expect in the connected session; nullptr when none.
+    virtual ExpectedResults* ExpectedResultList() { return nullptr; }
+    // The connected database as boards write their results into it; nullptr when none.
+    virtual WirelessResultLink* WirelessResults() { return nullptr; }
+};
+
+// No wireless system: never connected, no folder of its own.
+class NoWireless : public WirelessControl {
+public:
+    void Initialise(const QString&) override {}
+    bool Connected() const override { return false; }
+    void StopInterface() override {}
+    QString DatabaseFolder() const override { return QString(); }
+    void SetDatabaseFolder(const QString&) override {}
+};
+
+}  // namespace qm

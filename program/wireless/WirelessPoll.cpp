@@ -1,0 +1,346 @@
+// The results poll: on every tick of the main window's timer, the membership numbers
+// keyed in at the tables and the results the tables sent are taken into the event.
+// The database is held for the whole drain and the rows read are marked in one
+// transaction at its end (early ends too): a row not marked is read again next time,
+// which its replacing line makes harmless.
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/entry/ScoreText.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/IntegerList.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Trace.h"
+#include "program/movements/Movement.h"
+#include "program/names/Membership.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/wireless/WirelessSession.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <array>
+
+namespace qm {
+
+namespace {
+
+const QString kPollBlankLine = QStringLiteral("\r\n\r\n");
+constexpr int kPollAsk = 1;
+constexpr int kPollAcceptAll = 6;
+constexpr int kPollRejectAll = 7;
+
+QString PollSeatWord(bool ew, bool second)
+{
+    if (ew)
+        return second ? QStringLiteral("West") : QStringLiteral("East");
+    return second ? QStringLiteral("South") : QStringLiteral("North");
+}
+
+}  // namespace
+
+QString WirelessSession::BadScoreText(const ResultData& record, const QString& sectionWord) const
+{
+    return QStringLiteral("Bad score received from wireless scoring system, board ") + QString::number(record.BoardNo())
+           + QStringLiteral(", ") + SessionTitle(record.Session(), false) + QStringLiteral(", ") + sectionWord
+           + QStringLiteral(" ") + QString::number(record.Section()) + QStringLiteral(", ")
+           + QString::number(record.NS()) + QStringLiteral(" v. ") + QString::number(record.EW());
+}
+
+void WirelessSession::ProcessResults()
+{
+    if (!connected_)
+        return;
+    EventModel& event = host_.Event();
+    cCompetition& c = event.competition;
+    const int notedSession = event.result.CurrentSession();
+    host_.SetPollTimer(false);
+    bool changed = false;
+    if (host_.Members().DatabaseMode())
+        CheckMembershipNumbers(c);
+    int answerState = kPollAsk;
+    Tabulink& bm = Link();
+    {
+        cDatabase::Transaction marks(bm.Database());
+        for (;;) {
+            std::optional<ResultData> record;
+            try {
+                record = bm.GetResult();
+            } catch (const Error&) {
+                record.reset();
+            }
+            if (!record)
+                break;
+            if (TakeResult(*record, answerState, notedSession, changed) == PollEnd::kLeave) {
+                marks.Commit();
+                event.result.SetCurrentSession(notedSession);
+                if (changed)
+                    host_.ResultsArrived();
+                Disconnect();
+                return;
+            }
+        }
+        marks.Commit();
+    }
+    event.result.SetCurrentSession(notedSession);
+    if (seatmock_ && seatmock_->ReadSeatmockResults(bm, bm.DatabaseFolder()))
+        changed = true;
+    if (changed)
+        host_.ResultsArrived();
+    if (CheckAllResultsReceived() == PollEnd::kLeave)
+        return;
+    host_.SetPollTimer(true);
+}
+
+WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& answerState, int notedSession,
+                                                     bool& changed)
+{
+    EventModel& event = host_.Event();
+    cCompetition& c = event.competition;
+    if (record.Round() == 0) {
+        bool yes = answerState == kPollAcceptAll;
+        if (answerState == kPollAsk) {
+            bool repeat = false;
+            yes = host_.AskSuspectResult(QStringLiteral("Board ") + QString::number(record.BoardNo())
+                                             + QStringLiteral(", Table ") + QString::number(record.TableNo())
+                                             + QStringLiteral(": NS=") + QString::number(record.NS())
+                                             + QStringLiteral(", EW=") + QString::number(record.EW()),
+                                         repeat);
+            if (repeat)
+                answerState = yes ? kPollAcceptAll : kPollRejectAll;
+        }
+        if (yes) {
+            try {
+                record.FixDirectReadBug(Link().Database(), &services_.trace);
+            } catch (const Error& e) {
+                services_.prompter.warn(QStringLiteral("Failed to fix the problem"), e.description());
+            }
+        }
+    }
+    event.result.SetCurrentSession(record.Session());
+    const int ns = c.MakeSectionAndNumber(record.Section(), record.NS());
+    const int ew = c.MakeSectionAndNumber(record.Section(), record.EW());
+    const int south = c.Individual() ? c.MakeSectionAndNumber(record.Section(), record.South()) : 0;
+    const int west = c.Individual() ? c.MakeSectionAndNumber(record.Section(), record.West()) : 0;
+    BoardPtr entry = event.result.Board(record.BoardNo(), record.BoxNo(), record.Session(), false);
+    if (!entry)
+        entry = event.result.NewBoard(record.BoardNo(), record.BoxNo(), record.Session(), false);
+    cBoard& board = BoardOf(*entry);
+    if (record.IsDeleted()) {
+        // The panes, the files and the autosave are stale once a line is gone.
+        if (board.DeleteScoreFor(ns, false))
+            host_.SetFileChanged();
+        return PollEnd::kContinue;
+    }
+    qint32 outcome = 0;
+    if (record.isAwarded()) {
+        const QStringList parts = record.AwardString().split(QLatin1Char('/'));
+        std::array<qint16, 4> awards{};
+        awards[0] = WirelessAwardFromCode(parts.value(0));
+        awards[1] = parts.size() > 1 ? WirelessAwardFromCode(parts.at(1)) : award::kAverage;
+        awards[2] = c.Individual() && parts.size() > 2 ? WirelessAwardFromCode(parts.at(2)) : awards[0];
+        awards[3] = c.Individual() && parts.size() > 3 ? WirelessAwardFromCode(parts.at(3)) : awards[1];
+        outcome = board.AddScore(ns, ew, -102, QStringLiteral("Awarded"), awards, true, south, west, 0, kLeadNoChange);
+    } else {
+        QString contract;
+        const qint16 code =
+            event.scoreText->ValidateScore(record.Result(), contract, static_cast<qint16>(record.BoardNo()));
+        if (code == 1) {
+            event.result.SetCurrentSession(notedSession);
+            const MsgAnswer answer = services_.prompter.ask(
+                QStringLiteral("Wireless Scoring Error"),
+                BadScoreText(record, QStringLiteral("section")) + kPollBlankLine + QStringLiteral("Suspend session?"),
+                MsgIcon::Exclamation, MsgButtons::YesNo);
+            return answer == MsgAnswer::Yes ? PollEnd::kLeave : PollEnd::kContinue;
+        }
+        if (code == -102) {
+            const std::array<qint16, 4> averages{award::kAverage, award::kAverage, award::kAverage, award::kAverage};
+            outcome =
+                board.AddScore(ns, ew, -102, QStringLiteral("Awarded"), averages, true, south, west, 0, kLeadNoChange);
+        } else {
+            outcome = board.AddScore(ns, ew, code, contract, {}, true, south, west, 0, record.LeadCard());
+        }
+    }
+    QString error;
+    if (outcome == 2)
+        error = QStringLiteral("NS pair ") + c.CompetitorIDString(ns, false, 2, QString())
+                + QStringLiteral(" has already played this board");
+    else if (outcome == 3)
+        error = QStringLiteral("EW pair ") + c.CompetitorIDString(ew, true, 2, QString())
+                + QStringLiteral(" has already played this board");
+    else if (outcome == boardcode::kSamePair)
+        error = QStringLiteral("Same pair number for NS and EW");
+    if (error.isEmpty()) {
+        changed = true;
+        host_.EnableSessionDelete(false);
+        return PollEnd::kContinue;
+    }
+    event.result.SetCurrentSession(notedSession);
+    services_.prompter.warn(
+        QStringLiteral("Wireless Scoring Error"),
+        BadScoreText(record, QStringLiteral("Section")) + QStringLiteral(":") + kPollBlankLine + error);
+    return PollEnd::kContinue;
+}
+
+WirelessSession::PollEnd WirelessSession::CheckAllResultsReceived()
+{
+    bool all = false;
+    try {
+        all = Link().AllResultsReceived();
+    } catch (const Error& e) {
+        services_.prompter.warn(
+            QStringLiteral("Wireless Scoring Connection Error"),
+            e.description() + kPollBlankLine + QStringLiteral("Disconnecting from wireless scoring session"));
+        Disconnect();
+        return PollEnd::kLeave;
+    }
+    if (!all || EndOfSessionAsked)
+        return PollEnd::kContinue;
+    EventModel& event = host_.Event();
+    cCompetition& c = event.competition;
+    std::vector<BoardPtr> boards;
+    cIntegerList sessions;
+    if (event.result.CheckAwardBoards(boards, sessions) && sessions.Contains(c.NumberOfSessions())) {
+        cIntegerList lastBoards;
+        for (const BoardPtr& b : boards)
+            if (b->SessionNo() == c.NumberOfSessions())
+                lastBoards.Add(b->boardNo());
+        if (lastBoards.Count() > 0
+            && services_.prompter.ask(
+                   QStringLiteral("Review Averages"),
+                   QStringLiteral("During this session, averages were awarded on ")
+                       + (lastBoards.Count() == 1 ? QStringLiteral("board ") : QStringLiteral("boards "))
+                       + lastBoards.ToString() + QStringLiteral(".  Do you wish to review ") + QStringLiteral("these?"),
+                   MsgIcon::Question, MsgButtons::YesNo)
+                   == MsgAnswer::Yes)
+            host_.ReviewAwards(c.NumberOfSessions(), lastBoards.Item(1));
+    }
+    if (c.IsSwiss() && !c.SwissLastRound) {
+        const MsgAnswer answer = services_.prompter.ask(
+            QStringLiteral("Start next round?"),
+            QStringLiteral("All results for the current round have been received. Would you like to proceed ")
+                + QStringLiteral("to the next round?"),
+            MsgIcon::Question, MsgButtons::YesNo);
+        EndOfSessionAsked = true;
+        if (answer == MsgAnswer::Yes)
+            host_.AddSession();
+        return PollEnd::kContinue;
+    }
+    const MsgAnswer answer =
+        services_.prompter.ask(QStringLiteral("Disconnect from Wireless Scoring System?"),
+                               QStringLiteral("All expected results received.  Would you like to disconnect ")
+                                   + QStringLiteral("from the wireless scoring system"),
+                               MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        EndOfSessionAsked = true;
+        return PollEnd::kContinue;
+    }
+    Disconnect();
+    if (ExtendedOption(QStringLiteral("BH")))
+        host_.HideBoardList();
+    return PollEnd::kLeave;
+}
+
+void WirelessSession::CheckMembershipNumbers(cCompetition& c)
+{
+    Q_UNUSED(c);
+    MembershipNamesChanged = false;
+    UnrecognisedMembershipNumbers.clear();
+    SitOutNumberEntered = false;
+    Tabulink& bm = Link();
+    bm.SetMembershipNumberInfo([this](qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer,
+                                      qint16 CompetitorNumber, qint32 MembershipNumber, const QString& NonMemberName) {
+        ProcessBmMemberNo(Section, TableNo, IsEW, SecondPlayer, CompetitorNumber, MembershipNumber, true,
+                          NonMemberName);
+    });
+    bm.CheckPlayerNumbers();
+    QString message;
+    if (!UnrecognisedMembershipNumbers.isEmpty())
+        message = QStringLiteral("The following membership/EBU numbers entered on wireless scoring devices ")
+                  + QStringLiteral("were not recognised (each number is followed by @Table and Seat)") + kPollBlankLine
+                  + UnrecognisedMembershipNumbers;
+    if (SitOutNumberEntered) {
+        message += message.isEmpty() ? QStringLiteral("Someone") : kPollBlankLine + QStringLiteral("Also, someone");
+        message += QStringLiteral(" has entered a membership number for a sit-out ")
+                   + QStringLiteral("position on their wireless scoring keypad.");
+    }
+    if (!message.isEmpty())
+        services_.prompter.ask(QStringLiteral("Invalid Membership Numbers Entered"),
+                               message + kPollBlankLine + QStringLiteral("Please check all competitor names settings."),
+                               MsgIcon::Information, MsgButtons::OK);
+    if (MembershipNamesChanged)
+        host_.Event().result.SetDefaultNames();
+}
+
+void WirelessSession::ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer,
+                                        qint16 CompetitorNumber, qint32 MembershipNumber, bool UpdateWireless,
+                                        const QString& NonMemberName)
+{
+    EventModel& event = host_.Event();
+    cCompetition& c = event.competition;
+    if (CompetitorNumber == 0) {
+        const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(Section, event.result.CurrentSession()).get());
+        if (m && TableNo >= 1 && TableNo <= m->MaxTableNo()) {
+            int found = 0;
+            if (c.Individual() && SecondPlayer)
+                found = IsEW ? m->WAtTable(TableNo, 1, false) : m->SAtTable(TableNo, 1, false);
+            else
+                found = IsEW ? m->EWAtTable(TableNo, 1, false) : m->NSAtTable(TableNo, 1, false);
+            if (found > 0 && !m->IsMissing(found, IsEW))
+                CompetitorNumber = static_cast<qint16>(found);
+        }
+        if (CompetitorNumber == 0) {
+            SitOutNumberEntered = true;
+            if (UpdateWireless)
+                Link().ResetMembershipNumber(Section, 0, IsEW, SecondPlayer, 0);
+            return;
+        }
+    }
+    Membership& members = host_.Members();
+    QString name = NonMemberName;
+    qint32 clubNumber = -1;
+    qint32 nationalNumber = 0;
+    if (MembershipNumber > 0) {
+        clubNumber = members.EnteredNumberToClubNumber(MembershipNumber);
+        if (members.GetMemberName(MembershipNumber, 7, QString()).isEmpty()) {
+            if (!UnrecognisedMembershipNumbers.isEmpty())
+                UnrecognisedMembershipNumbers += QStringLiteral(", ");
+            UnrecognisedMembershipNumbers +=
+                QString::number(MembershipNumber) + QStringLiteral("@")
+                + (c.NumberOfSections(1) > 1 ? Tabulink::SectionLetter(Section) : QString()) + QString::number(TableNo)
+                + PollSeatWord(IsEW, SecondPlayer);
+            if (UpdateWireless)
+                Link().ResetMembershipNumber(Section, CompetitorNumber, IsEW, SecondPlayer, 0);
+            return;
+        }
+        name = members.GetMemberName(MembershipNumber, c.NameFormat, QString());
+        nationalNumber = clubNumber > 0 ? 0 : MembershipNumber;
+    }
+    if (UpdateWireless)
+        Link().SetPlayerName(Section, TableNo,
+                             IsEW ? (SecondPlayer ? QStringLiteral("W") : QStringLiteral("E"))
+                                  : (SecondPlayer ? QStringLiteral("S") : QStringLiteral("N")),
+                             name, MembershipNumber);
+    const CompetitorPtr competitor =
+        event.result.MakeSureCompetitorExists(c.MakeSectionAndNumber(Section, CompetitorNumber), IsEW);
+    if (!competitor)
+        return;
+    const bool second = !c.Individual() && SecondPlayer;
+    const QString& stored = second ? competitor->Player2Name : competitor->Player1Name;
+    const qint32 storedId = second ? competitor->Player2ID() : competitor->Player1ID();
+    if ((stored != name && clubNumber == -1) || storedId != clubNumber) {
+        if (second) {
+            competitor->SetPlayer2ID(clubNumber);
+            competitor->Player2Name = name;
+        } else {
+            competitor->SetPlayer1ID(clubNumber);
+            competitor->Player1Name = name;
+        }
+        if (nationalNumber > 0)
+            competitor->SetEBUNumber(second, QString::number(nationalNumber));
+        MembershipNamesChanged = true;
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,109 @@
+#include "program/wireless/WirelessServerHost.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <cerrno>
+#include <sys/types.h>
+
+namespace qm {
+
+namespace {
+
+constexpr qint64 kServerRecordLimit = 64 * 1024;
+
+bool ServerProcessLives(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0)
+        return true;
+    return errno == EPERM;
+}
+
+}  // namespace
+
+QString RuntimeServerHost::RecordFolder()
+{
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    return runtime + QStringLiteral("/quillmark/wireless");
+}
+
+QString RuntimeServerHost::KindName(WirelessServerKind kind)
+{
+    return kind == WirelessServerKind::kBridgematePro ? QStringLiteral("bridgematepro") : QStringLiteral("bridgepad");
+}
+
+QString RuntimeServerHost::RecordPath(WirelessServerKind kind)
+{
+    return RecordFolder() + QLatin1Char('/') + KindName(kind) + QStringLiteral(".json");
+}
+
+bool RuntimeServerHost::CaptionMatches(WirelessServerKind kind, const QString& caption)
+{
+    if (kind == WirelessServerKind::kBridgematePro)
+        return caption.startsWith(QStringLiteral("Bridgemate\u00AE Control Software"));
+    return caption.endsWith(QStringLiteral("(BridgePad UI)"));
+}
+
+void RuntimeServerHost::WriteRecord(WirelessServerKind kind, qint64 pid, const QString& caption)
+{
+    QDir().mkpath(RecordFolder());
+    QJsonObject record;
+    record.insert(QStringLiteral("pid"), pid);
+    record.insert(QStringLiteral("caption"), caption);
+    WriteFileAtomically(RecordPath(kind), QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+std::optional<qint64> RuntimeServerHost::LivingPid(WirelessServerKind kind, QString* caption)
+{
+    const QString path = RecordPath(kind);
+    if (!QFile::exists(path))
+        return std::nullopt;
+    QJsonObject record;
+    try {
+        record = QJsonDocument::fromJson(ReadWholeFile(path, kServerRecordLimit)).object();
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    const qint64 pid = record.value(QStringLiteral("pid")).toInteger(0);
+    if (!ServerProcessLives(pid)) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    if (caption)
+        *caption = record.value(QStringLiteral("caption")).toString();
+    return pid;
+}
+
+std::optional<QString> RuntimeServerHost::Find(WirelessServerKind kind)
+{
+    QString caption;
+    if (!LivingPid(kind, &caption) || !CaptionMatches(kind, caption))
+        return std::nullopt;
+    return caption;
+}
+
+void RuntimeServerHost::Close(WirelessServerKind kind)
+{
+    QString caption;
+    if (const std::optional<qint64> pid = LivingPid(kind, &caption); pid && CaptionMatches(kind, caption))
+        ::kill(static_cast<pid_t>(*pid), SIGTERM);
+}
+
+bool RuntimeServerHost::Start(const QString& program, const QStringList& arguments)
+{
+    return launcher_.start(program, arguments, QString());
+}
+
+}  // namespace qm

@@ -1,0 +1,512 @@
+#include "program/wireless/WirelessSession.h"
+
+#include "platform/Error.h"
+#include "platform/Folders.h"
+#include "platform/Interaction.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Credentials.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/Text.h"
+#include "program/foundation/Trace.h"
+#include "program/foundation/TypeOptions.h"
+#include "program/hands/DealFiles.h"
+#include "program/movements/Movement.h"
+#include "program/names/Membership.h"
+#include "program/wireless/TabulinkHandRecords.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qm {
+
+namespace {
+
+const QString kSessionBlankLine = QStringLiteral("\r\n\r\n");
+
+const QString& SessionSupportAddress()
+{
+    static const QString address = QStringLiteral("support@quillmark.example");
+    return address;
+}
+
+QString MissingComponentTail()
+{
+    return kSessionBlankLine + QStringLiteral("If you still get this message even with the latest ")
+           + QStringLiteral("version, please email ") + SessionSupportAddress() + QStringLiteral(".");
+}
+
+}  // namespace
+
+WirelessSession::WirelessSession(WirelessSessionHost& host, const WirelessServices& services)
+    : host_(host), services_(services), servers_(std::make_unique<RuntimeServerHost>(services.launcher))
+{}
+
+WirelessSession::~WirelessSession() = default;
+
+// ---- Names and codes
+
+QString WirelessSession::FormattedDate(const QDate& date)
+{
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (!date.isValid())
+        return QString();
+    return QString::fromLatin1(kMonths[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.day())
+           + QStringLiteral(", ") + QString::number(date.year());
+}
+
+std::optional<QString> WirelessSession::NewDatabasePath(const QString& folder, const QDate& date)
+{
+    const QString base = QDir(folder).filePath(FormattedDate(date));
+    const QString plain = base + QStringLiteral(".bws");
+    if (!QFileInfo::exists(plain))
+        return plain;
+    for (int n = 0; n < 10000; ++n) {
+        const QString suffix =
+            n < 26 ? QString(QLatin1Char(char('A' + n))) : QStringLiteral("A") + QString::number(n - 25);
+        const QString candidate = base + QLatin1Char(' ') + suffix + QStringLiteral(".bws");
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool WirelessSession::PassableDatabasePath(const QString& path)
+{
+    for (const QChar ch : path)
+        if (ch == QLatin1Char(']') || ch.category() == QChar::Other_Control)
+            return false;
+    return !path.isEmpty();
+}
+
+qint16 WirelessSession::WirelessAwardFromCode(const QString& code)
+{
+    const QString c = code.trimmed().toUpper();
+    if (c == QLatin1String("A+"))
+        return award::kAveragePlus;
+    if (c == QLatin1String("A-"))
+        return award::kAverageMinus;
+    return award::kAverage;
+}
+
+// ---- The library object and its folder
+
+Tabulink& WirelessSession::Link()
+{
+    if (!link_)
+        link_ = std::make_unique<Tabulink>(TabulinkEnvironment{services_.settings, services_.clock, &services_.trace});
+    return *link_;
+}
+
+QString WirelessSession::DatabaseFolder() const
+{
+    return const_cast<WirelessSession*>(this)->Link().DatabaseFolder();
+}
+
+void WirelessSession::SetDatabaseFolder(const QString& folder)
+{
+    Link().SetDatabaseFolder(folder);
+}
+
+QString WirelessSession::ConnectedDatabase() const
+{
+    return connected_ ? CurrentWirelessDatabase : QString();
+}
+
+WirelessResultLink* WirelessSession::WirelessResults()
+{
+    return connected_ ? resultLink_.get() : nullptr;
+}
+
+bool WirelessSession::ExtendedOption(const QString& code) const
+{
+    cCompTypeRegSettings type(services_.registry, host_.Event().result.CurrentCompType());
+    type.RefreshExtendedOptions();
+    return type.ExtendedOption(code);
+}
+
+void WirelessSession::TraceLine(const QString& text) const
+{
+    services_.trace.TraceLine(text);
+}
+
+void WirelessSession::Log(const QString& line)
+{
+    if (!log_.isEmpty())
+        log_ += QStringLiteral("\r\n");
+    log_ += line;
+    host_.ShowStartupLog(log_);
+}
+
+void WirelessSession::ClearLog()
+{
+    log_.clear();
+}
+
+// ---- Configuration
+
+bool WirelessSession::WirelessInterfaceConfigured()
+{
+    const QString programFiles = services_.folders.path(Folder::ProgramFiles);
+    QString bmPro = host_.BridgemateProPath();
+    QString pad = host_.BridgepadPath();
+    bool found = true;
+    if (!bmPro.isEmpty())
+        found = LocateServerProgram(bmPro, QStringLiteral("Bridgemate Pro"),
+                                    QDir(programFiles).filePath(QStringLiteral("Bridgemate Pro/BMPro.exe")));
+    if (found && !pad.isEmpty())
+        found = LocateServerProgram(pad, QStringLiteral("Bridgepad"),
+                                    QDir(programFiles).filePath(QStringLiteral("BridgePad/BridgePad/BridgePad.exe")));
+    if (!found) {
+        services_.prompter.warn(
+            QStringLiteral("Missing component"),
+            QStringLiteral("The wireless scoring interface component is not installed, or is incorrectly set up, on "
+                           "this computer.  Please ensure you have installed the latest version of Quillmark package.")
+                + kSessionBlankLine + QStringLiteral("If you still get this message even with the latest  version, ")
+                + QStringLiteral("please email ") + SessionSupportAddress() + QStringLiteral("."));
+        return false;
+    }
+    Tabulink& bm = Link();
+    QString folder = bm.DatabaseFolder();
+    if (folder.isEmpty()) {
+        folder = host_.DefaultBridgemateDirectory();
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            bm.SetDatabaseFolder(folder);
+    }
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+bool WirelessSession::LocateServerProgram(QString& path, const QString& settingName, const QString& defaultPath)
+{
+    if (QFileInfo(path).isFile())
+        return true;
+    if (!QFileInfo(defaultPath).isFile())
+        return false;
+    path = defaultPath;
+    services_.registry.SetRegString(Hive::LocalMachine, kProgramKey, settingName, path);
+    return true;
+}
+
+// ---- Starting a session
+
+bool WirelessSession::ConfirmSwissStart()
+{
+    const MsgAnswer first = services_.prompter.ask(
+        QStringLiteral("IMPORTANT: Please read"),
+        QStringLiteral("You should not start a new wireless session for subsequent rounds in Swiss.")
+            + kSessionBlankLine
+            + QStringLiteral("Please connect to your existing wireless session then add the new round to Bridgemate.")
+            + QStringLiteral("To connect to an existing session, click Cancel. Only click OK if you know you want ")
+            + QStringLiteral("to proceed (for example, previous wireless database lost)"),
+        MsgIcon::Exclamation, MsgButtons::OKCancel, 2);
+    if (first != MsgAnswer::OK)
+        return false;
+    return services_.prompter.ask(QStringLiteral("Last Chance"),
+                                  QStringLiteral("Starting a new wireless session for Swiss is ill advised. Are you "
+                                                 "absolutely sure ")
+                                      + QStringLiteral("you want to continue?"),
+                                  MsgIcon::Question, MsgButtons::OKCancel, 2)
+           == MsgAnswer::OK;
+}
+
+int WirelessSession::ChooseFirstSession()
+{
+    const cCompetition& c = host_.Event().competition;
+    if (c.NumberOfSessions() <= 1)
+        return 1;
+    if (c.IsSwiss())
+        return ConfirmSwissStart() ? 1 : 0;
+    int first = c.NumberOfSessions();
+    for (int section = 1; section <= c.MaxSectionNo(); ++section) {
+        bool threesomes = false;
+        first = std::min(first, c.FirstIncompleteSessionInSection(section, threesomes));
+    }
+    return std::max(first, 1);
+}
+
+void WirelessSession::StartNewSession()
+{
+    if (connected_)
+        return;
+    TraceLine(QStringLiteral("Starting wireless scoring"));
+    TraceLine(QStringLiteral("Checking configuration"));
+    if (!WirelessInterfaceConfigured()) {
+        TraceLine(QStringLiteral("Not configured"));
+        services_.prompter.warn(QStringLiteral("Cannot Start Wireless Scoring"),
+                                QStringLiteral("Wireless scoring interface not configured."));
+        return;
+    }
+    EventModel& event = host_.Event();
+    if (event.competition.MovementType() != MovementKind::kFullCards && !host_.EnsureFullMovement())
+        return;
+    TraceLine(QStringLiteral("Building list of expected results"));
+    ExpectedResults expected;
+    const int session = event.result.CurrentSession();
+    for (int section = 1; section <= event.competition.NumberOfSections(static_cast<qint16>(session)); ++section)
+        if (const auto* m = dynamic_cast<const cMovement*>(event.competition.GetMovement(section, session).get()))
+            m->GetExpectedResults(expected);
+    ExpectedResults_ = std::move(expected);
+    TraceLine(QStringLiteral("Instantiating Tabulink"));
+    Tabulink& bm = Link();
+    TraceLine(QStringLiteral("Instantiated OK"));
+    const int firstSession = ChooseFirstSession();
+    if (firstSession < 1)
+        return;
+    const WirelessStartOptions options = host_.AskStartOptions();
+    TraceLine(QStringLiteral("Options all set"));
+    if (options.cancelled)
+        return;
+    const bool leadValidation = ExtendedOption(QStringLiteral("BL ")) && ExtendedOption(QStringLiteral("BV "));
+    bm.SetBridgemateVersion(options.SelectedBridgemateVersion);
+    const QString date = FormattedDate(host_.GetCompetitionDate());
+    TraceLine(QStringLiteral("Bridgemate version ") + QString::number(options.SelectedBridgemateVersion));
+    TraceLine(QStringLiteral("Bridgemate folder: ") + bm.DatabaseFolder());
+    TraceLine(QStringLiteral("Date formatted: ") + date);
+    ClearLog();
+    Log(QStringLiteral("Selecting Wireless Database"));
+    const std::optional<QString> path = NewDatabasePath(bm.DatabaseFolder(), host_.GetCompetitionDate());
+    if (!path || !PassableDatabasePath(*path)) {
+        host_.HideStartupLog();
+        services_.prompter.warn(
+            QStringLiteral("Failed to create database"),
+            path ? QStringLiteral("The wireless database path must not hold \"]\" or control characters: ") + *path
+                 : QStringLiteral("Every wireless database name for this date is taken in ") + bm.DatabaseFolder()
+                       + QStringLiteral(".  Please tidy up the wireless database folder."));
+        return;
+    }
+    CurrentWirelessDatabase = *path;
+    TraceLine(QStringLiteral("Looking for db ") + CurrentWirelessDatabase);
+    TraceLine(QStringLiteral("Creating ") + CurrentWirelessDatabase);
+    if (!PrimeNewDatabase(bm, CurrentWirelessDatabase))
+        return;
+    FirstWirelessSession = static_cast<qint16>(firstSession);
+    try {
+        FillDatabase(bm, leadValidation, options);
+    } catch (const Error& e) {
+        host_.HideStartupLog();
+        services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
+                                QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
+                                    + QStringLiteral(":") + kSessionBlankLine + e.description());
+        return;
+    }
+    bool launched = false;
+    try {
+        launched =
+            LaunchWirelessServer(bm, CurrentWirelessDatabase, firstSession == 1, options.UseBridgemate, false, false);
+    } catch (const Error& e) {
+        host_.HideStartupLog();
+        services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
+                                QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
+                                    + QStringLiteral(":") + kSessionBlankLine + e.description());
+        return;
+    }
+    if (!launched) {
+        host_.HideStartupLog();
+        services_.prompter.warn(
+            QStringLiteral("Missing component"),
+            QStringLiteral("Either the wireless scoring interface component is not installed on this computer or there "
+                           "was a problem launching the Bridgemate or Bridgepad server application.  Please check your "
+                           "wireless scoring set-up and ensure you have installed the latest version of Quillmark "
+                           "package.")
+                + MissingComponentTail());
+        return;
+    }
+    if (options.UseBridgemate)
+        host_.Wait(launchWaitMs);
+    TraceLine(QStringLiteral("Bridgemate Pro launched successfully"));
+    Log(QStringLiteral("Connecting to wireless system"));
+    Connect();
+    Log(QStringLiteral("Wireless scoring started"));
+    host_.HideStartupLog();
+}
+
+bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
+{
+    try {
+        TraceLine(QStringLiteral("Setting path into Tabulink"));
+        bm.SetDatabaseFullPath(path);
+        TraceLine(QStringLiteral("Priming database"));
+        Log(QStringLiteral("Priming database: ") + QFileInfo(path).fileName());
+        bm.PrimeDatabase();
+        return true;
+    } catch (const Error& e) {
+        host_.HideStartupLog();
+        services_.prompter.warn(QStringLiteral("Failed to create database"), e.description());
+        return false;
+    }
+}
+
+void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation, const WirelessStartOptions& options)
+{
+    EventModel& event = host_.Event();
+    const cCompetition& c = event.competition;
+    TraceLine(QStringLiteral("Setting up player names table"));
+    Membership& members = host_.Members();
+    if (members.DatabaseMode()) {
+        Log(QStringLiteral("Setting up club membership list"));
+        bm.ClearMembershipList();
+        TraceLine(QStringLiteral("Cleared List"));
+        bool first = true;
+        for (const MemberListing& member : members.AllMembers(c.NameFormat)) {
+            bm.AddPlayerToMembershipList(member.id, member.name);
+            if (first)
+                TraceLine(QStringLiteral("First member added OK"));
+            first = false;
+        }
+    }
+    TraceLine(QStringLiteral("Finished priming database"));
+    Log(QStringLiteral("Adding session movement information"));
+    TraceLine(QStringLiteral("Adding sessions from session: ") + QString::number(FirstWirelessSession));
+    for (int section = 1; section <= c.MaxSectionNo(); ++section) {
+        const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, FirstWirelessSession).get());
+        if (section > c.NumberOfSections(FirstWirelessSession) || !m) {
+            TraceLine(QStringLiteral("Section > nSections in first active session"));
+            bm.CreateSection(static_cast<qint16>(section), 2);
+        } else {
+            TraceLine(QStringLiteral("Creating section ") + QString::number(section)
+                      + QStringLiteral(" and priming movement"));
+            bm.CreateSection(static_cast<qint16>(section), static_cast<qint16>(m->MaxTableNo()));
+        }
+    }
+    TraceLine(QStringLiteral("Clearing the session table"));
+    bm.ClearSessionTable();
+    TraceLine(QStringLiteral("Adding sessions to Bridgemate"));
+    WriteSessionToWireless(bm, FirstWirelessSession, c.NumberOfSessions());
+    if (c.IsSwiss())
+        bm.UpdateSwissMovementFromRound(0, 1, 1, 0);
+    TraceLine(QStringLiteral("Writing seatmock file"));
+    Log(QStringLiteral("Creating Seatmock file"));
+    if (seatmock_)
+        seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(host_.GetCompetitionDate())));
+    if (leadValidation)
+        WriteHandRecords(bm);
+    Q_UNUSED(options);
+    TraceLine(QStringLiteral("Trickpost system started"));
+}
+
+void WirelessSession::WriteHandRecords(Tabulink& bm)
+{
+    Log(QStringLiteral("Copying hand records for lead validation"));
+    try {
+        const QString duplimate =
+            services_.registry
+                .GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"), QString())
+                .trimmed();
+        const QString path =
+            duplimate.isEmpty() ? QString() : FindDuplimateHandsFile(duplimate, host_.GetCompetitionDate());
+        if (path.isEmpty())
+            throw Error(kUserError, QStringLiteral("frmMain"), QStringLiteral("No suitable hands file found"));
+        Log(QStringLiteral("Loading hands from:") + QStringLiteral("  ") + path);
+        bmHandRecords records;
+        TabulinkHandRecords sink(records);
+        ReadHandRecords(path, sink, nullptr, &services_.prompter, &services_.trace);
+        TraceLine(QStringLiteral("Writing hands to database"));
+        records.WriteToDatabase(bm);
+        TraceLine(QStringLiteral("Hands written OK"));
+    } catch (const Error& e) {
+        const MsgAnswer answer =
+            services_.prompter.ask(QStringLiteral("Unable to locate hand records"),
+                                   e.description() + kSessionBlankLine + QStringLiteral("Do you want to continue ")
+                                       + QStringLiteral("without lead validation?"),
+                                   MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes)
+            throw;
+    }
+}
+
+void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int LastSession)
+{
+    const cCompetition& c = host_.Event().competition;
+    int sections = bm.NumberOfSections();
+    for (int s = FirstSession; s <= LastSession; ++s)
+        sections = std::max<int>(sections, c.NumberOfSections(static_cast<qint16>(s)));
+    for (int section = 1; section <= sections; ++section)
+        bm.SetMinimumTableCount(
+            static_cast<qint16>(section),
+            static_cast<qint16>(std::max(c.MaxTablesInSection(section, FirstSession, LastSession), 2)));
+    for (int s = FirstSession; s <= LastSession; ++s) {
+        for (int section = 1; section <= sections; ++section) {
+            bm.SetRoundsInSectionInSession(static_cast<qint16>(section), static_cast<qint16>(s),
+                                           static_cast<qint16>(c.MaxRoundsInSectionInSession(section, s)));
+            const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, s).get());
+            if (section > c.NumberOfSections(static_cast<qint16>(s)) || !m) {
+                bm.DeleteMovementsFrom(static_cast<qint16>(s), static_cast<qint16>(section));
+                break;
+            }
+            bm.SetMovement(m->BridgemateFormat());
+        }
+    }
+}
+
+// ---- Players' names
+
+void WirelessSession::SetBridgematePlayerName(const cCompetitor& competitor)
+{
+    if (!connected_)
+        return;
+    const cCompetition& c = host_.Event().competition;
+    int session = FirstWirelessSession;
+    if (session < 1 || session > c.NumberOfSessions())
+        session = c.NumberOfSessions();
+    const int section = competitor.SectionNo(session);
+    const int number = c.CompetitorNumberFromSectionAndNumber(competitor.SectionAndNumber);
+    TraceLine(QStringLiteral("Section: ") + QString::number(section) + QStringLiteral(" Competitor: ")
+              + QString::number(number));
+    const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, session).get());
+    cMovement::SeatFound found;
+    int table = m ? m->FindTableFor(number, competitor.IsEW, 1, found, false) : 0;
+    TraceLine(QStringLiteral("Table in round one: ") + QString::number(table));
+    QString seat = found.seat;
+    if (table < 1) {
+        table = -number;
+        seat = QStringLiteral("N");
+    }
+    const QString first = seat.left(1).toUpper();
+    Tabulink& bm = Link();
+    TraceLine(QStringLiteral("Setting player name"));
+    bm.SetPlayerName(static_cast<qint16>(section), static_cast<qint16>(table), first, competitor.Player1Name,
+                     competitor.Player1ID());
+    TraceLine(QStringLiteral("Player name set OK"));
+    if (!c.Individual()) {
+        TraceLine(QStringLiteral("Setting partner's name"));
+        bm.SetPlayerName(static_cast<qint16>(section), static_cast<qint16>(table),
+                         first == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("W"),
+                         competitor.Player2Name, competitor.Player2ID());
+        TraceLine(QStringLiteral("Partner name set OK"));
+    }
+}
+
+void WirelessSession::WriteAllPlayerNames()
+{
+    EventModel& event = host_.Event();
+    for (const CompetitorPtr& competitor : event.result.GetCompetitorSet(0, 0, 0, -1, false))
+        SetBridgematePlayerName(*competitor);
+}
+
+// ---- Connection
+
+void WirelessSession::Connect()
+{
+    resultLink_ = std::make_unique<TabulinkResultLink>(Link());
+    connected_ = true;
+    EndOfSessionAsked = false;
+    host_.SetWirelessMenuState(true);
+    WriteAllPlayerNames();
+}
+
+void WirelessSession::Disconnect()
+{
+    if (!connected_)
+        return;
+    connected_ = false;
+    EndOfSessionAsked = false;
+    resultLink_.reset();
+    // The server goes on and the database stays for a later reconnect.
+    host_.SetWirelessMenuState(false);
+    host_.ResultsArrived();
+}
+
+}  // namespace qm

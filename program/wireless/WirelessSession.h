@@ -1,0 +1,167 @@
+#pragma once
+// A wireless scoring session from the scoring program's side: a new database for the
+// event (named after the competition date, primed, filled with the club's members, the
+// sections, the sessions' movements and the terminal options), the server programs
+// started on it, the players' names written once connected, and on every tick of the
+// main window's timer the results the tables sent taken in.
+
+#include "program/scoring/ExpectedResult.h"
+#include "program/wireless/TabulinkResultLink.h"
+#include "program/wireless/WirelessControl.h"
+#include "program/wireless/WirelessServerHost.h"
+#include "program/wireless/WirelessSessionHost.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class Clock;
+class FolderMap;
+class Prompter;
+class Registry;
+class SettingsStore;
+class Tabulink;
+class Trace;
+class cCompetitor;
+class cCompetition;
+class ResultData;
+
+// The simulated-terminal exchange files in the database folder.
+class SeatmockExchange {
+public:
+    virtual ~SeatmockExchange() = default;
+    // Writes the movement file of the connected database's sessions; basePath is the
+    // folder joined with the plain date name (no extension).
+    virtual void WriteSeatmockInfo(Tabulink& bm, const QString& basePath) = 0;
+    // Takes in the results files of the folder; true when any result was entered.
+    virtual bool ReadSeatmockResults(Tabulink& bm, const QString& folder) = 0;
+};
+
+// The program's services a session works with.
+struct WirelessServices {
+    Prompter& prompter;
+    const Trace& trace;
+    SettingsStore& settings;  // the database library's per-user location
+    const Clock& clock;
+    Registry& registry;
+    const FolderMap& folders;
+    ProcessLauncher& launcher;
+};
+
+class WirelessSession : public WirelessControl {
+public:
+    WirelessSession(WirelessSessionHost& host, const WirelessServices& services);
+    ~WirelessSession() override;
+
+    // "mmm d, yyyy" of the date (7 March 2012: "Mar 7, 2012").
+    static QString FormattedDate(const QDate& date);
+    // The database file for the date in the folder: the date name with ".bws", else
+    // with " A" to " Z", else " A1" to " A9974" before the extension; none when every
+    // one of them exists.
+    static std::optional<QString> NewDatabasePath(const QString& folder, const QDate& date);
+    // A path the server's command line can carry: no "]" and no control characters.
+    static bool PassableDatabasePath(const QString& path);
+    // "A+" 10152, "A-" 10150, anything else 10151.
+    static qint16 WirelessAwardFromCode(const QString& code);
+
+    // The server programs' host; the runtime records unless a test sets its own.
+    void SetServerHost(std::unique_ptr<WirelessServerHost> host) { servers_ = std::move(host); }
+    WirelessServerHost& Servers() { return *servers_; }
+    // The simulated-terminal files; none until they are set.
+    void SetSeatmock(std::unique_ptr<SeatmockExchange> seatmock) { seatmock_ = std::move(seatmock); }
+    // The waits for the servers: after a launch (3000 ms) and between the five checks
+    // that a server closed (1000 ms).
+    int launchWaitMs = 3000;
+    int closeCheckMs = 1000;
+
+    // ---- WirelessControl
+    void Initialise(const QString&) override {}
+    bool Connected() const override { return connected_; }
+    void StopInterface() override {}
+    QString DatabaseFolder() const override;
+    void SetDatabaseFolder(const QString& folder) override;
+    void StartNewSession() override;
+    void Disconnect() override;
+    void ProcessResults() override;
+    QString ConnectedDatabase() const override;
+    QString CurrentServerFile() override { return GetCurrentBridgemateFile(); }
+    ExpectedResults* ExpectedResultList() override { return connected_ ? &ExpectedResults_ : nullptr; }
+    WirelessResultLink* WirelessResults() override;
+
+    // ---- The parts of a start
+    // The library present, the server programs found and the database folder there.
+    bool WirelessInterfaceConfigured();
+    // Tables, rounds and movements of the sessions First to Last.
+    void WriteSessionToWireless(Tabulink& bm, int FirstSession, int LastSession);
+    // The competitor's players at its round-1 seats of the first wireless session (a
+    // competitor sitting out: table minus its number, seats N and S); only while
+    // connected.
+    void SetBridgematePlayerName(const cCompetitor& competitor);
+    // Every competitor's players.
+    void WriteAllPlayerNames();
+    // The terminal options into the Settings table.
+    void WriteTerminalOptions(Tabulink& bm, bool IncludesSession1);
+    bool LaunchWirelessServer(Tabulink& bm, const QString& DatabasePath, bool IncludesSession1, bool UseBridgemate,
+                              bool Reconnecting, bool SkipBridgematePro);
+    // Closes both server programs; false when one had to be left running.
+    bool StopWirelessServer();
+    // The file the running Bridgemate Pro server has open (its caption after "-").
+    QString GetCurrentBridgemateFile();
+    // A configured path that no longer holds the program is replaced by the default
+    // install location when the program is there; false when it is nowhere.
+    bool LocateServerProgram(QString& path, const QString& settingName, const QString& defaultPath);
+    // One keyed-in membership number taken into the competition.
+    void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
+                           qint32 MembershipNumber, bool UpdateWireless, const QString& NonMemberName);
+
+    Tabulink& Link();
+    const ExpectedResults& Expected() const { return ExpectedResults_; }
+    qint16 FirstWirelessSession = 1;
+    QString CurrentWirelessDatabase;
+    // The start-up log as the window shows it.
+    const QString& StartupLog() const { return log_; }
+
+private:
+    // The current competition type's extended option, as stored now.
+    bool ExtendedOption(const QString& code) const;
+    void Log(const QString& line);
+    void ClearLog();
+    void TraceLine(const QString& text) const;
+    bool ConfirmSwissStart();
+    int ChooseFirstSession();
+    bool PrimeNewDatabase(Tabulink& bm, const QString& path);
+    void FillDatabase(Tabulink& bm, bool leadValidation, const WirelessStartOptions& options);
+    void WriteHandRecords(Tabulink& bm);
+    void Connect();
+    // A running server of the kind closed: false when the director chose Abort.
+    bool CloseServer(WirelessServerKind kind, bool askFirst, bool abortRetryIgnore);
+    bool WaitForClose(WirelessServerKind kind);
+    // The poll's parts.
+    void CheckMembershipNumbers(cCompetition& c);
+    enum class PollEnd { kContinue, kLeave };
+    PollEnd TakeResult(ResultData& record, int& answerState, int notedSession, bool& changed);
+    PollEnd CheckAllResultsReceived();
+    QString BadScoreText(const ResultData& record, const QString& sectionWord) const;
+
+    WirelessSessionHost& host_;
+    WirelessServices services_;
+    std::unique_ptr<WirelessServerHost> servers_;
+    std::unique_ptr<SeatmockExchange> seatmock_;
+    std::unique_ptr<Tabulink> link_;
+    std::unique_ptr<TabulinkResultLink> resultLink_;
+    ExpectedResults ExpectedResults_;
+    bool connected_ = false;
+    bool EndOfSessionAsked = false;
+    QString log_;
+    // The poll's membership findings.
+    bool MembershipNamesChanged = false;
+    QString UnrecognisedMembershipNumbers;
+    bool SitOutNumberEntered = false;
+};
+
+}  // namespace qm

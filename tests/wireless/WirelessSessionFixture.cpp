@@ -1,0 +1,69 @@
+#include "tests/wireless/WirelessSessionFixture.h"
+
+#include "program/foundation/TypeOptions.h"
+#include "program/movements/WizardSettings.h"
+
+namespace qm {
+
+namespace {
+
+EventServices SessionEventServices(Registry& registry, Prompter& prompter, const Trace& trace, const Clock& clock)
+{
+    EventServices s;
+    s.registry = &registry;
+    s.prompter = &prompter;
+    s.trace = &trace;
+    s.clock = &clock;
+    return s;
+}
+
+}  // namespace
+
+WirelessSessionTest::WirelessSessionTest()
+{
+    t.clock.setNow(QDateTime(QDate(2012, 3, 7), QTime(19, 0)));
+    event = std::make_unique<EventModel>(SessionEventServices(registry, t.prompter, trace, t.clock));
+    host.event = event.get();
+    host.defaultFolder = Folder();
+    session = std::make_unique<WirelessSession>(
+        host, WirelessServices{t.prompter, trace, t.settings, t.clock, registry, t.app->folders(), t.launcher});
+    auto fake = std::make_unique<FakeServerHost>();
+    servers = fake.get();
+    session->SetServerHost(std::move(fake));
+    auto mock = std::make_unique<RecordingSeatmock>();
+    seatmock = mock.get();
+    session->SetSeatmock(std::move(mock));
+}
+
+WirelessSessionTest::~WirelessSessionTest()
+{
+    t.prompter.verifyDone();
+}
+
+std::shared_ptr<cMovement> WirelessSessionTest::Mitchell(int tables, int boards, int section, int session_)
+{
+    movementHost.defaultTotalBoards = boards;
+    auto m = std::make_shared<cMovement>(MovementContext{&event->competition, &registry, &movementHost, &event->env});
+    WizardSettings w;
+    w.Choice = WizardChoice::Mitchell;
+    w.Mitchell.Tables = tables;
+    m->InitialiseFromWizard(1, w);
+    m->SetSectionNo(section);
+    event->competition.MakeSureSectionExists(session_, section);
+    event->competition.SetMovement(section, session_, m);
+    return m;
+}
+
+void WirelessSessionTest::ExtendedOptions(const QString& codes, bool on)
+{
+    cCompTypeRegSettings settings(registry, event->result.CurrentCompType());
+    settings.ExtendedOption(codes, on);
+    settings.CommitExtendedOptions();
+}
+
+void WirelessSessionTest::Start()
+{
+    session->StartNewSession();
+}
+
+}  // namespace qm

@@ -1,0 +1,224 @@
+// A new wireless session: its database named after the competition date, filled with
+// the event's sections, movements, players and terminal options, and the server
+// programs started on it.
+#include "program/competition/Result.h"
+#include "tests/wireless/WirelessSessionFixture.h"
+#include "tests/wirelessdb/WirelessFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace qm {
+namespace {
+
+void TouchFile(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+TEST_F(WirelessSessionTest, NamesTheDatabaseAfterTheDateWithTheFirstFreeSuffix)
+{
+    QDir().mkpath(Folder());
+    const QDate date(2012, 3, 7);
+    EXPECT_EQ(WirelessSession::FormattedDate(date), QStringLiteral("Mar 7, 2012"));
+    EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012.bws"));
+    TouchFile(Folder() + QStringLiteral("/Mar 7, 2012.bws"));
+    EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        TouchFile(Folder() + QStringLiteral("/Mar 7, 2012 ") + QLatin1Char(letter) + QStringLiteral(".bws"));
+    EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A1.bws"));
+    for (int n = 1; n <= 9974; ++n)
+        TouchFile(Folder() + QStringLiteral("/Mar 7, 2012 A") + QString::number(n) + QStringLiteral(".bws"));
+    // Every name taken: refused rather than priming over the last one.
+    EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), std::nullopt);
+}
+
+TEST_F(WirelessSessionTest, RefusesADatabasePathTheCommandLineCannotCarry)
+{
+    struct Case {
+        const char* path;
+        bool passable;
+    };
+    for (const Case& c : {Case{"/home/td/Mar 7, 2012.bws", true}, Case{"/home/td]x/Mar 7, 2012.bws", false},
+                          Case{"/home/td\n/Mar 7, 2012.bws", false}, Case{"", false}})
+        EXPECT_EQ(WirelessSession::PassableDatabasePath(QString::fromUtf8(c.path)), c.passable) << c.path;
+}
+
+TEST_F(WirelessSessionTest, StartsOnASuffixedDatabaseWithThePlainSeatmockName)
+{
+    Mitchell(3, 6);
+    QDir().mkpath(Folder());
+    TouchFile(Folder() + QStringLiteral("/Mar 7, 2012.bws"));
+    host.bmProPath = t.root() + QStringLiteral("/BMPro");
+    TouchFile(host.bmProPath);
+    Start();
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(Db(), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
+    EXPECT_EQ(seatmock->infoPaths, QStringList{Folder() + QStringLiteral("/Mar 7, 2012")});
+    EXPECT_EQ(host.menuStates, std::vector<bool>{true});
+    EXPECT_EQ(session->StartupLog(),
+              QStringLiteral("Selecting Wireless Database\r\nPriming database: Mar 7, 2012 A.bws\r\n"
+                             "Adding session movement information\r\nCreating Seatmock file\r\n"
+                             "Launching Bridgemate Pro\r\nConnecting to wireless system\r\n"
+                             "Wireless scoring started"));
+    EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM RoundData WHERE Section = 1")).toInt(), 9);
+}
+
+struct LaunchCase {
+    const char* name;
+    int sections;
+    bool bmPro;
+    bool pad;
+    bool useBridgemate;
+    bool validateLeads;
+    std::vector<std::pair<QString, QStringList>> expected;  // program name, arguments
+};
+
+TEST_F(WirelessSessionTest, LaunchesTheConfiguredServersWithTheirArguments)
+{
+    // Sections only grow from case to case.
+    const QString db = QStringLiteral("<db>");
+    const std::vector<LaunchCase> cases{
+        {"one section, leads validated",
+         1,
+         true,
+         false,
+         true,
+         true,
+         {{QStringLiteral("BMPro"), {"/f:[<db>]", "/s", "/r", "/h:[1]"}}}},
+        {"Bridgepad", 1, false, true, true, false, {{QStringLiteral("Pad"), {"/f:[\"<db>\"]", "/s", "/r"}}}},
+        {"both",
+         1,
+         true,
+         true,
+         true,
+         false,
+         {{QStringLiteral("BMPro"), {"/f:[<db>]", "/s", "/r"}},
+          {QStringLiteral("Pad"), {"/f:[\"<db>\"]", "/s", "/r"}}}},
+        {"the app only", 1, true, true, false, false, {}},
+        {"three sections, leads validated",
+         3,
+         true,
+         false,
+         true,
+         true,
+         {{QStringLiteral("BMPro"), {"/f:[<db>]", "/s", "/r", "/h:[1,2,3]"}}}},
+    };
+    for (const LaunchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = std::make_unique<FakeServerHost>();
+        servers = fresh.get();
+        session->SetServerHost(std::move(fresh));
+        for (int s = 1; s <= c.sections; ++s)
+            Mitchell(3, 6, s);
+        host.bmProPath = c.bmPro ? QStringLiteral("BMPro") : QString();
+        host.padPath = c.pad ? QStringLiteral("Pad") : QString();
+        host.options.UseBridgemate = c.useBridgemate;
+        if (c.validateLeads)
+            ExtendedOptions(QStringLiteral("BV"));
+        Tabulink& bm = session->Link();
+        QDir().mkpath(Folder());
+        bm.SetDatabaseFullPath(Folder() + QStringLiteral("/launch.bws"));
+        bm.PrimeDatabase();
+        EXPECT_TRUE(session->LaunchWirelessServer(bm, db, true, c.useBridgemate, false, false));
+        ASSERT_EQ(servers->started.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(servers->started[i].program, c.expected[i].first);
+            EXPECT_EQ(servers->started[i].arguments, c.expected[i].second);
+        }
+        // The options are written whether or not a server starts.
+        EXPECT_EQ(Scalar(bm.DatabaseFullPath(), QStringLiteral("SELECT BM2PINcode FROM Settings")).toString(),
+                  QStringLiteral("9153"));
+        if (c.validateLeads)
+            ExtendedOptions(QStringLiteral("BV"), false);
+    }
+}
+
+TEST_F(WirelessSessionTest, WritesTheTerminalOptionsFromTheExtendedOptions)
+{
+    Mitchell(3, 6);
+    ExtendedOptions(QStringLiteral("BR BN 2P"));
+    event->result.SetBasicScoringMethod(BasicScoring::kMatchPoints);
+    Tabulink& bm = session->Link();
+    QDir().mkpath(Folder());
+    bm.SetDatabaseFullPath(Folder() + QStringLiteral("/options.bws"));
+    bm.PrimeDatabase();
+    session->WriteTerminalOptions(bm, true);
+    const QList<QVariantList> rows =
+        Rows(bm.DatabaseFullPath(), QStringLiteral("SELECT ShowResults, ShowPercentage, ScorePoints, BM2Ranking, "
+                                                   "BM2RemainingBoards, BM2PINcode, RepeatResults, MemberNumbers "
+                                                   "FROM Settings"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toInt(), 1);
+    EXPECT_EQ(rows[0][1].toInt(), 1);
+    EXPECT_EQ(rows[0][2].toInt(), 0);
+    EXPECT_EQ(rows[0][3].toInt(), 1);
+    EXPECT_EQ(rows[0][4].toInt(), 1);
+    EXPECT_EQ(rows[0][5].toString(), QStringLiteral("9153"));
+    EXPECT_EQ(rows[0][6].toInt(), 0);
+    EXPECT_EQ(rows[0][7].toInt(), 0);
+}
+
+TEST_F(WirelessSessionTest, AServerThatWillNotCloseAsksAbortRetryIgnore)
+{
+    Mitchell(3, 6);
+    host.bmProPath = QStringLiteral("BMPro");
+    servers->running[WirelessServerKind::kBridgematePro] =
+        QStringLiteral("Bridgemate\u00AE Control Software - old.bws");
+    servers->refuseClose = 1;
+    Tabulink& bm = session->Link();
+    QDir().mkpath(Folder());
+    bm.SetDatabaseFullPath(Folder() + QStringLiteral("/close.bws"));
+    bm.PrimeDatabase();
+    t.prompter.expect(QStringLiteral("Bridgemate Pro Already Running"), MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("Bridgemate Pro Still Running"),
+                      QStringLiteral("Failed to stop Bridgemate Pro control program."), MsgAnswer::Retry);
+    EXPECT_TRUE(session->LaunchWirelessServer(bm, bm.DatabaseFullPath(), true, true, false, false));
+    EXPECT_EQ(t.prompter.asked().at(1).buttons, MsgButtons::AbortRetryIgnore);
+    EXPECT_EQ(servers->closes, 2);
+    EXPECT_EQ(servers->started.size(), 1u);
+
+    // Abort leaves the launch.
+    servers->running[WirelessServerKind::kBridgematePro] = QStringLiteral("Bridgemate\u00AE Control Software - x");
+    servers->refuseClose = 1;
+    t.prompter.expect(QStringLiteral("Bridgemate Pro Already Running"), MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("Bridgemate Pro Still Running"), MsgAnswer::Abort);
+    EXPECT_FALSE(session->LaunchWirelessServer(bm, bm.DatabaseFullPath(), true, true, false, false));
+}
+
+TEST_F(WirelessSessionTest, ReadsTheServersOpenFileFromItsCaption)
+{
+    host.bmProPath = QStringLiteral("BMPro");
+    EXPECT_EQ(session->GetCurrentBridgemateFile(), QString());
+    servers->running[WirelessServerKind::kBridgematePro] = QStringLiteral("Bridgemate\u00AE Control Software");
+    EXPECT_EQ(session->GetCurrentBridgemateFile(), QStringLiteral("?"));
+    servers->running[WirelessServerKind::kBridgematePro] =
+        QStringLiteral("Bridgemate\u00AE Control Software - /td/Mar 7, 2012.bws ");
+    EXPECT_EQ(session->GetCurrentBridgemateFile(), QStringLiteral("/td/Mar 7, 2012.bws"));
+}
+
+TEST_F(WirelessSessionTest, WritesPlayersAtTheirRoundOneSeatsAndSitOutsBelowZero)
+{
+    Mitchell(3, 6);
+    for (int n : {1, 2, 3, 7}) {  // pair 7 has no place in round 1
+        CompetitorPtr c = event->result.MakeSureCompetitorExists(n, false);
+        c->Player1Name = QStringLiteral("North %1").arg(n);
+        c->Player2Name = QStringLiteral("South %1").arg(n);
+    }
+    host.options.UseBridgemate = false;
+    Start();
+    ASSERT_TRUE(session->Connected());
+    const QList<QVariantList> rows = Rows(Db(), QStringLiteral("SELECT \"Table\", Direction, Name FROM PlayerNumbers "
+                                                               "WHERE Name <> '' ORDER BY \"Table\", Direction"));
+    QStringList seen;
+    for (const QVariantList& r : rows)
+        seen << r[0].toString() + r[1].toString() + QLatin1Char(' ') + r[2].toString();
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("-7N North 7"), QStringLiteral("-7S South 7"), QStringLiteral("1N North 1"),
+                           QStringLiteral("1S South 1"), QStringLiteral("2N North 2"), QStringLiteral("2S South 2"),
+                           QStringLiteral("3N North 3"), QStringLiteral("3S South 3")}));
+}
+
+}  // namespace
+}  // namespace qm

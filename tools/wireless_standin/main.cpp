@@ -1,0 +1,183 @@
+// A terminal server program as the scoring program starts it:
+//   wireless_standin /f:[<db>] /s /r [/h:[1,2]]      the Bridgemate Pro control program
+//   wireless_standin /f:["<db>"] /s /r               the Bridgepad server
+//   wireless_standin Seatmock ...                    the simulated-terminal program
+// It writes its record (process id and window caption) where the scoring program looks
+// for running servers, appends to the log QUILLMARK_WIRELESS_LOG names ("argv ...",
+// "settings ...", "committed n", "refuse-close n", "closed"), then plays the script
+// QUILLMARK_WIRELESS_SCRIPT names, one step a line, each step committed on its own:
+//   result <section> <session> <round> <table> <board> <ns> <ew> <seat> <contract> <result> <lead>
+//   member <section> <table> <seat> <number>
+//   wait <ms>
+//   refuse-close <n>       the next n SIGTERMs are refused ("armed refuse-close n")
+// and runs until SIGTERM, which ends it with 0 and its record removed.
+#include "platform/Interaction.h"
+#include "platform/Settings.h"
+#include "tools/wireless_standin/SeatmockRole.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> standinTerms{0};
+
+void StandinOnTerm(int)
+{
+    standinTerms.fetch_add(1);
+}
+
+void StandinLog(const QString& line)
+{
+    const QString path = qEnvironmentVariable("QUILLMARK_WIRELESS_LOG");
+    if (path.isEmpty())
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::Append))
+        f.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+QString StandinRecordPath(bool bridgepad)
+{
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    const QString folder = runtime + QStringLiteral("/quillmark/wireless");
+    QDir().mkpath(folder);
+    return folder + (bridgepad ? QStringLiteral("/bridgepad.json") : QStringLiteral("/bridgematepro.json"));
+}
+
+bool StandinWriteRecord(const QString& path, const QString& caption)
+{
+    QJsonObject record;
+    record.insert(QStringLiteral("pid"), static_cast<qint64>(::getpid()));
+    record.insert(QStringLiteral("caption"), caption);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(record).toJson(QJsonDocument::Compact));
+    return f.commit();
+}
+
+QString StandinSettingsLine(qm::Tabulink& bm)
+{
+    const QStringList columns{"ShowResults",        "RepeatResults",      "LeadCard",      "BM2ValidateLeadCard",
+                              "ShowPercentage",     "MemberNumbers",      "ScorePoints",   "BM2ConfirmNP",
+                              "BM2RemainingBoards", "BM2NextSeatings",    "BM2ScoreRecap", "BM2ScoreCorrection",
+                              "BM2AutoBoardNumber", "BM2ShowPlayerNames", "BM2Ranking",    "BM2ResultsOverview",
+                              "BM2PINcode"};
+    qm::cDatabase::Hold hold(bm.Database());
+    qm::Recordset rs = bm.Database().OpenRecordset(QStringLiteral("SELECT * FROM Settings"), {});
+    QStringList parts;
+    if (!rs.AtEnd())
+        for (const QString& column : columns)
+            parts << column + QLatin1Char('=') + rs.ValueAt(rs.IndexOf(column)).toString();
+    return QStringLiteral("settings ") + parts.join(QLatin1Char(' '));
+}
+
+// One step of the script; false for a line it does not know.
+bool StandinStep(qm::Tabulink& bm, const QStringList& w, int& refusals)
+{
+    auto n = [&w](int i) { return static_cast<qint16>(w.value(i).toInt()); };
+    const QString verb = w.value(0);
+    if (verb == QLatin1String("result") && w.size() >= 11) {
+        bm.SetResultEx(n(1), n(2), n(3), n(4), n(5), n(6), n(7), 0, w.value(8),
+                       w.value(9) == QLatin1String("-") ? QString() : w.value(9),
+                       w.value(10) == QLatin1String("-") ? QString() : w.value(10), w.value(11));
+        return true;
+    }
+    if (verb == QLatin1String("member") && w.size() >= 5) {
+        bm.SetMemberNumber(n(1), n(2), w.value(3), w.value(4).toInt());
+        return true;
+    }
+    if (verb == QLatin1String("wait")) {
+        QThread::msleep(static_cast<unsigned long>(std::max(0, w.value(1).toInt())));
+        return true;
+    }
+    if (verb == QLatin1String("refuse-close")) {
+        refusals = w.value(1).toInt();
+        StandinLog(QStringLiteral("armed refuse-close %1").arg(refusals));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.contains(QStringLiteral("Seatmock"), Qt::CaseInsensitive))
+        return RunSeatmockRole(args);
+    StandinLog(QStringLiteral("argv ") + args.join(QLatin1Char(' ')));
+    QString db;
+    bool bridgepad = false;
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("/f:[")) && a.endsWith(QLatin1Char(']'))) {
+            db = a.mid(4, a.size() - 5);
+            bridgepad = db.startsWith(QLatin1Char('"'));
+            if (bridgepad)
+                db = db.mid(1, db.size() - 2);
+        }
+    if (db.isEmpty())
+        return 2;
+    std::signal(SIGTERM, StandinOnTerm);
+    const QString record = StandinRecordPath(bridgepad);
+    const QString caption = bridgepad ? db + QStringLiteral(" (BridgePad UI)")
+                                      : QStringLiteral("Bridgemate\u00AE Control Software - ") + db;
+    if (!StandinWriteRecord(record, caption))
+        return 1;
+    qm::SettingsStore settings;
+    qm::SystemClock clock;
+    qm::Tabulink bm(qm::TabulinkEnvironment{settings, clock});
+    bm.SetDatabaseFullPath(db);
+    StandinLog(StandinSettingsLine(bm));
+    QStringList script;
+    if (const QString path = qEnvironmentVariable("QUILLMARK_WIRELESS_SCRIPT"); !path.isEmpty()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            script = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    int refusals = 0;
+    int committed = 0;
+    int termsSeen = 0;
+    qsizetype next = 0;
+    for (;;) {
+        const int terms = standinTerms.load();
+        for (; termsSeen < terms; ++termsSeen) {
+            if (refusals > 0) {
+                --refusals;
+                StandinLog(QStringLiteral("refuse-close %1").arg(refusals));
+                continue;
+            }
+            QFile::remove(record);
+            StandinLog(QStringLiteral("closed"));
+            return 0;
+        }
+        if (next < script.size()) {
+            const QStringList words = script.at(next++).simplified().split(QLatin1Char(' '));
+            try {
+                if (StandinStep(bm, words, refusals) && words.value(0) != QLatin1String("wait")
+                    && words.value(0) != QLatin1String("refuse-close"))
+                    StandinLog(QStringLiteral("committed %1").arg(++committed));
+            } catch (const std::exception&) {
+                StandinLog(QStringLiteral("failed ") + words.join(QLatin1Char(' ')));
+            }
+        } else {
+            QThread::msleep(20);
+        }
+    }
+}
