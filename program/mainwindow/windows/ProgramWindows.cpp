@@ -42,6 +42,8 @@
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
 #include "program/reports/windows/ChooseTeamWindow.h"
+#include "program/exports/EcatsSettings.h"
+#include "program/exports/windows/EcatsWindow.h"
 #include "program/exports/windows/P2PInfoWindow.h"
 #include "program/exports/windows/PlayerEBUNosWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
@@ -421,6 +423,15 @@ std::vector<ProgramWindow> EntryAndOutputWindows()
              auto window = std::make_unique<frmPlayerEBUNos>(*check, ProgramMembership(program), ui,
                                                              program.Event().competition.Individual(), nullptr, owner);
              QObject::connect(window.get(), &QObject::destroyed, [check] { delete check; });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmEcats"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window edits settings it does not own: both go together.
+             auto* settings = new EcatsSettings;
+             auto window = std::make_unique<frmEcats>(*settings, ui, program.registry, QStringLiteral("/tmp"), owner);
+             window->Initialise();
+             QObject::connect(window.get(), &QObject::destroyed, [settings] { delete settings; });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmChooseTeam"), Opens::OverOwner,

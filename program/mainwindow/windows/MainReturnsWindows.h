@@ -1,0 +1,26 @@
+#pragma once
+// The windows of the eCats return as the main window opens them.
+
+#include "program/mainwindow/ReturnsCommands.h"
+
+class QWidget;
+
+namespace qm {
+
+class MainState;
+struct UiContext;
+
+class MainReturnsWindows : public ReturnsWindows {
+public:
+    MainReturnsWindows(const UiContext& ui, MainState& state, QWidget* parent) : ui_(ui), state_(state), parent_(parent)
+    {}
+
+    bool ShowEcatsSettings(EcatsSettings& settings) override;
+
+private:
+    const UiContext& ui_;
+    MainState& state_;
+    QWidget* parent_;
+};
+
+}  // namespace qm
