@@ -16,6 +16,9 @@ void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
 {
     menus.commands.Register(
         {QStringLiteral("mnuExportEcats"), QStringLiteral("ECats Sims Files"), {}, [this] { mnuExportEcats_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuExportBridgeWebs"), QStringLiteral("Result to BridgeWebs"), {}, [this] {
+                                 mnuExportBridgeWebs_Click();
+                             }});
 }
 
 void ReturnsCommands::mnuExportEcats_Click()
@@ -30,6 +33,12 @@ void ReturnsCommands::mnuExportEcats_Click()
     sources.competitionDate = state_.Date.Get();
     sources.programVersion = MainState::VersionText();
     EcatsExport(sources, *this).mnuExportEcats_Click();
+}
+
+void ReturnsCommands::mnuExportBridgeWebs_Click()
+{
+    if (p2p_.ExportForUpload(true))
+        windows_.ShowBridgewebs(p2p_.ReportFileName(), p2p_.LastImportedUsebioFile());
 }
 
 void ReturnsCommands::ScoreUp()

@@ -1,6 +1,7 @@
 #pragma once
 // The Export menu's returns that leave the program: Export > "&ECats Sims Files"
-// writes the eCats files and mails them.
+// writes the eCats files and mails them; Export > "Result to &BridgeWebs" writes the
+// pay-to-play report and posts it to the results service.
 
 #include "program/exports/EcatsExport.h"
 
@@ -19,6 +20,8 @@ public:
     virtual ~ReturnsWindows() = default;
     // The eCats settings window, after its Initialise; false when cancelled.
     virtual bool ShowEcatsSettings(EcatsSettings& settings) = 0;
+    // The results service's window over the report just written.
+    virtual void ShowBridgewebs(const QString& reportFile, const QString& lastImportedFile) = 0;
 };
 
 class ReturnsCommands : private EcatsHost {
@@ -31,6 +34,7 @@ public:
 
     void RegisterCommands(MenuBarModel& menus);
     void mnuExportEcats_Click();
+    void mnuExportBridgeWebs_Click();
 
 private:
     void ScoreUp() override;

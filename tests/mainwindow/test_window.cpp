@@ -126,7 +126,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuCheckEBU",
                                "mnuExportP2P",
                                "mnuImportP2P",
-                               "mnuExportEcats"})
+                               "mnuExportEcats",
+                               "mnuExportBridgeWebs"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuViewProgress"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

@@ -1,5 +1,5 @@
 #pragma once
-// The windows of the eCats return as the main window opens them.
+// The windows of the eCats and results-service returns as the main window opens them.
 
 #include "program/mainwindow/ReturnsCommands.h"
 
@@ -16,6 +16,7 @@ public:
     {}
 
     bool ShowEcatsSettings(EcatsSettings& settings) override;
+    void ShowBridgewebs(const QString& reportFile, const QString& lastImportedFile) override;
 
 private:
     const UiContext& ui_;
