@@ -1,6 +1,8 @@
 // Export > "Result to &BridgeWebs" from the main window: the report written, the
 // window's OK kept off without a club, a password or the report, the club and the
-// password kept (the password only in the keyring), the service's answers told.
+// password kept (the password only in the keyring), the service's answers told; and
+// the hand-record file guessed from the last imported report, whose boards come back
+// as they went out.
 #include "tests/exports/P2PFixture.h"
 #include "tests/mainwindow/MainFixture.h"
 
@@ -166,6 +168,35 @@ TEST_F(BridgewebsWindowTest, AFailedPostIsToldOnceAndTheWindowStaysOpen)
         d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
     });
     EXPECT_EQ(result, int(QDialog::Rejected));
+}
+
+TEST_F(BridgewebsWindowTest, AnImportedReportComesBackWithItsBoardsAndPointsToItsHandsFile)
+{
+    fakes.membership->database = true;
+    Howell();
+    const QString sent = Path(QStringLiteral("Club_LIN.xml"));
+    WriteFileAtomically(sent, P2PReport::Bytes(Report()));
+    WriteFileAtomically(Path(QStringLiteral("Club.pbn")), "[Board \"1\"]\r\n");
+    const QStringList before = Block(ReportLines(), "<BOARD>", "</EVENT>");
+
+    window.state().ResultsChangedSinceSave = false;
+    t.files.answer(sent);
+    QStringList anomalies;
+    t.dialogs.on(QStringLiteral("AnomaliesWindow"), [&](QDialog&) {
+        for (const AnomalyItem& item : program.anomalies.Items())
+            anomalies << item.text;
+        return int(QDialog::Accepted);
+    });
+    window.action(QStringLiteral("mnuImportP2P"))->trigger();
+    Score();
+    const QStringList after = Block(ReportLines(), "<BOARD>", "</EVENT>");
+    EXPECT_EQ(after.join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(after.count("<BOARD>"), 2) << anomalies.join(u'\n').toStdString();
+
+    Export([&](frmBridgewebs& d) {
+        EXPECT_EQ(Box(d, "HandsFilePath")->text(), Path(QStringLiteral("Club.pbn")));
+        d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    });
 }
 
 }  // namespace
