@@ -1,5 +1,7 @@
 #include "platform/ui/QtServices.h"
 
+#include "platform/ui/XdgEmailComposer.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -294,6 +296,7 @@ Services MakeQtServices()
     services.launcher = std::make_unique<QtProcessLauncher>();
     services.opener = std::make_unique<QtDesktopOpener>();
     services.clipboard = std::make_unique<QtClipboard>();
+    services.mailer = std::make_unique<XdgEmailComposer>();
     return services;
 }
 

@@ -167,7 +167,10 @@ void UsebioImport::ReadBoards(const cXMLTag& event, UsebioEvent& out)
                 line.tricks = UsebioNumber(*element, "TRICKS", 0);
                 line.bid = UsebioText(*element, "CONTRACT").replace(QLatin1Char('X'), QLatin1Char('*'));
                 line.declarer = UsebioText(*element, "PLAYED_BY");
-                line.contract = line.bid + line.declarer + QString::number(line.tricks);
+                // A line written with its score alone (no contract was entered) keeps the
+                // score as it stands: there is nothing to check it against.
+                if (!line.bid.isEmpty() || !line.declarer.isEmpty())
+                    line.contract = line.bid + line.declarer + QString::number(line.tricks);
                 line.linData = UsebioText(*element, "LIN_DATA");
             } else if (!ReadAward(UsebioText(*element, "SCORE"), line)) {
                 out.anomalies.push_back({line.Describe(number) + QStringLiteral(": unrecognised award"), 30});
@@ -214,7 +217,7 @@ void UsebioImport::CheckScores(UsebioEvent& event, ScoreTextParser& parser)
     for (UsebioBoard& board : event.boards) {
         std::vector<UsebioLine> kept;
         for (UsebioLine& line : board.lines) {
-            if (line.played) {
+            if (line.played && !line.contract.isEmpty()) {
                 QString description;
                 const qint16 calculated = parser.ValidateScore(line.contract, description, board.number);
                 // An illegal result has no score to compare with the file's.

@@ -37,7 +37,8 @@ struct UsebioPair {
 struct UsebioLine {
     qint16 northSouth = 0;
     qint16 eastWest = 0;
-    // Contract, declarer and tricks joined ("4S*N10"), or "A" for an award.
+    // Contract, declarer and tricks joined ("4S*N10"), "A" for an award, or "" for a
+    // score given without a contract.
     QString contract;
     // Its parts as the file gives them, for the illegal-result note.
     QString bid;
@@ -88,7 +89,8 @@ public:
     // The event, or (refusal set) why the file cannot be imported.
     static UsebioEvent Read(const QByteArray& bytes, UsebioRefusal& refusal);
     // Scores every played line's contract on its board: an illegal result, or a score
-    // that differs from the file's, notes its anomaly and drops the line.
+    // that differs from the file's, notes its anomaly and drops the line. A line
+    // without a contract keeps its score.
     static void CheckScores(UsebioEvent& event, ScoreTextParser& parser);
 
 private:

@@ -71,8 +71,10 @@ public:
     // The full path of the last file imported; "" before any.
     QString LastImportedUsebioFile() const { return lastImportedUsebioFile_; }
 
-private:
+    // Scores the event and refreshes the panes.
     bool ScoreUp();
+
+private:
     // A silent export's folder; false when it cannot be made and the report has no
     // other place (said to the director).
     bool PrepareAutoFolder(const QString& resultsFile, bool& folderCreationFailed);

@@ -82,14 +82,15 @@ protected:
         ASSERT_EQ(Board(boardNo).AddScore(ns, ew, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, QString()),
                   boardcode::kStored);
     }
-    // The Howell's four results, scored.
-    void Howell()
+    // The Howell's four results, scored; box 0 makes it an event of one physical
+    // board set.
+    void Howell(int box = 1)
     {
-        Seat();
-        Add(1, 1, 2, 420, 1, QStringLiteral("4SN="));
-        Add(1, 3, 4, 450, 1, QStringLiteral("4SN+1"));
-        Add(2, 1, 3, 100, 1);
-        Add(2, 4, 2, -50, 1);
+        Seat()->boxForTables = box;
+        Add(1, 1, 2, 420, 1, QStringLiteral("4SN="), box);
+        Add(1, 3, 4, 450, 1, QStringLiteral("4SN+1"), box);
+        Add(2, 1, 3, 100, 1, QString(), box);
+        Add(2, 4, 2, -50, 1, QString(), box);
         Score();
     }
     // Sections A and B, each numbered from 1 with its own boards in its own box: two

@@ -42,6 +42,10 @@
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
 #include "program/reports/windows/ChooseTeamWindow.h"
+#include "program/exports/BridgewebsUpload.h"
+#include "program/exports/EcatsSettings.h"
+#include "program/exports/windows/BridgewebsWindow.h"
+#include "program/exports/windows/EcatsWindow.h"
 #include "program/exports/windows/P2PInfoWindow.h"
 #include "program/exports/windows/PlayerEBUNosWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
@@ -421,6 +425,29 @@ std::vector<ProgramWindow> EntryAndOutputWindows()
              auto window = std::make_unique<frmPlayerEBUNos>(*check, ProgramMembership(program), ui,
                                                              program.Event().competition.Individual(), nullptr, owner);
              QObject::connect(window.get(), &QObject::destroyed, [check] { delete check; });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmEcats"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window edits settings it does not own: both go together.
+             auto* settings = new EcatsSettings;
+             auto window = std::make_unique<frmEcats>(*settings, ui, program.registry, QStringLiteral("/tmp"), owner);
+             window->Initialise();
+             QObject::connect(window.get(), &QObject::destroyed, [settings] { delete settings; });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmBridgewebs"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window posts an upload it does not own: both go together.
+             auto* upload = new BridgewebsUpload({&program.registry, nullptr, &ui.prompter(), &program.trace});
+             upload->club = QStringLiteral("1234");
+             upload->resultsFile = QStringLiteral("/tmp/Anytown Pairs.xml");
+             static class : public BridgewebsHandsChooser {
+                 std::optional<QString> ChooseHandsFile() override { return std::nullopt; }
+             } noHands;
+             auto window = std::make_unique<frmBridgewebs>(*upload, ui, noHands, owner);
+             window->Initialise();
+             QObject::connect(window.get(), &QObject::destroyed, [upload] { delete upload; });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmChooseTeam"), Opens::OverOwner,

@@ -1,0 +1,59 @@
+#pragma once
+// "Post to BridgeWebs": the club code, the password (kept only in the credential
+// store), the pay-to-play report just written and, when there is one, the session's
+// hand-record file, posted to the club results service in one request.
+
+#include "program/exports/BridgewebsPost.h"
+
+#include <QString>
+
+namespace qm {
+
+class CredentialStore;
+class Prompter;
+class Registry;
+class Trace;
+
+// The results service's upload address; the host is a placeholder until the owner
+// sets the service's own.
+inline const QString kBridgewebsServiceUrl = QStringLiteral("http://bridgewebs.invalid/cgi-bin/bwx/api.cgi");
+
+struct BridgewebsSources {
+    const Registry* registry = nullptr;
+    CredentialStore* credentials = nullptr;
+    Prompter* prompter = nullptr;
+    const Trace* trace = nullptr;
+};
+
+class BridgewebsUpload {
+public:
+    explicit BridgewebsUpload(const BridgewebsSources& sources) : sources_(sources) {}
+
+    // Fills the values: the stored club and password, the report, and the hand-record
+    // file: the dealing machine's file of the session when one was found, else one
+    // guessed from the last imported report.
+    void Initialise(const QString& reportFile, const QString& sessionHandsFile, const QString& lastImportedFile);
+    // OK may be pressed: nothing is being posted, the club and password are given and
+    // the report file is there.
+    bool OkEnabled() const;
+    // Stores the club and password, posts and tells the director the outcome; true
+    // when the service took the results.
+    bool Ok();
+
+    QString club;
+    QString password;
+    QString resultsFile;
+    QString handsFile;
+    // Where the post goes; tests put their own service there.
+    QString serviceUrl = kBridgewebsServiceUrl;
+    BridgewebsTransport transport;
+
+private:
+    // What the post came to; a missing or unreadable file raises.
+    BridgewebsOutcome Post();
+
+    BridgewebsSources sources_;
+    bool busy_ = false;
+};
+
+}  // namespace qm

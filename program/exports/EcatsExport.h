@@ -1,0 +1,81 @@
+#pragma once
+// The eCats simultaneous-pairs return: four tab-separated text files, "c.txt" (the
+// club and event), "p.txt" (the pairs), "r.txt" (the results) and "e.txt" (the end),
+// written into the folder the director chooses and handed to the mail program as one
+// message to the eCats address. Only a one-session match-pointed pairs event played
+// with one physical board set can be exported.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+class Clock;
+class EcatsSettings;
+class EventModel;
+class MailComposer;
+class Prompter;
+class Registry;
+
+// What the export asks of the main window.
+class EcatsHost {
+public:
+    virtual ~EcatsHost() = default;
+    // Scores the event and refreshes the panes.
+    virtual void ScoreUp() = 0;
+    // Clears the section filter, scores and refreshes.
+    virtual void ClearSectionFilter() = 0;
+    // The players' national numbers window (checked against the club database,
+    // without the rate column); whatever the director does there, the export goes on.
+    virtual void ShowPlayerNumbers() = 0;
+    // The settings window, filled by settings.Initialise; false when cancelled.
+    virtual bool ShowEcatsSettings(EcatsSettings& settings) = 0;
+};
+
+struct EcatsSources {
+    EventModel* event = nullptr;
+    const Registry* registry = nullptr;
+    Prompter* prompter = nullptr;
+    const Clock* clock = nullptr;
+    MailComposer* mailer = nullptr;  // none: the mail step fails
+    QDate competitionDate;           // invalid: the clock's today
+    QString programVersion;          // major.minor.revision
+};
+
+class EcatsExport {
+public:
+    EcatsExport(const EcatsSources& sources, EcatsHost& host) : sources_(sources), host_(host) {}
+
+    // Export > "&ECats Sims Files".
+    void mnuExportEcats_Click();
+
+    // A double-quoted field: the text with its double quotes removed.
+    static QString EcatsQuote(const QString& text);
+    // "true" or "false", quoted.
+    static QString EcatsBoolean(bool flag);
+
+    // The files' texts for the details given, lines ending CR LF.
+    QString ClubText(const EcatsSettings& settings) const;
+    QString PairsText() const;
+    // minorErrors is set when an award cannot be given as percentages.
+    QString ResultsText(const EcatsSettings& settings, bool& minorErrors) const;
+    static QString EndText();
+
+    // The four files' paths in the folder, in the order they are written and mailed.
+    static QStringList FilePaths(const QString& folder);
+
+private:
+    // Steps before any file: the refusals, the filter, the check and the scoring.
+    bool Refused();
+    // Writes the four files; false after telling the director why one failed.
+    bool WriteFiles(const EcatsSettings& settings, bool& minorErrors);
+    void Mail(const EcatsSettings& settings);
+    // The board count behind an award's percentages.
+    int Top() const;
+
+    EcatsSources sources_;
+    EcatsHost& host_;
+};
+
+}  // namespace qm

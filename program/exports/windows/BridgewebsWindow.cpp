@@ -1,0 +1,147 @@
+#include "program/exports/windows/BridgewebsWindow.h"
+
+#include "platform/Guard.h"
+#include "platform/Interaction.h"
+#include "platform/ui/UiContext.h"
+#include "program/exports/BridgewebsUpload.h"
+#include "program/foundation/Paths.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace qm {
+
+QLineEdit* frmBridgewebs::Box(const char* name)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, BridgewebsHandsChooser& hands,
+                             QWidget* parent)
+    : QDialog(parent), upload_(upload), ui_(ui), hands_(hands)
+{
+    setObjectName(QStringLiteral("frmBridgewebs"));
+    setWindowTitle(QStringLiteral("Post to BridgeWebs"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    club_ = Box("ClubCode");
+    password_ = Box("Password");
+    password_->setEchoMode(QLineEdit::Password);
+    results_ = Box("ResultsFilePath");
+    handsFile_ = Box("HandsFilePath");
+    auto* browse = new QPushButton(QStringLiteral("Browse"));
+    browse->setObjectName(QStringLiteral("BrowseResult"));
+    auto* select = new QPushButton(QStringLiteral("Select"));
+    select->setObjectName(QStringLiteral("SelectHands"));
+    form->addRow(QStringLiteral("Club Code"), club_);
+    form->addRow(QStringLiteral("Bridgewebs Password"), password_);
+    auto* resultsRow = new QHBoxLayout;
+    resultsRow->addWidget(results_, 1);
+    resultsRow->addWidget(browse);
+    form->addRow(QStringLiteral("Results file"), resultsRow);
+    auto* handsRow = new QHBoxLayout;
+    handsRow->addWidget(handsFile_, 1);
+    handsRow->addWidget(select);
+    form->addRow(QStringLiteral("Hands file"), handsRow);
+
+    auto* buttons = new QHBoxLayout;
+    ok_ = new QPushButton(QStringLiteral("OK"));
+    ok_->setObjectName(QStringLiteral("OK"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"));
+    cancel_->setObjectName(QStringLiteral("Cancel"));
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+
+    const auto guarded = [this](auto f) {
+        return [this, f] {
+            if (!filling_)
+                RunGuarded(ui_.prompter(), windowTitle(), f);
+        };
+    };
+    for (QLineEdit* box : {club_, password_, results_, handsFile_})
+        connect(box, &QLineEdit::textChanged, this, guarded([this] { Edited(); }));
+    connect(select, &QPushButton::clicked, this, guarded([this] { SelectHands(); }));
+    connect(browse, &QPushButton::clicked, this, guarded([this] { BrowseResult(); }));
+    connect(ok_, &QPushButton::clicked, this, guarded([this] { Ok(); }));
+    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void frmBridgewebs::Initialise()
+{
+    filling_ = true;
+    club_->setText(upload_.club);
+    password_->setText(upload_.password);
+    results_->setText(upload_.resultsFile);
+    handsFile_->setText(upload_.handsFile);
+    filling_ = false;
+    UpdateOK();
+}
+
+void frmBridgewebs::UpdateOK()
+{
+    ok_->setEnabled(upload_.OkEnabled());
+}
+
+void frmBridgewebs::Edited()
+{
+    upload_.club = club_->text();
+    upload_.password = password_->text();
+    upload_.resultsFile = results_->text();
+    upload_.handsFile = handsFile_->text();
+    UpdateOK();
+}
+
+void frmBridgewebs::SelectHands()
+{
+    if (const std::optional<QString> chosen = hands_.ChooseHandsFile())
+        handsFile_->setText(*chosen);
+}
+
+void frmBridgewebs::BrowseResult()
+{
+    FileRequest request;
+    request.title = QStringLiteral("Results file");
+    request.filter = QStringLiteral("XML Files (*.xml)|All Files (*)");
+    request.folder = FolderOf(results_->text());
+    request.fileName = FileNameOf(results_->text());
+    request.mustExist = true;
+    const QString chosen = ui_.services().fileChooser->choose(request);
+    if (!chosen.isEmpty())
+        results_->setText(chosen);
+}
+
+void frmBridgewebs::reject()
+{
+    if (!posting_)
+        QDialog::reject();
+}
+
+void frmBridgewebs::Ok()
+{
+    // The post waits for the service with the window's events running: nothing may
+    // close or start it again meanwhile.
+    ok_->setEnabled(false);
+    cancel_->setEnabled(false);
+    posting_ = true;
+    const auto again = qScopeGuard([this] {
+        posting_ = false;
+        cancel_->setEnabled(true);
+    });
+    const bool posted = upload_.Ok();
+    if (posted)
+        accept();
+    else
+        UpdateOK();
+}
+
+}  // namespace qm

@@ -1,0 +1,72 @@
+#include "program/mainwindow/ReturnsCommands.h"
+
+#include "platform/AppContext.h"
+#include "program/exports/EcatsSettings.h"
+#include "program/exports/PlayerNumbersCheck.h"
+#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/mainwindow/P2PCommands.h"
+#include "program/mainwindow/ProgramContext.h"
+
+namespace qm {
+
+void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
+{
+    menus.commands.Register(
+        {QStringLiteral("mnuExportEcats"), QStringLiteral("ECats Sims Files"), {}, [this] { mnuExportEcats_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuExportBridgeWebs"), QStringLiteral("Result to BridgeWebs"), {}, [this] {
+                                 mnuExportBridgeWebs_Click();
+                             }});
+}
+
+void ReturnsCommands::mnuExportEcats_Click()
+{
+    ProgramContext& program = state_.program;
+    EcatsSources sources;
+    sources.event = &program.Event();
+    sources.registry = &program.registry;
+    sources.prompter = &program.app.prompter();
+    sources.clock = &program.app.clock();
+    sources.mailer = program.app.services().mailer.get();
+    sources.competitionDate = state_.Date.Get();
+    sources.programVersion = MainState::VersionText();
+    EcatsExport(sources, *this).mnuExportEcats_Click();
+}
+
+void ReturnsCommands::mnuExportBridgeWebs_Click()
+{
+    if (p2p_.ExportForUpload(true))
+        windows_.ShowBridgewebs(p2p_.ReportFileName(), p2p_.LastImportedUsebioFile());
+}
+
+void ReturnsCommands::ScoreUp()
+{
+    p2p_.ScoreUp();
+}
+
+void ReturnsCommands::ClearSectionFilter()
+{
+    if (panes_) {
+        panes_->views.CombinedResults();
+        return;
+    }
+    EventScoring scoring(state_.program);
+    scoring.SetSectionFilter(0);
+    scoring.ScoreUp();
+}
+
+void ReturnsCommands::ShowPlayerNumbers()
+{
+    PlayerNumbersCheck check;
+    check.Initialise(p2p_.NumberSources(), false, true);
+    p2pWindows_.ShowPlayerNumbers(check);
+}
+
+bool ReturnsCommands::ShowEcatsSettings(EcatsSettings& settings)
+{
+    return windows_.ShowEcatsSettings(settings);
+}
+
+}  // namespace qm

@@ -1,0 +1,203 @@
+// Export > "Result to &BridgeWebs" from the main window: the report written, the
+// window's OK kept off without a club, a password or the report, the club and the
+// password kept (the password only in the keyring), the service's answers told; and
+// the hand-record file guessed from the last imported report, whose boards come back
+// as they went out.
+#include "tests/exports/P2PFixture.h"
+#include "tests/mainwindow/MainFixture.h"
+
+#include "platform/Files.h"
+#include "platform/ui/DialogRunner.h"
+#include "program/exports/BridgewebsUpload.h"
+#include "program/exports/windows/BridgewebsWindow.h"
+#include "program/foundation/Credentials.h"
+#include "program/foundation/Anomalies.h"
+#include "program/foundation/Keys.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/Trace.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "tests/support/MemorySecretBackend.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <chrono>
+
+namespace qm {
+namespace {
+
+// The results service on the loopback: once the whole request is in, it answers
+// with reply and closes.
+class LoopbackResultsService {
+public:
+    explicit LoopbackResultsService(QByteArray reply) : reply_(std::move(reply))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            QTcpSocket* peer = server_.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
+                request += peer->readAll();
+                if (!request.endsWith("--<<<<ZZZZ>>>>--\r\n"))
+                    return;
+                peer->write(reply_);
+                peer->flush();
+                peer->disconnectFromHost();
+            });
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/cgi-bin/bwx/api.cgi").arg(server_.serverPort()); }
+    QByteArray request;
+
+private:
+    QTcpServer server_;
+    QByteArray reply_;
+};
+
+class BridgewebsWindowTest : public P2PTest {
+protected:
+    BridgewebsWindowTest()
+    {
+        program.credentials = std::make_unique<CredentialStore>(t.app->folders(), t.app->settings(),
+                                                                std::make_unique<MemorySecretBackend>(keyring));
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
+        EXPECT_TRUE(window.StartUp({}));
+        t.dialogs.on(QStringLiteral("frmP2PInfo"), [this](QDialog&) {
+            program.p2pReport.Cancelled = false;
+            program.p2pReport.fileName = report;
+            return int(QDialog::Accepted);
+        });
+        t.dialogs.on(QStringLiteral("frmPlayerEBUNos"), [](QDialog& d) {
+            d.findChild<QPushButton*>(QStringLiteral("OK"))->click();
+            return d.result();
+        });
+    }
+    // Runs the export with the window handled by handler; the window's result.
+    int Export(std::function<void(frmBridgewebs&)> handler)
+    {
+        int result = -1;
+        t.dialogs.on<frmBridgewebs>("frmBridgewebs", [&](frmBridgewebs& d) {
+            d.show();
+            d.upload().transport.replyWait = std::chrono::milliseconds(2000);
+            handler(d);
+            result = d.result();
+            return result;
+        });
+        EXPECT_TRUE(window.action(QStringLiteral("mnuExportBridgeWebs"))->isEnabled());
+        window.action(QStringLiteral("mnuExportBridgeWebs"))->trigger();
+        return result;
+    }
+    static QLineEdit* Box(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QLatin1String(name)); }
+    static QPushButton* OK(QDialog& d) { return d.findChild<QPushButton*>(QStringLiteral("OK")); }
+    QString Trace() const { return QString::fromUtf8(ReadWholeFile(program.trace.filePath())); }
+
+    std::map<QString, QString> keyring;
+    const QString report = Path(QStringLiteral("Anytown Pairs.xml"));
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+TEST_F(BridgewebsWindowTest, OKNeedsTheClubThePasswordAndTheReportAndPostsThem)
+{
+    Howell();
+    LoopbackResultsService service("HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\nmessage: OK\r\n");
+    t.prompter.expect(QStringLiteral("Results Posted"), QStringLiteral("Results posted to Bridgewebs"), MsgAnswer::OK);
+    const int result = Export([&](frmBridgewebs& d) {
+        d.upload().serviceUrl = service.url();
+        EXPECT_EQ(d.windowTitle(), "Post to BridgeWebs");
+        EXPECT_EQ(Box(d, "ResultsFilePath")->text(), report);
+        EXPECT_FALSE(OK(d)->isEnabled()) << "no club, no password";
+        QTest::keyClicks(Box(d, "ClubCode"), QStringLiteral("anytown"));
+        EXPECT_FALSE(OK(d)->isEnabled()) << "no password";
+        QTest::keyClicks(Box(d, "Password"), QStringLiteral("s3cret"));
+        EXPECT_TRUE(OK(d)->isEnabled());
+        Box(d, "ResultsFilePath")->setText(report + QStringLiteral(".gone"));
+        EXPECT_FALSE(OK(d)->isEnabled()) << "no report file";
+        Box(d, "ResultsFilePath")->setText(report);
+        OK(d)->click();
+    });
+    EXPECT_EQ(result, int(QDialog::Accepted)) << "the window closes once posted";
+    EXPECT_TRUE(service.request.startsWith("POST /cgi-bin/bwx/api.cgi? HTTP/1.0\r\nHost: 127.0.0.1\r\n"));
+    EXPECT_TRUE(service.request.contains("name=\"filename\"\r\n\r\nAnytown Pairs.xml\r\n"));
+    EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Bridgeweb Club"), ""),
+              "anytown");
+    EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Bridgeweb Password"), ""),
+              "")
+        << "the password is not among the settings";
+    EXPECT_EQ(program.credentials->GetCredential(kProgramKey, QStringLiteral("Bridgeweb Password")), "s3cret");
+    EXPECT_FALSE(Trace().contains("s3cret"));
+    EXPECT_TRUE(Trace().contains("POST /cgi-bin/bwx/api.cgi"));
+
+    // The next time the club and password are filled in from what was kept.
+    t.prompter.expect(QStringLiteral("Results Posted"), MsgAnswer::OK);
+    Export([&](frmBridgewebs& d) {
+        d.upload().serviceUrl = service.url();
+        EXPECT_EQ(Box(d, "ClubCode")->text(), "anytown");
+        EXPECT_EQ(Box(d, "Password")->text(), "s3cret");
+        OK(d)->click();
+    });
+}
+
+TEST_F(BridgewebsWindowTest, AFailedPostIsToldOnceAndTheWindowStaysOpen)
+{
+    Howell();
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Bridgeweb Club"), "anytown");
+    program.credentials->SetCredential(kProgramKey, QStringLiteral("Bridgeweb Password"), "wrong");
+    LoopbackResultsService service(
+        "HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\nmessage: ERROR bad password\r\n");
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    t.prompter.expect(QStringLiteral("Posting of results failed"),
+                      QStringLiteral("Error from Bridgewebs server: \r\n\r\nERROR bad password"), MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("File Upload Error"), MsgAnswer::OK);
+    const int result = Export([&](frmBridgewebs& d) {
+        d.upload().serviceUrl = service.url();
+        OK(d)->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(OK(d)->isEnabled()) << "another try may be made";
+        d.upload().serviceUrl = QStringLiteral("http://127.0.0.1:%1/cgi-bin/bwx/api.cgi").arg(closedPort);
+        OK(d)->click();
+        d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    });
+    EXPECT_EQ(result, int(QDialog::Rejected));
+}
+
+TEST_F(BridgewebsWindowTest, AnImportedReportComesBackWithItsBoardsAndPointsToItsHandsFile)
+{
+    fakes.membership->database = true;
+    Howell();
+    const QString sent = Path(QStringLiteral("Club_LIN.xml"));
+    WriteFileAtomically(sent, P2PReport::Bytes(Report()));
+    WriteFileAtomically(Path(QStringLiteral("Club.pbn")), "[Board \"1\"]\r\n");
+    const QStringList before = Block(ReportLines(), "<BOARD>", "</EVENT>");
+
+    window.state().ResultsChangedSinceSave = false;
+    t.files.answer(sent);
+    QStringList anomalies;
+    t.dialogs.on(QStringLiteral("AnomaliesWindow"), [&](QDialog&) {
+        for (const AnomalyItem& item : program.anomalies.Items())
+            anomalies << item.text;
+        return int(QDialog::Accepted);
+    });
+    window.action(QStringLiteral("mnuImportP2P"))->trigger();
+    Score();
+    const QStringList after = Block(ReportLines(), "<BOARD>", "</EVENT>");
+    EXPECT_EQ(after.join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(after.count("<BOARD>"), 2) << anomalies.join(u'\n').toStdString();
+
+    Export([&](frmBridgewebs& d) {
+        EXPECT_EQ(Box(d, "HandsFilePath")->text(), Path(QStringLiteral("Club.pbn")));
+        d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    });
+}
+
+}  // namespace
+}  // namespace qm
