@@ -436,14 +436,18 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
                         name.baseName);
 
     if (kind == ReportKind::kHtmlFile) {
-        if (!pdfCopyPath.isEmpty() && !CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))
-            state_.DuplimatePdfFilePath.clear();
-        if (prompter.ask(QStringLiteral("Results Exported to HTML"),
-                         report.PairsInfoMessage() + kReportCommandsCrLf + kReportCommandsCrLf
-                             + QStringLiteral("Would you like to view it?"),
-                         MsgIcon::Question, MsgButtons::YesNo)
-            == MsgAnswer::Yes)
-            state_.program.app.services().opener->open(chosen);
+        QStringList produced{chosen};
+        if (!pdfCopyPath.isEmpty()) {
+            if (CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))
+                produced << pdfCopyPath;
+            else
+                state_.DuplimatePdfFilePath.clear();
+        }
+        for (const QString& path : {detailsPath, copyPath}) {
+            if (!path.isEmpty())
+                produced << path;
+        }
+        windows_.RunUpload(report.PairsInfoMessage(), produced);
     }
     return report.ClipboardText;
 }

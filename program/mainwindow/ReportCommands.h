@@ -9,6 +9,7 @@
 #include "program/reports/ReportSources.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -32,6 +33,9 @@ public:
     // The team and competitor chooser over chooser, modal; false when cancelled or
     // nothing was chosen.
     virtual bool ChooseTeams(TeamChooser& chooser) = 0;
+    // The window that offers to post an HTML report's files (full paths) on the
+    // club's web site, modal.
+    virtual void RunUpload(const QString& infoText, const QStringList& files) = 0;
 };
 
 // The grid and lists of the panes, the results file's copy and the desktop, as the
