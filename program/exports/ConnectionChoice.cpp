@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Interaction.h"
+#include "program/foundation/Credentials.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
 
@@ -34,6 +35,17 @@ QString ConnectionChoice::ConnectionKey() const
     if (connection_ < 0)
         return QString();
     return kProgramKey + QStringLiteral("\\Connections\\") + connections_.at(connection_);
+}
+
+QString ConnectionChoice::StoredSecret(const CredentialStore& credentials, const QString& name) const
+{
+    if (connection_ < 0)
+        return QString();
+    try {
+        return credentials.GetCredential(ConnectionKey(), name);
+    } catch (const Error&) {  // one that cannot be read counts as none
+        return QString();
+    }
 }
 
 void ConnectionChoice::ChooseLastUsed(CompType type)

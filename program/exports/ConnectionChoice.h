@@ -16,6 +16,7 @@
 
 namespace qm {
 
+class CredentialStore;
 class Prompter;
 class Registry;
 
@@ -36,6 +37,9 @@ public:
     bool IsDialUp() const { return connection_ >= 1; }
     // The settings key of the selected connection; "" when none is selected.
     QString ConnectionKey() const;
+    // The secret kept under the connection's key; "" when none is selected, none is
+    // kept or it cannot be read.
+    QString StoredSecret(const CredentialStore& credentials, const QString& name) const;
     // Selects the connection named by "Last Used Connection" (exactly, case counted),
     // or none, and runs the connection-chosen steps.
     void ChooseLastUsed(CompType type);

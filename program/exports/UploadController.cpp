@@ -52,15 +52,6 @@ void UploadController::Initialise(const QString& infoText, const QStringList& fi
     ChooseConnection(connection_.SelectedConnection());
 }
 
-QString UploadController::ReadPassword(const QString& name) const
-{
-    try {
-        return credentials_.GetCredential(connection_.ConnectionKey(), name);
-    } catch (const Error&) {  // one that cannot be read leaves its box empty
-        return QString();
-    }
-}
-
 void UploadController::ChooseConnection(int index)
 {
     connection_.SelectConnection(index);
@@ -78,8 +69,8 @@ void UploadController::ChooseConnection(int index)
         RemoteFolder = registry_.GetRegString(Hive::CurrentUser, key, QStringLiteral("FTP Remote Folder"), {});
         UserName = registry_.GetRegString(Hive::CurrentUser, key, QStringLiteral("FTP User Name"), defaultUser);
         FTPAccountName = registry_.GetRegString(Hive::CurrentUser, key, QStringLiteral("FTP Account Name"), {});
-        Password = ReadPassword(kFtpPassword);
-        FTPPassword = ReadPassword(kFtpAccountPassword);
+        Password = connection_.StoredSecret(credentials_, kFtpPassword);
+        FTPPassword = connection_.StoredSecret(credentials_, kFtpAccountPassword);
     }
     loadedPassword_ = Password;
     loadedAccountPassword_ = FTPPassword;

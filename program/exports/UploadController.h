@@ -82,7 +82,6 @@ public:
 
 private:
     void show(QString* line, const QString& text);
-    QString ReadPassword(const QString& name) const;
     // Sends one file; false after its failure was shown.
     bool UploadFile(const QString& path, const QString& remoteFolder);
     // Logs on and sends the selected files; the final message.

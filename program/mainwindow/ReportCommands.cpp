@@ -6,7 +6,11 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
+#include "program/exports/EmailAddresses.h"
+#include "program/exports/MailProgramRoute.h"
+#include "program/exports/SmtpSender.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/Credentials.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
@@ -119,6 +123,7 @@ void ReportCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportHTML"), kFailed, {}, [this] { mnuHTML_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportText"), kFailed, {}, [this] { mnuReportResult_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportClipboard"), kFailed, {}, [this] { mnuCopyReport_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuExportEmail"), kFailed, {}, [this] { mnuExportEmail_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportFullText"), kFailed, {}, [this] { mnuReportFull_Click(); }});
     menus.commands.Register(
         {QStringLiteral("mnuExportPersonalCards"), kFailed, {}, [this] { mnuExportPersonal_Click(); }});
@@ -304,6 +309,32 @@ void ReportCommands::WriteResultPages(bool teams)
                           index);
     } catch (const Error& e) {
         state_.program.app.prompter().warn(QStringLiteral("Write error on report file"), e.description());
+    }
+}
+
+void ReportCommands::mnuExportEmail_Click()
+{
+    const QString report = ProduceReport(ReportKind::kString, false);
+    if (report.isEmpty())
+        return;
+    ProgramContext& program = state_.program;
+    AppContext& app = program.app;
+    if (!program.credentials)
+        program.credentials = std::make_unique<CredentialStore>(app.folders(), app.settings(), nullptr);
+    NoDialler dialler;
+    EmailAddresses addresses({program.registry, *program.credentials, app.prompter(), dialler, program.membership.get(),
+                              &program.Event().result, program.Event().result.CurrentCompType(),
+                              state_.DefaultDirectory});
+    addresses.Initialise();
+    windows_.RunEmailAddresses(addresses);
+    if (addresses.Cancelled)
+        return;
+    if (addresses.UsePOP3) {
+        SmtpSender sender;
+        addresses.SendUsingPOP3(report, sender);
+    } else {
+        SendWithMailProgram(app.services().mailer.get(), app.prompter(), addresses.tbSubject, addresses.tbIntro, report,
+                            addresses.Addresses);
     }
 }
 

@@ -13,6 +13,7 @@
 
 namespace qm {
 
+class EmailAddresses;
 class HtmlReportOptions;
 class MainPanes;
 class MainState;
@@ -36,6 +37,8 @@ public:
     // The window that offers to post an HTML report's files (full paths) on the
     // club's web site, modal.
     virtual void RunUpload(const QString& infoText, const QStringList& files) = 0;
+    // "Results email" over addresses (initialised), modal.
+    virtual void RunEmailAddresses(EmailAddresses& addresses) = 0;
 };
 
 // The grid and lists of the panes, the results file's copy and the desktop, as the
@@ -69,7 +72,8 @@ public:
     {}
 
     // "Result to HTML", "Report to Text file", "Full Details to Text file",
-    // "Summary to Clipboard", the personal result cards and movement cards.
+    // "Summary to Clipboard", "Summary to Email", the personal result cards and
+    // movement cards.
     void RegisterCommands(MenuBarModel& menus);
 
     // False when the director cancelled the section filter's question; No clears the
@@ -85,6 +89,9 @@ public:
     void mnuReportResult_Click();
     void mnuReportFull_Click();
     void mnuCopyReport_Click();
+    // The summary as an e-mail: through the mail program to the gathered addresses,
+    // or directly to the sender's own address.
+    void mnuExportEmail_Click();
     // The chooser for competitors of the current movements, then one page of their
     // movement cards in the chosen folder.
     void mnuExportPersonalMovement_Click();

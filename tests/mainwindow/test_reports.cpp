@@ -96,6 +96,7 @@ public:
     };
     std::vector<Upload> uploads;
     void RunUpload(const QString& infoText, const QStringList& files) override { uploads.push_back({infoText, files}); }
+    void RunEmailAddresses(EmailAddresses&) override { ADD_FAILURE() << "no e-mail here"; }
 
 private:
     Prompter& prompter_;

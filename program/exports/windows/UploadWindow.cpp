@@ -60,6 +60,7 @@ void frmUpload::Build()
     files_ = new QListWidget(this);
     files_->setObjectName(QStringLiteral("FileList"));
     files_->setSelectionMode(QAbstractItemView::MultiSelection);
+    files_->setMaximumHeight(files_->fontMetrics().height() * 5);
     layout->addWidget(files_);
 
     frame_ = new QGroupBox(
@@ -93,17 +94,21 @@ void frmUpload::Build()
     passive_->setObjectName(QStringLiteral("PassiveMode"));
     remember_ = new QCheckBox(QStringLiteral("Remember My Passwords"), frame_);
     remember_->setObjectName(QStringLiteral("RememberPassword"));
-    form->addRow(passive_);
-    form->addRow(remember_);
+    auto* ticks = new QHBoxLayout;
+    ticks->addWidget(passive_);
+    ticks->addWidget(remember_);
+    form->addRow(ticks);
     connections_ = new QComboBox(frame_);
     connections_->setObjectName(QStringLiteral("PhoneConnections"));
     form->addRow(QStringLiteral("Connection to use:"), connections_);
+    auto* dialling = new QHBoxLayout;
     locations_ = new QComboBox(frame_);
     locations_->setObjectName(QStringLiteral("Locations"));
-    form->addRow(QStringLiteral("Dialing from:"), locations_);
     hangUp_ = new QCheckBox(QStringLiteral("Hang up after posting:"), frame_);
     hangUp_->setObjectName(QStringLiteral("HangUpAfterPosting"));
-    form->addRow(hangUp_);
+    dialling->addWidget(locations_);
+    dialling->addWidget(hangUp_);
+    form->addRow(QStringLiteral("Dialing from:"), dialling);
     layout->addWidget(frame_);
 
     whyNoPost_ = new QLabel(this);

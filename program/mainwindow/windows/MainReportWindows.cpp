@@ -3,6 +3,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
 #include "program/competition/Result.h"
+#include "program/exports/windows/EmailAddressesWindow.h"
 #include "program/exports/windows/UploadWindow.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Credentials.h"
@@ -69,6 +70,12 @@ void MainReportWindows::RunUpload(const QString& infoText, const QStringList& fi
     frmUpload window(program.registry, *program.credentials, ui_, program.Event().result.CurrentCompType(), nullptr,
                      parent_);
     window.Initialise(infoText, files);
+    ui_.dialogs.run(window);
+}
+
+void MainReportWindows::RunEmailAddresses(EmailAddresses& addresses)
+{
+    frmEmailAddresses window(addresses, ui_, parent_);
     ui_.dialogs.run(window);
 }
 

@@ -43,6 +43,7 @@
 #include "program/reports/TeamChooser.h"
 #include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/exports/windows/P2PInfoWindow.h"
+#include "program/exports/windows/EmailAddressesWindow.h"
 #include "program/exports/windows/PlayerEBUNosWindow.h"
 #include "program/exports/windows/UploadWindow.h"
 #include "program/foundation/Credentials.h"
@@ -525,6 +526,22 @@ std::vector<ProgramWindow> SendingWindows()
                  std::make_unique<frmUpload>(program.registry, *program.credentials, ui, CompType{}, nullptr, owner);
              window->Initialise(QStringLiteral("Result summary saved as HTML in /tmp/Club.htm"),
                                 {QStringLiteral("/tmp/Club.htm"), QStringLiteral("/tmp/Club.prs")});
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmEmailAddresses"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             if (!program.credentials)
+                 program.credentials = std::make_unique<CredentialStore>(ui.app.folders(), ui.app.settings(), nullptr);
+             // The window edits addresses it does not own: they go together.
+             auto* dialler = new NoDialler;
+             auto* addresses = new EmailAddresses({program.registry, *program.credentials, ui.prompter(), *dialler,
+                                                   nullptr, nullptr, CompType{}, QString()});
+             addresses->Initialise();
+             auto window = std::make_unique<frmEmailAddresses>(*addresses, ui, owner);
+             QObject::connect(window.get(), &QObject::destroyed, [addresses, dialler] {
+                 delete addresses;
+                 delete dialler;
+             });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
     };
