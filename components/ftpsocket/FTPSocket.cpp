@@ -993,7 +993,7 @@ void FTPSocket::Execute(const QString& Command)
             if (!sendCommand(line + "\r\n", false))
                 fail();
             QByteArray reply;
-            if (!awaitReply(timeoutMs_, false, &reply))
+            if (!awaitReply(timeoutMs_, true, &reply))
                 fail();
             return;
         }

@@ -46,7 +46,8 @@ public:
     Q_INVOKABLE void GetFile(const QString& RemoteFileName, const QString& LocalFolder);
     // The server's listing of the current remote folder.
     Q_INVOKABLE QString Dir();
-    // A command typed by a user; succeeds whatever the server replies.
+    // A command typed by a user; succeeds whatever the server replies, which
+    // Received reports.
     Q_INVOKABLE void Execute(const QString& Command);
     // Text on the control connection as it stands (framed when Serialised). With
     // Secret the text is masked in the Sent signal.

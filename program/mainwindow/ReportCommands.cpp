@@ -6,7 +6,11 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
+#include "program/exports/EmailAddresses.h"
+#include "program/exports/MailProgramRoute.h"
+#include "program/exports/SmtpSender.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/Credentials.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
@@ -119,6 +123,7 @@ void ReportCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportHTML"), kFailed, {}, [this] { mnuHTML_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportText"), kFailed, {}, [this] { mnuReportResult_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportClipboard"), kFailed, {}, [this] { mnuCopyReport_Click(); }});
+    menus.commands.Register({QStringLiteral("mnuExportEmail"), kFailed, {}, [this] { mnuExportEmail_Click(); }});
     menus.commands.Register({QStringLiteral("mnuExportFullText"), kFailed, {}, [this] { mnuReportFull_Click(); }});
     menus.commands.Register(
         {QStringLiteral("mnuExportPersonalCards"), kFailed, {}, [this] { mnuExportPersonal_Click(); }});
@@ -307,6 +312,32 @@ void ReportCommands::WriteResultPages(bool teams)
     }
 }
 
+void ReportCommands::mnuExportEmail_Click()
+{
+    const QString report = ProduceReport(ReportKind::kString, false);
+    if (report.isEmpty())
+        return;
+    ProgramContext& program = state_.program;
+    AppContext& app = program.app;
+    if (!program.credentials)
+        program.credentials = std::make_unique<CredentialStore>(app.folders(), app.settings(), nullptr);
+    NoDialler dialler;
+    EmailAddresses addresses({program.registry, *program.credentials, app.prompter(), dialler, program.membership.get(),
+                              &program.Event().result, program.Event().result.CurrentCompType(),
+                              state_.DefaultDirectory});
+    addresses.Initialise();
+    windows_.RunEmailAddresses(addresses);
+    if (addresses.Cancelled)
+        return;
+    if (addresses.UsePOP3) {
+        SmtpSender sender;
+        addresses.SendUsingPOP3(report, sender);
+    } else {
+        SendWithMailProgram(app.services().mailer.get(), app.prompter(), addresses.tbSubject, addresses.tbIntro, report,
+                            addresses.Addresses);
+    }
+}
+
 QString ReportCommands::ProduceReport(ReportKind kind, bool fullDetails)
 {
     Prompter& prompter = state_.program.app.prompter();
@@ -436,14 +467,18 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
                         name.baseName);
 
     if (kind == ReportKind::kHtmlFile) {
-        if (!pdfCopyPath.isEmpty() && !CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))
-            state_.DuplimatePdfFilePath.clear();
-        if (prompter.ask(QStringLiteral("Results Exported to HTML"),
-                         report.PairsInfoMessage() + kReportCommandsCrLf + kReportCommandsCrLf
-                             + QStringLiteral("Would you like to view it?"),
-                         MsgIcon::Question, MsgButtons::YesNo)
-            == MsgAnswer::Yes)
-            state_.program.app.services().opener->open(chosen);
+        QStringList produced{chosen};
+        if (!pdfCopyPath.isEmpty()) {
+            if (CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))
+                produced << pdfCopyPath;
+            else
+                state_.DuplimatePdfFilePath.clear();
+        }
+        for (const QString& path : {detailsPath, copyPath}) {
+            if (!path.isEmpty())
+                produced << path;
+        }
+        windows_.RunUpload(report.PairsInfoMessage(), produced);
     }
     return report.ClipboardText;
 }

@@ -9,9 +9,11 @@
 #include "program/reports/ReportSources.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
+class EmailAddresses;
 class HtmlReportOptions;
 class MainPanes;
 class MainState;
@@ -32,6 +34,11 @@ public:
     // The team and competitor chooser over chooser, modal; false when cancelled or
     // nothing was chosen.
     virtual bool ChooseTeams(TeamChooser& chooser) = 0;
+    // The window that offers to post an HTML report's files (full paths) on the
+    // club's web site, modal.
+    virtual void RunUpload(const QString& infoText, const QStringList& files) = 0;
+    // "Results email" over addresses (initialised), modal.
+    virtual void RunEmailAddresses(EmailAddresses& addresses) = 0;
 };
 
 // The grid and lists of the panes, the results file's copy and the desktop, as the
@@ -65,7 +72,8 @@ public:
     {}
 
     // "Result to HTML", "Report to Text file", "Full Details to Text file",
-    // "Summary to Clipboard", the personal result cards and movement cards.
+    // "Summary to Clipboard", "Summary to Email", the personal result cards and
+    // movement cards.
     void RegisterCommands(MenuBarModel& menus);
 
     // False when the director cancelled the section filter's question; No clears the
@@ -81,6 +89,9 @@ public:
     void mnuReportResult_Click();
     void mnuReportFull_Click();
     void mnuCopyReport_Click();
+    // The summary as an e-mail: through the mail program to the gathered addresses,
+    // or directly to the sender's own address.
+    void mnuExportEmail_Click();
     // The chooser for competitors of the current movements, then one page of their
     // movement cards in the chosen folder.
     void mnuExportPersonalMovement_Click();

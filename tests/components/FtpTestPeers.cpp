@@ -87,31 +87,6 @@ QByteArray LinePeer::readAvailable(int waitMs)
     return bytes;
 }
 
-FtpTestServer::FtpTestServer(const QString& mode)
-{
-    // The system's python3: the first one on PATH may not see the Debian FTP package.
-    process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QM_FTP_TEST_SERVER), mode, root_.path()});
-    if (!process_.waitForStarted(10000))
-        return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(15000)) {
-    }
-    bool ok = false;
-    const uint port = QString::fromLatin1(process_.readLine()).trimmed().toUInt(&ok);
-    if (ok && port > 0 && port < 65536)
-        port_ = static_cast<std::uint16_t>(port);
-}
-
-FtpTestServer::~FtpTestServer()
-{
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) {
-        process_.kill();
-        process_.waitForFinished(3000);
-    }
-}
-
 std::uint16_t ClosedPort()
 {
     std::uint16_t port = 0;

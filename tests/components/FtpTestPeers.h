@@ -5,12 +5,10 @@
 // completes the connection before the test accepts it), the test writes the replies
 // in advance and reads back exactly what the client sent.
 //
-// FtpTestServer: the Python test server (tests/components/ftp_test_server.py) in one
-// of its modes, started with the system's python3 and stopped when the object goes.
+// The Python test server, FtpTestServer, is in tests/support.
+#include "tests/support/FtpTestServer.h"
+
 #include <QByteArray>
-#include <QProcess>
-#include <QString>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -38,26 +36,7 @@ private:
     std::uint16_t port_ = 0;
 };
 
-class FtpTestServer {
-public:
-    // Starts the server in a mode over a fresh root folder; port() is 0 when it did not start.
-    explicit FtpTestServer(const QString& mode);
-    ~FtpTestServer();
-
-    std::uint16_t port() const { return port_; }
-    QString root() const { return root_.path(); }
-    QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
-
-private:
-    QTemporaryDir root_;
-    QProcess process_;
-    std::uint16_t port_ = 0;
-};
-
 // A port on 127.0.0.1 where nothing listens.
 std::uint16_t ClosedPort();
-
-inline const char kWriterPassword[] = "writer-pw-7781";
-inline const char kReaderPassword[] = "reader-pw-7781";
 
 }  // namespace qm

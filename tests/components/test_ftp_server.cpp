@@ -147,6 +147,16 @@ TEST(FtpReplies, RefusedCommandsFailWithTheServersReply)
     // The connection still answers after the refusals.
     ftp.GetFile(QStringLiteral("present.htm"), local.path());
     EXPECT_EQ(ReadAll(local.filePath(QStringLiteral("present.htm"))), QByteArray("here"));
+
+    // The words Execute turns into commands report their replies like any other
+    // command, so a refused one is seen; Execute itself still succeeds.
+    QSignalSpy received(&ftp, &FTPSocket::Received);
+    ftp.Execute(QStringLiteral("cd nowhere"));
+    ftp.Execute(QStringLiteral("bin"));
+    const QStringList replies = Texts(received);
+    ASSERT_EQ(replies.size(), 2) << replies.join(u'|').toStdString();
+    EXPECT_TRUE(replies[0].startsWith(QStringLiteral("550 "))) << replies[0].toStdString();
+    EXPECT_TRUE(replies[1].startsWith(QStringLiteral("200 "))) << replies[1].toStdString();
 }
 
 TEST(FtpFaults, ClosedPortRefusesTheConnection)

@@ -90,6 +90,13 @@ public:
         ++anomaliesShown;
         return true;
     }
+    struct Upload {
+        QString info;
+        QStringList files;
+    };
+    std::vector<Upload> uploads;
+    void RunUpload(const QString& infoText, const QStringList& files) override { uploads.push_back({infoText, files}); }
+    void RunEmailAddresses(EmailAddresses&) override { ADD_FAILURE() << "no e-mail here"; }
 
 private:
     Prompter& prompter_;
@@ -328,9 +335,11 @@ TEST_F(ReportsTest, AnHtmlReportWithAwkwardNamesIsValidAndEscaped)
     };
     const QString path = t.root() + "/Club Night.htm";
     t.files.answer(path);
-    t.prompter.expect("Results Exported to HTML", "Result summary saved as HTML in " + path, MsgAnswer::No);
     commands.mnuHTML_Click();
     t.prompter.verifyDone();
+    ASSERT_EQ(windows.uploads.size(), 1u);
+    EXPECT_TRUE(windows.uploads[0].info.contains("Result summary saved as HTML in " + path));
+    EXPECT_EQ(windows.uploads[0].files, QStringList{path});
     EXPECT_EQ(windows.duplimateAsked, 1);
     ASSERT_EQ(t.files.requests().size(), 1u);
     EXPECT_EQ(t.files.requests()[0].title, "Select HTML file for results");
@@ -360,9 +369,10 @@ TEST_F(ReportsTest, AnHtmlReportWithScoreCardsWritesEachPairsPageForItsLinks)
     windows.edit = [](HtmlReportOptions& o) { o.ScoreCards = true; };
     const QString path = t.root() + "/Club.htm";
     t.files.answer(path);
-    t.prompter.expect("Results Exported to HTML", "Result summary saved as HTML in " + path, MsgAnswer::No);
     commands.mnuHTML_Click();
     t.prompter.verifyDone();
+    ASSERT_EQ(windows.uploads.size(), 1u);
+    EXPECT_EQ(windows.uploads[0].files, QStringList{path}) << "the score card pages are not offered";
     for (const int pair : {1, 2, 3, 4}) {
         const QString page = t.root() + "/Club_pr_" + QString::number(pair) + ".htm";
         const QString text = Read(page);
@@ -403,9 +413,12 @@ TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
         for (const QString& existing : {path, details})
             if (QFile::exists(existing))
                 t.prompter.expect("File already exists", QString(), MsgAnswer::Yes);
-        t.prompter.expect("Results Exported to HTML", "Board results saved in " + details, MsgAnswer::No);
+        windows.uploads.clear();
         commands.mnuHTML_Click();
         t.prompter.verifyDone();
+        ASSERT_EQ(windows.uploads.size(), 1u);
+        EXPECT_TRUE(windows.uploads[0].info.contains("Board results saved in " + details));
+        EXPECT_EQ(windows.uploads[0].files, (QStringList{path, details}));
         const QString page = Read(details);
         EXPECT_TRUE(page.contains("<b>Board 3</b>")) << page.toStdString();
         EXPECT_EQ(page.contains("North"), withHands);
@@ -413,6 +426,25 @@ TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
         EXPECT_TRUE(page.contains("Smith &amp; \"Jones\"")) << "the names list";
         EXPECT_EQ(TidyProblems(details), QStringList()) << page.toStdString();
     }
+}
+
+TEST_F(ReportsTest, AnHtmlReportOffersItsPageDetailsAndResultsCopyForPosting)
+{
+    TypeResults();
+    windows.edit = [](HtmlReportOptions& o) {
+        o.SetAllDetails(true);
+        o.FullResultSuffix = "_boards";
+        o.SavePrsFile = true;
+    };
+    const QString path = t.root() + "/Club.htm";
+    t.files.answer(path);
+    commands.mnuHTML_Click();
+    t.prompter.verifyDone();
+    ASSERT_EQ(windows.uploads.size(), 1u);
+    const QStringList expected{path, t.root() + "/Club_boards.htm", t.root() + "/Club.prs"};
+    EXPECT_EQ(windows.uploads[0].files, expected);
+    for (const QString& file : expected)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
 // ---- The commands ----

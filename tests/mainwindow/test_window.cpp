@@ -109,6 +109,7 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuExportHTML",
                                "mnuExportText",
                                "mnuExportClipboard",
+                               "mnuExportEmail",
                                "mnuExportFullText",
                                "mnuExportPersonalCards",
                                "mnuTeamResult",

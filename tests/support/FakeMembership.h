@@ -67,6 +67,10 @@ public:
     int ended = 0;
     int abandoned = 0;
 
+    // Members' e-mail addresses by id, and the list of all members' addresses.
+    std::map<qint32, QString> emails;
+    QStringList allEmails;
+
     // The mode as the main window asks it.
     bool database = false;
     bool library = false;
@@ -279,8 +283,12 @@ public:
     }
     bool IsValidMembershipID(qint32 id) override { return members.count(id) > 0; }
     void Save() override {}
-    QString GetEmailAddress(qint32) override { return QString(); }
-    QStringList GetAllEmailAddresses() override { return {}; }
+    QString GetEmailAddress(qint32 id) override
+    {
+        const auto it = emails.find(id);
+        return it == emails.end() ? QString() : it->second;
+    }
+    QStringList GetAllEmailAddresses() override { return allEmails; }
     // The national list searched by surname and the start of the given name; each
     // search is recorded (given name, surname).
     std::vector<NationalRecord> SearchEBUList(const QString& given, const QString& surname) override

@@ -2,6 +2,11 @@
 
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
+#include "program/competition/Result.h"
+#include "program/exports/windows/EmailAddressesWindow.h"
+#include "program/exports/windows/UploadWindow.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Credentials.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
 #include "program/hands/windows/HandFileDialogs.h"
 #include "program/mainwindow/MainState.h"
@@ -57,6 +62,21 @@ bool MainReportWindows::ChooseTeams(TeamChooser& chooser)
 {
     frmChooseTeam window(chooser, ui_, parent_);
     return ui_.dialogs.run(window) == QDialog::Accepted && !chooser.Cancelled;
+}
+
+void MainReportWindows::RunUpload(const QString& infoText, const QStringList& files)
+{
+    ProgramContext& program = state_.program;
+    frmUpload window(program.registry, *program.credentials, ui_, program.Event().result.CurrentCompType(), nullptr,
+                     parent_);
+    window.Initialise(infoText, files);
+    ui_.dialogs.run(window);
+}
+
+void MainReportWindows::RunEmailAddresses(EmailAddresses& addresses)
+{
+    frmEmailAddresses window(addresses, ui_, parent_);
+    ui_.dialogs.run(window);
 }
 
 }  // namespace qm

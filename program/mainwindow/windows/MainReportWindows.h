@@ -1,8 +1,8 @@
 #pragma once
 // The report commands' windows in the main window: the HTML options dialog, the
-// dealing-machine session window, the anomalies window and the team and competitor
-// chooser, each run modally
-// through the dialog runner.
+// dealing-machine session window, the anomalies window, the team and competitor
+// chooser, the upload of an HTML report's files and the results e-mail, each run
+// modally through the dialog runner.
 
 #include "program/mainwindow/ReportCommands.h"
 
@@ -22,6 +22,8 @@ public:
     void ChooseDuplimateSession() override;
     bool ShowAnomalies() override;
     bool ChooseTeams(TeamChooser& chooser) override;
+    void RunUpload(const QString& infoText, const QStringList& files) override;
+    void RunEmailAddresses(EmailAddresses& addresses) override;
 
 private:
     const UiContext& ui_;

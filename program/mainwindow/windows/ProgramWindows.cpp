@@ -47,7 +47,10 @@
 #include "program/exports/windows/BridgewebsWindow.h"
 #include "program/exports/windows/EcatsWindow.h"
 #include "program/exports/windows/P2PInfoWindow.h"
+#include "program/exports/windows/EmailAddressesWindow.h"
 #include "program/exports/windows/PlayerEBUNosWindow.h"
+#include "program/exports/windows/UploadWindow.h"
+#include "program/foundation/Credentials.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintTravellerWindow.h"
@@ -537,12 +540,46 @@ std::vector<ProgramWindow> WizardAndNamesWindows()
     };
 }
 
+// The windows that send results off the computer.
+std::vector<ProgramWindow> SendingWindows()
+{
+    using Opens = ProgramWindow::Opens;
+    return {
+        {QStringLiteral("frmUpload"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             if (!program.credentials)
+                 program.credentials = std::make_unique<CredentialStore>(ui.app.folders(), ui.app.settings(), nullptr);
+             auto window =
+                 std::make_unique<frmUpload>(program.registry, *program.credentials, ui, CompType{}, nullptr, owner);
+             window->Initialise(QStringLiteral("Result summary saved as HTML in /tmp/Club.htm"),
+                                {QStringLiteral("/tmp/Club.htm"), QStringLiteral("/tmp/Club.prs")});
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmEmailAddresses"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             if (!program.credentials)
+                 program.credentials = std::make_unique<CredentialStore>(ui.app.folders(), ui.app.settings(), nullptr);
+             // The window edits addresses it does not own: they go together.
+             auto* dialler = new NoDialler;
+             auto* addresses = new EmailAddresses({program.registry, *program.credentials, ui.prompter(), *dialler,
+                                                   nullptr, nullptr, CompType{}, QString()});
+             addresses->Initialise();
+             auto window = std::make_unique<frmEmailAddresses>(*addresses, ui, owner);
+             QObject::connect(window.get(), &QObject::destroyed, [addresses, dialler] {
+                 delete addresses;
+                 delete dialler;
+             });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+    };
+}
+
 }  // namespace
 
 std::vector<ProgramWindow> ProgramWindows()
 {
     std::vector<ProgramWindow> windows = MainAndSetupWindows();
-    for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows()})
+    for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows(), SendingWindows()})
         windows.insert(windows.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     return windows;
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """FTP servers for the FTP client's tests, on 127.0.0.1 at a free port.
 
-    ftp_test_server.py MODE ROOT
+    ftp_test_server.py MODE ROOT [REFUSED]
 
 prints the port on its first line of output and serves until it is stopped.
 MODE "standard" is a full server with the users "writer" (may write) and "reader"
 (may only read), passwords "writer-pw-7781" and "reader-pw-7781", and a welcome of
 several lines whose inner lines begin with a blank. "silent" answers nothing after
-the login. The other modes are a small server of our own that misbehaves on
+the login. "refuse" is the standard server refusing to store a file named REFUSED
+(550). The other modes are a small server of our own that misbehaves on
 transfers: "pause" stops for 1.5 s in the middle of a download, "drop" closes both
 connections after 1,000 of 5,000 bytes, "foreignpasv" names 10.1.2.3 in its PASV
 reply while listening on 127.0.0.1.
@@ -22,7 +23,7 @@ import time
 PAYLOAD = bytes(i % 251 for i in range(5000))
 
 
-def standard_server(mode, root):
+def standard_server(mode, root, refused):
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler
     from pyftpdlib.servers import FTPServer
@@ -50,7 +51,14 @@ def standard_server(mode, root):
         def ftp_PWD(self, line):
             pass
 
-    handler = SilentHandler if mode == "silent" else Handler
+    class RefusingHandler(Handler):
+        def ftp_STOR(self, file, mode="w"):
+            if os.path.basename(file) == refused:
+                self.respond("550 Not allowed to store %s." % refused)
+                return
+            return Handler.ftp_STOR(self, file, mode)
+
+    handler = {"silent": SilentHandler, "refuse": RefusingHandler}.get(mode, Handler)
     handler.authorizer = authorizer
     server = FTPServer(("127.0.0.1", 0), handler)
     print(server.address[1], flush=True)
@@ -160,8 +168,8 @@ def fault_server(mode, root):
 
 def main():
     mode, root = sys.argv[1], sys.argv[2]
-    if mode in ("standard", "silent"):
-        standard_server(mode, root)
+    if mode in ("standard", "silent", "refuse"):
+        standard_server(mode, root, sys.argv[3] if len(sys.argv) > 3 else "")
     else:
         fault_server(mode, root)
 

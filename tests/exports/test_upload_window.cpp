@@ -1,0 +1,90 @@
+// The "Results Exported to HTML" window posting a report's files to a test FTP
+// server on the offscreen platform: the buttons, the status line, OK closing, and the
+// close box refused while sending.
+
+#include "program/exports/windows/UploadWindow.h"
+#include "tests/exports/UploadFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace qm {
+
+namespace {
+
+class UploadWindowTest : public ::testing::Test, public UploadFixture {
+protected:
+    UploadWindowTest()
+    {
+        EXPECT_TRUE(QDir(server.root()).mkdir(QStringLiteral("www")));
+        StoreLan(QStringLiteral("writer"), QString::fromLatin1(kWriterPassword));
+        window.controller().setServerPort(server.port());
+        window.Initialise(QStringLiteral("Result summary saved as HTML"), ReportFiles());
+        window.show();
+    }
+    ~UploadWindowTest() override { t.prompter.verifyDone(); }
+
+    QPushButton* Button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
+    QString Label(const char* name) { return window.findChild<QLabel*>(QLatin1String(name))->text(); }
+
+    FtpTestServer server{QStringLiteral("standard")};
+    frmUpload window{registry, credentials, t.ui, CompType{}};
+};
+
+}  // namespace
+
+TEST_F(UploadWindowTest, PostOnWebSendsTheFilesAndOkThenSavesAndCloses)
+{
+    ASSERT_NE(server.port(), 0) << server.errors().toStdString();
+    EXPECT_EQ(window.windowTitle(), "Results Exported to HTML");
+    EXPECT_EQ(Label("InfoMessage"), "Result summary saved as HTML");
+    EXPECT_EQ(Button("Upload")->text(), "Post On Web");
+    EXPECT_FALSE(Button("CancelUpload")->isVisible());
+    QTest::mouseClick(Button("Upload"), Qt::LeftButton);
+    for (const char* name : {"Club.htm", "Club_boards.htm", "Club.prs"})
+        EXPECT_EQ(Arrived(server, QLatin1String(name)), Content(name)) << name;
+    EXPECT_EQ(Label("Status"), "3 files posted to the web.");
+    EXPECT_EQ(Button("Upload")->text(), "OK");
+    EXPECT_FALSE(Button("Cancel")->isEnabled());
+    EXPECT_EQ(Button("Cancel")->text(), "No.  Don't post");
+    EXPECT_TRUE(window.isVisible());
+
+    registry.SetRegString(Hive::CurrentUser, lanKey, QStringLiteral("FTP Remote Folder"), QString());
+    QTest::mouseClick(Button("Upload"), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(registry.GetRegString(Hive::CurrentUser, lanKey, "FTP Remote Folder", ""), "www") << "saved";
+}
+
+TEST_F(UploadWindowTest, TheCloseBoxIsRefusedWhileSendingAndCancelStopsTheUpload)
+{
+    ASSERT_NE(server.port(), 0) << server.errors().toStdString();
+    bool closed = true;
+    bool stopShown = false;
+    // Runs while the window lets messages through during the log-on.
+    QTimer::singleShot(0, &window, [&] {
+        closed = window.close();
+        stopShown = Button("CancelUpload")->isVisible();
+        QTest::mouseClick(Button("CancelUpload"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Button("Upload"), Qt::LeftButton);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Label("Status"), "User aborted upload");
+    EXPECT_EQ(Button("Upload")->text(), "Post On Web");
+    EXPECT_TRUE(Button("Cancel")->isEnabled());
+    EXPECT_FALSE(Button("CancelUpload")->isVisible());
+    EXPECT_EQ(Arrived(server, "Club.htm"), "<missing>");
+
+    // Idle, the close box closes and saves.
+    SetTypeSettingString(registry, CompType{}, QStringLiteral("Last Used Connection"), QString());
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(GetTypeSettingString(registry, CompType{}, "Last Used Connection", {}, {}, {}, {}, {}), "LAN");
+}
+
+}  // namespace qm
