@@ -48,6 +48,9 @@ int FuzzJeanieFile(const uint8_t* data, size_t size);
 int FuzzInstallerPackage(const uint8_t* data, size_t size);
 int FuzzWirelessMovement(const uint8_t* data, size_t size);
 int FuzzUsebioImport(const uint8_t* data, size_t size);
+int FuzzTpDevice(const uint8_t* data, size_t size);
+int FuzzTpBoard(const uint8_t* data, size_t size);
+int FuzzDeviceList(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -95,6 +98,9 @@ inline constexpr FuzzTarget kTargets[] = {
     {"installer_package", FuzzInstallerPackage},
     {"wirelessmovement", FuzzWirelessMovement},
     {"usebio_import", FuzzUsebioImport},
+    {"tpdevice", FuzzTpDevice},
+    {"tpboard", FuzzTpBoard},
+    {"devicelist", FuzzDeviceList},
 };
 
 }  // namespace qm::fuzz

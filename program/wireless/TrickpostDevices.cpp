@@ -1,0 +1,515 @@
+// The app's device and board files: table requests, players and results dropped into
+// the shared folder, read into the wireless database and deleted.
+#include "platform/Codec1252.h"
+#include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostHost.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/TrickpostText.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+#include <set>
+
+namespace qm {
+
+namespace {
+
+const QString kTrickpostDeviceSource = QStringLiteral("Trickpost Interface");
+
+// The lines of a file of the app, CR LF or LF, each at most kLineLimit characters.
+QStringList TrickpostAppLines(const QByteArray& bytes)
+{
+    QByteArrayList raw = bytes.split('\n');
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    QStringList lines;
+    for (QByteArray& line : raw) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() > TrickpostInterface::kLineLimit)
+            throw Error(err::InputPastEndOfFile, kTrickpostDeviceSource, QStringLiteral("Line too long"));
+        lines.append(cp1252::Decode(line));
+    }
+    return lines;
+}
+
+// A line asked for beyond the last raises as reading past the end of a file does.
+const QString& TrickpostLineAt(const QStringList& lines, qsizetype index)
+{
+    if (index >= lines.size())
+        throw Error::Runtime(err::InputPastEndOfFile, kTrickpostDeviceSource);
+    return lines.at(index);
+}
+
+// A whole number, blanks around it allowed; anything else raises type mismatch, a
+// number beyond the bounds overflow.
+qint64 TrickpostNumber(const QString& text, qint64 low, qint64 high)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    const qlonglong value = trimmed.toLongLong(&ok);
+    if (!ok) {
+        bool isDigits = !trimmed.isEmpty();
+        for (QChar c : trimmed.mid(trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0))
+            isDigits = isDigits && c.isDigit();
+        throw Error::Runtime(isDigits ? err::Overflow : err::TypeMismatch, kTrickpostDeviceSource);
+    }
+    if (value < low || value > high)
+        throw Error::Overflow(kTrickpostDeviceSource);
+    return value;
+}
+
+qint16 TrickpostInt16(const QString& text)
+{
+    return static_cast<qint16>(
+        TrickpostNumber(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+qint32 TrickpostInt32(const QString& text)
+{
+    return static_cast<qint32>(
+        TrickpostNumber(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+// The digits at the front of text from pos on, as a 16-bit number (0 for none).
+qint16 TrickpostLeadingDigits(const QString& text, qsizetype& pos)
+{
+    const qsizetype start = pos;
+    while (pos < text.size() && text.at(pos).isDigit())
+        ++pos;
+    return pos == start ? qint16(0) : TrickpostInt16(text.mid(start, pos - start));
+}
+
+int TrickpostReleaseType(const QString& rest)
+{
+    if (rest.isEmpty())
+        return 1;
+    if (rest.size() == 1)
+        return 4;
+    if (rest.contains(QStringLiteral("beta")))
+        return 3;
+    if (rest.contains(QStringLiteral("free")))
+        return 2;
+    return 0;
+}
+
+}  // namespace
+
+void TrickpostInterface::Poll()
+{
+    if (!mode_)
+        return;
+    CheckIfNeedToRetryMovement();
+    PollDeviceAndResultFiles();
+    WriteCompetitionStateFile(true);
+    MakeSureCompetitorsFileExists();
+}
+
+void TrickpostInterface::PollDeviceAndResultFiles()
+{
+    RenameOldTempFiles();
+    const QDir dir(folder_);
+    const QStringList devices = dir.entryList({QStringLiteral("tpDevice-*.txt")}, QDir::Files, QDir::Name);
+    for (const QString& name : devices) {
+        const qsizetype dash = name.indexOf(u'-');
+        const qsizetype dot = name.indexOf(u'.', dash + 1);
+        const QString deviceID = name.mid(dash + 1, dot - dash - 1);
+        const QString claimed = ClaimAppFile(PathOf(name));
+        if (claimed.isEmpty())
+            continue;
+        if (ProcessDeviceFile(claimed, deviceID))
+            s_.folder->remove(claimed);
+        else
+            KeepUnreadable(PathOf(name), claimed);
+    }
+    const QStringList boards = dir.entryList({QStringLiteral("tpBoard-*.txt")}, QDir::Files, QDir::Name);
+    for (const QString& name : boards) {
+        WriteLogLine(QStringLiteral("Found result file ") + name);
+        const QString claimed = ClaimAppFile(PathOf(name));
+        if (claimed.isEmpty())
+            continue;
+        if (ProcessResultFile(claimed))
+            s_.folder->remove(claimed);
+        else
+            KeepUnreadable(PathOf(name), claimed);
+    }
+}
+
+QString TrickpostInterface::ClaimAppFile(const QString& path)
+{
+    // Claimed under a name of its own, the file cannot be replaced by the app while it
+    // is read: a file the app writes again meanwhile waits for the next poll.
+    const QString claimed = path + QStringLiteral(".claimed");
+    QString why;
+    if (s_.folder->rename(path, claimed, &why) != TrickpostFolder::RenameResult::kDone) {
+        WriteLogLine(QStringLiteral("Failed to claim ") + path + QStringLiteral(": ") + why);
+        return QString();
+    }
+    return claimed;
+}
+
+void TrickpostInterface::KeepUnreadable(const QString& original, const QString& claimed)
+{
+    const QString name = QFileInfo(original).fileName();
+    const int polls = ++unreadable_[name];
+    QString why;
+    if (polls < kUnreadablePolls) {
+        if (!QFileInfo::exists(original))
+            s_.folder->rename(claimed, original, &why);
+        return;
+    }
+    unreadable_.remove(name);
+    s_.folder->rename(claimed, original + QStringLiteral(".bad"), &why);
+    ReportError(QStringLiteral("File ") + name + QStringLiteral(" could not be read and was renamed ") + name
+                    + QStringLiteral(".bad"),
+                QString(), true);
+}
+
+void TrickpostInterface::RenameOldTempFiles()
+{
+    const qint64 nowMinute = s_.clock->now().toSecsSinceEpoch() / 60;
+    const QDir dir(folder_);
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("tpDevice-*.txt.tmp"), QStringLiteral("tpBoard-*.txt.tmp")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& info : files) {
+        if (nowMinute - info.lastModified().toSecsSinceEpoch() / 60 < 2)
+            continue;
+        WriteLogLine(QStringLiteral("Renaming old tmp file ") + info.filePath());
+        const QString target = info.filePath().chopped(4);
+        // Never over a file of that name: the app has sent a newer one.
+        QFile::rename(info.filePath(), target);
+    }
+}
+
+bool TrickpostInterface::ProcessDeviceFile(const QString& path, const QString& deviceID)
+{
+    QByteArray bytes;
+    bool overLimit = false;
+    if (!s_.folder->read(path, kDeviceFileLimit, &bytes, &overLimit)) {
+        WriteLogLine(QStringLiteral("Failed to open device file ") + path);
+        return false;
+    }
+    const QString display = DeviceDisplayName(deviceID);
+    try {
+        const QStringList lines = TrickpostAppLines(bytes);
+        if (TrickpostLineAt(lines, 0) != competitionID_)
+            WriteLogLine(QStringLiteral("Device file for ") + deviceID
+                         + QStringLiteral(" ignored - wrong competition ID"));
+        else if (ReadDeviceVersion(TrickpostLineAt(lines, 1), deviceID, display))
+            ReadTableRequest(lines, deviceID, display);
+        if (overLimit)
+            throw Error(err::InputPastEndOfFile, kSource, QStringLiteral("File too large"));
+        WriteLogLine(QStringLiteral("Device file processed OK"));
+    } catch (const Error& e) {
+        WriteLogLine(QStringLiteral("Read fail on device file ") + path + QStringLiteral(": ") + e.description());
+    }
+    return true;
+}
+
+bool TrickpostInterface::ReadDeviceVersion(const QString& line, const QString& deviceID, const QString& display)
+{
+    const QString version = line.trimmed().toLower();
+    if (!version.startsWith(u'v')) {
+        ReportError(QStringLiteral("Device ") + display + QStringLiteral(" is using an obsolete version of Trickpost"),
+                    QString(), true);
+        WriteDeviceErrorFile(deviceID, QStringLiteral("X"));
+        return false;
+    }
+    qsizetype pos = 1;
+    const qint16 major = TrickpostLeadingDigits(version, pos);
+    qint16 minor = 0;
+    if (pos < version.size() && version.at(pos) == u'.') {
+        ++pos;
+        minor = TrickpostLeadingDigits(version, pos);
+    }
+    const int release = TrickpostReleaseType(version.mid(pos).trimmed());
+    WriteLogLine(QStringLiteral("Device file for ") + display + QStringLiteral(" running Trickpost Vn. ")
+                 + QString::number(major) + u'.' + QString::number(minor) + QStringLiteral(" (")
+                 + trickpost::ReleaseTypeName(release) + u')');
+    return true;
+}
+
+void TrickpostInterface::ReadTableRequest(const QStringList& lines, const QString& deviceID, const QString& display)
+{
+    const QString& request = TrickpostLineAt(lines, 2);
+    WriteLogLine(QStringLiteral("  table info: ") + request);
+    if (!request.startsWith(u'#')) {
+        WriteLogLine(QStringLiteral("Device file has invalid table info line"));
+        return;
+    }
+    const QStringList parts = request.mid(1).split(u':');
+    const qint16 section = TrickpostInt16(parts.value(0));
+    const qint16 table = TrickpostInt16(parts.value(1));
+    const QString flags = parts.value(2).toUpper();
+    if (table == 0) {
+        ReleaseTable(deviceID, display);
+        return;
+    }
+    AllocateTable(section, table, flags, deviceID);
+    // Players are taken only from the device that holds the table: a device refused
+    // it must not overwrite the names entered at the table's owner.
+    if (GetTableOwnerID(section, table) != deviceID.trimmed()) {
+        WriteLogLine(QStringLiteral("  Player info ignored: table ") + TableLabel(section, table)
+                     + QStringLiteral(" is not held by ") + display);
+        return;
+    }
+    const qsizetype last = lines.size();
+    if (last - 3 > kPlayerLineLimit)
+        throw Error(err::InputPastEndOfFile, kSource, QStringLiteral("Too many player lines"));
+    for (qsizetype i = 3; i < last; ++i)
+        ReadPlayerEntry(lines.at(i), section, table, deviceID);
+}
+
+void TrickpostInterface::ReleaseTable(const QString& deviceID, const QString& display)
+{
+    const QString owned = GetBridgeMateObject().getTableOwnedBy(deviceID);
+    if (owned.isEmpty()) {
+        WriteLogLine(QStringLiteral("Unable to deallocate table owned by ") + display
+                     + QStringLiteral(" as the device doesn't own any tables"));
+        return;
+    }
+    const qint16 section = static_cast<qint16>(owned.at(0).toUpper().unicode() - u'A' + 1);
+    const qint16 table = TrickpostInt16(owned.mid(1));
+    WriteLogLine(QStringLiteral("Deallocating table ") + owned + QStringLiteral(" owned by ") + display);
+    SetTableLogOn(section, table, QString());
+}
+
+void TrickpostInterface::AllocateTable(qint16 section, qint16 table, const QString& flags, const QString& deviceID)
+{
+    if (flags.contains(u'F')) {
+        const QString owner = GetTableOwnerID(section, table);
+        if (!owner.isEmpty() && owner != deviceID) {
+            WriteLogLine(QStringLiteral("  Director has chosen allocated table ") + QString::number(table)
+                         + QStringLiteral(". Logging off previous owner ") + DeviceDisplayName(owner));
+            SetTableLogOn(section, table, QString());
+            WriteDeviceErrorFile(owner, QStringLiteral("X"));
+        }
+    }
+    WriteLogLine(QStringLiteral("  Allocating table ") + QString::number(table) + QStringLiteral(" to ")
+                 + LookupDeviceName(deviceID, true));
+    SetTableLogOn(section, table, deviceID);
+    if (flags.contains(u'C'))
+        GetBridgeMateObject().ClearPlayerData(section, table);
+}
+
+void TrickpostInterface::ReadPlayerEntry(const QString& line, qint16 section, qint16 table, const QString& deviceID)
+{
+    WriteLogLine(QStringLiteral("  Player info: ") + line);
+    QString text = line;
+    text.remove(u'\r');
+    text.remove(u'\n');
+    const QStringList fields = text.split(u':');
+    if (fields.size() < 5)
+        return;
+    const QString seat = fields.at(0).left(1).toUpper();
+    TrickpostInt32(fields.at(1));
+    qint32 member = TrickpostInt32(fields.at(2));
+    const QString name = fields.at(4).trimmed();
+    if (member < 1) {
+        try {
+            member = TrickpostInt32(fields.at(3));
+        } catch (const Error&) {
+            member = -1;
+        }
+    }
+    const QString where = QStringLiteral("  Section ") + QString::number(section) + QStringLiteral(" table ")
+                          + QString::number(table) + QStringLiteral(" sitting ") + seat + QStringLiteral(": ");
+    if (name.isEmpty() && member < 0) {
+        WriteLogLine(where + QStringLiteral("Request clear name entry"));
+        return;
+    }
+    WriteLogLine(where + name + QStringLiteral(" (") + QString::number(member) + u')');
+    if (member > 0)
+        TellOtherTablesOfMember(member, section, table, seat, name, deviceID);
+    GetBridgeMateObject().SetPlayerName(section, table, seat, name, member);
+}
+
+void TrickpostInterface::TellOtherTablesOfMember(qint32 member, qint16 section, qint16 table, const QString& seat,
+                                                 const QString& name, const QString& deviceID)
+{
+    Tabulink& link = GetBridgeMateObject();
+    std::set<std::pair<qint16, qint16>> told;
+    QString toThisDevice;
+    for (const bmPlayerDetails& record : link.CompetitorList()) {
+        if (record.ClubNumber != member || (record.SectionNo == section && record.InitialTable == table))
+            continue;
+        if (told.insert({record.SectionNo, record.InitialTable}).second)
+            WriteDeviceErrorFile(
+                link.getTableOwnerID(record.SectionNo, record.InitialTable),
+                QStringLiteral("P:") + TableLabel(section, table) + u':' + record.InitialSeat + u':' + name);
+        toThisDevice = QStringLiteral("P:") + TableLabel(record.SectionNo, record.InitialTable) + u':' + seat + u':'
+                       + record.CompetitorName;
+    }
+    if (!toThisDevice.isEmpty())
+        WriteDeviceErrorFile(deviceID, toThisDevice);
+}
+
+QString TrickpostInterface::TableLabel(qint16 section, qint16 table) const
+{
+    if (s_.host->NumberOfSections() >= 2)
+        return Tabulink::SectionLetter(section) + QString::number(table);
+    return QString::number(table);
+}
+
+bool TrickpostInterface::ProcessResultFile(const QString& path)
+{
+    WriteLogLine(QStringLiteral("Result file ") + path);
+    QByteArray bytes;
+    bool overLimit = false;
+    if (!s_.folder->read(path, kBoardFileLimit, &bytes, &overLimit)) {
+        WriteLogLine(QStringLiteral("Failed to open result file ") + path);
+        return false;
+    }
+    try {
+        if (overLimit)
+            throw Error(err::InputPastEndOfFile, kSource, QStringLiteral("File too large"));
+        const QStringList lines = TrickpostAppLines(bytes);
+        const QString& first = TrickpostLineAt(lines, 0);
+        WriteLogLine(QStringLiteral("Data: ") + first);
+        const QString& second = TrickpostLineAt(lines, 1);
+        WriteLogLine(QStringLiteral("Data: ") + second);
+        const QStringList fields = second.split(u':');
+        if (fields.size() < 9)
+            return true;
+        StoreAppResult(first, fields);
+        WriteLogLine(QStringLiteral("Result file processed OK"));
+    } catch (const Error& e) {
+        WriteLogLine(QStringLiteral("Read fail on result file ") + path + QStringLiteral(": ") + e.description());
+    }
+    return true;
+}
+
+void TrickpostInterface::StoreAppResult(const QString& competitionID, const QStringList& fields)
+{
+    const bool individual = s_.host->Individual();
+    const qint16 section = TrickpostInt16(fields.at(0));
+    const qint16 table = TrickpostInt16(fields.at(1));
+    const qint16 round = TrickpostInt16(fields.at(2));
+    const qint16 board = TrickpostInt16(fields.at(3));
+    const qint16 ns = TrickpostInt16(fields.at(4));
+    const qint16 ew = TrickpostInt16(fields.at(5));
+    const qint16 south = individual ? TrickpostInt16(fields.at(6)) : qint16(0);
+    const qint16 west = individual ? TrickpostInt16(fields.at(7)) : qint16(0);
+    QString contract = fields.at(8).toUpper();
+    QString declarer = fields.value(9).toUpper();
+    const QString result = fields.value(10);
+    const QString lead = fields.value(11);
+    const bool awarded = declarer.startsWith(u'A');
+
+    QString line = QString::number(section) + u',' + QString::number(board) + u','
+                   + s_.clock->now().toString(QStringLiteral("yyMMdd HHmmss")) + QStringLiteral(",T")
+                   + QString::number(table) + QStringLiteral(" R") + QString::number(round) + QStringLiteral(" Brd")
+                   + QString::number(board) + QStringLiteral(": N=") + QString::number(ns) + QStringLiteral(" E=")
+                   + QString::number(ew);
+    if (individual)
+        line += QStringLiteral(" S=") + QString::number(south) + QStringLiteral(" W=") + QString::number(west);
+    if (awarded) {
+        line += QStringLiteral(": Awarded ") + contract;
+    } else {
+        line += QStringLiteral(": ") + contract + QStringLiteral(" by ") + declarer + QStringLiteral(" made ") + result;
+        if (!lead.isEmpty())
+            line += QStringLiteral(" lead ") + lead;
+    }
+    if (competitionID != competitionID_) {
+        WriteLogLine(QStringLiteral("Result file ignored - wrong competition ID"));
+        WriteLogLine(QStringLiteral("Ignored result was: ") + line);
+        return;
+    }
+    AppendAuditLine(line);
+    const qint16 declarerPair = (declarer == QStringLiteral("N") || declarer == QStringLiteral("S")) ? ns : ew;
+    if (options_.xForStar)
+        contract.replace(u'*', u'x');
+    Tabulink& link = GetBridgeMateObject();
+    link.SetBridgepadCompatibilityMode(bridgepadCompatibility_);
+    if (awarded) {
+        contract = QStringLiteral("A") + contract;
+        declarer.clear();
+    }
+    link.SetResultEx(section, s_.host->CurrentSession(), round, table, board, ns, ew, declarerPair, declarer, contract,
+                     result, lead);
+}
+
+void TrickpostInterface::SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID)
+{
+    const QString owner = OwnerID.trimmed();
+    Tabulink& link = GetBridgeMateObject();
+    if (owner.isEmpty()) {
+        link.LogOnTableEx(SectionNo, TableNo, false, QString());
+        RewriteEventFile();
+        return;
+    }
+    const QString current = link.getTableOwnerID(SectionNo, TableNo);
+    if (current.isEmpty()) {
+        link.LogOnTableEx(SectionNo, TableNo, true, owner);
+        RewriteEventFile();
+    } else if (current == owner) {
+    } else if (current.compare(QStringLiteral("BridgeMate"), Qt::CaseInsensitive) == 0) {
+        QString names = link.getLoggedOnPlayerNames(SectionNo, TableNo);
+        names.replace(u';', QStringLiteral("; "));
+        ReportError(QStringLiteral("Table ") + Tabulink::SectionLetter(SectionNo) + QString::number(TableNo)
+                        + QStringLiteral(" already started by ") + names,
+                    QString(), true);
+    } else {
+        QString first;
+        for (const QString& name : link.getLoggedOnPlayerNames(SectionNo, TableNo).split(u';')) {
+            if (!name.trimmed().isEmpty()) {
+                first = name.trimmed();
+                break;
+            }
+        }
+        WriteDeviceErrorFile(owner, QStringLiteral("T:") + first);
+    }
+}
+
+QString TrickpostInterface::GetTableOwnerID(qint16 SectionNo, qint16 TableNo)
+{
+    return GetBridgeMateObject().getTableOwnerID(SectionNo, TableNo);
+}
+
+void TrickpostInterface::WriteDeviceErrorFile(const QString& owner, const QString& text)
+{
+    if (owner == QStringLiteral("BridgeMate") || owner.isEmpty())
+        return;
+    if (!trickpost::IsPassableOwnerID(owner)) {
+        WriteLogLine(QStringLiteral("No message file for device ") + owner
+                     + QStringLiteral(": its ID cannot name a file. Message was: ") + text);
+        return;
+    }
+    try {
+        WriteExchangeFile(trickpost::DeviceErrorFileName(owner), [&](TrickpostLines& out) { out.line(text); });
+    } catch (const TrickpostWriteFailure& failure) {
+        if (failure.stage != TrickpostWriteStage::kWrite)
+            throw failure.error;
+        ReportError(failure.error.description(), QStringLiteral("Write fail on temporary file"), true);
+    }
+}
+
+void TrickpostInterface::AppendAuditLine(const QString& text)
+{
+    if (auditFile_.isEmpty())
+        return;
+    QFile file(auditFile_);
+    const bool isNew = !file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    if (isNew) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write("Section,Board,Received,Result\r\n");
+    }
+    file.write(cp1252::Encode(text) + "\r\n");
+}
+
+bool TrickpostInterface::HaveTableOwnersChanged(const std::optional<std::vector<bmTableOwnership>>& previous)
+{
+    if (!previous)
+        return true;
+    return GetBridgeMateObject().haveTableOwnersChanged(*previous);
+}
+
+}  // namespace qm

@@ -1,0 +1,204 @@
+// The event file "tpInfo.xml": the event, its options, and for every table of every
+// section who sits where and plays which boards in each round, with the table's owner.
+#include "program/foundation/Xml.h"
+#include "program/wireless/TrickpostHost.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/TrickpostText.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qm {
+
+namespace {
+
+QString TrickpostAttribute(const QString& name, const QString& value)
+{
+    return name + QStringLiteral("=\"") + value + u'"';
+}
+
+QString TrickpostYesNo(bool value)
+{
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QString TrickpostScoringName(const TrickpostHost& host)
+{
+    if (host.Scoring() != ScoringMethod::kImps)
+        return QStringLiteral("MP");
+    switch (host.IMPCalculationMethod()) {
+    case 1:
+        return QStringLiteral("crossimp");
+    case 4:
+        return QStringLiteral("impvmedian");
+    case 5:
+        return QStringLiteral("head2head");
+    default:
+        return QStringLiteral("impvmean");
+    }
+}
+
+}  // namespace
+
+int TrickpostInterface::WinnersCount() const
+{
+    const TrickpostHost& host = *s_.host;
+    if (host.Individual() || host.Teams())
+        return 1;
+    if (host.ForcedMitchell())
+        return 2;
+    if (host.Swiss())
+        return 1;
+    const TrickpostMovement* movement = host.Movement(1, 1);
+    return movement ? movement->NumberOfWinners() : 1;
+}
+
+void TrickpostInterface::RewriteEventFile()
+{
+    if (mode_)
+        WriteInfoFile(s_.host->CompetitionDate(), s_.host->CompetitionName());
+}
+
+void TrickpostInterface::CheckIfNeedToRetryMovement()
+{
+    if (movementRetries_ > 0)
+        WriteInfoFile(s_.host->CompetitionDate(), s_.host->CompetitionName());
+    CheckIfNeedToRetryNames();
+}
+
+void TrickpostInterface::DeleteOldAuditFiles()
+{
+    const QDateTime now = s_.clock->now();
+    const QDir dir(folder_);
+    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("audit_*.txt")}, QDir::Files)) {
+        if (info.lastModified().daysTo(now) > 14)
+            s_.folder->remove(info.filePath());
+    }
+}
+
+void TrickpostInterface::WriteInfoFile(const QDate& date, const QString& name)
+{
+    SetCompetitionID(date, name);
+    auditFile_ = PathOf(trickpost::AuditFileName(competitionID_));
+    DeleteOldAuditFiles();
+    tableOwners_.emplace();
+    const QString title = QStringLiteral("movement details file");
+    try {
+        WriteExchangeFile(QStringLiteral("tpInfo.xml"), [&](TrickpostLines& out) { WriteEventLines(out, date); });
+        movementRetries_ = 0;
+    } catch (const TrickpostWriteFailure& failure) {
+        ++movementRetries_;
+        const bool show = movementRetries_ == 5 || movementRetries_ % 10 == 0;
+        const QString message = failure.stage == TrickpostWriteStage::kWrite
+                                    ? QStringLiteral("Write  fail on temporary file: ") + failure.error.description()
+                                    : failure.error.description();
+        ReportError(message, QStringLiteral("Failed to export ") + title, show);
+    }
+}
+
+void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
+{
+    const TrickpostHost& host = *s_.host;
+    Tabulink& link = GetBridgeMateObject();
+    out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+    const bool impsHeadToHead = host.Scoring() == ScoringMethod::kImps && host.IMPCalculationMethod() == 5;
+    const QString type = host.Individual() ? QStringLiteral("Individual")
+                         : host.Teams()    ? QStringLiteral("Teams")
+                                           : QStringLiteral("Pairs");
+    const QString swiss = !host.Swiss()           ? QStringLiteral("N")
+                          : host.SwissLastRound() ? QStringLiteral("L")
+                                                  : QStringLiteral("Y");
+    out.line(QStringLiteral("<event ")
+             + QStringList{TrickpostAttribute(QStringLiteral("winapp"), HostID()),
+                           TrickpostAttribute(QStringLiteral("vn"), version_),
+                           TrickpostAttribute(QStringLiteral("ivn"),
+                                              impsHeadToHead ? QStringLiteral("3") : QStringLiteral("2")),
+                           TrickpostAttribute(QStringLiteral("type"), type),
+                           TrickpostAttribute(QStringLiteral("winners"), QString::number(WinnersCount())),
+                           TrickpostAttribute(QStringLiteral("scoring"), TrickpostScoringName(host)),
+                           TrickpostAttribute(QStringLiteral("swiss"), swiss),
+                           TrickpostAttribute(QStringLiteral("date"), date.toString(QStringLiteral("dd-MM-yyyy"))),
+                           TrickpostAttribute(QStringLiteral("compid"), competitionID_)}
+                   .join(u' ')
+             + u'>');
+    out.line(
+        1, QStringLiteral("<options ")
+               + QStringList{TrickpostAttribute(QStringLiteral("showresults"), TrickpostYesNo(options_.showResults)),
+                             TrickpostAttribute(QStringLiteral("inputlead"), TrickpostYesNo(options_.inputLead)),
+                             TrickpostAttribute(QStringLiteral("validatelead"), TrickpostYesNo(options_.validateLead)),
+                             TrickpostAttribute(QStringLiteral("showrankings"), TrickpostYesNo(options_.showRankings)),
+                             TrickpostAttribute(QStringLiteral("allownp"), TrickpostYesNo(!options_.noNotPlayed)),
+                             TrickpostAttribute(QStringLiteral("dirkey"), options_.directorKey)}
+                     .join(u' ')
+               + QStringLiteral("/>"));
+    const int session = host.CurrentSession();
+    for (int section = 1; section <= host.NumberOfSections(); ++section) {
+        const TrickpostMovement* movement = host.Movement(section, session);
+        if (!movement)
+            continue;
+        out.line(1, QStringLiteral("<movement ")
+                        + QStringList{TrickpostAttribute(QStringLiteral("section"), QString::number(section)),
+                                      TrickpostAttribute(QStringLiteral("name"),
+                                                         trickpost::XmlEscapeName(movement->MovementName())),
+                                      TrickpostAttribute(QStringLiteral("mitchell"), movement->ForcedMitchell()
+                                                                                         ? QStringLiteral("y")
+                                                                                         : QStringLiteral("n"))}
+                              .join(u' ')
+                        + u'>');
+        for (int table = 1; table <= movement->MaxTableNo(); ++table)
+            WriteEventTable(out, link, section, table, *movement);
+        out.line(1, QStringLiteral("</movement>"));
+    }
+    out.line(QStringLiteral("</event>"));
+}
+
+void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, int section, int table,
+                                         const TrickpostMovement& movement)
+{
+    const TrickpostHost& host = *s_.host;
+    const bool individual = host.Individual();
+    const bmTableOwnership owner = link.getTableOwnerObject(static_cast<qint16>(section), static_cast<qint16>(table));
+    tableOwners_->push_back(owner.Clone());
+    out.line(2, QStringLiteral("<table ") + TrickpostAttribute(QStringLiteral("number"), QString::number(table)) + u' '
+                    + TrickpostAttribute(QStringLiteral("owner"), owner.Owner) + u'>');
+    out.line(XmlElementIndented(3, QStringLiteral("nsmove"), movement.MovementInstructions(table, 1)));
+    out.line(XmlElementIndented(3, QStringLiteral("ewmove"), movement.MovementInstructions(table, 2)));
+    if (individual) {
+        out.line(XmlElementIndented(3, QStringLiteral("southmove"), movement.MovementInstructions(table, 3)));
+        out.line(XmlElementIndented(3, QStringLiteral("westmove"), movement.MovementInstructions(table, 4)));
+    }
+    out.line(XmlElementIndented(3, QStringLiteral("boardmove"), movement.MovementInstructions(table, 0)));
+    // Rounds count on across the sessions so far.
+    int offset = 0;
+    for (int session = 1; session <= host.CurrentSession(); ++session) {
+        const TrickpostMovement* played = host.Movement(section, session);
+        if (!played)
+            continue;
+        const int rounds = played->RoundsAtTable(table);
+        for (int round = 1; round <= rounds; ++round) {
+            const bool warn =
+                options_.booWarning == 1 || (options_.booWarning != 0 && !played->usingSharedBoards(table, round));
+            out.line(3, QStringLiteral("<round ")
+                            + TrickpostAttribute(QStringLiteral("number"), QString::number(offset + round)) + u' '
+                            + TrickpostAttribute(QStringLiteral("boowarning"),
+                                                 warn ? QStringLiteral("y") : QStringLiteral("n"))
+                            + u'>');
+            out.line(XmlElementIndented(4, QStringLiteral("ns"), QString::number(played->AtTable(table, round, 1))));
+            out.line(XmlElementIndented(4, QStringLiteral("ew"), QString::number(played->AtTable(table, round, 2))));
+            if (individual) {
+                out.line(
+                    XmlElementIndented(4, QStringLiteral("south"), QString::number(played->AtTable(table, round, 3))));
+                out.line(
+                    XmlElementIndented(4, QStringLiteral("west"), QString::number(played->AtTable(table, round, 4))));
+            }
+            out.line(XmlElementIndented(4, QStringLiteral("boards"), played->BoardsAtTable(table, round)));
+            out.line(3, QStringLiteral("</round>"));
+        }
+        offset += rounds;
+    }
+    out.line(2, QStringLiteral("</table>"));
+}
+
+}  // namespace qm

@@ -1,0 +1,235 @@
+#pragma once
+// TrickpostInterface: the scoring program's side of the Android scoring app. The two
+// never talk directly: they exchange files in one shared folder (the wireless
+// database's), and the app's devices own tables in the wireless database. One object of
+// the wireless session holds the exchange's state: the competition ID that binds every
+// file to one event, the logs, the failure counts of the files it writes, and the
+// club's list of device names.
+//
+// Every file it writes goes to its name + ".skTemp", is flushed to disk and renamed over
+// the final name, so the app never reads half a file. Files the app drops into the
+// folder are outside input: bounded, claimed by a rename before they are read, and
+// named only after owner IDs fit for a file name.
+
+#include "program/scoring/ScoringDriver.h"
+#include "program/scoring/ScoringNeighbours.h"
+#include "program/wireless/DeviceTableEntry.h"
+#include "program/wireless/TrickpostLines.h"
+#include "program/wireless/TrickpostLog.h"
+#include "wirelessdb/TableOwnership.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class Clock;
+class Tabulink;
+class TrickpostFolder;
+class TrickpostHost;
+class TrickpostMovement;
+class TrickpostBoard;
+class bmHand;
+class bmHandRecords;
+class cResultEntryData;
+struct TrickpostSeatedCompetitor;
+
+struct TrickpostServices {
+    const Clock* clock = nullptr;
+    TrickpostFolder* folder = nullptr;
+    TrickpostHost* host = nullptr;
+};
+
+// The options written into the event file, and the one used when results are stored.
+struct TrickpostEventOptions {
+    bool showResults = false;
+    bool inputLead = false;
+    bool validateLead = false;
+    bool showRankings = false;
+    bool noNotPlayed = false;
+    QString directorKey;
+    bool xForStar = false;
+    int booWarning = 2;  // 0 never, 1 always, 2 unless the table shares its boards
+};
+
+class TrickpostInterface : public TrickpostFiles, public TrickpostState {
+public:
+    static const QString kSource;  // "Trickpost Interface"
+    // Bounds of what the app's files may hold.
+    static constexpr qint64 kDeviceFileLimit = 64 * 1024;
+    static constexpr qint64 kBoardFileLimit = 4 * 1024;
+    static constexpr qint64 kDeviceListLimit = 1024 * 1024;
+    static constexpr int kLineLimit = 1024;
+    static constexpr int kPlayerLineLimit = 16;
+    // Polls a file of the app may fail to open before it is set aside as ".bad".
+    static constexpr int kUnreadablePolls = 5;
+
+    explicit TrickpostInterface(TrickpostServices services);
+
+    // ---- start and stop
+    void Initialise(const QString& version);
+    void StartInterface(const QString& databasePath, const QString& sharedFolder, bool bridgepadCompatibility,
+                        bool keepNationalNames);
+    // Trickpost mode off; "tpInfo.xml" deleted so that the app sees no event running.
+    void StopInterface();
+    bool TrickpostMode() const override { return mode_; }
+    QString SharedFolder() const { return folder_; }
+    QString DatabasePath() const { return databasePath_; }
+    QString HostID() const { return QStringLiteral("qm"); }
+    QString VersionText() const { return version_; }
+
+    // ---- the wireless session's tick: the app's device and board files, then the
+    // retries of failed writes. The one entry point of the session's poll.
+    void Poll();
+    // The app's files: stale temporary files finished, device files, then board files.
+    void PollDeviceAndResultFiles();
+    void RenameOldTempFiles();
+    // Both return false when the file could not be opened (it is then kept for a later
+    // poll); whatever else befalls it is logged.
+    bool ProcessDeviceFile(const QString& path, const QString& deviceID);
+    bool ProcessResultFile(const QString& path);
+
+    // ---- the event file
+    // Writes "tpInfo.xml" (the competition ID from the date and name); a failure is
+    // counted, reported and retried by the tick.
+    void WriteInfoFile(const QDate& date, const QString& name);
+    // The tick's retry of the event file, and of the names files, while their last
+    // write failed.
+    void CheckIfNeedToRetryMovement();
+    int WinnersCount() const;
+    int MovementRetryCount() const { return movementRetries_; }
+
+    // ---- names, competitors and hands
+    // "tpNames.xml" once a run (unless national only), then "tpEBUNames.xml" when wanted.
+    void WriteNamesFiles(bool nationalListWanted, bool nationalListOnly);
+    void WriteCompetitorsFile();
+    // Writes "tpComps.xml" again when it is missing.
+    void MakeSureCompetitorsFileExists();
+    void WriteHandsFile(const bmHandRecords& hands);
+    int ClubListRetryCount() const { return clubListRetries_; }
+
+    // ---- results, ranking and state (TrickpostFiles)
+    // Raises an Error when the file cannot be written.
+    void WriteBoardResultFile(TrickpostBoard& board);
+    void WriteUnpublishedBoardResults() override;
+    void WriteRankingFile() override;
+    void WriteCompetitionStateFile(bool onlyIfChanged) override;
+
+    // ---- competition ID and options
+    void SetCompetitionID(const QDate& date, const QString& name);
+    QString CompetitionID() const { return competitionID_; }
+    void SetEventOptions(const TrickpostEventOptions& options) { options_ = options; }
+    const TrickpostEventOptions& EventOptions() const { return options_; }
+    void SetCompetitionStateChanged() override { stateChanged_ = true; }
+    bool CompetitionStateChanged() const { return stateChanged_; }
+
+    // ---- tables and devices
+    Tabulink& GetBridgeMateObject();
+    // Logs the table on for the owner (off for an empty one), or tells the requester
+    // who holds it.
+    void SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID);
+    QString GetTableOwnerID(qint16 SectionNo, qint16 TableNo);
+    // The one-line answer file of a device ("X", "T:" + name, "P:" + ...); nothing for
+    // "BridgeMate", an empty owner or one unfit for a file name (logged).
+    void WriteDeviceErrorFile(const QString& owner, const QString& text);
+    void AppendAuditLine(const QString& text);
+    QString AuditFilePath() const { return auditFile_; }
+    std::optional<std::vector<bmTableOwnership>> CopyTableOwners() const { return tableOwners_; }
+    bool HaveTableOwnersChanged(const std::optional<std::vector<bmTableOwnership>>& previous);
+
+    // ---- device names
+    void LoadDeviceNameTable(const QString& path, bool force);
+    QString LookupDeviceName(const QString& deviceID, bool defaultToID) const;
+    QString DeviceDisplayName(const QString& deviceID) const;
+
+    // ---- logs and errors
+    void WriteLogLine(const QString& text, bool toTickLog = false) { log_.WriteLogLine(text, toTickLog); }
+    void WriteTickLogLine(const QString& text) { log_.WriteLogLine(text, true); }
+    QString DailyLogFileName() { return log_.DailyLogFileName(); }
+    // Logs the failure; with display, shows the error window with the log text (or the
+    // message when there is none).
+    void ReportError(const QString& message, const QString& logText, bool display);
+
+    // ---- writing an exchange file: lines into the temporary file, then the rename.
+    // Raises TrickpostWriteFailure.
+    template <typename Body>
+    void WriteExchangeFile(const QString& name, Body&& body)
+    {
+        auto file = OpenTempFile(name);
+        try {
+            TrickpostLines lines(*file);
+            body(lines);
+            lines.finish();
+        } catch (const Error& e) {
+            throw TrickpostWriteFailure{TrickpostWriteStage::kWrite, e};
+        }
+        file.reset();
+        CloseAndRenameTempFile(name);
+    }
+    QString PathOf(const QString& name) const;
+
+private:
+    std::unique_ptr<TrickpostTempFile> OpenTempFile(const QString& name);
+    void CloseAndRenameTempFile(const QString& name);
+    // Deletes the files of the shared folder that match the pattern (errors ignored).
+    void DeleteMatchingFiles(const QString& pattern);
+    // A file of the app claimed under a private name; "" when it could not be.
+    QString ClaimAppFile(const QString& path);
+    // A claimed file that could not be read: kept for later polls, set aside at the fifth.
+    void KeepUnreadable(const QString& original, const QString& claimed);
+    bool ReadDeviceVersion(const QString& line, const QString& deviceID, const QString& display);
+    void ReadTableRequest(const QStringList& lines, const QString& deviceID, const QString& display);
+    void ReadPlayerEntry(const QString& line, qint16 section, qint16 table, const QString& deviceID);
+    void TellOtherTablesOfMember(qint32 member, qint16 section, qint16 table, const QString& seat, const QString& name,
+                                 const QString& deviceID);
+    void AllocateTable(qint16 section, qint16 table, const QString& flags, const QString& deviceID);
+    void ReleaseTable(const QString& deviceID, const QString& display);
+    void StoreAppResult(const QString& competitionID, const QStringList& fields);
+    QString TableLabel(qint16 section, qint16 table) const;
+    void RewriteEventFile();
+    void DeleteOldAuditFiles();
+    void WriteNationalNamesFile();
+    void CheckIfNeedToRetryNames();
+    void WriteCompetitorLines(TrickpostLines& out, const TrickpostSeatedCompetitor& seated, int players,
+                              bool forcedMitchell);
+    static void WriteHand(TrickpostLines& out, int indent, const QString& seat, const bmHand& hand);
+    void MarkBoardsUnpublished();
+    QString ResultLine(const cResultEntryData& line) const;
+    void RetryBoardRename(const QString& name, QString failure);
+    // A failed write of a file with a failure count: an open or rename failure counts,
+    // and is shown (the count starting again) beyond the eighth; a write failure is shown.
+    void CountedFileFailed(const TrickpostWriteFailure& failure, const QString& title, int& failures,
+                           const QString& writeFailure);
+    void WriteEventLines(TrickpostLines& out, const QDate& date);
+    void WriteEventTable(TrickpostLines& out, Tabulink& link, int section, int table,
+                         const TrickpostMovement& movement);
+
+    TrickpostServices s_;
+    TrickpostLog log_;
+    bool mode_ = false;
+    QString version_;
+    QString folder_;
+    QString databasePath_;
+    QString competitionID_;
+    QString auditFile_;
+    bool bridgepadCompatibility_ = false;
+    TrickpostEventOptions options_;
+    bool stateChanged_ = true;
+    int movementRetries_ = 0;
+    int clubListRetries_ = 0;
+    int nationalListRetries_ = 0;
+    int rankingFailures_ = 0;
+    int competitorFailures_ = 0;
+    int stateFailures_ = 0;
+    bool clubListWritten_ = false;
+    std::optional<std::vector<bmTableOwnership>> tableOwners_;
+    std::optional<std::vector<cDeviceTableEntry>> deviceNames_;
+    QHash<QString, int> unreadable_;  // file name -> polls it could not be read
+};
+
+}  // namespace qm

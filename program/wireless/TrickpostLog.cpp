@@ -1,0 +1,54 @@
+#include "program/wireless/TrickpostLog.h"
+
+#include "platform/Codec1252.h"
+#include "platform/Interaction.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qm {
+
+QString TrickpostLog::DailyLogFileName()
+{
+    if (dailyName_.isEmpty()) {
+        dailyName_ =
+            QStringLiteral("tpLog") + clock_.now().date().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt");
+        if (!folder_.isEmpty() && !QFileInfo::exists(QDir(folder_).filePath(dailyName_)))
+            DeleteOldDailyLogs();
+    }
+    return dailyName_;
+}
+
+void TrickpostLog::DeleteOldDailyLogs()
+{
+    const QDate today = clock_.now().date();
+    QDir dir(folder_);
+    const QStringList names = dir.entryList({QStringLiteral("tpLog*.txt")}, QDir::Files);
+    for (const QString& name : names) {
+        if (name.size() < 14 || name.at(13) != u'.')
+            continue;
+        const QDate date = QDate::fromString(name.mid(5, 8), QStringLiteral("ddMMyyyy"));
+        if (date.isValid() && date.daysTo(today) > 14)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+void TrickpostLog::WriteLogLine(const QString& text, bool toTickLog)
+{
+    if (folder_.isEmpty())
+        return;
+    const QString name = toTickLog ? QStringLiteral("tpTickLog.txt") : DailyLogFileName();
+    QFile file(QDir(folder_).filePath(name));
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    if (toTickLog && file.size() > kTickLogLimit)
+        mode = QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!file.open(mode))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString line = clock_.now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
+    file.write(cp1252::Encode(line) + "\r\n");
+}
+
+}  // namespace qm

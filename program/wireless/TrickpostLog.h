@@ -1,0 +1,35 @@
+#pragma once
+// The logs of the Trickpost exchange in its shared folder: a daily log named after the
+// day of the run's first line ("tpLog" + ddMMyyyy + ".txt"), whose first use deletes the
+// daily logs more than 14 days old, and the tick log "tpTickLog.txt", which starts
+// afresh once it has grown beyond 1 MiB. Each line is "HH:mm:ss: " and the text;
+// a log that cannot be opened is skipped.
+
+#include <QString>
+
+namespace qm {
+
+class Clock;
+
+class TrickpostLog {
+public:
+    static constexpr qint64 kTickLogLimit = 1024 * 1024;
+
+    explicit TrickpostLog(const Clock& clock) : clock_(clock) {}
+
+    void SetFolder(const QString& folder) { folder_ = folder; }
+    const QString& Folder() const { return folder_; }
+
+    void WriteLogLine(const QString& text, bool toTickLog);
+    // Fixed at its first use in a run.
+    QString DailyLogFileName();
+
+private:
+    void DeleteOldDailyLogs();
+
+    const Clock& clock_;
+    QString folder_;
+    QString dailyName_;
+};
+
+}  // namespace qm

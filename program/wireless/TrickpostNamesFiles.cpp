@@ -1,0 +1,186 @@
+// The names files the app's name entry picks from ("tpNames.xml", the club's members;
+// "tpEBUNames.xml", the national list), the competitors file "tpComps.xml" and the hand
+// records "tpHands.xml".
+#include "program/foundation/Xml.h"
+#include "program/names/Membership.h"
+#include "program/wireless/TrickpostHost.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/TrickpostText.h"
+#include "wirelessdb/HandRecords.h"
+
+#include <QFileInfo>
+
+namespace qm {
+
+namespace {
+
+QString TrickpostNamesAttribute(const QString& name, const QString& value)
+{
+    return name + QStringLiteral("=\"") + value + u'"';
+}
+
+// A name escaped for the app, then once more as element content.
+QString TrickpostNameElement(int indent, const QString& tag, const QString& name, const QString& attributes)
+{
+    return XmlElementIndented(indent, tag, trickpost::XmlEscapeName(name), attributes);
+}
+
+}  // namespace
+
+void TrickpostInterface::WriteNamesFiles(bool nationalListWanted, bool nationalListOnly)
+{
+    Membership* membership = s_.host->MembershipList();
+    if (!clubListWritten_ && !nationalListOnly) {
+        const QString title = QStringLiteral("Club Membership List");
+        try {
+            WriteExchangeFile(QStringLiteral("tpNames.xml"), [&](TrickpostLines& out) {
+                out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+                out.line(
+                    QStringLiteral("<club ")
+                    + TrickpostNamesAttribute(QStringLiteral("name"), membership ? membership->ClubName() : QString())
+                    + u'>');
+                if (membership) {
+                    for (const MemberListing& member : membership->AllMembers(7)) {
+                        const QString attributes =
+                            TrickpostNamesAttribute(QStringLiteral("number"), QString::number(member.id)) + u' '
+                            + TrickpostNamesAttribute(QStringLiteral("ebu"), membership->GetEBUNumber(member.id));
+                        out.line(TrickpostNameElement(1, QStringLiteral("member"), member.name, attributes));
+                    }
+                }
+                out.line(QStringLiteral("</club>"));
+            });
+            clubListRetries_ = 0;
+            clubListWritten_ = true;
+        } catch (const TrickpostWriteFailure& failure) {
+            CountedFileFailed(failure, title, clubListRetries_, QStringLiteral("Write fail on temporary file. "));
+        }
+    }
+    if (nationalListWanted || nationalListOnly)
+        WriteNationalNamesFile();
+}
+
+void TrickpostInterface::WriteNationalNamesFile()
+{
+    Membership* membership = s_.host->MembershipList();
+    const QString title = QStringLiteral("EBU Membership List");
+    try {
+        WriteExchangeFile(QStringLiteral("tpEBUNames.xml"), [&](TrickpostLines& out) {
+            out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+            out.line(QStringLiteral("<club name=\"EBU members\">"));
+            if (membership) {
+                for (const NationalRecord& record : membership->NationalList(7))
+                    out.line(TrickpostNameElement(1, QStringLiteral("member"), record.first,
+                                                  TrickpostNamesAttribute(QStringLiteral("ebu"), record.number)));
+            }
+            out.line(QStringLiteral("</club>"));
+        });
+        nationalListRetries_ = 0;
+    } catch (const TrickpostWriteFailure& failure) {
+        CountedFileFailed(failure, title, nationalListRetries_, QStringLiteral("Write fail on temporary file. "));
+    }
+}
+
+void TrickpostInterface::CheckIfNeedToRetryNames()
+{
+    if (clubListRetries_ >= 1 || nationalListRetries_ >= 1)
+        WriteNamesFiles(nationalListRetries_ >= 1, clubListRetries_ < 1);
+}
+
+void TrickpostInterface::WriteCompetitorsFile()
+{
+    const TrickpostHost& host = *s_.host;
+    const int players = host.Individual() ? 1 : 2;
+    try {
+        WriteExchangeFile(QStringLiteral("tpComps.xml"), [&](TrickpostLines& out) {
+            out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+            out.line(QStringLiteral("<competitors ") + TrickpostNamesAttribute(QStringLiteral("compid"), competitionID_)
+                     + u'>');
+            for (int section = 1; section <= host.NumberOfSections(); ++section) {
+                out.line(1, QStringLiteral("<section ")
+                                + TrickpostNamesAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
+                if (const TrickpostMovement* movement = host.Movement(section, host.CurrentSession()))
+                    for (const TrickpostSeatedCompetitor& seated : movement->AllCompetitorsInMovement())
+                        WriteCompetitorLines(out, seated, players, movement->ForcedMitchell());
+                out.line(1, QStringLiteral("</section>"));
+            }
+            out.line(QStringLiteral("</competitors>"));
+        });
+        competitorFailures_ = 0;
+    } catch (const TrickpostWriteFailure& failure) {
+        CountedFileFailed(failure, QStringLiteral("Competitor Names file"), competitorFailures_,
+                          QStringLiteral("Write  fail on temporary file.\r\n\r\n"));
+    }
+}
+
+void TrickpostInterface::WriteCompetitorLines(TrickpostLines& out, const TrickpostSeatedCompetitor& seated, int players,
+                                              bool forcedMitchell)
+{
+    const TrickpostHost& host = *s_.host;
+    const auto found = host.CompetitorPlayers(seated.number, seated.ew);
+    for (int p = 0; p < players; ++p) {
+        QStringList attributes{TrickpostNamesAttribute(QStringLiteral("number"), QString::number(seated.number))};
+        if (host.Teams())
+            attributes << TrickpostNamesAttribute(QStringLiteral("team"),
+                                                  QString::number(host.TeamContaining(seated.number)));
+        attributes << TrickpostNamesAttribute(QStringLiteral("p"), QString::number(p + 1));
+        const TrickpostPlayer player = found ? (*found)[static_cast<size_t>(p)] : TrickpostPlayer{};
+        attributes << TrickpostNamesAttribute(QStringLiteral("clubno"), QString::number(found ? player.clubNo : -1));
+        attributes << TrickpostNamesAttribute(QStringLiteral("ebu"), found ? player.ebu : QStringLiteral("0"));
+        if (forcedMitchell)
+            attributes << TrickpostNamesAttribute(QStringLiteral("ew"),
+                                                  seated.ew ? QStringLiteral("y") : QStringLiteral("n"));
+        out.line(
+            TrickpostNameElement(2, QStringLiteral("comp"), found ? player.name : QString(), attributes.join(u' ')));
+    }
+}
+
+void TrickpostInterface::MakeSureCompetitorsFileExists()
+{
+    if (QFileInfo::exists(PathOf(QStringLiteral("tpComps.xml"))))
+        return;
+    WriteLogLine(QStringLiteral("tpComps.xml not found - recreating it."));
+    WriteCompetitorsFile();
+}
+
+void TrickpostInterface::WriteHandsFile(const bmHandRecords& hands)
+{
+    try {
+        WriteExchangeFile(QStringLiteral("tpHands.xml"), [&](TrickpostLines& out) {
+            out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+            out.line(QStringLiteral("<handrecords ") + TrickpostNamesAttribute(QStringLiteral("compid"), competitionID_)
+                     + u'>');
+            out.line(1, QStringLiteral("<hands box=\"1\">"));
+            for (qint16 i = 1; i <= hands.numberOfBoards(); ++i) {
+                const bmDeal& deal = hands.Deal(i);
+                out.line(2, QStringLiteral("<board ")
+                                + TrickpostNamesAttribute(QStringLiteral("number"), QString::number(deal.BoardNumber))
+                                + u'>');
+                WriteHand(out, 3, QStringLiteral("north"), deal.NorthHand());
+                WriteHand(out, 3, QStringLiteral("south"), deal.SouthHand());
+                WriteHand(out, 3, QStringLiteral("east"), deal.EastHand());
+                WriteHand(out, 3, QStringLiteral("west"), deal.WestHand());
+                out.line(2, QStringLiteral("</board>"));
+            }
+            out.line(1, QStringLiteral("</hands>"));
+            out.line(QStringLiteral("</handrecords>"));
+        });
+    } catch (const TrickpostWriteFailure& failure) {
+        if (failure.stage == TrickpostWriteStage::kWrite)
+            ReportError(QStringLiteral("Write  fail on temporary file.\r\n\r\n") + failure.error.description(),
+                        QStringLiteral("Failed to export Hand Records file"), true);
+        else
+            ReportError(failure.error.description(), QStringLiteral("Failed to export Hand records file"), false);
+    }
+}
+
+void TrickpostInterface::WriteHand(TrickpostLines& out, int indent, const QString& seat, const bmHand& hand)
+{
+    out.line(indent, u'<' + seat + u'>');
+    out.line(indent + 1, QStringLiteral("<spades>") + hand.SpadeHolding() + QStringLiteral("</spades>"));
+    out.line(indent + 1, QStringLiteral("<hearts>") + hand.HeartHolding() + QStringLiteral("</hearts>"));
+    out.line(indent + 1, QStringLiteral("<diamonds>") + hand.DiamondHolding() + QStringLiteral("</diamonds>"));
+    out.line(indent + 1, QStringLiteral("<clubs>") + hand.ClubHolding() + QStringLiteral("</clubs>"));
+    out.line(indent, QStringLiteral("</") + seat + u'>');
+}
+
+}  // namespace qm

@@ -1,0 +1,222 @@
+// The files the app shows travellers, rankings and the next round from: one results
+// file a board ("tpResults-" + board + ".xml"), "tpRanking.xml" and "tpCompState.xml".
+#include "platform/Error.h"
+#include "program/foundation/AwardText.h"
+#include "program/wireless/TrickpostHost.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/TrickpostText.h"
+
+namespace qm {
+
+namespace {
+
+const QString kStarWriteFailure = QStringLiteral("Write  fail on temporary file.\r\n\r\n");
+
+QString TrickpostResultsAttribute(const QString& name, const QString& value)
+{
+    return name + QStringLiteral("=\"") + value + u'"';
+}
+
+QString TrickpostLeadText(const cResultEntryData& line)
+{
+    QString lead = line.LeadString().trimmed();
+    lead.replace(QStringLiteral("10"), QStringLiteral("T"));
+    return lead;
+}
+
+}  // namespace
+
+void TrickpostInterface::MarkBoardsUnpublished()
+{
+    for (TrickpostBoard* board : s_.host->CurrentSessionBoards())
+        board->MarkAsPublished(false);
+}
+
+QString TrickpostInterface::ResultLine(const cResultEntryData& line) const
+{
+    const TrickpostHost& host = *s_.host;
+    const bool individual = host.Individual();
+    QString text = QStringLiteral("<result ") + TrickpostResultsAttribute(QStringLiteral("ns"), line.OriginalNS)
+                   + QStringLiteral("  ") + TrickpostResultsAttribute(QStringLiteral("ew"), line.OriginalEW) + u' ';
+    if (individual)
+        text += TrickpostResultsAttribute(QStringLiteral("south"), line.OriginalSouth) + u' '
+                + TrickpostResultsAttribute(QStringLiteral("west"), line.OriginalWest) + u' ';
+    if (host.Teams())
+        text += TrickpostResultsAttribute(QStringLiteral("nsteam"),
+                                          QString::number(host.TeamContaining(line.OriginalNS.toInt())))
+                + u' '
+                + TrickpostResultsAttribute(QStringLiteral("ewteam"),
+                                            QString::number(host.TeamContaining(line.OriginalEW.toInt())))
+                + u' ';
+    if (line.isAwarded()) {
+        text += QStringLiteral("contract=\"Awarded\" ");
+        static const char* const kSeats[] = {"awardns", "awardew", "awardsouth", "awardwest"};
+        for (int seat = 1; seat <= (individual ? 4 : 2); ++seat)
+            text +=
+                TrickpostResultsAttribute(QLatin1StringView(kSeats[seat - 1]), AwardToString(line.Award(seat), false))
+                + u' ';
+        return text + QStringLiteral("/>");
+    }
+    text += TrickpostResultsAttribute(QStringLiteral("contract"), trickpost::ContractText(line.OriginalContract()));
+    const QString lead = TrickpostLeadText(line);
+    if (!lead.isEmpty())
+        text += u' ' + TrickpostResultsAttribute(QStringLiteral("lead"), lead);
+    const QString nsScore = line.OriginalNSScore.trimmed();
+    const QString score = nsScore.isEmpty() ? u'-' + line.OriginalEWScore.trimmed() : nsScore;
+    return text + u' ' + TrickpostResultsAttribute(QStringLiteral("score"), score) + QStringLiteral("/>");
+}
+
+void TrickpostInterface::WriteBoardResultFile(TrickpostBoard& board)
+{
+    const QString shown = board.BoardDisplayString();
+    const QString name = QStringLiteral("tpResults-") + shown + QStringLiteral(".xml");
+    const QString prefix = QStringLiteral("Board ") + shown + QStringLiteral(": ");
+    const auto body = [&](TrickpostLines& out) {
+        out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+        out.line(QStringLiteral("<board ")
+                 + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(board.BoardNumber())) + u' '
+                 + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_) + u'>');
+        for (const cResultEntryData& line : board.IncludedLines())
+            out.line(1, ResultLine(line));
+        out.line(QStringLiteral("</board>"));
+    };
+    try {
+        WriteExchangeFile(name, body);
+    } catch (const TrickpostWriteFailure& failure) {
+        if (failure.stage == TrickpostWriteStage::kOpen)
+            throw Error::User(kSource, prefix + failure.error.description());
+        if (failure.stage == TrickpostWriteStage::kWrite)
+            throw Error::User(kSource, prefix + QStringLiteral("Write fail on temporary file.\r\n(")
+                                           + failure.error.description() + u')');
+        RetryBoardRename(name, prefix + QString::number(failure.error.number()) + u' ' + failure.error.description());
+    }
+}
+
+void TrickpostInterface::RetryBoardRename(const QString& name, QString failure)
+{
+    for (int retry = 1; retry <= 8; ++retry) {
+        ReportError(failure, QString(), false);
+        try {
+            CloseAndRenameTempFile(name);
+            return;
+        } catch (const TrickpostWriteFailure& again) {
+            failure = failure.left(failure.indexOf(QStringLiteral(": ")) + 2) + QString::number(again.error.number())
+                      + u' ' + again.error.description();
+        }
+    }
+    throw Error::User(kSource, failure);
+}
+
+void TrickpostInterface::WriteUnpublishedBoardResults()
+{
+    QString failures;
+    for (TrickpostBoard* board : s_.host->CurrentSessionBoards()) {
+        if (board->IsPublished())
+            continue;
+        try {
+            WriteBoardResultFile(*board);
+            board->MarkAsPublished(true);
+        } catch (const Error& e) {
+            failures += e.description() + QStringLiteral("\r\n");
+        }
+    }
+    if (!failures.isEmpty())
+        ReportError(failures, QStringLiteral("Errors reported writing board result files"), true);
+}
+
+void TrickpostInterface::WriteRankingFile()
+{
+    WriteTickLogLine(QStringLiteral("Getting results still to come"));
+    TrickpostHost& host = *s_.host;
+    const int toCome = host.ResultsStillToCome();
+    const auto ns = host.RankingList(false);
+    if (!ns)
+        return;
+    const auto ew = host.RankingList(true);
+    const auto writeList = [](TrickpostLines& out, const QString& tag, const std::vector<cRankingListStrings>& list) {
+        out.line(1, u'<' + tag + u'>');
+        for (const cRankingListStrings& record : list) {
+            const QString names = trickpost::XmlEscapeName(record.Names);
+            out.line(2, QStringLiteral("<rank ")
+                            + QStringList{TrickpostResultsAttribute(QStringLiteral("place"), record.Rank),
+                                          TrickpostResultsAttribute(QStringLiteral("comp"), record.CompetitorNo),
+                                          TrickpostResultsAttribute(QStringLiteral("score"), record.Score),
+                                          TrickpostResultsAttribute(QStringLiteral("names"), names)}
+                                  .join(u' ')
+                            + QStringLiteral(" >"));
+            out.line(names + QStringLiteral("</rank>"));
+        }
+        out.line(1, QStringLiteral("</") + tag + u'>');
+    };
+    try {
+        WriteExchangeFile(QStringLiteral("tpRanking.xml"), [&](TrickpostLines& out) {
+            out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+            out.line(QStringLiteral("<rankings ") + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_)
+                     + QStringLiteral(" waitingfor = \"") + QString::number(toCome) + QStringLiteral("\" >"));
+            writeList(out, QStringLiteral("ns"), *ns);
+            if (ew)
+                writeList(out, QStringLiteral("ew"), *ew);
+            out.line(QStringLiteral("</rankings>"));
+        });
+        rankingFailures_ = 0;
+    } catch (const TrickpostWriteFailure& failure) {
+        CountedFileFailed(failure, QStringLiteral("Rankings File"), rankingFailures_, kStarWriteFailure);
+    }
+}
+
+void TrickpostInterface::CountedFileFailed(const TrickpostWriteFailure& failure, const QString& title, int& failures,
+                                           const QString& writeFailure)
+{
+    const QString logText = QStringLiteral("Failed to export ") + title;
+    if (failure.stage == TrickpostWriteStage::kWrite) {
+        ReportError(writeFailure + failure.error.description(), logText, true);
+        return;
+    }
+    ++failures;
+    const bool show = failures > 8;
+    if (show)
+        failures = 0;
+    ReportError(failure.error.description(), logText, show);
+}
+
+void TrickpostInterface::WriteCompetitionStateFile(bool onlyIfChanged)
+{
+    if (onlyIfChanged && !stateChanged_)
+        return;
+    const TrickpostHost& host = *s_.host;
+    const int session = host.CurrentSession();
+    try {
+        WriteExchangeFile(QStringLiteral("tpCompState.xml"), [&](TrickpostLines& out) {
+            out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
+            out.line(QStringLiteral("<compstate ") + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_)
+                     + u'>');
+            for (int section = 1; section <= host.NumberOfSections(); ++section) {
+                out.line(1, QStringLiteral("<section ")
+                                + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
+                if (const TrickpostMovement* movement = host.Movement(section, session)) {
+                    for (int table = 1; table <= movement->MaxTableNo(); ++table) {
+                        int earlier = 0;
+                        for (int s = 1; s < session; ++s)
+                            if (const TrickpostMovement* played = host.Movement(section, s))
+                                earlier += played->RoundsAtTable(table);
+                        out.line(2, QStringLiteral("<table ")
+                                        + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(table))
+                                        + u' '
+                                        + TrickpostResultsAttribute(
+                                            QStringLiteral("nextround"),
+                                            QString::number(movement->GetFirstIncompleteRoundAtTable(table) + earlier))
+                                        + QStringLiteral("/>"));
+                    }
+                }
+                out.line(1, QStringLiteral("</section>"));
+            }
+            out.line(QStringLiteral("</compstate>"));
+        });
+        stateFailures_ = 0;
+        stateChanged_ = false;
+    } catch (const TrickpostWriteFailure& failure) {
+        CountedFileFailed(failure, QStringLiteral("Competition State File"), stateFailures_, kStarWriteFailure);
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,148 @@
+#include "program/wireless/TrickpostText.h"
+
+#include <array>
+#include <utility>
+
+namespace qm::trickpost {
+
+namespace {
+
+struct TrickpostEntity {
+    char16_t ch;
+    const char* entity;
+};
+
+// Æ, Ð and Þ take one capital letter only, as the app expects.
+constexpr std::array<TrickpostEntity, 62> kTrickpostEntities{{
+    {u'Á', "&Aacute;"}, {u'á', "&aacute;"}, {u'À', "&Agrave;"}, {u'à', "&agrave;"}, {u'Â', "&Acirc;"},
+    {u'â', "&acirc;"},  {u'Ä', "&Auml;"},   {u'ä', "&auml;"},   {u'Ã', "&Atilde;"}, {u'ã', "&atilde;"},
+    {u'Å', "&Aring;"},  {u'å', "&aring;"},  {u'Æ', "&Aelig;"},  {u'æ', "&aelig;"},  {u'Ç', "&Ccedil;"},
+    {u'ç', "&ccedil;"}, {u'Ð', "&Eth;"},    {u'ð', "&eth;"},    {u'É', "&Eacute;"}, {u'é', "&eacute;"},
+    {u'È', "&Egrave;"}, {u'è', "&egrave;"}, {u'Ê', "&Ecirc;"},  {u'ê', "&ecirc;"},  {u'Ë', "&Euml;"},
+    {u'ë', "&euml;"},   {u'Í', "&Iacute;"}, {u'í', "&iacute;"}, {u'Ì', "&Igrave;"}, {u'ì', "&igrave;"},
+    {u'Î', "&Icirc;"},  {u'î', "&icirc;"},  {u'Ï', "&Iuml;"},   {u'ï', "&iuml;"},   {u'Ñ', "&Ntilde;"},
+    {u'ñ', "&ntilde;"}, {u'Ó', "&Oacute;"}, {u'ó', "&oacute;"}, {u'Ò', "&Ograve;"}, {u'ò', "&ograve;"},
+    {u'Ô', "&Ocirc;"},  {u'ô', "&ocirc;"},  {u'Ö', "&Ouml;"},   {u'ö', "&ouml;"},   {u'Õ', "&Otilde;"},
+    {u'õ', "&otilde;"}, {u'Ø', "&Oslash;"}, {u'ø', "&oslash;"}, {u'ß', "&szlig;"},  {u'Þ', "&Thorn;"},
+    {u'þ', "&thorn;"},  {u'Ú', "&Uacute;"}, {u'ú', "&uacute;"}, {u'Ù', "&Ugrave;"}, {u'ù', "&ugrave;"},
+    {u'Û', "&Ucirc;"},  {u'û', "&ucirc;"},  {u'Ü', "&Uuml;"},   {u'ü', "&uuml;"},   {u'Ý', "&Yacute;"},
+    {u'ý', "&yacute;"}, {u'ÿ', "&yuml;"},
+}};
+
+bool IsTrickpostPlainAscii(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        return true;
+    static constexpr char16_t kPlainSigns[] = u" /\\-_':,.;@!?$%^*()+=#~";
+    for (char16_t s : kPlainSigns)
+        if (s != 0 && s == c)
+            return true;
+    return false;
+}
+
+const char* TrickpostEntityFor(char16_t c)
+{
+    switch (c) {
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case u'&':
+        return "&amp;";
+    case u'"':
+        return "&quot;";
+    default:
+        break;
+    }
+    for (const TrickpostEntity& e : kTrickpostEntities)
+        if (e.ch == c)
+            return e.entity;
+    return nullptr;
+}
+
+}  // namespace
+
+QString CompetitionID(const QDate& date, const QString& name)
+{
+    QString id;
+    for (QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            id += ch;
+    }
+    return id + date.toString(QStringLiteral("ddMMyy"));
+}
+
+QString XmlEscapeName(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (IsTrickpostPlainAscii(c) || c == u'£')
+            out += ch;
+        else if (c == u'\t')
+            out += u' ';
+        else if (const char* entity = TrickpostEntityFor(c))
+            out += QLatin1StringView(entity);
+    }
+    return out;
+}
+
+QString ContractText(const QString& text)
+{
+    QString out = text;
+    out.remove(u' ');
+    if (out.startsWith(u'X') || out.startsWith(u'x'))
+        return out;
+    out.replace(u'x', u'*');
+    out.replace(u'X', u'*');
+    return out;
+}
+
+QString ReleaseTypeName(int number)
+{
+    switch (number) {
+    case 1:
+        return QStringLiteral("Release");
+    case 2:
+        return QStringLiteral("Free");
+    case 3:
+        return QStringLiteral("Beta");
+    case 4:
+        return QStringLiteral("Development");
+    default:
+        return QStringLiteral("Unknown");
+    }
+}
+
+bool IsPassableOwnerID(const QString& owner)
+{
+    if (owner.isEmpty() || owner.size() > 64)
+        return false;
+    for (QChar ch : owner) {
+        const char16_t c = ch.unicode();
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+                        || c == u'_' || c == u'{' || c == u'}';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString AuditFileName(const QString& text)
+{
+    return QStringLiteral("audit_") + text + QStringLiteral(".txt");
+}
+
+QString DeviceErrorFileName(const QString& deviceID)
+{
+    return QStringLiteral("tpErr-") + deviceID + QStringLiteral(".txt");
+}
+
+QString TempFileName(const QString& name)
+{
+    return name + QStringLiteral(".skTemp");
+}
+
+}  // namespace qm::trickpost

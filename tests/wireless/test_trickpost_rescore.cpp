@@ -1,0 +1,140 @@
+// A rescore in Trickpost mode writes the app's files from the real event: the board
+// files of the boards whose results changed, the ranking and the state every time.
+#include "platform/Error.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ExpectedResult.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/wireless/EventTrickpostHost.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/FakeMembership.h"
+#include "tests/support/FakeMovement.h"
+#include "tests/support/FakeScoringResults.h"
+#include "tests/support/Scripted.h"
+#include "tests/support/TestContext.h"
+#include "tests/wirelessdb/WirelessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <map>
+
+namespace qm {
+namespace {
+
+// The disk, counting the files renamed into place by name.
+struct CountingTrickpostFolder : DiskTrickpostFolder {
+    std::map<QString, int> written;
+    RenameResult rename(const QString& from, const QString& to, QString* why) override
+    {
+        const RenameResult result = DiskTrickpostFolder::rename(from, to, why);
+        if (result == RenameResult::kDone)
+            ++written[QFileInfo(to).fileName()];
+        return result;
+    }
+};
+
+struct RescoreTrickpostHost : EventTrickpostHost {
+    using EventTrickpostHost::EventTrickpostHost;
+    QStringList shown;
+    Tabulink& WirelessObject(const QString&) override
+    {
+        throw Error::User(QStringLiteral("test"), QStringLiteral("No wireless database here"));
+    }
+    void ShowTrickpostError(const QString& text) override { shown << text; }
+    ExpectedResults expected;
+    int ResultsStillToCome() override { return 2; }
+    const ExpectedResults* Expected() const override { return &expected; }
+};
+
+class TrickpostRescoreTest : public ::testing::Test {
+protected:
+    TrickpostRescoreTest()
+    {
+        program.membership = std::make_unique<FakeMembership>();
+        program.NewEvent();
+        Event().competition.AttachMainWindow(&main);
+        Event().competition.SetName(QStringLiteral("Club Pairs"));
+        main.date = QDate(2025, 2, 1);
+        // Round 1: 1 v 2 and 3 v 4 on board 1; round 2: 1 v 3 and 4 v 2 on board 2.
+        auto movement = std::make_shared<FakeMovement>(
+            QStringLiteral("Howell"),
+            std::vector<FakeSeating>{{1, 1, 1, 2, 1, 1}, {2, 1, 3, 4, 1, 1}, {1, 2, 1, 3, 2, 2}, {2, 2, 4, 2, 2, 2}});
+        movement->competition = &Event().competition;
+        movement->boxForTables = 1;
+        Event().competition.SetMovement(1, 1, movement);
+        Add(1, 1, 2, 420);
+        Add(1, 3, 4, 450);
+        Add(2, 1, 3, 100);
+    }
+    EventModel& Event() { return program.Event(); }
+    void Add(int boardNo, int ns, int ew, qint16 score)
+    {
+        static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+        cBoard& board = BoardOf(*Event().result.Board(boardNo, 1, 1, true));
+        ASSERT_EQ(board.AddScore(ns, ew, score, QStringLiteral("4S"), kPlayed, true, 0, 0, 0, QString()),
+                  boardcode::kStored);
+    }
+    int written(const QString& prefix) const
+    {
+        int count = 0;
+        for (const auto& [name, times] : disk.written)
+            if (name.startsWith(prefix))
+                count += times;
+        return count;
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    FakeMainWindow main;
+    CountingTrickpostFolder disk;
+    FakeClock clock;
+    FakeScoringDesk desk;
+};
+
+TEST_F(TrickpostRescoreTest, TwoRescoresWithoutChangeWriteTheBoardsOnceAndTheRankingAndStateTwice)
+{
+    RescoreTrickpostHost host(Event().competition, Event().result, Event().env, program.membership.get());
+    TrickpostInterface trickpost(TrickpostServices{&clock, &disk, &host});
+    const QString folder = t.root() + QStringLiteral("/shared");
+    QDir().mkpath(folder);
+    trickpost.StartInterface(QString(), folder, false, false);
+    trickpost.SetCompetitionID(host.CompetitionDate(), host.CompetitionName());
+    // A wireless session: the desk holds the results it expects.
+    desk.expected = &host.expected;
+    Event().env.desk = &desk;
+    Event().env.trickpost = &trickpost;
+    EventScoring scoring(program);
+    scoring.trickpost = &trickpost;
+
+    scoring.ScoreUp();
+    scoring.ScoreUp();
+    EXPECT_EQ(written(QStringLiteral("tpResults-")), 2);
+    EXPECT_EQ(written(QStringLiteral("tpRanking.xml")), 2);
+    EXPECT_EQ(written(QStringLiteral("tpCompState.xml")), 2);
+    EXPECT_TRUE(host.shown.isEmpty()) << host.shown.join(u'\n').toStdString();
+    const QByteArray ranking = FileBytes(folder + QStringLiteral("/tpRanking.xml"));
+    EXPECT_TRUE(ranking.contains("<rankings compid=\"ClubPairs010225\" waitingfor = \"2\" >")) << ranking.constData();
+    EXPECT_TRUE(ranking.contains("<rank place=\"1\"")) << ranking.constData();
+
+    // A new result on board 2 writes that board again, and the state is due.
+    Add(2, 4, 2, -50);
+    EXPECT_TRUE(trickpost.CompetitionStateChanged());
+    scoring.ScoreUp();
+    EXPECT_EQ(written(QStringLiteral("tpResults-")), 3);
+    const QByteArray board2 =
+        FileBytes(folder + QStringLiteral("/") + QDir(folder).entryList({QStringLiteral("tpResults-*2.xml")}).value(0));
+    EXPECT_TRUE(board2.contains("<result ns=\"4\"  ew=\"2\" contract=\"4S\" score=\"-50\"/>")) << board2.constData();
+    EXPECT_FALSE(trickpost.CompetitionStateChanged());
+}
+
+}  // namespace
+}  // namespace qm
