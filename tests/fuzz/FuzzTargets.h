@@ -48,6 +48,7 @@ int FuzzJeanieFile(const uint8_t* data, size_t size);
 int FuzzInstallerPackage(const uint8_t* data, size_t size);
 int FuzzWirelessMovement(const uint8_t* data, size_t size);
 int FuzzUsebioImport(const uint8_t* data, size_t size);
+int FuzzSkResults(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -95,6 +96,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"installer_package", FuzzInstallerPackage},
     {"wirelessmovement", FuzzWirelessMovement},
     {"usebio_import", FuzzUsebioImport},
+    {"skresults", FuzzSkResults},
 };
 
 }  // namespace qm::fuzz
