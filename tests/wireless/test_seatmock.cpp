@@ -401,7 +401,7 @@ TEST_F(SeatmockResultsTest, StandInWritesTheScriptsResultsForThePoll)
     movement.tableCount = 3;
     movement.roundCount = 1;
     ASSERT_EQ(WriteSeatmockInfoFile(folder.filePath(QStringLiteral("Mar 7, 2012")), movement), QString());
-    EXPECT_EQ(RunSeatmockRole({QStringLiteral("/s"), folder.path()}), 0);
+    EXPECT_EQ(RunSeatmockRole({QStringLiteral("Seatmock"), folder.path()}), 0);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
     EXPECT_TRUE(Poll());
     EXPECT_EQ(host.entered, (QStringList{"s1 b5 1v5 3NTN= [HK]", "s1 b6 1v5 P []", "s1 b7 2v6 4SE+ []"}));

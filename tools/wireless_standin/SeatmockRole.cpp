@@ -12,8 +12,12 @@
 #include <map>
 #include <utility>
 
-namespace qm {
 namespace {
+
+using qm::Error;
+using qm::SeatmockMovement;
+using qm::SeatmockResult;
+using qm::SeatmockResultsFile;
 
 QTextStream& SeatmockRoleOut()
 {
@@ -90,7 +94,7 @@ QString SeatmockRoleReadMovements(const QDir& folder)
         folder.entryInfoList({QStringLiteral("*.skInf")}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo& info : infos) {
         try {
-            const SeatmockMovement movement = ReadSeatmockInfo(ReadWholeFile(info.filePath(), 1024 * 1024));
+            const SeatmockMovement movement = qm::ReadSeatmockInfo(qm::ReadWholeFile(info.filePath(), 1024 * 1024));
             SeatmockRoleOut() << "movement " << info.fileName() << ": " << movement.tableCount << " tables, "
                               << movement.roundCount << " rounds, " << movement.tableRounds.size() << " table-rounds\n";
         } catch (const Error& error) {
@@ -134,7 +138,7 @@ int RunSeatmockRole(const QStringList& args)
     for (const auto& [key, file] : files) {
         const QString name = QStringLiteral("%1_%2_%3.skResults").arg(date).arg(key.first).arg(key.second);
         try {
-            WriteFileAtomically(folder.filePath(name), SeatmockResultsBytes(file));
+            qm::WriteFileAtomically(folder.filePath(name), qm::SeatmockResultsBytes(file));
             out << "wrote " << name << ": " << file.results.size() << " results\n";
         } catch (const Error& error) {
             out << "cannot write " << name << ": " << error.description() << '\n';
@@ -144,5 +148,3 @@ int RunSeatmockRole(const QStringList& args)
     out.flush();
     return status;
 }
-
-}  // namespace qm

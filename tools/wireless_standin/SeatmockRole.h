@@ -13,11 +13,7 @@
 
 #include <QStringList>
 
-namespace qm {
-
 // args: the role's arguments; the first that names a folder is the exchange folder
 // (else the working folder). 0 when every file was written; 2 for a bad script line
 // or no movement file; 1 when a file could not be written.
 int RunSeatmockRole(const QStringList& args);
-
-}  // namespace qm
