@@ -9,6 +9,8 @@
 
 namespace qm {
 
+class Tabulink;
+
 // The wireless scoring control and its database folder.
 class WirelessControl {
 public:
@@ -22,6 +24,8 @@ public:
     // The folder of the wireless database files; "" when not set.
     virtual QString DatabaseFolder() const = 0;
     virtual void SetDatabaseFolder(const QString& folder) = 0;
+    // The database of the connected session; nullptr when none is connected.
+    virtual Tabulink* ConnectedLink() { return nullptr; }
 };
 
 // No wireless system: never connected, no folder of its own.

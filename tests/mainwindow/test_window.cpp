@@ -125,7 +125,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuCompP2P",
                                "mnuCheckEBU",
                                "mnuExportP2P",
-                               "mnuImportP2P"})
+                               "mnuImportP2P",
+                               "mnuWirelessUnlock"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuViewProgress"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

@@ -19,6 +19,7 @@
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramOptionsDialog.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
+#include "program/mainwindow/windows/MainForceLogoffWindows.h"
 #include "program/mainwindow/windows/MainP2PWindows.h"
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
@@ -201,6 +202,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     p2p_ = std::make_unique<P2PCommands>(state_, *p2pWindows_, mainPanes_.get());
     p2p_->RegisterCommands(state_.Menus);
     state_.Commands().reports = std::make_unique<P2PSlaveReports>(*p2p_);
+    forceLogoffWindows_ = std::make_unique<MainForceLogoffWindows>(ui_, this);
+    unlockTable_ = std::make_unique<UnlockTableCommand>(state_, *forceLogoffWindows_);
+    unlockTable_->RegisterCommands(state_.Menus);
     printWindows_ = std::make_unique<MainPrintWindows>(ui_.dialogs, program, state_.Header.dateText, this);
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
                                             program.printSettings, masterPointsForPrinting_, state_.PrintFontName);

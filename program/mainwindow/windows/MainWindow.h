@@ -36,6 +36,8 @@ class HeaderRow;
 class PaneWindows;
 class P2PCommands;
 class P2PInfoWindows;
+class ForceLogoffWindows;
+class UnlockTableCommand;
 class ReportCommands;
 class ReportWindows;
 class ProgramContext;
@@ -146,6 +148,8 @@ private:
     std::unique_ptr<ReportCommands> reports_;
     std::unique_ptr<P2PInfoWindows> p2pWindows_;
     std::unique_ptr<P2PCommands> p2p_;
+    std::unique_ptr<ForceLogoffWindows> forceLogoffWindows_;
+    std::unique_ptr<UnlockTableCommand> unlockTable_;
     std::unique_ptr<MainPrintWindows> printWindows_;
     std::unique_ptr<PrintCommand> print_;
     EventPrintMasterPoints masterPointsForPrinting_{state_.program};
