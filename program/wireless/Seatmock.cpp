@@ -247,7 +247,7 @@ bool SeatmockResultsReader::NextSeatmockResultsFile(const QString& folder, const
     for (const QString& name : names) {
         int section = 0;
         int table = 0;
-        if (!SeatmockFileTable(name, section, table) || table < 1
+        if (!SeatmockFileTable(name, section, table) || section < 1 || table < 1
             || table > host_.NumberOfTables(static_cast<qint16>(section)))
             continue;
         if (ReadSeatmockResultsFile(QDir(folder).filePath(name)))

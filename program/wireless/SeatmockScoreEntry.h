@@ -28,6 +28,9 @@ public:
     bool Enter(qint16 section, const SeatmockResult& result);
 
 private:
+    // Adds the line to its board; the refusal's text, or "".
+    QString AddLine(qint16 section, const SeatmockResult& result, qint16 score, const QString& contract);
+
     cCompetition& competition_;
     cResult& results_;
     ScoreTextParser& parser_;

@@ -187,6 +187,12 @@ TEST_F(SeatmockInfoTest, ResultsEnterLikeTypedOnesAndRefusalsAreShown)
             EXPECT_EQ(prompter.last().icon, MsgIcon::Exclamation) << c.what;
         }
     }
+    // Numbers no competitor can have are the file's fault: shown, the poll goes on.
+    prompter.expect(kSeatmockErrorTitle,
+                    QStringLiteral("Bad score received from Seatmock, board 2, Section 40, 1 v. 3:"), MsgAnswer::OK);
+    EXPECT_FALSE(entry.Enter(40, {2, 1, 3, QStringLiteral("P"), {}}));
+    prompter.verifyDone();
+
     const ScoreLinePtr contract = event.Board(1).ScoreLine(1);
     ASSERT_TRUE(contract);
     EXPECT_EQ(contract->NSScore(), 400);
@@ -328,9 +334,10 @@ TEST_F(SeatmockResultsTest, PollReadsOnlyTheDatesFilesOfKnownTables)
     one.results.push_back({1, 4, 8, QStringLiteral("P"), {}});
     const QByteArray bytes = SeatmockResultsBytes(one);
     const QStringList kept{
-        Put(QStringLiteral("Mar 7, 2012_1_5.skResults"), bytes),      // section 1 has 4 tables
-        Put(QStringLiteral("Mar 7, 2012_2_3.skResults"), bytes),      // section 2 has 2
-        Put(QStringLiteral("Mar 7, 2012_1.skResults"), bytes),        // no table
+        Put(QStringLiteral("Mar 7, 2012_1_5.skResults"), bytes),  // section 1 has 4 tables
+        Put(QStringLiteral("Mar 7, 2012_2_3.skResults"), bytes),  // section 2 has 2
+        Put(QStringLiteral("Mar 7, 2012_1.skResults"), bytes),
+        Put(QStringLiteral("Mar 7, 2012_0_1.skResults"), bytes),      // no table
         Put(QStringLiteral("Mar 7, 2012_1_99999.skResults"), bytes),  // beyond 16 bits
         Put(QStringLiteral("Mar 8, 2012_1_4.skResults"), bytes),      // another day
         Put(QStringLiteral("Mar 7, 2012_1_4.skResult"), bytes),
