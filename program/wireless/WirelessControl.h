@@ -8,6 +8,7 @@
 namespace qm {
 
 class ExpectedResults;
+class Tabulink;
 class WirelessResultLink;
 
 class WirelessControl {
@@ -40,6 +41,8 @@ public:
     virtual ExpectedResults* ExpectedResultList() { return nullptr; }
     // The connected database as boards write their results into it; nullptr when none.
     virtual WirelessResultLink* WirelessResults() { return nullptr; }
+    // The database of the connected session; nullptr when none is connected.
+    virtual Tabulink* ConnectedLink() { return nullptr; }
 };
 
 // No wireless system: never connected, no folder of its own.

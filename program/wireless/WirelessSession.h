@@ -92,6 +92,7 @@ public:
     QString CurrentServerFile() override { return GetCurrentBridgemateFile(); }
     ExpectedResults* ExpectedResultList() override { return connected_ ? &ExpectedResults_ : nullptr; }
     WirelessResultLink* WirelessResults() override;
+    Tabulink* ConnectedLink() override { return connected_ ? &Link() : nullptr; }
 
     // ---- The parts of a start
     // The library present, the server programs found and the database folder there.

@@ -51,6 +51,7 @@ int FuzzUsebioImport(const uint8_t* data, size_t size);
 int FuzzTpDevice(const uint8_t* data, size_t size);
 int FuzzTpBoard(const uint8_t* data, size_t size);
 int FuzzDeviceList(const uint8_t* data, size_t size);
+int FuzzSkResults(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -101,6 +102,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"tpdevice", FuzzTpDevice},
     {"tpboard", FuzzTpBoard},
     {"devicelist", FuzzDeviceList},
+    {"skresults", FuzzSkResults},
 };
 
 }  // namespace qm::fuzz

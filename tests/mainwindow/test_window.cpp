@@ -128,7 +128,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuExportP2P",
                                "mnuImportP2P",
                                "mnuExportEcats",
-                               "mnuExportBridgeWebs"})
+                               "mnuExportBridgeWebs",
+                               "mnuWirelessUnlock"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
     for (const char* waiting : {"mnuViewProgress"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;

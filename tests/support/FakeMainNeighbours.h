@@ -27,6 +27,9 @@ public:
     }
     QString DatabaseFolder() const override { return folder; }
     void SetDatabaseFolder(const QString& f) override { foldersSet << f; }
+    // The connected session's database, when a test sets one.
+    Tabulink* link = nullptr;
+    Tabulink* ConnectedLink() override { return connected ? link : nullptr; }
 };
 
 class FakeP2PInformation : public P2PInformation {

@@ -1,6 +1,150 @@
 #include "tools/wireless_standin/SeatmockRole.h"
 
-int RunSeatmockRole(const QStringList&)
+#include "program/wireless/Seatmock.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+using qm::Error;
+using qm::SeatmockMovement;
+using qm::SeatmockResult;
+using qm::SeatmockResultsFile;
+
+QTextStream& SeatmockRoleOut()
 {
-    return 2;
+    static QTextStream out(stdout);
+    return out;
+}
+
+QString SeatmockRoleFolder(const QStringList& args)
+{
+    for (const QString& arg : args) {
+        if (QFileInfo(arg).isDir())
+            return arg;
+    }
+    return QDir::currentPath();
+}
+
+bool SeatmockRoleNumbers(const QStringList& words, qsizetype from, qsizetype count, std::vector<qint32>& numbers)
+{
+    if (words.size() < from + count)
+        return false;
+    for (qsizetype k = from; k < from + count; ++k) {
+        bool ok = false;
+        numbers.push_back(words[k].toInt(&ok));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The script's results files, by section and table.
+using SeatmockRoleFiles = std::map<std::pair<qint16, qint16>, SeatmockResultsFile>;
+
+SeatmockResultsFile& SeatmockRoleFile(SeatmockRoleFiles& files, qint32 section, qint32 table)
+{
+    SeatmockResultsFile& file = files[{static_cast<qint16>(section), static_cast<qint16>(table)}];
+    file.version = 2;
+    file.section = static_cast<qint16>(section);
+    file.table = static_cast<qint16>(table);
+    return file;
+}
+
+// One script line into the files; false for a seatmock line that cannot be read.
+bool SeatmockRoleLine(const QString& line, SeatmockRoleFiles& files)
+{
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    std::vector<qint32> n;
+    if (words.value(0) == QStringLiteral("seatmock")) {
+        if (!SeatmockRoleNumbers(words, 1, 5, n) || words.size() < 7)
+            return false;
+        SeatmockResultsFile& file = SeatmockRoleFile(files, n[0], n[1]);
+        SeatmockResult result{static_cast<qint16>(n[4]), static_cast<qint16>(n[2]), static_cast<qint16>(n[3]), words[6],
+                              words.value(7)};
+        if (file.results.empty()) {
+            file.ns = result.ns;
+            file.ew = result.ew;
+        }
+        file.results.push_back(std::move(result));
+        return true;
+    }
+    if (words.value(0) == QStringLiteral("seatmock-members")) {
+        if (!SeatmockRoleNumbers(words, 1, 6, n))
+            return false;
+        SeatmockResultsFile& file = SeatmockRoleFile(files, n[0], n[1]);
+        for (size_t seat = 0; seat < 4; ++seat)
+            file.members[seat] = n[seat + 2];
+    }
+    return true;
+}
+
+// The date name of the newest movement file, after logging each one; "" when none.
+QString SeatmockRoleReadMovements(const QDir& folder)
+{
+    const QFileInfoList infos =
+        folder.entryInfoList({QStringLiteral("*.skInf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& info : infos) {
+        try {
+            const SeatmockMovement movement = qm::ReadSeatmockInfo(qm::ReadWholeFile(info.filePath(), 1024 * 1024));
+            SeatmockRoleOut() << "movement " << info.fileName() << ": " << movement.tableCount << " tables, "
+                              << movement.roundCount << " rounds, " << movement.tableRounds.size() << " table-rounds\n";
+        } catch (const Error& error) {
+            SeatmockRoleOut() << "movement " << info.fileName() << ": " << error.description() << '\n';
+        }
+    }
+    return infos.isEmpty() ? QString() : infos.last().completeBaseName();
+}
+
+}  // namespace
+
+int RunSeatmockRole(const QStringList& args)
+{
+    const QDir folder(SeatmockRoleFolder(args));
+    const QString date = SeatmockRoleReadMovements(folder);
+    QTextStream& out = SeatmockRoleOut();
+    if (date.isEmpty()) {
+        out << "no movement file in " << folder.path() << '\n';
+        out.flush();
+        return 2;
+    }
+    SeatmockRoleFiles files;
+    const QString scriptPath = qEnvironmentVariable("QUILLMARK_WIRELESS_SCRIPT");
+    if (!scriptPath.isEmpty()) {
+        QFile script(scriptPath);
+        if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            out << "cannot read the script " << scriptPath << '\n';
+            out.flush();
+            return 2;
+        }
+        while (!script.atEnd()) {
+            const QString line = QString::fromUtf8(script.readLine()).trimmed();
+            if (!SeatmockRoleLine(line, files)) {
+                out << "bad script line: " << line << '\n';
+                out.flush();
+                return 2;
+            }
+        }
+    }
+    int status = 0;
+    for (const auto& [key, file] : files) {
+        const QString name = QStringLiteral("%1_%2_%3.skResults").arg(date).arg(key.first).arg(key.second);
+        try {
+            qm::WriteFileAtomically(folder.filePath(name), qm::SeatmockResultsBytes(file));
+            out << "wrote " << name << ": " << file.results.size() << " results\n";
+        } catch (const Error& error) {
+            out << "cannot write " << name << ": " << error.description() << '\n';
+            status = 1;
+        }
+    }
+    out.flush();
+    return status;
 }

@@ -20,6 +20,7 @@
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ProgramOptionsDialog.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
+#include "program/mainwindow/windows/MainForceLogoffWindows.h"
 #include "program/mainwindow/windows/MainP2PWindows.h"
 #include "program/mainwindow/windows/MainReturnsWindows.h"
 #include "program/mainwindow/windows/MainReportWindows.h"
@@ -207,6 +208,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     returnsWindows_ = std::make_unique<MainReturnsWindows>(ui_, state_, this);
     returns_ = std::make_unique<ReturnsCommands>(state_, *p2p_, *p2pWindows_, *returnsWindows_, mainPanes_.get());
     returns_->RegisterCommands(state_.Menus);
+    forceLogoffWindows_ = std::make_unique<MainForceLogoffWindows>(ui_, this);
+    unlockTable_ = std::make_unique<UnlockTableCommand>(state_, *forceLogoffWindows_);
+    unlockTable_->RegisterCommands(state_.Menus);
     printWindows_ = std::make_unique<MainPrintWindows>(ui_.dialogs, program, state_.Header.dateText, this);
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
                                             program.printSettings, masterPointsForPrinting_, state_.PrintFontName);

@@ -38,6 +38,8 @@ class P2PCommands;
 class P2PInfoWindows;
 class ReturnsCommands;
 class ReturnsWindows;
+class ForceLogoffWindows;
+class UnlockTableCommand;
 class ReportCommands;
 class ReportWindows;
 class ProgramContext;
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<P2PCommands> p2p_;
     std::unique_ptr<ReturnsWindows> returnsWindows_;
     std::unique_ptr<ReturnsCommands> returns_;
+    std::unique_ptr<ForceLogoffWindows> forceLogoffWindows_;
+    std::unique_ptr<UnlockTableCommand> unlockTable_;
     std::unique_ptr<MainPrintWindows> printWindows_;
     std::unique_ptr<PrintCommand> print_;
     EventPrintMasterPoints masterPointsForPrinting_{state_.program};

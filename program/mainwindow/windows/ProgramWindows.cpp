@@ -64,6 +64,8 @@
 #include "program/wizards/windows/RoverDetailsWindow.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
+#include "program/wireless/windows/ForceLogoffWindow.h"
+#include "wirelessdb/Tabulink.h"
 
 #include <QPointer>
 
@@ -537,6 +539,18 @@ std::vector<ProgramWindow> WizardAndNamesWindows()
          [](UiContext&, ProgramContext&, QWidget* owner) { return Make<About>(19, 10, 21, owner); }},
         {QStringLiteral("frmAskAboutRegistration"), Opens::OverOwner,
          [](UiContext&, ProgramContext&, QWidget* owner) { return Make<frmAskAboutRegistration>(owner); }},
+        {QStringLiteral("frmForceLogoff"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window works through a link to the database it does not own: all go together.
+             auto* link = new Tabulink(TabulinkEnvironment{program.app.settings(), program.app.clock()});
+             auto* logoff = new TableLogoff(*link, {});
+             auto window = std::make_unique<frmForceLogoff>(*logoff, ui.prompter(), owner);
+             QObject::connect(window.get(), &QObject::destroyed, [link, logoff] {
+                 delete logoff;
+                 delete link;
+             });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
     };
 }
 

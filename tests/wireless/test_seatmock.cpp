@@ -1,0 +1,530 @@
+// Seatmock's exchange files: the movement file's bytes from real movements (a missing
+// pair's positions left out), written through its temporary name; the results files
+// read poll by poll: the header's forms, the membership numbers and results handed
+// on, the files left alone, and a file that cannot be read put aside after five polls.
+#include "program/wireless/Seatmock.h"
+#include "program/wireless/SeatmockFiles.h"
+#include "program/wireless/SeatmockScoreEntry.h"
+
+#include "program/entry/ScoreText.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/ScoreLine.h"
+
+#include "program/competition/CompetitorID.h"
+#include "tests/movements/EventFixture.h"
+#include "tests/support/ExpectError.h"
+#include "tests/support/MovementBuilder.h"
+#include "tests/support/Scripted.h"
+#include "tests/wirelessdb/WirelessFixture.h"
+#include "tools/wireless_standin/SeatmockRole.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace qm {
+namespace {
+
+QByteArray SeatmockBytes(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QString SeatmockHexOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+// ---- The movement file ----
+
+class SeatmockInfoTest : public ::testing::Test {
+protected:
+    // Three-board sets: set 1 is boards 1-3, set 2 boards 4-6.
+    std::shared_ptr<cMovement> Movement(const std::function<void(MovementBuilder&)>& fill)
+    {
+        auto movement = event.NewMovement();
+        MovementBuilder b(*movement);
+        fill(b);
+        movement->SetBoardSetGroupsFromText(QStringLiteral("1;3;0;1-2;0;1"));
+        movement->MakeBoardRangeTable();
+        event.competition.SetMovement(1, 1, movement);
+        return movement;
+    }
+
+    ScriptedPrompter prompter;
+    Event event{prompter};
+};
+
+TEST_F(SeatmockInfoTest, BytesFollowTheMovementLeavingOutWhoIsNotThere)
+{
+    const struct {
+        const char* what;
+        std::function<void(MovementBuilder&)> fill;
+        std::function<void(Event&)> mark;  // missing competitors
+        const char* bytes;
+    } cases[] = {
+        {"one table, one round", [](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 5}); }, nullptr,
+         "00 00 02 00 01 00  01 00 01 00  05 00 31 26 32 26 33 01 00 05 00"},
+        {"table 2 plays one round of two",
+         [](MovementBuilder& b) {
+             b.Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4});
+             b.Slot(1, {.set = 2, .ns = 1, .ew = 4});
+         },
+         nullptr,
+         "00 00 02 00 01 00  02 00 02 00  05 00 31 26 32 26 33 01 00 03 00  05 00 34 26 35 26 36 01 00 04 00"
+         "  05 00 34 26 35 26 36 02 00 04 00"},
+        {"pair 4 missing: its two rounds left out",
+         [](MovementBuilder& b) {
+             b.Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4});
+             b.Slot(1, {.set = 2, .ns = 1, .ew = 4}).Slot(2, {.set = 1, .ns = 2, .ew = 3});
+         },
+         [](Event& e) { e.competition.SetAllMissingCompetitors(1, {cCompetitorID(4, false, false)}); },
+         "00 00 02 00 01 00  02 00 02 00  05 00 31 26 32 26 33 01 00 03 00  05 00 31 26 32 26 33 02 00 03 00"},
+        // Sides are numbered apart: EW 2 missing leaves NS 2 playing.
+        {"forced Mitchell, EW 2 missing",
+         [](MovementBuilder& b) {
+             b.Slot(1, {.set = 1, .ns = 1, .ew = 1}).Slot(2, {.set = 2, .ns = 2, .ew = 2});
+             b.Slot(1, {.set = 2, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 2, .ew = 1});
+         },
+         [](Event& e) { e.competition.SetAllMissingCompetitors(1, {cCompetitorID(2, true, true)}); },
+         "00 00 02 00 01 00  02 00 02 00  05 00 31 26 32 26 33 01 00 01 00  05 00 31 26 32 26 33 02 00 01 00"},
+    };
+    for (const auto& c : cases) {
+        const bool forced = QByteArray(c.what).startsWith("forced");
+        event.competition.SetForcedMitchell(forced);
+        auto movement = Movement(c.fill);
+        movement->SetForcedMitchell(forced);
+        if (c.mark)
+            c.mark(event);
+        const SeatmockMovement file = SeatmockMovementOf(event.competition, 1);
+        EXPECT_EQ(SeatmockHexOf(SeatmockInfoBytes(file)), SeatmockHexOf(SeatmockBytes(c.bytes))) << c.what;
+
+        // What Seatmock reads back: the same records, in the same order.
+        const SeatmockMovement back = ReadSeatmockInfo(SeatmockInfoBytes(file));
+        EXPECT_EQ(back.tableCount, file.tableCount) << c.what;
+        ASSERT_EQ(back.tableRounds.size(), file.tableRounds.size()) << c.what;
+        for (size_t k = 0; k < back.tableRounds.size(); ++k) {
+            EXPECT_EQ(back.tableRounds[k].boards, file.tableRounds[k].boards) << c.what;
+            EXPECT_EQ(back.tableRounds[k].ew, file.tableRounds[k].ew) << c.what;
+        }
+    }
+}
+
+TEST_F(SeatmockInfoTest, WrittenUnderItsTemporaryNameThenRenamed)
+{
+    Movement([](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 5}); });
+    QTemporaryDir folder;
+    const QString base = folder.filePath(SeatmockDateName(QDate(2012, 3, 7)));
+    EXPECT_TRUE(base.endsWith(QStringLiteral("/Mar 7, 2012")));
+    {
+        QFile old(base + QStringLiteral(".skInf"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an earlier session's movement, longer than this one");
+    }
+    EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1)), QString());
+    QFile written(base + QStringLiteral(".skInf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(SeatmockHexOf(written.readAll()),
+              SeatmockHexOf(SeatmockBytes("00 00 02 00 01 00 01 00 01 00 05 00 31 26 32 26 33 01 00 05 00")));
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".skTemp")));
+
+    // Failures come back as the warning's text; nothing half-made stays.
+    const QString missingFolder = folder.filePath(QStringLiteral("gone/Mar 7, 2012"));
+    EXPECT_TRUE(WriteSeatmockInfoFile(missingFolder, {})
+                    .startsWith(QStringLiteral("Failed to create temporary file ") + missingFolder
+                                + QStringLiteral(".skTemp\r\n\r\n")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("2.skInf/busy")));
+    EXPECT_TRUE(WriteSeatmockInfoFile(base + u'2', {})
+                    .startsWith(QStringLiteral("Failed to rename temporary file as ") + base
+                                + QStringLiteral("2.skInf\r\n\r\n")));
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral("2.skTemp")));
+}
+
+// ---- Entering a result ----
+
+TEST_F(SeatmockInfoTest, ResultsEnterLikeTypedOnesAndRefusalsAreShown)
+{
+    Movement([](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4}); });
+    ScoreTextParser parser;
+    SeatmockScoreEntry entry(event.competition, event.result, parser, prompter);
+    const auto shown = [](const char* where, const char* error) {
+        return QStringLiteral("Bad score received from Seatmock, board ") + QString::fromLatin1(where)
+               + QStringLiteral(":\r\n\r\n") + QString::fromLatin1(error);
+    };
+    const struct {
+        const char* what;
+        SeatmockResult result;
+        bool taken;
+        QString message;  // the "Seatmock Error" box; "" for none
+    } cases[] = {
+        {"a contract", {1, 1, 3, QStringLiteral("3NTN="), QStringLiteral("HK")}, true, {}},
+        {"an average", {4, 2, 4, QStringLiteral("A"), {}}, true, {}},
+        {"no score",
+         {5, 1, 3, QStringLiteral("35"), {}},
+         false,
+         shown("5, Section 1, 1 v. 3", "Bad score received from Seatmock, board 5, section 1, 1 v. 3")},
+        {"NS played the board already",
+         {1, 1, 4, QStringLiteral("P"), {}},
+         false,
+         shown("1, Section 1, 1 v. 4", "NS pair 1 has already played this board")},
+        {"one pair both ways",
+         {2, 3, 3, QStringLiteral("P"), {}},
+         false,
+         shown("2, Section 1, 3 v. 3", "Same pair number for NS and EW")},
+    };
+    for (const auto& c : cases) {
+        if (!c.message.isEmpty())
+            prompter.expect(PromptExpectation{kSeatmockErrorTitle, c.message, MsgAnswer::OK});
+        EXPECT_EQ(entry.Enter(1, c.result), c.taken) << c.what;
+        prompter.verifyDone();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompter.last().text, c.message) << c.what;
+            EXPECT_EQ(prompter.last().icon, MsgIcon::Exclamation) << c.what;
+        }
+    }
+    // Numbers no competitor can have are the file's fault: shown, the poll goes on.
+    prompter.expect(kSeatmockErrorTitle,
+                    QStringLiteral("Bad score received from Seatmock, board 2, Section 40, 1 v. 3:"), MsgAnswer::OK);
+    EXPECT_FALSE(entry.Enter(40, {2, 1, 3, QStringLiteral("P"), {}}));
+    prompter.verifyDone();
+
+    const ScoreLinePtr contract = event.Board(1).ScoreLine(1);
+    ASSERT_TRUE(contract);
+    EXPECT_EQ(contract->NSScore(), 400);
+    EXPECT_EQ(contract->LeadCard, QStringLiteral("HK"));
+    EXPECT_EQ(event.Board(1).ScoreLines(), 1);
+    const ScoreLinePtr average = event.Board(4).ScoreLine(1);
+    ASSERT_TRUE(average);
+    EXPECT_EQ(average->NSScore(), nsscore::kAwarded);
+    EXPECT_EQ(average->Award(1), award::kAverage);
+    EXPECT_EQ(average->Award(2), award::kAverage);
+    EXPECT_EQ(event.Board(5).ScoreLines(), 0);
+}
+
+// ---- Results files ----
+
+struct RecordedMember {
+    qint16 section, table;
+    bool ew, second;
+    qint16 competitor;
+    qint32 number;
+    bool updateWireless;
+    bool operator==(const RecordedMember&) const = default;
+};
+
+class RecordingSeatmockHost : public SeatmockResultsHost {
+public:
+    qint16 NumberOfTables(qint16 section) override { return section == 1 ? 4 : 2; }
+    void ProcessBmMemberNo(qint16 section, qint16 tableNo, bool isEW, bool secondPlayer, qint16 competitorNumber,
+                           qint32 membershipNumber, bool updateWireless, const QString& nonMemberName) override
+    {
+        EXPECT_EQ(nonMemberName, QString());
+        members.push_back({section, tableNo, isEW, secondPlayer, competitorNumber, membershipNumber, updateWireless});
+    }
+    bool EnterSeatmockResult(qint16 section, const SeatmockResult& result) override
+    {
+        entered.push_back(QStringLiteral("s%1 b%2 %3v%4 %5 [%6]")
+                              .arg(section)
+                              .arg(result.board)
+                              .arg(result.ns)
+                              .arg(result.ew)
+                              .arg(result.result, result.lead));
+        return result.result != QStringLiteral("refused");
+    }
+    void ReportUnreadableSeatmockFile(const QString& path, const QString& badPath, const Error& error) override
+    {
+        reports.push_back(path + QStringLiteral(" -> ") + badPath + QStringLiteral(": ") + error.description());
+    }
+
+    std::vector<RecordedMember> members;
+    QStringList entered;
+    QStringList reports;
+};
+
+class SeatmockResultsTest : public ::testing::Test {
+protected:
+    QString Put(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    bool Poll() { return reader.NextSeatmockResultsFile(folder.path(), kDate); }
+
+    const QDate kDate{2012, 3, 7};
+    QTemporaryDir folder;
+    RecordingSeatmockHost host;
+    SeatmockResultsReader reader{host};
+};
+
+TEST_F(SeatmockResultsTest, HeaderFormsAndRecords)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool taken;
+        std::vector<RecordedMember> members;
+        QStringList entered;
+    } cases[] = {
+        // Section 3, version 1: no leads. Members 1001, 1002, 2001, 0.
+        {"first value 3",
+         SeatmockBytes("0300 0200 0100 0500 e9030000 ea030000 d1070000 00000000"
+                       "0500 0100 0500 0500 33 4e 54 4e 3d"
+                       "0600 0100 0500 0300 2d 35 30"
+                       "0000"),
+         true,
+         {{3, 2, false, false, 1, 1001, false},
+          {3, 2, false, true, 1, 1002, false},
+          {3, 2, true, false, 5, 2001, false},
+          {3, 2, true, true, 5, 0, false}},
+         {"s3 b5 1v5 3NTN= []", "s3 b6 1v5 -50 []"}},
+        {"marker, version 2, leads",
+         SeatmockBytes("ffff 0200 0100 0300 0200 0600 00000000 00000000 00000000 ffffffff"
+                       "0700 0200 0600 0400 34 53 45 2b 0200 48 4b"
+                       "0000"),
+         true,
+         {{1, 3, false, false, 2, 0, false},
+          {1, 3, false, true, 2, 0, false},
+          {1, 3, true, false, 6, 0, false},
+          {1, 3, true, true, 6, -1, false}},
+         {"s1 b7 2v6 4SE+ [HK]"}},
+        {"header and board 0",
+         SeatmockBytes("0100 0100 0200 0600 01000000 02000000 03000000 04000000 0000"),
+         false,
+         {{1, 1, false, false, 2, 1, false},
+          {1, 1, false, true, 2, 2, false},
+          {1, 1, true, false, 6, 3, false},
+          {1, 1, true, true, 6, 4, false}},
+         {}},
+        {"ends without board 0; a refused result",
+         SeatmockBytes(
+             "0100 0100 0200 0600 00000000 00000000 00000000 00000000 0100 0200 0600 0700 72 65 66 75 73 65 64"),
+         false,
+         {{1, 1, false, false, 2, 0, false},
+          {1, 1, false, true, 2, 0, false},
+          {1, 1, true, false, 6, 0, false},
+          {1, 1, true, true, 6, 0, false}},
+         {"s1 b1 2v6 refused []"}},
+    };
+    for (const auto& c : cases) {
+        host.members.clear();
+        host.entered.clear();
+        const QString path = Put(QStringLiteral("Mar 7, 2012_1_1.skResults"), c.bytes);
+        EXPECT_EQ(reader.ReadSeatmockResultsFile(path), c.taken) << c.what;
+        EXPECT_EQ(host.members, c.members) << c.what;
+        EXPECT_EQ(host.entered, c.entered) << c.what;
+        EXPECT_FALSE(QFile::exists(path)) << c.what << ": read files are deleted";
+    }
+    EXPECT_EQ(host.reports, QStringList());
+}
+
+TEST_F(SeatmockResultsTest, PollReadsOnlyTheDatesFilesOfKnownTables)
+{
+    SeatmockResultsFile one;
+    one.section = 1;
+    one.table = 4;
+    one.results.push_back({1, 4, 8, QStringLiteral("P"), {}});
+    const QByteArray bytes = SeatmockResultsBytes(one);
+    const QStringList kept{
+        Put(QStringLiteral("Mar 7, 2012_1_5.skResults"), bytes),  // section 1 has 4 tables
+        Put(QStringLiteral("Mar 7, 2012_2_3.skResults"), bytes),  // section 2 has 2
+        Put(QStringLiteral("Mar 7, 2012_1.skResults"), bytes),
+        Put(QStringLiteral("Mar 7, 2012_0_1.skResults"), bytes),      // no table
+        Put(QStringLiteral("Mar 7, 2012_1_99999.skResults"), bytes),  // beyond 16 bits
+        Put(QStringLiteral("Mar 8, 2012_1_4.skResults"), bytes),      // another day
+        Put(QStringLiteral("Mar 7, 2012_1_4.skResult"), bytes),
+    };
+    const QString read = Put(QStringLiteral("Mar 7, 2012_1_4.skResults"), bytes);
+    EXPECT_TRUE(Poll());
+    EXPECT_EQ(host.entered, QStringList{"s1 b1 4v8 P []"});
+    EXPECT_FALSE(QFile::exists(read));
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_FALSE(Poll());
+}
+
+TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
+{
+    const QByteArray header = SeatmockBytes("0100 0200 0100 0500 00000000 00000000 00000000 00000000");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut inside the header", header.left(9)},
+        {"cut inside a record's result text", header + SeatmockBytes("0100 0100 0500 0400 33 4e 54")},
+        {"a byte after the last record", header + SeatmockBytes("01")},
+        {"over a mebibyte", header + QByteArray(kSeatmockResultsMaxBytes, '\0')},
+    };
+    for (const auto& c : cases) {
+        host.reports.clear();
+        const QString path = Put(QStringLiteral("Mar 7, 2012_1_2.skResults"), c.bytes);
+        for (int poll = 1; poll < kSeatmockFailedPollLimit; ++poll) {
+            EXPECT_FALSE(Poll()) << c.what;
+            EXPECT_TRUE(QFile::exists(path)) << c.what << ": kept for the next poll";
+        }
+        EXPECT_EQ(host.reports, QStringList()) << c.what;
+        EXPECT_TRUE(host.members.empty()) << c.what << ": nothing handed on from a file not read whole";
+        EXPECT_FALSE(Poll()) << c.what;
+        ASSERT_EQ(host.reports.size(), 1) << c.what;
+        EXPECT_TRUE(host.reports[0].startsWith(path + QStringLiteral(" -> ") + path + QStringLiteral(".bad: ")))
+            << c.what;
+        EXPECT_FALSE(QFile::exists(path)) << c.what;
+        EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bad"))) << c.what;
+        EXPECT_FALSE(Poll()) << c.what;
+        EXPECT_EQ(host.reports.size(), 1) << c.what << ": said once";
+    }
+    EXPECT_TRUE(host.entered.isEmpty());
+
+    // A file finished between polls is read then, its failures forgotten.
+    const QString path = Put(QStringLiteral("Mar 7, 2012_1_3.skResults"), header.left(9));
+    EXPECT_FALSE(Poll());
+    Put(QStringLiteral("Mar 7, 2012_1_3.skResults"), header + SeatmockBytes("0200 0100 0500 0100 50 0000"));
+    EXPECT_TRUE(Poll());
+    EXPECT_EQ(host.entered, QStringList{"s1 b2 1v5 P []"});
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// The stand-in's Seatmock role writes what its script says, and the poll reads it.
+TEST_F(SeatmockResultsTest, StandInWritesTheScriptsResultsForThePoll)
+{
+    const QString script = Put(QStringLiteral("script.txt"),
+                               "wait 3\n"
+                               "seatmock-members 1 2 1001 1002 0 2001\n"
+                               "seatmock 1 2 1 5 5 3NTN= HK\n"
+                               "seatmock 1 2 1 5 6 P\n"
+                               "seatmock 1 3 2 6 7 4SE+\n");
+    qputenv("QUILLMARK_WIRELESS_SCRIPT", QFile::encodeName(script));
+    EXPECT_EQ(RunSeatmockRole({folder.path()}), 2) << "no movement file yet";
+
+    SeatmockMovement movement;
+    movement.tableCount = 3;
+    movement.roundCount = 1;
+    ASSERT_EQ(WriteSeatmockInfoFile(folder.filePath(QStringLiteral("Mar 7, 2012")), movement), QString());
+    EXPECT_EQ(RunSeatmockRole({QStringLiteral("Seatmock"), folder.path()}), 0);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
+    EXPECT_TRUE(Poll());
+    EXPECT_EQ(host.entered, (QStringList{"s1 b5 1v5 3NTN= [HK]", "s1 b6 1v5 P []", "s1 b7 2v6 4SE+ []"}));
+    ASSERT_EQ(host.members.size(), 8u);
+    EXPECT_EQ(host.members[0], (RecordedMember{1, 2, false, false, 1, 1001, false}));
+    EXPECT_EQ(host.members[3], (RecordedMember{1, 2, true, true, 5, 2001, false}));
+    EXPECT_EQ(host.members[4], (RecordedMember{1, 3, false, false, 2, 0, false}));
+
+    Put(QStringLiteral("script.txt"), "seatmock 1 2 one 5 5 P\n");
+    EXPECT_EQ(RunSeatmockRole({folder.path()}), 2);
+    EXPECT_FALSE(Poll());
+}
+
+// ---- Over a connected session ----
+
+class SeatmockFilesTest : public WirelessTest, private SeatmockFiles::Session {
+protected:
+    SeatmockFilesTest()
+    {
+        auto movement =
+            std::make_shared<cMovement>(MovementContext{&event.competition, &registry, nullptr, &event.env});
+        MovementBuilder(*movement).Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4});
+        movement->SetBoardSetGroupsFromText(QStringLiteral("1;3;0;1-2;0;1"));
+        movement->MakeBoardRangeTable();
+        event.competition.SetMovement(1, 1, movement);
+        bm = primed(eventPath());
+        bm->CreateSection(1, 2);
+    }
+
+    EventModel& Event() override { return event; }
+    QDate GetCompetitionDate() const override { return {2012, 3, 7}; }
+    void ProcessBmMemberNo(qint16 section, qint16 table, bool, bool, qint16, qint32 number, bool,
+                           const QString&) override
+    {
+        members << QStringLiteral("%1/%2:%3").arg(section).arg(table).arg(number);
+    }
+
+    Registry registry{FolderMap::FromEnvironment(), settings};
+    ScriptedPrompter prompter;
+    EventModel event{[this] {
+        EventServices services;
+        services.registry = &registry;
+        services.prompter = &prompter;
+        return services;
+    }()};
+    std::unique_ptr<Tabulink> bm;
+    SeatmockFiles files{*this, prompter};
+    QStringList members;
+};
+
+TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
+{
+    files.WriteSeatmockInfo(*bm, at(QStringLiteral("Mar 7, 2012")));
+    QFile info(at(QStringLiteral("Mar 7, 2012.skInf")));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadSeatmockInfo(info.readAll()).tableRounds.size(), 2u);
+
+    SeatmockResultsFile file;
+    file.section = 1;
+    file.table = 2;
+    file.ns = 2;
+    file.ew = 4;
+    file.members = {1001, 0, 0, 0};
+    file.results.push_back({4, 2, 4, QStringLiteral("2SN+1"), {}});
+    const QByteArray bytes = SeatmockResultsBytes(file);
+    for (const char* name : {"Mar 7, 2012_1_2.skResults", "Mar 7, 2012_1_3.skResults"}) {
+        QFile results(at(QString::fromLatin1(name)));
+        ASSERT_TRUE(results.open(QIODevice::WriteOnly));
+        results.write(bytes);
+    }
+    EXPECT_TRUE(files.ReadSeatmockResults(*bm, dir.path()));
+    EXPECT_EQ(members, (QStringList{"1/2:1001", "1/2:0", "1/2:0", "1/2:0"}));
+    ASSERT_TRUE(event.result.Board(4, 0, 1, false));
+    EXPECT_EQ(BoardOf(*event.result.Board(4, 0, 1, false)).ScoreLine(1)->NSScore(), 140);
+    EXPECT_FALSE(QFile::exists(at(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
+    EXPECT_TRUE(QFile::exists(at(QStringLiteral("Mar 7, 2012_1_3.skResults")))) << "section 1 has 2 tables";
+
+    // A file never read whole is put aside at its fifth poll, and said so.
+    QFile cut(at(QStringLiteral("Mar 7, 2012_1_1.skResults")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(5));
+    cut.close();
+    for (int poll = 1; poll < kSeatmockFailedPollLimit; ++poll)
+        EXPECT_FALSE(files.ReadSeatmockResults(*bm, dir.path()));
+    prompter.expect(kSeatmockErrorTitle,
+                    QStringLiteral("It has been renamed ") + cut.fileName() + QStringLiteral(".bad."), MsgAnswer::OK);
+    EXPECT_FALSE(files.ReadSeatmockResults(*bm, dir.path()));
+    prompter.verifyDone();
+
+    // The movement file that cannot be written is a warning; the start goes on.
+    prompter.expect(kSeatmockInfoWarningTitle, QStringLiteral("Failed to create temporary file "), MsgAnswer::OK);
+    files.WriteSeatmockInfo(*bm, at(QStringLiteral("gone/Mar 7, 2012")));
+    prompter.verifyDone();
+}
+
+TEST(SeatmockFileNames, SectionAndTableFromTheName)
+{
+    const struct {
+        const char* name;
+        bool ok;
+        int section, table;
+    } cases[] = {
+        {"Mar 7, 2012_1_3.skResults", true, 1, 3}, {"Mar 7, 2012_12_15.skResults", true, 12, 15},
+        {"Mar 7, 2012_2.skResults", true, 2, 0},   {"Mar 7, 2012__4.skResults", true, 0, 4},
+        {"Mar 7, 2012_x_4.skResults", true, 0, 0}, {"Mar 7, 2012_1_40000.skResults", false, 1, 40000},
+    };
+    for (const auto& c : cases) {
+        int section = -1;
+        int table = -1;
+        EXPECT_EQ(SeatmockFileTable(QString::fromLatin1(c.name), section, table), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(section, c.section) << c.name;
+            EXPECT_EQ(table, c.table) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
