@@ -4,6 +4,7 @@
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
 #include "program/exports/BridgewebsUpload.h"
+#include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
 
 #include <QFormLayout>
@@ -51,16 +52,7 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     handsRow->addWidget(select);
     form->addRow(QStringLiteral("Hands file"), handsRow);
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("OK"));
-    ok_->setObjectName(QStringLiteral("OK"));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"));
-    cancel_->setObjectName(QStringLiteral("Cancel"));
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelButtons(ok_, cancel_));
 
     const auto guarded = [this](auto f) {
         return [this, f] {

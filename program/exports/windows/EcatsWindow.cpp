@@ -5,6 +5,7 @@
 #include "platform/ui/OleColour.h"
 #include "platform/ui/UiContext.h"
 #include "program/exports/EcatsSettings.h"
+#include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/TextFilters.h"
 #include "program/foundation/windows/LineEditBox.h"
 
@@ -79,16 +80,8 @@ frmEcats::frmEcats(EcatsSettings& settings, const UiContext& ui, const Registry&
     notComplete_ = new QLabel(QStringLiteral("Items in red still need to be completed"));
     notComplete_->setObjectName(QStringLiteral("NotComplete"));
     layout->addWidget(notComplete_);
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("OK"));
-    ok_->setObjectName(QStringLiteral("OK"));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* cancel = nullptr;
+    layout->addLayout(OkCancelButtons(ok_, cancel));
 
     texts_ = {
         {folder_, &EcatsSettings::folder},  {eventName, &EcatsSettings::eventName},  {club, &EcatsSettings::club},

@@ -4,6 +4,7 @@
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
 #include "program/exports/P2PReportInfo.h"
+#include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
 
 #include <QCheckBox>
@@ -102,16 +103,8 @@ frmP2PInfo::frmP2PInfo(P2PReportInfo& info, const UiContext& ui, Targets targets
     missing_ = new QLabel(QStringLiteral("Please complete missing fields highlighted in red"));
     missing_->setObjectName(QStringLiteral("lbMissingValuePrompt"));
     layout->addWidget(missing_);
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("OK"));
-    ok_->setObjectName(QStringLiteral("OK"));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* cancel = nullptr;
+    layout->addLayout(OkCancelButtons(ok_, cancel));
 
     fields_ = {{organisation, static_cast<int>(P2PField::Organisation)},
                {contactName, static_cast<int>(P2PField::ContactName)},

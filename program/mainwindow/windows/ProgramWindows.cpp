@@ -432,29 +432,6 @@ std::vector<ProgramWindow> EntryAndOutputWindows()
              QObject::connect(window.get(), &QObject::destroyed, [check] { delete check; });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
-        {QStringLiteral("frmEcats"), Opens::OverOwner,
-         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
-             // The window edits settings it does not own: both go together.
-             auto* settings = new EcatsSettings;
-             auto window = std::make_unique<frmEcats>(*settings, ui, program.registry, QStringLiteral("/tmp"), owner);
-             window->Initialise();
-             QObject::connect(window.get(), &QObject::destroyed, [settings] { delete settings; });
-             return std::unique_ptr<QWidget>(std::move(window));
-         }},
-        {QStringLiteral("frmBridgewebs"), Opens::OverOwner,
-         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
-             // The window posts an upload it does not own: both go together.
-             auto* upload = new BridgewebsUpload({&program.registry, nullptr, &ui.prompter(), &program.trace});
-             upload->club = QStringLiteral("1234");
-             upload->resultsFile = QStringLiteral("/tmp/Anytown Pairs.xml");
-             static class : public BridgewebsHandsChooser {
-                 std::optional<QString> ChooseHandsFile() override { return std::nullopt; }
-             } noHands;
-             auto window = std::make_unique<frmBridgewebs>(*upload, ui, noHands, owner);
-             window->Initialise();
-             QObject::connect(window.get(), &QObject::destroyed, [upload] { delete upload; });
-             return std::unique_ptr<QWidget>(std::move(window));
-         }},
         {QStringLiteral("frmChooseTeam"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) {
              // The window shows a chooser it does not own: both go together.
@@ -588,12 +565,43 @@ std::vector<ProgramWindow> SendingWindows()
     };
 }
 
+// The returns' windows: the eCats settings and the results service's upload.
+std::vector<ProgramWindow> ExportReturnWindows()
+{
+    using Opens = ProgramWindow::Opens;
+    return {
+        {QStringLiteral("frmEcats"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window edits settings it does not own: both go together.
+             auto* settings = new EcatsSettings;
+             auto window = std::make_unique<frmEcats>(*settings, ui, program.registry, QStringLiteral("/tmp"), owner);
+             window->Initialise();
+             QObject::connect(window.get(), &QObject::destroyed, [settings] { delete settings; });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmBridgewebs"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window posts an upload it does not own: both go together.
+             auto* upload = new BridgewebsUpload({&program.registry, nullptr, &ui.prompter(), &program.trace});
+             upload->club = QStringLiteral("1234");
+             upload->resultsFile = QStringLiteral("/tmp/Anytown Pairs.xml");
+             static class : public BridgewebsHandsChooser {
+                 std::optional<QString> ChooseHandsFile() override { return std::nullopt; }
+             } noHands;
+             auto window = std::make_unique<frmBridgewebs>(*upload, ui, noHands, owner);
+             window->Initialise();
+             QObject::connect(window.get(), &QObject::destroyed, [upload] { delete upload; });
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+    };
+}
+
 }  // namespace
 
 std::vector<ProgramWindow> ProgramWindows()
 {
     std::vector<ProgramWindow> windows = MainAndSetupWindows();
-    for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows(), SendingWindows()})
+    for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows(), SendingWindows(), ExportReturnWindows()})
         windows.insert(windows.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     return windows;
 }
