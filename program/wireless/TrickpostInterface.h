@@ -14,6 +14,7 @@
 #include "program/scoring/ScoringDriver.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "program/wireless/DeviceTableEntry.h"
+#include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostLines.h"
 #include "program/wireless/TrickpostLog.h"
 #include "wirelessdb/TableOwnership.h"
