@@ -75,6 +75,7 @@ public:
     void SetFileChanged() override {}
     void ReviewAwards(int, int) override {}
     void AddSession() override {}
+    void CheckPlayerMembership() override {}
     void HideBoardList() override {}
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/AppContext.h"
 #include "platform/Interaction.h"
+#include "program/competition/Result.h"
+#include "program/files/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/SessionCommands.h"
@@ -106,6 +108,12 @@ void WirelessCommands::ResultsArrived()
 void WirelessCommands::SetFileChanged()
 {
     state_.SetFileChanged();
+}
+
+void WirelessCommands::CheckPlayerMembership()
+{
+    ProgramContext& program = state_.program;
+    program.Event().result.CheckPlayerMembership(*program.membershipWindows, program.app.prompter(), false, false);
 }
 
 void WirelessCommands::AddSession()

@@ -80,6 +80,7 @@ public:
     void SetFileChanged() override;
     void ReviewAwards(int session, int board) override { windows_->ReviewAwards(session, board); }
     void AddSession() override;
+    void CheckPlayerMembership() override;
     void HideBoardList() override;
 
 private:

@@ -197,6 +197,7 @@ WirelessSession::PollEnd WirelessSession::CheckAllResultsReceived()
     }
     if (!all || EndOfSessionAsked)
         return PollEnd::kContinue;
+    host_.CheckPlayerMembership();
     EventModel& event = host_.Event();
     cCompetition& c = event.competition;
     std::vector<BoardPtr> boards;

@@ -13,6 +13,8 @@
 #include "program/foundation/TypeOptions.h"
 #include "program/hands/DealFiles.h"
 #include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
 #include "program/names/Membership.h"
 #include "program/wireless/TabulinkHandRecords.h"
 #include "wirelessdb/Tabulink.h"
@@ -103,7 +105,12 @@ Tabulink& WirelessSession::Link()
 
 QString WirelessSession::DatabaseFolder() const
 {
-    return const_cast<WirelessSession*>(this)->Link().DatabaseFolder();
+    // Start-up asks before any session: a library that cannot be made has no folder.
+    try {
+        return const_cast<WirelessSession*>(this)->Link().DatabaseFolder();
+    } catch (const Error&) {
+        return QString();
+    }
 }
 
 void WirelessSession::SetDatabaseFolder(const QString& folder)
@@ -154,7 +161,12 @@ bool WirelessSession::WirelessInterfaceConfigured()
     QString bmPro = host_.BridgemateProPath();
     QString pad = host_.BridgepadPath();
     bool found = true;
-    if (!bmPro.isEmpty())
+    try {
+        Link();
+    } catch (const Error&) {
+        found = false;
+    }
+    if (found && !bmPro.isEmpty())
         found = LocateServerProgram(bmPro, QStringLiteral("Bridgemate Pro"),
                                     QDir(programFiles).filePath(QStringLiteral("Bridgemate Pro/BMPro.exe")));
     if (found && !pad.isEmpty())
@@ -250,6 +262,7 @@ void WirelessSession::StartNewSession()
             m->GetExpectedResults(expected);
     ExpectedResults_ = std::move(expected);
     TraceLine(QStringLiteral("Instantiating Tabulink"));
+    // Made by the configuration check, which reports a library that cannot be made.
     Tabulink& bm = Link();
     TraceLine(QStringLiteral("Instantiated OK"));
     const int firstSession = ChooseFirstSession();
@@ -283,17 +296,9 @@ void WirelessSession::StartNewSession()
     if (!PrimeNewDatabase(bm, CurrentWirelessDatabase))
         return;
     FirstWirelessSession = static_cast<qint16>(firstSession);
-    try {
-        FillDatabase(bm, leadValidation, options);
-    } catch (const Error& e) {
-        host_.HideStartupLog();
-        services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
-                                QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
-                                    + QStringLiteral(":") + kSessionBlankLine + e.description());
-        return;
-    }
     bool launched = false;
     try {
+        FillDatabase(bm, leadValidation, options);
         launched =
             LaunchWirelessServer(bm, CurrentWirelessDatabase, firstSession == 1, options.UseBridgemate, false, false);
     } catch (const Error& e) {
@@ -493,6 +498,12 @@ void WirelessSession::Connect()
     resultLink_ = std::make_unique<TabulinkResultLink>(Link());
     connected_ = true;
     EndOfSessionAsked = false;
+    // Every score already held reaches the database.
+    EventModel& event = host_.Event();
+    cBoardIndex index(event.env);
+    for (cBoard* board = index.BOF(-1, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
+        if (board)
+            board->MakeSureAllScoresInBws();
     host_.SetWirelessMenuState(true);
     WriteAllPlayerNames();
 }

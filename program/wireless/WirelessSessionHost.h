@@ -57,6 +57,8 @@ public:
     virtual void ResultsArrived() = 0;
     // The main window's flags: the results changed since the last save.
     virtual void SetFileChanged() = 0;
+    // The players' membership checked once every result is in.
+    virtual void CheckPlayerMembership() = 0;
     // The result-entry window on the session at the board, for a review of averages.
     virtual void ReviewAwards(int session, int board) = 0;
     // The new-session command (the next Swiss round).

@@ -40,6 +40,7 @@ public:
     int resultsArrived = 0;
     int fileChanged = 0;
     int sessionsAdded = 0;
+    int membershipChecks = 0;
     std::vector<std::pair<int, int>> reviews;
     int waitedMs = 0;
 
@@ -73,6 +74,7 @@ public:
     void SetFileChanged() override { ++fileChanged; }
     void ReviewAwards(int session, int board) override { reviews.emplace_back(session, board); }
     void AddSession() override { ++sessionsAdded; }
+    void CheckPlayerMembership() override { ++membershipChecks; }
     void HideBoardList() override {}
 };
 

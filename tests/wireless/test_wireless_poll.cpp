@@ -209,6 +209,7 @@ TEST_F(WirelessPollTest, AllResultsInOffersTheAwardsAndTheDisconnectionOncePerCo
                                      "scoring system"),
                       MsgAnswer::No);
     session->ProcessResults();
+    EXPECT_EQ(host.membershipChecks, 1);
     EXPECT_EQ(host.reviews, (std::vector<std::pair<int, int>>{{1, 3}}));
     cScoreLine* awarded = Line(3, 1);
     ASSERT_NE(awarded, nullptr);
@@ -218,6 +219,7 @@ TEST_F(WirelessPollTest, AllResultsInOffersTheAwardsAndTheDisconnectionOncePerCo
 
     // Asked once for the connection.
     session->ProcessResults();
+    EXPECT_EQ(host.membershipChecks, 1);
     EXPECT_EQ(host.timer.back(), true);
 }
 
