@@ -84,8 +84,16 @@ public:
     QString HostID() const { return QStringLiteral("qm"); }
     QString VersionText() const { return version_; }
 
-    // ---- the wireless session's tick: the app's device and board files, then the
-    // retries of failed writes. The one entry point of the session's poll.
+    // The first files of a session, after StartInterface, SetCompetitionID and
+    // SetEventOptions: the names files (the national list when wanted), the event file,
+    // the state, the competitors, every board's results, the ranking, and the hand
+    // records when leads are validated and the database holds them.
+    void WriteSessionStartFiles(bool nationalListWanted);
+
+    // ---- the wireless session's tick, in this order: CheckIfNeedToRetryMovement,
+    // PollDeviceAndResultFiles (first in the results poll), then
+    // WriteCompetitionStateFile(true) and MakeSureCompetitorsFileExists. Poll runs the
+    // four in that order; nothing while Trickpost mode is off.
     void Poll();
     // The app's files: stale temporary files finished, device files, then board files.
     void PollDeviceAndResultFiles();

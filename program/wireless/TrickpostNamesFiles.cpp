@@ -7,6 +7,7 @@
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/TrickpostText.h"
 #include "wirelessdb/HandRecords.h"
+#include "wirelessdb/Tabulink.h"
 
 #include <QFileInfo>
 
@@ -140,6 +141,19 @@ void TrickpostInterface::MakeSureCompetitorsFileExists()
         return;
     WriteLogLine(QStringLiteral("tpComps.xml not found - recreating it."));
     WriteCompetitorsFile();
+}
+
+void TrickpostInterface::WriteSessionStartFiles(bool nationalListWanted)
+{
+    WriteNamesFiles(nationalListWanted, false);
+    WriteInfoFile(s_.host->CompetitionDate(), s_.host->CompetitionName());
+    WriteCompetitionStateFile(false);
+    WriteCompetitorsFile();
+    WriteUnpublishedBoardResults();
+    WriteRankingFile();
+    if (options_.inputLead && options_.validateLead)
+        if (const auto hands = GetBridgeMateObject().getHandRecords())
+            WriteHandsFile(*hands);
 }
 
 void TrickpostInterface::WriteHandsFile(const bmHandRecords& hands)

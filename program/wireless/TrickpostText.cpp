@@ -1,6 +1,7 @@
 #include "program/wireless/TrickpostText.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace qm::trickpost {
@@ -29,35 +30,32 @@ constexpr std::array<TrickpostEntity, 62> kTrickpostEntities{{
     {u'ý', "&yacute;"}, {u'ÿ', "&yuml;"},
 }};
 
-bool IsTrickpostPlainAscii(char16_t c)
-{
-    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
-        return true;
-    static constexpr char16_t kPlainSigns[] = u" /\\-_':,.;@!?$%^*()+=#~";
-    for (char16_t s : kPlainSigns)
-        if (s != 0 && s == c)
-            return true;
-    return false;
-}
+// What each character below 256 becomes: nullptr dropped, "" kept as it is, else the
+// entity; every character from 256 up is dropped.
+using TrickpostEscapeTable = std::array<const char*, 256>;
 
-const char* TrickpostEntityFor(char16_t c)
+const TrickpostEscapeTable& TrickpostEscapes()
 {
-    switch (c) {
-    case u'<':
-        return "&lt;";
-    case u'>':
-        return "&gt;";
-    case u'&':
-        return "&amp;";
-    case u'"':
-        return "&quot;";
-    default:
-        break;
-    }
-    for (const TrickpostEntity& e : kTrickpostEntities)
-        if (e.ch == c)
-            return e.entity;
-    return nullptr;
+    static const TrickpostEscapeTable table = [] {
+        TrickpostEscapeTable t{};
+        for (char16_t c = u'a'; c <= u'z'; ++c)
+            t[c] = "";
+        for (char16_t c = u'A'; c <= u'Z'; ++c)
+            t[c] = "";
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            t[c] = "";
+        for (char16_t c : std::u16string_view(u" /\\-_':,.;@!?\u00A3$%^*()+=#~"))
+            t[c] = "";
+        t[u'\t'] = " ";
+        t[u'<'] = "&lt;";
+        t[u'>'] = "&gt;";
+        t[u'&'] = "&amp;";
+        t[u'"'] = "&quot;";
+        for (const TrickpostEntity& e : kTrickpostEntities)
+            t[e.ch] = e.entity;
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace
@@ -75,16 +73,20 @@ QString CompetitionID(const QDate& date, const QString& name)
 
 QString XmlEscapeName(const QString& text)
 {
+    const TrickpostEscapeTable& escapes = TrickpostEscapes();
     QString out;
     out.reserve(text.size() + 8);
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (IsTrickpostPlainAscii(c) || c == u'£')
+        if (c >= 256)
+            continue;
+        const char* becomes = escapes[c];
+        if (!becomes)
+            continue;
+        if (*becomes == '\0')
             out += ch;
-        else if (c == u'\t')
-            out += u' ';
-        else if (const char* entity = TrickpostEntityFor(c))
-            out += QLatin1StringView(entity);
+        else
+            out += QLatin1StringView(becomes);
     }
     return out;
 }

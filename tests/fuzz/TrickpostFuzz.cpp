@@ -72,4 +72,12 @@ void TrickpostFuzzWorld::drop(const QString& name, const QByteArray& bytes) cons
     file.write(bytes);
 }
 
+int TrickpostFuzzWorld::poll(const QString& name, const QByteArray& bytes)
+{
+    drop(name, bytes);
+    const int result = Guarded([&] { trickpost().PollDeviceAndResultFiles(); });
+    Require(!QFile::exists(QDir(folder()).filePath(name)), "a file of the app was left in the folder");
+    return result;
+}
+
 }  // namespace qm::fuzz

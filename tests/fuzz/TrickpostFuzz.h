@@ -17,6 +17,9 @@ public:
     QString folder() const;
     // Writes the bytes into the shared folder under the name.
     void drop(const QString& name, const QByteArray& bytes) const;
+    // Drops the bytes as a file of the app under the name and polls: whatever the
+    // file holds, it must be handled and gone.
+    int poll(const QString& name, const QByteArray& bytes);
 };
 
 }  // namespace qm::fuzz

@@ -70,10 +70,29 @@ int FakeTrickpostMovement::AtTable(int table, int round, int seat) const
     return seat == 1 ? r.ns : seat == 2 ? r.ew : seat == 3 ? r.south : r.west;
 }
 
+// A primed database made once a process; each test starts from a copy of it.
+QString TrickpostTest::PrimedTemplate()
+{
+    static QTemporaryDir folder;
+    static const QString path = [&] {
+        const QString file = folder.filePath(QStringLiteral("Primed.bws"));
+        SettingsStore templateSettings;
+        FakeClock templateClock;
+        templateSettings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, folder.path());
+        templateSettings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue,
+                                   QStringLiteral("Primed.bws"));
+        Tabulink(TabulinkEnvironment{templateSettings, templateClock, nullptr, QStringLiteral("SCORING-PC")})
+            .PrimeDatabase();
+        return file;
+    }();
+    return path;
+}
+
 TrickpostTest::TrickpostTest()
 {
     clock.setNow(QDateTime(QDate(2025, 2, 1), QTime(19, 30, 5)));
-    link = primed(eventPath());
+    QFile::copy(PrimedTemplate(), eventPath());
+    link = objectOn(eventPath());
     host.link = link.get();
     host.movements[{1, 1}] = &movement;
 }

@@ -146,6 +146,7 @@ struct FakeTrickpostHost : TrickpostHost {
 class TrickpostTest : public WirelessTest {
 protected:
     TrickpostTest();
+    static QString PrimedTemplate();
 
     QString folder() const { return dir.path(); }
     // Starts the interface on the primed database and writes the event file.

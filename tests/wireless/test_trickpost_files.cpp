@@ -270,6 +270,34 @@ TEST_F(TrickpostNamesTest, ADeletedCompetitorsFileComesBackAtTheNextTick)
     EXPECT_TRUE(dailyLog().contains(QStringLiteral("tpComps.xml not found - recreating it.")));
 }
 
+TEST_F(TrickpostNamesTest, ASessionStartWritesEveryFile)
+{
+    seatTables(1);
+    FakeTrickpostBoard board;
+    host.boards = {&board};
+    host.nsList = std::vector<cRankingListStrings>{};
+    bmHandRecords hands;
+    hands.newBoard(1);
+    hands.WriteToDatabase(*link);
+    trickpost.Initialise(QStringLiteral("3.2.1"));
+    trickpost.StartInterface(eventPath(), folder(), false, false);
+    trickpost.SetCompetitionID(host.date, host.name);
+    TrickpostEventOptions options;
+    options.inputLead = options.validateLead = true;
+    trickpost.SetEventOptions(options);
+    trickpost.WriteSessionStartFiles(true);
+    for (const char* name : {"tpNames.xml", "tpEBUNames.xml", "tpInfo.xml", "tpCompState.xml", "tpComps.xml",
+                             "tpResults-1.xml", "tpRanking.xml", "tpHands.xml"})
+        EXPECT_TRUE(app.exists(QLatin1StringView(name))) << name;
+    EXPECT_TRUE(board.published);
+
+    // Without validated leads there is no hands file.
+    QFile::remove(dir.filePath(QStringLiteral("tpHands.xml")));
+    trickpost.SetEventOptions(TrickpostEventOptions{});
+    trickpost.WriteSessionStartFiles(false);
+    EXPECT_FALSE(app.exists(QStringLiteral("tpHands.xml")));
+}
+
 TEST_F(TrickpostNamesTest, HandRecords)
 {
     seatTables(1);

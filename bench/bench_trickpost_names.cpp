@@ -1,0 +1,57 @@
+// "tpEBUNames.xml" for 60,000 national members held in memory: each name escaped for
+// the app and once more as element content, the lines encoded to Windows-1252 and
+// written through the temporary file, flushed and renamed, as a session start does.
+#include "bench/BenchMain.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "tests/support/FakeMembership.h"
+#include "tests/support/QuietTrickpostHost.h"
+#include "platform/Interaction.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct BenchTrickpostClock : qm::Clock {
+    QDateTime now() const override { return QDateTime(QDate(2025, 2, 1), QTime(19, 30)); }
+    qint64 ticksMs() const override { return 0; }
+};
+
+struct BenchNationalList : qm::FakeMembership {
+    std::vector<qm::NationalRecord> national;
+    std::vector<qm::NationalRecord> NationalList(qint32) override { return national; }
+};
+
+void TrickpostNationalNames(benchmark::State& bench)
+{
+    QTemporaryDir folder;
+    BenchNationalList membership;
+    static const char* const kFirst[] = {"José", "Anne", "Zoë", "Brontë & Co", "Ōtake", "Mary-Jane", "Łukasz"};
+    static const char* const kLast[] = {"O'Neil", "Smith", "Müller", "Ångström", "Fry", "<Lee>", "Dvořák"};
+    for (int i = 0; i < 60000; ++i)
+        membership.national.push_back(qm::NationalRecord{
+            QString::number(100000 + i),
+            QString::fromUtf8(kFirst[i % 7]) + u' ' + QString::fromUtf8(kLast[(i / 7) % 7]) + QString::number(i),
+            QString::fromUtf8(kLast[(i / 7) % 7]), i, QString()});
+    qm::QuietTrickpostHost host;
+    host.membership = &membership;
+    BenchTrickpostClock clock;
+    qm::DiskTrickpostFolder disk;
+    qm::TrickpostInterface trickpost(qm::TrickpostServices{&clock, &disk, &host});
+    trickpost.StartInterface(QString(), folder.path(), false, false);
+    for (auto _ : bench)
+        trickpost.WriteNamesFiles(true, true);
+    bench.counters["bytes"] = static_cast<double>(QFileInfo(folder.filePath(QStringLiteral("tpEBUNames.xml"))).size());
+}
+BENCHMARK(TrickpostNationalNames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmarks(argc, argv);
+}
