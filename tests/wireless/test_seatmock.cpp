@@ -190,7 +190,9 @@ TEST_F(SeatmockInfoTest, ResultsEnterLikeTypedOnesAndRefusalsAreShown)
     // Numbers no competitor can have are the file's fault: shown, the poll goes on.
     prompter.expect(kSeatmockErrorTitle,
                     QStringLiteral("Bad score received from Seatmock, board 2, Section 40, 1 v. 3:"), MsgAnswer::OK);
+    event.competition.SetUniqueNumbersAcrossSections(false);
     EXPECT_FALSE(entry.Enter(40, {2, 1, 3, QStringLiteral("P"), {}}));
+    event.competition.SetUniqueNumbersAcrossSections(true);
     prompter.verifyDone();
 
     const ScoreLinePtr contract = event.Board(1).ScoreLine(1);
