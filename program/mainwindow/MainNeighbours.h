@@ -9,6 +9,8 @@
 
 namespace qm {
 
+class ProgressSource;
+
 // The wireless scoring control and its database folder.
 class WirelessControl {
 public:
@@ -22,6 +24,10 @@ public:
     // The folder of the wireless database files; "" when not set.
     virtual QString DatabaseFolder() const = 0;
     virtual void SetDatabaseFolder(const QString& folder) = 0;
+    // The connected database file's full path; "" when not connected.
+    virtual QString DatabaseFullPath() const = 0;
+    // What the progress window reads of the connected session; null when not connected.
+    virtual ProgressSource* Progress() = 0;
 };
 
 // No wireless system: never connected, no folder of its own.
@@ -32,6 +38,8 @@ public:
     void StopInterface() override {}
     QString DatabaseFolder() const override { return QString(); }
     void SetDatabaseFolder(const QString&) override {}
+    QString DatabaseFullPath() const override { return QString(); }
+    ProgressSource* Progress() override { return nullptr; }
 };
 
 // The pay-to-play information of the competition.

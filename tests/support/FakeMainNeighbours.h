@@ -27,6 +27,11 @@ public:
     }
     QString DatabaseFolder() const override { return folder; }
     void SetDatabaseFolder(const QString& f) override { foldersSet << f; }
+    QString DatabaseFullPath() const override { return connected ? databasePath : QString(); }
+    ProgressSource* Progress() override { return connected ? progress : nullptr; }
+
+    QString databasePath;                // while connected
+    ProgressSource* progress = nullptr;  // while connected
 };
 
 class FakeP2PInformation : public P2PInformation {

@@ -20,6 +20,7 @@
 #include "program/mainwindow/windows/ProgramOptionsDialog.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/mainwindow/windows/MainP2PWindows.h"
+#include "program/mainwindow/windows/MainWirelessWindows.h"
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
@@ -205,6 +206,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
                                             program.printSettings, masterPointsForPrinting_, state_.PrintFontName);
     print_->RegisterCommands(state_.Menus.commands);
+    wirelessWindows_ = std::make_unique<MainWirelessWindows>(ui_, state_, this);
+    wireless_ = std::make_unique<WirelessMenuCommands>(state_, *wirelessWindows_);
+    wireless_->RegisterCommands(state_.Menus);
     RegisterWindowCommands();
     Subscribe();
     Refresh();

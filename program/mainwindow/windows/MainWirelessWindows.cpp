@@ -1,0 +1,48 @@
+#include "program/mainwindow/windows/MainWirelessWindows.h"
+
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/UiContext.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/wireless/windows/ConfigureDBWindow.h"
+#include "program/wireless/windows/ProgressWindow.h"
+#include "program/wireless/windows/TidyFilesWindow.h"
+
+namespace qm {
+
+MainWirelessWindows::MainWirelessWindows(const UiContext& ui, MainState& state, QWidget* parent)
+    : ui_(ui), state_(state), parent_(parent)
+{}
+
+MainWirelessWindows::~MainWirelessWindows() = default;
+
+bool MainWirelessWindows::ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder)
+{
+    const FolderMap& folders = state_.program.app.folders();
+    frmConfigureDB window(ui_, store, defaultFolder, BridgemateProServerPath(folders), BridgepadServerPath(folders),
+                          parent_);
+    return ui_.dialogs.run(window) == QDialog::Accepted && !window.Cancelled;
+}
+
+void MainWirelessWindows::ShowTidy(const QString& folder, const QSet<QString>& protectedPaths)
+{
+    frmTidyFiles window(ui_, *remover, parent_);
+    if (window.Initialise(folder, protectedPaths))
+        ui_.dialogs.run(window);
+}
+
+void MainWirelessWindows::ShowProgress(const WirelessProgress& progress)
+{
+    if (!progress_)
+        progress_ = std::make_unique<frmProgress>(progress, parent_);
+    progress_->Open();
+}
+
+void MainWirelessWindows::RefreshProgress()
+{
+    if (progress_)
+        progress_->Refresh();
+}
+
+}  // namespace qm
