@@ -1,6 +1,6 @@
 // The progress window on a tick: a session of 30 tables and 15 rounds of 2 boards held
-// in memory, where every tick either scores every board or takes every score back, so
-// every cell changes its text and colour. Update refreshes the state, redraws the
+// in memory, where every tick either scores every board or takes the second board of
+// every round back, so every cell changes its text ("1-2" or "2") and colour. Update refreshes the state, redraws the
 // model, notes every round status and the window shows the grid again.
 #include "bench/BenchMain.h"
 #include "platform/Interaction.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr qint16 kProgressTables = 30;
 constexpr qint16 kProgressRounds = 15;
 
-// Every board scored on one tick and none on the next.
+// Every board scored on one tick, every round's second board unscored on the next.
 class FlippingSource : public qm::ProgressSource {
 public:
     qm::bmCompState getCompetitionState() override
@@ -37,11 +37,14 @@ public:
     {
         scored_ = !scored_;
         for (qint16 t = 1; t <= state.tableCount(); ++t)
-            for (qint16 r = 1; r <= kProgressRounds; ++r)
-                for (qint16 b = qint16(2 * r - 1); b <= 2 * r; ++b) {
-                    qm::bmRoundState* round = state.table(t).roundState(r);
-                    scored_ ? round->markAsPlayed(b) : round->markAsNotPlayed(b);
-                }
+            for (qint16 r = 1; r <= kProgressRounds; ++r) {
+                qm::bmRoundState* round = state.table(t).roundState(r);
+                round->markAsPlayed(qint16(2 * r - 1));
+                if (scored_)
+                    round->markAsPlayed(qint16(2 * r));
+                else
+                    round->markAsNotPlayed(qint16(2 * r));
+            }
     }
     QString GetTableOwnerID(qint16, qint16 TableNo) override
     {
@@ -78,6 +81,8 @@ void BM_ProgressUpdate(benchmark::State& state)
         window.Refresh();
         benchmark::DoNotOptimize(notes.statuses.data());
     }
+    if (progress.redraws() != static_cast<int>(state.iterations()) + 1)
+        state.SkipWithError("a tick did not redraw");
 }
 BENCHMARK(BM_ProgressUpdate)->Unit(benchmark::kMillisecond);
 

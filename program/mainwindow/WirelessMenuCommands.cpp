@@ -2,6 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/Error.h"
+#include "program/files/EventModel.h"
 #include "program/foundation/CompetitionDate.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"

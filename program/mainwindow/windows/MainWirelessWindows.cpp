@@ -1,5 +1,6 @@
 #include "program/mainwindow/windows/MainWirelessWindows.h"
 
+#include "platform/AppContext.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
 #include "program/foundation/SettingsWrappers.h"
