@@ -8,6 +8,7 @@
 namespace qm {
 
 class ExpectedResults;
+class ProgressSource;
 class Tabulink;
 class WirelessResultLink;
 
@@ -43,6 +44,10 @@ public:
     virtual WirelessResultLink* WirelessResults() { return nullptr; }
     // The database of the connected session; nullptr when none is connected.
     virtual Tabulink* ConnectedLink() { return nullptr; }
+    // The connected database file's full path; "" when not connected.
+    virtual QString DatabaseFullPath() const { return QString(); }
+    // What the progress window reads of the connected session; null when not connected.
+    virtual ProgressSource* Progress() { return nullptr; }
 };
 
 // No wireless system: never connected, no folder of its own.

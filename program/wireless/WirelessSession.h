@@ -8,6 +8,7 @@
 #include "program/scoring/ExpectedResult.h"
 #include "program/wireless/TabulinkResultLink.h"
 #include "program/wireless/WirelessControl.h"
+#include "program/wireless/WirelessProgress.h"
 #include "program/wireless/WirelessServerHost.h"
 #include "program/wireless/WirelessSessionHost.h"
 
@@ -93,6 +94,8 @@ public:
     ExpectedResults* ExpectedResultList() override { return connected_ ? &ExpectedResults_ : nullptr; }
     WirelessResultLink* WirelessResults() override;
     Tabulink* ConnectedLink() override { return connected_ ? &Link() : nullptr; }
+    QString DatabaseFullPath() const override { return ConnectedDatabase(); }
+    ProgressSource* Progress() override;
 
     // ---- The parts of a start
     // The library present, the server programs found and the database folder there.
@@ -154,6 +157,7 @@ private:
     std::unique_ptr<WirelessServerHost> servers_;
     std::unique_ptr<SeatmockExchange> seatmock_;
     std::unique_ptr<Tabulink> link_;
+    std::unique_ptr<TabulinkProgressSource> progress_;
     std::unique_ptr<TabulinkResultLink> resultLink_;
     ExpectedResults ExpectedResults_;
     bool connected_ = false;

@@ -3,9 +3,13 @@
 // follow the scoring method, and what OK stores and asks.
 #include "program/files/EventModel.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/Credentials.h"
+#include "program/wireless/windows/Bm2OptionsWindow.h"
 #include "tests/mainwindow/OptionsFixture.h"
+#include "tests/support/MemorySecretBackend.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -201,11 +205,10 @@ TEST_F(OptionsTest, EachBrowseStartsWhereItsBoxSays)
     }
 }
 
-TEST_F(OptionsTest, WindowsNotConnectedYetLeaveTheirButtonsOffAndEvenwrightNeedsTheDatabase)
+TEST_F(OptionsTest, EvenwrightNeedsTheDatabase)
 {
     fakes.membership->database = false;
     Opened();
-    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("EditBM2"))->isEnabled());
     t.prompter.expect({"Feature requires club database",
                        "Evenwright is Quillmark's mechanism for calculating competitors' handicaps from previous "
                        "performance.\n\nIt is only available when operating in club database mode.",
@@ -216,6 +219,29 @@ TEST_F(OptionsTest, WindowsNotConnectedYetLeaveTheirButtonsOffAndEvenwrightNeeds
     fakes.membership->database = true;
     Opened();
     EXPECT_FALSE(Widget<QWidget>(QStringLiteral("ShowEvenwright"))->isEnabled());
+}
+
+TEST_F(OptionsTest, TheWirelessTerminalsButtonOpensTheirOptions)
+{
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR 2N "));
+    std::map<QString, QString> secrets;
+    program.credentials =
+        std::make_unique<CredentialStore>(t.app->folders(), t.settings, std::make_unique<MemorySecretBackend>(secrets));
+    Opened();
+    bool shown = false;
+    t.dialogs.on<frmBm2Options>("frmBm2Options", [&](frmBm2Options& dialog) {
+        shown = true;
+        EXPECT_TRUE(dialog.options[6]->isChecked()) << "2N: players' names";
+        dialog.options[6]->setChecked(false);
+        dialog.OK->click();
+        return dialog.result();
+    });
+    auto* button = Widget<QAbstractButton>(QStringLiteral("EditBM2"));
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("2N ")));
+    program.credentials.reset();  // before the keyring's entries go
 }
 
 TEST_F(OptionsTest, HidingPreviousResultsHidesTheRepeatToggle)

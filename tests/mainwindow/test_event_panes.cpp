@@ -384,7 +384,7 @@ TEST_F(WindowPanesTest, ViewTicksNeverHideGridAndPositionsTogether)
     ResultPanes* panes = window.resultPanes();
     for (const char* name : {"mnuViewBoards", "mnuViewGrid", "mnuViewPositions", "mnuViewCombined", "mnuCompResults"})
         EXPECT_TRUE(window.action(name)->isEnabled()) << name;
-    EXPECT_FALSE(window.action("mnuViewProgress")->isEnabled());
+    EXPECT_TRUE(window.action("mnuViewProgress")->isEnabled()) << "it says itself when nothing is connected";
 
     window.action("mnuViewPositions")->trigger();
     EXPECT_FALSE(window.action("mnuViewPositions")->isChecked());

@@ -129,9 +129,14 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuImportP2P",
                                "mnuExportEcats",
                                "mnuExportBridgeWebs",
-                               "mnuWirelessUnlock"})
+                               "mnuWirelessUnlock",
+                               "mnuViewProgress",
+                               "mnuWirelessSetup",
+                               "mnuWirelessCheck",
+                               "mnuWirelessTidy",
+                               "mnuWirelessSeatmock"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuViewProgress"})
+    for (const char* waiting : {"mnuWirelessReconnect"})
         EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {

@@ -30,6 +30,11 @@ public:
     // The connected session's database, when a test sets one.
     Tabulink* link = nullptr;
     Tabulink* ConnectedLink() override { return connected ? link : nullptr; }
+    QString DatabaseFullPath() const override { return connected ? databasePath : QString(); }
+    ProgressSource* Progress() override { return connected ? progress : nullptr; }
+
+    QString databasePath;                // while connected
+    ProgressSource* progress = nullptr;  // while connected
 };
 
 class FakeP2PInformation : public P2PInformation {

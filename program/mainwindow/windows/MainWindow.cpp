@@ -23,6 +23,7 @@
 #include "program/mainwindow/windows/MainForceLogoffWindows.h"
 #include "program/mainwindow/windows/MainP2PWindows.h"
 #include "program/mainwindow/windows/MainReturnsWindows.h"
+#include "program/mainwindow/windows/MainWirelessMenuWindows.h"
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
@@ -215,6 +216,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
                                             program.printSettings, masterPointsForPrinting_, state_.PrintFontName);
     print_->RegisterCommands(state_.Menus.commands);
+    wirelessWindows_ = std::make_unique<MainWirelessMenuWindows>(ui_, state_, this);
+    wireless_ = std::make_unique<WirelessMenuCommands>(state_, *wirelessWindows_);
+    wireless_->RegisterCommands(state_.Menus);
     RegisterWindowCommands();
     Subscribe();
     Refresh();

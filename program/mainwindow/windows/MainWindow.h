@@ -35,6 +35,8 @@ class EnterResultsWindow;
 class HeaderRow;
 class PaneWindows;
 class P2PCommands;
+class MainWirelessMenuWindows;
+class WirelessMenuCommands;
 class P2PInfoWindows;
 class ReturnsCommands;
 class ReturnsWindows;
@@ -57,6 +59,9 @@ public:
 
     MainState& state() { return state_; }
     MainPanes& panes() { return *mainPanes_; }
+    // The wireless commands without a session of their own and their windows.
+    WirelessMenuCommands& wirelessCommands() { return *wireless_; }
+    MainWirelessMenuWindows& wirelessWindows() { return *wirelessWindows_; }
     MainPrintWindows& printWindows() { return *printWindows_; }
     ResultPanes* resultPanes() const { return resultPanes_; }
 
@@ -156,6 +161,8 @@ private:
     std::unique_ptr<UnlockTableCommand> unlockTable_;
     std::unique_ptr<MainPrintWindows> printWindows_;
     std::unique_ptr<PrintCommand> print_;
+    std::unique_ptr<MainWirelessMenuWindows> wirelessWindows_;
+    std::unique_ptr<WirelessMenuCommands> wireless_;
     EventPrintMasterPoints masterPointsForPrinting_{state_.program};
     ResultPanes* resultPanes_ = nullptr;
     PaneVisibility shownPanes_;

@@ -3,9 +3,38 @@
 #include "platform/AppContext.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/Credentials.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
+#include "program/wireless/windows/Bm2OptionsWindow.h"
 
 namespace qm {
+
+namespace {
+
+// The second wireless options page over the current competition type's settings.
+class ProgramBm2Options : public Bm2OptionsWindow {
+public:
+    ProgramBm2Options(UiContext& ui, MainState& main, ProgramOptionsDialog& dialog)
+        : ui_(ui), main_(main), dialog_(dialog)
+    {}
+    void EditOptions() override
+    {
+        ProgramContext& program = main_.program;
+        if (!program.credentials)
+            return;
+        frmBm2Options::Edit({ui_, program.registry, program.Event().result.CurrentCompType(), *program.credentials,
+                             &program.trace, &dialog_.Window()});
+    }
+
+private:
+    UiContext& ui_;
+    MainState& main_;
+    ProgramOptionsDialog& dialog_;
+};
+
+}  // namespace
 
 ProgramOptionsDialog::ProgramOptionsDialog(UiContext& ui, MainState& main, NamesWindows& names,
                                            MasterPointHost* calculators, QWidget* owner)
@@ -19,9 +48,12 @@ ProgramOptionsDialog::~ProgramOptionsDialog()
 
 CompetitionOptions& ProgramOptionsDialog::State()
 {
-    if (!state_)
+    if (!state_) {
         state_ = std::make_unique<CompetitionOptions>(main_, ui_.prompter(), *ui_.services().folderChooser, names_,
                                                       calculators_);
+        bm2_ = std::make_unique<ProgramBm2Options>(ui_, main_, *this);
+        state_->bm2 = bm2_.get();
+    }
     return *state_;
 }
 

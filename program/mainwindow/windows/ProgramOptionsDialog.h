@@ -41,6 +41,7 @@ private:
     MasterPointHost* calculators_;
     QPointer<QWidget> owner_;
     std::unique_ptr<CompetitionOptions> state_;
+    std::unique_ptr<Bm2OptionsWindow> bm2_;    // "Edit options for Bridgemate 2 and Android Trickpost"
     frmCompetitionOptions* window_ = nullptr;  // owned; cleared when anything else destroys it
 };
 

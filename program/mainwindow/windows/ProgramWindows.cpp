@@ -38,6 +38,12 @@
 #include "program/names/windows/GetNamesWindow.h"
 #include "program/names/windows/HandicapsWindow.h"
 #include "program/names/windows/StrataWindow.h"
+#include "program/foundation/Credentials.h"
+#include "program/wireless/windows/Bm2OptionsWindow.h"
+#include "program/wireless/windows/BridgemateOptionsWindow.h"
+#include "program/wireless/windows/ConfigureDBWindow.h"
+#include "program/wireless/windows/SelectWirelessTypeWindow.h"
+#include "program/wireless/windows/TidyFilesWindow.h"
 #include "program/names/windows/MembershipNumberMismatchWindow.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
@@ -596,12 +602,67 @@ std::vector<ProgramWindow> ExportReturnWindows()
     };
 }
 
+// Settings that stand still for the wireless configuration shown alone.
+class FixedWirelessConfiguration : public WirelessConfigurationStore {
+public:
+    QString DatabaseFolder() const override { return QStringLiteral("/srv/wireless"); }
+    void SetDatabaseFolder(const QString&) override {}
+    QString BridgemateProPath() const override { return QString(); }
+    QString BridgepadPath() const override { return QString(); }
+    void SetServerPaths(const QString&, const QString&) override {}
+};
+
+// The wireless windows opened over the main window (the progress window opens at the
+// screen's corner instead).
+std::vector<ProgramWindow> WirelessProgramWindows()
+{
+    using Opens = ProgramWindow::Opens;
+    const auto context = [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+        if (!program.credentials)
+            program.credentials =
+                std::make_unique<CredentialStore>(program.app.folders(), program.app.settings(), nullptr);
+        return WirelessDialogContext{ui, program.registry, CompType{}, *program.credentials, nullptr, owner};
+    };
+    return {
+        {QStringLiteral("frmConfigureDB"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext&, QWidget* owner) {
+             static FixedWirelessConfiguration store;
+             return std::unique_ptr<QWidget>(
+                 std::make_unique<frmConfigureDB>(ui, store, QString(), QString(), QString(), owner));
+         }},
+        {QStringLiteral("frmTidyFiles"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext&, QWidget* owner) {
+             static DiskFileRemover remover;
+             return std::unique_ptr<QWidget>(std::make_unique<frmTidyFiles>(ui, remover, owner));
+         }},
+        {QStringLiteral("frmBridgemateOptions"), Opens::OverOwner,
+         [context](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmBridgemateOptions>(context(ui, program, owner));
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmBm2Options"), Opens::OverOwner,
+         [context](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmBm2Options>(context(ui, program, owner));
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmSelectWirelessType"), Opens::OverOwner,
+         [context](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             auto window = std::make_unique<frmSelectWirelessType>(context(ui, program, owner));
+             window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+    };
+}
+
 }  // namespace
 
 std::vector<ProgramWindow> ProgramWindows()
 {
     std::vector<ProgramWindow> windows = MainAndSetupWindows();
-    for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows(), SendingWindows(), ExportReturnWindows()})
+    for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows(), SendingWindows(), ExportReturnWindows(),
+                       WirelessProgramWindows()})
         windows.insert(windows.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     return windows;
 }

@@ -1,0 +1,74 @@
+#include "program/wireless/WirelessFileTidy.h"
+
+#include "platform/Error.h"
+#include "program/foundation/Text.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace qm {
+
+bool DiskFileRemover::Remove(const QString& path)
+{
+    return QFile::remove(path);
+}
+
+void WirelessFileTidy::Find(const QString& folder, const QSet<QString>& protectedPaths)
+{
+    files_.clear();
+    QSet<QString> keys;
+    const QDir dir(folder);
+    for (const char* type : {"bws", "skinf", "skres"}) {
+        const QString extension = QString::fromLatin1(type);
+        const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : names) {
+            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+            if (dot < 0 || name.mid(dot + 1).compare(extension, Qt::CaseInsensitive) != 0)
+                continue;
+            if (extension == QLatin1String("bws") && name.startsWith(QLatin1String("empty"), Qt::CaseInsensitive))
+                continue;  // the template database
+            const QString path = dir.filePath(name);
+            if (protectedPaths.contains(path))
+                continue;
+            cFileDetails details;
+            try {
+                details.SetFrom(path);
+            } catch (const Error&) {
+                continue;
+            }
+            if (!details.FileDate().isValid() || keys.contains(details.Key()))
+                continue;
+            keys.insert(details.Key());
+            const auto after = std::upper_bound(
+                files_.begin(), files_.end(), details.Key(),
+                [](const QString& key, const cFileDetails& file) { return key.compare(file.Key()) < 0; });
+            files_.insert(after, details);
+        }
+    }
+}
+
+QString WirelessFileTidy::DeleteUpTo(const QDate& cutoff, FileRemover& remover) const
+{
+    int deleted = 0;
+    int failed = 0;
+    for (const cFileDetails& file : files_) {
+        if (file.FileDate() > cutoff)
+            break;  // every later file is newer
+        if (remover.Remove(file.FilePath()))
+            ++deleted;
+        else
+            ++failed;
+    }
+    QString report = deleted == 0 ? QStringLiteral("No files deleted.")
+                                  : CountText(deleted, QStringLiteral("file"), QStringLiteral("files"), true)
+                                        + QStringLiteral(" deleted.");
+    if (failed > 0)
+        report += QStringLiteral("\r\n\r\nFailed to delete ")
+                  + CountText(failed, QStringLiteral("file"), QStringLiteral("files"), false)
+                  + QStringLiteral(".  Failures could be because files are still in use or are marked as read-only.");
+    return report;
+}
+
+}  // namespace qm

@@ -1,0 +1,136 @@
+#include "program/wireless/windows/Bm2OptionsWindow.h"
+
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/UiContext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+const QColor kBm2PinMarked(0xFF, 0xC0, 0xC0);  // light red
+
+void Bm2MarkBox(QLineEdit* box, bool marked)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, marked ? kBm2PinMarked : QColor(Qt::white));
+    box->setPalette(palette);
+}
+
+}  // namespace
+
+frmBm2Options::frmBm2Options(const WirelessDialogContext& context)
+    : QDialog(context.parent), context_(context), type_(context.registry, context.type)
+{
+    setObjectName(QStringLiteral("frmBm2Options"));
+    setWindowTitle(QStringLiteral("Bridgemate 2 and Android Trickpost Options"));
+    tdPin = new QLineEdit(this);
+    PinCheck = new QLineEdit(this);
+    for (QLineEdit* box : {tdPin, PinCheck}) {
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        connect(box, &QLineEdit::textChanged, this, [this] { CheckPin(); });
+    }
+    ErrPrompt = new QLabel(this);
+    ErrPrompt->setStyleSheet(QStringLiteral("color: red"));
+    OverviewType = new QComboBox(this);
+    const char* overviews[] = {"Frequency: 6 lines 1 score",  "Frequency: 6 lines 2 scores",
+                               "Frequency: 4 lines 1 score",  "Traveller: 6 lines 1 score",
+                               "Traveller: 6 lines 2 scores", "Traveller: 4 lines 1 score"};
+    for (int i = 0; i < 6; ++i)
+        OverviewType->addItem(QString::fromLatin1(overviews[i]), i);
+    BooWarning = new QComboBox(this);
+    BooWarning->addItem(QStringLiteral("Always"), 1);
+    BooWarning->addItem(QStringLiteral("Never"), 0);
+    BooWarning->addItem(QStringLiteral("Unless sharing boards"), 2);
+    for (std::size_t i = 0; i < options.size(); ++i)
+        options[i] = new QCheckBox(QString::fromLatin1(Bm2WirelessOptions()[i].caption), this);
+    oValidateLead = new QCheckBox(QStringLiteral("Validate lead card"), this);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("TD Pin"), tdPin);
+    form->addRow(QStringLiteral("Repeat TD Pin"), PinCheck);
+    form->addRow(QStringLiteral("Results overview"), OverviewType);
+    form->addRow(QStringLiteral("Board out of order warning"), BooWarning);
+    layout->addLayout(form);
+    layout->addWidget(ErrPrompt);
+    for (QCheckBox* box : options)
+        layout->addWidget(box);
+    layout->addWidget(oValidateLead);
+    AddWirelessDialogButtons(*this, *layout, OK, Cancel, Cancelled);
+
+    connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
+}
+
+bool frmBm2Options::Edit(const WirelessDialogContext& context)
+{
+    frmBm2Options dialog(context);
+    dialog.Initialise();
+    context.ui.dialogs.run(dialog);
+    return !dialog.Cancelled;
+}
+
+void frmBm2Options::Initialise()
+{
+    Cancelled = true;
+    loaded_ = false;
+    type_.RefreshExtendedOptions();
+    const Bm2UserValues values = Bm2UserValues::Read(context_.registry, context_.credentials);
+    tdPin->setText(values.tdPin);
+    PinCheck->setText(values.tdPin);
+    const int overview = OverviewType->findData(values.overview);
+    OverviewType->setCurrentIndex(overview < 0 ? 0 : overview);
+    const int warning = BooWarning->findData(values.booWarning);
+    BooWarning->setCurrentIndex(warning < 0 ? 2 : warning);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const WirelessOptionCode& code = Bm2WirelessOptions()[i];
+        options[i]->setChecked(type_.ExtendedOption(QString::fromLatin1(code.code)) != code.inverted);
+    }
+    oValidateLead->setChecked(type_.ExtendedOption(QStringLiteral("BV ")));
+    oValidateLead->setVisible(type_.ExtendedOption(QStringLiteral("BL ")));
+    loaded_ = true;
+    CheckPin();
+}
+
+void frmBm2Options::CheckPin()
+{
+    if (!loaded_)
+        return;
+    const TdPinCheck check = TdPinCheck::Of(tdPin->text(), PinCheck->text());
+    ErrPrompt->setText(check.message);
+    ErrPrompt->setVisible(!check.ok());
+    Bm2MarkBox(tdPin, check.pinMarked);
+    Bm2MarkBox(PinCheck, check.checkMarked);
+    OK->setEnabled(check.ok());
+}
+
+void frmBm2Options::OKClicked()
+{
+    Cancelled = false;
+    Bm2UserValues values;
+    values.tdPin = tdPin->text();
+    values.booWarning = BooWarning->currentData().toInt();
+    values.overview = OverviewType->currentData().toInt();
+    try {
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            const WirelessOptionCode& code = Bm2WirelessOptions()[i];
+            type_.ExtendedOption(QString::fromLatin1(code.code), options[i]->isChecked() != code.inverted);
+        }
+        if (type_.ExtendedOption(QStringLiteral("BL ")))
+            type_.ExtendedOption(QStringLiteral("BV "), oValidateLead->isChecked());
+        values.Store(context_.registry, context_.credentials);
+    } catch (const std::exception&) {
+        // Stored as far as it went; the options stay usable.
+    }
+    accept();
+}
+
+}  // namespace qm

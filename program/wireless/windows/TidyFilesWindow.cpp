@@ -1,0 +1,76 @@
+#include "program/wireless/windows/TidyFilesWindow.h"
+
+#include "platform/ui/UiContext.h"
+#include "selectors/DateSelector.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+// Day numbers as the date selector counts them.
+const QDate kTidyDayZero(1899, 12, 30);
+
+}  // namespace
+
+frmTidyFiles::frmTidyFiles(const UiContext& ui, FileRemover& remover, QWidget* parent)
+    : QDialog(parent), ui_(ui), remover_(remover)
+{
+    setObjectName(QStringLiteral("frmTidyFiles"));
+    setWindowTitle(QStringLiteral("Tidy unwanted files"));
+    auto* label1 = new QLabel(
+        QStringLiteral("Every time you start a wireless scoring session, Quillmark will create a number of files for "
+                       "communicating with the wireless system.  These files can be delete when you have finished "
+                       "scoring the competition."),
+        this);
+    label1->setWordWrap(true);
+    FileList = new QListWidget(this);
+    CutoffDate = new DateSelector(this, &ui.app.clock());
+    CutoffDate->setMinimumSize(220, 180);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label1);
+    layout->addWidget(
+        new QLabel(QStringLiteral("The following communication files were found on your computer"), this));
+    layout->addWidget(FileList, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Delete all communication files up to and including:"), this));
+    layout->addWidget(CutoffDate);
+    AddWirelessDialogButtons(*this, *layout, OK, Cancel, Cancelled);
+
+    connect(FileList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { CutoffDate->setValue(item->data(Qt::UserRole).toDouble()); });
+    connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
+}
+
+bool frmTidyFiles::Initialise(const QString& folder, const QSet<QString>& protectedPaths)
+{
+    tidy_.Find(folder, protectedPaths);
+    if (!tidy_.HasFiles()) {
+        ui_.prompter().ask(QStringLiteral("No files found"),
+                           QStringLiteral("No wireless scoring communication files found"), MsgIcon::Information);
+        return false;
+    }
+    FileList->clear();
+    for (const cFileDetails& file : tidy_.Files()) {
+        auto* item = new QListWidgetItem(file.Filename(), FileList);
+        item->setData(Qt::UserRole, double(kTidyDayZero.daysTo(file.FileDate())));
+    }
+    CutoffDate->Today();
+    CutoffDate->AdvanceDate(-1);
+    return true;
+}
+
+void frmTidyFiles::OKClicked()
+{
+    const QDate cutoff = kTidyDayZero.addDays(qint64(CutoffDate->Value()));
+    const QString report = tidy_.DeleteUpTo(cutoff, remover_);
+    ui_.prompter().ask(QStringLiteral("File Tidy-up"), report, MsgIcon::Information);
+    Cancelled = false;
+    accept();
+}
+
+}  // namespace qm
