@@ -160,6 +160,14 @@ void frmEmailAddresses::Build()
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
+    Wire();
+}
+
+// The controls' signals.
+void frmEmailAddresses::Wire()
+{
+    auto* browse = findChild<QPushButton*>(QStringLiteral("Browse"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Cancel"));
     EmailAddresses& a = addresses_;
     const auto checked = [this](QLineEdit* box, QString EmailAddresses::*field, bool check) {
         connect(box, &QLineEdit::textChanged, this, [this, field, check](const QString& value) {

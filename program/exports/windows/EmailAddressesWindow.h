@@ -28,6 +28,7 @@ public:
 
 private:
     void Build();
+    void Wire();
     void ShowState();
     void Send();
 

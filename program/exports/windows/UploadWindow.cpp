@@ -132,6 +132,12 @@ void frmUpload::Build()
     buttons->addWidget(cancelUpload_);
     layout->addLayout(buttons);
 
+    Wire();
+}
+
+// The controls' signals.
+void frmUpload::Wire()
+{
     UploadController& c = *controller_;
     connect(files_, &QListWidget::itemSelectionChanged, this, [this, &c] {
         if (showing_)

@@ -41,6 +41,7 @@ private:
     void Refresh() override;
     void ShowState();
     void Build();
+    void Wire();
     void Upload();
     void Save();
 
