@@ -662,7 +662,7 @@ std::vector<ProgramWindow> ProgramWindows()
 {
     std::vector<ProgramWindow> windows = MainAndSetupWindows();
     for (auto part : {EntryAndOutputWindows(), WizardAndNamesWindows(), SendingWindows(), ExportReturnWindows(),
-                       WirelessProgramWindows()})
+                      WirelessProgramWindows()})
         windows.insert(windows.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     return windows;
 }
