@@ -175,10 +175,13 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
     ASSERT_EQ(howell->NSAtTable(1, 1, false), 8);
     ASSERT_EQ(howell->EWAtTable(1, 1, false), 1);
 
-    // Rounds 1 and 2 at once, round 3 a result every 100 ms.
+    // Rounds 1 and 2 at once, round 3 a result every 100 ms once the first tick is over.
+    const QString roundThree = t.root() + QStringLiteral("/round3");
     QStringList script;
     for (int round = 1; round <= 3; ++round)
         for (int table = 1; table <= 4; ++table) {
+            if (round == 3 && table == 1)
+                script << QStringLiteral("until ") + roundThree;
             const cIntegerList boards = howell->BoardsAtTable(table, round);
             for (int i = 1; i <= boards.Count(); ++i) {
                 if (round == 3)
@@ -229,6 +232,7 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
     EXPECT_EQ(BoardNo(1)->NSPair(1), 8);
     EXPECT_EQ(BoardNo(1)->EWPair(1), 1);
     EXPECT_EQ(BoardNo(1)->NSScore(1), 400);
+    WriteTextFile(roundThree, QByteArray());
 
     // Killed in the middle of round 3: one tick takes in every row it committed.
     ASSERT_TRUE(waitFor(QStringLiteral("committed 27\n")));

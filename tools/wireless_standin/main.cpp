@@ -9,6 +9,7 @@
 //   result <section> <session> <round> <table> <board> <ns> <ew> <seat> <contract> <result> <lead>
 //   member <section> <table> <seat> <number>
 //   wait <ms>
+//   until <path>           waits (at most a minute) until the file exists
 //   refuse-close <n>       the next n SIGTERMs are refused ("armed refuse-close n")
 // and runs until SIGTERM, which ends it with 0 and its record removed.
 #include "platform/Interaction.h"
@@ -106,6 +107,11 @@ bool StandinStep(qm::Tabulink& bm, const QStringList& w, int& refusals)
         QThread::msleep(static_cast<unsigned long>(std::max(0, w.value(1).toInt())));
         return true;
     }
+    if (verb == QLatin1String("until")) {
+        for (int tries = 0; tries < 3000 && !QFile::exists(w.value(1)); ++tries)
+            QThread::msleep(20);
+        return true;
+    }
     if (verb == QLatin1String("refuse-close")) {
         refusals = w.value(1).toInt();
         StandinLog(QStringLiteral("armed refuse-close %1").arg(refusals));
@@ -171,7 +177,7 @@ int main(int argc, char** argv)
             const QStringList words = script.at(next++).simplified().split(QLatin1Char(' '));
             try {
                 if (StandinStep(bm, words, refusals) && words.value(0) != QLatin1String("wait")
-                    && words.value(0) != QLatin1String("refuse-close"))
+                    && words.value(0) != QLatin1String("until") && words.value(0) != QLatin1String("refuse-close"))
                     StandinLog(QStringLiteral("committed %1").arg(++committed));
             } catch (const std::exception&) {
                 StandinLog(QStringLiteral("failed ") + words.join(QLatin1Char(' ')));
