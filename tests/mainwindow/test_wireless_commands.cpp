@@ -16,7 +16,7 @@
 #include "program/scoring/ModelLinks.h"
 #include "program/foundation/IntegerList.h"
 #include "program/wireless/WirelessSession.h"
-#include "program/wireless/windows/SuspectResultWindow.h"
+#include "program/wireless/windows/DoubtfulResultWindow.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 #include "tests/support/FakeMovementHost.h"
 #include "wirelessdb/Tabulink.h"

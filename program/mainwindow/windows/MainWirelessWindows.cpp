@@ -2,7 +2,7 @@
 
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowPlacement.h"
-#include "program/wireless/windows/SuspectResultWindow.h"
+#include "program/wireless/windows/DoubtfulResultWindow.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 
 #include <QCheckBox>

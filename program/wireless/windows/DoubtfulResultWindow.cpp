@@ -1,4 +1,4 @@
-#include "program/wireless/windows/SuspectResultWindow.h"
+#include "program/wireless/windows/DoubtfulResultWindow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
