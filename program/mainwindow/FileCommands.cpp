@@ -12,6 +12,8 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
+#include "program/wireless/WirelessResume.h"
+#include "program/wireless/WirelessSession.h"
 
 #include <QFileInfo>
 
@@ -113,6 +115,36 @@ void MainReaderHost::DeleteLastSession()
 void MainReaderHost::ScoreUpAndRefresh()
 {
     emit state_.program.notifier.scoringWanted();
+}
+
+QString MainReaderHost::ConnectedWirelessDatabase() const
+{
+    return state_.program.wireless->ConnectedDatabase();
+}
+
+QString MainReaderHost::GetCurrentBridgemateFile() const
+{
+    return state_.program.wireless->CurrentServerFile();
+}
+
+void MainReaderHost::SetWirelessDatabasePath(const QString& path)
+{
+    // A file merged in while connected leaves the connected database as it is.
+    WirelessSession* session = SessionOf(*state_.program.wireless);
+    if (session && !session->Connected()) {
+        session->CurrentWirelessDatabase = path;
+        state_.SetWirelessMenuState();
+    }
+}
+
+void MainReaderHost::ResumeWireless()
+{
+    const QString reconnect = QStringLiteral("mnuWirelessReconnect");
+    if (const MenuCommand* command = state_.Menus.commands.Find(reconnect)) {
+        // A copy: the command may register commands again.
+        const MenuCommand run = *command;
+        run.run();
+    }
 }
 
 // ---- The commands ----
@@ -564,6 +596,8 @@ QString MainFileCommands::ChooseResultsFile(const QString& title)
 
 bool MainFileCommands::OpenResultsFile(const QString& fileName)
 {
+    if (!state_.CanLoadNewResults())
+        return false;
     FileBusyFlag::Hold hold(&busy);
     const std::optional<bool> overwrite = AskOverwriteOrMerge();
     if (!overwrite)
@@ -585,6 +619,8 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
 
 void MainFileCommands::OpenRecentFile(int index)
 {
+    if (!state_.CanLoadNewResults())
+        return;
     const QString fileName = state_.program.recentFiles.RecentFile(static_cast<qint16>(index));
     if (fileName.isEmpty()) {
         state_.program.app.prompter().warn(QStringLiteral("Internal Error"),
@@ -611,6 +647,8 @@ bool MainFileCommands::Merge()
 
 bool MainFileCommands::RecoverLastAutosave()
 {
+    if (!state_.CanLoadNewResults())
+        return false;
     FileBusyFlag::Hold hold(&busy);
     const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
     if (!overwriteOrMerge)

@@ -58,10 +58,13 @@ public:
     void DeleteLastSession() override;
     void EnableSessionDelete(bool enabled) override;
     void ScoreUpAndRefresh() override;
-    QString ConnectedWirelessDatabase() const override { return QString(); }
-    QString GetCurrentBridgemateFile() const override { return QString(); }
-    void SetWirelessDatabasePath(const QString&) override {}
-    void ResumeWireless() override {}
+    QString ConnectedWirelessDatabase() const override;
+    QString GetCurrentBridgemateFile() const override;
+    // The database a session of the file used becomes the one to reconnect to (not
+    // while a session is connected).
+    void SetWirelessDatabasePath(const QString& path) override;
+    // Wireless > Reconnect, as from the menu.
+    void ResumeWireless() override;
 
 private:
     MainState& state_;

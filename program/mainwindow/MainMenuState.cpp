@@ -4,9 +4,13 @@
 #include "platform/AppContext.h"
 #include "program/competition/CompetitorMap.h"
 #include "program/foundation/Keys.h"
+#include "program/foundation/RecentFiles.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
+#include "program/wireless/WirelessResume.h"
+#include "program/wireless/WirelessSession.h"
+#include "wirelessdb/Tabulink.h"
 
 namespace qm {
 
@@ -186,6 +190,58 @@ void MainState::EnableSessionDelete(bool enabled)
 bool MainState::ConnectedToBridgematePro() const
 {
     return program.wireless->Connected();
+}
+
+void MainState::SetWirelessMenuState()
+{
+    const bool connected = program.wireless->Connected();
+    const WirelessSession* session = SessionOf(*program.wireless);
+    auto item = [this](const QString& name) -> MenuItem& { return Menus.Item(name); };
+    for (const char* name : {"mnuWirelessStart", "mnuWirelessConnect", "mnuFileNew", "mnuOpen", "mnuAutoRecover",
+                             "mnuMoveCancel", "mnuWirelessSetup"})
+        item(QString::fromLatin1(name)).enabled = !connected;
+    for (int i = 1; i <= RecentFileList::kSlots; ++i)
+        item(QStringLiteral("mnuRecentFile%1").arg(i)).enabled = !connected;
+    item(QStringLiteral("mnuWirelessReconnect")).enabled =
+        !connected && session && !session->CurrentWirelessDatabase.isEmpty();
+    for (const char* name : {"mnuViewProgress", "mnuWirelessDisconnect", "mnuWirelessCheck"})
+        item(QString::fromLatin1(name)).enabled = connected;
+    if (!connected)
+        item(QStringLiteral("mnuViewProgress")).checked = false;
+    UpdateWirelessMenuCaptions();
+    CheckBridgemateSessions();
+}
+
+void MainState::UpdateWirelessMenuCaptions()
+{
+    const WirelessSession* session = SessionOf(*program.wireless);
+    const QString database = session ? session->CurrentWirelessDatabase : QString();
+    Menus.Item(QStringLiteral("mnuWirelessReconnect")).caption = WirelessResume::ReconnectCaption(database);
+    Menus.Item(QStringLiteral("mnuWirelessConnect")).caption = WirelessResume::ConnectCaption(database);
+}
+
+void MainState::CheckBridgemateSessions()
+{
+    const int sessions = program.Event().competition.NumberOfSessions();
+    WirelessSession* session = SessionOf(*program.wireless);
+    const int last = session && session->Connected() ? session->Link().LastSessionInDatabase() : sessions;
+    const WirelessResume::AddSessionsItem shown = WirelessResume::AddSessionsCaption(last, sessions);
+    MenuItem& add = Menus.Item(QStringLiteral("mnuAddSessionBridgemate"));
+    add.caption = shown.caption;
+    add.enabled = shown.enabled;
+}
+
+bool MainState::CanLoadNewResults()
+{
+    if (!program.wireless->Connected())
+        return true;
+    program.app.prompter().warn(
+        QStringLiteral("Wireless Scoring Active"),
+        QStringLiteral("You may not load a new results set while you still have an active Wireless Scoring ")
+            + QStringLiteral("connection. Please disconnect from the wireless system (click on Scoring then ")
+            + QStringLiteral("Wireless scoring then Disconnect from Wireless System) before attempting to ")
+            + QStringLiteral("load a new results set"));
+    return false;
 }
 
 void MainState::ShowBoardSetSizes(cMovement& movement)

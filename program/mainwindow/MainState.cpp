@@ -598,6 +598,7 @@ void MainState::SetSessionMenuItems()
     }
     for (int i = std::max(sessions, 1) + 1; i <= SessionMenuItemsLoaded; ++i)
         sessionItem(i)->visible = false;
+    CheckBridgemateSessions();
 }
 
 void MainState::CompetitionFormatChange()

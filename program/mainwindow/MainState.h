@@ -234,6 +234,20 @@ public:
     SectionCommands& SectionsCommands() { return *sections_; }
     // The wireless session's commands and the main window as the session sees it.
     WirelessCommands& Wireless() { return *wireless_; }
+    // The menus that follow the wireless connection: the file commands and set-up only
+    // while not connected, the progress, disconnect and check only while connected,
+    // reconnect when there is a database to go back to; then the captions and the
+    // add-sessions item.
+    void SetWirelessMenuState();
+    // "&Reconnect to Wireless (" and the database's name ")", and the connect item's
+    // caption, by the database to reconnect to.
+    void UpdateWirelessMenuCaptions();
+    // The add-sessions item by the connected database's last session: enabled only
+    // while the event has sessions after it.
+    void CheckBridgemateSessions();
+    // True when no wireless session is connected; otherwise says why results cannot be
+    // loaded.
+    bool CanLoadNewResults();
 
     // ---- What the competition commands ask ----
     NamesWindows& Names() override { return *namesWindows; }

@@ -119,14 +119,9 @@ bool WirelessCommands::EnsureFullMovement()
     return false;
 }
 
-void WirelessCommands::SetWirelessMenuState(bool connected)
+void WirelessCommands::SetWirelessMenuState(bool)
 {
-    MenuBarModel& menus = state_.Menus;
-    for (const char* item : {"mnuWirelessStart", "mnuWirelessConnect", "mnuFileNew", "mnuOpen", "mnuAutoRecover",
-                             "mnuMoveCancel", "mnuWirelessSetup"})
-        menus.Item(QString::fromLatin1(item)).enabled = !connected;
-    for (const char* item : {"mnuViewProgress", "mnuWirelessDisconnect", "mnuWirelessCheck"})
-        menus.Item(QString::fromLatin1(item)).enabled = connected;
+    state_.SetWirelessMenuState();
 }
 
 void WirelessCommands::EnableSessionDelete(bool enabled)

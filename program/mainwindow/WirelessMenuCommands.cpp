@@ -10,6 +10,7 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
+#include "program/wireless/WirelessSession.h"
 
 #include <QCoreApplication>
 
@@ -34,7 +35,9 @@ void EventRoundStatus::noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 
 
 WirelessMenuCommands::WirelessMenuCommands(MainState& state, WirelessMenuWindows& windows)
     : state_(state), windows_(windows), notes_(state),
-      progress_(state.program.app.clock(), notes_, &state.program.trace)
+      progress_(state.program.app.clock(), notes_, &state.program.trace),
+      resume_(*this, state.program.app.prompter(), *state.program.app.services().fileChooser, state.program.registry,
+              state.program.trace)
 {}
 
 void WirelessMenuCommands::RegisterCommands(MenuBarModel& menus)
@@ -57,6 +60,34 @@ void WirelessMenuCommands::RegisterCommands(MenuBarModel& menus)
     commands.Register({QStringLiteral("mnuViewProgress"), QStringLiteral("Progress Window"), {}, [this] {
                            mnuViewProgress_Click();
                        }});
+    commands.Register({QStringLiteral("mnuWirelessReconnect"), QStringLiteral("Reconnect to Wireless"), {}, [this] {
+                           mnuWirelessReconnect_Click();
+                       }});
+    commands.Register({QStringLiteral("mnuWirelessConnect"), QStringLiteral("Connect to Wireless"), {}, [this] {
+                           mnuWirelessConnect_Click();
+                       }});
+    commands.Register(
+        {QStringLiteral("mnuAddSessionBridgemate"), QStringLiteral("Add Session to Wireless"), {}, [this] {
+             mnuAddSessionBridgemate_Click();
+         }});
+}
+
+void WirelessMenuCommands::mnuWirelessReconnect_Click()
+{
+    if (WirelessSession* session = SessionOf(*state_.program.wireless))
+        resume_.Resume(*session);
+}
+
+void WirelessMenuCommands::mnuWirelessConnect_Click()
+{
+    if (WirelessSession* session = SessionOf(*state_.program.wireless))
+        resume_.ConnectAnother(*session);
+}
+
+void WirelessMenuCommands::mnuAddSessionBridgemate_Click()
+{
+    if (WirelessSession* session = SessionOf(*state_.program.wireless))
+        resume_.AddSessions(*session);
 }
 
 void WirelessMenuCommands::mnuWirelessSetup_Click()
@@ -122,6 +153,47 @@ void WirelessMenuCommands::UpdateProgress(bool verbose)
     ProgressSource* source = state_.program.wireless->Progress();
     if (source && progress_.Update(*source, verbose))
         windows_.RefreshProgress();
+}
+
+void WirelessMenuCommands::FollowConnection()
+{
+    if (!state_.program.wireless->Connected())
+        windows_.HideProgress();
+}
+
+EventModel& WirelessMenuCommands::Event()
+{
+    return state_.program.Event();
+}
+
+void WirelessMenuCommands::SetSectionDependentMenus()
+{
+    state_.SetSectionDependentMenus();
+}
+
+void WirelessMenuCommands::MovementSectionsChanged()
+{
+    state_.MovementSectionsChanged();
+}
+
+void WirelessMenuCommands::SetWirelessMenuState()
+{
+    state_.SetWirelessMenuState();
+}
+
+void WirelessMenuCommands::HideStartupLog()
+{
+    state_.Wireless().HideStartupLog();
+}
+
+void WirelessMenuCommands::InitialiseProgress()
+{
+    if (!progress_.hasBeenInitialised())
+        return;
+    if (ProgressSource* source = state_.program.wireless->Progress()) {
+        progress_.Initialise(*source);
+        windows_.RefreshProgress();
+    }
 }
 
 QString WirelessMenuCommands::DatabaseFolder() const

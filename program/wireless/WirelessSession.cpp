@@ -264,12 +264,7 @@ void WirelessSession::StartNewSession()
     if (event.competition.MovementType() != MovementKind::kFullCards && !host_.EnsureFullMovement())
         return;
     TraceLine(QStringLiteral("Building list of expected results"));
-    ExpectedResults expected;
-    const int session = event.result.CurrentSession();
-    for (int section = 1; section <= event.competition.NumberOfSections(static_cast<qint16>(session)); ++section)
-        if (const auto* m = dynamic_cast<const cMovement*>(event.competition.GetMovement(section, session).get()))
-            m->GetExpectedResults(expected);
-    ExpectedResults_ = std::move(expected);
+    RebuildExpectedResults();
     TraceLine(QStringLiteral("Instantiating Tabulink"));
     // Made by the configuration check, which reports a library that cannot be made.
     Tabulink& bm = Link();

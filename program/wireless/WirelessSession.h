@@ -125,6 +125,12 @@ public:
 
     Tabulink& Link();
     const ExpectedResults& Expected() const { return ExpectedResults_; }
+    // Connected to the database at the library's path: every score held written there,
+    // the menus told, the players' names written.
+    void Connect();
+    // Every result the current session's movements expect; while connected, those the
+    // boards already hold are marked received.
+    void RebuildExpectedResults();
     qint16 FirstWirelessSession = 1;
     QString CurrentWirelessDatabase;
     // The start-up log as the window shows it.
@@ -141,7 +147,6 @@ private:
     bool PrimeNewDatabase(Tabulink& bm, const QString& path);
     void FillDatabase(Tabulink& bm, bool leadValidation, const WirelessStartOptions& options);
     void WriteHandRecords(Tabulink& bm);
-    void Connect();
     // A running server of the kind closed: false when the director chose Abort.
     bool CloseServer(WirelessServerKind kind, bool askFirst, bool abortRetryIgnore);
     bool WaitForClose(WirelessServerKind kind);

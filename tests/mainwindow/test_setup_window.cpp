@@ -664,16 +664,17 @@ TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
 TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
 {
     const QStringList notLanded = window.state().Menus.CommandsNotLanded();
-    for (const char* landed :
-         {"mnuMoveLoad", "mnuMoveCancel", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSession", "mnuDeleteSession",
-          "mnuGoMultiSection", "mnuViewSections", "mnuCompSections", "mnuMoveWizard", "mnuMoveMake",
-          "mnuMoveIncomplete", "mnuNewSessionLength", "mnuNewSwiss", "mnuMoveMissing", "mnuMoveTeamMembers",
-          "mnuMovePrint", "mnuMovePrintTableCards", "mnuMoveMakePersonal"})
+    for (const char* landed : {"mnuMoveLoad",         "mnuMoveCancel",
+                               "mnuMoveDisplay",      "mnuMoveWho",
+                               "mnuNewSession",       "mnuDeleteSession",
+                               "mnuGoMultiSection",   "mnuViewSections",
+                               "mnuCompSections",     "mnuMoveWizard",
+                               "mnuMoveMake",         "mnuMoveIncomplete",
+                               "mnuNewSessionLength", "mnuNewSwiss",
+                               "mnuMoveMissing",      "mnuMoveTeamMembers",
+                               "mnuMovePrint",        "mnuMovePrintTableCards",
+                               "mnuMoveMakePersonal", "mnuAddSessionBridgemate"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {
-             "mnuAddSessionBridgemate",  // wireless scoring
-         })
-        EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
 }
 
 // Two sessions of four-table Swiss matches; pairs ranked 8 down to 1 after the first.

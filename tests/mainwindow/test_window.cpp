@@ -134,10 +134,11 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
                                "mnuWirelessSetup",
                                "mnuWirelessCheck",
                                "mnuWirelessTidy",
-                               "mnuWirelessSeatmock"})
+                               "mnuWirelessSeatmock",
+                               "mnuWirelessReconnect",
+                               "mnuWirelessConnect",
+                               "mnuAddSessionBridgemate"})
         EXPECT_FALSE(notLanded.contains(landed)) << landed;
-    for (const char* waiting : {"mnuWirelessReconnect"})
-        EXPECT_TRUE(notLanded.contains(waiting)) << waiting;
     std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
             if (item.submenu)

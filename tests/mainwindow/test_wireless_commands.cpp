@@ -9,14 +9,20 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/WirelessMenuCommands.h"
+#include "program/mainwindow/windows/MainWirelessMenuWindows.h"
 #include "program/mainwindow/windows/MainWirelessWindows.h"
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/foundation/IntegerList.h"
+#include "program/wireless/WirelessResume.h"
 #include "program/wireless/WirelessSession.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
+#include "program/wireless/windows/ProgressWindow.h"
+#include "program/wireless/windows/SelectWirelessTypeWindow.h"
+#include "program/wireless/windows/WirelessSystemBox.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 #include "tests/support/FakeMovementHost.h"
 #include "wirelessdb/Tabulink.h"
@@ -31,6 +37,8 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -47,6 +55,9 @@ protected:
         window.state().files = std::make_unique<FakeResultsFiles>();
         EXPECT_TRUE(window.StartUp({}));
         session = dynamic_cast<WirelessSession*>(program.wireless.get());
+        // No server program is waited for unless a test starts one.
+        if (session)
+            session->launchWaitMs = 0;
     }
     ~WirelessWindowTest() override { t.prompter.verifyDone(); }
 
@@ -69,6 +80,71 @@ protected:
         w.Mitchell.Tables = tables;
         Generated(w, boards);
     }
+    // A Mitchell of the tables as a section of a session, the session and section made.
+    void MitchellAt(int section, int sessionNo, int tables, int boards)
+    {
+        Competition().MakeSureSectionExists(sessionNo, section);
+        WizardSettings w;
+        w.Choice = WizardChoice::Mitchell;
+        w.Mitchell.Tables = tables;
+        movementHost.defaultTotalBoards = boards;
+        auto m = std::make_shared<cMovement>(
+            MovementContext{&Competition(), &program.registry, &movementHost, &program.Event().env});
+        m->InitialiseFromWizard(1, w);
+        m->SetSectionNo(section);
+        Competition().SetMovement(section, sessionNo, m);
+    }
+    // The menus as the window shows them after a change of the event's sessions.
+    void SessionsChanged()
+    {
+        window.state().SetSessionMenuItems();
+        window.Refresh();
+    }
+    QString Caption(const char* item) { return window.action(QString::fromLatin1(item))->text(); }
+    // The reconnect's system choice answered with a click: the system's button, the app ticked or not.
+    void ChooseSystem(QRadioButton* WirelessSystemBox::*system, bool app = false)
+    {
+        t.dialogs.on<frmSelectWirelessType>(QStringLiteral("frmSelectWirelessType"),
+                                            [this, system, app](frmSelectWirelessType& dialog) {
+                                                ++systemChoices;
+                                                (dialog.systems->*system)->setChecked(true);
+                                                dialog.systems->oTrickpost->setChecked(app);
+                                                QTest::mouseClick(dialog.OK, Qt::LeftButton);
+                                                return dialog.result();
+                                            });
+    }
+    // A session started on a new database and disconnected again: the database stays
+    // to be reconnected to.
+    QString StartedAndDisconnected()
+    {
+        Trigger("mnuWirelessStart");
+        EXPECT_TRUE(session->Connected());
+        Trigger("mnuWirelessDisconnect");
+        EXPECT_FALSE(session->Connected());
+        return session->CurrentWirelessDatabase;
+    }
+    // The stand-in server as the Bridgemate Pro program, run on the script; true when it
+    // is there to be started.
+    bool UseStandIn(const QByteArray& script)
+    {
+        const QString scriptPath = t.root() + QStringLiteral("/script.txt");
+        WriteTextFile(scriptPath, script);
+        qputenv("QUILLMARK_WIRELESS_SCRIPT", scriptPath.toLocal8Bit());
+        qputenv("QUILLMARK_WIRELESS_LOG", StandInLogPath().toLocal8Bit());
+        const QString standin =
+            QDir(qEnvironmentVariable("QUILLMARK_BUILD_BIN")).filePath(QStringLiteral("wireless_standin"));
+        window.state().BridgemateProProgramPath = standin;
+        session->SetServerHost(std::make_unique<RuntimeServerHost>(launcher));
+        session->closeCheckMs = 100;
+        return QFileInfo::exists(standin);
+    }
+    QString StandInLogPath() const { return t.root() + QStringLiteral("/standin.log"); }
+    QString StandInLog() const
+    {
+        QFile f(StandInLogPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    int systemChoices = 0;
     cBoard* BoardNo(int board)
     {
         BoardPtr b = program.Event().result.Board(board, 0, 1, false);
@@ -86,6 +162,8 @@ protected:
     }
 
     TestContext t;
+    // Starts the stand-in server for the tests that run it.
+    QtProcessLauncher launcher;
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     // The program's own wireless control, not the fake: the main window makes it.
@@ -194,22 +272,8 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
                               .arg(howell->EWAtTable(table, round, false));
             }
         }
-    const QString scriptPath = t.root() + QStringLiteral("/script.txt");
-    const QString logPath = t.root() + QStringLiteral("/standin.log");
-    WriteTextFile(scriptPath, script.join(QLatin1Char('\n')).toUtf8());
-    qputenv("QUILLMARK_WIRELESS_SCRIPT", scriptPath.toLocal8Bit());
-    qputenv("QUILLMARK_WIRELESS_LOG", logPath.toLocal8Bit());
-    const QString standin =
-        QDir(qEnvironmentVariable("QUILLMARK_BUILD_BIN")).filePath(QStringLiteral("wireless_standin"));
-    ASSERT_TRUE(QFileInfo::exists(standin)) << standin.toStdString();
-    window.state().BridgemateProProgramPath = standin;
-    QtProcessLauncher launcher;
-    session->SetServerHost(std::make_unique<RuntimeServerHost>(launcher));
-    session->launchWaitMs = 0;
-    auto logText = [&logPath] {
-        QFile f(logPath);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
+    ASSERT_TRUE(UseStandIn(script.join(QLatin1Char('\n')).toUtf8()));
+    auto logText = [this] { return StandInLog(); };
     auto waitFor = [&logText](const QString& line) {
         QDeadlineTimer deadline(60000);
         while (!logText().contains(line) && !deadline.hasExpired())
@@ -262,24 +326,10 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
 TEST_F(WirelessWindowTest, AStandInThatRefusesToCloseIsClosedOnRetry)
 {
     Mitchell(3, 6);
-    const QString scriptPath = t.root() + QStringLiteral("/script.txt");
-    const QString logPath = t.root() + QStringLiteral("/standin.log");
-    WriteTextFile(scriptPath, "refuse-close 1\n");
-    qputenv("QUILLMARK_WIRELESS_SCRIPT", scriptPath.toLocal8Bit());
-    qputenv("QUILLMARK_WIRELESS_LOG", logPath.toLocal8Bit());
-    const QString standin =
-        QDir(qEnvironmentVariable("QUILLMARK_BUILD_BIN")).filePath(QStringLiteral("wireless_standin"));
-    window.state().BridgemateProProgramPath = standin;
-    QtProcessLauncher launcher;
-    session->SetServerHost(std::make_unique<RuntimeServerHost>(launcher));
-    session->launchWaitMs = 0;
-    session->closeCheckMs = 100;
+    ASSERT_TRUE(UseStandIn("refuse-close 1\n"));
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
-    auto logText = [&logPath] {
-        QFile f(logPath);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
+    auto logText = [this] { return StandInLog(); };
     QDeadlineTimer deadline(30000);
     while (!logText().contains(QStringLiteral("armed refuse-close 1\n")) && !deadline.hasExpired())
         QThread::msleep(20);
@@ -294,6 +344,391 @@ TEST_F(WirelessWindowTest, AStandInThatRefusesToCloseIsClosedOnRetry)
     const QString text = logText();
     EXPECT_TRUE(text.contains(QStringLiteral("refuse-close 0\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("closed\n"))) << text.toStdString();
+}
+
+// ---- Reconnecting
+
+// Servers as captions in memory; the programs started are recorded.
+class ResumeServers : public WirelessServerHost {
+public:
+    std::optional<QString> caption;
+    QStringList started;
+    std::optional<QString> Find(WirelessServerKind kind) override
+    {
+        return kind == WirelessServerKind::kBridgematePro ? caption : std::nullopt;
+    }
+    void Close(WirelessServerKind) override { caption.reset(); }
+    bool Start(const QString& program, const QStringList&) override
+    {
+        started << program;
+        return true;
+    }
+};
+
+TEST_F(WirelessWindowTest, AddSessionsCaptionFollowsTheDatabasesLastSession)
+{
+    const struct {
+        int last, sessions;
+        const char* caption;
+        bool enabled;
+    } cases[] = {
+        {2, 4, "Add Sessions 3-4 to &Wireless", true},
+        {3, 4, "Add Session 4 to &Wireless", true},
+        {4, 4, "Add Session to &Wireless", false},
+        {1, 3, "Add Sessions 2-3 to &Wireless", true},
+    };
+    for (const auto& c : cases) {
+        const WirelessResume::AddSessionsItem item = WirelessResume::AddSessionsCaption(c.last, c.sessions);
+        EXPECT_EQ(item.caption, QString::fromLatin1(c.caption)) << c.last << " of " << c.sessions;
+        EXPECT_EQ(item.enabled, c.enabled) << c.last << " of " << c.sessions;
+    }
+    EXPECT_EQ(WirelessResume::ReconnectCaption(QStringLiteral("/data/wireless/Mar 7, 2012 A.bws")),
+              QStringLiteral("&Reconnect to Wireless (Mar 7, 2012 A)"));
+    EXPECT_EQ(WirelessResume::ReconnectCaption(QString()), QStringLiteral("&Reconnect to Wireless Scoring"));
+    EXPECT_EQ(WirelessResume::ConnectCaption(QString()), QStringLiteral("&Connect to Wireless Scoring"));
+}
+
+TEST_F(WirelessWindowTest, MenusAndCaptionsFollowTheConnection)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    // The date's own name is taken: the session's database is " A".
+    const QString folder = window.state().DefaultBridgemateDirectory;
+    QDir().mkpath(folder);
+    WriteTextFile(QDir(folder).filePath(QStringLiteral("Mar 7, 2012.bws")), QByteArray());
+    EXPECT_FALSE(Enabled("mnuWirelessReconnect"));
+    EXPECT_FALSE(Enabled("mnuAddSessionBridgemate"));
+
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(QFileInfo(session->CurrentWirelessDatabase).fileName(), QStringLiteral("Mar 7, 2012 A.bws"));
+    for (const char* item : {"mnuOpen", "mnuFileNew", "mnuWirelessSetup", "mnuWirelessStart", "mnuWirelessConnect",
+                             "mnuWirelessReconnect", "mnuAutoRecover"})
+        EXPECT_FALSE(Enabled(item)) << item;
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_FALSE(window.state().Menus.Item(QStringLiteral("mnuRecentFile%1").arg(i)).enabled) << i;
+    for (const char* item : {"mnuViewProgress", "mnuWirelessDisconnect", "mnuWirelessCheck"})
+        EXPECT_TRUE(Enabled(item)) << item;
+    EXPECT_FALSE(Enabled("mnuAddSessionBridgemate"));
+    EXPECT_EQ(Caption("mnuAddSessionBridgemate"), QStringLiteral("Add Session to &Wireless"));
+
+    // Loading other results is refused while connected, each way.
+    MainFileCommands& files = window.state().Commands();
+    const std::pair<const char*, std::function<bool()>> loads[] = {
+        {"open", [&files] { return files.OpenResultsFile(); }},
+        {"recent",
+         [&files] {
+             files.OpenRecentFile(1);
+             return false;
+         }},
+        {"recover", [&files] { return files.RecoverLastAutosave(); }},
+    };
+    for (const auto& [name, load] : loads) {
+        t.prompter.expect(QStringLiteral("Wireless Scoring Active"),
+                          QStringLiteral("You may not load a new results set while you still have an active "
+                                         "Wireless Scoring connection. Please disconnect"),
+                          MsgAnswer::OK);
+        EXPECT_FALSE(load()) << name;
+        EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation) << name;
+    }
+    EXPECT_TRUE(t.files.requests().empty());
+    // A file merged in that names another database leaves the connected one.
+    const QString connected = session->CurrentWirelessDatabase;
+    files.host.SetWirelessDatabasePath(QDir(folder).filePath(QStringLiteral("Elsewhere.bws")));
+    EXPECT_EQ(session->CurrentWirelessDatabase, connected);
+    EXPECT_EQ(files.host.ConnectedWirelessDatabase(), connected);
+
+    // A session added to the event can be added to the database.
+    MitchellAt(1, 2, 3, 6);
+    program.Event().result.ResetSessionScoringInfo(2);
+    SessionsChanged();
+    EXPECT_EQ(Caption("mnuAddSessionBridgemate"), QStringLiteral("Add Session 2 to &Wireless"));
+    EXPECT_TRUE(Enabled("mnuAddSessionBridgemate"));
+    Trigger("mnuAddSessionBridgemate");
+    EXPECT_EQ(session->Link().LastSessionInDatabase(), 2);
+    EXPECT_TRUE(session->Link().GetMovement(1, 2).has_value());
+    EXPECT_EQ(Caption("mnuAddSessionBridgemate"), QStringLiteral("Add Session to &Wireless"));
+    EXPECT_FALSE(Enabled("mnuAddSessionBridgemate"));
+
+    Trigger("mnuWirelessDisconnect");
+    ASSERT_FALSE(session->Connected());
+    EXPECT_TRUE(Enabled("mnuWirelessReconnect"));
+    EXPECT_EQ(Caption("mnuWirelessReconnect"), QStringLiteral("&Reconnect to Wireless (Mar 7, 2012 A)"));
+    EXPECT_EQ(Caption("mnuWirelessConnect"), QStringLiteral("&Connect to a different wireless result set"));
+    for (const char* item : {"mnuOpen", "mnuFileNew", "mnuWirelessSetup", "mnuWirelessConnect"})
+        EXPECT_TRUE(Enabled(item)) << item;
+    for (const char* item : {"mnuViewProgress", "mnuWirelessDisconnect", "mnuWirelessCheck", "mnuAddSessionBridgemate"})
+        EXPECT_FALSE(Enabled(item)) << item;
+}
+
+TEST_F(WirelessWindowTest, ReconnectingRebuildsTheExpectedResultsFromTheBoards)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    // Board 1 of round 1 at table 1 (NS 1, EW 1) taken in.
+    session->Link().SetResultEx(1, 1, 1, 1, 1, 1, 4, 0, QStringLiteral("N"), QStringLiteral("3NT"), QStringLiteral("="),
+                                QStringLiteral("H7"));
+    window.PollTick();
+    ASSERT_NE(BoardNo(1), nullptr);
+    const bool mitchell = program.Event().result.Mitchell();
+    const int ns = BoardNo(1)->NSPair(1);
+    const int ew = BoardNo(1)->EWPair(1);
+    // Disconnecting rescores: the boards still to come are anomalies.
+    t.dialogs.on(QStringLiteral("qm::AnomaliesWindow"), [](QDialog&) { return int(QDialog::Accepted); });
+    Trigger("mnuWirelessDisconnect");
+
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    Trigger("mnuWirelessReconnect");
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(systemChoices, 1);
+    const ExpectedResults* expected = window.state().ExpectedResultList();
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(expected->Count(), 18);
+    const cExpectedResult* taken = expected->Find(cExpectedResult::MakeKey(1, ns, ew, mitchell, false, 0, 0));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(taken->Received);
+    const cExpectedResult* waiting = expected->Find(cExpectedResult::MakeKey(2, ns, ew, mitchell, false, 0, 0));
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FALSE(waiting->Received);
+
+    // A second session of nine boards added and shown: its results are the ones expected.
+    MitchellAt(1, 2, 3, 9);
+    program.Event().result.ResetSessionScoringInfo(2);
+    program.Event().result.SetCurrentSession(2);
+    SessionsChanged();
+    Trigger("mnuAddSessionBridgemate");
+    expected = window.state().ExpectedResultList();
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(expected->Count(), 27);
+}
+
+TEST_F(WirelessWindowTest, CancellingTheSystemChoiceLeavesTheSessionUnconnected)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    const QString db = StartedAndDisconnected();
+    t.dialogs.on<frmSelectWirelessType>(QStringLiteral("frmSelectWirelessType"), [](frmSelectWirelessType& dialog) {
+        QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuWirelessReconnect");
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(session->CurrentWirelessDatabase, db);
+    EXPECT_TRUE(Enabled("mnuWirelessReconnect"));
+    EXPECT_FALSE(Enabled("mnuWirelessDisconnect"));
+}
+
+TEST_F(WirelessWindowTest, ConnectingToAnotherSetCancelledKeepsTheDatabaseAndCaption)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    const QString db = StartedAndDisconnected();
+    const QString caption = Caption("mnuWirelessReconnect");
+    EXPECT_EQ(caption, QStringLiteral("&Reconnect to Wireless (Mar 7, 2012)"));
+    t.files.answer(QString());
+    Trigger("mnuWirelessConnect");
+    ASSERT_EQ(t.files.requests().size(), 1u);
+    EXPECT_EQ(t.files.requests().front().title, QStringLiteral("Select Wireless Communications File"));
+    EXPECT_EQ(t.files.requests().front().folder, session->DatabaseFolder());
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(session->CurrentWirelessDatabase, db);
+    EXPECT_EQ(Caption("mnuWirelessReconnect"), caption);
+
+    // Chosen: that file is connected to.
+    const QString other = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Other.bws"));
+    ASSERT_TRUE(QFile::copy(db, other));
+    t.files.answer(other);
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    Trigger("mnuWirelessConnect");
+    EXPECT_TRUE(session->Connected());
+    EXPECT_EQ(session->CurrentWirelessDatabase, other);
+    Trigger("mnuWirelessDisconnect");
+    EXPECT_EQ(Caption("mnuWirelessReconnect"), QStringLiteral("&Reconnect to Wireless (Other)"));
+}
+
+TEST_F(WirelessWindowTest, AMovementThatDiffersFromTheDatabaseIsNotConnected)
+{
+    ASSERT_NE(session, nullptr);
+    for (int s = 1; s <= 2; ++s)
+        for (int section = 1; section <= 2; ++section)
+            MitchellAt(section, s, 3, 6);
+    program.Event().result.ResetSessionScoringInfo(2);
+    program.Event().result.SetCurrentSession(2);
+    SessionsChanged();
+    StartedAndDisconnected();
+    ASSERT_EQ(session->Link().LastSessionInDatabase(), 2);
+
+    // Session 2's section B now has five tables.
+    MitchellAt(2, 2, 5, 10);
+    cMovement readBack(MovementContext{&Competition(), &program.registry, nullptr, &program.Event().env});
+    readBack.SetBridgemateFormat(*session->Link().GetMovement(2, 2));
+    QString difference;
+    try {
+        dynamic_cast<const cMovement&>(*Competition().GetMovement(2, 2)).CheckMatches(readBack);
+    } catch (const Error& e) {
+        difference = e.description();
+    }
+    ASSERT_FALSE(difference.isEmpty());
+    t.prompter.expect(QStringLiteral("Cannot connect to wireless system"),
+                      QStringLiteral("Error in movement for Session 2, Section B, \r\n\r\n") + difference
+                          + QStringLiteral("\r\n\r\nAre you sure you have selected the correct wireless "
+                                           "communications (.bws) file?"),
+                      MsgAnswer::OK);
+    Trigger("mnuWirelessReconnect");
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(systemChoices, 0);
+    EXPECT_FALSE(session->Connected());
+}
+
+TEST_F(WirelessWindowTest, TheSwissLastRoundQuestionIsAskedOncePerSessionCount)
+{
+    ASSERT_NE(session, nullptr);
+    cCompetition& c = Competition();
+    for (int s = 1; s <= 3; ++s) {
+        c.MakeSureSectionExists(s, 1);
+        WizardSettings settings;
+        settings.Choice = WizardChoice::SwissPairs;
+        settings.Swiss.Tables = 4;
+        settings.Swiss.BoardsPerMatch = 6;
+        auto m =
+            std::make_shared<cMovement>(MovementContext{&c, &program.registry, &window.state(), &program.Event().env});
+        m->InitialiseFromWizard(1, settings);
+        c.SetMovement(1, s, m);
+    }
+    program.Event().result.ResetSessionScoringInfo(3);
+    SessionsChanged();
+    ASSERT_TRUE(c.IsSwiss());
+    t.prompter.expect(QStringLiteral("IMPORTANT: Please read"), MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("Last Chance"), MsgAnswer::OK);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    const QString three = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Three rounds.bws"));
+    ASSERT_TRUE(QFile::copy(session->CurrentWirelessDatabase, three));
+
+    // The fourth round: asked once; No leaves the round open.
+    c.MakeSureSectionExists(4, 1);
+    c.SetMovement(1, 4, c.GetMovement(1, 3));
+    program.Event().result.ResetSessionScoringInfo(4);
+    SessionsChanged();
+    t.prompter.expect(QStringLiteral("Last Swiss Round?"), QStringLiteral("Will this definitely be the last round"),
+                      MsgAnswer::No);
+    Trigger("mnuAddSessionBridgemate");
+    EXPECT_EQ(t.prompter.last().defaultButton, 2);
+    EXPECT_FALSE(c.SwissLastRound);
+    EXPECT_EQ(session->Link().LastSessionInDatabase(), 4);
+
+    // The same four rounds added to another copy of the three: no question.
+    Trigger("mnuWirelessDisconnect");
+    t.files.answer(three);
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    Trigger("mnuWirelessConnect");
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(Caption("mnuAddSessionBridgemate"), QStringLiteral("Add Session 4 to &Wireless"));
+    Trigger("mnuAddSessionBridgemate");
+    EXPECT_EQ(session->Link().LastSessionInDatabase(), 4);
+}
+
+TEST_F(WirelessWindowTest, ResumingWithoutTerminalsStartsNoServer)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    window.state().BridgemateProProgramPath = QDir(t.root()).filePath(QStringLiteral("server"));
+    WriteTextFile(window.state().BridgemateProProgramPath, QByteArray());
+    auto servers = std::make_unique<ResumeServers>();
+    ResumeServers& running = *servers;
+    session->SetServerHost(std::move(servers));
+    const QString db = StartedAndDisconnected();
+    ASSERT_EQ(running.started.size(), 1);
+    running.started.clear();
+
+    const struct {
+        QRadioButton* WirelessSystemBox::*system;
+        bool app;
+        int launched;
+    } cases[] = {
+        {&WirelessSystemBox::oNoBridgemate, true, 0},
+        {&WirelessSystemBox::oBridgemate2, false, 1},
+    };
+    for (const auto& c : cases) {
+        ChooseSystem(c.system, c.app);
+        Trigger("mnuWirelessReconnect");
+        EXPECT_TRUE(session->Connected());
+        EXPECT_EQ(running.started.size(), c.launched) << c.app;
+        running.started.clear();
+        Trigger("mnuWirelessDisconnect");
+    }
+}
+
+TEST_F(WirelessWindowTest, ResumingOverTheStandInServer)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    ASSERT_TRUE(UseStandIn(QByteArray()));
+    auto logText = [this] { return StandInLog(); };
+
+    const QString db = StartedAndDisconnected();
+    QDeadlineTimer deadline(30000);
+    while (session->GetCurrentBridgemateFile() != db && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(session->GetCurrentBridgemateFile(), db);
+
+    // Holding the same file: no question, and it runs on.
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    Trigger("mnuWirelessReconnect");
+    EXPECT_TRUE(session->Connected());
+    EXPECT_EQ(logText().count(QStringLiteral("argv ")), 1) << logText().toStdString();
+    Trigger("mnuWirelessDisconnect");
+
+    // A results file that names another database: the director is asked to close the
+    // server first; Cancel leaves the session unconnected.
+    const QString other = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Other.bws"));
+    ASSERT_TRUE(QFile::copy(db, other));
+    MainReaderHost& reader = window.state().Commands().host;
+    reader.SetWirelessDatabasePath(other);
+    window.Refresh();
+    EXPECT_EQ(Caption("mnuWirelessReconnect"), QStringLiteral("&Reconnect to Wireless (Other)"));
+    EXPECT_EQ(reader.GetCurrentBridgemateFile(), db);
+    t.prompter.expect(QStringLiteral("Bridgemate Pro connected to wrong file"),
+                      QStringLiteral("appears to be connected to the wrong communications (.bws) file."),
+                      MsgAnswer::Cancel);
+    reader.ResumeWireless();
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::OKCancel);
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(reader.ConnectedWirelessDatabase(), QString());
+    EXPECT_EQ(logText().count(QStringLiteral("argv ")), 1);
+    EXPECT_TRUE(session->StopWirelessServer());
+}
+
+TEST_F(WirelessWindowTest, TheProgressWindowFollowsEveryTickAndGoesWithTheConnection)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    Trigger("mnuViewProgress");
+    frmProgress* progress = window.wirelessWindows().ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    const WirelessProgress& grid = window.wirelessCommands().Progress();
+    const int redraws = grid.redraws();
+    const qint16 toCome = grid.getResultsStillToCome();
+
+    session->Link().SetResultEx(1, 1, 1, 1, 1, 1, 4, 0, QStringLiteral("N"), QStringLiteral("3NT"), QStringLiteral("="),
+                                QStringLiteral("H7"));
+    window.PollTick();
+    EXPECT_EQ(grid.redraws(), redraws + 1);
+    EXPECT_EQ(grid.getResultsStillToCome(), toCome - 1);
+
+    t.dialogs.on(QStringLiteral("qm::AnomaliesWindow"), [](QDialog&) { return int(QDialog::Accepted); });
+    Trigger("mnuWirelessDisconnect");
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(window.state().Menus.Item(QStringLiteral("mnuViewProgress")).checked);
+    EXPECT_FALSE(Enabled("mnuViewProgress"));
+    // Not connected, a tick leaves the grid as it was.
+    window.PollTick();
+    EXPECT_EQ(grid.redraws(), redraws + 1);
 }
 
 }  // namespace

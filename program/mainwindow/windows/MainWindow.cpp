@@ -305,12 +305,23 @@ void MainWindow::ConnectFileCommands()
 
     // The poll timer: off for the length of a tick, so that none starts while another runs.
     pollTimer_ = new QTimer(this);
-    connect(pollTimer_, &QTimer::timeout, this, [this, &files] {
+    connect(pollTimer_, &QTimer::timeout, this, [this] {
         pollTimer_->stop();
-        command(QStringLiteral("Quillmark"), [&files] { files.TimerTick(); });
-        Refresh();
+        PollTick();
         pollTimer_->start(state_.TimerIntervalMs);
     });
+}
+
+void MainWindow::PollTick()
+{
+    MainFileCommands& files = state_.Commands();
+    command(QStringLiteral("Quillmark"), [this, &files] {
+        files.TimerTick();
+        // The progress window follows every tick of a connected session.
+        if (state_.program.wireless->Connected())
+            wireless_->UpdateProgress();
+    });
+    Refresh();
 }
 
 void MainWindow::ScoreUp_Click()
@@ -520,6 +531,8 @@ EnterResultsWindow* MainWindow::OpenResultEntryWindow() const
 void MainWindow::Refresh()
 {
     DropStaleResultEntry();
+    if (wireless_)
+        wireless_->FollowConnection();
     setWindowTitle(state_.Caption.isEmpty() ? QStringLiteral("Quillmark") : state_.Caption);
     for (const MenuItem& m : state_.Menus.menus)
         SyncMenu(menu(m.name), m);

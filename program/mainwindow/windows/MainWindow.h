@@ -86,6 +86,9 @@ public:
     // The director's adjustments once they have been shown, else null.
     AdjustmentsWindow* adjustments() const { return adjustments_.get(); }
     QTimer* pollTimer() const { return pollTimer_; }
+    // One tick of the poll timer: the autosave and the wireless poll, the progress window
+    // of a connected session, then the window's state.
+    void PollTick();
     HeaderRow* header() const { return header_; }
 
 public slots:

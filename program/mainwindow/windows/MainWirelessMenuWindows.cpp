@@ -3,11 +3,15 @@
 #include "platform/AppContext.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
+#include "program/competition/Result.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Credentials.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/wireless/windows/ConfigureDBWindow.h"
 #include "program/wireless/windows/ProgressWindow.h"
+#include "program/wireless/windows/SelectWirelessTypeWindow.h"
 #include "program/wireless/windows/TidyFilesWindow.h"
 
 namespace qm {
@@ -44,6 +48,22 @@ void MainWirelessMenuWindows::RefreshProgress()
 {
     if (progress_)
         progress_->Refresh();
+}
+
+void MainWirelessMenuWindows::HideProgress()
+{
+    if (progress_)
+        progress_->hide();
+}
+
+std::optional<WirelessSystemChoice> MainWirelessMenuWindows::AskWirelessType()
+{
+    ProgramContext& program = state_.program;
+    if (!program.credentials)
+        program.credentials = std::make_unique<CredentialStore>(program.app.folders(), program.app.settings(), nullptr);
+    return frmSelectWirelessType::Choose(WirelessDialogContext{ui_, program.registry,
+                                                               program.Event().result.CurrentCompType(),
+                                                               *program.credentials, &program.trace, parent_});
 }
 
 }  // namespace qm

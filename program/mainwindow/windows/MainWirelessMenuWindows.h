@@ -25,6 +25,9 @@ public:
     void ShowTidy(const QString& folder, const QSet<QString>& protectedPaths) override;
     void ShowProgress(const WirelessProgress& progress) override;
     void RefreshProgress() override;
+    void HideProgress() override;
+    // frmSelectWirelessType over the main window.
+    std::optional<WirelessSystemChoice> AskWirelessType() override;
 
     // The progress window; null before its first opening.
     frmProgress* ProgressWindow() const { return progress_.get(); }
