@@ -217,6 +217,13 @@ TEST_F(MovementChangeTest, AnEarlierSessionIsRefusedAndTheTimerComesBackOn)
 {
     Mitchell(3, 6, 1, 1);
     Mitchell(3, 6, 1, 2);
+    // Without a session an earlier session's movement may change: it is only rescored.
+    event->result.SetCurrentSession(1);
+    Mitchell(3, 6, 1, 1);
+    Changed({1});
+    EXPECT_EQ(change.calls, QStringList{"score"});
+    change.calls.clear();
+
     Connect();
     event->result.SetCurrentSession(1);
     Mitchell(3, 6, 1, 1);
