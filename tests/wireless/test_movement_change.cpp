@@ -47,6 +47,23 @@ public:
     void ScoreUp() override { calls << QStringLiteral("score"); }
 };
 
+// The session as the change reaches it, counting the app's information files written.
+class InfoCountingControl : public WirelessControl {
+public:
+    explicit InfoCountingControl(WirelessSession& session) : session_(session) {}
+    int infoFiles = 0;
+    void Initialise(const QString&) override {}
+    bool Connected() const override { return session_.Connected(); }
+    void StopInterface() override {}
+    QString DatabaseFolder() const override { return session_.DatabaseFolder(); }
+    void SetDatabaseFolder(const QString&) override {}
+    Tabulink* ConnectedLink() override { return session_.ConnectedLink(); }
+    void WriteTrickpostInfoFile() override { ++infoFiles; }
+
+private:
+    WirelessSession& session_;
+};
+
 class MovementChangeTest : public WirelessSessionTest {
 protected:
     MovementChangeTest()
@@ -241,12 +258,19 @@ TEST_F(MovementChangeTest, SectionsAndSessionsAddedReachTheDatabase)
 
     // One session: the new section is created with its movement, the tables reload from round 1.
     Mitchell(4, 8, 2);
-    Change().MovementSectionsChanged();
+    InfoCountingControl control(*session);
+    WirelessMovementChange(change, control).MovementSectionsChanged();
+    EXPECT_EQ(control.infoFiles, 1);
     EXPECT_EQ(bm.NumberOfSections(), 2);
     EXPECT_EQ(bm.NumberOfTables(2), 4);
     ASSERT_TRUE(bm.GetMovement(2, 1).has_value());
     EXPECT_EQ(bm.GetMovement(2, 1)->NumberOfTables(), 4);
     EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM Tables WHERE Section = 2 AND UpdateFromRound = 1")), 4);
+    // A section taken away goes from the database too.
+    event->competition.DeleteSectionsAfter(1, 1);
+    Change().MovementSectionsChanged();
+    EXPECT_EQ(bm.NumberOfSections(), 1);
+    EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM Tables WHERE Section = 2")), 0);
 
     // Several sessions: the current session's movements, from its first round on.
     Mitchell(3, 6, 1, 2);
