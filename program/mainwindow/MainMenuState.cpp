@@ -2,9 +2,9 @@
 // sessions and sections, and its movements.
 
 #include "platform/AppContext.h"
-#include "program/competition/CompetitorMap.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/RecentFiles.h"
+#include "program/mainwindow/MainMovementChange.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
@@ -151,24 +151,15 @@ void MainState::NotifyMovementChange(const cIntegerList& sections)
 
 void MainState::WirelessMovementsChanged(const cIntegerList& sections)
 {
-    EventModel& event = program.Event();
-    const cCompetition& competition = event.competition;
-    const int session = event.result.CurrentSession();
-    for (int i = 1; i <= sections.Count(); ++i) {
-        const int section = sections.Item(i);
-        const MovementPtr old = competition.GetOldMovement(session, section);
-        const MovementPtr& current = competition.GetMovement(section, session);
-        if (!old || !current || old == current || !old->IsFullMovement() || !current->IsFullMovement()
-            || event.result.IsEmpty(false) || competition.NumberOfSessions() != 1)
-            continue;
-        // Each competitor keeps its number until the movements can propose where
-        // each seat went; the director reviews the map.
-        cCompetitorMap map(competition);
-        map.Initialise(*old, section, true);
-        movementDialogs->CheckMapping(map, section);
-        event.result.ProcessMapping(map);
-    }
-    emit program.notifier.scoringWanted();
+    MainMovementChange host(*this);
+    WirelessMovementChange(host, *program.wireless).WirelessMovementsChanged(sections);
+}
+
+void MainState::MovementSectionsChanged()
+{
+    SetMovementDependentMenus();
+    MainMovementChange host(*this);
+    WirelessMovementChange(host, *program.wireless).MovementSectionsChanged();
 }
 
 void MainState::mnuSessionSelect_Click(int session)

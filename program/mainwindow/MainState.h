@@ -36,6 +36,7 @@ namespace qm {
 
 class CommandContext;
 class MainFileCommands;
+class PollTimer;
 class ProgramContext;
 class ProgramFilesWarningView;
 
@@ -88,6 +89,8 @@ public:
     QString PrintFontName;
     // The poll timer's interval.
     int TimerIntervalMs = 3000;
+    // The poll timer; none until the window sets it.
+    PollTimer* pollTimer = nullptr;
 
     // ---- The current file ----
     QString ResultsFileName;
@@ -178,9 +181,10 @@ public:
     // menus follow, competitors are carried over and everything is rescored.
     void NotifyMovementChange(const cIntegerList& sections) override;
     // The competitors of each section's previous movement carried over to its new one
-    // (one session with results, full cards): the map is shown for review, and a
-    // competitor it leaves without a number loses its lines and adjustments. Then
-    // everything is rescored.
+    // (one session with something entered, full cards): the map is shown for review, and
+    // a competitor it leaves without a number loses its lines and adjustments. While
+    // connected the wireless database follows, the poll timer off from a first tick to
+    // the end. Then everything is rescored.
     void WirelessMovementsChanged(const cIntegerList& sections);
     // Shows a session: it becomes current and the panes follow.
     void mnuSessionSelect_Click(int session) override;
@@ -227,8 +231,9 @@ public:
     MovementWizard* Wizard() override { return movementWizard.get(); }
     SectionPrinting* Printing() override { return sectionPrinting.get(); }
     void EnableSessionDelete(bool enabled) override;
-    // The wireless system is told of the sections once it is connected; it never is yet.
-    void MovementSectionsChanged() override {}
+    // The menus follow; a connected wireless database gets the sections and the current
+    // session's movements.
+    void MovementSectionsChanged() override;
     // The session and section commands.
     SessionCommands& Sessions() { return *sessions_; }
     SectionCommands& SectionsCommands() { return *sections_; }

@@ -48,6 +48,9 @@ public:
     virtual QString DatabaseFullPath() const { return QString(); }
     // What the progress window reads of the connected session; null when not connected.
     virtual ProgressSource* Progress() { return nullptr; }
+    // While the Android app is served: its information file written again with the
+    // competition's date and name.
+    virtual void WriteTrickpostInfoFile() {}
 };
 
 // No wireless system: never connected, no folder of its own.

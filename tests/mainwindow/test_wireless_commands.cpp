@@ -4,7 +4,11 @@
 
 #include "MainFixture.h"
 
+#include "platform/Files.h"
 #include "platform/ui/QtServices.h"
+#include "program/competition/windows/CheckMappingWindow.h"
+#include "program/competition/windows/NumberingSchemeWindow.h"
+#include "program/competition/windows/SectionsWindow.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/FileCommands.h"
@@ -40,6 +44,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <csignal>
 #include <sys/types.h>
@@ -729,6 +735,68 @@ TEST_F(WirelessWindowTest, TheProgressWindowFollowsEveryTickAndGoesWithTheConnec
     // Not connected, a tick leaves the grid as it was.
     window.PollTick();
     EXPECT_EQ(grid.redraws(), redraws + 1);
+}
+
+// A card loaded from the Movement menu while connected: the results the tables sent are
+// taken in first, the director reviews the map with the poll timer off, and the database
+// takes the new movement.
+TEST_F(WirelessWindowTest, ALoadedCardReachesTheDatabaseWithThePollTimerOffMeanwhile)
+{
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    QTimer* timer = window.pollTimer();
+    ASSERT_TRUE(timer->isActive());
+    session->Link().SetResultEx(1, 1, 1, 1, 1, 1, 4, 0, QStringLiteral("N"), QStringLiteral("3NT"), QStringLiteral("="),
+                                QStringLiteral("H7"));
+    const QString path = t.app->folders().path(Folder::Documents) + QStringLiteral("/three.movement");
+    WriteFileAtomically(path,
+                        "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Tot=24;Grp=0\r\n"
+                        "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
+                        "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n");
+    t.files.answer(path);
+    int reviews = 0;
+    t.dialogs.on<frmCheckMapping>("frmCheckMapping", [&](frmCheckMapping& map) {
+        ++reviews;
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_NE(BoardNo(1), nullptr) << "the tick takes the result in first";
+        QTest::mouseClick(map.OK, Qt::LeftButton);
+        return map.result();
+    });
+    Trigger("mnuMoveLoad");
+    EXPECT_EQ(reviews, 1);
+    EXPECT_TRUE(timer->isActive());
+    const std::optional<bmSectionInfo> written = session->Link().GetMovement(1, 1);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->MovementName, QStringLiteral("3-Table Mitchell"));
+    t.files.verifyDone();
+}
+
+// Split into sections from the Movement menu while connected: the database has the new
+// section with its movement.
+TEST_F(WirelessWindowTest, ASplitIntoSectionsReachesTheDatabase)
+{
+    Mitchell(3, 6);
+    window.state().CompetitionFormatChange();
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    ASSERT_EQ(session->Link().NumberOfSections(), 1);
+    t.dialogs.on<frmNumberingScheme>("frmNumberingScheme", [](frmNumberingScheme& scheme) {
+        QTest::mouseClick(scheme.oNonUnique, Qt::LeftButton);
+        QTest::mouseClick(scheme.OK, Qt::LeftButton);
+        return scheme.result();
+    });
+    t.dialogs.on<frmSections>("frmSections", [](frmSections& sections) {
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    ASSERT_TRUE(Enabled("mnuGoMultiSection"));
+    Trigger("mnuGoMultiSection");
+    ASSERT_EQ(Competition().NumberOfSections(1), 2);
+    EXPECT_EQ(session->Link().NumberOfSections(), 2);
+    EXPECT_EQ(session->Link().NumberOfTables(2), Competition().MaxTablesInSection(2, 1, 1));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/PaneViews.h"
+#include "program/mainwindow/PollTimer.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/AskAboutRegistrationWindow.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
@@ -48,6 +49,23 @@
 namespace qm {
 
 namespace {
+
+// The window's poll timer as the state switches it; it lives as the timer's child.
+class MainPollTimer : public QObject, public PollTimer {
+public:
+    MainPollTimer(QTimer* timer, const int& intervalMs) : QObject(timer), timer_(timer), intervalMs_(intervalMs) {}
+    void SetPollTimer(bool on) override
+    {
+        if (on)
+            timer_->start(intervalMs_);
+        else
+            timer_->stop();
+    }
+
+private:
+    QTimer* timer_;
+    const int& intervalMs_;
+};
 
 // The program's current event and club members, as the names windows open over them.
 class ProgramNamesEvent : public NamesWindowsEvent {
@@ -310,6 +328,7 @@ void MainWindow::ConnectFileCommands()
         PollTick();
         pollTimer_->start(state_.TimerIntervalMs);
     });
+    state_.pollTimer = new MainPollTimer(pollTimer_, state_.TimerIntervalMs);
 }
 
 void MainWindow::PollTick()
