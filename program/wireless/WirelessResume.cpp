@@ -10,6 +10,7 @@
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
+#include "program/wireless/WirelessMovementChange.h"
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
 
@@ -162,6 +163,7 @@ std::optional<int> WirelessResume::CheckDatabase(WirelessSession& session)
         last = bm.LastSessionInDatabase();
         // Reading one movement proves the tables readable.
         (void)bm.GetMovement(1, 1);
+        WirelessMovementChange::CheckWirelessCompetitionType(c, info);
     } catch (const Error& e) {
         CheckWirelessMovements(e.description(), 0, -1);
         return std::nullopt;

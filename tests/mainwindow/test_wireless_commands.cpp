@@ -588,6 +588,23 @@ TEST_F(WirelessWindowTest, AMovementThatDiffersFromTheDatabaseIsNotConnected)
     EXPECT_FALSE(session->Connected());
 }
 
+// A database kept from a pairs event does not suit the event once it became a teams
+// match: the reconnection says so and connects nothing.
+TEST_F(WirelessWindowTest, ADatabaseOfAnotherKindOfEventIsNotConnected)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    StartedAndDisconnected();
+    Competition().SetFormat(false, false, 2, 2);
+    t.prompter.expect(QStringLiteral("Cannot connect to wireless system"),
+                      QStringLiteral("The selected wireless scoring file is not for a teams competition.\r\n\r\n"
+                                     "Are you sure you have selected the correct wireless communications (.bws) file?"),
+                      MsgAnswer::OK);
+    Trigger("mnuWirelessReconnect");
+    EXPECT_EQ(systemChoices, 0);
+    EXPECT_FALSE(session->Connected());
+}
+
 TEST_F(WirelessWindowTest, TheSwissLastRoundQuestionIsAskedOncePerSessionCount)
 {
     ASSERT_NE(session, nullptr);
