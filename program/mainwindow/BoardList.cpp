@@ -7,7 +7,7 @@
 
 namespace qm {
 
-std::vector<BoardListItem> BuildBoardList(const BoardListQueries& q, const Trace* trace)
+std::vector<BoardListItem> BuildBoardList(const PaneQueries& q, const Trace* trace)
 {
     std::vector<BoardListItem> items;
     const bool swiss = q.IsSwiss();

@@ -26,23 +26,8 @@ struct BoardListItem {
     QString Tag() const { return QString::number(session) + QLatin1Char('!') + label; }
 };
 
-// What the list reads of the scored competition.
-class BoardListQueries {
-public:
-    virtual ~BoardListQueries() = default;
-    virtual bool IsSwiss() const = 0;
-    virtual int CurrentSession() const = 0;
-    virtual int SectionFilter() const = 0;
-    // Every board that exists in the session (-1: every session), in box 0 and
-    // the movements' boxes, whatever its lines, by session, box and number.
-    virtual std::vector<GridBoard> BoardsForList(int session) const = 0;
-    // Lines of the section that hold a result.
-    virtual int TimesPlayed(const GridBoard& board, int section) const = 0;
-    virtual bool AllScoresPresent(const GridBoard& board, int mostLines) const = 0;
-};
-
 // The items, in the walk's order; none when no board of the session has a line.
-std::vector<BoardListItem> BuildBoardList(const BoardListQueries& q, const Trace* trace);
+std::vector<BoardListItem> BuildBoardList(const PaneQueries& q, const Trace* trace);
 
 // The session, the board number and the box an item's tag names: the label's
 // letters before ":" are the box (A 1, Z 26, AA 27), none is box 0.

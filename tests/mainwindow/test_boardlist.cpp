@@ -1,6 +1,6 @@
 // The board list: its items, icons and tags, and its model.
 
-#include "FakeGrid.h"
+#include "FakePaneQueries.h"
 
 #include "program/mainwindow/BoardList.h"
 
@@ -36,12 +36,12 @@ void ExpectItems(const std::vector<BoardListItem>& items, const std::vector<Show
 
 TEST(BoardList, ItemsAndIcons)
 {
-    FakeBoardListQueries none;
+    FakePaneQueries none;
     none.Add(1, 0);
     none.Add(2, 0);
     EXPECT_TRUE(BuildBoardList(none, nullptr).empty()) << "a session without lines";
 
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.Add(1, 3);        // complete
     q.Add(2, 2);        // played twice, one line short
     q.Add(3, 1);        // played once: missing although it has a line
@@ -72,7 +72,7 @@ TEST(BoardList, ItemsAndIcons)
 
 TEST(BoardList, KeysAndTags)
 {
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.current = 2;
     for (int b = 1; b <= 7; ++b)
         q.Add(b, 2, 2, 2);
@@ -89,7 +89,7 @@ TEST(BoardList, KeysAndTags)
 
 TEST(BoardList, SwissListsEverySession)
 {
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.swiss = true;
     q.current = 3;
     q.Add(1, 2, 1, 1);
@@ -110,7 +110,7 @@ TEST(BoardListModel, RolesAndConsistency)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
 
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.Add(1, 2);
     q.Add(3, 1);
     model.SetItems(BuildBoardList(q, nullptr));

@@ -16,7 +16,7 @@ QStringList Lines(const QString& text)
 
 // A one-session match-pointed pairs event: pair 12 alone first, pair 3 second.
 struct PairsEvent {
-    FakePositionsQueries q;
+    FakePaneQueries q;
     FakeRankingColumns columns{q};
     FakePositionsWindow window;
     PositionsProducer producer{q, columns, window, nullptr};

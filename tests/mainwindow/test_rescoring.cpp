@@ -1,7 +1,7 @@
 // Rescoring and the result views: what the panes show after a scoring run,
 // when the anomalies are shown, and choosing the sections on show.
 
-#include "FakeGrid.h"
+#include "FakePaneQueries.h"
 #include "FakePositions.h"
 
 #include "platform/Error.h"
@@ -78,9 +78,9 @@ public:
 // A pairs event of one session: boards 1-2 played twice by pairs 1 and 2.
 struct Views {
     FakeDriver driver;
-    FakeGridQueries grid;
-    FakeBoardListQueries boards;
-    FakePositionsQueries ranks;
+    FakePaneQueries grid;
+    FakePaneQueries boards;
+    FakePaneQueries ranks;
     FakeRankingColumns columns{ranks};
     FakePositionsWindow positionsWindow;
     PositionsProducer positions{ranks, columns, positionsWindow, nullptr};
@@ -114,7 +114,7 @@ TEST(Rescoring, PanesFollowTheResults)
     QAbstractItemModelTester posTester(&v.views.positionsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     // No results in session 1: both panes and the list are empty.
-    FakeBoardListQueries unplayed;
+    FakePaneQueries unplayed;
     unplayed.Add(1, 0);
     ResultViews empty{v.driver, v.grid, unplayed, v.positions, v.anomalies, v.wireless, v.windows, nullptr};
     empty.ScoreUp_Click();
