@@ -7,10 +7,12 @@
 #include <QAbstractListModel>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace qm {
 
+class Prompter;
 class Trace;
 
 // The icons of the list, by index.
@@ -38,19 +40,10 @@ struct BoardTagTarget {
 };
 BoardTagTarget ParseBoardTag(const QString& tag);
 
-// What a double-click in the list opens.
-class BoardListHooks {
-public:
-    virtual ~BoardListHooks() = default;
-    // Result entry, not modal, at the board of the current session.
-    virtual void OpenResultEntry(int board) = 0;
-    virtual void ShowExclamation(const QString& title, const QString& text) = 0;
-};
-
-// A double-click on the item with this tag ("" when none is selected): entry at
-// a board of the current session or later; a completed session's board cannot
-// be changed.
-void BoardListDoubleClick(const QString& tag, int currentSession, BoardListHooks& hooks);
+// A double-click on the item with this tag ("" when none is selected): the board
+// whose result entry opens, of the current session or later; a completed
+// session's board cannot be changed, which the prompter says.
+std::optional<int> BoardListDoubleClick(const QString& tag, int currentSession, Prompter& prompter);
 
 // The list's model: the text "Board " + label, the key, the tag and the icon index.
 class BoardListModel : public QAbstractListModel {

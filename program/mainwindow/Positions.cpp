@@ -4,6 +4,8 @@
 
 #include "platform/Components.h"
 #include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "program/competition/Neighbours.h"
 #include "program/competition/MasterPoints.h"
 #include "program/competition/ResultNeighbours.h"
 #include "program/foundation/Keys.h"
@@ -451,9 +453,10 @@ void PositionsProducer::SwitchOffHandicappingOutsideMatchPoints()
 {
     if (!q_.IsHandicapped() || q_.ScoredByMatchPoints())
         return;
-    window_.ShowInformation(QStringLiteral("Handicapping not available"),
-                            QStringLiteral("Handicapping is currently only supported for match pointed "
-                                           "pairs competitions.\n\nHandicapping has been disabled"));
+    prompter_.ask(QStringLiteral("Handicapping not available"),
+                  QStringLiteral("Handicapping is currently only supported for match pointed "
+                                 "pairs competitions.\n\nHandicapping has been disabled"),
+                  MsgIcon::Information, MsgButtons::OK);
     q_.SetHandicapped(false);
     window_.CompetitionFormatChange();
 }

@@ -16,7 +16,9 @@
 
 namespace qm {
 
+class MainWindowHooks;
 class MasterPointHost;
+class Prompter;
 
 // What every column of a list copies from the list's template; markers set or
 // clear allSessions and "v" toggles averages for the columns after them.
@@ -53,19 +55,12 @@ public:
     virtual std::unique_ptr<RankingColumn> CheckColumn(QChar code, ColumnTemplate& templ) = 0;
 };
 
-// What the lists ask of the window: the handicapping message and the format
-// change that follows it.
-class PositionsWindow {
-public:
-    virtual ~PositionsWindow() = default;
-    virtual void ShowInformation(const QString& title, const QString& text) = 0;
-    virtual void CompetitionFormatChange() = 0;
-};
-
 class PositionsProducer {
 public:
-    PositionsProducer(PaneQueries& q, RankingColumns& columns, PositionsWindow& window, MasterPointHost* calculators)
-        : q_(q), columns_(columns), window_(window), calculators_(calculators)
+    // prompter and window: the handicapping message and the format change that follows it.
+    PositionsProducer(PaneQueries& q, RankingColumns& columns, Prompter& prompter, MainWindowHooks& window,
+                      MasterPointHost* calculators)
+        : q_(q), columns_(columns), prompter_(prompter), window_(window), calculators_(calculators)
     {}
 
     // With a sink the lists are printed as HTML and "" is returned; else the text.
@@ -85,7 +80,8 @@ private:
 
     PaneQueries& q_;
     RankingColumns& columns_;
-    PositionsWindow& window_;
+    Prompter& prompter_;
+    MainWindowHooks& window_;
     MasterPointHost* calculators_;
 };
 

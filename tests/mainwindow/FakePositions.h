@@ -1,7 +1,7 @@
 #pragma once
 // Ranking-table columns built to the column definitions' headings, widths and
 // formats for the codes the lists of pairs events use, over the ranked field of a
-// FakePaneQueries, and the window the lists ask.
+// FakePaneQueries.
 
 #include "program/foundation/Text.h"
 #include "program/mainwindow/Positions.h"
@@ -144,14 +144,6 @@ public:
 
 private:
     const FakePaneQueries& q_;
-};
-
-class FakePositionsWindow : public PositionsWindow {
-public:
-    QStringList messages;
-    int formatChanges = 0;
-    void ShowInformation(const QString& title, const QString& text) override { messages.append(title + "|" + text); }
-    void CompetitionFormatChange() override { ++formatChanges; }
 };
 
 }  // namespace qm

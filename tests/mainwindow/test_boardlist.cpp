@@ -3,6 +3,7 @@
 #include "FakePaneQueries.h"
 
 #include "program/mainwindow/BoardList.h"
+#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -136,28 +137,26 @@ TEST(BoardListModel, RolesAndConsistency)
 namespace qm {
 namespace {
 
-class FakeBoardListHooks : public BoardListHooks {
-public:
-    QList<int> opened;
-    QStringList messages;
-    void OpenResultEntry(int board) override { opened.append(board); }
-    void ShowExclamation(const QString& title, const QString& text) override { messages.append(title + "|" + text); }
-};
-
 TEST(BoardList, DoubleClickOpensEntryOnlyForTheCurrentSession)
 {
-    FakeBoardListHooks hooks;
-    BoardListDoubleClick("3!C:5", 3, hooks);
-    BoardListDoubleClick("2!12", 2, hooks);
-    BoardListDoubleClick("", 3, hooks);  // nothing selected
-    EXPECT_EQ(hooks.opened, (QList<int>{5, 12}));
-    EXPECT_TRUE(hooks.messages.isEmpty());
+    ScriptedPrompter prompter;
+    QList<int> opened;
+    const auto click = [&](const QString& tag, int currentSession) {
+        if (const std::optional<int> board = BoardListDoubleClick(tag, currentSession, prompter))
+            opened.append(*board);
+    };
+    click("3!C:5", 3);
+    click("2!12", 2);
+    click("", 3);  // nothing selected
+    EXPECT_EQ(opened, (QList<int>{5, 12}));
+    EXPECT_TRUE(prompter.asked().empty());
 
-    BoardListDoubleClick("1!A:4", 3, hooks);
-    EXPECT_EQ(hooks.opened.size(), 2);
-    EXPECT_EQ(hooks.messages,
-              QStringList{"Board from previous session|It is not currently possible to alter a result from a "
-                          "completed session."});
+    prompter.expect("Board from previous session", MsgAnswer::OK);
+    click("1!A:4", 3);
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.last().title + "|" + prompter.last().text,
+              "Board from previous session|It is not currently possible to alter a result from a completed session.");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "program/foundation/Anomalies.h"
 #include "program/mainwindow/ResultViews.h"
 #include "tests/support/FakeMainNeighbours.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +84,9 @@ struct Views {
     FakePaneQueries boards;
     FakePaneQueries ranks;
     FakeRankingColumns columns{ranks};
-    FakePositionsWindow positionsWindow;
-    PositionsProducer positions{ranks, columns, positionsWindow, nullptr};
+    ScriptedPrompter prompter;
+    FakeMainWindow mainWindow;
+    PositionsProducer positions{ranks, columns, prompter, mainWindow, nullptr};
     Anomalies anomalies;
     FakeWireless wireless;
     FakeViewsWindows windows;
