@@ -2,12 +2,13 @@
 
 #include "program/foundation/Keys.h"
 #include "program/foundation/Trace.h"
+#include "platform/Interaction.h"
 
 #include <algorithm>
 
 namespace qm {
 
-std::vector<BoardListItem> BuildBoardList(const BoardListQueries& q, const Trace* trace)
+std::vector<BoardListItem> BuildBoardList(const PaneQueries& q, const Trace* trace)
 {
     std::vector<BoardListItem> items;
     const bool swiss = q.IsSwiss();
@@ -60,17 +61,16 @@ BoardTagTarget ParseBoardTag(const QString& tag)
     return target;
 }
 
-void BoardListDoubleClick(const QString& tag, int currentSession, BoardListHooks& hooks)
+std::optional<int> BoardListDoubleClick(const QString& tag, int currentSession, Prompter& prompter)
 {
     if (tag.isEmpty())
-        return;
+        return std::nullopt;
     const BoardTagTarget target = ParseBoardTag(tag);
     if (target.session >= currentSession)
-        hooks.OpenResultEntry(target.board);
-    else
-        hooks.ShowExclamation(
-            QStringLiteral("Board from previous session"),
-            QStringLiteral("It is not currently possible to alter a result from a completed session."));
+        return target.board;
+    prompter.warn(QStringLiteral("Board from previous session"),
+                  QStringLiteral("It is not currently possible to alter a result from a completed session."));
+    return std::nullopt;
 }
 
 void BoardListModel::SetItems(std::vector<BoardListItem> items)

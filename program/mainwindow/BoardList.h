@@ -7,10 +7,12 @@
 #include <QAbstractListModel>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace qm {
 
+class Prompter;
 class Trace;
 
 // The icons of the list, by index.
@@ -26,23 +28,8 @@ struct BoardListItem {
     QString Tag() const { return QString::number(session) + QLatin1Char('!') + label; }
 };
 
-// What the list reads of the scored competition.
-class BoardListQueries {
-public:
-    virtual ~BoardListQueries() = default;
-    virtual bool IsSwiss() const = 0;
-    virtual int CurrentSession() const = 0;
-    virtual int SectionFilter() const = 0;
-    // Every board that exists in the session (-1: every session), in box 0 and
-    // the movements' boxes, whatever its lines, by session, box and number.
-    virtual std::vector<GridBoard> BoardsForList(int session) const = 0;
-    // Lines of the section that hold a result.
-    virtual int TimesPlayed(const GridBoard& board, int section) const = 0;
-    virtual bool AllScoresPresent(const GridBoard& board, int mostLines) const = 0;
-};
-
 // The items, in the walk's order; none when no board of the session has a line.
-std::vector<BoardListItem> BuildBoardList(const BoardListQueries& q, const Trace* trace);
+std::vector<BoardListItem> BuildBoardList(const PaneQueries& q, const Trace* trace);
 
 // The session, the board number and the box an item's tag names: the label's
 // letters before ":" are the box (A 1, Z 26, AA 27), none is box 0.
@@ -53,19 +40,10 @@ struct BoardTagTarget {
 };
 BoardTagTarget ParseBoardTag(const QString& tag);
 
-// What a double-click in the list opens.
-class BoardListHooks {
-public:
-    virtual ~BoardListHooks() = default;
-    // Result entry, not modal, at the board of the current session.
-    virtual void OpenResultEntry(int board) = 0;
-    virtual void ShowExclamation(const QString& title, const QString& text) = 0;
-};
-
-// A double-click on the item with this tag ("" when none is selected): entry at
-// a board of the current session or later; a completed session's board cannot
-// be changed.
-void BoardListDoubleClick(const QString& tag, int currentSession, BoardListHooks& hooks);
+// A double-click on the item with this tag ("" when none is selected): the board
+// whose result entry opens, of the current session or later; a completed
+// session's board cannot be changed, which the prompter says.
+std::optional<int> BoardListDoubleClick(const QString& tag, int currentSession, Prompter& prompter);
 
 // The list's model: the text "Board " + label, the key, the tag and the icon index.
 class BoardListModel : public QAbstractListModel {

@@ -397,24 +397,18 @@ bool EventPaneQueries::SomeRankedOnHeadToHead() const
 
 int EventPaneQueries::AdjustmentsCount() const
 {
-    if (adjustmentNotes)
-        return adjustmentNotes->Count();
     const cAdjustments* list = Event().Adjustments();
     return list ? list->Count() : 0;
 }
 
 bool EventPaneQueries::AppliedOK(int index) const
 {
-    if (adjustmentNotes)
-        return adjustmentNotes->AppliedOK(index);
     const cAdjustments* list = Event().Adjustments();
     return list && list->AppliedOK(index);
 }
 
 QString EventPaneQueries::Reason(int index) const
 {
-    if (adjustmentNotes)
-        return adjustmentNotes->Reason(index);
     const cAdjustments* list = Event().Adjustments();
     return list ? list->Reason(index) : QString();
 }

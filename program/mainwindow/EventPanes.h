@@ -54,32 +54,19 @@ private:
     const EventModel* strataEvent_ = nullptr;
 };
 
-// The director's adjustments as the notes under the lists read them; entries
-// are numbered from 1.
-class AdjustmentNotes {
-public:
-    virtual ~AdjustmentNotes() = default;
-    virtual int Count() const = 0;
-    virtual bool AppliedOK(int index) const = 0;
-    virtual QString Reason(int index) const = 0;
-};
-
 // What the grid, the board list and the positions read of the scored event.
 // Competitors come back by number and side; the cells and columns that follow
 // find them again through the last set handed out, without a key lookup.
-class EventPaneQueries : public GridQueries, public BoardListQueries, public PositionsQueries {
+class EventPaneQueries : public PaneQueries {
 public:
     EventPaneQueries(ProgramContext& program, const EventScoring& scoring) : program_(program), scoring_(scoring) {}
-
-    // The adjustments list's notes; none: the current event's list.
-    const AdjustmentNotes* adjustmentNotes = nullptr;
 
     // The competitor a set or list handed out holds; null when there is none.
     cCompetitor* Competitor(int number, bool ew) const;
     // The current event.
     EventModel& Event() const;
 
-    // ---- Shared ----
+    // ---- The event ----
     bool IsSwiss() const override;
     int NumberOfSessions() const override;
     QString CompetitorTitle() const override;

@@ -341,121 +341,126 @@ void MainFileCommands::OfferReportInfoBeforeSave()
         reports->ShowP2PSettings();
 }
 
-void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
+namespace {
+
+// What became of the saved results file's copy in the slave folder.
+struct SlaveResultsCopy {
+    enum class Outcome { NotNeeded, Made, Failed };
+    Outcome outcome = Outcome::NotNeeded;
+    QString error;  // why it failed
+    QString slave;  // the slave folder
+};
+
+SlaveResultsCopy CopyResultsToSlave(const QString& savedFile, const QString& slave)
 {
-    FileBusyFlag::Hold hold(&busy);
-    Registry& registry = state_.program.registry;
-    Prompter& prompter = state_.program.app.prompter();
-    const QString slave = SlaveFolder();
-    if (slave.isEmpty())
-        return;
-
-    enum class Copy { NotNeeded, Made, Failed };
-    Copy results = Copy::NotNeeded;
-    QString resultsError;
+    SlaveResultsCopy copy;
+    copy.slave = slave;
     // Folders are compared as the system names them: on this system case matters.
-    if (!SamePath(FolderOf(savedFile), slave)) {
-        try {
-            CopyFileAtomically(savedFile, JoinPath(slave, FileNameOf(savedFile)));
-            results = Copy::Made;
-        } catch (const Error& e) {
-            results = Copy::Failed;
-            resultsError = e.description();
-        }
-    }
-
-    const auto tableA = [&] {
-        if (results == Copy::Failed)
-            prompter.warn(QStringLiteral("Slave copy failed"),
-                          QStringLiteral("Failed to create a slave copy of your results file for the following ")
-                              + QStringLiteral("reason: ") + resultsError);
-        else
-            prompter.ask(QStringLiteral("Slave copy succeeded"),
-                         QStringLiteral("A slave copy of your results file has been saved in folder:")
-                             + kFileCommandsBlankLine + slave,
-                         MsgIcon::Information);
-    };
-
-    if (!ReportsWanted()) {
-        // No report is wanted; a failed copy is still said.
-        if (results == Copy::Failed)
-            tableA();
-        return;
-    }
-
-    const QString reportFile = reports->ExportP2PReport(savedFile).trimmed();
-    if (reports->ExportCancelled()) {
-        tableA();
-        return;
-    }
-
-    const QString relative =
-        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Slave Folder"), QString()).trimmed();
-    QString destination = relative.isEmpty() ? slave : JoinPath(slave, relative);
-    bool subfolderMade = true;
+    if (SamePath(FolderOf(savedFile), slave))
+        return copy;
     try {
-        CreateHierarchy(destination);
-        if (!FolderExists(destination))
+        CopyFileAtomically(savedFile, JoinPath(slave, FileNameOf(savedFile)));
+        copy.outcome = SlaveResultsCopy::Outcome::Made;
+    } catch (const Error& e) {
+        copy.outcome = SlaveResultsCopy::Outcome::Failed;
+        copy.error = e.description();
+    }
+    return copy;
+}
+
+// The results copy alone, without a report.
+void SayResultsSlaveCopy(Prompter& prompter, const SlaveResultsCopy& copy)
+{
+    if (copy.outcome == SlaveResultsCopy::Outcome::Failed)
+        prompter.warn(QStringLiteral("Slave copy failed"),
+                      QStringLiteral("Failed to create a slave copy of your results file for the following ")
+                          + QStringLiteral("reason: ") + copy.error);
+    else
+        prompter.ask(QStringLiteral("Slave copy succeeded"),
+                     QStringLiteral("A slave copy of your results file has been saved in folder:")
+                         + kFileCommandsBlankLine + copy.slave,
+                     MsgIcon::Information);
+}
+
+// Where the report's copy goes: the subfolder the user set in the slave folder, or
+// the slave folder itself when that subfolder cannot be made.
+struct SlaveReportFolder {
+    QString relative;  // the subfolder as set ("" for none)
+    QString destination;
+    bool subfolderMade = true;
+};
+
+SlaveReportFolder MakeSlaveReportFolder(Registry& registry, const QString& slave)
+{
+    SlaveReportFolder folder;
+    folder.relative =
+        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Slave Folder"), QString()).trimmed();
+    folder.destination = folder.relative.isEmpty() ? slave : JoinPath(slave, folder.relative);
+    try {
+        CreateHierarchy(folder.destination);
+        if (!FolderExists(folder.destination))
             throw Error::Runtime(err::PathNotFound, QStringLiteral("CreateHierarchy"));
     } catch (const Error&) {
-        subfolderMade = false;
-        destination = slave;
+        folder.subfolderMade = false;
+        folder.destination = slave;
     }
-    const QString target = JoinPath(destination, FileNameOf(reportFile));
+    return folder;
+}
 
-    if (reportFile.isEmpty()) {
-        reports->WriteP2PReport(target);
-        if (results == Copy::Made)
-            prompter.ask(QStringLiteral("Slave copy saved"),
-                         QStringLiteral("A copy of your result has been saved in the slave folder ") + slave,
-                         MsgIcon::Information);
-        else if (results == Copy::Failed)
-            prompter.warn(QStringLiteral("Slave copy failed"),
-                          QStringLiteral("Failed to make a slave copy of your results in slave folder ") + slave
-                              + kFileCommandsBlankLine + resultsError);
-        return;
+// The exporter wrote the report itself: only the results copy is said.
+void SayResultsSlaveCopyBesideWrittenReport(Prompter& prompter, const SlaveResultsCopy& copy)
+{
+    if (copy.outcome == SlaveResultsCopy::Outcome::Made)
+        prompter.ask(QStringLiteral("Slave copy saved"),
+                     QStringLiteral("A copy of your result has been saved in the slave folder ") + copy.slave,
+                     MsgIcon::Information);
+    else if (copy.outcome == SlaveResultsCopy::Outcome::Failed)
+        prompter.warn(QStringLiteral("Slave copy failed"),
+                      QStringLiteral("Failed to make a slave copy of your results in slave folder ") + copy.slave
+                          + kFileCommandsBlankLine + copy.error);
+}
+
+void SayReportSlaveCopyFailed(Prompter& prompter, const SlaveResultsCopy& copy, const QString& reportError)
+{
+    switch (copy.outcome) {
+    case SlaveResultsCopy::Outcome::Made:
+        prompter.warn(QStringLiteral("Slave copy errors"),
+                      QStringLiteral("A copy of your results file has been saved in folder ") + copy.slave
+                          + QStringLiteral(" but the attempt to make a copy of your P2P report file failed ")
+                          + QStringLiteral("for the following reason: ") + reportError);
+        break;
+    case SlaveResultsCopy::Outcome::Failed:
+        prompter.warn(
+            QStringLiteral("Slave copy failed"),
+            QStringLiteral("Quillmark was unable to make a slave copy of your results file for the ")
+                + QStringLiteral("following reason: ") + copy.error + kFileCommandsBlankLine
+                + QStringLiteral("The attempt to make a slave copy of your P2P report file also failed for the ")
+                + QStringLiteral("following reason: ") + reportError);
+        break;
+    case SlaveResultsCopy::Outcome::NotNeeded:
+        prompter.warn(QStringLiteral("Slave copy failed"),
+                      QStringLiteral("Quillmark was unable to make a slave copy of your P2P report file for the ")
+                          + QStringLiteral("following reason: ") + reportError);
+        break;
     }
+}
 
-    QString reportError;
-    try {
-        CopyFileAtomically(reportFile, target);
-    } catch (const Error& e) {
-        reportError = e.description();
-    }
-
+void SayReportSlaveCopied(Prompter& prompter, const SlaveResultsCopy& copy, const SlaveReportFolder& folder)
+{
+    const QString& slave = copy.slave;
+    const QString& relative = folder.relative;
     const QString resultsFailure = QStringLiteral("Quillmark was unable to make a copy of your results file for ")
-                                   + QStringLiteral("following reason: ") + resultsError;
+                                   + QStringLiteral("following reason: ") + copy.error;
+    const QString couldNotCreate = QStringLiteral("Failed to create folder subfolder ") + relative
+                                   + QStringLiteral(" so a copy ")
+                                   + QStringLiteral("of your P2P report file has been saved in folder ") + slave;
     const auto information = [&](const QString& title, const QString& text) {
         prompter.ask(title, text, MsgIcon::Information);
     };
     const auto warning = [&](const QString& title, const QString& text) { prompter.warn(title, text); };
-
-    if (!reportError.isEmpty()) {
-        if (results == Copy::Made)
-            warning(QStringLiteral("Slave copy errors"),
-                    QStringLiteral("A copy of your results file has been saved in folder ") + slave
-                        + QStringLiteral(" but the attempt to make a copy of your P2P report file failed ")
-                        + QStringLiteral("for the following reason: ") + reportError);
-        else if (results == Copy::Failed)
-            warning(
-                QStringLiteral("Slave copy failed"),
-                QStringLiteral("Quillmark was unable to make a slave copy of your results file for the ")
-                    + QStringLiteral("following reason: ") + resultsError + kFileCommandsBlankLine
-                    + QStringLiteral("The attempt to make a slave copy of your P2P report file also failed for the ")
-                    + QStringLiteral("following reason: ") + reportError);
-        else
-            warning(QStringLiteral("Slave copy failed"),
-                    QStringLiteral("Quillmark was unable to make a slave copy of your P2P report file for the ")
-                        + QStringLiteral("following reason: ") + reportError);
-        return;
-    }
-
-    const QString couldNotCreate = QStringLiteral("Failed to create folder subfolder ") + relative
-                                   + QStringLiteral(" so a copy ")
-                                   + QStringLiteral("of your P2P report file has been saved in folder ") + slave;
-    switch (results) {
-    case Copy::Made:
-        if (!subfolderMade)
+    switch (copy.outcome) {
+    case SlaveResultsCopy::Outcome::Made:
+        if (!folder.subfolderMade)
             warning(QStringLiteral("Slave copy warnings"),
                     QStringLiteral("Unable to create subfolder ") + relative + QStringLiteral(" so copies of your ")
                         + QStringLiteral("results and P2P report file have both been saved in folder ") + slave);
@@ -469,8 +474,8 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
                 QStringLiteral("Slave copy succeeded"),
                 QStringLiteral("Copies of your results and P2P report file have both been saved in folder ") + slave);
         break;
-    case Copy::Failed:
-        if (!subfolderMade)
+    case SlaveResultsCopy::Outcome::Failed:
+        if (!folder.subfolderMade)
             warning(QStringLiteral("Slave copy errors"), couldNotCreate + kFileCommandsBlankLine + resultsFailure);
         else
             warning(QStringLiteral("Slave copy errors"),
@@ -478,8 +483,8 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
                         + (relative.isEmpty() ? slave : JoinPath(slave, relative)) + kFileCommandsBlankLine
                         + resultsFailure);
         break;
-    case Copy::NotNeeded:
-        if (!subfolderMade)
+    case SlaveResultsCopy::Outcome::NotNeeded:
+        if (!folder.subfolderMade)
             warning(QStringLiteral("Slave copy warning"), couldNotCreate);
         else
             information(QStringLiteral("Slave copy succeeded"),
@@ -487,6 +492,46 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
                             + (relative.isEmpty() ? slave : JoinPath(slave, relative)));
         break;
     }
+}
+
+}  // namespace
+
+void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
+{
+    FileBusyFlag::Hold hold(&busy);
+    Prompter& prompter = state_.program.app.prompter();
+    const QString slave = SlaveFolder();
+    if (slave.isEmpty())
+        return;
+    const SlaveResultsCopy copy = CopyResultsToSlave(savedFile, slave);
+    if (!ReportsWanted()) {
+        // No report is wanted; a failed copy is still said.
+        if (copy.outcome == SlaveResultsCopy::Outcome::Failed)
+            SayResultsSlaveCopy(prompter, copy);
+        return;
+    }
+    const QString reportFile = reports->ExportP2PReport(savedFile).trimmed();
+    if (reports->ExportCancelled()) {
+        SayResultsSlaveCopy(prompter, copy);
+        return;
+    }
+    const SlaveReportFolder folder = MakeSlaveReportFolder(state_.program.registry, slave);
+    const QString target = JoinPath(folder.destination, FileNameOf(reportFile));
+    if (reportFile.isEmpty()) {
+        reports->WriteP2PReport(target);
+        SayResultsSlaveCopyBesideWrittenReport(prompter, copy);
+        return;
+    }
+    QString reportError;
+    try {
+        CopyFileAtomically(reportFile, target);
+    } catch (const Error& e) {
+        reportError = e.description();
+    }
+    if (!reportError.isEmpty())
+        SayReportSlaveCopyFailed(prompter, copy, reportError);
+    else
+        SayReportSlaveCopied(prompter, copy, folder);
 }
 
 QString MainFileCommands::ShowFileDialog(const FileRequest& request)

@@ -11,9 +11,9 @@ namespace qm {
 
 MainPanes::MainPanes(ProgramContext& program, MainWindowHooks& window, ResultViewsWindows& windows)
     : scoring(program), queries(program, scoring), columns(queries),
-      positions(queries, columns, *this, program.masterPoints.get()),
+      positions(queries, columns, program.app.prompter(), window, program.masterPoints.get()),
       views(scoring, queries, queries, positions, program.anomalies, *program.wireless, windows, &program.trace),
-      program_(program), window_(window)
+      program_(program)
 {
     EventNotifier& notifier = program.notifier;
     QObject::connect(&notifier, &EventNotifier::resultsChanged, &subscriber_,
@@ -44,28 +44,14 @@ void MainPanes::RegisterCommands(MenuBarModel& menus)
 
 void MainPanes::BoardDoubleClicked(const QString& tag)
 {
-    BoardListDoubleClick(tag, scoring.CurrentSession(), *this);
-}
-
-void MainPanes::ShowInformation(const QString& title, const QString& text)
-{
-    program_.app.prompter().ask(title, text, MsgIcon::Information, MsgButtons::OK);
-}
-
-void MainPanes::CompetitionFormatChange()
-{
-    window_.CompetitionFormatChange();
+    if (const std::optional<int> board = BoardListDoubleClick(tag, scoring.CurrentSession(), program_.app.prompter()))
+        OpenResultEntry(*board);
 }
 
 void MainPanes::OpenResultEntry(int board)
 {
     if (openResultEntry)
         openResultEntry(board);
-}
-
-void MainPanes::ShowExclamation(const QString& title, const QString& text)
-{
-    program_.app.prompter().warn(title, text);
 }
 
 }  // namespace qm

@@ -19,7 +19,7 @@ class MainWindowHooks;
 class MenuBarModel;
 class ProgramContext;
 
-class MainPanes : public PositionsWindow, public BoardListHooks {
+class MainPanes {
 public:
     // window: the format changes the lists cause; windows: what the views open.
     MainPanes(ProgramContext& program, MainWindowHooks& window, ResultViewsWindows& windows);
@@ -42,10 +42,8 @@ public:
     // A double-click in the board list on the item with this tag.
     void BoardDoubleClicked(const QString& tag);
 
-    void ShowInformation(const QString& title, const QString& text) override;
-    void CompetitionFormatChange() override;
-    void OpenResultEntry(int board) override;
-    void ShowExclamation(const QString& title, const QString& text) override;
+    // Result entry, not modal, at the board of the current session.
+    void OpenResultEntry(int board);
 
 private:
     // Runs a pane's answer to the notifier under the guard, titled with its command.
@@ -53,7 +51,6 @@ private:
     void Guarded(const QString& title, F&& body);
 
     ProgramContext& program_;
-    MainWindowHooks& window_;
     // The subscriptions end with the panes.
     QObject subscriber_;
 };

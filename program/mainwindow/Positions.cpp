@@ -4,6 +4,8 @@
 
 #include "platform/Components.h"
 #include "platform/Error.h"
+#include "platform/Interaction.h"
+#include "program/competition/Neighbours.h"
 #include "program/competition/MasterPoints.h"
 #include "program/competition/ResultNeighbours.h"
 #include "program/foundation/Keys.h"
@@ -61,7 +63,7 @@ struct PositionsList {
     QString buffer;
 };
 
-PositionsList StartPositionsList(const PositionsQueries& q, HtmlSink* sink, int direction, int session, bool cumulative,
+PositionsList StartPositionsList(const PaneQueries& q, HtmlSink* sink, int direction, int session, bool cumulative,
                                  int stratum)
 {
     PositionsList list;
@@ -82,7 +84,7 @@ PositionsList StartPositionsList(const PositionsQueries& q, HtmlSink* sink, int 
     return list;
 }
 
-void WritePositionsStratumHeading(const PositionsQueries& q, PositionsList& list)
+void WritePositionsStratumHeading(const PaneQueries& q, PositionsList& list)
 {
     // A stratum heading stands on its own line in the text too.
     HtmlSink* sink = list.sink;
@@ -98,7 +100,7 @@ void WritePositionsStratumHeading(const PositionsQueries& q, PositionsList& list
 }
 
 // The score columns' codes of the scoring method.
-QString PositionsScoreCodes(const PositionsQueries& q)
+QString PositionsScoreCodes(const PaneQueries& q)
 {
     switch (q.BasicScoringMethod()) {
     case BasicScoring::kMatchPoints:
@@ -120,7 +122,7 @@ QString PositionsScoreCodes(const PositionsQueries& q)
 }
 
 // The codes of the list's columns, in order.
-QString PositionsColumnCodes(const PositionsQueries& q, const PositionsList& list)
+QString PositionsColumnCodes(const PaneQueries& q, const PositionsList& list)
 {
     bool perSession = false;
     bool forRanking = false;
@@ -157,7 +159,7 @@ QString PositionsColumnCodes(const PositionsQueries& q, const PositionsList& lis
 }
 
 // The columns of the codes, sized for the competitors listed.
-std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const PositionsQueries& q, RankingColumns& factory,
+std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const PaneQueries& q, RankingColumns& factory,
                                                                  const PositionsList& list, const QString& codes,
                                                                  const std::vector<RankedCompetitor>& widthList)
 {
@@ -177,7 +179,7 @@ std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const Positions
 }
 
 // HTML: the score-card line when names are links, and the table's first row opened.
-void PrintPositionsTableStart(const PositionsQueries& q, const PositionsList& list, bool links)
+void PrintPositionsTableStart(const PaneQueries& q, const PositionsList& list, bool links)
 {
     HtmlSink* sink = list.sink;
     if (!sink)
@@ -277,7 +279,7 @@ void WritePositionsColumnHeadings(PositionsList& list)
 }
 
 // A row for each competitor ranked; a stratum's list leaves out those of higher strata.
-void WritePositionsRows(const PositionsQueries& q, PositionsList& list, bool links, const QString& prefix)
+void WritePositionsRows(const PaneQueries& q, PositionsList& list, bool links, const QString& prefix)
 {
     HtmlSink* sink = list.sink;
     for (const RankedCompetitor& c :
@@ -451,9 +453,10 @@ void PositionsProducer::SwitchOffHandicappingOutsideMatchPoints()
 {
     if (!q_.IsHandicapped() || q_.ScoredByMatchPoints())
         return;
-    window_.ShowInformation(QStringLiteral("Handicapping not available"),
-                            QStringLiteral("Handicapping is currently only supported for match pointed "
-                                           "pairs competitions.\n\nHandicapping has been disabled"));
+    prompter_.ask(QStringLiteral("Handicapping not available"),
+                  QStringLiteral("Handicapping is currently only supported for match pointed "
+                                 "pairs competitions.\n\nHandicapping has been disabled"),
+                  MsgIcon::Information, MsgButtons::OK);
     q_.SetHandicapped(false);
     window_.CompetitionFormatChange();
 }

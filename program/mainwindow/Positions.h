@@ -7,6 +7,7 @@
 
 #include "program/foundation/ScoringMethods.h"
 #include "program/mainwindow/OutputSink.h"
+#include "program/mainwindow/PaneQueries.h"
 
 #include <QString>
 
@@ -15,13 +16,9 @@
 
 namespace qm {
 
+class MainWindowHooks;
 class MasterPointHost;
-
-// A competitor of a ranking list.
-struct RankedCompetitor {
-    int number = 0;
-    bool ew = false;
-};
+class Prompter;
 
 // What every column of a list copies from the list's template; markers set or
 // clear allSessions and "v" toggles averages for the columns after them.
@@ -58,71 +55,12 @@ public:
     virtual std::unique_ptr<RankingColumn> CheckColumn(QChar code, ColumnTemplate& templ) = 0;
 };
 
-// What the lists read of the scored competition and its results.
-class PositionsQueries {
-public:
-    virtual ~PositionsQueries() = default;
-    virtual int NumberOfSessions() const = 0;
-    virtual int CurrentSession() const = 0;
-    virtual int SectionFilter() const = 0;
-    // "Pair", or "Plyr" in an individual event.
-    virtual QString CompetitorTitle() const = 0;
-    virtual bool Mitchell() const = 0;
-    virtual bool IsTeams() const = 0;
-    virtual bool IsIndividual() const = 0;
-    virtual bool IsSwiss() const = 0;
-    virtual bool IsSwissPairs() const = 0;
-    virtual bool IsVPdSwissPairs() const = 0;
-    virtual BasicScoring BasicScoringMethod() const = 0;
-    virtual bool ScoredByMatchPoints() const = 0;
-
-    virtual bool IsHandicapped() const = 0;
-    virtual void SetHandicapped(bool on) = 0;
-
-    virtual bool Stratified() const = 0;
-    virtual int MaxStratum() const = 0;
-    virtual int CompsInStratum(int stratum) const = 0;
-    virtual QString StratumDescription(int stratum) const = 0;
-    virtual int PairStratum(const RankedCompetitor& c) const = 0;
-
-    // session -1: all sessions.
-    virtual std::vector<RankedCompetitor> RankingList(int session, bool cumulative, bool ew) const = 0;
-    virtual std::vector<RankedCompetitor> GetCompetitorSet(int section, int session) const = 0;
-    virtual QString TeamName(const RankedCompetitor& c) const = 0;
-    virtual QString MasterPointString(const RankedCompetitor& c, bool html) const = 0;
-    virtual bool LongThreesomes(int session) const = 0;  // the movement of section 1
-    virtual int CumulativeMatchResults(const RankedCompetitor& c) const = 0;
-    // The team adjustments of the team that holds the competitor.
-    virtual int TeamAdjustmentsCount(const RankedCompetitor& c) const = 0;
-
-    // Whether the session has session awards; the flags tell which kinds exist.
-    virtual bool HaveSessionMPs(int session, bool& perSession, bool& forRanking) const = 0;
-    virtual int MasterPointsLevel() const = 0;
-    virtual int DefaultMasterPointsColour() const = 0;
-    virtual bool EnoughBoardsForMasterPoints() const = 0;
-    virtual bool ValidMasterPointsIn(int session, int section) const = 0;
-    virtual bool SomeRankedOnHeadToHead() const = 0;
-
-    // The adjustments list.
-    virtual int AdjustmentsCount() const = 0;
-    virtual bool AppliedOK(int index) const = 0;  // 1-based
-    virtual QString Reason(int index) const = 0;
-};
-
-// What the lists ask of the window: the handicapping message and the format
-// change that follows it.
-class PositionsWindow {
-public:
-    virtual ~PositionsWindow() = default;
-    virtual void ShowInformation(const QString& title, const QString& text) = 0;
-    virtual void CompetitionFormatChange() = 0;
-};
-
 class PositionsProducer {
 public:
-    PositionsProducer(PositionsQueries& q, RankingColumns& columns, PositionsWindow& window,
+    // prompter and window: the handicapping message and the format change that follows it.
+    PositionsProducer(PaneQueries& q, RankingColumns& columns, Prompter& prompter, MainWindowHooks& window,
                       MasterPointHost* calculators)
-        : q_(q), columns_(columns), window_(window), calculators_(calculators)
+        : q_(q), columns_(columns), prompter_(prompter), window_(window), calculators_(calculators)
     {}
 
     // With a sink the lists are printed as HTML and "" is returned; else the text.
@@ -140,9 +78,10 @@ private:
     // Handicapping is for match-pointed pairs only: elsewhere it is switched off, saying so.
     void SwitchOffHandicappingOutsideMatchPoints();
 
-    PositionsQueries& q_;
+    PaneQueries& q_;
     RankingColumns& columns_;
-    PositionsWindow& window_;
+    Prompter& prompter_;
+    MainWindowHooks& window_;
     MasterPointHost* calculators_;
 };
 

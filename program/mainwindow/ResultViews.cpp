@@ -8,7 +8,7 @@
 
 namespace qm {
 
-ResultViews::ResultViews(ScoringDriver& driver, const GridQueries& grid, const BoardListQueries& boards,
+ResultViews::ResultViews(ScoringDriver& driver, const PaneQueries& grid, const PaneQueries& boards,
                          PositionsProducer& positions, Anomalies& anomalies, const WirelessControl& wireless,
                          ResultViewsWindows& windows, const Trace* trace)
     : driver_(driver), grid_(grid), boards_(boards), positions_(positions), anomalies_(anomalies), wireless_(wireless),

@@ -50,9 +50,8 @@ public:
 
 class ResultViews {
 public:
-    ResultViews(ScoringDriver& driver, const GridQueries& grid, const BoardListQueries& boards,
-                PositionsProducer& positions, Anomalies& anomalies, const WirelessControl& wireless,
-                ResultViewsWindows& windows, const Trace* trace);
+    ResultViews(ScoringDriver& driver, const PaneQueries& grid, const PaneQueries& boards, PositionsProducer& positions,
+                Anomalies& anomalies, const WirelessControl& wireless, ResultViewsWindows& windows, const Trace* trace);
 
     ScoreGridModel gridModel;
     PositionsModel positionsModel;
@@ -78,8 +77,8 @@ public:
 
 private:
     ScoringDriver& driver_;
-    const GridQueries& grid_;
-    const BoardListQueries& boards_;
+    const PaneQueries& grid_;
+    const PaneQueries& boards_;
     PositionsProducer& positions_;
     Anomalies& anomalies_;
     const WirelessControl& wireless_;

@@ -5,6 +5,7 @@
 // HTML table for the reports, or shown through ScoreGridModel.
 
 #include "program/mainwindow/OutputSink.h"
+#include "program/mainwindow/PaneQueries.h"
 
 #include <QList>
 #include <QString>
@@ -13,52 +14,6 @@
 #include <vector>
 
 namespace qm {
-
-class cBoard;
-
-// A board as the grid asks it: where it lies, the section of each of its score
-// lines (0 for a line without one) and the room its scores need beyond the usual.
-struct GridBoard {
-    int session = 0;
-    int box = 0;
-    int number = 0;
-    int extraSpace = 0;
-    QList<int> lineSections;
-    // The board itself, when the queries read real boards.
-    const cBoard* board = nullptr;
-
-    int ScoreLines(int sectionFilter) const;
-};
-
-// A competitor of the session's competitor set.
-struct GridCompetitor {
-    int number = 0;
-    bool ew = false;
-};
-
-// What the grid reads of the scored competition.
-class GridQueries {
-public:
-    virtual ~GridQueries() = default;
-    virtual bool IsSwiss() const = 0;
-    virtual int NumberOfSessions() const = 0;
-    // "Pair", or "Plyr" in an individual event.
-    virtual QString CompetitorTitle() const = 0;
-    virtual bool ScoredByMatchPoints() const = 0;
-    virtual bool ForcedMitchell() const = 0;
-    virtual int SectionFilter() const = 0;
-    // Every board of the session (-1: every session) in walking order: by
-    // session, box and board number.
-    virtual std::vector<GridBoard> Boards(int session) const = 0;
-    // Every competitor that played in the session, of every section.
-    virtual std::vector<GridCompetitor> Competitors(int session) const = 0;
-    // The competitor's identity text; flags as the competitor's IDString takes them
-    // (0 plain, 2 bare number, 4 number with its direction letter).
-    virtual QString IDString(const GridCompetitor& competitor, int flags, bool html) const = 0;
-    // The competitor's score on the board, or "" when it has none.
-    virtual QString ScoreForGrid(const GridCompetitor& competitor, int board, int session,
-                                 bool bracketAwards) const = 0;
-};
 
 struct GridColumn {
     int session = 0;
@@ -81,7 +36,7 @@ struct CollectedGrid {
     std::vector<GridRow> rows;
 };
 
-CollectedGrid CollectGrid(const GridQueries& q, int session, bool bracketAwards);
+CollectedGrid CollectGrid(const PaneQueries& q, int session, bool bracketAwards);
 
 // The grid as text: lines separated by CR LF, none at the end.
 QString GridText(const CollectedGrid& grid, bool numbersAtBothEnds);
@@ -90,7 +45,7 @@ void GridHtml(const CollectedGrid& grid, bool numbersAtBothEnds, bool pageBreak,
 
 // Collects and writes in one go: HTML into the sink when there is one (returning
 // ""), else the text.
-QString GetGrid(const GridQueries& q, int session, bool bracketAwards, bool numbersAtBothEnds, HtmlSink* sink,
+QString GetGrid(const PaneQueries& q, int session, bool bracketAwards, bool numbersAtBothEnds, HtmlSink* sink,
                 bool pageBreak);
 
 // The length of the text's longest line (lines split at CR LF).

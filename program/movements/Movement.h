@@ -524,6 +524,18 @@ public:
                              int defaultBoardsPerSet);
 
 private:
+    // The record's steps (MovementRecord.cpp), in the order the file keeps them.
+    struct RecordSizes;
+    void SaveRecordFormat(BinaryWriter& out, int version) const;
+    void SaveBoardSetPlays(BinaryWriter& out, int version) const;
+    void SaveRecordTables(BinaryWriter& out, int version);
+    void SaveMissingPlayers(BinaryWriter& out, int version) const;
+    void RestoreRecordFormat(BinaryReader& in, int version, RecordSizes& sizes);
+    void RestoreBoardSetPlays(BinaryReader& in, int version);
+    void RestoreRecordTables(BinaryReader& in, int version, int perTeam);
+    void RestoreRecordGroups(BinaryReader& in, int version);
+    void RebuildRecordGroups(const RecordSizes& sizes);
+    void RestoreMissingPlayers(BinaryReader& in, int version, QStringList& warnings);
     friend class MovementBuilder;
     friend class MovementTextImport;
 
@@ -536,7 +548,20 @@ private:
     // The format the competition must take for the movement (none: it suits);
     // raises when the format differs and may not change.
     std::optional<FormatChange> PlanFormatChange(bool individual, int numberOfTeams) const;
+    // Reading a card, step by step (MovementCard.cpp): the signature, the version
+    // line, then the score sheet's plays or the format line, its keys and the tables;
+    // the competition takes the card's format last.
+    struct CardReading;
     bool ParseCard(const QStringList& lines, Prompter& prompter);
+    void ReadCardSignature(CardReading& card);
+    void ReadCardVersion(CardReading& card);
+    void ReadSheetPlays(CardReading& card);
+    void ReadFullCard(CardReading& card);
+    // The format line's items before its keys; gives the index of the first key.
+    qsizetype ReadFormatItems(CardReading& card, const QStringList& items);
+    void ReadCardKeys(CardReading& card, const QStringList& items, qsizetype from);
+    void ReadCardTables(CardReading& card);
+    void TakeCardFormat(const CardReading& card);
     // After a file that did not read: no tables, plays, name or format of its own.
     void ClearAfterFailedRead();
     // The boards a box holds as the user has set them (24 when not set).

@@ -24,8 +24,6 @@ constexpr int kCardVersion = 6;
 const QString kSaveErrorTitle = QStringLiteral("Movement Save Error");
 const QString kMovementCardCrLf = QStringLiteral("\r\n");
 
-enum class CardKind { Individual, Pairs, Mitchell, Teams, RoundRobin, SwissPairs };
-
 Error CardError(const QString& description)
 {
     return Error(kUserError, kMovementSource, description);
@@ -172,241 +170,281 @@ void cMovement::ClearAfterFailedRead()
     pairsPerTeam_ = 0;
 }
 
+// One card as it is read: what its lines have said so far.
+struct cMovement::CardReading {
+    enum class Kind { Individual, Pairs, Mitchell, Teams, RoundRobin, SwissPairs };
+    explicit CardReading(const QStringList& lines) : source(lines) {}
+    MovementLineReader source;
+    Kind kind = Kind::Pairs;
+    bool teams = false;
+    bool individual = false;
+    bool fullCard = false;
+    int version = 0;
+    int total = 0;
+    int tableCount = 0;
+    int numberOfTeams = 0;
+    // Whether the competition can take the card is decided as soon as it is known;
+    // its format is changed only once the whole card has been read.
+    std::optional<FormatChange> formatChange;
+    QString line;  // the line read last and not yet taken
+};
+
 bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
 {
-    MovementLineReader source(lines);
+    CardReading card(lines);
     sharedBoardsKnown_ = false;
-    int total = 0;
     firstBoardNo_ = 1;
     boardsPerBox_ = RegistryBoardsPerBox();
     ClearMissingPlayers();
     boardSetPlays_.clear();
     forcedMitchell_ = false;
 
-    // The signature.
-    QString signature = WithoutBlanks(source.Next());
+    ReadCardSignature(card);
+    name_ = card.source.Next();
+    if (name_.isEmpty())
+        throw CardError(QStringLiteral("No movement name."));
+    card.line = card.source.Next();
+    if (card.line.isEmpty())
+        throw CardError(QStringLiteral("No movement information found."));
+    Reset(false, false, false);
+    if (card.kind == CardReading::Kind::SwissPairs)
+        swissFlags_ = 1;
+    ReadCardVersion(card);
+    if (!card.fullCard)
+        ReadSheetPlays(card);
+    else
+        ReadFullCard(card);
+
+    if (card.kind == CardReading::Kind::SwissPairs) {
+        if (tableGroupSize_ < 1)
+            tableGroupSize_ = static_cast<qint16>(card.tableCount);
+        if (!CheckSwissPairsAnomalies(prompter))
+            throw CardError(QStringLiteral("Movement load aborted"));
+    }
+    TakeCardFormat(card);
+    BuildBoardSetGroups(card.total > 0 ? card.total : 26);
+    if (card.total > 0)
+        SetTotalBoards(card.total);
+    MakeBoardRangeTable();
+    DeriveSkipAndArrowRounds();
+    return card.total > 0;
+}
+
+void cMovement::ReadCardSignature(CardReading& card)
+{
+    using Kind = CardReading::Kind;
+    QString signature = WithoutBlanks(card.source.Next());
     signature.remove(u'-');
     signature = signature.toUpper();
     pairsPerTeam_ = 0;
     swissFlags_ = 0;
-    CardKind kind;
     if (signature == u"INDIVIDUALMOVEMENT") {
-        kind = CardKind::Individual;
+        card.kind = Kind::Individual;
     } else if (signature == u"PAIRSMOVEMENT") {
-        kind = CardKind::Pairs;
+        card.kind = Kind::Pairs;
     } else if (signature == u"MITCHELLMOVEMENT") {
-        kind = CardKind::Mitchell;
+        card.kind = Kind::Mitchell;
         forcedMitchell_ = true;
     } else if (signature == u"TEAMSMOVEMENT" || signature == u"ROUNDROBINMOVEMENT") {
-        kind = signature == u"TEAMSMOVEMENT" ? CardKind::Teams : CardKind::RoundRobin;
+        card.kind = signature == u"TEAMSMOVEMENT" ? Kind::Teams : Kind::RoundRobin;
         pairsPerTeam_ = 1;
-        matchPlay_ = kind == CardKind::Teams;
+        matchPlay_ = card.kind == Kind::Teams;
     } else if (signature == u"SWISSPAIRSMOVEMENT") {
-        kind = CardKind::SwissPairs;
+        card.kind = Kind::SwissPairs;
     } else {
         throw CardError(QStringLiteral("The selected file does not contain a valid movement  card signature."));
     }
-    const bool teams = kind == CardKind::Teams || kind == CardKind::RoundRobin;
-    const bool individual = kind == CardKind::Individual;
-
-    // Whether the competition can take the card is decided now; its format is
-    // changed only once the whole card has been read.
-    std::optional<FormatChange> formatChange;
-    if (!teams) {
+    card.teams = card.kind == Kind::Teams || card.kind == Kind::RoundRobin;
+    card.individual = card.kind == Kind::Individual;
+    if (!card.teams) {
         // The check asks whether this card is a Swiss pairs one.
-        swissFlags_ = kind == CardKind::SwissPairs ? 1 : 0;
-        formatChange = PlanFormatChange(individual, 0);
+        swissFlags_ = card.kind == Kind::SwissPairs ? 1 : 0;
+        card.formatChange = PlanFormatChange(card.individual, 0);
     }
+}
 
-    name_ = source.Next();
-    if (name_.isEmpty())
-        throw CardError(QStringLiteral("No movement name."));
-    QString line = source.Next();
-    if (line.isEmpty())
-        throw CardError(QStringLiteral("No movement information found."));
-    Reset(false, false, false);
-    if (kind == CardKind::SwissPairs)
-        swissFlags_ = 1;
-
-    // The version line.
+void cMovement::ReadCardVersion(CardReading& card)
+{
     static const QString kFull = QStringLiteral("Extended Vn");
     static const QString kSheet = QStringLiteral("Sheet Only.  Extended Vn");
-    bool fullCard = false;
-    int version = 0;
+    const QString& line = card.line;
     if (line.startsWith(kFull, Qt::CaseInsensitive) || line.startsWith(kSheet, Qt::CaseInsensitive)) {
-        fullCard = line.startsWith(kFull, Qt::CaseInsensitive);
-        QString rest = line.mid(fullCard ? kFull.size() : kSheet.size());
-        version = TakeInteger(rest, 1, true);
-        line = source.Next();
+        card.fullCard = line.startsWith(kFull, Qt::CaseInsensitive);
+        QString rest = line.mid(card.fullCard ? kFull.size() : kSheet.size());
+        card.version = TakeInteger(rest, 1, true);
+        card.line = card.source.Next();
     }
-    if (version > kCardVersion)
+    if (card.version > kCardVersion)
         throw CardError(QStringLiteral("The selected movement file is designed for use with a later version of this "
                                        "application.\r\n\r\nPlease ensure you have the latest version of Quillmark.  "
                                        "At the time of writing, this could be downloaded from ")
                         + kDownloadAddress);
-    if (teams && version < 4)
+    if (card.teams && card.version < 4)
         throw CardError(QStringLiteral(
             "This teams movement was produced using a beta release of Quillmark (vn 17.1 or 17.2).  Unfortunately "
             "this movement file format is no longer supported because it does not contain sufficient information to "
             "fully regenerate the movement.\r\n\r\nPlease recreate this movement card using the movement "
             "wizard.\r\n\r\nAll beta testers please accept my apologies for any inconvenience caused"));
+}
 
-    int tableCount = 0;
-    int numberOfTeams = 0;
-    if (!fullCard) {
-        if (kind == CardKind::SwissPairs)
-            throw CardError(
-                QStringLiteral("Swiss Pairs movements must be full movement cards, not Score-sheet-only movements"));
-        for (int setNo = 1; !line.isEmpty(); ++setNo, line = source.Next()) {
-            const QStringList texts = WithoutBlanks(line).split(u';');
-            BoardSetPlays set;
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                QString errorText;
-                BoardPlay play = ParseSheetPlay(texts[i], errorText, version, individual, forcedMitchell_);
-                if (!errorText.isEmpty())
-                    throw CardError(QStringLiteral("Error in round %1 of board set %2: \r\n\r\n%3")
-                                        .arg(i + 1)
-                                        .arg(setNo)
-                                        .arg(errorText));
-                set.Plays.append(play);
-            }
-            boardSetPlays_.append(std::move(set));
+void cMovement::ReadSheetPlays(CardReading& card)
+{
+    if (card.kind == CardReading::Kind::SwissPairs)
+        throw CardError(
+            QStringLiteral("Swiss Pairs movements must be full movement cards, not Score-sheet-only movements"));
+    for (int setNo = 1; !card.line.isEmpty(); ++setNo, card.line = card.source.Next()) {
+        const QStringList texts = WithoutBlanks(card.line).split(u';');
+        BoardSetPlays set;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QString errorText;
+            BoardPlay play = ParseSheetPlay(texts[i], errorText, card.version, card.individual, forcedMitchell_);
+            if (!errorText.isEmpty())
+                throw CardError(QStringLiteral("Error in round %1 of board set %2: \r\n\r\n%3")
+                                    .arg(i + 1)
+                                    .arg(setNo)
+                                    .arg(errorText));
+            set.Plays.append(play);
         }
-    } else {
-        maxRoundsPerTable_ = 0;
-        const QStringList items = line.split(u';');
-        auto item = [&items](int i) { return i < items.size() ? items[i].toUpper() : QString(); };
-        QString first = items[0];
-        tableCount = TakeInteger(first, 0, true);
-        if (tableCount < 2 || tableCount > 100)
-            throw CardError(QStringLiteral("The number of tables is missing or illegal."));
-        int keysFrom = 2;
-        if (!teams) {
-            if (kind == CardKind::SwissPairs && version >= 5) {
-                QString perBox = item(1);
-                boardsPerBox_ = TakeInteger(perBox, 0, true);
-            }
-            const QString flags = item(version >= 5 && kind != CardKind::SwissPairs ? 1 : 2);
-            if (flags.contains(u'2'))
-                boardSetsPerRound_ = 2;
-            if (flags.contains(u'B'))
-                Barometer = true;
-            if (kind == CardKind::SwissPairs)
-                keysFrom = 3;
-        } else {
-            QString perTeam = item(1);
-            const int pairsPerTeam = TakeInteger(perTeam, 0, true);
-            if (pairsPerTeam < 2 || pairsPerTeam > 20 || pairsPerTeam % 2 != 0)
-                throw CardError(QStringLiteral("Invalid pairs-per-team value."));
-            pairsPerTeam_ = static_cast<qint16>(pairsPerTeam);
-            numberOfTeams = HalfEven(static_cast<double>(tableCount) / (pairsPerTeam / 2.0));
-            formatChange = PlanFormatChange(false, numberOfTeams);
-            if (kind == CardKind::Teams) {
-                const QString flags = item(2);
-                maxRoundsPerTable_ = pairsPerTeam == 2 ? 1 : 2;
-                if (flags.contains(u'A'))
-                    maxRoundsPerTable_ = static_cast<qint16>(pairsPerTeam / 2);
-                else if (flags.contains(u'N'))
-                    maxRoundsPerTable_ = 1;
-                LongThreesomes = flags.contains(u'L');
-            }
-            keysFrom = 3;
-        }
-        if (version >= 5) {
-            auto readKeys = [&](const QStringList& keyItems, int from) {
-                for (qsizetype i = from; i < keyItems.size(); ++i) {
-                    const QStringList parts = keyItems[i].split(u'=');
-                    if (parts.size() < 2)
-                        continue;
-                    const QString key = parts[0].trimmed().toUpper();
-                    const QString& value = parts[1];
-                    if (key.startsWith(u"TOT")) {
-                        if (auto n = KeyNumber(value))
-                            total = *n;
-                    } else if (key.startsWith(u"GRP")) {
-                        if (kind == CardKind::SwissPairs)
-                            if (auto n = KeyNumber(value))
-                                tableGroupSize_ = *n;
-                    } else if (key.startsWith(u"MIT")) {
-                        if (YesValue(value))
-                            forcedMitchell_ = true;
-                    } else if (key.startsWith(u"TRI")) {
-                        if (kind == CardKind::SwissPairs && YesValue(value))
-                            swissFlags_ = static_cast<qint16>(swissFlags_ | 4);
-                    } else if (key.startsWith(u"BOX")) {
-                        if (auto n = KeyNumber(value))
-                            boardsPerBox_ = *n;
-                    }
-                }
-            };
-            readKeys(items, keysFrom);
-            // A format line ending in ";" goes on in the next line.
-            QString last = line;
-            while (last.endsWith(u';')) {
-                last = WithoutBlanks(source.Next());
-                if (last.isEmpty())
-                    break;
-                readKeys(last.split(u';'), 0);
-            }
-        }
-        if (usesSwissTriples()) {
-            const int thirds = HalfEven(total / 3.0);
-            total = thirds < 1 ? 3 : 3 * thirds;
-        }
-        if (boardsPerBox_ < 12)
-            boardsPerBox_ = RegistryBoardsPerBox();
-        tables_.assign(static_cast<size_t>(tableCount), TableRecord{});
-        for (int t = 1; t <= tableCount; ++t) {
-            const QString tableLine = source.Next();
-            const QString where = QStringLiteral("Error in movement information for table %1\r\n\r\n").arg(t);
-            if (tableLine.isEmpty())
-                throw CardError(where + QStringLiteral("The movement card ends before this table's line."));
-            try {
-                ParseRoundInfo(tableLine, t, version, individual);
-            } catch (const Error& e) {
-                throw CardError(where + e.description());
-            }
-        }
-        if (usesSwissTriples())
-            SetSwissTripleInstructions();
-        boardSetPlays_.clear();
+        boardSetPlays_.append(std::move(set));
     }
+}
 
-    if (kind == CardKind::SwissPairs) {
-        if (tableGroupSize_ < 1)
-            tableGroupSize_ = static_cast<qint16>(tableCount);
-        if (!CheckSwissPairsAnomalies(prompter))
-            throw CardError(QStringLiteral("Movement load aborted"));
+void cMovement::ReadFullCard(CardReading& card)
+{
+    maxRoundsPerTable_ = 0;
+    const QStringList items = card.line.split(u';');
+    QString first = items[0];
+    card.tableCount = TakeInteger(first, 0, true);
+    if (card.tableCount < 2 || card.tableCount > 100)
+        throw CardError(QStringLiteral("The number of tables is missing or illegal."));
+    const qsizetype keysFrom = ReadFormatItems(card, items);
+    if (card.version >= 5) {
+        ReadCardKeys(card, items, keysFrom);
+        // A format line ending in ";" goes on in the next line.
+        QString last = card.line;
+        while (last.endsWith(u';')) {
+            last = WithoutBlanks(card.source.Next());
+            if (last.isEmpty())
+                break;
+            ReadCardKeys(card, last.split(u';'), 0);
+        }
     }
+    if (usesSwissTriples()) {
+        const int thirds = HalfEven(card.total / 3.0);
+        card.total = thirds < 1 ? 3 : 3 * thirds;
+    }
+    if (boardsPerBox_ < 12)
+        boardsPerBox_ = RegistryBoardsPerBox();
+    ReadCardTables(card);
+    if (usesSwissTriples())
+        SetSwissTripleInstructions();
+    boardSetPlays_.clear();
+}
 
-    // The whole card has been read: the competition takes its format now. A round
-    // robin drops the section's teams beyond its count; once names or results are
-    // in, those teams may carry them, so the card is refused instead.
+qsizetype cMovement::ReadFormatItems(CardReading& card, const QStringList& items)
+{
+    using Kind = CardReading::Kind;
+    auto item = [&items](int i) { return i < items.size() ? items[i].toUpper() : QString(); };
+    if (!card.teams) {
+        if (card.kind == Kind::SwissPairs && card.version >= 5) {
+            QString perBox = item(1);
+            boardsPerBox_ = TakeInteger(perBox, 0, true);
+        }
+        const QString flags = item(card.version >= 5 && card.kind != Kind::SwissPairs ? 1 : 2);
+        if (flags.contains(u'2'))
+            boardSetsPerRound_ = 2;
+        if (flags.contains(u'B'))
+            Barometer = true;
+        return card.kind == Kind::SwissPairs ? 3 : 2;
+    }
+    QString perTeam = item(1);
+    const int pairsPerTeam = TakeInteger(perTeam, 0, true);
+    if (pairsPerTeam < 2 || pairsPerTeam > 20 || pairsPerTeam % 2 != 0)
+        throw CardError(QStringLiteral("Invalid pairs-per-team value."));
+    pairsPerTeam_ = static_cast<qint16>(pairsPerTeam);
+    card.numberOfTeams = HalfEven(static_cast<double>(card.tableCount) / (pairsPerTeam / 2.0));
+    card.formatChange = PlanFormatChange(false, card.numberOfTeams);
+    if (card.kind == Kind::Teams) {
+        const QString flags = item(2);
+        maxRoundsPerTable_ = pairsPerTeam == 2 ? 1 : 2;
+        if (flags.contains(u'A'))
+            maxRoundsPerTable_ = static_cast<qint16>(pairsPerTeam / 2);
+        else if (flags.contains(u'N'))
+            maxRoundsPerTable_ = 1;
+        LongThreesomes = flags.contains(u'L');
+    }
+    return 3;
+}
+
+void cMovement::ReadCardKeys(CardReading& card, const QStringList& items, qsizetype from)
+{
+    const bool swiss = card.kind == CardReading::Kind::SwissPairs;
+    for (qsizetype i = from; i < items.size(); ++i) {
+        const QStringList parts = items[i].split(u'=');
+        if (parts.size() < 2)
+            continue;
+        const QString key = parts[0].trimmed().toUpper();
+        const QString& value = parts[1];
+        if (key.startsWith(u"TOT")) {
+            if (auto n = KeyNumber(value))
+                card.total = *n;
+        } else if (key.startsWith(u"GRP")) {
+            if (swiss)
+                if (auto n = KeyNumber(value))
+                    tableGroupSize_ = *n;
+        } else if (key.startsWith(u"MIT")) {
+            if (YesValue(value))
+                forcedMitchell_ = true;
+        } else if (key.startsWith(u"TRI")) {
+            if (swiss && YesValue(value))
+                swissFlags_ = static_cast<qint16>(swissFlags_ | 4);
+        } else if (key.startsWith(u"BOX")) {
+            if (auto n = KeyNumber(value))
+                boardsPerBox_ = *n;
+        }
+    }
+}
+
+void cMovement::ReadCardTables(CardReading& card)
+{
+    tables_.assign(static_cast<size_t>(card.tableCount), TableRecord{});
+    for (int t = 1; t <= card.tableCount; ++t) {
+        const QString tableLine = card.source.Next();
+        const QString where = QStringLiteral("Error in movement information for table %1\r\n\r\n").arg(t);
+        if (tableLine.isEmpty())
+            throw CardError(where + QStringLiteral("The movement card ends before this table's line."));
+        try {
+            ParseRoundInfo(tableLine, t, card.version, card.individual);
+        } catch (const Error& e) {
+            throw CardError(where + e.description());
+        }
+    }
+}
+
+// The whole card has been read: the competition takes its format now. A round robin
+// drops the section's teams beyond its count; once names or results are in, those
+// teams may carry them, so the card is refused instead.
+void cMovement::TakeCardFormat(const CardReading& card)
+{
+    const bool roundRobin = card.kind == CardReading::Kind::RoundRobin;
     cCompetition& competition = Competition();
-    if (kind == CardKind::RoundRobin) {
+    if (roundRobin) {
         const int held = competition.NumberOfTeams(competition.CurrentSession(), 1);
         const ResultsView* results = competition.Results();
-        if (held > numberOfTeams && results && !results->IsEmpty(true))
+        if (held > card.numberOfTeams && results && !results->IsEmpty(true))
             throw CardError(QStringLiteral("The selected movement card is for %1 teams, and section 1 has %2.  Teams "
                                            "cannot be dropped once results or player names have been entered.")
-                                .arg(numberOfTeams)
+                                .arg(card.numberOfTeams)
                                 .arg(held));
     }
-    if (formatChange)
-        competition.SetFormat(formatChange->individual, formatChange->forcedMitchell, formatChange->pairsPerTeam,
-                              formatChange->numberOfTeams);
+    if (const std::optional<FormatChange>& change = card.formatChange)
+        competition.SetFormat(change->individual, change->forcedMitchell, change->pairsPerTeam, change->numberOfTeams);
     if (competition.ForcedMitchell() != forcedMitchell_)
         competition.SetForcedMitchell(forcedMitchell_);
-    if (kind == CardKind::RoundRobin)
-        competition.SetNumberOfTeams(competition.CurrentSession(), 1, numberOfTeams);
-    if (teams)
+    if (roundRobin)
+        competition.SetNumberOfTeams(competition.CurrentSession(), 1, card.numberOfTeams);
+    if (card.teams)
         PairNosFromTeamPairs();
-    BuildBoardSetGroups(total > 0 ? total : 26);
-    if (total > 0)
-        SetTotalBoards(total);
-    MakeBoardRangeTable();
-    DeriveSkipAndArrowRounds();
-    return total > 0;
 }
 
 void cMovement::ParseRoundInfo(const QString& line, int table, int version, bool individual)

@@ -131,7 +131,6 @@ public:
     // ---- Members ----
     // flag true: the full name must match; false: its first and last words.
     virtual qint32 FindMember(const QString& name, bool flag) = 0;
-    virtual qint32 FindMemberByNumber(qint32 number) = 0;
     // Members whose names are near the name, best first.
     virtual std::vector<qint32> FindNearestMatches(const QString& name) = 0;
     virtual qint32 AddNewMember(const QString& first, const QString& middle, const QString& last, double parScore) = 0;
@@ -155,7 +154,6 @@ public:
     virtual void SetStratum(qint32 id, qint16 stratum) = 0;
     virtual double GetHandicap(qint32 id) = 0;
     virtual void SetHandicap(qint32 id, double parScore) = 0;
-    virtual void SetPairHandicap(qint32 id1, qint32 id2, double parScore) = 0;
     virtual void DeleteMember(qint32 id) = 0;
     virtual void DeletePair(qint32 id1, qint32 id2) = 0;
     virtual std::vector<MemberListing> AllMembers(qint32 format) = 0;

@@ -164,11 +164,6 @@ qint32 cMembershipInterface::FindMember(const QString& name, bool flag)
     return -1;
 }
 
-qint32 cMembershipInterface::FindMemberByNumber(qint32 number)
-{
-    return databaseMode_ ? EnteredNumberToClubNumber(number) : -1;
-}
-
 std::vector<qint32> cMembershipInterface::FindNearestMatches(const QString& name)
 {
     const NameParts parts = SplitFullName(name.simplified());
@@ -355,15 +350,6 @@ void cMembershipInterface::SetHandicap(qint32 id, double parScore)
         return;
     m->handicap = parScore;
     store_->UpdateMember(*m);
-}
-
-void cMembershipInterface::SetPairHandicap(qint32 id1, qint32 id2, double parScore)
-{
-    std::optional<PartnershipRecord> pair = store_->Partnership(id1, id2);
-    if (!pair)
-        return;
-    pair->handicap = parScore;
-    store_->SetPartnership(*pair);
 }
 
 void cMembershipInterface::DeleteMember(qint32 id)

@@ -36,7 +36,6 @@ public:
     QString DatabaseFileName() const override;
 
     qint32 FindMember(const QString& name, bool flag) override;
-    qint32 FindMemberByNumber(qint32 number) override;
     std::vector<qint32> FindNearestMatches(const QString& name) override;
     qint32 AddNewMember(const QString& first, const QString& middle, const QString& last, double parScore) override;
     void SetEBUNumber(qint32 id, const QString& number) override;
@@ -55,7 +54,6 @@ public:
     void SetStratum(qint32 id, qint16 stratum) override;
     double GetHandicap(qint32 id) override;
     void SetHandicap(qint32 id, double parScore) override;
-    void SetPairHandicap(qint32 id1, qint32 id2, double parScore) override;
     void DeleteMember(qint32 id) override;
     void DeletePair(qint32 id1, qint32 id2) override;
     std::vector<MemberListing> AllMembers(qint32 format) override;

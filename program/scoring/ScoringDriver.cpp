@@ -157,127 +157,28 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
     if (Anomalies* anomalies = r_.services().anomalies)
         anomalies->Clear();
 
-    // Boards with a single score are neither scored nor checked; say so.
     TraceLine(QStringLiteral("cResult::ScoreUpSession Bof board index"));
-    const std::vector<cBoard*> withScores = SessionBoards(1);
-    std::vector<cBoard*> boards;
-    for (cBoard* board : withScores) {
-        if (board->ScoreLines(filter) == 1)
-            AddAnomaly(QStringLiteral("Only one score on board ") + QString::number(board->boardNo), 30);
-        else
-            boards.push_back(board);
-    }
-    int highestBoard = 0;
-    // Lines built only for a trace: a line per board and per competitor is text work
-    // a run without one need not do.
-    const bool tracing = r_.services().trace != nullptr;
-    for (const cBoard* board : boards) {
-        if (tracing)
-            TraceLine(QStringLiteral("cResult::ScoreUpSession Found board ") + QString::number(board->boardNo));
-        highestBoard = std::max<int>(highestBoard, board->boardNo);
-    }
-    if (boards.empty()) {
-        if (!withScores.empty())
-            AddAnomaly(QStringLiteral("No boards with more than one score."), 40);
+    const std::vector<cBoard*> boards = BoardsToScore();
+    if (boards.empty())
         return false;
-    }
-
-    for (const CompetitorPool* pool : Pools())
-        for (const CompetitorPtr& competitor : *pool)
-            competitor->Reset(highestBoard);
-
-    const int boardsPerSet = c.DefaultBoardsPerSet();
-    int mostPlayed = 0;
-    int highestPlayedTwice = 0;
-    int mostLines = 0;
-    int mostLinesBoard = 0;
-    int fewestLines = 0;
-    int fewestLinesBoard = 0;
-    for (const cBoard* board : boards) {
-        const int played = board->TimesPlayed(filter);
-        if (played <= 1)
-            continue;
-        mostPlayed = std::max(mostPlayed, played);
-        highestPlayedTwice = std::max<int>(highestPlayedTwice, board->boardNo);
-        const int lines = board->ScoreLines(filter);
-        if (lines > mostLines) {
-            mostLines = lines;
-            mostLinesBoard = board->boardNo;
-        }
-        if (fewestLinesBoard == 0 || lines < fewestLines) {
-            fewestLines = lines;
-            fewestLinesBoard = board->boardNo;
-        }
-    }
-    if (mostPlayed == 0) {
+    ResetCompetitors(boards);
+    const BoardLineCounts counts = CountBoardLines(boards);
+    if (counts.mostPlayed == 0) {
         AddAnomaly(QStringLiteral("No boards with more than one score."), 40);
         return false;
     }
-    int top = 2 * mostPlayed - 2;
+    int top = 2 * counts.mostPlayed - 2;
     if (c.ACBLPairsScoring)
         top /= 2;
     r_.SetTopForSession(session, top);
 
-    const bool noMovement = c.MovementType() == MovementKind::kNone;
-    const cSectionsByBox sectionsByBox(env_, session);
-    bool missingExpected = false;
-    ScoredBoardsBySection scored(c.NumberOfSections(static_cast<qint16>(session)));
-    // Averages get their points once the competitors' own percentages are known; the
-    // other boards' lines are final once scored.
-    const bool matchPoints = r_.Scoring() == ScoringMethod::kMatchPoints;
-    std::vector<cBoard*> withAverages;
-    bool fractional = false;
-    int linesOnPrevious = 0;
-    int setFirst = 0;
-    int setLast = -1;
-    // Everything asked of a board's lines is asked while they are at hand: a large
-    // field's lines do not stay in the cache from one walk over them to the next.
-    for (cBoard* board : boards) {
-        if (board->ScoreUp(top, r_.Scoring(), filter))
-            scored.Count(*board);
-        // The seats the competitors sat; the director's adjustments do not consult them.
-        board->SetPlayerSeats(filter);
-        if (matchPoints && board->HasAverageAwards(filter))
-            withAverages.push_back(board);
-        else
-            fractional = fractional || board->IncludesFractionalScores();
-        if (!noMovement) {
-            if (!missingExpected && !board->AllScoresPresent(0, sectionsByBox))
-                missingExpected = true;
-            continue;
-        }
-        CheckBoard(*board, linesOnPrevious, mostLines, highestPlayedTwice, boardsPerSet, setFirst, setLast);
-        linesOnPrevious = board->ScoreLines(filter);
-    }
-    if (noMovement) {
-        if (fewestLines < mostLines) {
-            if (mostLines - fewestLines == 1)
-                AddAnomaly(QStringLiteral("Max scores per board %1 (b%2), fewest %3 (b%4)")
-                               .arg(mostLines)
-                               .arg(mostLinesBoard)
-                               .arg(fewestLines)
-                               .arg(fewestLinesBoard),
-                           10);
-            else
-                AddAnomaly(QStringLiteral("Board %1 has %2 scores whilst board %3 has only %4")
-                               .arg(mostLinesBoard)
-                               .arg(mostLines)
-                               .arg(fewestLinesBoard)
-                               .arg(fewestLines),
-                           20);
-        }
-    } else if (missingExpected) {
-        AddAnomaly(QStringLiteral("Not all expected scores have been entered."), 20);
-    }
-
+    SessionBoardsScored walk = ScoreBoards(boards, top, counts);
     ApplyAdjustments(top);
-
-    ApplyTheSeventyPercentRule(scored, top);
-
+    ApplyTheSeventyPercentRule(walk.scored, top);
     // Neither the adjustments, the rankings nor the master points change a line's score.
-    for (cBoard* board : withAverages) {
+    for (cBoard* board : walk.withAverages) {
         board->UpdateSpecialPercentages(filter);
-        fractional = fractional || board->IncludesFractionalScores();
+        walk.fractional = walk.fractional || board->IncludesFractionalScores();
     }
 
     SetMitchellFlag();
@@ -291,12 +192,133 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
     TraceLine(QStringLiteral("cResult::ScoreUpSession Create anomalies list"));
 
     SessionScoringInfo& info = r_.SessionInfo(session);
-    info.IncludesFractionalScores = fractional;
+    info.IncludesFractionalScores = walk.fractional;
     TraceLine(QStringLiteral("cResult::ScoreUpSession Checking everyone played the same"));
     info.AllPlayedTheSame = r_.CheckAllPlayedTheSame(false);
-    info.Scored = scored.allScored > 0;
+    info.Scored = walk.scored.allScored > 0;
     TraceLine(QStringLiteral("cResult::ScoreUpSession Exit"));
     return info.Scored;
+}
+
+std::vector<cBoard*> cScoringDriver::BoardsToScore() const
+{
+    // Boards with a single score are neither scored nor checked; say so.
+    const std::vector<cBoard*> withScores = SessionBoards(1);
+    std::vector<cBoard*> boards;
+    for (cBoard* board : withScores) {
+        if (board->ScoreLines(r_.SectionFilter) == 1)
+            AddAnomaly(QStringLiteral("Only one score on board ") + QString::number(board->boardNo), 30);
+        else
+            boards.push_back(board);
+    }
+    if (boards.empty() && !withScores.empty())
+        AddAnomaly(QStringLiteral("No boards with more than one score."), 40);
+    return boards;
+}
+
+void cScoringDriver::ResetCompetitors(const std::vector<cBoard*>& boards) const
+{
+    int highestBoard = 0;
+    // Lines built only for a trace: a line per board and per competitor is text work
+    // a run without one need not do.
+    const bool tracing = r_.services().trace != nullptr;
+    for (const cBoard* board : boards) {
+        if (tracing)
+            TraceLine(QStringLiteral("cResult::ScoreUpSession Found board ") + QString::number(board->boardNo));
+        highestBoard = std::max<int>(highestBoard, board->boardNo);
+    }
+    for (const CompetitorPool* pool : Pools())
+        for (const CompetitorPtr& competitor : *pool)
+            competitor->Reset(highestBoard);
+}
+
+cScoringDriver::BoardLineCounts cScoringDriver::CountBoardLines(const std::vector<cBoard*>& boards) const
+{
+    const int filter = r_.SectionFilter;
+    BoardLineCounts counts;
+    for (const cBoard* board : boards) {
+        const int played = board->TimesPlayed(filter);
+        if (played <= 1)
+            continue;
+        counts.mostPlayed = std::max(counts.mostPlayed, played);
+        counts.highestPlayedTwice = std::max<int>(counts.highestPlayedTwice, board->boardNo);
+        const int lines = board->ScoreLines(filter);
+        if (lines > counts.mostLines) {
+            counts.mostLines = lines;
+            counts.mostLinesBoard = board->boardNo;
+        }
+        if (counts.fewestLinesBoard == 0 || lines < counts.fewestLines) {
+            counts.fewestLines = lines;
+            counts.fewestLinesBoard = board->boardNo;
+        }
+    }
+    return counts;
+}
+
+cScoringDriver::SessionBoardsScored cScoringDriver::ScoreBoards(const std::vector<cBoard*>& boards, int top,
+                                                                const BoardLineCounts& counts)
+{
+    cCompetition& c = r_.competition();
+    const int session = r_.CurrentSession();
+    const int filter = r_.SectionFilter;
+    const int boardsPerSet = c.DefaultBoardsPerSet();
+    const bool noMovement = c.MovementType() == MovementKind::kNone;
+    const cSectionsByBox sectionsByBox(env_, session);
+    bool missingExpected = false;
+    SessionBoardsScored walk(c.NumberOfSections(static_cast<qint16>(session)));
+    // Averages get their points once the competitors' own percentages are known; the
+    // other boards' lines are final once scored.
+    const bool matchPoints = r_.Scoring() == ScoringMethod::kMatchPoints;
+    int linesOnPrevious = 0;
+    int setFirst = 0;
+    int setLast = -1;
+    // Everything asked of a board's lines is asked while they are at hand: a large
+    // field's lines do not stay in the cache from one walk over them to the next.
+    for (cBoard* board : boards) {
+        if (board->ScoreUp(top, r_.Scoring(), filter))
+            walk.scored.Count(*board);
+        // The seats the competitors sat; the director's adjustments do not consult them.
+        board->SetPlayerSeats(filter);
+        if (matchPoints && board->HasAverageAwards(filter))
+            walk.withAverages.push_back(board);
+        else
+            walk.fractional = walk.fractional || board->IncludesFractionalScores();
+        if (!noMovement) {
+            if (!missingExpected && !board->AllScoresPresent(0, sectionsByBox))
+                missingExpected = true;
+            continue;
+        }
+        CheckBoard(*board, linesOnPrevious, counts.mostLines, counts.highestPlayedTwice, boardsPerSet, setFirst,
+                   setLast);
+        linesOnPrevious = board->ScoreLines(filter);
+    }
+    if (noMovement)
+        SayUnevenBoards(counts);
+    else if (missingExpected)
+        AddAnomaly(QStringLiteral("Not all expected scores have been entered."), 20);
+    return walk;
+}
+
+// Without a movement nothing says which scores are expected: boards with fewer
+// scores than others are said instead.
+void cScoringDriver::SayUnevenBoards(const BoardLineCounts& counts) const
+{
+    if (counts.fewestLines >= counts.mostLines)
+        return;
+    if (counts.mostLines - counts.fewestLines == 1)
+        AddAnomaly(QStringLiteral("Max scores per board %1 (b%2), fewest %3 (b%4)")
+                       .arg(counts.mostLines)
+                       .arg(counts.mostLinesBoard)
+                       .arg(counts.fewestLines)
+                       .arg(counts.fewestLinesBoard),
+                   10);
+    else
+        AddAnomaly(QStringLiteral("Board %1 has %2 scores whilst board %3 has only %4")
+                       .arg(counts.mostLinesBoard)
+                       .arg(counts.mostLines)
+                       .arg(counts.fewestLinesBoard)
+                       .arg(counts.fewestLines),
+                   20);
 }
 
 void cScoringDriver::CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice,

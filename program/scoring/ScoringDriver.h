@@ -127,6 +127,28 @@ private:
         void Count(const cBoard& board);
     };
     void ApplyTheSeventyPercentRule(const ScoredBoardsBySection& scored, int top);
+    // A session's run in steps: the boards with more than one score line (the others
+    // said as anomalies), the competitors reset, the boards' line counts, the boards
+    // scored and checked.
+    std::vector<cBoard*> BoardsToScore() const;
+    void ResetCompetitors(const std::vector<cBoard*>& boards) const;
+    struct BoardLineCounts {
+        int mostPlayed = 0;
+        int highestPlayedTwice = 0;
+        int mostLines = 0;
+        int mostLinesBoard = 0;
+        int fewestLines = 0;
+        int fewestLinesBoard = 0;
+    };
+    BoardLineCounts CountBoardLines(const std::vector<cBoard*>& boards) const;
+    struct SessionBoardsScored {
+        ScoredBoardsBySection scored;
+        std::vector<cBoard*> withAverages;  // their averages are given after the other boards
+        bool fractional = false;
+        explicit SessionBoardsScored(int sections) : scored(sections) {}
+    };
+    SessionBoardsScored ScoreBoards(const std::vector<cBoard*>& boards, int top, const BoardLineCounts& counts);
+    void SayUnevenBoards(const BoardLineCounts& counts) const;
     void SetMitchellFlag();
     void SetRankings(bool isLastSession, int which);
     void PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly,

@@ -1,10 +1,11 @@
 #pragma once
-// A ranked competition as the positions lists read it, and ranking-table columns
-// built to the column definitions' headings, widths and formats for the codes
-// the lists of pairs events use.
+// Ranking-table columns built to the column definitions' headings, widths and
+// formats for the codes the lists of pairs events use, over the ranked field of a
+// FakePaneQueries.
 
 #include "program/foundation/Text.h"
 #include "program/mainwindow/Positions.h"
+#include "FakePaneQueries.h"
 
 #include <QMap>
 #include <QStringList>
@@ -13,106 +14,6 @@
 #include <functional>
 
 namespace qm {
-
-struct FakeRanked {
-    QString name;
-    int position = 1;
-    bool tied = false;
-    double score = 0;
-    int played = 0;
-    double percent = 0;
-    int stratum = 1;
-    bool ew = false;
-    QList<int> sessions{1};  // sessions it has a ranking in
-};
-
-class FakePositionsQueries : public PositionsQueries {
-public:
-    int sessions = 1;
-    int current = 1;
-    int filter = 0;
-    bool mitchell = false;
-    BasicScoring method = BasicScoring::kMatchPoints;
-    bool handicapped = false;
-    bool stratified = false;
-    bool teams = false;
-    bool swissPairs = false;
-    bool vpSwissPairs = false;
-    bool sessionMPs = false;  // the answers of HaveSessionMPs
-    bool perSessionMPs = false;
-    bool rankingMPs = false;
-    QMap<int, QString> strata;                // stratum -> description
-    QMap<int, FakeRanked> field;              // number -> competitor
-    QList<QPair<bool, QString>> adjustments;  // applied, reason
-    int setHandicappedCalls = 0;
-
-    bool In(const FakeRanked& r, int session) const { return session < 1 || r.sessions.contains(session); }
-    std::vector<RankedCompetitor> All(int session, int onlyDirection) const
-    {
-        std::vector<RankedCompetitor> out;
-        for (auto it = field.begin(); it != field.end(); ++it)
-            if (In(*it, session) && (onlyDirection < 0 || int(it->ew) == onlyDirection))
-                out.push_back({it.key(), it->ew});
-        std::stable_sort(out.begin(), out.end(), [this](const RankedCompetitor& a, const RankedCompetitor& b) {
-            return field[a.number].position < field[b.number].position;
-        });
-        return out;
-    }
-
-    int NumberOfSessions() const override { return sessions; }
-    int CurrentSession() const override { return current; }
-    int SectionFilter() const override { return filter; }
-    QString CompetitorTitle() const override { return "Pair"; }
-    bool Mitchell() const override { return mitchell; }
-    bool IsTeams() const override { return teams; }
-    bool IsIndividual() const override { return false; }
-    bool IsSwiss() const override { return false; }
-    bool IsSwissPairs() const override { return swissPairs; }
-    bool IsVPdSwissPairs() const override { return vpSwissPairs; }
-    BasicScoring BasicScoringMethod() const override { return method; }
-    bool ScoredByMatchPoints() const override { return method == BasicScoring::kMatchPoints; }
-    bool IsHandicapped() const override { return handicapped; }
-    void SetHandicapped(bool on) override
-    {
-        ++setHandicappedCalls;
-        handicapped = on;
-    }
-    bool Stratified() const override { return stratified; }
-    int MaxStratum() const override { return strata.isEmpty() ? 0 : strata.lastKey(); }
-    int CompsInStratum(int s) const override
-    {
-        int n = 0;
-        for (const FakeRanked& r : field)
-            n += r.stratum == s;
-        return n;
-    }
-    QString StratumDescription(int s) const override { return strata.value(s); }
-    int PairStratum(const RankedCompetitor& c) const override { return field[c.number].stratum; }
-    std::vector<RankedCompetitor> RankingList(int session, bool, bool ew) const override
-    {
-        return All(session, mitchell ? int(ew) : -1);
-    }
-    std::vector<RankedCompetitor> GetCompetitorSet(int, int session) const override { return All(session, -1); }
-    QString TeamName(const RankedCompetitor& c) const override { return field[c.number].name; }
-    QString MasterPointString(const RankedCompetitor&, bool) const override { return QString(); }
-    bool LongThreesomes(int) const override { return true; }
-    int CumulativeMatchResults(const RankedCompetitor&) const override { return 0; }
-    int TeamAdjustmentsCount(const RankedCompetitor&) const override { return 0; }
-    bool HaveSessionMPs(int, bool& perSession, bool& forRanking) const override
-    {
-        perSession = perSessionMPs;
-        forRanking = rankingMPs;
-        return sessionMPs;
-    }
-    int MasterPointsLevel() const override { return 0; }
-    int DefaultMasterPointsColour() const override { return 0; }
-    bool EnoughBoardsForMasterPoints() const override { return true; }
-    bool ValidMasterPointsIn(int, int) const override { return false; }
-    bool SomeRankedOnHeadToHead() const override { return false; }
-    int AdjustmentsCount() const override { return int(adjustments.size()); }
-    bool AppliedOK(int i) const override { return adjustments[i - 1].first; }
-    QString Reason(int i) const override { return adjustments[i - 1].second; }
-};
 
 // One column: heading, width, alignments (0 left, 1 right, 2 centre) and the cell.
 class FakeColumn : public RankingColumn {
@@ -159,7 +60,7 @@ public:
 
 class FakeRankingColumns : public RankingColumns {
 public:
-    explicit FakeRankingColumns(const FakePositionsQueries& q) : q_(q) {}
+    explicit FakeRankingColumns(const FakePaneQueries& q) : q_(q) {}
 
     QStringList asked;  // the code string of each list, in order
 
@@ -170,7 +71,7 @@ public:
         asked.last() += code;
         auto col = std::make_unique<FakeColumn>();
         col->html = t.html;
-        const FakePositionsQueries& q = q_;
+        const FakePaneQueries& q = q_;
         switch (code.unicode()) {
         case 'a':
         case 's':
@@ -242,15 +143,7 @@ public:
     }
 
 private:
-    const FakePositionsQueries& q_;
-};
-
-class FakePositionsWindow : public PositionsWindow {
-public:
-    QStringList messages;
-    int formatChanges = 0;
-    void ShowInformation(const QString& title, const QString& text) override { messages.append(title + "|" + text); }
-    void CompetitionFormatChange() override { ++formatChanges; }
+    const FakePaneQueries& q_;
 };
 
 }  // namespace qm

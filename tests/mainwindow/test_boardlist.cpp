@@ -1,8 +1,9 @@
 // The board list: its items, icons and tags, and its model.
 
-#include "FakeGrid.h"
+#include "FakePaneQueries.h"
 
 #include "program/mainwindow/BoardList.h"
+#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,12 @@ void ExpectItems(const std::vector<BoardListItem>& items, const std::vector<Show
 
 TEST(BoardList, ItemsAndIcons)
 {
-    FakeBoardListQueries none;
+    FakePaneQueries none;
     none.Add(1, 0);
     none.Add(2, 0);
     EXPECT_TRUE(BuildBoardList(none, nullptr).empty()) << "a session without lines";
 
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.Add(1, 3);        // complete
     q.Add(2, 2);        // played twice, one line short
     q.Add(3, 1);        // played once: missing although it has a line
@@ -72,7 +73,7 @@ TEST(BoardList, ItemsAndIcons)
 
 TEST(BoardList, KeysAndTags)
 {
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.current = 2;
     for (int b = 1; b <= 7; ++b)
         q.Add(b, 2, 2, 2);
@@ -89,7 +90,7 @@ TEST(BoardList, KeysAndTags)
 
 TEST(BoardList, SwissListsEverySession)
 {
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.swiss = true;
     q.current = 3;
     q.Add(1, 2, 1, 1);
@@ -110,7 +111,7 @@ TEST(BoardListModel, RolesAndConsistency)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
 
-    FakeBoardListQueries q;
+    FakePaneQueries q;
     q.Add(1, 2);
     q.Add(3, 1);
     model.SetItems(BuildBoardList(q, nullptr));
@@ -136,28 +137,26 @@ TEST(BoardListModel, RolesAndConsistency)
 namespace qm {
 namespace {
 
-class FakeBoardListHooks : public BoardListHooks {
-public:
-    QList<int> opened;
-    QStringList messages;
-    void OpenResultEntry(int board) override { opened.append(board); }
-    void ShowExclamation(const QString& title, const QString& text) override { messages.append(title + "|" + text); }
-};
-
 TEST(BoardList, DoubleClickOpensEntryOnlyForTheCurrentSession)
 {
-    FakeBoardListHooks hooks;
-    BoardListDoubleClick("3!C:5", 3, hooks);
-    BoardListDoubleClick("2!12", 2, hooks);
-    BoardListDoubleClick("", 3, hooks);  // nothing selected
-    EXPECT_EQ(hooks.opened, (QList<int>{5, 12}));
-    EXPECT_TRUE(hooks.messages.isEmpty());
+    ScriptedPrompter prompter;
+    QList<int> opened;
+    const auto click = [&](const QString& tag, int currentSession) {
+        if (const std::optional<int> board = BoardListDoubleClick(tag, currentSession, prompter))
+            opened.append(*board);
+    };
+    click("3!C:5", 3);
+    click("2!12", 2);
+    click("", 3);  // nothing selected
+    EXPECT_EQ(opened, (QList<int>{5, 12}));
+    EXPECT_TRUE(prompter.asked().empty());
 
-    BoardListDoubleClick("1!A:4", 3, hooks);
-    EXPECT_EQ(hooks.opened.size(), 2);
-    EXPECT_EQ(hooks.messages,
-              QStringList{"Board from previous session|It is not currently possible to alter a result from a "
-                          "completed session."});
+    prompter.expect("Board from previous session", MsgAnswer::OK);
+    click("1!A:4", 3);
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.last().title + "|" + prompter.last().text,
+              "Board from previous session|It is not currently possible to alter a result from a completed session.");
 }
 
 }  // namespace

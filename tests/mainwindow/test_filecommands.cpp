@@ -954,6 +954,89 @@ TEST_F(SlaveCopyTest, WithReportsOnTheReportGoesToItsSubfolder)
     SaveIn(Folder());
 }
 
+TEST_F(SlaveCopyTest, EveryOutcomeOfTheResultsAndReportCopiesIsSaidInOneMessage)
+{
+    enum class Results { Made, Failed, NotNeeded };
+    // Written: the report is left to the exporter to write; Missing: its copy fails.
+    enum class Report { Written, Missing, Copied };
+    const QString reason = QStringLiteral(" for the following reason: ");
+    const struct {
+        const char* what;
+        Results results;
+        Report report;
+        const char* relative;
+        bool blocked;       // a plain file stands where the report's subfolder goes
+        const char* title;  // nullptr: nothing is said
+        QString text;       // "%S" stands for the slave folder
+        MsgIcon icon;
+    } cases[] = {
+        {"written, results copied", Results::Made, Report::Written, "", false, "Slave copy saved",
+         "A copy of your result has been saved in the slave folder %S", MsgIcon::Information},
+        {"written, results failed", Results::Failed, Report::Written, "", false, "Slave copy failed",
+         "Failed to make a slave copy of your results in slave folder %S\n\n", MsgIcon::Exclamation},
+        {"written, no results copy", Results::NotNeeded, Report::Written, "", false, nullptr, "", MsgIcon::Exclamation},
+        {"missing, results copied", Results::Made, Report::Missing, "", false, "Slave copy errors",
+         "A copy of your results file has been saved in folder %S but the attempt to make a copy of your P2P report "
+         "file failed"
+             + reason,
+         MsgIcon::Exclamation},
+        {"missing, results failed", Results::Failed, Report::Missing, "", false, "Slave copy failed",
+         "\n\nThe attempt to make a slave copy of your P2P report file also failed" + reason, MsgIcon::Exclamation},
+        {"missing, no results copy", Results::NotNeeded, Report::Missing, "", false, "Slave copy failed",
+         "Quillmark was unable to make a slave copy of your P2P report file" + reason, MsgIcon::Exclamation},
+        {"copied, results copied, no subfolder", Results::Made, Report::Copied, "p2p", true, "Slave copy warnings",
+         "Unable to create subfolder p2p so copies of your results and P2P report file have both been saved in folder "
+         "%S",
+         MsgIcon::Exclamation},
+        {"copied, results copied, one folder", Results::Made, Report::Copied, "", false, "Slave copy succeeded",
+         "Copies of your results and P2P report file have both been saved in folder %S", MsgIcon::Information},
+        {"copied, results failed, no subfolder", Results::Failed, Report::Copied, "p2p", true, "Slave copy errors",
+         "Failed to create folder subfolder p2p so a copy of your P2P report file has been saved in folder %S\n\n"
+         "Quillmark was unable to make a copy of your results file for following reason: ",
+         MsgIcon::Exclamation},
+        {"copied, results failed, subfolder", Results::Failed, Report::Copied, "p2p", false, "Slave copy errors",
+         "A copy of your P2P report file has been saved in folder %S/p2p\n\nQuillmark was unable",
+         MsgIcon::Exclamation},
+        {"copied, no results copy, no subfolder", Results::NotNeeded, Report::Copied, "p2p", true, "Slave copy warning",
+         "Failed to create folder subfolder p2p so a copy of your P2P report file has been saved in folder %S",
+         MsgIcon::Exclamation},
+        {"copied, no results copy, subfolder", Results::NotNeeded, Report::Copied, "p2p", false, "Slave copy succeeded",
+         "A copy of your P2P report file has been saved in folder %S/p2p", MsgIcon::Information},
+    };
+    Line(Event(), 1, 1, 2, 100);
+    program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
+    const QString made = t.root() + QStringLiteral("/reports/x.xml");
+    WriteTextFile(made, "<report/>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Slave()).removeRecursively();
+        QDir().mkpath(Slave());
+        if (c.results == Results::Failed)
+            QDir().mkpath(Slave() + "/x.prs");  // a folder where the copy goes
+        if (c.blocked)
+            WriteTextFile(Slave() + "/p2p", "in the way");
+        program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Slave Folder"),
+                                      QString::fromLatin1(c.relative));
+        reports->report = c.report == Report::Written   ? QString()
+                          : c.report == Report::Missing ? t.root() + QStringLiteral("/reports/none.xml")
+                                                        : made;
+        reports->written.clear();
+        if (c.title)
+            t.prompter.expect({c.title, QString(c.text).replace("%S", Slave()), MsgAnswer::OK});
+        SaveIn(c.results == Results::NotNeeded ? Slave() : Folder());
+        t.prompter.verifyDone();
+        if (c.title)
+            EXPECT_EQ(t.prompter.last().icon, c.icon);
+        const QString folder = c.blocked || !*c.relative ? Slave() : Slave() + "/" + c.relative;
+        if (c.report == Report::Written)
+            EXPECT_EQ(reports->written, QStringList{folder + "/"});
+        else
+            EXPECT_TRUE(reports->written.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(folder + "/x.xml"), c.report == Report::Copied);
+        t.prompter.clear();
+    }
+}
+
 }  // namespace
 }  // namespace qm
 

@@ -1,6 +1,6 @@
 // The score grid: its collection, its text and its HTML.
 
-#include "FakeGrid.h"
+#include "FakePaneQueries.h"
 
 #include "program/mainwindow/PaneModels.h"
 #include "program/mainwindow/ScoreGrid.h"
@@ -14,9 +14,9 @@ namespace {
 
 // Boards 1-3 of a one-session match-pointed pairs event, each played by two lines;
 // pairs 7 and 3, pair 7 without a score on board 2.
-FakeGridQueries ThreeBoards()
+FakePaneQueries ThreeBoards()
 {
-    FakeGridQueries q;
+    FakePaneQueries q;
     for (int b = 1; b <= 3; ++b)
         q.AddBoard(b, {1, 1});
     q.competitors = {{7, false}, {3, false}};
@@ -35,7 +35,7 @@ QStringList Lines(const QString& text)
 
 TEST(ScoreGridText, OneSessionMatchPointedPairs)
 {
-    const FakeGridQueries q = ThreeBoards();
+    const FakePaneQueries q = ThreeBoards();
     const QString text = GetGrid(q, 1, false, true, nullptr, false);
     EXPECT_FALSE(text.endsWith("\r\n"));
     const QStringList lines = Lines(text);
@@ -47,7 +47,7 @@ TEST(ScoreGridText, OneSessionMatchPointedPairs)
     EXPECT_EQ(lines[4], "    3|   0   8 7.5|    3");
 
     // Without numbers at the right, and scored otherwise: an empty cell is blank.
-    FakeGridQueries imps = ThreeBoards();
+    FakePaneQueries imps = ThreeBoards();
     imps.matchPoints = false;
     const QStringList plain = Lines(GetGrid(imps, 1, false, false, nullptr, false));
     EXPECT_EQ(plain[1], " Pair|   1   2   3");
@@ -71,7 +71,7 @@ TEST(ScoreGridText, ColumnWidths)
         {"extra space", 9, "1", 2, " Pair|     1   9", "    1|     1   -"},
     };
     for (const Case& c : cases) {
-        FakeGridQueries q;
+        FakePaneQueries q;
         q.AddBoard(1, {1, 1}).extraSpace = c.extraSpace;
         q.AddBoard(c.highestBoard, {1, 1});
         q.competitors = {{1, false}};
@@ -84,7 +84,7 @@ TEST(ScoreGridText, ColumnWidths)
 
 TEST(ScoreGridText, ForcedMitchellRowsMarkTheFirstOfEachDirection)
 {
-    FakeGridQueries q = ThreeBoards();
+    FakePaneQueries q = ThreeBoards();
     q.forcedMitchell = true;
     q.competitors = {{1, false}, {2, false}, {1, true}, {2, true}};
     const QStringList lines = Lines(GetGrid(q, 1, false, false, nullptr, false));
@@ -103,7 +103,7 @@ TEST(ScoreGridText, ForcedMitchellRowsMarkTheFirstOfEachDirection)
 
 TEST(ScoreGridCollect, ColumnsAreBoardsTwoLinesOfTheFilteredSectionPlayed)
 {
-    FakeGridQueries q;
+    FakePaneQueries q;
     q.AddBoard(1, {1, 1, 2});
     q.AddBoard(2, {1});     // played once: no column yet
     q.AddBoard(3, {2, 2});  // section B only
@@ -126,7 +126,7 @@ TEST(ScoreGridCollect, ColumnsAreBoardsTwoLinesOfTheFilteredSectionPlayed)
 
 TEST(ScoreGridCollect, SessionsHeadTheGrid)
 {
-    FakeGridQueries q = ThreeBoards();
+    FakePaneQueries q = ThreeBoards();
     q.sessions = 2;
     q.AddBoard(1, {1, 1}, 2);
     EXPECT_EQ(Lines(GetGrid(q, 2, false, false, nullptr, false))[0], "     | 2nd Session, Board:");
@@ -145,7 +145,7 @@ TEST(ScoreGridCollect, SessionsHeadTheGrid)
 
 TEST(ScoreGridHtml, TableOfOneSession)
 {
-    const FakeGridQueries q = ThreeBoards();
+    const FakePaneQueries q = ThreeBoards();
     StringHtmlSink html;
     GetGrid(q, 1, false, true, &html, false);
     EXPECT_EQ(html.text,
@@ -163,7 +163,7 @@ TEST(ScoreGridHtml, TableOfOneSession)
 
 TEST(ScoreGridCollect, SessionWithoutBoardsGivesHeadingsAndRows)
 {
-    FakeGridQueries q;
+    FakePaneQueries q;
     q.competitors = {{5, false}};
     EXPECT_EQ(GetGrid(q, 1, false, true, nullptr, false),
               "     | Board:\r\n Pair||Pair\r\n-----------\r\n    5||    5");
@@ -176,7 +176,7 @@ TEST(ScoreGridModel, OneCollectedGridFillsIt)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
 
-    FakeGridQueries q = ThreeBoards();
+    FakePaneQueries q = ThreeBoards();
     model.SetGrid(CollectGrid(q, 1, false));
     ASSERT_EQ(model.rowCount(), 2);
     ASSERT_EQ(model.columnCount(), 3);

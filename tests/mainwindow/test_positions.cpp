@@ -3,6 +3,8 @@
 #include "FakePositions.h"
 
 #include "program/mainwindow/Positions.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,11 @@ QStringList Lines(const QString& text)
 
 // A one-session match-pointed pairs event: pair 12 alone first, pair 3 second.
 struct PairsEvent {
-    FakePositionsQueries q;
+    FakePaneQueries q;
     FakeRankingColumns columns{q};
-    FakePositionsWindow window;
-    PositionsProducer producer{q, columns, window, nullptr};
+    ScriptedPrompter prompter;
+    FakeMainWindow window;
+    PositionsProducer producer{q, columns, prompter, window, nullptr};
 
     PairsEvent()
     {
@@ -39,7 +42,7 @@ TEST(Positions, SingleSessionList)
     EXPECT_EQ(lines[1], "    1      12 Smith - Jones  123    24    56.94 ");
     EXPECT_EQ(lines[2], "    2       3 Brown - Green   99    24    45.83 ");
     EXPECT_EQ(e.columns.asked, QStringList{"r_c_n_s1bphf"});
-    EXPECT_TRUE(e.window.messages.isEmpty());
+    EXPECT_TRUE(e.prompter.asked().empty());
 }
 
 TEST(Positions, SessionsOfACompetitionOfSeveral)
@@ -231,9 +234,11 @@ TEST(Positions, HandicappingOutsideMatchPointsIsSwitchedOffOnce)
     e.q.handicapped = true;
     e.q.sessions = 2;
     e.q.current = 2;
+    e.prompter.expect("Handicapping not available", MsgAnswer::OK);
     e.Pane();
-    ASSERT_EQ(e.window.messages.size(), 1);
-    EXPECT_EQ(e.window.messages[0],
+    ASSERT_EQ(e.prompter.asked().size(), 1u);
+    EXPECT_EQ(e.prompter.last().icon, MsgIcon::Information);
+    EXPECT_EQ(e.prompter.last().title + "|" + e.prompter.last().text,
               "Handicapping not available|Handicapping is currently only supported for match pointed pairs "
               "competitions.\n\nHandicapping has been disabled");
     EXPECT_FALSE(e.q.handicapped);

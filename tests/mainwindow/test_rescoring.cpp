@@ -1,13 +1,15 @@
 // Rescoring and the result views: what the panes show after a scoring run,
 // when the anomalies are shown, and choosing the sections on show.
 
-#include "FakeGrid.h"
+#include "FakePaneQueries.h"
 #include "FakePositions.h"
 
 #include "platform/Error.h"
 #include "program/foundation/Anomalies.h"
 #include "program/mainwindow/ResultViews.h"
 #include "tests/support/FakeMainNeighbours.h"
+#include "tests/support/FakeMainWindow.h"
+#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +80,13 @@ public:
 // A pairs event of one session: boards 1-2 played twice by pairs 1 and 2.
 struct Views {
     FakeDriver driver;
-    FakeGridQueries grid;
-    FakeBoardListQueries boards;
-    FakePositionsQueries ranks;
+    FakePaneQueries grid;
+    FakePaneQueries boards;
+    FakePaneQueries ranks;
     FakeRankingColumns columns{ranks};
-    FakePositionsWindow positionsWindow;
-    PositionsProducer positions{ranks, columns, positionsWindow, nullptr};
+    ScriptedPrompter prompter;
+    FakeMainWindow mainWindow;
+    PositionsProducer positions{ranks, columns, prompter, mainWindow, nullptr};
     Anomalies anomalies;
     FakeWireless wireless;
     FakeViewsWindows windows;
@@ -114,7 +117,7 @@ TEST(Rescoring, PanesFollowTheResults)
     QAbstractItemModelTester posTester(&v.views.positionsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     // No results in session 1: both panes and the list are empty.
-    FakeBoardListQueries unplayed;
+    FakePaneQueries unplayed;
     unplayed.Add(1, 0);
     ResultViews empty{v.driver, v.grid, unplayed, v.positions, v.anomalies, v.wireless, v.windows, nullptr};
     empty.ScoreUp_Click();

@@ -107,7 +107,6 @@ public:
                 return id;
         return -1;
     }
-    qint32 FindMemberByNumber(qint32) override { return -1; }
     std::vector<qint32> FindNearestMatches(const QString& name) override
     {
         if (auto it = nearMatches.find(name); it != nearMatches.end())
@@ -207,10 +206,6 @@ public:
     {
         if (members.count(id))
             members[id].handicap = parScore;
-    }
-    void SetPairHandicap(qint32 id1, qint32 id2, double parScore) override
-    {
-        regularPairs[{std::min(id1, id2), std::max(id1, id2)}] = parScore;
     }
     void DeleteMember(qint32 id) override { members.erase(id); }
     void DeletePair(qint32 id1, qint32 id2) override { regularPairs.erase({std::min(id1, id2), std::max(id1, id2)}); }
