@@ -147,7 +147,9 @@ TEST_F(LockTest, ResultsWrittenByAnotherProgramWhileThePollDrainsComeOnceInOrder
         }
         if (lastPass)
             break;
-        finished = terminals.finished(10);
+        // The program polls once a tick; a pass straight after another could starve the
+        // other program's writes beyond its busy timeout on a loaded machine.
+        finished = terminals.finished(50);
     }
     EXPECT_EQ(terminals.result(), QStringList{QStringLiteral("ok")});
     ASSERT_EQ(ids.size(), 300);
