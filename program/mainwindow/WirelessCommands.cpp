@@ -156,6 +156,19 @@ void WirelessCommands::AddSession()
     state_.Sessions().NewSession(state_.Menus);
 }
 
+const CredentialStore* WirelessCommands::Credentials() const
+{
+    return state_.program.credentials.get();
+}
+
+void WirelessCommands::ServerProgramLocated(const QString& settingName, const QString& path)
+{
+    if (settingName == QLatin1String("Bridgemate Pro"))
+        state_.BridgemateProProgramPath = path;
+    else if (settingName == QLatin1String("Bridgepad"))
+        state_.BridgepadProgramPath = path;
+}
+
 void WirelessCommands::HideBoardList()
 {
     state_.Menus.Item(QStringLiteral("mnuViewBoards")).checked = false;

@@ -10,6 +10,7 @@ namespace qm {
 class ExpectedResults;
 class ProgressSource;
 class Tabulink;
+class TrickpostFiles;
 class WirelessResultLink;
 
 class WirelessControl {
@@ -48,6 +49,8 @@ public:
     virtual QString DatabaseFullPath() const { return QString(); }
     // What the progress window reads of the connected session; null when not connected.
     virtual ProgressSource* Progress() { return nullptr; }
+    // The app's exchange files a rescore writes; nullptr while the app is not served.
+    virtual TrickpostFiles* TrickpostExchange() { return nullptr; }
 };
 
 // No wireless system: never connected, no folder of its own.

@@ -16,7 +16,10 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/names/Membership.h"
+#include "program/wireless/SessionTrickpostHost.h"
 #include "program/wireless/TabulinkHandRecords.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostInterface.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QDir>
@@ -208,6 +211,7 @@ bool WirelessSession::LocateServerProgram(QString& path, const QString& settingN
         return false;
     path = defaultPath;
     services_.registry.SetRegString(Hive::LocalMachine, kProgramKey, settingName, path);
+    host_.ServerProgramLocated(settingName, path);
     return true;
 }
 
@@ -307,17 +311,23 @@ void WirelessSession::StartNewSession()
     FirstWirelessSession = static_cast<qint16>(firstSession);
     bool launched = false;
     try {
-        FillDatabase(bm, leadValidation, options);
+        FillDatabase(bm, leadValidation);
+        if (options.UseAndroidTrickpost) {
+            Log(QStringLiteral("Creating Trickpost interface files"));
+            TraceLine(QStringLiteral("Starting Trickpost system"));
+            // A failure is reported there.
+            if (!StartTrickpostExchange())
+                return;
+        }
+        TraceLine(QStringLiteral("Trickpost system started"));
         launched =
             LaunchWirelessServer(bm, CurrentWirelessDatabase, firstSession == 1, options.UseBridgemate, false, false);
     } catch (const Error& e) {
-        host_.HideStartupLog();
-        services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
-                                QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
-                                    + QStringLiteral(":") + kSessionBlankLine + e.description());
+        ReportDatabaseError(e);
         return;
     }
     if (!launched) {
+        StopTrickpostExchange();
         host_.HideStartupLog();
         services_.prompter.warn(
             QStringLiteral("Missing component"),
@@ -353,7 +363,7 @@ bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
     }
 }
 
-void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation, const WirelessStartOptions& options)
+void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
 {
     EventModel& event = host_.Event();
     const cCompetition& c = event.competition;
@@ -397,8 +407,14 @@ void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation, const Wire
         seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(host_.GetCompetitionDate())));
     if (leadValidation)
         WriteHandRecords(bm);
-    Q_UNUSED(options);
-    TraceLine(QStringLiteral("Trickpost system started"));
+}
+
+void WirelessSession::ReportDatabaseError(const Error& e)
+{
+    host_.HideStartupLog();
+    services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
+                            QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
+                                + QStringLiteral(":") + kSessionBlankLine + e.description());
 }
 
 void WirelessSession::WriteHandRecords(Tabulink& bm)
@@ -524,6 +540,7 @@ void WirelessSession::Disconnect()
     connected_ = false;
     EndOfSessionAsked = false;
     resultLink_.reset();
+    StopTrickpostExchange();
     // The server goes on and the database stays for a later reconnect.
     host_.SetWirelessMenuState(false);
     host_.ResultsArrived();

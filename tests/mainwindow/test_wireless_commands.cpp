@@ -15,10 +15,17 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/foundation/IntegerList.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/wireless/WirelessSession.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/windows/BridgemateOptionsWindow.h"
+#include "program/wireless/windows/Bm2OptionsWindow.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
+#include "program/wireless/windows/WirelessSystemBox.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 #include "tests/support/FakeMovementHost.h"
+#include "tests/support/FakeTrickpostApp.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QAction>
@@ -31,6 +38,7 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 
 #include <csignal>
@@ -85,9 +93,53 @@ protected:
         return lines;
     }
 
+    // The options dialog answered: the system's button and the app's box, then OK on
+    // both pages.
+    void ChooseSystems(QRadioButton* WirelessSystemBox::*system, bool app)
+    {
+        t.dialogs.on<frmBridgemateOptions>("frmBridgemateOptions", [system, app](frmBridgemateOptions& dialog) {
+            (dialog.systems->*system)->setChecked(true);
+            dialog.systems->oTrickpost->setChecked(app);
+            dialog.OK->click();
+            return dialog.result();
+        });
+        t.dialogs.on<frmBm2Options>("frmBm2Options", [](frmBm2Options& dialog) {
+            dialog.OK->click();
+            return dialog.result();
+        });
+    }
+    // A program file for the Bridgemate Pro server that the fake host starts.
+    void ConfigureServer()
+    {
+        const QString server = t.root() + QStringLiteral("/BMPro.exe");
+        WriteTextFile(server, "server");
+        window.state().BridgemateProProgramPath = server;
+        auto host = std::make_unique<StartRecordingServers>();
+        servers = host.get();
+        session->SetServerHost(std::move(host));
+        session->launchWaitMs = 0;
+    }
+    void AcceptAnomalies()
+    {
+        t.dialogs.on(QStringLiteral("qm::AnomaliesWindow"), [](QDialog&) { return int(QDialog::Accepted); });
+    }
+
+    // Servers that never run; the programs started are kept.
+    struct StartRecordingServers : WirelessServerHost {
+        QStringList started;
+        std::optional<QString> Find(WirelessServerKind) override { return std::nullopt; }
+        void Close(WirelessServerKind) override {}
+        bool Start(const QString& path, const QStringList&) override
+        {
+            started << path;
+            return true;
+        }
+    };
+
     TestContext t;
     ProgramContext program{*t.app};
     MainFakes fakes{program};
+    StartRecordingServers* servers = nullptr;
     // The program's own wireless control, not the fake: the main window makes it.
     bool ownWireless = (program.wireless = std::make_unique<NoWireless>(), true);
     MainWindow window{t.ui, program};
@@ -105,6 +157,7 @@ TEST_F(WirelessWindowTest, StartsAndEndsASessionFromTheMenusAndPollsOnTheTick)
     EXPECT_TRUE(Enabled("mnuWirelessStart"));
     EXPECT_FALSE(Enabled("mnuWirelessDisconnect"));
 
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     EXPECT_EQ(session->CurrentWirelessDatabase,
@@ -137,7 +190,7 @@ TEST_F(WirelessWindowTest, StartsAndEndsASessionFromTheMenusAndPollsOnTheTick)
 
 TEST_F(WirelessWindowTest, TheSuspiciousResultWindowAnswersYesWithRepeat)
 {
-    MainWirelessWindows windows(t.dialogs, &window);
+    MainWirelessWindows windows(t.ui, program, &window);
     t.dialogs.on(QStringLiteral("qm::frmSuspectResult"), [](QDialog& dialog) {
         auto& suspect = dynamic_cast<frmSuspectResult&>(dialog);
         EXPECT_EQ(suspect.windowTitle(), QStringLiteral("Suspicious Result Read"));
@@ -157,6 +210,124 @@ TEST_F(WirelessWindowTest, TheSuspiciousResultWindowAnswersYesWithRepeat)
     log.Append(QStringLiteral("b"));
     EXPECT_EQ(log.Log(), QStringLiteral("a\r\nb"));
     EXPECT_TRUE(log.tbProgress->toPlainText().endsWith(QStringLiteral("b")));
+}
+
+TEST_F(WirelessWindowTest, StartAsksTheOptionsAndTheirSystemsReachTheSession)
+{
+    Mitchell(3, 6);
+    ConfigureServer();
+    // Bridgemate 2 without the app: both pages, and the server is started.
+    ChooseSystems(&WirelessSystemBox::oBridgemate2, false);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    ASSERT_EQ(t.dialogs.runs().size(), 2u);
+    EXPECT_EQ(servers->started, QStringList{window.state().BridgemateProProgramPath});
+    EXPECT_EQ(session->Link().BridgemateVersion(), 2);
+    EXPECT_EQ(session->TrickpostExchange(), nullptr);
+    AcceptAnomalies();
+    Trigger("mnuWirelessDisconnect");
+
+    // Cancelled: nothing starts.
+    t.dialogs.on<frmBridgemateOptions>("frmBridgemateOptions", [](frmBridgemateOptions& dialog) {
+        dialog.Cancel->click();
+        return dialog.result();
+    });
+    Trigger("mnuWirelessStart");
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(servers->started.size(), 1);
+}
+
+TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSession)
+{
+    Mitchell(3, 6);
+    ConfigureServer();
+    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    // "BX ": no server program; the app's first files are in the database's folder.
+    EXPECT_TRUE(servers->started.isEmpty());
+    EXPECT_EQ(session->Link().BridgemateVersion(), 0);
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    ASSERT_TRUE(trickpost->TrickpostMode());
+    EXPECT_EQ(program.Event().env.trickpost, trickpost);
+    EXPECT_EQ(QDir(trickpost->SharedFolder()), QDir(window.state().DefaultBridgemateDirectory));
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    EXPECT_TRUE(app.read(QStringLiteral("tpInfo.xml")).contains("compid=\"" + trickpost->CompetitionID().toLatin1()));
+    EXPECT_TRUE(app.exists(QStringLiteral("tpNames.xml")));
+    EXPECT_TRUE(app.exists(QStringLiteral("tpComps.xml")));
+    EXPECT_TRUE(app.exists(QStringLiteral("tpCompState.xml")));
+
+    // A result the app drops in is entered on the next tick, and the rescore writes the
+    // board's file for the app.
+    const auto* mitchell = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(mitchell, nullptr);
+    const int board = mitchell->BoardsAtTable(1, 1).Item(1);
+    const int ns = mitchell->NSAtTable(1, 1, false);
+    const int ew = mitchell->EWAtTable(1, 1, false);
+    app.sendResult(QStringLiteral("1"), QStringLiteral("1:1:1:%1:%2:%3:0:0:3NT:N:=:").arg(board).arg(ns).arg(ew));
+    window.state().Commands().TimerTick();
+    EXPECT_FALSE(app.exists(QStringLiteral("tpBoard-1.txt")));
+    ASSERT_NE(BoardNo(board), nullptr);
+    ASSERT_EQ(BoardNo(board)->ScoreLines(), 1);
+    ASSERT_EQ(board, 1);
+    EXPECT_EQ(BoardNo(board)->NSScore(1), 400);
+    QCoreApplication::processEvents();
+    const QStringList boardFiles = QDir(trickpost->SharedFolder()).entryList({QStringLiteral("tpResults-*.xml")});
+    ASSERT_EQ(boardFiles.size(), 1) << boardFiles.join(u' ').toStdString();
+    EXPECT_TRUE(app.read(boardFiles.at(0)).contains("<result ns=\"1\"  ew=\"4\" contract=\"3NT=N\" score=\"400\"/>"))
+        << app.read(boardFiles.at(0)).constData();
+
+    // Disconnecting stops the exchange: the app sees no event running.
+    AcceptAnomalies();
+    Trigger("mnuWirelessDisconnect");
+    EXPECT_FALSE(trickpost->TrickpostMode());
+    EXPECT_FALSE(app.exists(QStringLiteral("tpInfo.xml")));
+    EXPECT_EQ(session->TrickpostExchange(), nullptr);
+    EXPECT_EQ(program.Event().env.trickpost, nullptr);
+}
+
+TEST_F(WirelessWindowTest, AServerFoundAtItsDefaultPlaceIsTheProgramsPathAtOnce)
+{
+    const QString found =
+        QDir(t.app->folders().path(Folder::ProgramFiles)).filePath(QStringLiteral("Bridgemate Pro/BMPro.exe"));
+    QDir().mkpath(QFileInfo(found).path());
+    WriteTextFile(found, "server");
+    window.state().BridgemateProProgramPath = t.root() + QStringLiteral("/moved/BMPro.exe");
+    EXPECT_TRUE(session->WirelessInterfaceConfigured());
+    EXPECT_EQ(window.state().BridgemateProProgramPath, found);
+    EXPECT_EQ(program.registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgemate Pro"), {}),
+              found);
+}
+
+TEST_F(WirelessWindowTest, ScoresAlreadyHeldReachTheDatabaseOnConnecting)
+{
+    Mitchell(3, 6);
+    const auto* mitchell = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(mitchell, nullptr);
+    const int ns = mitchell->NSAtTable(1, 1, false);
+    const int ew = mitchell->EWAtTable(1, 1, false);
+    cBoard& board = BoardOf(*program.Event().result.Board(1, 1, 1, true));
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    ASSERT_EQ(board.AddScore(ns, ew, 400, QStringLiteral("3NT=N"), kPlayed, true, 0, 0, 0, QString()),
+              boardcode::kStored);
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    {
+        cDatabase check;
+        check.SetDatabaseFilePath(session->CurrentWirelessDatabase);
+        cDatabase::Hold hold(check);
+        Recordset rs =
+            check.OpenRecordset(QStringLiteral("SELECT Board, PairNS, PairEW, Contract, Result FROM ReceivedData"));
+        ASSERT_FALSE(rs.AtEnd());
+        EXPECT_EQ(rs.ValueAt(0).toInt(), 1);
+        EXPECT_EQ(rs.ValueAt(1).toInt(), ns);
+        EXPECT_EQ(rs.ValueAt(2).toInt(), ew);
+        EXPECT_EQ(rs.ValueAt(3).toString(), QStringLiteral("3NT"));
+        rs.MoveNext();
+        EXPECT_TRUE(rs.AtEnd());
+    }
 }
 
 // The published 4-table Howell of 21 boards: round 1 at table 1 boards 1-3, 8 v 1;
@@ -217,6 +388,7 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
         return logText().contains(line);
     };
 
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     const QString db = session->CurrentWirelessDatabase;
@@ -274,6 +446,7 @@ TEST_F(WirelessWindowTest, AStandInThatRefusesToCloseIsClosedOnRetry)
     session->SetServerHost(std::make_unique<RuntimeServerHost>(launcher));
     session->launchWaitMs = 0;
     session->closeCheckMs = 100;
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     auto logText = [&logPath] {
