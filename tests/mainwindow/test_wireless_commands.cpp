@@ -22,6 +22,7 @@
 #include "program/wireless/windows/BridgemateOptionsWindow.h"
 #include "program/wireless/windows/Bm2OptionsWindow.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
+#include "program/wireless/windows/ForceLogoffWindow.h"
 #include "program/wireless/windows/WirelessSystemBox.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 #include "tests/support/FakeMovementHost.h"
@@ -39,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QThread>
 
 #include <csignal>
@@ -328,6 +330,30 @@ TEST_F(WirelessWindowTest, ScoresAlreadyHeldReachTheDatabaseOnConnecting)
         rs.MoveNext();
         EXPECT_TRUE(rs.AtEnd());
     }
+}
+
+TEST_F(WirelessWindowTest, UnlockingAnAppTableNamesTheDeviceAndTellsIt)
+{
+    Mitchell(3, 6);
+    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+    QDir().mkpath(window.state().DefaultBridgemateDirectory);
+    WriteTextFile(window.state().DefaultBridgemateDirectory + QStringLiteral("/AndroidDeviceList.txt"),
+                  "0718=Blue tablet\r\n");
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    session->Link().LogOnTableEx(1, 2, true, QStringLiteral("DEV0718"));
+    t.dialogs.on(QStringLiteral("frmForceLogoff"), std::function<int(frmForceLogoff&)>([&](frmForceLogoff& w) {
+                     EXPECT_EQ(w.fgLoggedOnTables->rowCount(), 1);
+                     EXPECT_EQ(w.fgLoggedOnTables->item(0, 2)->text(), QStringLiteral("Blue tablet"));
+                     w.PickRow(1);
+                     t.prompter.expect(QStringLiteral("Log off table"), QStringLiteral("table A2?"), MsgAnswer::Yes);
+                     w.bReplace->click();
+                     return w.result();
+                 }));
+    Trigger("mnuWirelessUnlock");
+    EXPECT_EQ(session->Link().getTableOwnerID(1, 2), QString());
+    FakeTrickpostApp app(session->Trickpost()->SharedFolder(), session->Trickpost()->CompetitionID());
+    EXPECT_EQ(app.answer(QStringLiteral("DEV0718")), QStringLiteral("X"));
 }
 
 // The published 4-table Howell of 21 boards: round 1 at table 1 boards 1-3, 8 v 1;
