@@ -289,6 +289,38 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
     EXPECT_EQ(program.Event().env.trickpost, nullptr);
 }
 
+TEST_F(WirelessWindowTest, WithoutAFullCardACardIsAskedForFirst)
+{
+    // The event's Mitchell kept as a card on disk; the event has no movement yet.
+    Mitchell(3, 6);
+    const QString card = t.root() + QStringLiteral("/card.movement");
+    dynamic_cast<const cMovement&>(*Competition().GetMovement(1, 1)).SaveAsMovementFile(card, t.prompter);
+    Competition().SetMovement(1, 1, nullptr);
+    ASSERT_NE(Competition().MovementType(), MovementKind::kFullCards);
+    const QString needed =
+        QStringLiteral("You must load a valid full movement card before scoring with wireless scoring");
+
+    // No card chosen: nothing starts.
+    t.prompter.expect(QStringLiteral("Movement Card Needed"), needed, MsgAnswer::OK);
+    t.files.answer(QString());
+    Trigger("mnuWirelessStart");
+    t.prompter.verifyDone();
+    EXPECT_FALSE(session->Connected());
+    EXPECT_TRUE(t.dialogs.runs().empty());
+
+    // A card chosen: the missing pairs are asked, then the session starts on it.
+    t.prompter.expect(QStringLiteral("Movement Card Needed"), needed, MsgAnswer::OK);
+    t.files.answer(card);
+    t.dialogs.on(QStringLiteral("frmMissing"), [](QDialog&) { return int(QDialog::Rejected); });
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(Competition().MovementType(), MovementKind::kFullCards);
+    ASSERT_GE(t.dialogs.runs().size(), 2u);
+    EXPECT_EQ(t.dialogs.runs().front().className, QStringLiteral("frmMissing"));
+    EXPECT_EQ(t.dialogs.runs().back().className, QStringLiteral("frmBridgemateOptions"));
+}
+
 TEST_F(WirelessWindowTest, AServerFoundAtItsDefaultPlaceIsTheProgramsPathAtOnce)
 {
     const QString found =
