@@ -385,8 +385,11 @@ void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
     Log(QStringLiteral("Adding session movement information"));
     TraceLine(QStringLiteral("Adding sessions from session: ") + QString::number(FirstWirelessSession));
     for (int section = 1; section <= c.MaxSectionNo(); ++section) {
-        const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, FirstWirelessSession).get());
-        if (section > c.NumberOfSections(FirstWirelessSession) || !m) {
+        // A section the first session lacks has no movement there to ask.
+        const auto* m = section > c.NumberOfSections(FirstWirelessSession)
+                            ? nullptr
+                            : dynamic_cast<const cMovement*>(c.GetMovement(section, FirstWirelessSession).get());
+        if (!m) {
             TraceLine(QStringLiteral("Section > nSections in first active session"));
             bm.CreateSection(static_cast<qint16>(section), 2);
         } else {
@@ -459,10 +462,13 @@ void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int
             static_cast<qint16>(std::max(c.MaxTablesInSection(section, FirstSession, LastSession), 2)));
     for (int s = FirstSession; s <= LastSession; ++s) {
         for (int section = 1; section <= sections; ++section) {
-            bm.SetRoundsInSectionInSession(static_cast<qint16>(section), static_cast<qint16>(s),
-                                           static_cast<qint16>(c.MaxRoundsInSectionInSession(section, s)));
-            const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, s).get());
-            if (section > c.NumberOfSections(static_cast<qint16>(s)) || !m) {
+            // A section the session lacks plays no rounds in it and has no movement there.
+            const bool inSession = section <= c.NumberOfSections(static_cast<qint16>(s));
+            bm.SetRoundsInSectionInSession(
+                static_cast<qint16>(section), static_cast<qint16>(s),
+                static_cast<qint16>(inSession ? c.MaxRoundsInSectionInSession(section, s) : 0));
+            const auto* m = inSession ? dynamic_cast<const cMovement*>(c.GetMovement(section, s).get()) : nullptr;
+            if (!m) {
                 bm.DeleteMovementsFrom(static_cast<qint16>(s), static_cast<qint16>(section));
                 break;
             }

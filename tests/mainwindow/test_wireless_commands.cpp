@@ -7,7 +7,9 @@
 #include "platform/ui/QtServices.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/ScoreGrid.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/MainWirelessWindows.h"
 #include "program/movements/Movement.h"
@@ -462,6 +464,13 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
     EXPECT_EQ(BoardNo(1)->NSPair(1), 8);
     EXPECT_EQ(BoardNo(1)->EWPair(1), 1);
     EXPECT_EQ(BoardNo(1)->NSScore(1), 400);
+    // The grid has a column for each board two tables have played: 4 to 9.
+    EventScoring scoring(program);
+    scoring.ScoreUp();
+    std::vector<int> gridBoards;
+    for (const GridColumn& column : CollectGrid(EventPaneQueries(program, scoring), 1, false).columns)
+        gridBoards.push_back(column.board);
+    EXPECT_EQ(gridBoards, (std::vector<int>{4, 5, 6, 7, 8, 9}));
     WriteTextFile(roundThree, QByteArray());
 
     // Killed in the middle of round 3: one tick takes in every row it committed.
