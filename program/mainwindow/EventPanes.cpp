@@ -9,6 +9,7 @@
 #include "program/scoring/BoardIndex.h"
 #include "program/competition/StrataInfo.h"
 #include "program/scoring/TeamsForScoring.h"
+#include "program/wireless/WirelessControl.h"
 
 namespace qm {
 
@@ -37,7 +38,8 @@ bool EventScoring::ScoreUp()
             return strata;
         };
     services.masterPoints = masterPoints ? masterPoints : program_.masterPoints.get();
-    services.trickpost = trickpost;
+    // The app's files of a running wireless session unless others were put in place.
+    services.trickpost = trickpost ? trickpost : program_.wireless->TrickpostExchange();
     cScoringDriver driver(std::move(services));
     const bool resultsExist = driver.ScoreUp();
     strata_ = driver.Strata();

@@ -9,6 +9,7 @@ namespace qm {
 
 class MainState;
 class MenuBarModel;
+class WirelessControl;
 class cCompetition;
 
 // The window, shown modally.
@@ -28,10 +29,13 @@ public:
     void mnuUnlockTable_Click();
 
     // The app's shared-folder exchange: the devices' names and the error file that tells
-    // the old owner; unset, owners show as their IDs and no file is written.
+    // the old owner. What is unset here the session's running exchange supplies; without
+    // one, owners show as their IDs and no file is written.
     TableLogoff::Devices devices;
 
 private:
+    TableLogoff::Devices SessionDevices(WirelessControl& wireless) const;
+
     MainState& state_;
     ForceLogoffWindows& windows_;
 };

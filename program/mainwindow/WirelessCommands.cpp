@@ -2,9 +2,11 @@
 
 #include "platform/AppContext.h"
 #include "platform/Interaction.h"
+#include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MainState.h"
+#include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/SessionCommands.h"
 #include "program/wireless/SeatmockFiles.h"
@@ -113,10 +115,16 @@ QString WirelessCommands::DefaultBridgemateDirectory() const
 
 bool WirelessCommands::EnsureFullMovement()
 {
-    state_.program.app.prompter().warn(QStringLiteral("Movement Card Needed"),
-                                       QStringLiteral("You must load a valid full movement card before scoring with ")
-                                           + QStringLiteral("wireless scoring"));
-    return false;
+    MovementCommands& movements = state_.Movements();
+    while (Event().competition.MovementType() != MovementKind::kFullCards) {
+        windows_->HideStartupLog();
+        if (!movements.RequireFullCard(QStringLiteral("You must load a valid full movement card before scoring with ")
+                                       + QStringLiteral("wireless scoring")))
+            return false;
+        // Who is missing from the card's movement.
+        movements.MissingPair();
+    }
+    return true;
 }
 
 void WirelessCommands::SetWirelessMenuState(bool)
@@ -149,6 +157,19 @@ void WirelessCommands::CheckPlayerMembership()
 void WirelessCommands::AddSession()
 {
     state_.Sessions().NewSession(state_.Menus);
+}
+
+const CredentialStore* WirelessCommands::Credentials() const
+{
+    return state_.program.credentials.get();
+}
+
+void WirelessCommands::ServerProgramLocated(const QString& settingName, const QString& path)
+{
+    if (settingName == QLatin1String("Bridgemate Pro"))
+        state_.BridgemateProProgramPath = path;
+    else if (settingName == QLatin1String("Bridgepad"))
+        state_.BridgepadProgramPath = path;
 }
 
 void WirelessCommands::HideBoardList()

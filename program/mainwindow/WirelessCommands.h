@@ -12,6 +12,7 @@ namespace qm {
 
 class MainState;
 class MenuBarModel;
+class TrickpostInterface;
 class WirelessSession;
 
 // The windows a session opens over the main window.
@@ -29,6 +30,13 @@ public:
     virtual void Wait(int milliseconds) = 0;
     // The result-entry window on the session at the board.
     virtual void ReviewAwards(int session, int board) = 0;
+    // The app's self-closing error window over the exchange, with the text; closed.
+    virtual void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text)
+    {
+        Q_UNUSED(trickpost);
+        Q_UNUSED(text);
+    }
+    virtual void CloseTrickpostError() {}
 };
 
 // Until the options dialog lands: the terminals of the configured servers, not the app.
@@ -82,6 +90,13 @@ public:
     void AddSession() override;
     void CheckPlayerMembership() override;
     void HideBoardList() override;
+    const CredentialStore* Credentials() const override;
+    void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text) override
+    {
+        windows_->ShowTrickpostError(trickpost, text);
+    }
+    void CloseTrickpostError() override { windows_->CloseTrickpostError(); }
+    void ServerProgramLocated(const QString& settingName, const QString& path) override;
 
 private:
     MainState& state_;

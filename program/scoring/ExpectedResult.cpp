@@ -49,6 +49,15 @@ cExpectedResult* ExpectedResults::Find(const QString& key)
     return it == items_.end() ? nullptr : &it->second;
 }
 
+int ExpectedResults::NotReceived() const
+{
+    int count = 0;
+    for (const auto& [key, item] : items_)
+        if (!item.Received)
+            ++count;
+    return count;
+}
+
 void ExpectedResults::MarkReceived(const QString& key, bool received)
 {
     if (cExpectedResult* item = Find(key))

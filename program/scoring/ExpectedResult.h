@@ -44,6 +44,8 @@ public:
     cExpectedResult* Find(const QString& key);
     const cExpectedResult* Find(const QString& key) const;
     int Count() const { return static_cast<int>(items_.size()); }
+    // The items not received yet.
+    int NotReceived() const;
     // Sets Received of the item of that key, when there is one.
     void MarkReceived(const QString& key, bool received);
 

@@ -10,6 +10,7 @@ namespace qm {
 class ExpectedResults;
 class ProgressSource;
 class Tabulink;
+class TrickpostFiles;
 class WirelessResultLink;
 
 class WirelessControl {
@@ -51,6 +52,8 @@ public:
     // While the Android app is served: its information file written again with the
     // competition's date and name.
     virtual void WriteTrickpostInfoFile() {}
+    // The app's exchange files a rescore writes; nullptr while the app is not served.
+    virtual TrickpostFiles* TrickpostExchange() { return nullptr; }
 };
 
 // No wireless system: never connected, no folder of its own.

@@ -17,6 +17,7 @@
 #include "program/names/Membership.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
+#include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
 
@@ -50,6 +51,9 @@ QString WirelessSession::BadScoreText(const ResultData& record, const QString& s
 
 void WirelessSession::ProcessResults()
 {
+    // The app's files first: what its devices sent reaches the database before it is read.
+    if (trickpost_)
+        trickpost_->Poll();
     if (!connected_)
         return;
     EventModel& event = host_.Event();
@@ -254,6 +258,8 @@ void WirelessSession::CheckMembershipNumbers(cCompetition& c)
                                       qint16 CompetitorNumber, qint32 MembershipNumber, const QString& NonMemberName) {
         ProcessBmMemberNo(Section, TableNo, IsEW, SecondPlayer, CompetitorNumber, MembershipNumber, true,
                           NonMemberName);
+        if (trickpost_ && trickpost_->TrickpostMode())
+            trickpost_->WriteCompetitorsFile();
     });
     bm.CheckPlayerNumbers();
     QString message;

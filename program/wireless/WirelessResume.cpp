@@ -10,6 +10,7 @@
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
+#include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/WirelessMovementChange.h"
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
@@ -262,6 +263,8 @@ bool WirelessResume::Resume(WirelessSession& session)
     session.RebuildExpectedResults();
     if (systems->UseBridgemate && !ResumeServer(session, *first))
         return false;
+    if (systems->UseAndroidTrickpost)
+        session.StartTrickpostExchange();
     return true;
 }
 
@@ -331,6 +334,11 @@ void WirelessResume::AddSessions(WirelessSession& session)
     session.RebuildExpectedResults();
     host_.SetWirelessMenuState();
     host_.InitialiseProgress();
+    // The app learns of the added sessions.
+    if (TrickpostInterface* app = session.TrickpostExchange() ? session.Trickpost() : nullptr) {
+        session.WriteTrickpostInfoFile();
+        app->WriteCompetitionStateFile(false);
+    }
 }
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
 #include "program/names/Membership.h"
+#include "program/wireless/WirelessOptions.h"
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
 
@@ -88,10 +89,17 @@ void WirelessSession::WriteTerminalOptions(Tabulink& bm, bool IncludesSession1)
     setInt("BM2Ranking", on("2P ") ? 1 : 0);
     setInt("BM2ResultsOverview",
            services_.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("BM2 Overview"), 0));
+    bm.SetStringOption(QStringLiteral("BM2PINcode"), DirectorPin());
+}
+
+QString WirelessSession::DirectorPin() const
+{
+    // The options dialog keeps the PIN with the program's other secrets.
+    if (const CredentialStore* credentials = host_.Credentials())
+        return Bm2UserValues::Read(services_.registry, *credentials).tdPin;
     const QString pin =
         services_.registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("TD Pin"), QString());
-    bm.SetStringOption(QStringLiteral("BM2PINcode"),
-                       pin.isEmpty() ? QStringLiteral("9153") : UnscrambleCredential(pin));
+    return pin.isEmpty() ? QStringLiteral("9153") : UnscrambleCredential(pin);
 }
 
 bool WirelessSession::WaitForClose(WirelessServerKind kind)

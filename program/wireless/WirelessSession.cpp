@@ -16,7 +16,10 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/names/Membership.h"
+#include "program/wireless/SessionTrickpostHost.h"
 #include "program/wireless/TabulinkHandRecords.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostInterface.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QDir>
@@ -208,6 +211,7 @@ bool WirelessSession::LocateServerProgram(QString& path, const QString& settingN
         return false;
     path = defaultPath;
     services_.registry.SetRegString(Hive::LocalMachine, kProgramKey, settingName, path);
+    host_.ServerProgramLocated(settingName, path);
     return true;
 }
 
@@ -302,17 +306,23 @@ void WirelessSession::StartNewSession()
     FirstWirelessSession = static_cast<qint16>(firstSession);
     bool launched = false;
     try {
-        FillDatabase(bm, leadValidation, options);
+        FillDatabase(bm, leadValidation);
+        if (options.UseAndroidTrickpost) {
+            Log(QStringLiteral("Creating Trickpost interface files"));
+            TraceLine(QStringLiteral("Starting Trickpost system"));
+            // A failure is reported there.
+            if (!StartTrickpostExchange())
+                return;
+        }
+        TraceLine(QStringLiteral("Trickpost system started"));
         launched =
             LaunchWirelessServer(bm, CurrentWirelessDatabase, firstSession == 1, options.UseBridgemate, false, false);
     } catch (const Error& e) {
-        host_.HideStartupLog();
-        services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
-                                QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
-                                    + QStringLiteral(":") + kSessionBlankLine + e.description());
+        ReportDatabaseError(e);
         return;
     }
     if (!launched) {
+        StopTrickpostExchange();
         host_.HideStartupLog();
         services_.prompter.warn(
             QStringLiteral("Missing component"),
@@ -348,7 +358,7 @@ bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
     }
 }
 
-void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation, const WirelessStartOptions& options)
+void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
 {
     EventModel& event = host_.Event();
     const cCompetition& c = event.competition;
@@ -370,8 +380,11 @@ void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation, const Wire
     Log(QStringLiteral("Adding session movement information"));
     TraceLine(QStringLiteral("Adding sessions from session: ") + QString::number(FirstWirelessSession));
     for (int section = 1; section <= c.MaxSectionNo(); ++section) {
-        const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, FirstWirelessSession).get());
-        if (section > c.NumberOfSections(FirstWirelessSession) || !m) {
+        // A section the first session lacks has no movement there to ask.
+        const auto* m = section > c.NumberOfSections(FirstWirelessSession)
+                            ? nullptr
+                            : dynamic_cast<const cMovement*>(c.GetMovement(section, FirstWirelessSession).get());
+        if (!m) {
             TraceLine(QStringLiteral("Section > nSections in first active session"));
             bm.CreateSection(static_cast<qint16>(section), 2);
         } else {
@@ -392,8 +405,14 @@ void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation, const Wire
         seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(host_.GetCompetitionDate())));
     if (leadValidation)
         WriteHandRecords(bm);
-    Q_UNUSED(options);
-    TraceLine(QStringLiteral("Trickpost system started"));
+}
+
+void WirelessSession::ReportDatabaseError(const Error& e)
+{
+    host_.HideStartupLog();
+    services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
+                            QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
+                                + QStringLiteral(":") + kSessionBlankLine + e.description());
 }
 
 void WirelessSession::WriteHandRecords(Tabulink& bm)
@@ -438,10 +457,13 @@ void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int
             static_cast<qint16>(std::max(c.MaxTablesInSection(section, FirstSession, LastSession), 2)));
     for (int s = FirstSession; s <= LastSession; ++s) {
         for (int section = 1; section <= sections; ++section) {
-            bm.SetRoundsInSectionInSession(static_cast<qint16>(section), static_cast<qint16>(s),
-                                           static_cast<qint16>(c.MaxRoundsInSectionInSession(section, s)));
-            const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, s).get());
-            if (section > c.NumberOfSections(static_cast<qint16>(s)) || !m) {
+            // A section the session lacks plays no rounds in it and has no movement there.
+            const bool inSession = section <= c.NumberOfSections(static_cast<qint16>(s));
+            bm.SetRoundsInSectionInSession(
+                static_cast<qint16>(section), static_cast<qint16>(s),
+                static_cast<qint16>(inSession ? c.MaxRoundsInSectionInSession(section, s) : 0));
+            const auto* m = inSession ? dynamic_cast<const cMovement*>(c.GetMovement(section, s).get()) : nullptr;
+            if (!m) {
                 bm.DeleteMovementsFrom(static_cast<qint16>(s), static_cast<qint16>(section));
                 break;
             }
@@ -519,6 +541,7 @@ void WirelessSession::Disconnect()
     connected_ = false;
     EndOfSessionAsked = false;
     resultLink_.reset();
+    StopTrickpostExchange();
     // The server goes on and the database stays for a later reconnect.
     host_.SetWirelessMenuState(false);
     host_.ResultsArrived();

@@ -22,6 +22,7 @@
 namespace qm {
 
 class Clock;
+class Error;
 class FolderMap;
 class Prompter;
 class Registry;
@@ -31,6 +32,9 @@ class Trace;
 class cCompetitor;
 class cCompetition;
 class ResultData;
+class SessionTrickpostHost;
+class TrickpostFolder;
+class TrickpostInterface;
 
 // The simulated-terminal exchange files in the database folder.
 class SeatmockExchange {
@@ -75,15 +79,18 @@ public:
     WirelessServerHost& Servers() { return *servers_; }
     // The simulated-terminal files; none until they are set.
     void SetSeatmock(std::unique_ptr<SeatmockExchange> seatmock) { seatmock_ = std::move(seatmock); }
+    // The shared folder's file operations for the app's exchange; the disk unless a test
+    // sets its own (before the exchange starts).
+    void SetTrickpostFolder(std::unique_ptr<TrickpostFolder> folder);
     // The waits for the servers: after a launch (3000 ms) and between the five checks
     // that a server closed (1000 ms).
     int launchWaitMs = 3000;
     int closeCheckMs = 1000;
 
     // ---- WirelessControl
-    void Initialise(const QString&) override {}
+    void Initialise(const QString& version) override { version_ = version; }
     bool Connected() const override { return connected_; }
-    void StopInterface() override {}
+    void StopInterface() override { StopTrickpostExchange(); }
     QString DatabaseFolder() const override;
     void SetDatabaseFolder(const QString& folder) override;
     void StartNewSession() override;
@@ -96,6 +103,18 @@ public:
     Tabulink* ConnectedLink() override { return connected_ ? &Link() : nullptr; }
     QString DatabaseFullPath() const override { return ConnectedDatabase(); }
     ProgressSource* Progress() override;
+    TrickpostFiles* TrickpostExchange() override;
+    void WriteTrickpostInfoFile() override;
+
+    // ---- The app's exchange
+    // Starts the app's shared-folder exchange on the session's database and writes its
+    // first files (names, event, state, competitors, boards, ranking, hands); the rescore
+    // and the boards then keep them up to date. False when it could not start (reported).
+    bool StartTrickpostExchange();
+    // Trickpost mode off, the event file gone; the rescore writes no more app files.
+    void StopTrickpostExchange();
+    // The exchange of the last start; null before one.
+    TrickpostInterface* Trickpost() { return trickpost_.get(); }
 
     // ---- The parts of a start
     // The library present, the server programs found and the database folder there.
@@ -117,7 +136,8 @@ public:
     // The file the running Bridgemate Pro server has open (its caption after "-").
     QString GetCurrentBridgemateFile();
     // A configured path that no longer holds the program is replaced by the default
-    // install location when the program is there; false when it is nowhere.
+    // install location when the program is there (stored, and the program's settings
+    // told at once); false when it is nowhere.
     bool LocateServerProgram(QString& path, const QString& settingName, const QString& defaultPath);
     // One keyed-in membership number taken into the competition.
     void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
@@ -139,13 +159,17 @@ public:
 private:
     // The current competition type's extended option, as stored now.
     bool ExtendedOption(const QString& code) const;
+    // The director's PIN for the terminals and the app ("9153" unless one was set).
+    QString DirectorPin() const;
     void Log(const QString& line);
     void ClearLog();
     void TraceLine(const QString& text) const;
     bool ConfirmSwissStart();
     int ChooseFirstSession();
     bool PrimeNewDatabase(Tabulink& bm, const QString& path);
-    void FillDatabase(Tabulink& bm, bool leadValidation, const WirelessStartOptions& options);
+    void FillDatabase(Tabulink& bm, bool leadValidation);
+    // "Error accessing wireless scoring database", the log window hidden.
+    void ReportDatabaseError(const Error& e);
     void WriteHandRecords(Tabulink& bm);
     // A running server of the kind closed: false when the director chose Abort.
     bool CloseServer(WirelessServerKind kind, bool askFirst, bool abortRetryIgnore);
@@ -164,6 +188,10 @@ private:
     std::unique_ptr<Tabulink> link_;
     std::unique_ptr<TabulinkProgressSource> progress_;
     std::unique_ptr<TabulinkResultLink> resultLink_;
+    std::unique_ptr<TrickpostFolder> trickpostFolder_;
+    std::unique_ptr<SessionTrickpostHost> trickpostHost_;
+    std::unique_ptr<TrickpostInterface> trickpost_;
+    QString version_;
     ExpectedResults ExpectedResults_;
     bool connected_ = false;
     bool EndOfSessionAsked = false;

@@ -6,8 +6,10 @@
 
 namespace qm {
 
+class CredentialStore;
 class EventModel;
 class Membership;
+class TrickpostInterface;
 
 // The choices of the wireless options dialog for a new session.
 struct WirelessStartOptions {
@@ -65,6 +67,24 @@ public:
     virtual void AddSession() = 0;
     // "Hide board list at end of session": the board list is taken off the window.
     virtual void HideBoardList() = 0;
+
+    // The keeper of the director's PIN; none: the PIN is read from the settings.
+    virtual const CredentialStore* Credentials() const { return nullptr; }
+    // The app's self-closing error window over the exchange, with the text.
+    virtual void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text)
+    {
+        Q_UNUSED(trickpost);
+        Q_UNUSED(text);
+    }
+    // The exchange the error window shows goes: the window goes with it.
+    virtual void CloseTrickpostError() {}
+    // A server program found at another place than configured: the program's settings
+    // take the path at once ("Bridgemate Pro" or "Bridgepad").
+    virtual void ServerProgramLocated(const QString& settingName, const QString& path)
+    {
+        Q_UNUSED(settingName);
+        Q_UNUSED(path);
+    }
 };
 
 }  // namespace qm

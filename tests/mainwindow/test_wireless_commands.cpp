@@ -11,7 +11,9 @@
 #include "program/competition/windows/SectionsWindow.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/ScoreGrid.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/WirelessMenuCommands.h"
 #include "program/mainwindow/windows/MainWirelessMenuWindows.h"
@@ -21,14 +23,21 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/foundation/IntegerList.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/wireless/WirelessResume.h"
 #include "program/wireless/WirelessSession.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/windows/BridgemateOptionsWindow.h"
+#include "program/wireless/windows/Bm2OptionsWindow.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
+#include "program/wireless/windows/ForceLogoffWindow.h"
 #include "program/wireless/windows/ProgressWindow.h"
 #include "program/wireless/windows/SelectWirelessTypeWindow.h"
 #include "program/wireless/windows/WirelessSystemBox.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 #include "tests/support/FakeMovementHost.h"
+#include "tests/support/FakeTrickpostApp.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QAction>
@@ -42,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -64,6 +74,15 @@ protected:
         // No server program is waited for unless a test starts one.
         if (session)
             session->launchWaitMs = 0;
+        // Unless a test chooses, a start takes the options as they stand.
+        t.dialogs.on<frmBridgemateOptions>("frmBridgemateOptions", [](frmBridgemateOptions& dialog) {
+            dialog.OK->click();
+            return dialog.result();
+        });
+        t.dialogs.on<frmBm2Options>("frmBm2Options", [](frmBm2Options& dialog) {
+            dialog.OK->click();
+            return dialog.result();
+        });
     }
     ~WirelessWindowTest() override { t.prompter.verifyDone(); }
 
@@ -167,11 +186,55 @@ protected:
         return lines;
     }
 
+    // The options dialog answered: the system's button and the app's box, then OK on
+    // both pages.
+    void ChooseSystems(QRadioButton* WirelessSystemBox::*system, bool app)
+    {
+        t.dialogs.on<frmBridgemateOptions>("frmBridgemateOptions", [system, app](frmBridgemateOptions& dialog) {
+            (dialog.systems->*system)->setChecked(true);
+            dialog.systems->oTrickpost->setChecked(app);
+            dialog.OK->click();
+            return dialog.result();
+        });
+        t.dialogs.on<frmBm2Options>("frmBm2Options", [](frmBm2Options& dialog) {
+            dialog.OK->click();
+            return dialog.result();
+        });
+    }
+    // A program file for the Bridgemate Pro server that the fake host starts.
+    void ConfigureServer()
+    {
+        const QString server = t.root() + QStringLiteral("/BMPro.exe");
+        WriteTextFile(server, "server");
+        window.state().BridgemateProProgramPath = server;
+        auto host = std::make_unique<StartRecordingServers>();
+        servers = host.get();
+        session->SetServerHost(std::move(host));
+        session->launchWaitMs = 0;
+    }
+    void AcceptAnomalies()
+    {
+        t.dialogs.on(QStringLiteral("qm::AnomaliesWindow"), [](QDialog&) { return int(QDialog::Accepted); });
+    }
+
+    // Servers that never run; the programs started are kept.
+    struct StartRecordingServers : WirelessServerHost {
+        QStringList started;
+        std::optional<QString> Find(WirelessServerKind) override { return std::nullopt; }
+        void Close(WirelessServerKind) override {}
+        bool Start(const QString& path, const QStringList&) override
+        {
+            started << path;
+            return true;
+        }
+    };
+
     TestContext t;
     // Starts the stand-in server for the tests that run it.
     QtProcessLauncher launcher;
     ProgramContext program{*t.app};
     MainFakes fakes{program};
+    StartRecordingServers* servers = nullptr;
     // The program's own wireless control, not the fake: the main window makes it.
     bool ownWireless = (program.wireless = std::make_unique<NoWireless>(), true);
     MainWindow window{t.ui, program};
@@ -189,6 +252,7 @@ TEST_F(WirelessWindowTest, StartsAndEndsASessionFromTheMenusAndPollsOnTheTick)
     EXPECT_TRUE(Enabled("mnuWirelessStart"));
     EXPECT_FALSE(Enabled("mnuWirelessDisconnect"));
 
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     EXPECT_EQ(session->CurrentWirelessDatabase,
@@ -221,7 +285,7 @@ TEST_F(WirelessWindowTest, StartsAndEndsASessionFromTheMenusAndPollsOnTheTick)
 
 TEST_F(WirelessWindowTest, TheSuspiciousResultWindowAnswersYesWithRepeat)
 {
-    MainWirelessWindows windows(t.dialogs, &window);
+    MainWirelessWindows windows(t.ui, program, &window);
     t.dialogs.on(QStringLiteral("qm::frmSuspectResult"), [](QDialog& dialog) {
         auto& suspect = dynamic_cast<frmSuspectResult&>(dialog);
         EXPECT_EQ(suspect.windowTitle(), QStringLiteral("Suspicious Result Read"));
@@ -241,6 +305,180 @@ TEST_F(WirelessWindowTest, TheSuspiciousResultWindowAnswersYesWithRepeat)
     log.Append(QStringLiteral("b"));
     EXPECT_EQ(log.Log(), QStringLiteral("a\r\nb"));
     EXPECT_TRUE(log.tbProgress->toPlainText().endsWith(QStringLiteral("b")));
+}
+
+TEST_F(WirelessWindowTest, StartAsksTheOptionsAndTheirSystemsReachTheSession)
+{
+    Mitchell(3, 6);
+    ConfigureServer();
+    // Bridgemate 2 without the app: both pages, and the server is started.
+    ChooseSystems(&WirelessSystemBox::oBridgemate2, false);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    ASSERT_EQ(t.dialogs.runs().size(), 2u);
+    EXPECT_EQ(servers->started, QStringList{window.state().BridgemateProProgramPath});
+    EXPECT_EQ(session->Link().BridgemateVersion(), 2);
+    EXPECT_EQ(session->TrickpostExchange(), nullptr);
+    AcceptAnomalies();
+    Trigger("mnuWirelessDisconnect");
+
+    // Cancelled: nothing starts.
+    t.dialogs.on<frmBridgemateOptions>("frmBridgemateOptions", [](frmBridgemateOptions& dialog) {
+        dialog.Cancel->click();
+        return dialog.result();
+    });
+    Trigger("mnuWirelessStart");
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(servers->started.size(), 1);
+}
+
+TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSession)
+{
+    Mitchell(3, 6);
+    ConfigureServer();
+    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    // "BX ": no server program; the app's first files are in the database's folder.
+    EXPECT_TRUE(servers->started.isEmpty());
+    EXPECT_EQ(session->Link().BridgemateVersion(), 0);
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    ASSERT_TRUE(trickpost->TrickpostMode());
+    EXPECT_EQ(program.Event().env.trickpost, trickpost);
+    EXPECT_EQ(QDir(trickpost->SharedFolder()), QDir(window.state().DefaultBridgemateDirectory));
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    EXPECT_TRUE(app.read(QStringLiteral("tpInfo.xml")).contains("compid=\"" + trickpost->CompetitionID().toLatin1()));
+    EXPECT_TRUE(app.exists(QStringLiteral("tpNames.xml")));
+    EXPECT_TRUE(app.exists(QStringLiteral("tpComps.xml")));
+    EXPECT_TRUE(app.exists(QStringLiteral("tpCompState.xml")));
+
+    // A result the app drops in is entered on the next tick, and the rescore writes the
+    // board's file for the app.
+    const auto* mitchell = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(mitchell, nullptr);
+    const int board = mitchell->BoardsAtTable(1, 1).Item(1);
+    const int ns = mitchell->NSAtTable(1, 1, false);
+    const int ew = mitchell->EWAtTable(1, 1, false);
+    app.sendResult(QStringLiteral("1"), QStringLiteral("1:1:1:%1:%2:%3:0:0:3NT:N:=:").arg(board).arg(ns).arg(ew));
+    window.state().Commands().TimerTick();
+    EXPECT_FALSE(app.exists(QStringLiteral("tpBoard-1.txt")));
+    ASSERT_NE(BoardNo(board), nullptr);
+    ASSERT_EQ(BoardNo(board)->ScoreLines(), 1);
+    ASSERT_EQ(board, 1);
+    EXPECT_EQ(BoardNo(board)->NSScore(1), 400);
+    QCoreApplication::processEvents();
+    const QStringList boardFiles = QDir(trickpost->SharedFolder()).entryList({QStringLiteral("tpResults-*.xml")});
+    ASSERT_EQ(boardFiles.size(), 1) << boardFiles.join(u' ').toStdString();
+    EXPECT_TRUE(app.read(boardFiles.at(0)).contains("<result ns=\"1\"  ew=\"4\" contract=\"3NT=N\" score=\"400\"/>"))
+        << app.read(boardFiles.at(0)).constData();
+
+    // Disconnecting stops the exchange: the app sees no event running.
+    AcceptAnomalies();
+    Trigger("mnuWirelessDisconnect");
+    EXPECT_FALSE(trickpost->TrickpostMode());
+    EXPECT_FALSE(app.exists(QStringLiteral("tpInfo.xml")));
+    EXPECT_EQ(session->TrickpostExchange(), nullptr);
+    EXPECT_EQ(program.Event().env.trickpost, nullptr);
+}
+
+TEST_F(WirelessWindowTest, WithoutAFullCardACardIsAskedForFirst)
+{
+    // The event's Mitchell kept as a card on disk; the event has no movement yet.
+    Mitchell(3, 6);
+    const QString card = t.root() + QStringLiteral("/card.movement");
+    dynamic_cast<const cMovement&>(*Competition().GetMovement(1, 1)).SaveAsMovementFile(card, t.prompter);
+    Competition().SetMovement(1, 1, nullptr);
+    ASSERT_NE(Competition().MovementType(), MovementKind::kFullCards);
+    const QString needed =
+        QStringLiteral("You must load a valid full movement card before scoring with wireless scoring");
+
+    // No card chosen: nothing starts.
+    t.prompter.expect(QStringLiteral("Movement Card Needed"), needed, MsgAnswer::OK);
+    t.files.answer(QString());
+    Trigger("mnuWirelessStart");
+    t.prompter.verifyDone();
+    EXPECT_FALSE(session->Connected());
+    EXPECT_TRUE(t.dialogs.runs().empty());
+
+    // A card chosen: the missing pairs are asked, then the session starts on it.
+    t.prompter.expect(QStringLiteral("Movement Card Needed"), needed, MsgAnswer::OK);
+    t.files.answer(card);
+    t.dialogs.on(QStringLiteral("frmMissing"), [](QDialog&) { return int(QDialog::Rejected); });
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(Competition().MovementType(), MovementKind::kFullCards);
+    ASSERT_GE(t.dialogs.runs().size(), 2u);
+    EXPECT_EQ(t.dialogs.runs().front().className, QStringLiteral("frmMissing"));
+    EXPECT_EQ(t.dialogs.runs().back().className, QStringLiteral("frmBridgemateOptions"));
+}
+
+TEST_F(WirelessWindowTest, AServerFoundAtItsDefaultPlaceIsTheProgramsPathAtOnce)
+{
+    const QString found =
+        QDir(t.app->folders().path(Folder::ProgramFiles)).filePath(QStringLiteral("Bridgemate Pro/BMPro.exe"));
+    QDir().mkpath(QFileInfo(found).path());
+    WriteTextFile(found, "server");
+    window.state().BridgemateProProgramPath = t.root() + QStringLiteral("/moved/BMPro.exe");
+    EXPECT_TRUE(session->WirelessInterfaceConfigured());
+    EXPECT_EQ(window.state().BridgemateProProgramPath, found);
+    EXPECT_EQ(program.registry.GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgemate Pro"), {}),
+              found);
+}
+
+TEST_F(WirelessWindowTest, ScoresAlreadyHeldReachTheDatabaseOnConnecting)
+{
+    Mitchell(3, 6);
+    const auto* mitchell = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(mitchell, nullptr);
+    const int ns = mitchell->NSAtTable(1, 1, false);
+    const int ew = mitchell->EWAtTable(1, 1, false);
+    cBoard& board = BoardOf(*program.Event().result.Board(1, 1, 1, true));
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    ASSERT_EQ(board.AddScore(ns, ew, 400, QStringLiteral("3NT=N"), kPlayed, true, 0, 0, 0, QString()),
+              boardcode::kStored);
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    {
+        cDatabase check;
+        check.SetDatabaseFilePath(session->CurrentWirelessDatabase);
+        cDatabase::Hold hold(check);
+        Recordset rs =
+            check.OpenRecordset(QStringLiteral("SELECT Board, PairNS, PairEW, Contract, Result FROM ReceivedData"));
+        ASSERT_FALSE(rs.AtEnd());
+        EXPECT_EQ(rs.ValueAt(0).toInt(), 1);
+        EXPECT_EQ(rs.ValueAt(1).toInt(), ns);
+        EXPECT_EQ(rs.ValueAt(2).toInt(), ew);
+        EXPECT_EQ(rs.ValueAt(3).toString(), QStringLiteral("3NT"));
+        rs.MoveNext();
+        EXPECT_TRUE(rs.AtEnd());
+    }
+}
+
+TEST_F(WirelessWindowTest, UnlockingAnAppTableNamesTheDeviceAndTellsIt)
+{
+    Mitchell(3, 6);
+    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+    QDir().mkpath(window.state().DefaultBridgemateDirectory);
+    WriteTextFile(window.state().DefaultBridgemateDirectory + QStringLiteral("/AndroidDeviceList.txt"),
+                  "0718=Blue tablet\r\n");
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    session->Link().LogOnTableEx(1, 2, true, QStringLiteral("DEV0718"));
+    t.dialogs.on(QStringLiteral("frmForceLogoff"), std::function<int(frmForceLogoff&)>([&](frmForceLogoff& w) {
+                     EXPECT_EQ(w.fgLoggedOnTables->rowCount(), 1);
+                     EXPECT_EQ(w.fgLoggedOnTables->item(0, 2)->text(), QStringLiteral("Blue tablet"));
+                     w.PickRow(1);
+                     t.prompter.expect(QStringLiteral("Log off table"), QStringLiteral("table A2?"), MsgAnswer::Yes);
+                     w.bReplace->click();
+                     return w.result();
+                 }));
+    Trigger("mnuWirelessUnlock");
+    EXPECT_EQ(session->Link().getTableOwnerID(1, 2), QString());
+    FakeTrickpostApp app(session->Trickpost()->SharedFolder(), session->Trickpost()->CompetitionID());
+    EXPECT_EQ(app.answer(QStringLiteral("DEV0718")), QStringLiteral("X"));
 }
 
 // The published 4-table Howell of 21 boards: round 1 at table 1 boards 1-3, 8 v 1;
@@ -287,6 +525,7 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
         return logText().contains(line);
     };
 
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     const QString db = session->CurrentWirelessDatabase;
@@ -302,6 +541,13 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
     EXPECT_EQ(BoardNo(1)->NSPair(1), 8);
     EXPECT_EQ(BoardNo(1)->EWPair(1), 1);
     EXPECT_EQ(BoardNo(1)->NSScore(1), 400);
+    // The grid has a column for each board two tables have played: 4 to 9.
+    EventScoring scoring(program);
+    scoring.ScoreUp();
+    std::vector<int> gridBoards;
+    for (const GridColumn& column : CollectGrid(EventPaneQueries(program, scoring), 1, false).columns)
+        gridBoards.push_back(column.board);
+    EXPECT_EQ(gridBoards, (std::vector<int>{4, 5, 6, 7, 8, 9}));
     WriteTextFile(roundThree, QByteArray());
 
     // Killed in the middle of round 3: one tick takes in every row it committed.
@@ -333,6 +579,7 @@ TEST_F(WirelessWindowTest, AStandInThatRefusesToCloseIsClosedOnRetry)
 {
     Mitchell(3, 6);
     ASSERT_TRUE(UseStandIn("refuse-close 1\n"));
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     auto logText = [this] { return StandInLog(); };

@@ -223,6 +223,23 @@ TEST_F(WirelessPollTest, AllResultsInOffersTheAwardsAndTheDisconnectionOncePerCo
     EXPECT_EQ(host.timer.back(), true);
 }
 
+TEST_F(WirelessPollTest, ASwissRoundAllInOffersTheNextRoundInsteadOfDisconnecting)
+{
+    MovementBuilder(*movement).SwissFlags(1);
+    ASSERT_TRUE(event->competition.IsSwiss());
+    SendAll();
+    t.prompter.expect(QStringLiteral("Start next round?"),
+                      QStringLiteral("All results for the current round have been received. Would you like to "
+                                     "proceed to the next round?"),
+                      MsgAnswer::Yes);
+    session->ProcessResults();
+    EXPECT_EQ(host.sessionsAdded, 1);
+    EXPECT_TRUE(session->Connected());
+    // Asked once for the connection.
+    session->ProcessResults();
+    EXPECT_EQ(host.sessionsAdded, 1);
+}
+
 TEST_F(WirelessPollTest, YesToTheDisconnectionEndsTheSession)
 {
     SendAll();

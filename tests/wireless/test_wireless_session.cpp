@@ -198,6 +198,51 @@ TEST_F(WirelessSessionTest, ReadsTheServersOpenFileFromItsCaption)
     EXPECT_EQ(session->GetCurrentBridgemateFile(), QStringLiteral("/td/Mar 7, 2012.bws"));
 }
 
+TEST_F(WirelessSessionTest, ASectionTheFirstSessionLacksIsCreatedWithItsLaterMovement)
+{
+    Mitchell(3, 6, 1, 1);
+    Mitchell(3, 6, 1, 2);
+    Mitchell(3, 6, 2, 2);
+    host.options.UseBridgemate = false;
+    Start();
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT Tables FROM Section WHERE ID = 2")).toInt(), 3);
+    EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM RoundData WHERE Section = 2")).toInt(), 9);
+}
+
+TEST_F(WirelessSessionTest, NamesFollowTheLastSessionWhenTheFirstIsUnset)
+{
+    // Pair 4 sits North at table 4 in session 1; in session 2's three tables number 4
+    // is the East-West pair at table 1.
+    Mitchell(4, 8, 1, 1);
+    Mitchell(3, 6, 1, 2);
+    CompetitorPtr pair = event->result.MakeSureCompetitorExists(4, false);
+    pair->Player1Name = QStringLiteral("Ann");
+    pair->Player2Name = QStringLiteral("Bob");
+    host.options.UseBridgemate = false;
+    Start();
+    ASSERT_TRUE(session->Connected());
+    ASSERT_EQ(session->FirstWirelessSession, 1);
+    const auto seats = [this] {
+        QStringList seen;
+        for (const QVariantList& r : Rows(Db(), QStringLiteral("SELECT \"Table\" || Direction || ' ' || Name FROM "
+                                                               "PlayerNumbers WHERE Name <> '' "
+                                                               "ORDER BY \"Table\", Direction")))
+            seen << r[0].toString();
+        return seen;
+    };
+    EXPECT_EQ(seats(), (QStringList{QStringLiteral("4N Ann"), QStringLiteral("4S Bob")}));
+
+    // No first session, or one beyond the event's: the last session's seats.
+    for (const qint16 first : {qint16(0), qint16(3)}) {
+        pair->Player1Name = QStringLiteral("Ann %1").arg(first);
+        session->FirstWirelessSession = first;
+        session->SetBridgematePlayerName(*pair);
+        EXPECT_EQ(seats(), (QStringList{QStringLiteral("1E Ann %1").arg(first), QStringLiteral("1W Bob"),
+                                        QStringLiteral("4N Ann"), QStringLiteral("4S Bob")}));
+    }
+}
+
 TEST_F(WirelessSessionTest, WritesPlayersAtTheirRoundOneSeatsAndSitOutsBelowZero)
 {
     Mitchell(3, 6);

@@ -206,7 +206,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         std::make_unique<Windows>(*this));
     state_.Commands().teamsSetup = std::make_unique<MainTeamsSetup>(ui_, state_, this);
     state_.SetToolsWindows(std::make_unique<MainToolsWindows>(ui_.dialogs, program, this));
-    state_.Wireless().SetWindows(std::make_unique<MainWirelessWindows>(ui_.dialogs, this));
+    state_.Wireless().SetWindows(std::make_unique<MainWirelessWindows>(ui_, program, this));
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 

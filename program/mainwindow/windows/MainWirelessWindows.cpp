@@ -1,9 +1,17 @@
 #include "program/mainwindow/windows/MainWirelessWindows.h"
 
+#include "platform/Interaction.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/WindowPlacement.h"
+#include "program/competition/Result.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Credentials.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/wireless/windows/BridgemateOptionsWindow.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
+#include "program/wireless/windows/tpErrorWindow.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -11,14 +19,26 @@
 
 namespace qm {
 
-MainWirelessWindows::MainWirelessWindows(DialogRunner& dialogs, QWidget* owner) : dialogs_(dialogs), owner_(owner) {}
+MainWirelessWindows::MainWirelessWindows(const UiContext& ui, ProgramContext& program, QWidget* owner)
+    : ui_(ui), program_(program), owner_(owner)
+{}
 
-MainWirelessWindows::~MainWirelessWindows() = default;
+MainWirelessWindows::~MainWirelessWindows()
+{
+    delete error_;
+}
 
 WirelessStartOptions MainWirelessWindows::AskStartOptions()
 {
-    // The options dialog is not built yet: the configured servers' terminals.
-    return WirelessStartOptions{false, true, false, 2};
+    if (!program_.credentials)
+        program_.credentials = std::make_unique<CredentialStore>(ui_.app.folders(), ui_.app.settings(), nullptr);
+    const std::optional<WirelessSystemChoice> choice = frmBridgemateOptions::Choose(
+        WirelessDialogContext{ui_, program_.registry, program_.Event().result.CurrentCompType(), *program_.credentials,
+                              &program_.trace, owner_});
+    if (!choice)
+        return WirelessStartOptions{};
+    return WirelessStartOptions{false, choice->UseBridgemate, choice->UseAndroidTrickpost,
+                                choice->SelectedBridgemateVersion};
 }
 
 void MainWirelessWindows::ShowStartupLog(const QString& text)
@@ -42,7 +62,7 @@ bool MainWirelessWindows::AskSuspectResult(const QString& text, bool& repeat)
     window.Initialise(text);
     // Shown again until one of its own buttons closes it.
     do
-        dialogs_.run(window);
+        ui_.dialogs.run(window);
     while (!window.ClosedTidily);
     repeat = window.cbRepeat->isChecked();
     return window.YesResponse;
@@ -55,6 +75,31 @@ void MainWirelessWindows::Wait(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void MainWirelessWindows::ShowTrickpostError(TrickpostInterface& trickpost, const QString& text)
+{
+    DesktopOpener* opener = ui_.services().opener.get();
+    if (!opener)
+        return;
+    if (error_ && errorExchange_ != &trickpost)
+        CloseTrickpostError();
+    if (!error_) {
+        error_ = new frmtpError(trickpost, *opener, owner_);
+        errorExchange_ = &trickpost;
+    }
+    error_->SetMessage(text);
+}
+
+frmtpError* MainWirelessWindows::TrickpostError() const
+{
+    return error_;
+}
+
+void MainWirelessWindows::CloseTrickpostError()
+{
+    delete error_;
+    errorExchange_ = nullptr;
 }
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #pragma once
-// The windows a wireless session opens over the main window: the start-up log, the
-// suspicious-result question (through the dialog runner), the waits for the server
-// programs.
+// The windows a wireless session opens over the main window: the session's options,
+// the start-up log, the suspicious-result question (through the dialog runner), the
+// app's error window, the waits for the server programs.
 
 #include "program/mainwindow/WirelessCommands.h"
 
@@ -11,12 +11,14 @@ class QWidget;
 
 namespace qm {
 
-class DialogRunner;
+class ProgramContext;
 class frmWirelessStartupProgress;
+class frmtpError;
+struct UiContext;
 
 class MainWirelessWindows : public WirelessWindows {
 public:
-    MainWirelessWindows(DialogRunner& dialogs, QWidget* owner);
+    MainWirelessWindows(const UiContext& ui, ProgramContext& program, QWidget* owner);
     ~MainWirelessWindows() override;
 
     WirelessStartOptions AskStartOptions() override;
@@ -25,13 +27,19 @@ public:
     bool AskSuspectResult(const QString& text, bool& repeat) override;
     void Wait(int milliseconds) override;
     void ReviewAwards(int, int) override {}
+    void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text) override;
+    void CloseTrickpostError() override;
 
     frmWirelessStartupProgress* StartupLog() const { return log_; }
+    frmtpError* TrickpostError() const;
 
 private:
-    DialogRunner& dialogs_;
+    const UiContext& ui_;
+    ProgramContext& program_;
     QWidget* owner_;
     QPointer<frmWirelessStartupProgress> log_;
+    QPointer<frmtpError> error_;
+    TrickpostInterface* errorExchange_ = nullptr;
 };
 
 }  // namespace qm

@@ -39,11 +39,15 @@
 #include "program/names/windows/HandicapsWindow.h"
 #include "program/names/windows/StrataWindow.h"
 #include "program/foundation/Credentials.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/windows/Bm2OptionsWindow.h"
 #include "program/wireless/windows/BridgemateOptionsWindow.h"
 #include "program/wireless/windows/ConfigureDBWindow.h"
+#include "program/wireless/windows/DoubtfulResultWindow.h"
 #include "program/wireless/windows/SelectWirelessTypeWindow.h"
 #include "program/wireless/windows/TidyFilesWindow.h"
+#include "program/wireless/windows/tpErrorWindow.h"
 #include "program/names/windows/MembershipNumberMismatchWindow.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
@@ -73,6 +77,7 @@
 #include "program/wireless/windows/ForceLogoffWindow.h"
 #include "wirelessdb/Tabulink.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace qm {
@@ -651,6 +656,25 @@ std::vector<ProgramWindow> WirelessProgramWindows()
          [context](UiContext& ui, ProgramContext& program, QWidget* owner) {
              auto window = std::make_unique<frmSelectWirelessType>(context(ui, program, owner));
              window->Initialise();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmSuspectResult"), Opens::OverOwner,
+         [](UiContext&, ProgramContext&, QWidget* owner) {
+             auto window = std::make_unique<frmSuspectResult>(owner);
+             window->Initialise(QStringLiteral("Board 5, Table 2: NS=1, EW=2"));
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("frmtpError"), Opens::OverOwner,
+         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+             // The window offers the log of an exchange it does not own: both go together.
+             auto* folder = new DiskTrickpostFolder;
+             auto* trickpost = new TrickpostInterface(TrickpostServices{&program.app.clock(), folder, nullptr});
+             auto window = std::make_unique<frmtpError>(*trickpost, *ui.services().opener, owner);
+             window->errorBox()->setText(QStringLiteral("Table A3 already started by Ann; Bob; Cy; Di"));
+             QObject::connect(window.get(), &QObject::destroyed, [trickpost, folder] {
+                 delete trickpost;
+                 delete folder;
+             });
              return std::unique_ptr<QWidget>(std::move(window));
          }},
     };

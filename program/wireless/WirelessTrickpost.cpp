@@ -1,0 +1,129 @@
+// The session's side of the Android app: the shared-folder exchange started on the
+// session's database with the event's options, kept up to date by the rescore and the
+// boards, and stopped when the session ends.
+#include "platform/Error.h"
+#include "program/competition/Competition.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Registry.h"
+#include "program/foundation/Trace.h"
+#include "program/names/Membership.h"
+#include "program/wireless/SessionTrickpostHost.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/WirelessSession.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <QFileInfo>
+
+namespace qm {
+
+// ---- The host of the session's exchange
+
+SessionTrickpostHost::SessionTrickpostHost(WirelessSession& session, WirelessSessionHost& host,
+                                           const WirelessServices& services, EventModel& event)
+    : EventTrickpostHost(event.competition, event.result, event.env, &host.Members()), session_(session), host_(host),
+      services_(services)
+{}
+
+SessionTrickpostHost::~SessionTrickpostHost() = default;
+
+Tabulink& SessionTrickpostHost::WirelessObject(const QString& databasePath)
+{
+    Tabulink& own = session_.Link();
+    if (databasePath.isEmpty() || QFileInfo(databasePath) == QFileInfo(own.DatabaseFullPath()))
+        return own;
+    if (!other_ || QFileInfo(other_->DatabaseFullPath()) != QFileInfo(databasePath)) {
+        other_ = std::make_unique<Tabulink>(TabulinkEnvironment{services_.settings, services_.clock, &services_.trace});
+        other_->SetDatabaseFullPath(databasePath);
+    }
+    return *other_;
+}
+
+void SessionTrickpostHost::ShowTrickpostError(const QString& text)
+{
+    if (trickpost_)
+        host_.ShowTrickpostError(*trickpost_, text);
+}
+
+int SessionTrickpostHost::ResultsStillToCome()
+{
+    return session_.Expected().NotReceived();
+}
+
+const ExpectedResults* SessionTrickpostHost::Expected() const
+{
+    return &session_.Expected();
+}
+
+// ---- Start and stop
+
+void WirelessSession::SetTrickpostFolder(std::unique_ptr<TrickpostFolder> folder)
+{
+    trickpostFolder_ = std::move(folder);
+}
+
+TrickpostFiles* WirelessSession::TrickpostExchange()
+{
+    return trickpost_ && trickpost_->TrickpostMode() ? trickpost_.get() : nullptr;
+}
+
+bool WirelessSession::StartTrickpostExchange()
+{
+    EventModel& event = host_.Event();
+    Tabulink& bm = Link();
+    // A new start gets a new exchange over the event as it is now.
+    StopTrickpostExchange();
+    if (trickpost_)
+        host_.CloseTrickpostError();
+    trickpost_.reset();
+    trickpostHost_.reset();
+    if (!trickpostFolder_)
+        trickpostFolder_ = std::make_unique<DiskTrickpostFolder>();
+    trickpostHost_ = std::make_unique<SessionTrickpostHost>(*this, host_, services_, event);
+    trickpost_ = std::make_unique<TrickpostInterface>(
+        TrickpostServices{&services_.clock, trickpostFolder_.get(), trickpostHost_.get()});
+    trickpostHost_->SetExchange(trickpost_.get());
+    trickpost_->Initialise(version_);
+    try {
+        trickpost_->StartInterface(CurrentWirelessDatabase, bm.DatabaseFolder(), false, false);
+        trickpost_->SetCompetitionID(trickpostHost_->CompetitionDate(), trickpostHost_->CompetitionName());
+        TrickpostEventOptions options;
+        options.showResults = ExtendedOption(QStringLiteral("BR "));
+        options.inputLead = ExtendedOption(QStringLiteral("BL "));
+        options.showRankings = ExtendedOption(QStringLiteral("2P "));
+        options.noNotPlayed = ExtendedOption(QStringLiteral("2D "));
+        options.directorKey = DirectorPin();
+        options.xForStar = false;
+        const qint32 warning =
+            services_.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("BooWarning"), 2);
+        options.booWarning = warning == 0 || warning == 1 ? warning : 2;
+        options.validateLead = options.inputLead && ExtendedOption(QStringLiteral("BV "));
+        trickpost_->SetEventOptions(options);
+        // Boards now tell the exchange of every line added or taken away.
+        event.env.trickpost = trickpost_.get();
+        trickpost_->WriteSessionStartFiles(ExtendedOption(QStringLiteral("AE ")));
+    } catch (const Error& e) {
+        StopTrickpostExchange();
+        ReportDatabaseError(e);
+        return false;
+    }
+    return true;
+}
+
+void WirelessSession::WriteTrickpostInfoFile()
+{
+    if (trickpost_ && trickpost_->TrickpostMode() && trickpostHost_)
+        trickpost_->WriteInfoFile(trickpostHost_->CompetitionDate(), trickpostHost_->CompetitionName());
+}
+
+void WirelessSession::StopTrickpostExchange()
+{
+    if (!trickpost_ || !trickpost_->TrickpostMode())
+        return;
+    trickpost_->StopInterface();
+    EventModel& event = host_.Event();
+    if (event.env.trickpost == trickpost_.get())
+        event.env.trickpost = nullptr;
+}
+
+}  // namespace qm
