@@ -926,8 +926,11 @@ TEST_F(WirelessWindowTest, ResumingWithoutTerminalsStartsNoServer)
         Trigger("mnuWirelessReconnect");
         EXPECT_TRUE(session->Connected());
         EXPECT_EQ(running.started.size(), c.launched) << c.app;
+        // The app's exchange runs again exactly when the app was chosen.
+        EXPECT_EQ(session->TrickpostExchange() != nullptr, c.app);
         running.started.clear();
         Trigger("mnuWirelessDisconnect");
+        EXPECT_EQ(session->TrickpostExchange(), nullptr);
     }
 }
 
