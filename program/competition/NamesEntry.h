@@ -6,6 +6,7 @@
 // and the list from here after every command.
 
 #include "program/competition/GetNamesCompetitorInfo.h"
+#include "program/competition/PlayerNamePushes.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -19,20 +20,6 @@ class Prompter;
 class cCompetition;
 class cCompetitor;
 class cResult;
-
-// What the names window tells the table terminals; nothing until they are reached.
-class PlayerNamePushes {
-public:
-    virtual ~PlayerNamePushes() = default;
-    virtual void SetBridgematePlayerName(const cCompetitor& competitor) = 0;
-    virtual void UpdateBridgematePlayerNos() = 0;
-};
-
-class NoPlayerNamePushes : public PlayerNamePushes {
-public:
-    void SetBridgematePlayerName(const cCompetitor&) override {}
-    void UpdateBridgematePlayerNos() override {}
-};
 
 // The name formats a competitor can be given, in the order the window lists them.
 struct NameFormatChoice {

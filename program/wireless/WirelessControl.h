@@ -3,6 +3,8 @@
 // the table terminals' database, the Trickpost exchange, the results poll on the main
 // window's timer.
 
+#include "program/competition/PlayerNamePushes.h"
+
 #include <QString>
 
 namespace qm {
@@ -13,9 +15,13 @@ class Tabulink;
 class TrickpostFiles;
 class WirelessResultLink;
 
-class WirelessControl {
+// The names and membership windows tell the connected session of names and membership
+// numbers through it; without a connection nothing happens.
+class WirelessControl : public PlayerNamePushes {
 public:
-    virtual ~WirelessControl() = default;
+    ~WirelessControl() override = default;
+    void SetBridgematePlayerName(const cCompetitor&) override {}
+    void UpdateBridgematePlayerNos() override {}
     // Prepares the Trickpost exchange with the program's version.
     virtual void Initialise(const QString& version) = 0;
     // A wireless session is connected.

@@ -510,6 +510,26 @@ void WirelessSession::SetBridgematePlayerName(const cCompetitor& competitor)
     }
 }
 
+void WirelessSession::UpdateBridgematePlayerNos()
+{
+    if (!connected_ || !host_.Members().DatabaseMode())
+        return;
+    EventModel& event = host_.Event();
+    const cCompetition& c = event.competition;
+    const int session = event.result.CurrentSession();
+    Tabulink& bm = Link();
+    for (const CompetitorPtr& competitor : event.result.GetCompetitorSet(1, 0, 0, -1, false)) {
+        int section = 0;
+        int within = 0;
+        c.SplitOutSectionAndNumber(competitor->SectionAndNumber, session, section, within);
+        const auto sectionNo = static_cast<qint16>(section);
+        const auto number = static_cast<qint16>(within);
+        const bool ew = bm.EWAtRound1(sectionNo, number);
+        bm.ResetMembershipNumber(sectionNo, number, ew, false, competitor->Player1ID());
+        bm.ResetMembershipNumber(sectionNo, number, ew, true, competitor->Player2ID());
+    }
+}
+
 void WirelessSession::WriteAllPlayerNames()
 {
     EventModel& event = host_.Event();

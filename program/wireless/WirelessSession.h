@@ -124,7 +124,10 @@ public:
     // The competitor's players at its round-1 seats of the first wireless session (a
     // competitor sitting out: table minus its number, seats N and S); only while
     // connected.
-    void SetBridgematePlayerName(const cCompetitor& competitor);
+    void SetBridgematePlayerName(const cCompetitor& competitor) override;
+    // In membership database mode, every player's membership number written for the
+    // seat the competitor takes in round one.
+    void UpdateBridgematePlayerNos() override;
     // Every competitor's players.
     void WriteAllPlayerNames();
     // The terminal options into the Settings table.

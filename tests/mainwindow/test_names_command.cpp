@@ -111,7 +111,8 @@ TEST_F(NamesCommandTest, KeysEnterBothDirectionsAndTheNamesSurviveSaveAndOpen)
         QTest::mouseClick(w.Done, Qt::LeftButton);
         return w.result();
     });
-    ProgramNamesWindows windows(current, checks, t.prompter, dialogs, nullptr);
+    NoPlayerNamePushes pushes;
+    ProgramNamesWindows windows(current, checks, pushes, t.prompter, dialogs, nullptr);
     ASSERT_TRUE(windows.Landed(NamesWindow::kNames));
     EXPECT_TRUE(windows.EditNames());
 

@@ -84,7 +84,8 @@ TEST_F(CompetitionNameTest, OKStoresTheNameTrimmedAndCancelKeepsIt)
 {
     ScriptedDialogRunner dialogs;
     NoMembershipWindows checks;
-    ProgramNamesWindows windows(*this, checks, prompter, dialogs, nullptr);
+    NoPlayerNamePushes pushes;
+    ProgramNamesWindows windows(*this, checks, pushes, prompter, dialogs, nullptr);
     ASSERT_TRUE(windows.Landed(NamesWindow::kCompetitionName));
     competition->SetName(QStringLiteral("Monday Pairs"));
     for (bool ok : {true, false}) {

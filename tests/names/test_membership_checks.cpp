@@ -153,7 +153,8 @@ TEST_F(MembershipChecksTest, IdsCheckedWithTheStoreAndTheInformationAboutLeftAnd
 TEST_F(MembershipChecksTest, AfterNoWithTheRepeatBoxTickedLaterMismatchesBecomeGuestsUnasked)
 {
     ScriptedDialogRunner dialogs;
-    ProgramMembershipWindows program(*this, prompter, dialogs, nullptr);
+    NoPlayerNamePushes pushes;
+    ProgramMembershipWindows program(*this, pushes, prompter, dialogs, nullptr);
     dialogs.on<frmMembershipNumberMismatch>(QStringLiteral("frmMembershipNumberMismatch"),
                                             [](frmMembershipNumberMismatch& d) {
                                                 EXPECT_EQ(d.windowTitle(), "Membership Number Mismatch");

@@ -69,7 +69,8 @@ protected:
             run(w);
             return w.result();
         });
-        ProgramNamesWindows windows(*this, checks, prompter, dialogs, nullptr);
+        NoPlayerNamePushes pushes;
+        ProgramNamesWindows windows(*this, checks, pushes, prompter, dialogs, nullptr);
         ASSERT_TRUE(windows.Landed(NamesWindow::kTeamEditor));
         windows.EditTeam(1, 1, 1, true);
         prompter.verifyDone();

@@ -196,9 +196,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
                                state_.PrintFontName, this));
     namesEvent_ = std::make_unique<ProgramNamesEvent>(program);
     program.membershipWindows =
-        std::make_unique<ProgramMembershipWindows>(*namesEvent_, ui_.prompter(), ui_.dialogs, this);
-    auto names = std::make_unique<ProgramNamesWindows>(*namesEvent_, *program.membershipWindows, ui_.prompter(),
-                                                       ui_.dialogs, this);
+        std::make_unique<ProgramMembershipWindows>(*namesEvent_, *program.wireless, ui_.prompter(), ui_.dialogs, this);
+    auto names = std::make_unique<ProgramNamesWindows>(*namesEvent_, *program.membershipWindows, *program.wireless,
+                                                       ui_.prompter(), ui_.dialogs, this);
     NamesWindows& namesWindows = *names;
     state_.SetCompetitionWindows(
         std::move(names),

@@ -1,5 +1,7 @@
 #include "program/names/windows/ProgramMembershipWindows.h"
 
+#include "program/competition/PlayerNamePushes.h"
+
 #include "platform/ui/DialogRunner.h"
 #include "program/names/windows/DbNamesUpdateWindow.h"
 #include "program/names/windows/MembershipNumberMismatchWindow.h"
@@ -9,10 +11,15 @@
 
 namespace qm {
 
-ProgramMembershipWindows::ProgramMembershipWindows(NamesWindowsEvent& event, Prompter& prompter, DialogRunner& dialogs,
-                                                   QWidget* owner)
-    : event_(event), prompter_(prompter), dialogs_(dialogs), owner_(owner)
+ProgramMembershipWindows::ProgramMembershipWindows(NamesWindowsEvent& event, PlayerNamePushes& pushes,
+                                                   Prompter& prompter, DialogRunner& dialogs, QWidget* owner)
+    : event_(event), pushes_(pushes), prompter_(prompter), dialogs_(dialogs), owner_(owner)
 {}
+
+void ProgramMembershipWindows::UpdateBridgematePlayerNos()
+{
+    pushes_.UpdateBridgematePlayerNos();
+}
 
 ProgramMembershipWindows::~ProgramMembershipWindows() = default;
 

@@ -15,22 +15,27 @@ namespace qm {
 
 class DialogRunner;
 class NamesWindowsEvent;
+class PlayerNamePushes;
 class Prompter;
 class frmMembershipNumberMismatch;
 
 class ProgramMembershipWindows : public MembershipWindows {
 public:
-    ProgramMembershipWindows(NamesWindowsEvent& event, Prompter& prompter, DialogRunner& dialogs, QWidget* owner);
+    // pushes: where the players' membership numbers go after a check (the program's
+    // wireless control).
+    ProgramMembershipWindows(NamesWindowsEvent& event, PlayerNamePushes& pushes, Prompter& prompter,
+                             DialogRunner& dialogs, QWidget* owner);
     ~ProgramMembershipWindows() override;
 
     bool UseDatabaseNumber(const QString& name, qint32 inFile, qint32 inDatabase) override;
     void ReviewMembership() override;
-    void UpdateBridgematePlayerNos() override {}
+    void UpdateBridgematePlayerNos() override;
 
     frmMembershipNumberMismatch& MismatchWindow();
 
 private:
     NamesWindowsEvent& event_;
+    PlayerNamePushes& pushes_;
     Prompter& prompter_;
     DialogRunner& dialogs_;
     QPointer<QWidget> owner_;

@@ -28,8 +28,9 @@ public:
 class ProgramNamesWindows : public NamesWindows {
 public:
     // checks: the windows the membership checks open (ProgramMembershipWindows).
-    ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks, Prompter& prompter, DialogRunner& dialogs,
-                        QWidget* owner);
+    // pushes: what the names window tells the table terminals (the program's wireless control).
+    ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks, PlayerNamePushes& pushes,
+                        Prompter& prompter, DialogRunner& dialogs, QWidget* owner);
 
     bool Landed(NamesWindow window) const override;
     bool EditNames() override;
@@ -46,7 +47,7 @@ private:
     Prompter& prompter_;
     DialogRunner& dialogs_;
     QWidget* owner_;
-    NoPlayerNamePushes pushes_;
+    PlayerNamePushes& pushes_;
 };
 
 }  // namespace qm
