@@ -123,6 +123,10 @@ public:
     // The first line (from 1) naming a competitor below 0, with the lowest number it
     // names; none when no line does.
     std::optional<std::pair<int, int>> LineNamingNegativeNumber() const;
+    // The lines holding a result (not "not played"). Over every section the count is
+    // kept from one call to the next until a line is stored, replaced or deleted
+    // through the board: a rescore then need not read every line first. A line's
+    // score changes only through its board.
     int TimesPlayed(int section) const;
     ScoreLinePtr FindScoreObject(int ns, int ew, int south, int west) const;
     int FindScoreObjectIndex(const cScoreLine* line) const;
@@ -278,8 +282,13 @@ private:
     void TraceLine(const QString& text) const;
     bool Individual() const;
 
+    // The lines' results have changed: TimesPlayed counts them again.
+    void ForgetTimesPlayed() { timesPlayed_.reset(); }
+    int CountTimesPlayed(int section) const;
+
     const ScoringEnv* env_;
     std::vector<ScoreLinePtr> lines_;
+    mutable std::optional<int> timesPlayed_;  // TimesPlayed(0) while known
     std::array<cFrequencyTable, 4> tables_;
     int tableCount_ = 0;
     // The seats whose table was taken from seat 1's, by seat from 1.
