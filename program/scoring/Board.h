@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 #include <set>
 #include <optional>
 #include <span>
@@ -232,7 +233,8 @@ public:
     cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const;
     // A heading and the breakdown of every weighted score; "" without any.
     QString WeightedScoresSummary(bool html) const;
-    // The seat's table of the last scoring (seats 1 to 4); nullptr when none was built.
+    // The seat's table of the last scoring (seats 1 to 4), built again from the lines
+    // when first asked for after it; nullptr when none was built.
     const cFrequencyTable* FrequencyTable(int seat) const;
     bool ScoredUp() const { return scored_; }
 
@@ -246,10 +248,14 @@ private:
     int PointsWidth(const TravellerSurface& surface, const cScoreLine& line, bool eastWest) const;
     std::array<bool, 4> PresentSides(const cScoreLine& line) const;
 
-    void BuildFrequencyTable(int top, int sectionFilter);
+    // The seats' tables of the lines in the section filter into tables, with the seats
+    // that share seat 1's field marked in sameField; true when a split score was added.
+    bool BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
+                              int sectionFilter) const;
     // entry is the line's place in seat 1's table once a seat has found it (-1 until
     // then): a seat that shares seat 1's field takes its points from there.
-    void ScoreMatchPointSeat(cScoreLine& line, int seat, int top, int& entry);
+    void ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int seat, int top,
+                             int& entry);
     // Each seat's mirror seat (North-South's is East-West's), by seat from 1.
     std::array<qint16, 5> MirrorSeats() const;
     // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every
@@ -289,8 +295,13 @@ private:
     const ScoringEnv* env_;
     std::vector<ScoreLinePtr> lines_;
     mutable std::optional<int> timesPlayed_;  // TimesPlayed(0) while known
-    std::array<cFrequencyTable, 4> tables_;
+    // Scoring builds the seats' tables in one set that serves every board: a large
+    // event's boards do not each keep theirs. The last scoring's are built again when
+    // asked for, from its top and section filter.
+    mutable std::unique_ptr<std::array<cFrequencyTable, 4>> shownTables_;
     int tableCount_ = 0;
+    int lastTop_ = 0;
+    int lastSectionFilter_ = 0;
     // The seats whose table was taken from seat 1's, by seat from 1.
     std::array<bool, 5> sameField_{};
     qint16 datum_ = 0;
