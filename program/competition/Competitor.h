@@ -62,6 +62,10 @@ struct SessionData {
     // The event up to and including this session, and this session alone.
     RankingDataPtr CumulativeRanking;
     RankingDataPtr SessionRanking;
+    // The two records a ranking pass cleared, made afresh in place by the next one
+    // when nothing else holds them: a rescore allocates no records.
+    RankingDataPtr SpareCumulativeRanking;
+    RankingDataPtr SpareSessionRanking;
     std::vector<qint16> BoardIMPCounts = std::vector<qint16>(1, 0);
     std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
     // Teams matches of the session, keyed by the opposing team's number key.

@@ -18,6 +18,17 @@ namespace qm {
 
 namespace {
 const QString kCompetitorRankingSource = QStringLiteral("cCompetitor");
+
+// A blank record: the spare one, emptied, when no one else holds it.
+RankingDataPtr BlankRankingRecord(RankingDataPtr& spare)
+{
+    RankingDataPtr record = std::move(spare);
+    if (record && record.use_count() == 1) {
+        *record = cRankingData();
+        return record;
+    }
+    return std::make_shared<cRankingData>();
+}
 }  // namespace
 
 RankingDataPtr cCompetitor::RankingScore(int session)
@@ -41,8 +52,8 @@ cRankingData& cCompetitor::RankingRecord(int session)
 void cCompetitor::ComputeRanking(SessionData& d, int s)
 {
     const cCompetition& c = competition();
-    auto cumulative = std::make_shared<cRankingData>();
-    auto own = std::make_shared<cRankingData>();
+    RankingDataPtr cumulative = BlankRankingRecord(d.SpareCumulativeRanking);
+    RankingDataPtr own = BlankRankingRecord(d.SpareSessionRanking);
     if (c.IsTeams()) {
         cumulative->MatchResults = std::make_shared<MatchResultCollection>();
         own->MatchResults = std::make_shared<MatchResultCollection>();
@@ -113,8 +124,8 @@ void cCompetitor::NoteParIgnored() const
 void cCompetitor::ClearRankingScore()
 {
     SessionData& d = Current();
-    d.CumulativeRanking.reset();
-    d.SessionRanking.reset();
+    d.SpareCumulativeRanking = std::move(d.CumulativeRanking);
+    d.SpareSessionRanking = std::move(d.SessionRanking);
 }
 
 RankingDataPtr cCompetitor::CumulativeScoreTo(int session) const

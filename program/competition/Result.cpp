@@ -216,6 +216,16 @@ std::optional<quint64> PackedKeyOf(const QString& key)
 
 }  // namespace
 
+namespace {
+// Where a packed board key is or would go among the index's keys.
+std::vector<std::pair<quint64, int>>::iterator PackedBoardPlace(std::vector<std::pair<quint64, int>>& positions,
+                                                                quint64 packed)
+{
+    return std::lower_bound(positions.begin(), positions.end(), packed,
+                            [](const std::pair<quint64, int>& entry, quint64 key) { return entry.first < key; });
+}
+}  // namespace
+
 std::optional<int> cResult::BoardPosition(int board, int box, int session) const
 {
     BoardIndex& index = boardIndex_;
@@ -241,7 +251,7 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
         for (int i = from; i < boards->size() && index.usable; ++i) {
             const std::optional<quint64> packed = PackedKeyOf(boards->keyAt(i));
             if (packed)
-                index.positions.emplace(*packed, i);
+                index.positions.insert(PackedBoardPlace(index.positions, *packed), {*packed, i});
             index.usable = packed.has_value();
         }
     }
@@ -250,8 +260,8 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
     const std::optional<quint64> packed = PackedBoardKey(board, session, box);
     if (!packed)
         return std::nullopt;
-    auto it = index.positions.find(*packed);
-    return it == index.positions.end() ? -1 : it->second;
+    const auto it = PackedBoardPlace(index.positions, *packed);
+    return it == index.positions.end() || it->first != *packed ? -1 : it->second;
 }
 
 BoardPtr cResult::NewBoard(int board, int box, int session, bool force)

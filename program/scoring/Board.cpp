@@ -224,6 +224,7 @@ void cBoard::ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, i
 void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                           const QString& leadCard)
 {
+    ForgetTimesPlayed();
     line.DeletedFromBridgemate = false;
     bool changed = false;
     if (leadCard != kLeadNoChange && leadCard != line.LeadCard) {
@@ -311,6 +312,7 @@ bool cBoard::DeleteScore(int scoreLineNo)
         return false;
     const auto it = lines_.begin() + (scoreLineNo - 1);
     const QString key = ExpectedKey(**it);
+    ForgetTimesPlayed();
     lines_.erase(it);
     if (env_->trickpost)
         env_->trickpost->SetCompetitionStateChanged();
@@ -424,6 +426,16 @@ int cBoard::ScoreLines(int section) const
 }
 
 int cBoard::TimesPlayed(int section) const
+{
+    if (section != 0)
+        return CountTimesPlayed(section);
+    if (!timesPlayed_)
+        timesPlayed_ = CountTimesPlayed(0);
+    Q_ASSERT_X(*timesPlayed_ == CountTimesPlayed(0), "cBoard::TimesPlayed", "a line changed behind its board");
+    return *timesPlayed_;
+}
+
+int cBoard::CountTimesPlayed(int section) const
 {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [section](const ScoreLinePtr& l) {
         return l->ContainsResults() && l->IsInSection(section);
@@ -616,6 +628,7 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
     // Adding a line can still fail (an order of play with none after it): the board
     // then gets its old lines back.
     std::vector<ScoreLinePtr> oldLines = lines_;
+    ForgetTimesPlayed();
     const bool oldScored = scored_;
     const bool oldPublished = published_;
     try {
@@ -661,6 +674,7 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
     line->DeletedFromBridgemate = false;
     if (CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer) != 0)
         return false;
+    ForgetTimesPlayed();
     qint32 highestOrder = 0;
     const LineSeating seating = cScoreLine::SeatingOf(*env_);
     for (ScoreLinePtr& existing : lines_) {

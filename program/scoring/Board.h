@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 #include <set>
 #include <optional>
 #include <span>
@@ -123,6 +124,10 @@ public:
     // The first line (from 1) naming a competitor below 0, with the lowest number it
     // names; none when no line does.
     std::optional<std::pair<int, int>> LineNamingNegativeNumber() const;
+    // The lines holding a result (not "not played"). Over every section the count is
+    // kept from one call to the next until a line is stored, replaced or deleted
+    // through the board: a rescore then need not read every line first. A line's
+    // score changes only through its board.
     int TimesPlayed(int section) const;
     ScoreLinePtr FindScoreObject(int ns, int ew, int south, int west) const;
     int FindScoreObjectIndex(const cScoreLine* line) const;
@@ -228,7 +233,8 @@ public:
     cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const;
     // A heading and the breakdown of every weighted score; "" without any.
     QString WeightedScoresSummary(bool html) const;
-    // The seat's table of the last scoring (seats 1 to 4); nullptr when none was built.
+    // The seat's table of the last scoring (seats 1 to 4), built again from the lines
+    // when first asked for after it; nullptr when none was built.
     const cFrequencyTable* FrequencyTable(int seat) const;
     bool ScoredUp() const { return scored_; }
 
@@ -242,10 +248,14 @@ private:
     int PointsWidth(const TravellerSurface& surface, const cScoreLine& line, bool eastWest) const;
     std::array<bool, 4> PresentSides(const cScoreLine& line) const;
 
-    void BuildFrequencyTable(int top, int sectionFilter);
+    // The seats' tables of the lines in the section filter into tables, with the seats
+    // that share seat 1's field marked in sameField; true when a split score was added.
+    bool BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
+                              int sectionFilter) const;
     // entry is the line's place in seat 1's table once a seat has found it (-1 until
     // then): a seat that shares seat 1's field takes its points from there.
-    void ScoreMatchPointSeat(cScoreLine& line, int seat, int top, int& entry);
+    void ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int seat, int top,
+                             int& entry);
     // Each seat's mirror seat (North-South's is East-West's), by seat from 1.
     std::array<qint16, 5> MirrorSeats() const;
     // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every
@@ -278,10 +288,20 @@ private:
     void TraceLine(const QString& text) const;
     bool Individual() const;
 
+    // The lines' results have changed: TimesPlayed counts them again.
+    void ForgetTimesPlayed() { timesPlayed_.reset(); }
+    int CountTimesPlayed(int section) const;
+
     const ScoringEnv* env_;
     std::vector<ScoreLinePtr> lines_;
-    std::array<cFrequencyTable, 4> tables_;
+    mutable std::optional<int> timesPlayed_;  // TimesPlayed(0) while known
+    // Scoring builds the seats' tables in one set that serves every board: a large
+    // event's boards do not each keep theirs. The last scoring's are built again when
+    // asked for, from its top and section filter.
+    mutable std::unique_ptr<std::array<cFrequencyTable, 4>> shownTables_;
     int tableCount_ = 0;
+    int lastTop_ = 0;
+    int lastSectionFilter_ = 0;
     // The seats whose table was taken from seat 1's, by seat from 1.
     std::array<bool, 5> sameField_{};
     qint16 datum_ = 0;

@@ -48,6 +48,14 @@ void AddAwardIMPs(cScoreLine& line, int seat, qint16 code, const CompetitionView
                                                       : 0;
     line.UpdateIMPScore(seat, imps, IMPsToScoreDifference(imps), 1);
 }
+
+// The seats' tables of the board being scored. Scoring a board never scores another,
+// so one set serves them all and stays in the cache from one board to the next.
+std::array<cFrequencyTable, 4>& BoardScoringTables()
+{
+    thread_local std::array<cFrequencyTable, 4> tables;
+    return tables;
+}
 }  // namespace
 
 bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
@@ -58,7 +66,12 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
             if (line->IsNaturalOwnerOfWeightedScore(seat))
                 if (cWeightedScores* set = line->GetWeightedScoresForSeat(seat))
                     set->PrepareForScoring();
-    BuildFrequencyTable(top, sectionFilter);
+    shownTables_.reset();
+    tableCount_ = seats;
+    lastTop_ = top;
+    lastSectionFilter_ = sectionFilter;
+    std::array<cFrequencyTable, 4>& tables = BoardScoringTables();
+    ContainsWeightedScores = BuildFrequencyTables(tables, sameField_, top, sectionFilter);
     if (scoringMethod == ScoringMethod::kImps)
         return ScoreBoardIMPs(top, sectionFilter);
     if (scoringMethod == ScoringMethod::kAggregate)
@@ -72,7 +85,7 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
             continue;
         int entry = -1;
         for (int seat = 1; seat <= seats; ++seat) {
-            ScoreMatchPointSeat(line, seat, top, entry);
+            ScoreMatchPointSeat(tables, line, seat, top, entry);
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
                                     line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
                                     0, 0);
@@ -91,11 +104,12 @@ std::array<qint16, 5> cBoard::MirrorSeats() const
     return mirrors;
 }
 
-void cBoard::ScoreMatchPointSeat(cScoreLine& line, int seat, int top, int& entry)
+void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int seat, int top,
+                                 int& entry)
 {
     const qint16 code = line.Award(seat);
     line.SetResultType(seat, code);
-    const cFrequencyTable& table = tables_[static_cast<size_t>(seat - 1)];
+    const cFrequencyTable& table = tables[static_cast<size_t>(seat - 1)];
     switch (ScoreKind(code)) {
     case kKindDidNotPlay:
         line.SetResultType(seat, award::kDidNotPlay);
@@ -113,7 +127,7 @@ void cBoard::ScoreMatchPointSeat(cScoreLine& line, int seat, int top, int& entry
                 entry = seat == 1 || table.NorthOrSouth ? own : table.EntryCount() - 1 - own;
         }
         if (shared)
-            line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != tables_[0].NorthOrSouth));
+            line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != tables[0].NorthOrSouth));
         break;
     }
     case kKindAssigned:
@@ -144,15 +158,15 @@ void cBoard::ScoreMatchPointSeat(cScoreLine& line, int seat, int top, int& entry
     }
 }
 
-void cBoard::BuildFrequencyTable(int top, int sectionFilter)
+bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
+                                  int sectionFilter) const
 {
-    ContainsWeightedScores = false;
+    bool weighted = false;
     const int seats = env_->MaxSeatNo();
-    tableCount_ = seats;
     const bool acbl = env_->competition->ACBLPairsScoring();
     const int impDecimals = env_->competition->IMPRoundingDecimals();
     for (int seat = 1; seat <= seats; ++seat) {
-        cFrequencyTable& table = tables_[static_cast<size_t>(seat - 1)];
+        cFrequencyTable& table = tables[static_cast<size_t>(seat - 1)];
         table.Clear();
         table.NorthOrSouth = !IsEastWestSeat(seat);
         table.ACBLScale = acbl;
@@ -161,7 +175,6 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
     // A seat whose every line gives it a bridge score exactly when it gives seat 1 one,
     // and no split score, has seat 1's field (turned round for East-West): it is
     // copied rather than built again.
-    std::array<bool, 5>& sameField = sameField_;
     sameField.fill(false);
     for (int seat = 2; seat <= seats; ++seat)
         sameField[static_cast<size_t>(seat)] = true;
@@ -184,14 +197,14 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
         for (int seat = 1; seat <= seats; ++seat) {
             if (sameField[static_cast<size_t>(seat)])
                 continue;
-            cFrequencyTable& table = tables_[static_cast<size_t>(seat - 1)];
+            cFrequencyTable& table = tables[static_cast<size_t>(seat - 1)];
             switch (line.PlayerAwardType(seat)) {
             case kKindBridgeScore:
                 table.Add(line.NSScore(), 1);
                 break;
             case kKindWeighted:
                 if (const cWeightedScores* set = line.GetWeightedScoresForSeat(seat)) {
-                    ContainsWeightedScores = true;
+                    weighted = true;
                     for (int j = 1; j <= set->LineCount(); ++j)
                         table.Add(set->Line(j).Score, set->Line(j).Percent / 100.0);
                 }
@@ -203,9 +216,10 @@ void cBoard::BuildFrequencyTable(int top, int sectionFilter)
     }
     for (int seat = 2; seat <= seats; ++seat)
         if (sameField[static_cast<size_t>(seat)])
-            tables_[static_cast<size_t>(seat - 1)].TakeFieldOf(tables_[0]);
+            tables[static_cast<size_t>(seat - 1)].TakeFieldOf(tables[0]);
     for (int seat = 1; seat <= seats; ++seat)
-        tables_[static_cast<size_t>(seat - 1)].ScoreTable(top);
+        tables[static_cast<size_t>(seat - 1)].ScoreTable(top);
+    return weighted;
 }
 
 // ---- IMPs ------------------------------------------------------------------------------
@@ -229,7 +243,7 @@ bool cBoard::ScoreBoardIMPs(int, int)
     const int seats = env_->MaxSeatNo();
     for (int seat = 1; seat <= seats; ++seat) {
         const int sign = SeatSign(seat);
-        const cFrequencyTable& table = tables_[static_cast<size_t>(seat - 1)];
+        const cFrequencyTable& table = BoardScoringTables()[static_cast<size_t>(seat - 1)];
         const double mean = method == kButlerWithoutExtremes ? table.Mean(extremes)
                             : method == kHalfwayButler       ? table.Median()
                                                              : table.Mean(0);
@@ -434,7 +448,7 @@ bool cBoard::ScoreBoardAggregate(int, int)
     const int seats = env_->MaxSeatNo();
     for (int seat = 1; seat <= seats; ++seat) {
         const int sign = SeatSign(seat);
-        const double mean = tables_[static_cast<size_t>(seat - 1)].Mean(0);
+        const double mean = BoardScoringTables()[static_cast<size_t>(seat - 1)].Mean(0);
         for (const ScoreLinePtr& held : lines_) {
             cScoreLine& line = *held;
             scored_ = true;
@@ -558,7 +572,13 @@ const cFrequencyTable* cBoard::FrequencyTable(int seat) const
 {
     if (seat < 1 || seat > tableCount_)
         return nullptr;
-    return &tables_[static_cast<size_t>(seat - 1)];
+    if (!shownTables_) {
+        auto tables = std::make_unique<std::array<cFrequencyTable, 4>>();
+        std::array<bool, 5> sameField{};
+        BuildFrequencyTables(*tables, sameField, lastTop_, lastSectionFilter_);
+        shownTables_ = std::move(tables);
+    }
+    return &(*shownTables_)[static_cast<size_t>(seat - 1)];
 }
 
 }  // namespace qm

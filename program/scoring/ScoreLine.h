@@ -40,25 +40,30 @@ struct LineSeating {
 // Export targets of CheckValidFor.
 inline constexpr int kExportEcats = 1;
 
-class cScoreLine {
-    // What scoring reads of every line comes first, so a large field's lines each
-    // cost it one cache line: the competitors, the score, the seats' codes and results.
+// What scoring reads of every line of a pairs event fills the line's first 64 bytes,
+// and a line starts a cache line: a large field's lines each cost scoring one cache
+// line, not two.
+class alignas(64) cScoreLine {
+    // The event, the competitors and session (a line's section), the score, the
+    // seats' codes and results.
     const ScoringEnv* env_;
     qint16 ns_ = 0;
     qint16 nsScore_ = 0;
-    std::array<qint16, 4> awards_;
-    std::array<qint16, 4> resultTypes_{};
 
 public:
     qint16 SessionNo = 0;
     qint16 EW = 0;
-    qint16 SouthPlayer = 0;
-    qint16 WestPlayer = 0;
 
 private:
+    std::array<qint16, 4> awards_;
+    std::array<qint16, 4> resultTypes_{};
     std::array<double, 4> competitorScores_{};
 
 public:
+    // The seats of an individual event's other two players.
+    qint16 SouthPlayer = 0;
+    qint16 WestPlayer = 0;
+
     explicit cScoreLine(const ScoringEnv& env);
 
     bool DeletedFromBridgemate = false;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -318,6 +319,51 @@ TEST_F(BoardTest, ReplacingALineByPosition)
     EXPECT_TRUE(results.competitors.count({4, false}));
     EXPECT_TRUE(results.competitors.count({6, true}));
     EXPECT_EQ(board.GetLastContractEtc(), QStringLiteral("1CN+1"));
+}
+
+// The count of played lines is kept between calls: every way a line's result changes
+// through the board must show in the next count.
+TEST_F(BoardTest, TimesPlayedFollowsEveryChangeOfTheLines)
+{
+    cBoard& board = MakeBoard(1);
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+        int played;
+    } steps[] = {
+        {"a result", [&] { Add(board, 1, 11, 420); }, 1},
+        {"a line not played", [&] { Add(board, 2, 12, nsscore::kNotPlayed); }, 1},
+        {"the line played after all", [&] { Add(board, 2, 12, 450); }, 2},
+        {"replaced by position as not played",
+         [&] {
+             board.ReplaceScoreLineNo(board.ScoreLineContaining(1, false), 1, 11, nsscore::kNotPlayed, QString(),
+                                      kNoAwards, 0, 0, QString());
+         },
+         1},
+        {"an award", [&] { Award(board, 3, 13, qint16(award::kPercentZero + 60), qint16(award::kPercentZero + 40)); },
+         2},
+        {"deleted", [&] { board.DeleteScoreFor(2, false); }, 1},
+        {"a line read from a file",
+         [&] {
+             auto line = std::make_shared<cScoreLine>(env);
+             line->SetNS(4);
+             line->EW = 14;
+             line->SetNSScore(100);
+             board.AddScoreLine(line);
+         },
+         2},
+        {"the played lines deleted",
+         [&] {
+             board.DeleteScoreFor(4, false);
+             board.DeleteScore(board.ScoreLineContaining(3, false));
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(board.TimesPlayed(0), step.played) << step.name;
+        EXPECT_EQ(board.TimesPlayed(0), step.played) << step.name << ", asked again";
+    }
 }
 
 // ---- Board records -----------------------------------------------------------------
