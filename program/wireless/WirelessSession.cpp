@@ -518,7 +518,9 @@ void WirelessSession::UpdateBridgematePlayerNos()
     const cCompetition& c = event.competition;
     const int session = event.result.CurrentSession();
     Tabulink& bm = Link();
-    for (const CompetitorPtr& competitor : event.result.GetCompetitorSet(1, 0, 0, -1, false)) {
+    // Every competitor the event knows, played or not yet: numbers checked before the
+    // first round are wanted at the tables most of all.
+    for (const CompetitorPtr& competitor : event.result.GetCompetitorSet(0, 0, 0, -1, false)) {
         int section = 0;
         int within = 0;
         c.SplitOutSectionAndNumber(competitor->SectionAndNumber, session, section, within);

@@ -230,6 +230,32 @@ TEST_F(MovementChangeTest, WithClubNamesThePlayersAreWrittenAtTheirNewSeats)
     EXPECT_EQ(seen, (QStringList{"1N North 2 102", "1S South 2 202", "2N North 1 101", "2S South 1 201"}));
 }
 
+// After a membership check the players' club numbers reach the seats their pairs take
+// in round one, East-West pairs included; only a club membership store has numbers to give.
+TEST_F(MovementChangeTest, MembershipNumbersAfterACheckReachTheRoundOneSeats)
+{
+    Mitchell(3, 6);
+    Connect();
+    for (int n : {1, 4}) {
+        CompetitorPtr c = event->result.MakeSureCompetitorExists(n, n == 4);
+        c->SetPlayer1ID(100 + n);
+        c->SetPlayer2ID(200 + n);
+    }
+    const auto numbersAtTableOne = [this] {
+        QStringList seen;
+        for (const char* seat : {"N", "S", "E", "W"})
+            seen << QString::number(session->Link().MembershipNumber(1, 1, QString::fromLatin1(seat)));
+        return seen;
+    };
+    const QStringList before = numbersAtTableOne();
+    host.members.database = false;
+    session->UpdateBridgematePlayerNos();
+    EXPECT_EQ(numbersAtTableOne(), before);
+    host.members.database = true;
+    session->UpdateBridgematePlayerNos();
+    EXPECT_EQ(numbersAtTableOne(), (QStringList{"101", "201", "104", "204"}));
+}
+
 TEST_F(MovementChangeTest, AnEarlierSessionIsRefusedAndTheTimerComesBackOn)
 {
     Mitchell(3, 6, 1, 1);

@@ -11,9 +11,8 @@
 
 namespace qm {
 
-ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks,
-                                         PlayerNamePushes& pushes, Prompter& prompter, DialogRunner& dialogs,
-                                         QWidget* owner)
+ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks, PlayerNamePushes& pushes,
+                                         Prompter& prompter, DialogRunner& dialogs, QWidget* owner)
     : event_(event), checks_(checks), prompter_(prompter), dialogs_(dialogs), owner_(owner), pushes_(pushes)
 {}
 
