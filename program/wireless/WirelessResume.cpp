@@ -223,7 +223,7 @@ bool WirelessResume::ResumeServer(WirelessSession& session, int firstInDatabase)
                 + QStringLiteral("automatically resume wireless scoring now, pleas click Cancel."),
             MsgIcon::Question, MsgButtons::OKCancel);
         if (answer != MsgAnswer::OK) {
-            session.Disconnect();
+            session.DropConnection();
             return false;
         }
         current = session.GetCurrentBridgemateFile();

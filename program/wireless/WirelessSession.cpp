@@ -560,13 +560,20 @@ void WirelessSession::Disconnect()
 {
     if (!connected_)
         return;
+    DropConnection();
+    host_.ResultsArrived();
+}
+
+void WirelessSession::DropConnection()
+{
+    if (!connected_)
+        return;
     connected_ = false;
     EndOfSessionAsked = false;
     resultLink_.reset();
     StopTrickpostExchange();
     // The server goes on and the database stays for a later reconnect.
     host_.SetWirelessMenuState(false);
-    host_.ResultsArrived();
 }
 
 }  // namespace qm

@@ -151,6 +151,9 @@ public:
     // Connected to the database at the library's path: every score held written there,
     // the menus told, the players' names written.
     void Connect();
+    // The connection given up without a rescore (a reconnection the director cancelled);
+    // Disconnect also rescores.
+    void DropConnection();
     // Every result the current session's movements expect; while connected, those the
     // boards already hold are marked received.
     void RebuildExpectedResults();
