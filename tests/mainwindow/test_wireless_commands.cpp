@@ -25,6 +25,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/names/windows/GetNamesWindow.h"
 #include "program/wireless/WirelessResume.h"
 #include "program/wireless/WirelessSession.h"
 #include "program/wireless/TrickpostInterface.h"
@@ -41,6 +42,7 @@
 #include "wirelessdb/Tabulink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -48,9 +50,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -972,6 +977,50 @@ TEST_F(WirelessWindowTest, ResumingOverTheStandInServer)
     EXPECT_EQ(reader.ConnectedWirelessDatabase(), QString());
     EXPECT_EQ(logText().count(QStringLiteral("argv ")), 1);
     EXPECT_TRUE(session->StopWirelessServer());
+}
+
+// Names typed in the names window while connected reach the table terminals' database
+// at the seats of round one.
+TEST_F(WirelessWindowTest, NamesTypedWhileConnectedReachTheDatabase)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    window.Refresh();
+    t.dialogs.on<GetNames>(QStringLiteral("GetNames"), [this](GetNames& w) {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.Names->setFocus();
+        QTest::keyClicks(w.Names, QStringLiteral("Ann Visitor"));
+        t.prompter.expect(QStringLiteral("Explicit name typed"), MsgAnswer::OK);
+        QTest::keyClick(w.Names, Qt::Key_Return);
+        while (w.isVisible() && w.Done->isEnabled())
+            QTest::mouseClick(w.Done, Qt::LeftButton);
+        return w.result();
+    });
+    auto* names = window.findChild<QPushButton*>(QStringLiteral("GetPairNames"));
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(names->isEnabled());
+    QTest::mouseClick(names, Qt::LeftButton);
+    const CompetitorPtr pair = program.Event().result.GetCompetitor(1, false);
+    ASSERT_TRUE(pair);
+    ASSERT_TRUE(pair->Player1Name.endsWith(QStringLiteral("n Visitor"))) << pair->Player1Name.toStdString();
+    QStringList seen;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("names-check"));
+        db.setDatabaseName(session->CurrentWirelessDatabase);
+        ASSERT_TRUE(db.open());
+        QSqlQuery rows(db);
+        ASSERT_TRUE(
+            rows.exec(QStringLiteral("SELECT Direction, Name FROM PlayerNumbers WHERE Section = 1 AND "
+                                     "\"Table\" = 1 AND Name <> '' ORDER BY Direction")));
+        while (rows.next())
+            seen << rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("names-check"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("N ") + pair->Player1Name});
 }
 
 TEST_F(WirelessWindowTest, TheProgressWindowFollowsEveryTickAndGoesWithTheConnection)
