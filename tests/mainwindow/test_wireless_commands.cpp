@@ -387,6 +387,46 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
     EXPECT_EQ(program.Event().env.trickpost, nullptr);
 }
 
+// Reconnected with the app, the app learns where each table is from the results already
+// in: table 1 finished round 1 before the break, so round 2 is next there.
+TEST_F(WirelessWindowTest, ReconnectedWithTheAppATableWithItsRoundInIsOnItsNextRound)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    ConfigureServer();
+    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    const auto* mitchell = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(mitchell, nullptr);
+    const int ns = mitchell->NSAtTable(1, 1, false);
+    const int ew = mitchell->EWAtTable(1, 1, false);
+    {
+        FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+        const cIntegerList boards = mitchell->BoardsAtTable(1, 1);
+        for (int i = 1; i <= boards.Count(); ++i)
+            app.sendResult(QString::number(i),
+                           QStringLiteral("1:1:1:%1:%2:%3:0:0:3NT:N:=:").arg(boards.Item(i)).arg(ns).arg(ew));
+        window.state().Commands().TimerTick();
+    }
+    AcceptAnomalies();
+    Trigger("mnuWirelessDisconnect");
+    ASSERT_FALSE(session->Connected());
+
+    ChooseSystem(&WirelessSystemBox::oNoBridgemate, true);
+    Trigger("mnuWirelessReconnect");
+    ASSERT_TRUE(session->Connected());
+    trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    ASSERT_TRUE(trickpost->TrickpostMode());
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    const QByteArray state = app.read(QStringLiteral("tpCompState.xml"));
+    EXPECT_TRUE(state.contains("<table number=\"1\" nextround=\"2\"/>")) << state.constData();
+    EXPECT_TRUE(state.contains("<table number=\"2\" nextround=\"1\"/>")) << state.constData();
+}
+
 TEST_F(WirelessWindowTest, WithoutAFullCardACardIsAskedForFirst)
 {
     // The event's Mitchell kept as a card on disk; the event has no movement yet.
