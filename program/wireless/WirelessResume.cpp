@@ -263,6 +263,7 @@ bool WirelessResume::Resume(WirelessSession& session)
     session.RebuildExpectedResults();
     if (systems->UseBridgemate && !ResumeServer(session, *first))
         return false;
+    session.UpdateBridgematePlayerNos();
     if (systems->UseAndroidTrickpost)
         session.StartTrickpostExchange();
     return true;
