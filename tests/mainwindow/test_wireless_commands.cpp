@@ -1046,7 +1046,7 @@ TEST_F(WirelessWindowTest, NamesTypedWhileConnectedReachTheDatabase)
     QTest::mouseClick(names, Qt::LeftButton);
     const CompetitorPtr pair = program.Event().result.GetCompetitor(1, false);
     ASSERT_TRUE(pair);
-    ASSERT_TRUE(pair->Player1Name.endsWith(QStringLiteral("n Visitor"))) << pair->Player1Name.toStdString();
+    ASSERT_EQ(pair->Player1Name, QStringLiteral("Ann Visitor"));
     QStringList seen;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("names-check"));
@@ -1060,7 +1060,7 @@ TEST_F(WirelessWindowTest, NamesTypedWhileConnectedReachTheDatabase)
             seen << rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("names-check"));
-    EXPECT_EQ(seen, QStringList{QStringLiteral("N ") + pair->Player1Name});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("N Ann Visitor")});
 }
 
 TEST_F(WirelessWindowTest, TheProgressWindowFollowsEveryTickAndGoesWithTheConnection)
