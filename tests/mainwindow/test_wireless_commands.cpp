@@ -800,6 +800,8 @@ TEST_F(WirelessWindowTest, ReconnectingRebuildsTheExpectedResultsFromTheBoards)
     expected = window.state().ExpectedResultList();
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(expected->Count(), 27);
+    // Session 1's board 1, also 1 v 4, marks nothing of session 2 received.
+    EXPECT_EQ(expected->NotReceived(), 27);
 }
 
 TEST_F(WirelessWindowTest, CancellingTheSystemChoiceLeavesTheSessionUnconnected)
