@@ -8,7 +8,6 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/competition/StrataInfo.h"
-#include "program/scoring/TeamsForScoring.h"
 #include "program/wireless/WirelessControl.h"
 
 namespace qm {
@@ -25,11 +24,6 @@ bool EventScoring::ScoreUp()
     services.results = &event.result;
     // The event's own list unless one was put in its place.
     services.adjustments = adjustments ? adjustments : event.Adjustments();
-    // The competition's own teams in a teams event unless others were put in place.
-    std::unique_ptr<CompetitionTeamsForScoring> eventTeams;
-    if (!teams && event.competition.IsTeams())
-        eventTeams = std::make_unique<CompetitionTeamsForScoring>(event.competition);
-    services.teams = teams ? teams : eventTeams.get();
     services.makeStrata = makeStrata;
     if (!services.makeStrata)
         services.makeStrata = [&event, this] {

@@ -21,19 +21,19 @@ namespace qm {
 
 class EventModel;
 class ProgramContext;
+class cAdjustments;
 class cCompetition;
 class cResult;
 
-// The scoring run over the current event, with the event's adjustments list and, in
-// a teams event, the competition's teams unless others are set. The neighbours that
-// have not landed (strata, master points, Trickpost) stay null until their
-// subsystems set them.
+// The scoring run over the current event, with the event's adjustments list unless
+// another is set (the run takes a teams event's teams from the competition). The
+// neighbours that have not landed (strata, master points, Trickpost) stay null until
+// their subsystems set them.
 class EventScoring : public ScoringDriver {
 public:
     explicit EventScoring(ProgramContext& program) : program_(program) {}
 
-    ScoringAdjustments* adjustments = nullptr;
-    ScoringTeams* teams = nullptr;
+    cAdjustments* adjustments = nullptr;
     StrataFactory makeStrata;
     MasterPointHost* masterPoints = nullptr;
     TrickpostFiles* trickpost = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"
@@ -393,7 +394,7 @@ void cAdjustments::DeleteAllAdjustmentsFor(int number, bool isEW, int session)
     RemoveMarkedAdjustments();
 }
 
-void cAdjustments::ProcessMapping(const CompetitorMapping& map, int /*section*/)
+void cAdjustments::ProcessMapping(const cCompetitorMap& map)
 {
     cResult& r = results();
     const cCompetition& competition = r.competition();
@@ -402,21 +403,17 @@ void cAdjustments::ProcessMapping(const CompetitorMapping& map, int /*section*/)
         int section = 0;
         int within = 0;
         competition.SplitOutSectionAndNumber(a->SectionAndNumber, r.CurrentSession(), section, within);
-        if (section != map.SectionNo())
+        if (section != map.SectionNo)
             continue;
-        const std::optional<int> mapped = map.MappingFor(a->SectionAndNumber, split && a->IsEW, split);
-        if (!mapped || *mapped == 0)
+        // A competitor the map leaves without a new number (not in the map, unset, or
+        // mapped to number 0) takes its adjustments with it.
+        const cCompetitorID* mapped = map.MappingFor(cCompetitorID(a->SectionAndNumber, split && a->IsEW, split));
+        if (!mapped || mapped->SectionAndNumber() < 1)
             a->AdjustmentType = adjustkind::kMarked;
         else
-            a->SectionAndNumber = ToInt16(*mapped, kAdjustmentsSource);
+            a->SectionAndNumber = ToInt16(mapped->SectionAndNumber(), kAdjustmentsSource);
     }
     RemoveMarkedAdjustments();
-}
-
-void cAdjustments::ProcessMapping(const cCompetitorMap& map)
-{
-    const MapForBoards mapping(map);
-    ProcessMapping(mapping, mapping.SectionNo());
 }
 
 QString cAdjustments::P2PAdjustmentStringFor(const cCompetitor& competitor) const

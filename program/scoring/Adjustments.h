@@ -19,7 +19,6 @@ namespace qm {
 
 class BinaryReader;
 class BinaryWriter;
-class CompetitorMapping;
 class cBoard;
 class cResult;
 
@@ -64,7 +63,7 @@ public:
 
 using AdjustmentPtr = std::shared_ptr<cAdjustmentDetails>;
 
-class cAdjustments : public DirectorAdjustments, public ScoringAdjustments {
+class cAdjustments : public DirectorAdjustments {
 public:
     // The results container (with its competition) is attached once both exist.
     cAdjustments() = default;
@@ -86,11 +85,13 @@ public:
     void DeleteItem(int position);
 
     // ---- What the scoring run asks ----
-    AdjustmentDetails GetAdjustment(int position) const override;
-    bool IsInSection(int position, int section) const override;
-    void ApplyAdjustment(int position, int top) override;
-    bool AppliedOK(int position) const override;
-    QString ErrorString(int position) const override;
+    AdjustmentDetails GetAdjustment(int position) const;
+    bool IsInSection(int position, int section) const;
+    // Applies the adjustment to the session being scored; a failure is kept for
+    // AppliedOK and ErrorString.
+    void ApplyAdjustment(int position, int top);
+    bool AppliedOK(int position) const;
+    QString ErrorString(int position) const;
 
     // ---- Wording ----
     // The wording with the team shown; "" outside the list.
@@ -105,7 +106,6 @@ public:
     // Removes the adjustments of a competitor whose results are being deleted.
     void DeleteAllAdjustmentsFor(int number, bool isEW, int session);
     // Renumbers the adjustments of the map's section; those without a new number go.
-    void ProcessMapping(const CompetitorMapping& map, int section);
     void ProcessMapping(const cCompetitorMap& map) override;
     // The sum of the total adjustments that apply to the competitor, a whole number;
     // "" when it is 0.

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
@@ -703,24 +704,24 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
 
 // ---- Maintenance and summaries -------------------------------------------------------
 
-void cBoard::ProcessMapping(const CompetitorMapping& mapping)
+void cBoard::ProcessMapping(const cCompetitorMap& map)
 {
     const bool directional = env_->competition->ForcedMitchell();
     const bool individual = Individual();
     size_t i = 0;
     while (i < lines_.size()) {
         cScoreLine& line = *lines_[i];
-        if (line.Section() != mapping.SectionNo()) {
+        if (line.Section() != map.SectionNo) {
             ++i;
             continue;
         }
         // Each number on its side; a competitor with no place in the new movement
-        // takes the line with it.
+        // (not in the map, unset, or mapped to number 0) takes the line with it.
         auto remap = [&](qint16& number, bool ew) {
-            const std::optional<int> mapped = mapping.MappingFor(number, ew, directional);
-            if (!mapped)
+            const cCompetitorID* mapped = map.MappingFor(cCompetitorID(number, ew, directional));
+            if (!mapped || mapped->SectionAndNumber() < 1)
                 return false;
-            number = ToInt16(*mapped, kBoardSource);
+            number = ToInt16(mapped->SectionAndNumber(), kBoardSource);
             return true;
         };
         qint16 ns = line.NS();

@@ -26,7 +26,7 @@ namespace qm {
 
 class BinaryReader;
 class BinaryWriter;
-class CompetitorMapping;
+class cCompetitorMap;
 class MovementQueries;
 class cTeam;
 class TravellerNames;
@@ -198,7 +198,7 @@ public:
     bool AddScoreLine(const ScoreLinePtr& line);
 
     // ---- Maintenance and summaries ----
-    void ProcessMapping(const CompetitorMapping& mapping);
+    void ProcessMapping(const cCompetitorMap& map);
     int RemoveBadResults();
     void SetPlayerSeats(int section);
     void NoteExpectedResults();

@@ -127,21 +127,6 @@ const cTeam* CompetitionForScoring::FindTeamContaining(int competitorNumber) con
     return c_.FindTeamContaining(competitorNumber).get();
 }
 
-// ---- The competitor map -------------------------------------------------------------
-
-int MapForBoards::SectionNo() const
-{
-    return map_.SectionNo;
-}
-
-std::optional<int> MapForBoards::MappingFor(int number, bool ew, bool directional) const
-{
-    const cCompetitorID* mapped = map_.MappingFor(cCompetitorID(number, ew, directional));
-    if (!mapped || mapped->SectionAndNumber() < 1)
-        return std::nullopt;
-    return mapped->SectionAndNumber();
-}
-
 // ---- The container's boards -----------------------------------------------------------
 
 void ContainerBoard::setBoardNo(int board)

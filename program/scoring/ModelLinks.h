@@ -48,18 +48,6 @@ private:
     const cCompetition& c_;
 };
 
-// A competitor map as boards read it: a competitor the map leaves without a new
-// number (not in the map, unset, or mapped to number 0) has no place.
-class MapForBoards : public CompetitorMapping {
-public:
-    explicit MapForBoards(const cCompetitorMap& map) : map_(map) {}
-    int SectionNo() const override;
-    std::optional<int> MappingFor(int number, bool ew, bool directional) const override;
-
-private:
-    const cCompetitorMap& map_;
-};
-
 // A board as the results container keeps it: the board itself, reached through
 // board().
 class ContainerBoard : public ResultBoard {
@@ -91,7 +79,7 @@ public:
     int ScoreLineContaining(int number, bool ew) const override { return board_.ScoreLineContaining(number, ew); }
     // The set of the line's seat (seats beyond 2 only in an individual event).
     cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const override;
-    void ProcessMapping(const cCompetitorMap& map) override { board_.ProcessMapping(MapForBoards(map)); }
+    void ProcessMapping(const cCompetitorMap& map) override { board_.ProcessMapping(map); }
 
 private:
     cBoard board_;

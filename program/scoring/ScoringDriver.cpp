@@ -4,11 +4,13 @@
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/competition/Team.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
 #include "program/foundation/TypeOptions.h"
+#include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/scoring/MasterPointRun.h"
@@ -363,11 +365,11 @@ void cScoringDriver::ApplyAdjustments(int top)
 {
     const int session = r_.CurrentSession();
     const int filter = r_.SectionFilter;
-    const bool teams = Teams() && s_.teams;
+    const bool teams = Teams();
     if (teams)
-        for (ScoringTeam* team : s_.teams->TeamsInSession(session, filter))
+        for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
             team->ClearAdjustments();
-    ScoringAdjustments* list = s_.adjustments;
+    cAdjustments* list = s_.adjustments;
     if (!list)
         return;
     for (int i = 1; i <= list->Count(); ++i) {
@@ -379,8 +381,8 @@ void cScoringDriver::ApplyAdjustments(int top)
         if (details.SessionNumber != session)
             continue;
         if (teams) {
-            ScoringTeam* team = s_.teams->FindTeamContaining(details.SectionAndNumber);
-            if (team && !team->ApplyAdjustment(details))
+            const std::shared_ptr<CompetitionTeam> team = TeamContaining(details.SectionAndNumber);
+            if (team && !team->ApplyAdjustment(details.Kind, details.Amount, details.Position))
                 AddAnomaly(QStringLiteral("Only final score adjustments allowed in a teams competition."), 20);
             continue;
         }
@@ -508,10 +510,9 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     std::vector<CompetitorPtr> candidates;
     SessionScoringInfo& info = r_.SessionInfo(session);
     if (teams) {
-        if (s_.teams)
-            for (ScoringTeam* team : s_.teams->TeamsInSession(session, r_.SectionFilter))
-                if (CompetitorPtr member = team->ScoringMember(session))
-                    candidates.push_back(member);
+        for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
+            if (CompetitorPtr member = team->ScoringMember(session))
+                candidates.push_back(member);
     } else {
         bool eastWestPool = false;
         if (which == 2 && c.ForcedMitchell()) {
@@ -616,20 +617,43 @@ void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group,
         nextPosition[static_cast<size_t>(k)] += ties[static_cast<size_t>(k)];
 }
 
+std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsInSession(int session) const
+{
+    const cCompetition& c = r_.competition();
+    const int section = r_.SectionFilter;
+    std::vector<std::shared_ptr<CompetitionTeam>> teams;
+    for (const TeamPtr& team : c.AllTeams)
+        if (auto own = std::dynamic_pointer_cast<CompetitionTeam>(team))
+            if (section == 0 || c.GetPlayersSection(own->TeamNo(), session) == section)
+                teams.push_back(own);
+    std::stable_sort(teams.begin(), teams.end(),
+                     [](const auto& a, const auto& b) { return a->TeamNo() < b->TeamNo(); });
+    return teams;
+}
+
+std::shared_ptr<CompetitionTeam> cScoringDriver::TeamContaining(int competitorNumber) const
+{
+    return std::dynamic_pointer_cast<CompetitionTeam>(r_.competition().FindTeamContaining(competitorNumber));
+}
+
+bool cScoringDriver::MatchPlay(int session) const
+{
+    const MovementPtr movement = r_.competition().GetMovement(1, session);
+    return movement && movement->MatchPlay();
+}
+
 void cScoringDriver::RankTeams()
 {
-    if (!s_.teams)
-        return;
     const int session = r_.CurrentSession();
-    const std::vector<ScoringTeam*> teams = s_.teams->TeamsInSession(session, r_.SectionFilter);
+    const std::vector<std::shared_ptr<CompetitionTeam>> teams = TeamsInSession(session);
     cIntegerList threesomes;
-    for (ScoringTeam* team : teams)
+    for (const std::shared_ptr<CompetitionTeam>& team : teams)
         team->ScoreUp(threesomes);
-    if (!s_.teams->MatchPlay(session)) {
-        for (ScoringTeam* team : teams)
-            for (ScoringTeam* other : teams)
+    if (!MatchPlay(session)) {
+        for (const std::shared_ptr<CompetitionTeam>& team : teams)
+            for (const std::shared_ptr<CompetitionTeam>& other : teams)
                 if (team != other)
-                    team->ResolveRRTie(*other, session);
+                    team->ResolveRRTie(other->TeamNo(), session);
     } else if (threesomes.Count() != 0 && threesomes.Count() != 3) {
         AddAnomaly(QStringLiteral("More than one threesome in ") + SessionTitle(session, false).toLower(), 40);
     }
@@ -640,10 +664,9 @@ void cScoringDriver::CountMatchesWon()
     cCompetition& c = r_.competition();
     const int session = r_.CurrentSession();
     if (Teams()) {
-        if (s_.teams)
-            for (ScoringTeam* team : s_.teams->TeamsInSession(session, r_.SectionFilter))
-                if (CompetitorPtr member = team->ScoringMember(session))
-                    member->CountMatchesWon(session);
+        for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
+            if (CompetitorPtr member = team->ScoringMember(session))
+                member->CountMatchesWon(session);
         return;
     }
     if (!c.IsSwissPairs())

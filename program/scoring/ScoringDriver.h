@@ -18,6 +18,8 @@
 
 namespace qm {
 
+class CompetitionTeam;
+class cAdjustments;
 class cBoard;
 class cIntegerList;
 class cResult;
@@ -30,48 +32,6 @@ struct AdjustmentDetails {
     int Kind = 0;  // 0 total, 1 discount, 2 overrule
     double Amount = 0;
     int Position = 0;  // its place in the list (from 1); 0 when it has none
-};
-
-// The director's adjustments list; entries are numbered from 1.
-class ScoringAdjustments {
-public:
-    virtual ~ScoringAdjustments() = default;
-    virtual int Count() const = 0;
-    virtual bool IsInSection(int index, int section) const = 0;
-    virtual AdjustmentDetails GetAdjustment(int index) const = 0;
-    // Applies the adjustment to the session being scored; failures are kept for
-    // AppliedOK and ErrorString.
-    virtual void ApplyAdjustment(int index, int top) = 0;
-    virtual bool AppliedOK(int index) const = 0;
-    virtual QString ErrorString(int index) const = 0;
-};
-
-// A team, as the run scores and ranks it.
-class ScoringTeam {
-public:
-    virtual ~ScoringTeam() = default;
-    virtual int TeamNo() const = 0;
-    // Scores the team's matches of the current session; in match play a team that
-    // met two opponents adds its number to the threesome list.
-    virtual void ScoreUp(cIntegerList& threesomes) = 0;
-    // Adds the head-to-head IMPs and VPs against a team level with this one.
-    virtual void ResolveRRTie(ScoringTeam& other, int session) = 0;
-    // The competitor that stands for the team in rankings.
-    virtual CompetitorPtr ScoringMember(int session) = 0;
-    virtual void ClearAdjustments() = 0;
-    // False for any adjustment but a total one.
-    virtual bool ApplyAdjustment(const AdjustmentDetails& details) = 0;
-};
-
-// The teams of a teams event.
-class ScoringTeams {
-public:
-    virtual ~ScoringTeams() = default;
-    // Teams of the session (section 0: all), in team-number order.
-    virtual std::vector<ScoringTeam*> TeamsInSession(int session, int section) = 0;
-    virtual ScoringTeam* FindTeamContaining(int competitorNumber) = 0;
-    // The section-1 movement of the session is played as matches.
-    virtual bool MatchPlay(int session) const = 0;
 };
 
 using StrataFactory = std::function<std::shared_ptr<StrataInfo>()>;
@@ -87,12 +47,12 @@ public:
 };
 
 // What the run works with. The environment of the boards and the results container
-// are required; the rest may be null (no adjustments, no teams, no strata, ...).
+// are required; the rest may be null (no adjustments, no strata, ...). The teams of a
+// teams event are the competition's own.
 struct ScoringDriverServices {
     const ScoringEnv* env = nullptr;
     cResult* results = nullptr;
-    ScoringAdjustments* adjustments = nullptr;
-    ScoringTeams* teams = nullptr;
+    cAdjustments* adjustments = nullptr;
     StrataFactory makeStrata;
     MasterPointHost* masterPoints = nullptr;
     TrickpostFiles* trickpost = nullptr;
@@ -154,6 +114,14 @@ private:
     void PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly,
                      bool useTieBreak);
     void SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition);
+    // The competition's teams in the session (of the section filter), in team-number
+    // order; teams the competition did not make itself (other team factories) are left
+    // out.
+    std::vector<std::shared_ptr<CompetitionTeam>> TeamsInSession(int session) const;
+    // The team whose members include the competitor; null when none of those does.
+    std::shared_ptr<CompetitionTeam> TeamContaining(int competitorNumber) const;
+    // The section-1 movement of the session is played as matches.
+    bool MatchPlay(int session) const;
     void RankTeams();
     void CountMatchesWon();
     void CalculateMasterPoints();

@@ -169,17 +169,6 @@ public:
     virtual QString GetLinData(int session, int box, int board, int northSouthNumber) const = 0;
 };
 
-// The map from old to new competitor identities built when a movement changes.
-class CompetitorMapping {
-public:
-    virtual ~CompetitorMapping() = default;
-    // The section the map was built for.
-    virtual int SectionNo() const = 0;
-    // The new combined number of a competitor on a side, or none when it has no
-    // place in the new movement. directional is the split-numbering flag.
-    virtual std::optional<int> MappingFor(int number, bool ew, bool directional) const = 0;
-};
-
 // Everything a board and its lines reach. The competition and the results are
 // required; the others may be null (no trace, no Trickpost, no play records).
 struct ScoringEnv {

@@ -1,11 +1,9 @@
 // A team's match scoring: the pair that stands for the team, the other pairs' IMPs
 // merged into its matches, three-team rounds, the anomalies, the director's
-// adjustments, head-to-head results of level teams, and the scoring run's view of
-// the competition's teams.
+// adjustments and head-to-head results of level teams.
 #include "program/competition/Team.h"
 #include "program/competition/VpScaleChoice.h"
 #include "program/foundation/Keys.h"
-#include "program/scoring/TeamsForScoring.h"
 #include "tests/competition/test_scores_fixture.h"
 
 #include <gtest/gtest.h>
@@ -339,32 +337,6 @@ TEST_F(TeamScoringTest, ABoardsLinesOfTheTeamAreThoseHoldingItsPairs)
     EXPECT_EQ(team->ScoreLinesOnBoard(board).items(), (std::vector<qint16>{1, 2}));
     board.lines = {{5, 6}};
     EXPECT_EQ(team->ScoreLinesOnBoard(board).Count(), 0);
-}
-
-TEST_F(TeamScoringTest, TheScoringRunSeesTheTeamsInNumberOrder)
-{
-    movement->matchPlay = true;
-    auto seven = MakeTeam(7, {5, 6});
-    auto three = MakeTeam(3, {1, 2});
-    CompetitionTeamsForScoring teams(*competition);
-    const std::vector<ScoringTeam*> list = teams.TeamsInSession(1, 0);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]->TeamNo(), 3);
-    EXPECT_EQ(list[1]->TeamNo(), 7);
-    EXPECT_EQ(teams.FindTeamContaining(6), list[1]) << "one view per team";
-    EXPECT_EQ(teams.FindTeamContaining(9), nullptr);
-    EXPECT_TRUE(teams.MatchPlay(1));
-
-    Played(1, {{5, 2}, {7, -1}});
-    Played(2, {{5, 1}, {7, 1}});
-    cIntegerList threesomes;
-    list[0]->ClearAdjustments();
-    EXPECT_TRUE(list[0]->ApplyAdjustment(AdjustmentDetails{1, 1, 0, 2}));
-    EXPECT_FALSE(list[0]->ApplyAdjustment(AdjustmentDetails{1, 1, 1, 2}));
-    list[0]->ScoreUp(threesomes);
-    EXPECT_EQ(threesomes.items(), (std::vector<qint16>{3}));
-    EXPECT_EQ(list[0]->ScoringMember(1), Pair(1));
-    EXPECT_DOUBLE_EQ(three->AdjustmentsTotal(), 2);
 }
 
 // ---- The pay-to-play report --------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "program/entry/ScoreText.h"
 #include "program/reports/Report.h"
 #include "program/scoring/Adjustments.h"
-#include "program/scoring/TeamsForScoring.h"
 #include "tests/scoring/DriverFixture.h"
 
 #include <QFile>
@@ -60,12 +59,10 @@ protected:
     // method, when given, stands for the scoring the card reads.
     QStringList Card(int teamNo, int pair = 0, std::optional<BasicScoring> method = std::nullopt)
     {
-        CompetitionTeamsForScoring teams(competition);
         ScoringDriverServices services;
         services.env = &env;
         services.results = &result;
         services.adjustments = &list;
-        services.teams = &teams;
         services.masterPoints = &masterPoints;
         services.makeStrata = [this] { return strata; };
         if (!cScoringDriver(services).ScoreUp())

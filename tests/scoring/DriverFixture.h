@@ -1,6 +1,6 @@
 #pragma once
-// A real competition, results container and boards for the scoring run, with the
-// neighbours it reaches (adjustments, master points, teams, strata) as fakes.
+// A real competition, results container, boards and adjustments list for the scoring
+// run, with the neighbours it reaches (master points, teams, strata) as fakes.
 
 #include "platform/Error.h"
 #include "platform/Settings.h"
@@ -10,6 +10,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringDriver.h"
@@ -28,32 +29,6 @@
 #include <vector>
 
 namespace qm {
-
-// Total adjustments that add their amount to the competitor's score of the session
-// being scored.
-struct FakeScoringAdjustments : ScoringAdjustments {
-    cResult* results = nullptr;
-    std::vector<AdjustmentDetails> list;
-    std::vector<int> applied;  // indexes, in the order applied
-    std::map<int, QString> failures;
-
-    int Count() const override { return static_cast<int>(list.size()); }
-    bool IsInSection(int, int) const override { return true; }
-    AdjustmentDetails GetAdjustment(int index) const override { return list.at(static_cast<size_t>(index - 1)); }
-    void ApplyAdjustment(int index, int) override
-    {
-        applied.push_back(index);
-        const AdjustmentDetails& d = list.at(static_cast<size_t>(index - 1));
-        if (CompetitorPtr c = results->GetCompetitor(d.SectionAndNumber, false))
-            c->AdjustTotal(d.Amount);
-    }
-    bool AppliedOK(int index) const override { return !failures.count(index); }
-    QString ErrorString(int index) const override
-    {
-        auto it = failures.find(index);
-        return it == failures.end() ? QString() : it->second;
-    }
-};
 
 struct FakeStrata : StrataInfo {
     int maxStratum = 3;
@@ -103,7 +78,6 @@ protected:
         env.prompter = &prompter;
         competition.AttachResults(&result);
         result.Clear(true);
-        adjustments.results = &result;
     }
     ~DriverFixture() override { prompter.verifyDone(); }
 
@@ -187,7 +161,6 @@ protected:
     CompetitionForScoring competitionView{competition};
     ScoringEnv env;
     Anomalies anomalies;
-    FakeScoringAdjustments adjustments;
     FakeMasterPoints masterPoints;
     std::shared_ptr<FakeStrata> strata = std::make_shared<FakeStrata>();
     cResult result{[this] {
@@ -196,6 +169,7 @@ protected:
         return services;
     }()};
     ResultsForScoring resultsView{result};
+    cAdjustments adjustments{result};
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 // their wording, applying them to the competitors, the list's services and the
 // results-file record.
 #include "platform/Files.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/foundation/Archive.h"
 #include "program/scoring/Adjustments.h"
 #include "tests/scoring/DriverFixture.h"
@@ -286,17 +287,6 @@ TEST_F(AdjustmentsTest, DeletingAPlayerTakesAdjustmentsThatReachHimAsPartner)
     EXPECT_FALSE(list.Adjustment(1)->AppliesToPartner);
 }
 
-struct MapFake : CompetitorMapping {
-    int section = 1;
-    std::map<int, int> map;
-    int SectionNo() const override { return section; }
-    std::optional<int> MappingFor(int number, bool, bool) const override
-    {
-        auto it = map.find(number);
-        return it == map.end() ? std::nullopt : std::optional<int>(it->second);
-    }
-};
-
 TEST_F(AdjustmentsTest, MappingRenumbersTheSectionAndDropsTheUnmapped)
 {
     competition.SetUniqueNumbersAcrossSections(false);
@@ -305,9 +295,16 @@ TEST_F(AdjustmentsTest, MappingRenumbersTheSectionAndDropsTheUnmapped)
     Add(adjustkind::kTotal, 2, 0, 1, QStringLiteral("b"));
     Add(adjustkind::kTotal, 1003, 0, 1, QStringLiteral("c"));
     Add(adjustkind::kTotal, 4, 0, 1, QStringLiteral("d"));
-    MapFake map;
-    map.map = {{1, 7}, {4, 0}, {1003, 9}};
-    list.ProcessMapping(map, 1);
+    Add(adjustkind::kTotal, 5, 0, 1, QStringLiteral("e"));
+    // 1 moves to 7, 4 is mapped to number 0, 5 is in the map without a number and 2
+    // is not in it; 1003 lies in another section.
+    cCompetitorMap map(competition);
+    map.SectionNo = 1;
+    map.ForceMapping(cCompetitorID(1, false, false), cCompetitorID(7, false, false));
+    map.ForceMapping(cCompetitorID(4, false, false), cCompetitorID(0, false, false));
+    map.Add(cCompetitorID(5, false, false));
+    map.ForceMapping(cCompetitorID(1003, false, false), cCompetitorID(9, false, false));
+    list.ProcessMapping(map);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Adjustment(1)->SectionAndNumber, 7);
     EXPECT_EQ(list.Adjustment(2)->SectionAndNumber, 1003);  // another section stays

@@ -2,7 +2,11 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/competition/CompetitorMap.h"
 #include "program/foundation/Archive.h"
+#include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Trace.h"
 #include "tests/scoring/ScoringFixture.h"
@@ -499,16 +503,21 @@ TEST_F(BoardTest, AnOrderOfPlayWithNoneAfterItIsRefused)
 
 // ---- Maintenance and summaries -------------------------------------------------------
 
-class Mapping : public CompetitorMapping {
+// A competitor map of section 1 over a competition of its own, each old number on
+// its side mapped to the new number given.
+class Mapping {
 public:
-    int section = 1;
-    std::map<std::pair<int, bool>, int> map;
-    int SectionNo() const override { return section; }
-    std::optional<int> MappingFor(int number, bool ew, bool) const override
+    explicit Mapping(const std::map<std::pair<int, bool>, int>& mapped)
     {
-        auto it = map.find({number, ew});
-        return it == map.end() ? std::nullopt : std::optional<int>(it->second);
+        map.SectionNo = 1;
+        for (const auto& [old, number] : mapped)
+            map.ForceMapping(cCompetitorID(old.first, old.second, false), cCompetitorID(number, old.second, false));
     }
+
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
+    cCompetitorMap map{competition};
 };
 
 TEST_F(BoardTest, MappingRenumbersItsSectionAndDropsTheUnplaced)
@@ -519,9 +528,8 @@ TEST_F(BoardTest, MappingRenumbersItsSectionAndDropsTheUnplaced)
     Add(board, 3, 4, 100);
     Add(board, 5, 6, 100);
     Add(board, 1001, 1002, 100);
-    Mapping mapping;
-    mapping.map = {{{1, false}, 11}, {{2, true}, 12}, {{3, false}, 13}, {{5, false}, 15}, {{6, true}, 16}};
-    board.ProcessMapping(mapping);
+    const Mapping mapping({{{1, false}, 11}, {{2, true}, 12}, {{3, false}, 13}, {{5, false}, 15}, {{6, true}, 16}});
+    board.ProcessMapping(mapping.map);
     EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{11, 12}, {15, 16}, {1001, 1002}}));
 }
 
@@ -530,9 +538,8 @@ TEST_F(BoardTest, MappingRenumbersIndividualSouthAndWest)
     competition.view.individual = true;
     cBoard& board = MakeBoard(1);
     board.AddScore(1, 2, 100, QString(), kNoAwards, true, 3, 4, 0, QString());
-    Mapping mapping;
-    mapping.map = {{{1, false}, 5}, {{2, true}, 6}, {{3, false}, 7}, {{4, true}, 8}};
-    board.ProcessMapping(mapping);
+    const Mapping mapping({{{1, false}, 5}, {{2, true}, 6}, {{3, false}, 7}, {{4, true}, 8}});
+    board.ProcessMapping(mapping.map);
     const ScoreLinePtr line = board.ScoreLine(1);
     EXPECT_EQ((std::array<int, 4>{line->NS(), line->EW, line->SouthPlayer, line->WestPlayer}),
               (std::array<int, 4>{5, 6, 7, 8}));

@@ -143,19 +143,21 @@ TEST_F(DriverTest, AnAdjustmentCountsOnlyInItsOwnSession)
     const double withoutAward = pair1->MainScore(-1);
     const double sessionOne = pair1->MainScore(1);
 
-    adjustments.list.push_back(AdjustmentDetails{1, 1, 0, 3});
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *pair1, false, 0, 1, 3, QString());
     ASSERT_TRUE(Driver().ScoreUp());
-    EXPECT_EQ(adjustments.applied, std::vector<int>{1}) << "applied in session 1's run only";
+    // Applied in session 1's run only: once in the overall score.
     EXPECT_DOUBLE_EQ(pair1->MainScore(1), sessionOne + 3);
     EXPECT_DOUBLE_EQ(pair1->MainScore(-1), withoutAward + 3);
 
-    adjustments.failures[1] = QStringLiteral("Board 9 not played");
+    // A discount of a board nobody played in session 1 fails there.
+    adjustments.AddOrUpdate(-1, adjustkind::kDiscount, *pair1, false, 9, 1, 0, QString());
     Driver().ScoreUp();
-    EXPECT_FALSE(HasAnomaly(QStringLiteral("Director Adjustment error: Board 9 not played"), 30))
+    EXPECT_FALSE(HasAnomaly(QStringLiteral("Director Adjustment error: Board 9 does not exist"), 30))
         << "session 2's anomalies only";
     result.SetCurrentSession(1);
     Driver().ScoreUp();
-    EXPECT_TRUE(HasAnomaly(QStringLiteral("Director Adjustment error: Board 9 not played"), 30));
+    EXPECT_TRUE(HasAnomaly(QStringLiteral("Director Adjustment error: Board 9 does not exist"), 30));
+    EXPECT_FALSE(adjustments.AppliedOK(2));
 }
 
 struct FractionCase {

@@ -1,5 +1,7 @@
 // Rankings: the sessions' lists, positions within strata, teams' ranking records
-// from their matches, and the teams' threesome check.
+// from their matches, and the competition's teams in the run: the threesome check,
+// the head-to-head of level teams and the teams' adjustments.
+#include "program/competition/Team.h"
 #include "tests/scoring/DriverFixture.h"
 #include "tests/support/ExpectError.h"
 
@@ -26,8 +28,8 @@ protected:
         for (int s = 1; s <= sessions; ++s) {
             Play(*Seat(s, 1, 5, 1, 0), s, 1, [](int, int, int) { return std::optional<qint16>(420); });
             for (size_t i = 0; i < percentPoints.size(); ++i)
-                adjustments.list.push_back(
-                    AdjustmentDetails{s, static_cast<int>(i) + 1, 0, percentPoints[i] * 40 / 100});
+                adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.MakeSureCompetitorExists(static_cast<int>(i) + 1, false),
+                                        false, 0, s, percentPoints[i] * 40 / 100, QString());
         }
         result.SetCurrentSession(sessions);
     }
@@ -447,73 +449,97 @@ TEST(TeamRanking, AddedIMPsGoToThePlusOrTheMinusCount)
 
 // ---- Teams in the run ----------------------------------------------------------------
 
-struct FakeScoringTeam : ScoringTeam {
-    int number = 0;
-    bool addsThreesome = false;
-    std::vector<int> resolvedWith;
-    CompetitorPtr member;
-    int TeamNo() const override { return number; }
-    void ScoreUp(cIntegerList& threesomes) override
-    {
-        if (addsThreesome)
-            threesomes.Add(static_cast<qint16>(number));
-    }
-    void ResolveRRTie(ScoringTeam& other, int) override { resolvedWith.push_back(other.TeamNo()); }
-    CompetitorPtr ScoringMember(int) override { return member; }
-    void ClearAdjustments() override {}
-    bool ApplyAdjustment(const AdjustmentDetails&) override { return true; }
-};
+// The competition's own teams of pairs t and t + 10 (team t), made in reverse number
+// order; a match is one board at two tables, team a's North-South pair against team
+// b's at table 1 and team b's North-South pair against team a's at table 2.
+class TeamRunTest : public RankingTest {
+protected:
+    struct Match {
+        int a;
+        int b;
+        qint16 first;   // the North-South score at table 1
+        qint16 second;  // the North-South score at table 2
+    };
 
-struct FakeScoringTeams : ScoringTeams {
-    std::vector<std::unique_ptr<FakeScoringTeam>> teams;
-    bool matchPlay = true;
-    std::vector<ScoringTeam*> TeamsInSession(int, int) override
+    std::vector<std::shared_ptr<CompetitionTeam>> MakeTeams(int count)
     {
-        std::vector<ScoringTeam*> list;
-        for (auto& t : teams)
-            list.push_back(t.get());
-        return list;
-    }
-    ScoringTeam* FindTeamContaining(int) override { return nullptr; }
-    bool MatchPlay(int) const override { return matchPlay; }
-};
-
-TEST_F(RankingTest, MatchPlayWithMoreThanOneThreesomeIsAGraveAnomaly)
-{
-    competition.SetFormat(false, false, 2, 6);
-    ASSERT_TRUE(competition.IsTeams());
-    Lines(1, 2);
-    Lines(2, 2);
-    for (int threesomes : {3, 6}) {
-        FakeScoringTeams teams;
-        for (int t = 1; t <= 6; ++t) {
-            auto team = std::make_unique<FakeScoringTeam>();
-            team->number = t;
-            team->addsThreesome = t <= threesomes;
-            teams.teams.push_back(std::move(team));
+        competition.SetFormat(false, false, 2, 0);
+        result.SetBasicScoringMethod(BasicScoring::kTeamsImps);
+        competition.AllTeams = {};
+        std::vector<std::shared_ptr<CompetitionTeam>> teams(static_cast<size_t>(count));
+        for (int t = count; t >= 1; --t) {
+            auto team = std::make_shared<CompetitionTeam>(competition);
+            team->SetTeamNo(t);
+            team->Add(t);
+            team->Add(t + 10);
+            competition.AddTeam(team);
+            teams[static_cast<size_t>(t) - 1] = team;
         }
-        ScoringDriverServices services;
-        services.env = &env;
-        services.results = &result;
-        services.teams = &teams;
-        cScoringDriver(services).ScoreUp();
-        EXPECT_EQ(HasAnomaly(QStringLiteral("More than one threesome in 1st session"), 40), threesomes == 6)
-            << threesomes;
+        return teams;
     }
+    // The matches on boards 1, 2, ... in order, seated by the session's movement; the
+    // results from match `from` on (those before it were played already).
+    void Play(const std::vector<Match>& matches, bool matchPlay, size_t from = 0)
+    {
+        std::vector<FakeSeating> seating;
+        for (size_t i = 0; i < matches.size(); ++i) {
+            const Match& m = matches[i];
+            const int board = static_cast<int>(i) + 1;
+            seating.push_back(FakeSeating{2 * board - 1, 1, m.a, m.b, board, board});
+            seating.push_back(FakeSeating{2 * board, 1, m.b + 10, m.a + 10, board, board});
+            if (i >= from) {
+                Add(Board(board), m.a, m.b, m.first);
+                Add(Board(board), m.b + 10, m.a + 10, m.second);
+            }
+        }
+        auto movement = std::make_shared<FakeMovement>(QStringLiteral("Teams"), std::move(seating));
+        movement->competition = &competition;
+        movement->matchPlay = matchPlay;
+        competition.SetMovement(1, 1, movement);
+    }
+};
 
-    FakeScoringTeams roundRobin;
-    roundRobin.matchPlay = false;
-    for (int t = 1; t <= 3; ++t) {
-        roundRobin.teams.push_back(std::make_unique<FakeScoringTeam>());
-        roundRobin.teams.back()->number = t;
-    }
-    ScoringDriverServices services;
-    services.env = &env;
-    services.results = &result;
-    services.teams = &roundRobin;
-    cScoringDriver(services).ScoreUp();
-    EXPECT_EQ(roundRobin.teams[0]->resolvedWith, (std::vector<int>{2, 3}));
-    EXPECT_EQ(roundRobin.teams[2]->resolvedWith, (std::vector<int>{1, 2}));
+TEST_F(TeamRunTest, MatchPlayWithMoreThanOneThreesomeIsAGraveAnomaly)
+{
+    MakeTeams(6);
+    const QString anomaly = QStringLiteral("More than one threesome in 1st session");
+    // Teams 1, 2 and 3 each meet the other two; 4 meets 5 and 6 sits out.
+    std::vector<Match> matches{{1, 2, 420, 170}, {2, 3, 420, 170}, {3, 1, 420, 170}, {4, 5, 420, 170}};
+    Play(matches, true);
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_FALSE(HasAnomaly(anomaly, 40)) << AnomalyTexts().join('\n').toStdString();
+    // 4, 5 and 6 make a second threesome.
+    matches.push_back({5, 6, 420, 170});
+    matches.push_back({6, 4, 420, 170});
+    Play(matches, true, 4);
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_TRUE(HasAnomaly(anomaly, 40)) << AnomalyTexts().join('\n').toStdString();
+}
+
+TEST_F(TeamRunTest, RoundRobinLevelTeamsTakeTheirHeadToHeadAndOnlyTotalsAdjustATeam)
+{
+    const auto teams = MakeTeams(3);
+    // 1 beats 2 by 6 IMPs and loses to 3 by 3; 2 beats 3 by 9: 1 and 2 finish level
+    // on 3, 3 on -6.
+    Play({{1, 2, 420, 170}, {3, 1, 140, 50}, {2, 3, 420, 50}}, false);
+    ASSERT_TRUE(Driver().ScoreUp());
+    std::vector<int> tiers;
+    for (const auto& team : teams)
+        tiers.push_back(team->GetSessionScore(1, true)->IMPWithTiers);
+    EXPECT_EQ(tiers, (std::vector<int>{6, -6, 0}));
+
+    // A total adjustment of a member's goes to its team; any other is refused.
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.MakeSureCompetitorExists(13, false), false, 0, 1, 2,
+                            QString());
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_DOUBLE_EQ(teams[2]->AdjustmentsTotal(), 2);
+    const QString refused = QStringLiteral("Only final score adjustments allowed in a teams competition.");
+    EXPECT_FALSE(HasAnomaly(refused, 20));
+    adjustments.AddOrUpdate(-1, adjustkind::kDiscount, *result.MakeSureCompetitorExists(13, false), false, 2, 1, 0,
+                            QString());
+    ASSERT_TRUE(Driver().ScoreUp());
+    EXPECT_TRUE(HasAnomaly(refused, 20));
+    EXPECT_DOUBLE_EQ(teams[2]->AdjustmentsTotal(), 2);
 }
 
 }  // namespace
