@@ -3,6 +3,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
@@ -180,7 +181,7 @@ int cCompetitor::VictoryPts(int session)
         return total;
     }
     if (!competition().IsTeams()) {
-        VictoryPointSource* vps = results_->services().victoryPoints;
+        StandardVictoryPoints* vps = results_->services().victoryPoints;
         if (!vps)
             throw Error::Runtime(err::ObjectNotSet, kCompetitorTeamsSource);
         return vps->GetVPScore(Percentage(session, false), 24, false, false);

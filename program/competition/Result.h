@@ -29,6 +29,7 @@ class Clock;
 class Prompter;
 class MembershipWindows;
 class Registry;
+class StandardVictoryPoints;
 class Trace;
 class cCompetition;
 class cCompetitorMap;
@@ -47,7 +48,7 @@ struct ResultServices {
     Anomalies* anomalies = nullptr;  // where imports and scoring report problems
     ResultWindowHooks* window = nullptr;
     const Trace* trace = nullptr;
-    VictoryPointSource* victoryPoints = nullptr;  // Swiss and teams victory points
+    StandardVictoryPoints* victoryPoints = nullptr;  // Swiss and teams victory points
 };
 
 // What scoring records of each session.

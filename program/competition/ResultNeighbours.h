@@ -86,17 +86,6 @@ public:
     virtual void Restore(BinaryReader& in, int version, QStringList& warnings) = 0;
 };
 
-// The victory-point lookup of the event: the scale set that suits the event and the
-// match picks the points.
-class VictoryPointSource {
-public:
-    virtual ~VictoryPointSource() = default;
-    // score: an IMP margin, or a match percentage in a pairs event.
-    virtual int GetVPScore(double score, int boards, bool threesome, bool forIMPPairs) = 0;
-    // The victory points of a drawn match.
-    virtual int GetVPScoreForDraw(int boards, bool threesome, bool forIMPPairs) = 0;
-};
-
 // What the results container tells the main window and the result-entry window.
 class ResultWindowHooks {
 public:

@@ -4,6 +4,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
@@ -113,7 +114,7 @@ MatchScoring CompetitionTeam::HowToScoreMatches(int session) const
     MatchScoring how;
     how.rankOnVPs = results && results->BasicScoringMethod() == BasicScoring::kTeamsVps;
     how.firstSession = session <= 1;
-    if (VictoryPointSource* vps = results ? results->services().victoryPoints : nullptr) {
+    if (StandardVictoryPoints* vps = results ? results->services().victoryPoints : nullptr) {
         how.vpScore = [vps](double imps, int boards, bool threesome) {
             return vps->GetVPScore(imps, boards, threesome, false);
         };

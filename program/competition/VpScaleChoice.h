@@ -3,7 +3,6 @@
 // flag, the teams scoring method and pairs per team of the competition, and the
 // current competition type's option bits from the settings.
 
-#include "program/competition/ResultNeighbours.h"
 #include "program/foundation/StandardVpScales.h"
 
 namespace qm {
@@ -14,11 +13,13 @@ VpScaleChoice VpScaleChoiceOf(cResult& results);
 
 // The results container's victory-point lookup over the built-in sets: the choice of
 // set is read afresh at every lookup, as the competition's format may change.
-class StandardVictoryPoints : public VictoryPointSource {
+class StandardVictoryPoints {
 public:
     StandardVictoryPoints(cResult& results, const StandardVpScales& scales) : results_(results), scales_(scales) {}
-    int GetVPScore(double score, int boards, bool threesome, bool forIMPPairs) override;
-    int GetVPScoreForDraw(int boards, bool threesome, bool forIMPPairs) override;
+    // score: an IMP margin, or a match percentage in a pairs event.
+    int GetVPScore(double score, int boards, bool threesome, bool forIMPPairs);
+    // The victory points of a drawn match.
+    int GetVPScoreForDraw(int boards, bool threesome, bool forIMPPairs);
 
 private:
     cResult& results_;

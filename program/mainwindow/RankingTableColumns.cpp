@@ -188,7 +188,7 @@ private:
         if (boards == 0)
             return QString();
         const double equivalent = std::nearbyint(c.MainScore(Session()) * 24 / boards);
-        VictoryPointSource* vps = q_.Event().result.services().victoryPoints;
+        StandardVictoryPoints* vps = q_.Event().result.services().victoryPoints;
         const auto vp = [&](double margin) { return vps ? vps->GetVPScore(margin, 24, false, true) : 0; };
         const QString scores = QStringLiteral("(") + QString::number(vp(equivalent)) + QLatin1Char('-')
                                + QString::number(vp(-equivalent)) + QLatin1Char(')');

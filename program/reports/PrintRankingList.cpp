@@ -5,6 +5,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/reports/PrintedResults.h"
@@ -217,7 +218,7 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
 
 QString PrintedResults::EquivalentText(cCompetitor& c) const
 {
-    VictoryPointSource* vp = sources_.result.services().victoryPoints;
+    StandardVictoryPoints* vp = sources_.result.services().victoryPoints;
     const int imps = c.EquivalentMatchScore(sources_.result.CurrentSession());
     if (!vp)
         return QString();
@@ -362,7 +363,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
             break;
         case Column::Equivalent: {
             text = EquivalentText(c);
-            VictoryPointSource* vp = sources_.result.services().victoryPoints;
+            StandardVictoryPoints* vp = sources_.result.services().victoryPoints;
             if (vp && vp->GetVPScore(c.EquivalentMatchScore(session), 24, false, false) == 10)
                 edge += digitWidth_;
             break;

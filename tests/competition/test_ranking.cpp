@@ -2,6 +2,7 @@
 // with positions and ties, and the texts of matches won.
 #include "tests/competition/test_scores_fixture.h"
 
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Trace.h"
 #include "program/foundation/TypeOptions.h"
@@ -180,16 +181,10 @@ TEST_F(ScoresTest, NoBoardsGiveEmptyRankingData)
     EXPECT_DOUBLE_EQ(c->Percentage(-1, false), 0);
 }
 
-// A scale that gives a tenth of the percentage over the boards, halves to even.
-class TenthVictoryPoints : public VictoryPointSource {
-public:
-    int GetVPScore(double score, int boards, bool, bool) override { return boards == 24 ? qRound(score / 10) : -1; }
-    int GetVPScoreForDraw(int, bool, bool) override { return 10; }
-};
-
 TEST_F(ScoresTest, VictoryPointSwissPairsRankOnVictoryPoints)
 {
-    TenthVictoryPoints vps;
+    const StandardVpScales scales;
+    StandardVictoryPoints vps(*result, scales);
     result->services().victoryPoints = &vps;
     cCompTypeRegSettings options(registry, result->CurrentCompType());
     options.WriteThroughUpdates = true;
@@ -198,9 +193,10 @@ TEST_F(ScoresTest, VictoryPointSwissPairsRankOnVictoryPoints)
     movement->swissPairs = true;
     ASSERT_TRUE(competition->IsVPdSwissPairs());
     CompetitorPtr c = AtPercent(2, 57);
-    EXPECT_DOUBLE_EQ(c->RankingScore(-1)->RankingScore(), 6) << "57 % over 24 boards";
+    // The percentage set: 57 % lies above 56.5 and below 58.5.
+    EXPECT_DOUBLE_EQ(c->RankingScore(-1)->RankingScore(), 15) << "57 % over 24 boards";
     EXPECT_DOUBLE_EQ(c->RankingScore(-1)->TieBreakerScore, 57);
-    EXPECT_DOUBLE_EQ(c->RankingScore(1)->RankingScore(), 6);
+    EXPECT_DOUBLE_EQ(c->RankingScore(1)->RankingScore(), 15);
 }
 
 // ---- Pools ------------------------------------------------------------------------------------
