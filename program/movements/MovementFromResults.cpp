@@ -25,7 +25,10 @@ void cMovement::InitialiseFromCurrentResult()
         throw Error::Runtime(err::ObjectNotSet, kMovementSource);
     ScoringResults& results = *context_.scoring->results;
     const int perSet = competition.DefaultBoardsPerSet();
-    const int highest = results.MaxBoardNo(0, session, false);
+    int highest = 0;
+    for (const auto& [box, highestInBox] : results.MaxBoardNos(session))
+        if (box == 0)
+            highest = highestInBox;
     const int sets = perSet > 0 ? RoundToInt16(double(highest) / perSet, kMovementSource) : 0;
     if (sets * perSet != highest)
         throw fail(QStringLiteral("Number of boards played is not a multiple of boards per set."));

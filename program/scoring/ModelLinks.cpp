@@ -230,14 +230,6 @@ cBoard& ResultsForScoring::NewBoard(int board, int box, int session)
     return BoardOf(*entry);
 }
 
-int ResultsForScoring::MaxBoardNo(int box, int session, bool) const
-{
-    for (const auto& [known, highest] : MaxBoardNos(session))
-        if (known == box)
-            return highest;
-    return 0;
-}
-
 std::vector<std::pair<int, int>> ResultsForScoring::MaxBoardNos(int session) const
 {
     if (session == 0)

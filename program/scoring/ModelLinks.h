@@ -106,9 +106,7 @@ public:
     void SetCompetitorPole(int number, bool ew, int session, int pole) override;
     cBoard* Board(int board, int box, int session, bool create) override;
     cBoard& NewBoard(int board, int box, int session) override;
-    // Among the boards of the session (0: the current one) and box that the
-    // container counts as played; the Swiss flag is not consulted.
-    int MaxBoardNo(int box, int session, bool swiss) const override;
+    // Among the boards the container counts as played.
     std::vector<std::pair<int, int>> MaxBoardNos(int session) const override;
     void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
                          int comparisons, qint32 pointsDifference) override;

@@ -83,10 +83,8 @@ public:
     virtual cBoard* Board(int board, int box, int session, bool create) = 0;
     // Creates the board (or returns the one already under its key).
     virtual cBoard& NewBoard(int board, int box, int session) = 0;
-    // The highest board number among the session's boards (of one box); 0 when none.
-    virtual int MaxBoardNo(int box, int session, bool swiss) const = 0;
-    // The same for every box at once, as (box, highest board) pairs for the boxes that
-    // have boards: a walk over all the boxes asks once.
+    // The highest board number among the session's boards (0: the current session),
+    // as (box, highest board) pairs for the boxes that have boards.
     virtual std::vector<std::pair<int, int>> MaxBoardNos(int session) const = 0;
     // Posts a seat's result to the competitor's score card for the current session;
     // nothing for number 0, and errors stay with the container.

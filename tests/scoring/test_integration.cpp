@@ -187,7 +187,7 @@ TEST_F(IntegrationTest, TheContainerSortsFiltersAndClearsRealBoards)
 
     // Only played boards count, for the container and for the boards alike.
     EXPECT_EQ(event.result.MaxBoardNo(0, 0, false), 1);
-    EXPECT_EQ(event.resultsView.MaxBoardNo(0, 0, false), 1);
+    EXPECT_EQ(event.resultsView.MaxBoardNos(0), (std::vector<std::pair<int, int>>{{0, 1}}));
     EXPECT_EQ(event.result.BoardsInSession(true, false, -1, 0)->size(), 1);
 
     event.result.DeleteAllResultsFor(7, false, -1);

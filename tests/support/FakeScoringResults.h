@@ -62,13 +62,6 @@ public:
                                             static_cast<qint16>(session));
         return *slot;
     }
-    int MaxBoardNo(int box, int session, bool) const override
-    {
-        for (const auto& [known, highest] : MaxBoardNos(session))
-            if (known == box)
-                return highest;
-        return 0;
-    }
     std::vector<std::pair<int, int>> MaxBoardNos(int session) const override
     {
         if (session == 0)
