@@ -272,10 +272,7 @@ BoardPtr cResult::NewBoard(int board, int box, int session, bool force)
         return nullptr;
     if (!services_.makeBoard)
         throw Error::Runtime(err::ObjectNotSet, kResultSource);
-    BoardPtr made = services_.makeBoard();
-    made->setBoardNo(board);
-    made->setBoxNo(box);
-    made->setSessionNo(session);
+    BoardPtr made = services_.makeBoard(board, box, session);
     AllBoards->add(KeyOf(*made), made);
     MarkChanged();
     return made;

@@ -30,11 +30,8 @@ public:
     virtual ~ResultBoard() = default;
 
     virtual int boardNo() const = 0;
-    virtual void setBoardNo(int board) = 0;
     virtual int boxNo() const = 0;
-    virtual void setBoxNo(int box) = 0;
     virtual int SessionNo() const = 0;
-    virtual void setSessionNo(int session) = 0;
     virtual bool ContainsWeightedScores() const = 0;
 
     // Score lines in the section (0 = all).
@@ -62,8 +59,8 @@ public:
 };
 
 using BoardPtr = std::shared_ptr<ResultBoard>;
-// Makes an empty board; the container sets its number, box and session.
-using BoardFactory = std::function<BoardPtr()>;
+// Makes an empty board of that number, box and session.
+using BoardFactory = std::function<BoardPtr(int board, int box, int session)>;
 
 // The event's strata definitions, owned by the strata and handicap side; the results
 // container only carries them.

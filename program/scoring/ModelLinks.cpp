@@ -129,18 +129,11 @@ const cTeam* CompetitionForScoring::FindTeamContaining(int competitorNumber) con
 
 // ---- The container's boards -----------------------------------------------------------
 
-void ContainerBoard::setBoardNo(int board)
-{
-    board_.boardNo = ToInt16(board, kModelLinksBoardSource);
-}
-void ContainerBoard::setBoxNo(int box)
-{
-    board_.boxNo = ToInt16(box, kModelLinksBoardSource);
-}
-void ContainerBoard::setSessionNo(int session)
-{
-    board_.SessionNo = ToInt16(session, kModelLinksBoardSource);
-}
+ContainerBoard::ContainerBoard(const ScoringEnv& env, int board, int box, int session)
+    : board_(env, ToInt16(board, kModelLinksBoardSource), ToInt16(box, kModelLinksBoardSource),
+             ToInt16(session, kModelLinksBoardSource)),
+      env_(env)
+{}
 
 bool ContainerBoard::WasPlayedInSection(int) const
 {
@@ -169,7 +162,8 @@ cWeightedScores* ContainerBoard::GetWeightedScoreByIndex(int line, int seat) con
 
 BoardFactory ContainerBoardFactory(const ScoringEnv& env)
 {
-    return [&env]() { return std::make_shared<ContainerBoard>(env); };
+    return
+        [&env](int board, int box, int session) { return std::make_shared<ContainerBoard>(env, board, box, session); };
 }
 
 cBoard& BoardOf(ResultBoard& entry)

@@ -52,17 +52,15 @@ private:
 // board().
 class ContainerBoard : public ResultBoard {
 public:
-    explicit ContainerBoard(const ScoringEnv& env) : board_(env), env_(env) {}
+    // Raises Overflow for a number, box or session beyond 16 bits.
+    ContainerBoard(const ScoringEnv& env, int board, int box, int session);
 
     cBoard& board() { return board_; }
     const cBoard& board() const { return board_; }
 
     int boardNo() const override { return board_.boardNo; }
-    void setBoardNo(int board) override;
     int boxNo() const override { return board_.boxNo; }
-    void setBoxNo(int box) override;
     int SessionNo() const override { return board_.SessionNo; }
-    void setSessionNo(int session) override;
     bool ContainsWeightedScores() const override { return board_.ContainsWeightedScores; }
 
     int ScoreLines(int section) const override { return board_.ScoreLines(section); }

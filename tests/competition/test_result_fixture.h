@@ -49,11 +49,9 @@ protected:
         ResultServices services;
         services.competition = competition.get();
         services.registry = &registry;
-        services.makeBoard = [this]() {
-            auto board = std::make_shared<FakeBoard>();
-            board->sectionFilter = &result->SectionFilter;
-            boards.push_back(board);
-            return board;
+        // The container's filter is read once the container exists.
+        services.makeBoard = [this](int board, int box, int session) {
+            return FakeBoard::Factory(&result->SectionFilter, &boards)(board, box, session);
         };
         services.membership = &members;
         services.adjustments = &adjustments;

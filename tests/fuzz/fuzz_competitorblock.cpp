@@ -50,10 +50,8 @@ public:
         ResultServices services;
         services.competition = competition_.get();
         services.registry = &registry_;
-        services.makeBoard = [this]() {
-            auto board = std::make_shared<FakeBoard>();
-            board->sectionFilter = &result_->SectionFilter;
-            return board;
+        services.makeBoard = [this](int board, int box, int session) {
+            return FakeBoard::Factory(&result_->SectionFilter)(board, box, session);
         };
         services.membership = &members_;
         services.adjustments = &adjustments_;

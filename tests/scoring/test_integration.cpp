@@ -310,11 +310,8 @@ TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
     class Stranger : public ResultBoard {
     public:
         int boardNo() const override { return 1; }
-        void setBoardNo(int) override {}
         int boxNo() const override { return 0; }
-        void setBoxNo(int) override {}
         int SessionNo() const override { return 1; }
-        void setSessionNo(int) override {}
         bool ContainsWeightedScores() const override { return false; }
         int ScoreLines(int) const override { return 0; }
         int TimesPlayed(int) const override { return 0; }

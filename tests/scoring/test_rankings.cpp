@@ -28,8 +28,9 @@ protected:
         for (int s = 1; s <= sessions; ++s) {
             Play(*Seat(s, 1, 5, 1, 0), s, 1, [](int, int, int) { return std::optional<qint16>(420); });
             for (size_t i = 0; i < percentPoints.size(); ++i)
-                adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.MakeSureCompetitorExists(static_cast<int>(i) + 1, false),
-                                        false, 0, s, percentPoints[i] * 40 / 100, QString());
+                adjustments.AddOrUpdate(-1, adjustkind::kTotal,
+                                        *result.MakeSureCompetitorExists(static_cast<int>(i) + 1, false), false, 0, s,
+                                        percentPoints[i] * 40 / 100, QString());
         }
         result.SetCurrentSession(sessions);
     }

@@ -36,8 +36,11 @@ public:
     static BoardFactory Factory(const int* sectionFilter = nullptr,
                                 std::vector<std::shared_ptr<FakeBoard>>* made = nullptr)
     {
-        return [sectionFilter, made]() {
+        return [sectionFilter, made](int boardNo, int box, int session) {
             auto board = std::make_shared<FakeBoard>();
+            board->board_ = boardNo;
+            board->box_ = box;
+            board->session_ = session;
             board->sectionFilter = sectionFilter;
             if (made)
                 made->push_back(board);
@@ -46,11 +49,8 @@ public:
     }
 
     int boardNo() const override { return board_; }
-    void setBoardNo(int board) override { board_ = board; }
     int boxNo() const override { return box_; }
-    void setBoxNo(int box) override { box_ = box; }
     int SessionNo() const override { return session_; }
-    void setSessionNo(int session) override { session_ = session; }
     bool ContainsWeightedScores() const override { return weighted; }
 
     int ScoreLines(int section) const override
