@@ -3,6 +3,7 @@
 
 #include "PanesFixture.h"
 
+#include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/Positions.h"
 
 #include <gtest/gtest.h>
@@ -168,24 +169,27 @@ TEST_F(PositionsTest, ColumnsOfEachListAndScoring)
         int session;
         bool cumulative;
         bool swissPairs;
-        int awards;  // 0 none, 1 per session, 2 for the ranking, 3 both
+        bool vpSwissPairs;  // the competition type's option to give victory points
+        int awards;         // 0 none, 1 per session, 2 for the ranking, 3 both
         const char* headings;
     };
     const Case cases[] = {
-        {"single, awards per session and for ranking", BasicScoring::kMatchPoints, 1, 1, true, false, 3,
+        {"single, awards per session and for ranking", BasicScoring::kMatchPoints, 1, 1, true, false, false, 3,
          "Position Pair Names Score Played Percent Session MPs Ranking MPs | Master Pts"},
-        {"single, awards per session only", BasicScoring::kMatchPoints, 1, 1, true, false, 1,
+        {"single, awards per session only", BasicScoring::kMatchPoints, 1, 1, true, false, false, 1,
          "Position Pair Names Score Played Percent Master Pts"},
-        {"single, aggregate", BasicScoring::kAggregate, 1, 1, false, false, 0, "Position Pair Names Net+/-"},
-        {"session with awards, pairs IMPs", BasicScoring::kPairsImps, 2, 1, false, false, 1,
+        {"single, aggregate", BasicScoring::kAggregate, 1, 1, false, false, false, 0, "Position Pair Names Net+/-"},
+        {"session with awards, pairs IMPs", BasicScoring::kPairsImps, 2, 1, false, false, false, 1,
          "Position Pair Names IMP Off 24brd Equivalent Session MPs"},
-        {"session, Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, 0,
+        {"session, Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, false, 0,
          "Position Pair Names Won/Drawn Score Played Percent"},
-        {"cumulative, teams IMPs", BasicScoring::kTeamsImps, 3, 2, true, false, 3,
+        {"session, VP'd Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, true, 0,
+         "Position Pair Names Won/Drawn Score Played Percent VP"},
+        {"cumulative, teams IMPs", BasicScoring::kTeamsImps, 3, 2, true, false, false, 3,
          "Position Pair Names | Won/Drawn IMP IMP"},
-        {"final, victory points, both awards", BasicScoring::kTeamsVps, 2, 2, true, false, 3,
+        {"final, victory points, both awards", BasicScoring::kTeamsVps, 2, 2, true, false, false, 3,
          "Position Pair Names | Won/Drawn IMP IMP VP Ranking MPs Master Pts"},
-        {"final, match points, no awards", BasicScoring::kMatchPoints, 2, 2, true, false, 0,
+        {"final, match points, no awards", BasicScoring::kMatchPoints, 2, 2, true, false, false, 0,
          "Position Pair Names | Total Played Overall"},
     };
     for (const Case& c : cases) {
@@ -202,6 +206,8 @@ TEST_F(PositionsTest, ColumnsOfEachListAndScoring)
         } else {
             Sessions(c.sessions);
         }
+        cCompTypeRegSettings(*Event().result.services().registry, Event().result.CurrentCompType())
+            .ExtendedOption(QStringLiteral("SV"), c.vpSwissPairs);
         for (int s = 1; s <= c.sessions; ++s)
             Howell(s);
         Event().result.SetCurrentSession(c.session);
