@@ -282,9 +282,12 @@ public:
     // Sessions outside the records raise the subscript error.
     SessionScoringInfo& SessionInfo(int session);
     const SessionScoringInfo& SessionInfo(int session) const;
-    // -1: any session has fractional scores.
+    // The sessions the last scoring run gave their records: up to the session it
+    // scored.
+    int ScoredSessions() const;
+    // -1: any session scored has fractional scores.
     bool IncludesFractionalScores(int session) const;
-    // -1: every session had everyone play the same boards.
+    // -1: every session scored had everyone play the same boards.
     bool AllPlayedTheSame(int session) const;
     // 0 beyond the tops kept; a session below 1 raises the subscript error.
     int TopForSession(int session) const;

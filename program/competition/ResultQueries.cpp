@@ -334,11 +334,17 @@ SessionScoringInfo& cResult::SessionInfo(int session)
     return const_cast<SessionScoringInfo&>(std::as_const(*this).SessionInfo(session));
 }
 
+int cResult::ScoredSessions() const
+{
+    // A run before the last session leaves the later sessions without their information.
+    return std::min(int(competition().NumberOfSessions()), static_cast<int>(sessionInfo_.size()) - 1);
+}
+
 bool cResult::IncludesFractionalScores(int session) const
 {
     if (session != -1)
         return SessionInfo(session).IncludesFractionalScores;
-    for (int s = 1; s <= competition().NumberOfSessions(); ++s)
+    for (int s = 1; s <= ScoredSessions(); ++s)
         if (SessionInfo(s).IncludesFractionalScores)
             return true;
     return false;
@@ -348,7 +354,7 @@ bool cResult::AllPlayedTheSame(int session) const
 {
     if (session != -1)
         return SessionInfo(session).AllPlayedTheSame;
-    for (int s = 1; s <= competition().NumberOfSessions(); ++s)
+    for (int s = 1; s <= ScoredSessions(); ++s)
         if (!SessionInfo(s).AllPlayedTheSame)
             return false;
     return true;

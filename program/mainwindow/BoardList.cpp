@@ -8,7 +8,7 @@
 
 namespace qm {
 
-std::vector<BoardListItem> BuildBoardList(const PaneQueries& q, const Trace* trace)
+std::vector<BoardListItem> BuildBoardList(const EventPaneQueries& q, const Trace* trace)
 {
     std::vector<BoardListItem> items;
     const bool swiss = q.IsSwiss();

@@ -29,7 +29,7 @@ struct BoardListItem {
 };
 
 // The items, in the walk's order; none when no board of the session has a line.
-std::vector<BoardListItem> BuildBoardList(const PaneQueries& q, const Trace* trace);
+std::vector<BoardListItem> BuildBoardList(const EventPaneQueries& q, const Trace* trace);
 
 // The session, the board number and the box an item's tag names: the label's
 // letters before ":" are the box (A 1, Z 26, AA 27), none is box 0.

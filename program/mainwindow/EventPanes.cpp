@@ -203,12 +203,12 @@ std::vector<GridBoard> EventPaneQueries::BoardsForList(int session) const
 
 int EventPaneQueries::TimesPlayed(const GridBoard& board, int section) const
 {
-    return board.board ? board.board->TimesPlayed(section) : board.ScoreLines(section);
+    return board.board->TimesPlayed(section);
 }
 
 bool EventPaneQueries::AllScoresPresent(const GridBoard& board, int mostLines) const
 {
-    return board.board ? board.board->AllScoresPresent(mostLines) : board.ScoreLines(0) >= mostLines;
+    return board.board->AllScoresPresent(mostLines);
 }
 
 bool EventPaneQueries::Mitchell() const

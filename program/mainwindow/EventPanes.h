@@ -1,16 +1,16 @@
 #pragma once
-// The result panes over the program's current event: the scoring driver they
-// rescore with (the scoring run over the event's competition, results and boards)
-// and the queries the grid, the board list and the positions read. Both reach the
-// event through the program context on every call, since reading a results file
-// replaces the event whole.
+// The result panes over the program's current event: the scoring run they rescore
+// with (over the event's competition, results and boards) and what the grid
+// (ScoreGrid.h), the board list (BoardList.h) and the positions lists
+// (Positions.h) read of the scored event. Both reach the event through the
+// program context on every call, since reading a results file replaces the event
+// whole.
 
-#include "program/mainwindow/BoardList.h"
-#include "program/mainwindow/Positions.h"
-#include "program/mainwindow/ResultViews.h"
-#include "program/mainwindow/ScoreGrid.h"
+#include "program/competition/Competitor.h"
+#include "program/foundation/ScoringMethods.h"
 #include "program/scoring/ScoringDriver.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -22,14 +22,41 @@ namespace qm {
 class EventModel;
 class ProgramContext;
 class cAdjustments;
+class cBoard;
 class cCompetition;
 class cResult;
+
+// A board as the grid and the board list ask it: where it lies, the section of
+// each of its score lines (0 for a line without one) and the room its scores need
+// beyond the usual.
+struct GridBoard {
+    int session = 0;
+    int box = 0;
+    int number = 0;
+    int extraSpace = 0;
+    QList<int> lineSections;
+    const cBoard* board = nullptr;  // the board itself
+
+    int ScoreLines(int sectionFilter) const;
+};
+
+// A competitor of the session's competitor set.
+struct GridCompetitor {
+    int number = 0;
+    bool ew = false;
+};
+
+// A competitor of a ranking list.
+struct RankedCompetitor {
+    int number = 0;
+    bool ew = false;
+};
 
 // The scoring run over the current event, with the event's adjustments list unless
 // another is set (the run takes a teams event's teams from the competition). The
 // neighbours that have not landed (strata, master points, Trickpost) stay null until
 // their subsystems set them.
-class EventScoring : public ScoringDriver {
+class EventScoring {
 public:
     explicit EventScoring(ProgramContext& program) : program_(program) {}
 
@@ -38,11 +65,15 @@ public:
     MasterPointHost* masterPoints = nullptr;
     TrickpostFiles* trickpost = nullptr;
 
-    bool ScoreUp() override;
-    int CurrentSession() const override;
-    int SectionFilter() const override;
-    void SetSectionFilter(int section) override;
-    void ToggleSortOrder(bool save) override;
+    // Scores every board and ranks every competitor, noting anomalies; true when
+    // results exist. A failure of its own raises.
+    bool ScoreUp();
+    int CurrentSession() const;
+    int SectionFilter() const;
+    void SetSectionFilter(int section);
+    // Every board's lines between North-South pair order and entry order; with
+    // save the new order becomes the default.
+    void ToggleSortOrder(bool save);
 
     // The strata of the last run over the current event; null when it was not
     // stratified or another event has been read since.
@@ -57,7 +88,7 @@ private:
 // What the grid, the board list and the positions read of the scored event.
 // Competitors come back by number and side; the cells and columns that follow
 // find them again through the last set handed out, without a key lookup.
-class EventPaneQueries : public PaneQueries {
+class EventPaneQueries {
 public:
     EventPaneQueries(ProgramContext& program, const EventScoring& scoring) : program_(program), scoring_(scoring) {}
 
@@ -67,55 +98,70 @@ public:
     EventModel& Event() const;
 
     // ---- The event ----
-    bool IsSwiss() const override;
-    int NumberOfSessions() const override;
-    QString CompetitorTitle() const override;
-    bool ScoredByMatchPoints() const override;
-    int SectionFilter() const override;
-    int CurrentSession() const override;
+    bool IsSwiss() const;
+    int NumberOfSessions() const;
+    // "Pair", or "Plyr" in an individual event.
+    QString CompetitorTitle() const;
+    bool ScoredByMatchPoints() const;
+    int SectionFilter() const;
+    int CurrentSession() const;
 
     // ---- The grid ----
-    bool ForcedMitchell() const override;
-    std::vector<GridBoard> Boards(int session) const override;
-    std::vector<GridCompetitor> Competitors(int session) const override;
-    QString IDString(const GridCompetitor& competitor, int flags, bool html) const override;
-    QString ScoreForGrid(const GridCompetitor& competitor, int board, int session, bool bracketAwards) const override;
+    bool ForcedMitchell() const;
+    // Every board of the session (-1: every session) in walking order: by
+    // session, box and board number.
+    std::vector<GridBoard> Boards(int session) const;
+    // Every competitor that played in the session, of every section.
+    std::vector<GridCompetitor> Competitors(int session) const;
+    // The competitor's identity text; flags as the competitor's IDString takes them
+    // (0 plain, 2 bare number, 4 number with its direction letter).
+    QString IDString(const GridCompetitor& competitor, int flags, bool html) const;
+    // The competitor's score on the board, or "" when it has none.
+    QString ScoreForGrid(const GridCompetitor& competitor, int board, int session, bool bracketAwards) const;
 
     // ---- The board list ----
-    std::vector<GridBoard> BoardsForList(int session) const override;
-    int TimesPlayed(const GridBoard& board, int section) const override;
-    bool AllScoresPresent(const GridBoard& board, int mostLines) const override;
+    // Every board that exists in the session (-1: every session), in box 0 and
+    // the movements' boxes, whatever its lines, by session, box and number.
+    std::vector<GridBoard> BoardsForList(int session) const;
+    // Lines of the section that hold a result.
+    int TimesPlayed(const GridBoard& board, int section) const;
+    bool AllScoresPresent(const GridBoard& board, int mostLines) const;
 
     // ---- The positions ----
-    bool Mitchell() const override;
-    bool IsTeams() const override;
-    bool IsIndividual() const override;
-    bool IsSwissPairs() const override;
-    bool IsVPdSwissPairs() const override;
-    BasicScoring BasicScoringMethod() const override;
-    bool IsHandicapped() const override;
-    void SetHandicapped(bool on) override;
-    bool Stratified() const override;
-    int MaxStratum() const override;
-    int CompsInStratum(int stratum) const override;
-    QString StratumDescription(int stratum) const override;
-    int PairStratum(const RankedCompetitor& c) const override;
-    std::vector<RankedCompetitor> RankingList(int session, bool cumulative, bool ew) const override;
-    std::vector<RankedCompetitor> GetCompetitorSet(int section, int session) const override;
-    QString TeamName(const RankedCompetitor& c) const override;
-    QString MasterPointString(const RankedCompetitor& c, bool html) const override;
-    bool LongThreesomes(int session) const override;
-    int CumulativeMatchResults(const RankedCompetitor& c) const override;
-    int TeamAdjustmentsCount(const RankedCompetitor& c) const override;
-    bool HaveSessionMPs(int session, bool& perSession, bool& forRanking) const override;
-    int MasterPointsLevel() const override;
-    int DefaultMasterPointsColour() const override;
-    bool EnoughBoardsForMasterPoints() const override;
-    bool ValidMasterPointsIn(int session, int section) const override;
-    bool SomeRankedOnHeadToHead() const override;
-    int AdjustmentsCount() const override;
-    bool AppliedOK(int index) const override;
-    QString Reason(int index) const override;
+    bool Mitchell() const;
+    bool IsTeams() const;
+    bool IsIndividual() const;
+    bool IsSwissPairs() const;
+    bool IsVPdSwissPairs() const;
+    BasicScoring BasicScoringMethod() const;
+    bool IsHandicapped() const;
+    void SetHandicapped(bool on);
+    bool Stratified() const;
+    int MaxStratum() const;
+    int CompsInStratum(int stratum) const;
+    QString StratumDescription(int stratum) const;
+    int PairStratum(const RankedCompetitor& c) const;
+    // session -1: all sessions.
+    std::vector<RankedCompetitor> RankingList(int session, bool cumulative, bool ew) const;
+    std::vector<RankedCompetitor> GetCompetitorSet(int section, int session) const;
+    QString TeamName(const RankedCompetitor& c) const;
+    QString MasterPointString(const RankedCompetitor& c, bool html) const;
+    bool LongThreesomes(int session) const;  // the movement of section 1
+    int CumulativeMatchResults(const RankedCompetitor& c) const;
+    // The team adjustments of the team that holds the competitor.
+    int TeamAdjustmentsCount(const RankedCompetitor& c) const;
+    // Whether the session has session awards; the flags tell which kinds exist.
+    bool HaveSessionMPs(int session, bool& perSession, bool& forRanking) const;
+    int MasterPointsLevel() const;
+    int DefaultMasterPointsColour() const;
+    bool EnoughBoardsForMasterPoints() const;
+    bool ValidMasterPointsIn(int session, int section) const;
+    bool SomeRankedOnHeadToHead() const;
+    // The director's adjustments, numbered from 1, as the notes under the lists
+    // read them.
+    int AdjustmentsCount() const;
+    bool AppliedOK(int index) const;
+    QString Reason(int index) const;
 
 private:
     cCompetition& Competition() const;

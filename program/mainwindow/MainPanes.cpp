@@ -12,7 +12,7 @@ namespace qm {
 MainPanes::MainPanes(ProgramContext& program, MainWindowHooks& window, ResultViewsWindows& windows)
     : scoring(program), queries(program, scoring), columns(queries),
       positions(queries, columns, program.app.prompter(), window, program.masterPoints.get()),
-      views(scoring, queries, queries, positions, program.anomalies, *program.wireless, windows, &program.trace),
+      views(scoring, queries, positions, program.anomalies, *program.wireless, windows, &program.trace),
       program_(program)
 {
     EventNotifier& notifier = program.notifier;

@@ -1,5 +1,6 @@
 #include "program/mainwindow/Positions.h"
 
+#include "program/mainwindow/RankingTableColumns.h"
 #include "program/reports/ReportText.h"
 
 #include "platform/Components.h"
@@ -63,7 +64,7 @@ struct PositionsList {
     QString buffer;
 };
 
-PositionsList StartPositionsList(const PaneQueries& q, HtmlSink* sink, int direction, int session, bool cumulative,
+PositionsList StartPositionsList(const EventPaneQueries& q, HtmlSink* sink, int direction, int session, bool cumulative,
                                  int stratum)
 {
     PositionsList list;
@@ -84,7 +85,7 @@ PositionsList StartPositionsList(const PaneQueries& q, HtmlSink* sink, int direc
     return list;
 }
 
-void WritePositionsStratumHeading(const PaneQueries& q, PositionsList& list)
+void WritePositionsStratumHeading(const EventPaneQueries& q, PositionsList& list)
 {
     // A stratum heading stands on its own line in the text too.
     HtmlSink* sink = list.sink;
@@ -100,7 +101,7 @@ void WritePositionsStratumHeading(const PaneQueries& q, PositionsList& list)
 }
 
 // The score columns' codes of the scoring method.
-QString PositionsScoreCodes(const PaneQueries& q)
+QString PositionsScoreCodes(const EventPaneQueries& q)
 {
     switch (q.BasicScoringMethod()) {
     case BasicScoring::kMatchPoints:
@@ -122,7 +123,7 @@ QString PositionsScoreCodes(const PaneQueries& q)
 }
 
 // The codes of the list's columns, in order.
-QString PositionsColumnCodes(const PaneQueries& q, const PositionsList& list)
+QString PositionsColumnCodes(const EventPaneQueries& q, const PositionsList& list)
 {
     bool perSession = false;
     bool forRanking = false;
@@ -159,7 +160,8 @@ QString PositionsColumnCodes(const PaneQueries& q, const PositionsList& list)
 }
 
 // The columns of the codes, sized for the competitors listed.
-std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const PaneQueries& q, RankingColumns& factory,
+std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const EventPaneQueries& q,
+                                                                 RankingTableColumns& factory,
                                                                  const PositionsList& list, const QString& codes,
                                                                  const std::vector<RankedCompetitor>& widthList)
 {
@@ -179,7 +181,7 @@ std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const PaneQueri
 }
 
 // HTML: the score-card line when names are links, and the table's first row opened.
-void PrintPositionsTableStart(const PaneQueries& q, const PositionsList& list, bool links)
+void PrintPositionsTableStart(const EventPaneQueries& q, const PositionsList& list, bool links)
 {
     HtmlSink* sink = list.sink;
     if (!sink)
@@ -279,7 +281,7 @@ void WritePositionsColumnHeadings(PositionsList& list)
 }
 
 // A row for each competitor ranked; a stratum's list leaves out those of higher strata.
-void WritePositionsRows(const PaneQueries& q, PositionsList& list, bool links, const QString& prefix)
+void WritePositionsRows(const EventPaneQueries& q, PositionsList& list, bool links, const QString& prefix)
 {
     HtmlSink* sink = list.sink;
     for (const RankedCompetitor& c :

@@ -50,30 +50,7 @@ QString FormatRankingNumber(double value, const QString& format, int roundingDec
 
 namespace {
 
-enum class Kind {
-    Marker,
-    Separator,
-    Spacer,
-    Position,
-    Overall,
-    Number,
-    Name,
-    Main,
-    Played,
-    Percent,
-    Handicap,
-    Adjusted,
-    RankingMPs,
-    SessionMPs,
-    Tbs,
-    TeamImps,
-    VictoryPoints,
-    ImpsForAgainst,
-    OppScore,
-    WonDrawn,
-    Equivalent,
-    TeamNumber
-};
+using Kind = RankingColumn::Kind;
 
 // The general number format: no trailing zeros, no thousands separators.
 QString General(double value)
@@ -81,195 +58,174 @@ QString General(double value)
     return QString::number(value, 'g', 15);
 }
 
-class TableColumn : public RankingColumn {
-public:
-    TableColumn(EventPaneQueries& q, Kind kind, const ColumnTemplate& t)
-        : q_(q), kind_(kind), html_(t.html), listSession_(t.m_SessionNo), allSessions_(t.allSessions),
-          shortThreesomes_(t.SomeShortThreesomes)
-    {}
+QString RankingPlace(int position, bool tied)
+{
+    return QString::number(position) + (tied ? QStringLiteral("=  ") : QStringLiteral("   "));
+}
 
-    QString heading;
-    int width = 0;
-    int headAlign = kAlignRight;
-    int cellAlign = kAlignRight;
-    QString format = QStringLiteral("0");
-    int roundingDecimals = 0;
+}  // namespace
 
-    int Session() const { return allSessions_ ? -1 : listSession_; }
+RankingColumn::RankingColumn(EventPaneQueries& q, Kind kind, const ColumnTemplate& t)
+    : headAlign(kAlignRight), cellAlign(kAlignRight), q_(q), kind_(kind), html_(t.html), listSession_(t.m_SessionNo),
+      allSessions_(t.allSessions), shortThreesomes_(t.SomeShortThreesomes)
+{}
 
-    bool MarkerColumn() const override { return kind_ == Kind::Marker; }
-    bool IsSeparator() const override { return kind_ == Kind::Separator; }
-    bool AllSessions() const override { return allSessions_; }
-    int ColumnWidth() const override { return width; }
-    void Widen(int n) override { width += n; }
+QString RankingColumn::Number(double value) const
+{
+    return FormatRankingNumber(value, format, roundingDecimals);
+}
 
-    void OutputHeader(QString& buffer, HtmlSink* sink) const override
-    {
-        if (kind_ == Kind::Marker)
-            return;
-        if (sink) {
-            if (kind_ == Kind::Spacer)
-                sink->Print(QStringLiteral("<th width=20></th>"), false);
-            else
-                sink->Print(QStringLiteral("<th") + HtmlAlignAttribute(headAlign) + QLatin1Char('>')
-                                + TrimBlanks(heading) + QStringLiteral("</th>"),
-                            false);
-            return;
-        }
-        buffer += PadText(heading, width, headAlign, false);
+bool RankingColumn::IsLinkCell() const
+{
+    return kind_ == Kind::Number || kind_ == Kind::Name || kind_ == Kind::TeamNumber;
+}
+
+void RankingColumn::OutputHeader(QString& buffer, HtmlSink* sink) const
+{
+    if (kind_ == Kind::Marker)
+        return;
+    if (sink) {
+        if (kind_ == Kind::Spacer)
+            sink->Print(QStringLiteral("<th width=20></th>"), false);
+        else
+            sink->Print(QStringLiteral("<th") + HtmlAlignAttribute(headAlign) + QLatin1Char('>') + TrimBlanks(heading)
+                            + QStringLiteral("</th>"),
+                        false);
+        return;
     }
+    buffer += PadText(heading, width, headAlign, false);
+}
 
-    void OutputCol(QString& buffer, HtmlSink* sink, const RankedCompetitor& competitor, bool links,
-                   const QString& prefix, int stratum) const override
-    {
-        switch (kind_) {
-        case Kind::Marker:
-            return;
-        case Kind::Separator:
-            OutputHeader(buffer, sink);
-            return;
-        case Kind::Spacer:
-            if (sink)
-                sink->Print(QStringLiteral("<td></td>"), true);
-            return;
-        default:
-            break;
-        }
-        const QString cell = Cell(competitor, stratum);
-        if (!sink) {
-            buffer += PadText(cell, width, cellAlign, false);
-            return;
-        }
-        QString html = HtmlText(TrimBlanks(cell));
-        if (links && IsLinkCell())
-            html = QStringLiteral("<a href=\"") + LinkFileName(PageName(competitor, prefix)) + QStringLiteral("\">")
-                   + html + QStringLiteral("</a>");
-        sink->Print(
-            QStringLiteral("<td") + HtmlAlignAttribute(cellAlign) + QLatin1Char('>') + html + QStringLiteral("</td>"),
-            false);
+void RankingColumn::OutputCol(QString& buffer, HtmlSink* sink, const RankedCompetitor& competitor, bool links,
+                              const QString& prefix, int stratum) const
+{
+    switch (kind_) {
+    case Kind::Marker:
+        return;
+    case Kind::Separator:
+        OutputHeader(buffer, sink);
+        return;
+    case Kind::Spacer:
+        if (sink)
+            sink->Print(QStringLiteral("<td></td>"), true);
+        return;
+    default:
+        break;
     }
-
-private:
-    QString Number(double value) const { return FormatRankingNumber(value, format, roundingDecimals); }
-
-    bool IsLinkCell() const { return kind_ == Kind::Number || kind_ == Kind::Name || kind_ == Kind::TeamNumber; }
-
-    // The personal page, or in a teams event the page of the competitor's team.
-    QString PageName(const RankedCompetitor& who, const QString& prefix) const
-    {
-        cCompetitor* c = q_.Competitor(who.number, who.ew);
-        if (!c)
-            return QString();
-        if (q_.IsTeams()) {
-            const TeamPtr team = q_.Event().competition.FindTeamContaining(c->SectionAndNumber);
-            return TeamPageFileName(static_cast<qint16>(team ? team->TeamNo() : 0), prefix);
-        }
-        return PersonalPageFileName(c->IDString(0), q_.IsIndividual(), prefix);
+    const QString cell = Cell(competitor, stratum);
+    if (!sink) {
+        buffer += PadText(cell, width, cellAlign, false);
+        return;
     }
+    QString html = HtmlText(TrimBlanks(cell));
+    if (links && IsLinkCell())
+        html = QStringLiteral("<a href=\"") + LinkFileName(PageName(competitor, prefix)) + QStringLiteral("\">") + html
+               + QStringLiteral("</a>");
+    sink->Print(
+        QStringLiteral("<td") + HtmlAlignAttribute(cellAlign) + QLatin1Char('>') + html + QStringLiteral("</td>"),
+        false);
+}
 
-    // IMPs of the session's matches; a single session's list marks with "*" the
-    // teams of a short threesome that played two matches.
-    QString TeamImpsCell(cCompetitor& c) const
-    {
-        QString text = Number(c.TeamIMPs(Session()));
-        if (!allSessions_ && shortThreesomes_) {
-            const RankingDataPtr r = c.RankingScore(listSession_);
-            const bool two = r && r->MatchResults && r->MatchResults->size() == 2;
-            text += two ? QStringLiteral("*") : QStringLiteral(" ");
-        }
-        return text;
+QString RankingColumn::PageName(const RankedCompetitor& who, const QString& prefix) const
+{
+    cCompetitor* c = q_.Competitor(who.number, who.ew);
+    if (!c)
+        return QString();
+    if (q_.IsTeams()) {
+        const TeamPtr team = q_.Event().competition.FindTeamContaining(c->SectionAndNumber);
+        return TeamPageFileName(static_cast<qint16>(team ? team->TeamNo() : 0), prefix);
     }
+    return PersonalPageFileName(c->IDString(0), q_.IsIndividual(), prefix);
+}
 
-    // The score scaled to 24 boards, with the victory points of that margin for
-    // and against: "18 IMP (14-6) ".
-    QString EquivalentCell(cCompetitor& c) const
-    {
-        const int boards = allSessions_ ? c.BoardsPlayed(true) : c.BoardsPlayedInSession(listSession_);
-        if (boards == 0)
-            return QString();
-        const double equivalent = std::nearbyint(c.MainScore(Session()) * 24 / boards);
-        StandardVictoryPoints* vps = q_.Event().result.services().victoryPoints;
-        const auto vp = [&](double margin) { return vps ? vps->GetVPScore(margin, 24, false, true) : 0; };
-        const QString scores = QStringLiteral("(") + QString::number(vp(equivalent)) + QLatin1Char('-')
-                               + QString::number(vp(-equivalent)) + QLatin1Char(')');
-        return General(equivalent) + QStringLiteral(" IMP ") + PadText(scores, 7, kAlignLeft, false);
+QString RankingColumn::TeamImpsCell(cCompetitor& c) const
+{
+    QString text = Number(c.TeamIMPs(Session()));
+    if (!allSessions_ && shortThreesomes_) {
+        const RankingDataPtr r = c.RankingScore(listSession_);
+        const bool two = r && r->MatchResults && r->MatchResults->size() == 2;
+        text += two ? QStringLiteral("*") : QStringLiteral(" ");
     }
+    return text;
+}
 
-    static QString Place(int position, bool tied)
-    {
-        return QString::number(position) + (tied ? QStringLiteral("=  ") : QStringLiteral("   "));
+QString RankingColumn::EquivalentCell(cCompetitor& c) const
+{
+    const int boards = allSessions_ ? c.BoardsPlayed(true) : c.BoardsPlayedInSession(listSession_);
+    if (boards == 0)
+        return QString();
+    const double equivalent = std::nearbyint(c.MainScore(Session()) * 24 / boards);
+    StandardVictoryPoints* vps = q_.Event().result.services().victoryPoints;
+    const auto vp = [&](double margin) { return vps ? vps->GetVPScore(margin, 24, false, true) : 0; };
+    const QString scores = QStringLiteral("(") + QString::number(vp(equivalent)) + QLatin1Char('-')
+                           + QString::number(vp(-equivalent)) + QLatin1Char(')');
+    return General(equivalent) + QStringLiteral(" IMP ") + PadText(scores, 7, kAlignLeft, false);
+}
+
+QString RankingColumn::Cell(const RankedCompetitor& who, int stratum) const
+{
+    cCompetitor* c = q_.Competitor(who.number, who.ew);
+    if (!c)
+        return QString();
+    switch (kind_) {
+    case Kind::Position: {
+        const RankingDataPtr r = c->RankingScore(listSession_);
+        return RankingPlace(r->Position(true), r->NumberOnThisScore(true) != 1);
     }
-
-    QString Cell(const RankedCompetitor& who, int stratum) const
-    {
-        cCompetitor* c = q_.Competitor(who.number, who.ew);
-        if (!c)
-            return QString();
-        switch (kind_) {
-        case Kind::Position: {
-            const RankingDataPtr r = c->RankingScore(listSession_);
-            return Place(r->Position(true), r->NumberOnThisScore(true) != 1);
-        }
-        case Kind::Overall: {
-            const RankingDataPtr r = c->RankingScore(-1);
-            if (stratum >= 2)
-                return Place(r->PositionInStratum(stratum), r->TiesInStratum(stratum) > 0);
-            return Place(r->Position(true), r->NumberOnThisScore(true) != 1);
-        }
-        case Kind::Number:
-            return c->IDString(0);
-        case Kind::TeamNumber: {
-            const TeamPtr team = q_.Event().competition.FindTeamContaining(c->SectionAndNumber);
-            return team ? team->TeamIDString() : QString();
-        }
-        case Kind::Name:
-            return q_.TeamName(who);
-        case Kind::Main:
-            return Number(c->MainScore(Session()));
-        case Kind::Played:
-            return Number(c->BoardsPlayedInSession(Session()));
-        case Kind::Percent:
-            return Number(c->Percentage(Session(), false));
-        case Kind::Handicap:
-            return Number(c->ParScore);
-        case Kind::Adjusted:
-            return Number(c->Percentage(Session(), true));
-        case Kind::RankingMPs:
-            return c->MasterPointString(0, html_);
-        case Kind::SessionMPs:
-            return c->MasterPointString(Session(), html_);
-        case Kind::Tbs:
-            return QStringLiteral("T.B.S");
-        case Kind::TeamImps:
-            return TeamImpsCell(*c);
-        case Kind::VictoryPoints:
-            return Number(c->VictoryPts(Session()));
-        case Kind::ImpsForAgainst:
-            return QStringLiteral("+") + General(c->TeamIMPPlus(Session()))
-                   + PadText(General(-c->TeamIMPMinus(Session())), 4, kAlignRight, false);
-        case Kind::OppScore: {
-            const RankingDataPtr r = c->RankingScore(Session());
-            return r ? Number(r->TieBreakerScore) : QString();
-        }
-        case Kind::WonDrawn:
-            return c->WonDrawn(Session());
-        case Kind::Equivalent:
-            return EquivalentCell(*c);
-        default:
-            return QString();
-        }
+    case Kind::Overall: {
+        const RankingDataPtr r = c->RankingScore(-1);
+        if (stratum >= 2)
+            return RankingPlace(r->PositionInStratum(stratum), r->TiesInStratum(stratum) > 0);
+        return RankingPlace(r->Position(true), r->NumberOnThisScore(true) != 1);
     }
+    case Kind::Number:
+        return c->IDString(0);
+    case Kind::TeamNumber: {
+        const TeamPtr team = q_.Event().competition.FindTeamContaining(c->SectionAndNumber);
+        return team ? team->TeamIDString() : QString();
+    }
+    case Kind::Name:
+        return q_.TeamName(who);
+    case Kind::Main:
+        return Number(c->MainScore(Session()));
+    case Kind::Played:
+        return Number(c->BoardsPlayedInSession(Session()));
+    case Kind::Percent:
+        return Number(c->Percentage(Session(), false));
+    case Kind::Handicap:
+        return Number(c->ParScore);
+    case Kind::Adjusted:
+        return Number(c->Percentage(Session(), true));
+    case Kind::RankingMPs:
+        return c->MasterPointString(0, html_);
+    case Kind::SessionMPs:
+        return c->MasterPointString(Session(), html_);
+    case Kind::Tbs:
+        return QStringLiteral("T.B.S");
+    case Kind::TeamImps:
+        return TeamImpsCell(*c);
+    case Kind::VictoryPoints:
+        return Number(c->VictoryPts(Session()));
+    case Kind::ImpsForAgainst:
+        return QStringLiteral("+") + General(c->TeamIMPPlus(Session()))
+               + PadText(General(-c->TeamIMPMinus(Session())), 4, kAlignRight, false);
+    case Kind::OppScore: {
+        const RankingDataPtr r = c->RankingScore(Session());
+        return r ? Number(r->TieBreakerScore) : QString();
+    }
+    case Kind::WonDrawn:
+        return c->WonDrawn(Session());
+    case Kind::Equivalent:
+        return EquivalentCell(*c);
+    default:
+        return QString();
+    }
+}
 
-    EventPaneQueries& q_;
-    Kind kind_;
-    bool html_;
-    int listSession_;
-    bool allSessions_;
-    bool shortThreesomes_;
-};
+namespace {
 
 // The IMP columns' heading and width.
-void ImpHeading(TableColumn& col, const ColumnTemplate& t)
+void ImpHeading(RankingColumn& col, const ColumnTemplate& t)
 {
     if (t.SomeShortThreesomes && !t.allSessions) {
         col.heading = QStringLiteral("IMP ");
@@ -280,7 +236,7 @@ void ImpHeading(TableColumn& col, const ColumnTemplate& t)
     }
 }
 
-void VpHeading(TableColumn& col, const ColumnTemplate& t)
+void VpHeading(RankingColumn& col, const ColumnTemplate& t)
 {
     col.heading = QStringLiteral("VP");
     if (t.allSessions)
@@ -290,10 +246,10 @@ void VpHeading(TableColumn& col, const ColumnTemplate& t)
 // The score columns: the main score by scoring method, team IMPs, victory points,
 // IMPs for and against, won and drawn, the opponents' score and the 24-board
 // equivalent. handled is set when the code is one of them.
-std::unique_ptr<TableColumn> ScoreColumn(EventPaneQueries& q, QChar code, const ColumnTemplate& t, bool& handled)
+std::unique_ptr<RankingColumn> ScoreColumn(EventPaneQueries& q, QChar code, const ColumnTemplate& t, bool& handled)
 {
-    const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q, kind, t); };
-    std::unique_ptr<TableColumn> col;
+    const auto make = [&](Kind kind) { return std::make_unique<RankingColumn>(q, kind, t); };
+    std::unique_ptr<RankingColumn> col;
     const BasicScoring method = q.BasicScoringMethod();
     handled = true;
     switch (code.unicode()) {
@@ -389,13 +345,13 @@ std::unique_ptr<RankingColumn> RankingTableColumns::CheckColumn(QChar code, Colu
     if (t.averages && !boardCounts)
         return nullptr;
     bool handled = false;
-    std::unique_ptr<TableColumn> col = ScoreColumn(q_, code, t, handled);
+    std::unique_ptr<RankingColumn> col = ScoreColumn(q_, code, t, handled);
     if (handled) {
         if (col)
             col->width = std::max(col->width, static_cast<int>(col->heading.size()));
         return col;
     }
-    const auto make = [&](Kind kind) { return std::make_unique<TableColumn>(q_, kind, t); };
+    const auto make = [&](Kind kind) { return std::make_unique<RankingColumn>(q_, kind, t); };
     const bool teams = q_.IsTeams();
     const BasicScoring method = q_.BasicScoringMethod();
     switch (code.unicode()) {

@@ -8,10 +8,10 @@
 
 namespace qm {
 
-ResultViews::ResultViews(ScoringDriver& driver, const PaneQueries& grid, const PaneQueries& boards,
-                         PositionsProducer& positions, Anomalies& anomalies, const WirelessControl& wireless,
-                         ResultViewsWindows& windows, const Trace* trace)
-    : driver_(driver), grid_(grid), boards_(boards), positions_(positions), anomalies_(anomalies), wireless_(wireless),
+ResultViews::ResultViews(EventScoring& driver, const EventPaneQueries& queries, PositionsProducer& positions,
+                         Anomalies& anomalies, const WirelessControl& wireless, ResultViewsWindows& windows,
+                         const Trace* trace)
+    : driver_(driver), queries_(queries), positions_(positions), anomalies_(anomalies), wireless_(wireless),
       windows_(windows), trace_(trace)
 {}
 
@@ -37,7 +37,7 @@ void ResultViews::RefreshResultPanes(bool resultsExist)
 {
     const int session = driver_.CurrentSession();
     if (resultsExist) {
-        CollectedGrid grid = CollectGrid(grid_, session, false);
+        CollectedGrid grid = CollectGrid(queries_, session, false);
         gridText_ = qm::GridText(grid, true);
         gridModel.SetGrid(std::move(grid));
         windows_.GridTextChanged();
@@ -54,7 +54,7 @@ void ResultViews::RefreshResultPanes(bool resultsExist)
 
 void ResultViews::UpdateBoardList()
 {
-    boardListModel.SetItems(BuildBoardList(boards_, trace_));
+    boardListModel.SetItems(BuildBoardList(queries_, trace_));
 }
 
 void ResultViews::CombinedResults()

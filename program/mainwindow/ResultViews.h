@@ -5,6 +5,7 @@
 // Also the commands that choose which sections the panes show.
 
 #include "program/mainwindow/BoardList.h"
+#include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/PaneModels.h"
 #include "program/mainwindow/Positions.h"
 #include "program/mainwindow/ScoreGrid.h"
@@ -18,21 +19,6 @@ namespace qm {
 class Anomalies;
 class Trace;
 class WirelessControl;
-
-// The scoring driver and the results' section filter.
-class ScoringDriver {
-public:
-    virtual ~ScoringDriver() = default;
-    // Scores every board and ranks every competitor, noting anomalies; true when
-    // results exist. A failure of its own raises.
-    virtual bool ScoreUp() = 0;
-    virtual int CurrentSession() const = 0;
-    virtual int SectionFilter() const = 0;
-    virtual void SetSectionFilter(int section) = 0;
-    // Every board's lines between North-South pair order and entry order; with
-    // save the new order becomes the default.
-    virtual void ToggleSortOrder(bool save) = 0;
-};
 
 // The windows the views open.
 class ResultViewsWindows {
@@ -50,7 +36,7 @@ public:
 
 class ResultViews {
 public:
-    ResultViews(ScoringDriver& driver, const PaneQueries& grid, const PaneQueries& boards, PositionsProducer& positions,
+    ResultViews(EventScoring& driver, const EventPaneQueries& queries, PositionsProducer& positions,
                 Anomalies& anomalies, const WirelessControl& wireless, ResultViewsWindows& windows, const Trace* trace);
 
     ScoreGridModel gridModel;
@@ -76,9 +62,8 @@ public:
     void mnuBoardSort_Click() { driver_.ToggleSortOrder(true); }
 
 private:
-    ScoringDriver& driver_;
-    const PaneQueries& grid_;
-    const PaneQueries& boards_;
+    EventScoring& driver_;
+    const EventPaneQueries& queries_;
     PositionsProducer& positions_;
     Anomalies& anomalies_;
     const WirelessControl& wireless_;

@@ -25,7 +25,7 @@ int GridBoard::ScoreLines(int sectionFilter) const
     return int(std::count(lineSections.begin(), lineSections.end(), sectionFilter));
 }
 
-CollectedGrid CollectGrid(const PaneQueries& q, int session, bool bracketAwards)
+CollectedGrid CollectGrid(const EventPaneQueries& q, int session, bool bracketAwards)
 {
     CollectedGrid grid;
     const bool swiss = q.IsSwiss();
@@ -171,7 +171,7 @@ void GridHtml(const CollectedGrid& grid, bool numbersAtBothEnds, bool pageBreak,
     sink.Print(QStringLiteral("</table>"), true);
 }
 
-QString GetGrid(const PaneQueries& q, int session, bool bracketAwards, bool numbersAtBothEnds, HtmlSink* sink,
+QString GetGrid(const EventPaneQueries& q, int session, bool bracketAwards, bool numbersAtBothEnds, HtmlSink* sink,
                 bool pageBreak)
 {
     const CollectedGrid grid = CollectGrid(q, session, bracketAwards);

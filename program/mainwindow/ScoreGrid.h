@@ -5,7 +5,7 @@
 // HTML table for the reports, or shown through ScoreGridModel.
 
 #include "program/mainwindow/OutputSink.h"
-#include "program/mainwindow/PaneQueries.h"
+#include "program/mainwindow/EventPanes.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +36,7 @@ struct CollectedGrid {
     std::vector<GridRow> rows;
 };
 
-CollectedGrid CollectGrid(const PaneQueries& q, int session, bool bracketAwards);
+CollectedGrid CollectGrid(const EventPaneQueries& q, int session, bool bracketAwards);
 
 // The grid as text: lines separated by CR LF, none at the end.
 QString GridText(const CollectedGrid& grid, bool numbersAtBothEnds);
@@ -45,7 +45,7 @@ void GridHtml(const CollectedGrid& grid, bool numbersAtBothEnds, bool pageBreak,
 
 // Collects and writes in one go: HTML into the sink when there is one (returning
 // ""), else the text.
-QString GetGrid(const PaneQueries& q, int session, bool bracketAwards, bool numbersAtBothEnds, HtmlSink* sink,
+QString GetGrid(const EventPaneQueries& q, int session, bool bracketAwards, bool numbersAtBothEnds, HtmlSink* sink,
                 bool pageBreak);
 
 // The length of the text's longest line (lines split at CR LF).

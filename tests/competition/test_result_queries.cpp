@@ -277,6 +277,21 @@ TEST_F(QueriesTest, SessionRecordsAndTops)
     EXPECT_EQ(result->RankingList(1, true, false, true), nullptr);
 }
 
+TEST_F(QueriesTest, AllSessionsMeansTheSessionsScoredSoFar)
+{
+    // Session 2 of 3 scored: session 3 has no records yet and counts for nothing.
+    Sessions(3);
+    result->ResetSessionScoringInfo(2);
+    EXPECT_EQ(result->ScoredSessions(), 2);
+    result->SessionInfo(1).AllPlayedTheSame = true;
+    result->SessionInfo(2).AllPlayedTheSame = true;
+    EXPECT_FALSE(result->IncludesFractionalScores(-1));
+    EXPECT_TRUE(result->AllPlayedTheSame(-1));
+    result->SessionInfo(2).IncludesFractionalScores = true;
+    EXPECT_TRUE(result->IncludesFractionalScores(-1));
+    EXPECT_EQ(ErrorNumberOf([&] { result->IncludesFractionalScores(3); }), err::SubscriptOutOfRange);
+}
+
 // ---- Ranking lines of the scoring app -------------------------------------------------------------
 
 class RankingStringsTest : public QueriesTest {

@@ -1,6 +1,6 @@
-// The board list: its items, icons and tags, and its model.
+// The board list over a small real event: its items, icons and tags, and its model.
 
-#include "FakePaneQueries.h"
+#include "PanesFixture.h"
 
 #include "program/mainwindow/BoardList.h"
 #include "tests/support/Scripted.h"
@@ -35,49 +35,72 @@ void ExpectItems(const std::vector<BoardListItem>& items, const std::vector<Show
     }
 }
 
-TEST(BoardList, ItemsAndIcons)
+class BoardListTest : public PanesTest {
+protected:
+    // Lines on the board of the session: pairs 1 and 2, 3 and 4, ... of the section.
+    void Played(int board, int lines, int session = 1, int box = 0, int section = 1)
+    {
+        const int first = (section - 1) * 1000 + 1;
+        for (int l = 0; l < lines; ++l)
+            Type(Event(), board, first + 2 * l, first + 2 * l + 1, 100, session, box);
+    }
+    std::vector<BoardListItem> Items() { return BuildBoardList(panes.queries, nullptr); }
+};
+
+TEST_F(BoardListTest, ASessionWithoutLinesListsNothing)
 {
-    FakePaneQueries none;
-    none.Add(1, 0);
-    none.Add(2, 0);
-    EXPECT_TRUE(BuildBoardList(none, nullptr).empty()) << "a session without lines";
-
-    FakePaneQueries q;
-    q.Add(1, 3);        // complete
-    q.Add(2, 2);        // played twice, one line short
-    q.Add(3, 1);        // played once: missing although it has a line
-    q.Add(4, 3, 1, 2);  // box 2 starts at board 4
-    ExpectItems(BuildBoardList(q, nullptr),
-                {{"Board 1", kIconComplete},
-                 {"Board 2", kIconIncomplete},
-                 {"Board 3", kIconMissing},
-                 {"Board B:1", kIconMissing},
-                 {"Board B:2", kIconMissing},
-                 {"Board B:3", kIconMissing},
-                 {"Board B:4", kIconComplete}},
-                "boxes 0 and 2");
-
-    // The filtered section's lines decide whether a board was played.
-    q.filter = 2;
-    q.boards[0].lineSections = {2, 2, 1};
-    ExpectItems(BuildBoardList(q, nullptr),
-                {{"Board 1", kIconComplete},
-                 {"Board 2", kIconMissing},
-                 {"Board 3", kIconMissing},
-                 {"Board B:1", kIconMissing},
-                 {"Board B:2", kIconMissing},
-                 {"Board B:3", kIconMissing},
-                 {"Board B:4", kIconMissing}},
-                "section B");
+    Event().result.Board(1, 0, 1, true);
+    Event().result.Board(2, 0, 1, true);
+    EXPECT_TRUE(Items().empty());
 }
 
-TEST(BoardList, KeysAndTags)
+TEST_F(BoardListTest, ItemsAndIcons)
 {
-    FakePaneQueries q;
-    q.current = 2;
+    Played(1, 3);  // complete
+    Played(2, 2);  // played twice, one line short
+    Played(3, 1);  // played once: missing although it has a line
+    ExpectItems(Items(), {{"Board 1", kIconComplete}, {"Board 2", kIconIncomplete}, {"Board 3", kIconMissing}},
+                "box 0");
+}
+
+TEST_F(BoardListTest, ABoxListsItsBoardsFromItsFirst)
+{
+    SeatThreeTables(Event(), 1, false, false, 2);  // the movement's boards are in box 2
+    Played(1, 3);
+    Played(3, 3, 1, 2);  // box 2 starts at board 3
+    ExpectItems(Items(),
+                {{"Board 1", kIconComplete},
+                 {"Board B:1", kIconMissing},
+                 {"Board B:2", kIconMissing},
+                 {"Board B:3", kIconComplete}},
+                "boxes 0 and 2");
+}
+
+TEST_F(BoardListTest, TheFilteredSectionsLinesDecideWhetherABoardWasPlayed)
+{
+    TwoSections(Event());
+    Played(1, 2, 1, 0, 2);  // section B twice
+    Played(1, 1);           // and section A once
+    Played(2, 2);
+    Played(3, 1, 1, 0, 2);
+    panes.scoring.SetSectionFilter(2);
+    ExpectItems(Items(), {{"Board 1", kIconComplete}, {"Board 2", kIconMissing}, {"Board 3", kIconMissing}},
+                "section B");
+    panes.scoring.SetSectionFilter(0);
+    ExpectItems(Items(), {{"Board 1", kIconComplete}, {"Board 2", kIconIncomplete}, {"Board 3", kIconMissing}},
+                "every section");
+}
+
+TEST_F(BoardListTest, KeysAndTags)
+{
+    SeatThreeTables(Event(), 1);
+    SessionPtr second;
+    Event().competition.AddSession(second);
+    SeatThreeTables(Event(), 2, false, false, 2);
+    Event().result.SetCurrentSession(2);
     for (int b = 1; b <= 7; ++b)
-        q.Add(b, 2, 2, 2);
-    const std::vector<BoardListItem> items = BuildBoardList(q, nullptr);
+        Played(b, 2, 2, 2);
+    const std::vector<BoardListItem> items = Items();
     ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[6].Text(), "Board B:7");
     EXPECT_EQ(items[6].Key(), "BB:7");
@@ -88,16 +111,22 @@ TEST(BoardList, KeysAndTags)
     EXPECT_EQ(ParseBoardTag("1!12").board, 12);
 }
 
-TEST(BoardList, SwissListsEverySession)
+TEST_F(BoardListTest, SwissListsEverySession)
 {
-    FakePaneQueries q;
-    q.swiss = true;
-    q.current = 3;
-    q.Add(1, 2, 1, 1);
-    q.Add(1, 2, 2, 2);
-    q.Add(1, 2, 3, 3);
-    q.Add(2, 1, 3, 3);
-    ExpectItems(BuildBoardList(q, nullptr),
+    for (int session = 1; session <= 3; ++session) {
+        if (session > 1) {
+            SessionPtr next;
+            Event().competition.AddSession(next);
+        }
+        SeatThreeTables(Event(), session, false, true, session);
+    }
+    Event().result.SetCurrentSession(3);
+    Played(1, 2, 1, 1);
+    Played(1, 2, 2, 2);
+    Played(1, 3, 3, 3);
+    Played(2, 1, 3, 3);
+    ASSERT_TRUE(Event().competition.IsSwiss());
+    ExpectItems(Items(),
                 {{"Board A:1", kIconOtherSession},
                  {"Board B:1", kIconOtherSession},
                  {"Board C:1", kIconComplete},
@@ -105,16 +134,15 @@ TEST(BoardList, SwissListsEverySession)
                 "Swiss at session 3");
 }
 
-TEST(BoardListModel, RolesAndConsistency)
+TEST_F(BoardListTest, TheModelsRolesAndConsistency)
 {
     BoardListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
 
-    FakePaneQueries q;
-    q.Add(1, 2);
-    q.Add(3, 1);
-    model.SetItems(BuildBoardList(q, nullptr));
+    Played(1, 2);
+    Played(3, 1);
+    model.SetItems(Items());
     ASSERT_EQ(model.rowCount(), 3);
     const QModelIndex last = model.index(2);
     EXPECT_EQ(model.data(last).toString(), "Board 3");
@@ -123,8 +151,8 @@ TEST(BoardListModel, RolesAndConsistency)
     EXPECT_EQ(model.data(last, BoardListModel::IconRole).toInt(), kIconMissing);
 
     // A stored line refills it.
-    q.boards[1].lineSections.append(1);
-    model.SetItems(BuildBoardList(q, nullptr));
+    Type(Event(), 3, 3, 4, 100);
+    model.SetItems(Items());
     EXPECT_EQ(model.data(model.index(2), BoardListModel::IconRole).toInt(), kIconComplete);
 
     model.SetItems({});

@@ -3,18 +3,14 @@
 // positions and the board list as the producers lay them out, and the window
 // wires the "&Result" button, the View ticks and the board list's double-click.
 
-#include "MainFixture.h"
+#include "PanesFixture.h"
 
-#include "program/foundation/ScoreCodes.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
-#include "program/scoring/Board.h"
 #include "program/scoring/MPCalculators.h"
 #include "platform/Components.h"
-#include "tests/support/FakeMovement.h"
 
 #include <gtest/gtest.h>
 
@@ -30,57 +26,7 @@
 namespace qm {
 namespace {
 
-class FakeViewsWindows : public ResultViewsWindows {
-public:
-    int anomaliesShown = 0;
-    void ShowAnomalies() override { ++anomaliesShown; }
-    bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
-    void SelectSection(int) override {}
-    void GridTextChanged() override {}
-};
-
-class FakeHooks : public MainWindowHooks {
-public:
-    int formatChanges = 0;
-    QDate GetCompetitionDate() const override { return QDate(2012, 3, 5); }
-    void SetCompetitionDate(const QDate&) override {}
-    void CompetitionFormatChange() override { ++formatChanges; }
-    void EntryCompetitionTypeChanged() override {}
-};
-
-// Three tables, North-South 1-3 against East-West 4-6 on every board.
-constexpr std::array<std::array<qint16, 3>, 3> kScores{{{420, 450, 400}, {100, 100, -50}, {620, 650, 600}}};
-
-void Type(EventModel& event, int boardNo, int ns, int ew, qint16 score, int session = 1)
-{
-    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
-    cBoard& board = BoardOf(*event.result.Board(boardNo, 0, session, true));
-    ASSERT_EQ(board.AddScore(ns, ew, score, QString(), kPlayed, true, 0, 0, 0, QString()), boardcode::kStored);
-}
-
-void TypeThreeBoards(EventModel& event, int session = 1)
-{
-    for (int b = 1; b <= 3; ++b)
-        for (int table = 1; table <= 3; ++table)
-            Type(event, b, table, table + 3, kScores[size_t(b - 1)][size_t(table - 1)], session);
-}
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-class EventPanesTest : public ::testing::Test {
-protected:
-    EventPanesTest() { program.NewEvent(); }
-    ~EventPanesTest() override { t.prompter.verifyDone(); }
-
-    EventModel& Event() { return program.Event(); }
-
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    FakeHooks hooks;
-    FakeViewsWindows windows;
-    MainPanes panes{program, hooks, windows};
-};
+using EventPanesTest = PanesTest;
 
 TEST_F(EventPanesTest, RescoringShowsTheGridPositionsAndBoardListOfTheTypedResults)
 {
@@ -94,7 +40,7 @@ TEST_F(EventPanesTest, RescoringShowsTheGridPositionsAndBoardListOfTheTypedResul
               QStringList({"     | Board:", " Pair|   1   2   3|Pair", QString(23, '-'), "    1|   2   3   2|    1",
                            "    2|   4   3   4|    2", "    3|   0   0   0|    3", "    4|   2   1   2|    4",
                            "    5|   0   1   0|    5", "    6|   4   4   4|    6"})
-                  .join(kCrLf));
+                  .join(kPanesCrLf));
     EXPECT_EQ(panes.views.gridModel.rowCount(), 6);
     EXPECT_EQ(panes.views.gridModel.columnCount(), 3);
 
@@ -106,7 +52,7 @@ TEST_F(EventPanesTest, RescoringShowsTheGridPositionsAndBoardListOfTheTypedResul
                      "    2       1 Pair 1    7     3    58.33 ", "    3       3 Pair 3    0     3     0.00 ", "",
                      "Results for EW Pairs:", heading, "    1       6 Pair 6   12     3   100.00 ",
                      "    2       4 Pair 4    5     3    41.67 ", "    3       5 Pair 5    1     3     8.33 ", ""})
-            .join(kCrLf));
+            .join(kPanesCrLf));
 
     std::vector<QString> items;
     for (const BoardListItem& item : panes.views.boardListModel.Items())
@@ -177,17 +123,9 @@ TEST_F(EventPanesTest, AFilteredSectionKeepsItsBoardsAndHeadsTheLists)
 TEST_F(EventPanesTest, TheFinalRankingOfAFilteredSectionFollowsItsSessionLists)
 {
     // Two sessions need their movements: three tables playing boards 1 to 3.
-    SessionPtr second;
-    Event().competition.AddSession(second);
-    for (int session : {1, 2}) {
-        std::vector<FakeSeating> seating;
-        for (int table = 1; table <= 3; ++table)
-            seating.push_back(FakeSeating{table, 1, table, table + 3, 1, 3});
-        auto movement = std::make_shared<FakeMovement>(QStringLiteral("Three tables"), seating);
-        movement->competition = &Event().competition;
-        Event().competition.SetMovement(1, session, movement);
-        TypeThreeBoards(Event(), session);
-    }
+    Sessions(2);
+    TypeThreeBoards(Event(), 1);
+    TypeThreeBoards(Event(), 2);
     Event().result.SetCurrentSession(2);
     panes.scoring.SetSectionFilter(1);
     panes.views.ScoreUp_Click();
@@ -217,7 +155,7 @@ TEST_F(EventPanesTest, AStratifiedHowellListsEachStratumThatHasPairs)
     // Three tables, every pair sitting both ways: one ranking of six pairs.
     for (int b = 1; b <= 3; ++b)
         for (int table = 1; table <= 3; ++table) {
-            const qint16 score = kScores[size_t(b - 1)][size_t(table - 1)];
+            const qint16 score = kThreeBoardScores[size_t(b - 1)][size_t(table - 1)];
             Type(Event(), b, table, table + 3, score);
             Type(Event(), b + 3, table + 3, table, score);
         }
@@ -272,7 +210,7 @@ protected:
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     RegisteredCalculators calculators{t, program};
-    FakeHooks hooks;
+    FakeMainWindow hooks;
     FakeViewsWindows windows;
     MainPanes panes{program, hooks, windows};
 };

@@ -1,6 +1,6 @@
-// The score grid: its collection, its text and its HTML.
+// The score grid over a small real event: its collection, its text and its HTML.
 
-#include "FakePaneQueries.h"
+#include "PanesFixture.h"
 
 #include "program/mainwindow/PaneModels.h"
 #include "program/mainwindow/ScoreGrid.h"
@@ -12,185 +12,215 @@
 namespace qm {
 namespace {
 
-// Boards 1-3 of a one-session match-pointed pairs event, each played by two lines;
-// pairs 7 and 3, pair 7 without a score on board 2.
-FakePaneQueries ThreeBoards()
-{
-    FakePaneQueries q;
-    for (int b = 1; b <= 3; ++b)
-        q.AddBoard(b, {1, 1});
-    q.competitors = {{7, false}, {3, false}};
-    q.Score(7, false, 1, "12");
-    q.Score(7, false, 3, "4.5");
-    q.Score(3, false, 1, "0");
-    q.Score(3, false, 2, "8");
-    q.Score(3, false, 3, "7.5");
-    return q;
-}
+class ScoreGridTest : public PanesTest {
+protected:
+    // Boards 1-3 of a one-session match-pointed pairs event: North-South 1-3 against
+    // East-West 4-6, board 2 played at tables 1 and 2 only, so pairs 3 and 6 have
+    // no score on it.
+    void ThreeBoards()
+    {
+        for (int b : {1, 3})
+            for (int table = 1; table <= 3; ++table)
+                Type(Event(), b, table, table + 3, kThreeBoardScores[size_t(b - 1)][size_t(table - 1)]);
+        Type(Event(), 2, 1, 4, 100);
+        Type(Event(), 2, 2, 5, 100);
+    }
+    QString Grid(int session = 1, bool numbersAtBothEnds = false, HtmlSink* sink = nullptr, bool pageBreak = false)
+    {
+        panes.scoring.ScoreUp();
+        return GetGrid(panes.queries, session, false, numbersAtBothEnds, sink, pageBreak);
+    }
+};
 
-QStringList Lines(const QString& text)
+TEST_F(ScoreGridTest, OneSessionMatchPointedPairs)
 {
-    return text.split("\r\n");
-}
-
-TEST(ScoreGridText, OneSessionMatchPointedPairs)
-{
-    const FakePaneQueries q = ThreeBoards();
-    const QString text = GetGrid(q, 1, false, true, nullptr, false);
+    ThreeBoards();
+    const QString text = Grid(1, true);
     EXPECT_FALSE(text.endsWith("\r\n"));
-    const QStringList lines = Lines(text);
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], "     | Board:");
-    EXPECT_EQ(lines[1], " Pair|   1   2   3|Pair");
-    EXPECT_EQ(lines[2], QString(23, '-'));
-    EXPECT_EQ(lines[3], "    7|  12   - 4.5|    7");
-    EXPECT_EQ(lines[4], "    3|   0   8 7.5|    3");
+    // Match points on a top of 4, board 2's factored up from its two lines; a missing
+    // score is "-".
+    EXPECT_EQ(PaneLines(text),
+              QStringList({"     | Board:", " Pair|   1   2   3|Pair", QString(23, '-'), "    1|   2   2   2|    1",
+                           "    2|   4   2   4|    2", "    3|   0   -   0|    3", "    4|   2   2   2|    4",
+                           "    5|   0   2   0|    5", "    6|   4   -   4|    6"}));
 
     // Without numbers at the right, and scored otherwise: an empty cell is blank.
-    FakePaneQueries imps = ThreeBoards();
-    imps.matchPoints = false;
-    const QStringList plain = Lines(GetGrid(imps, 1, false, false, nullptr, false));
+    Event().result.SetScoring(ScoringMethod::kImps);
+    Event().result.SetBasicScoringMethod(BasicScoring::kPairsImps);
+    const QStringList plain = PaneLines(Grid());
     EXPECT_EQ(plain[1], " Pair|   1   2   3");
-    EXPECT_EQ(plain[3], "    7|  12     4.5");
+    EXPECT_EQ(plain[5].mid(10, 4), "    ") << plain[5].toStdString();
+    EXPECT_NE(plain[3].mid(10, 4).trimmed(), "") << plain[3].toStdString();
 }
 
-TEST(ScoreGridText, ColumnWidths)
+TEST_F(ScoreGridTest, ColumnWidths)
 {
     struct Case {
         const char* what;
         int highestBoard;
-        QString score;   // pair 1 on board 1
-        int extraSpace;  // of board 1
+        bool aggregate;
         QString header;
-        QString row;
+        QString row;  // pair 1
     };
     const Case cases[] = {
-        {"boards below 1000: 4 wide", 999, "1", 0, " Pair|   1 999", "    1|   1   -"},
-        {"board 1000: 5 wide", 1000, "1", 0, " Pair|    1 1000", "    1|    1    -"},
-        {"a longer score widens its column", 9, "-1430", 0, " Pair|    1   9", "    1|-1430   -"},
-        {"extra space", 9, "1", 2, " Pair|     1   9", "    1|     1   -"},
+        {"boards below 1000: 4 wide", 999, false, " Pair|   1 999", "    1|   2   2"},
+        {"board 1000: 5 wide", 1000, false, " Pair|    1 1000", "    1|    2    2"},
+        // Aggregate scores need 2 more than the longest score on the board ("-1430").
+        {"aggregate: the longer score and extra space", 9, true, " Pair|      1      9", "    1|    420    420"},
     };
     for (const Case& c : cases) {
-        FakePaneQueries q;
-        q.AddBoard(1, {1, 1}).extraSpace = c.extraSpace;
-        q.AddBoard(c.highestBoard, {1, 1});
-        q.competitors = {{1, false}};
-        q.Score(1, false, 1, c.score);
-        const QStringList lines = Lines(GetGrid(q, 1, false, false, nullptr, false));
-        EXPECT_EQ(lines[1], c.header) << c.what;
-        EXPECT_EQ(lines[3], c.row) << c.what;
+        SCOPED_TRACE(c.what);
+        program.NewEvent();
+        if (c.aggregate)
+            Event().result.SetScoring(ScoringMethod::kAggregate);
+        for (int board : {1, c.highestBoard}) {
+            Type(Event(), board, 1, 2, 420);
+            Type(Event(), board, 3, 4, -1430);
+        }
+        const QStringList lines = PaneLines(Grid());
+        EXPECT_EQ(lines[1], c.header);
+        EXPECT_EQ(lines[3], c.row);
     }
 }
 
-TEST(ScoreGridText, ForcedMitchellRowsMarkTheFirstOfEachDirection)
+TEST_F(ScoreGridTest, ForcedMitchellRowsMarkTheFirstOfEachDirection)
 {
-    FakePaneQueries q = ThreeBoards();
-    q.forcedMitchell = true;
-    q.competitors = {{1, false}, {2, false}, {1, true}, {2, true}};
-    const QStringList lines = Lines(GetGrid(q, 1, false, false, nullptr, false));
-    ASSERT_EQ(lines.size(), 7);
-    EXPECT_TRUE(lines[3].startsWith("   1N|"));
+    Event().competition.SetForcedMitchell(true);
+    ThreeBoards();
+    ASSERT_TRUE(Event().competition.ForcedMitchell());
+    const QStringList lines = PaneLines(Grid());
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[3].startsWith("   1N|")) << lines[3].toStdString();
     EXPECT_TRUE(lines[4].startsWith("   2 |"));
-    EXPECT_TRUE(lines[5].startsWith("   1E|"));
-    EXPECT_TRUE(lines[6].startsWith("   2 |"));
+    EXPECT_TRUE(lines[5].startsWith("   3 |"));
+    EXPECT_TRUE(lines[6].startsWith("   4E|")) << lines[6].toStdString();
+    EXPECT_TRUE(lines[7].startsWith("   5 |"));
 
     StringHtmlSink html;
-    EXPECT_EQ(GetGrid(q, 1, false, false, &html, false), "");
-    EXPECT_TRUE(html.text.contains("<tr><td align=right><b>1NS</b></td>"));
+    EXPECT_EQ(Grid(1, false, &html), "");
+    EXPECT_TRUE(html.text.contains("<tr><td align=right><b>1NS</b></td>")) << html.text.toStdString();
     EXPECT_TRUE(html.text.contains("<tr><td align=right><b>2</b></td>"));
-    EXPECT_TRUE(html.text.contains("<tr><td align=right><b>1EW</b></td>"));
+    EXPECT_TRUE(html.text.contains("<tr><td align=right><b>4EW</b></td>"));
 }
 
-TEST(ScoreGridCollect, ColumnsAreBoardsTwoLinesOfTheFilteredSectionPlayed)
+TEST_F(ScoreGridTest, ColumnsAreBoardsTwoLinesOfTheFilteredSectionPlayed)
 {
-    FakePaneQueries q;
-    q.AddBoard(1, {1, 1, 2});
-    q.AddBoard(2, {1});     // played once: no column yet
-    q.AddBoard(3, {2, 2});  // section B only
-    q.AddBoard(4, {});
-    q.competitors = {{1, false}, {9, false}};
+    TwoSections(Event());
+    Type(Event(), 1, 1, 2, 100);
+    Type(Event(), 1, 3, 4, 100);
+    Type(Event(), 1, 1001, 1002, 100);
+    Type(Event(), 2, 1, 2, 100);  // played once: no column yet
+    Type(Event(), 3, 1001, 1002, 100);
+    Type(Event(), 3, 1003, 1004, 100);  // section B only
 
-    EXPECT_EQ(Lines(GetGrid(q, 1, false, false, nullptr, false))[1], " Pair|   1   3");
+    EXPECT_EQ(PaneLines(Grid()), QStringList({"     | Board:", " Pair|   1   3", QString(14, '-'), "   A1|   2   -",
+                                              "   A2|   2   -", "   A3|   2   -", "   A4|   2   -", "   B1|   2   2",
+                                              "   B2|   2   2", "   B3|   -   2", "   B4|   -   2"}));
 
-    // A section filter keeps that section's boards, but every row of the session.
-    q.filter = 2;
-    const QStringList lines = Lines(GetGrid(q, 1, false, false, nullptr, false));
-    EXPECT_EQ(lines[1], " Pair|   3");
-    EXPECT_EQ(lines.size(), 5);
+    // A section filter keeps that section's boards; the run over the section ranks
+    // its pairs alone.
+    panes.scoring.SetSectionFilter(2);
+    EXPECT_EQ(PaneLines(Grid()), QStringList({"     | Board:", " Pair|   3", QString(10, '-'), "   B1|   1",
+                                              "   B2|   1", "   B3|   1", "   B4|   1"}));
 
     // The second line arrives: the board gets its column.
-    q.filter = 0;
-    q.boards[1].lineSections.append(1);
-    EXPECT_EQ(Lines(GetGrid(q, 1, false, false, nullptr, false))[1], " Pair|   1   2   3");
+    panes.scoring.SetSectionFilter(0);
+    Type(Event(), 2, 3, 4, 100);
+    EXPECT_EQ(PaneLines(Grid())[1], " Pair|   1   2   3");
 }
 
-TEST(ScoreGridCollect, SessionsHeadTheGrid)
+TEST_F(ScoreGridTest, SessionsHeadTheGrid)
 {
-    FakePaneQueries q = ThreeBoards();
-    q.sessions = 2;
-    q.AddBoard(1, {1, 1}, 2);
-    EXPECT_EQ(Lines(GetGrid(q, 2, false, false, nullptr, false))[0], "     | 2nd Session, Board:");
+    Sessions(2);
+    TypeThreeBoards(Event());
+    TypeThreeBoards(Event(), 2);
+    EXPECT_EQ(PaneLines(Grid(2))[0], "     | 2nd Session, Board:");
     StringHtmlSink html;
-    GetGrid(q, 2, false, false, &html, true);
-    EXPECT_TRUE(html.text.startsWith("<h3 style=\"page-break-before:always\">2nd Session</h3>\r\n"));
+    Grid(2, false, &html, true);
+    EXPECT_TRUE(html.text.startsWith("<h3 style=\"page-break-before:always\">2nd Session</h3>\r\n"))
+        << html.text.toStdString();
+}
 
-    // A Swiss event shows every session, apart, under a heading that names none.
-    q.swiss = true;
-    q.Score(7, false, 1, "3", 2);
-    const QStringList lines = Lines(GetGrid(q, 2, false, false, nullptr, false));
+TEST_F(ScoreGridTest, ASwissEventShowsEverySessionApart)
+{
+    // Swiss pairs: every session's boards, under a heading that names none.
+    SeatThreeTables(Event(), 1, false, true);
+    SessionPtr next;
+    Event().competition.AddSession(next);
+    SeatThreeTables(Event(), 2, false, true);
+    TypeThreeBoards(Event());
+    Type(Event(), 1, 1, 4, 420, 2);
+    Type(Event(), 1, 2, 5, 400, 2);
+    Event().result.SetCurrentSession(2);
+    ASSERT_TRUE(Event().competition.IsSwiss());
+    const QStringList lines = PaneLines(Grid(2));
     EXPECT_EQ(lines[0], "     | All Sessions, Board:");
     EXPECT_EQ(lines[1], " Pair|   1   2   3   1");
-    EXPECT_EQ(lines[3], "    7|  12   - 4.5   3");
+    EXPECT_EQ(lines[3], "    1|   2   3   2   2");
 }
 
-TEST(ScoreGridHtml, TableOfOneSession)
+TEST_F(ScoreGridTest, HtmlTableOfOneSession)
 {
-    const FakePaneQueries q = ThreeBoards();
+    ThreeBoards();
     StringHtmlSink html;
-    GetGrid(q, 1, false, true, &html, false);
-    EXPECT_EQ(html.text,
-              "<table border=1><tr><th colspan=4>Board</th></tr><tr><th></th>\r\n"
-              "<th align=\"right\">&nbsp;&nbsp;&nbsp;1</th>\r\n"
-              "<th align=\"right\">&nbsp;&nbsp;&nbsp;2</th>\r\n"
-              "<th align=\"right\">&nbsp;&nbsp;&nbsp;3</th>\r\n"
-              "<th>Pair</th>\r\n"
-              "<tr><td align=right><b>7</b></td><td align=right>12</td><td bgcolor=black>&nbsp;</td>"
-              "<td align=right>4.5</td><td align=right><b>7</b></td>\r\n"
-              "<tr><td align=right><b>3</b></td><td align=right>0</td><td align=right>8</td>"
-              "<td align=right>7.5</td><td align=right><b>3</b></td>\r\n"
-              "</table>\r\n");
+    Grid(1, true, &html);
+    const QString header =
+        "<table border=1><tr><th colspan=4>Board</th></tr><tr><th></th>\r\n"
+        "<th align=\"right\">&nbsp;&nbsp;&nbsp;1</th>\r\n"
+        "<th align=\"right\">&nbsp;&nbsp;&nbsp;2</th>\r\n"
+        "<th align=\"right\">&nbsp;&nbsp;&nbsp;3</th>\r\n"
+        "<th>Pair</th>\r\n";
+    EXPECT_TRUE(html.text.startsWith(header)) << html.text.toStdString();
+    EXPECT_TRUE(
+        html.text.contains("<tr><td align=right><b>1</b></td><td align=right>2</td><td align=right>2</td>"
+                           "<td align=right>2</td><td align=right><b>1</b></td>\r\n"));
+    // A missing score is a black cell.
+    EXPECT_TRUE(
+        html.text.contains("<tr><td align=right><b>3</b></td><td align=right>0</td><td bgcolor=black>&nbsp;</td>"
+                           "<td align=right>0</td><td align=right><b>3</b></td>\r\n"));
+    EXPECT_TRUE(html.text.endsWith("</table>\r\n"));
+    EXPECT_EQ(html.text.count("<tr>"), 8);  // two heading rows and six competitors
 }
 
-TEST(ScoreGridCollect, SessionWithoutBoardsGivesHeadingsAndRows)
+TEST_F(ScoreGridTest, SessionWithoutBoardColumnsGivesHeadingsAndRows)
 {
-    FakePaneQueries q;
-    q.competitors = {{5, false}};
-    EXPECT_EQ(GetGrid(q, 1, false, true, nullptr, false),
-              "     | Board:\r\n Pair||Pair\r\n-----------\r\n    5||    5");
+    // Board 1 played twice in section A and once in section B: scored over both
+    // sections and shown for section B, the grid has no column but its rows.
+    TwoSections(Event());
+    Type(Event(), 1, 1, 2, 420);
+    Type(Event(), 1, 3, 4, 400);
+    Type(Event(), 1, 1001, 1002, 420);
+    ASSERT_TRUE(panes.scoring.ScoreUp());
+    panes.scoring.SetSectionFilter(2);
+    const QStringList lines = PaneLines(GetGrid(panes.queries, 1, false, true, nullptr, false));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.mid(0, 4), QStringList({"     | Board:", " Pair||Pair", "-----------", "   A1||   A1"}));
     EXPECT_EQ(LongestLineLength("ab\r\nabcd\r\n"), 4);
 }
 
-TEST(ScoreGridModel, OneCollectedGridFillsIt)
+TEST_F(ScoreGridTest, OneCollectedGridFillsTheModel)
 {
     ScoreGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
 
-    FakePaneQueries q = ThreeBoards();
-    model.SetGrid(CollectGrid(q, 1, false));
-    ASSERT_EQ(model.rowCount(), 2);
+    ThreeBoards();
+    panes.scoring.ScoreUp();
+    model.SetGrid(CollectGrid(panes.queries, 1, false));
+    ASSERT_EQ(model.rowCount(), 6);
     ASSERT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), "7");
+    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), "3");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toInt(), 3);
-    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "12");
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "-");
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "4");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "-");
 
-    // A stored line on board 4 gives it a column.
-    q.AddBoard(4, {1, 1});
-    q.Score(7, false, 4, "1");
-    model.SetGrid(CollectGrid(q, 1, false));
+    // Lines stored on board 4 give it a column.
+    Type(Event(), 4, 1, 4, 100);
+    Type(Event(), 4, 2, 5, 50);
+    panes.scoring.ScoreUp();
+    model.SetGrid(CollectGrid(panes.queries, 1, false));
     EXPECT_EQ(model.columnCount(), 4);
-    EXPECT_EQ(model.data(model.index(0, 3)).toString(), "1");
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), "3.5");  // factored up from two lines
 
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);

@@ -1,156 +1,166 @@
-// The positions: which lists, in which order, their headings and columns.
+// The positions over a small real event: which lists, in which order, their
+// headings and columns.
 
-#include "FakePositions.h"
+#include "PanesFixture.h"
 
+#include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/Positions.h"
-#include "tests/support/FakeMainWindow.h"
-#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
 namespace qm {
 namespace {
 
-QStringList Lines(const QString& text)
-{
-    return text.split("\r\n");
-}
-
-// A one-session match-pointed pairs event: pair 12 alone first, pair 3 second.
-struct PairsEvent {
-    FakePaneQueries q;
-    FakeRankingColumns columns{q};
-    ScriptedPrompter prompter;
-    FakeMainWindow window;
-    PositionsProducer producer{q, columns, prompter, window, nullptr};
-
-    PairsEvent()
+class PositionsTest : public PanesTest {
+protected:
+    // Six pairs, each sitting both ways at three tables over boards 1-6 of the
+    // session: one ranking list. Boards 4-6 repeat boards 1-3 with the pairs
+    // turned round and moved a table on.
+    void Howell(int session = 1)
     {
-        q.field[12] = {"Smith - Jones", 1, false, 123, 24, 56.94};
-        q.field[3] = {"Brown - Green", 2, false, 99, 24, 45.83};
+        for (int b = 1; b <= 3; ++b)
+            for (int table = 1; table <= 3; ++table) {
+                Type(Event(), b, table, table + 3, kThreeBoardScores[size_t(b - 1)][size_t(table - 1)], session);
+                Type(Event(), b + 3, table + 3, table, kThreeBoardScores[size_t(b - 1)][size_t(table % 3)], session);
+            }
     }
-    QString Pane() { return producer.GetPositions(q.current, nullptr, 3, false, "", false, true); }
+    QString Pane()
+    {
+        panes.scoring.ScoreUp();
+        return panes.positions.GetPositions(Event().result.CurrentSession(), nullptr, 3, false, "", false, true);
+    }
+    QString List(HtmlSink* sink, int session, bool cumulative, bool links = false, bool pageBreak = false)
+    {
+        panes.scoring.ScoreUp();
+        return panes.positions.DoGetPositions(sink, 3, session, cumulative, links, "", pageBreak, 0);
+    }
+    // The column headings of a list's text.
+    QString Headings(int session, bool cumulative)
+    {
+        const QStringList lines = PaneLines(List(nullptr, session, cumulative));
+        for (const QString& line : lines)
+            if (line.startsWith("Position"))
+                return line.simplified();
+        return QString();
+    }
 };
 
-TEST(Positions, SingleSessionList)
+const QString kHeading = "Position Pair Names  Score Played Percent";
+// After the first session the boards played are headed "Off".
+const QString kLaterHeading = "Position Pair Names  Score Off Percent";
+
+TEST_F(PositionsTest, SingleSessionList)
 {
-    PairsEvent e;
-    const QString text = e.Pane();
-    const QStringList lines = Lines(text);
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], "Position Pair Names         Score Played Percent");
-    EXPECT_EQ(lines[1], "    1      12 Smith - Jones  123    24    56.94 ");
-    EXPECT_EQ(lines[2], "    2       3 Brown - Green   99    24    45.83 ");
-    EXPECT_EQ(e.columns.asked, QStringList{"r_c_n_s1bphf"});
-    EXPECT_TRUE(e.prompter.asked().empty());
+    Howell();
+    const QStringList lines = PaneLines(Pane());
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[0], kHeading);
+    EXPECT_EQ(lines[1], "    1       2 Pair 2   23     6    95.83 ");
+    EXPECT_EQ(lines[6], "    6       5 Pair 5    1     6     4.17 ");
+    EXPECT_TRUE(t.prompter.asked().empty());
 }
 
-TEST(Positions, SessionsOfACompetitionOfSeveral)
+TEST_F(PositionsTest, SessionsOfACompetitionOfSeveral)
 {
-    PairsEvent e;
-    e.q.sessions = 2;
-    e.q.current = 2;
-    e.q.field[12].sessions = {1, 2};
-    e.q.field[3].sessions = {1, 2};
-    const QStringList lines = Lines(e.Pane());
+    Sessions(2);
+    Howell(1);
+    Howell(2);
+    Event().result.SetCurrentSession(2);
+    const QStringList lines = PaneLines(Pane());
     // The final list, then session 2's own, then session 1's, an empty line apart;
     // each group heading row starts with the list's title.
-    const QStringList expected = {
-        "Final ranking                |Totals               ",
-        "Position Pair Names          | Total Played Overall",
-        "    1      12 Smith - Jones  |  123    24    56.94 ",
-        "    2       3 Brown - Green  |   99    24    45.83 ",
-        "",
-        "Session ranking             2nd Session          ",
-        "Position Pair Names         Score Played Percent",
-        "    1      12 Smith - Jones  123    24    56.94 ",
-        "    2       3 Brown - Green   99    24    45.83 ",
-        "",
-        "Session ranking             1st Session          ",
-        "Position Pair Names         Score Played Percent",
-        "    1      12 Smith - Jones  123    24    56.94 ",
-        "    2       3 Brown - Green   99    24    45.83 ",
-        "",
-    };
-    EXPECT_EQ(lines, expected);
-    EXPECT_EQ(e.columns.asked, (QStringList{"o_c_n_|a1bphf", "r_c_n_s1bphf", "r_c_n_s1bphf"}));
+    ASSERT_EQ(lines.size(), 27) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines[0], "Final ranking         |Totals               ");
+    EXPECT_EQ(lines[1], "Position Pair Names   | Total Played Overall");
+    EXPECT_EQ(lines[2], "    1       2 Pair 2  |   46    12    95.83 ");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "Session ranking      2nd Session       ");
+    EXPECT_EQ(lines[10], kLaterHeading);
+    EXPECT_EQ(lines[18], "Session ranking      1st Session          ");
+    EXPECT_EQ(lines[19], kHeading);
+    EXPECT_EQ(lines.filter("ranking").size(), 3);
 
     // At session 1 of 2: one list, the session's own.
-    PairsEvent first;
-    first.q.sessions = 2;
-    const QStringList one = Lines(first.Pane());
-    EXPECT_TRUE(one[0].startsWith("Session ranking"));
-    EXPECT_EQ(first.columns.asked, QStringList{"r_c_n_s1bphf"});
+    Event().result.SetCurrentSession(1);
+    const QStringList one = PaneLines(Pane());
+    EXPECT_TRUE(one[0].startsWith("Session ranking")) << one[0].toStdString();
+    EXPECT_EQ(one[1], kHeading);
     EXPECT_EQ(one.filter("ranking").size(), 1);
 }
 
-TEST(Positions, GroupHeadingRowOverTheColumns)
+TEST_F(PositionsTest, GroupHeadingRowOverTheColumns)
 {
-    PairsEvent e;
-    e.q.sessions = 3;
-    e.q.current = 2;
+    Sessions(3);
+    Howell(1);
+    Howell(2);
+    Event().result.SetCurrentSession(2);
     // A cumulative list before the last session; the title overhangs the first
     // columns and "Totals " opens the all-sessions group.
-    const QStringList lines = Lines(e.producer.DoGetPositions(nullptr, 3, 2, true, false, "", false, 0));
-    EXPECT_EQ(lines[0], "Cumulative ranking           |Totals               ");
-    EXPECT_EQ(lines[1], "Position Pair Names          | Total Played Overall");
+    const QStringList lines = PaneLines(List(nullptr, 2, true));
+    EXPECT_EQ(lines[0], "Cumulative ranking    |Totals               ");
+    EXPECT_EQ(lines[1], "Position Pair Names   | Total Played Overall");
+    // The pane of session 2 of 3 opens with that list.
+    panes.views.ScoreUp_Click();
+    EXPECT_EQ(PaneLines(panes.views.PositionsText()).mid(0, 2), lines.mid(0, 2));
 
     StringHtmlSink html;
-    e.producer.DoGetPositions(&html, 3, 2, true, false, "", false, 0);
+    List(&html, 2, true);
     EXPECT_TRUE(
         html.text.startsWith("<table><tr><th colspan=6>Cumulative ranking</th><th colspan=3>Totals</th>"
                              "</tr>\r\n<tr>"))
         << html.text.toStdString();
 }
 
-TEST(Positions, MitchellHalvesAndNotes)
+TEST_F(PositionsTest, MitchellHalvesAndNotes)
 {
-    PairsEvent e;
-    e.q.mitchell = true;
-    e.q.field[3].ew = true;
-    e.q.adjustments = {{true, "Pair 3 fined for slow play (<10 min)"}, {false, "Not applied"}, {true, ""}};
-    const QStringList lines = Lines(e.Pane());
-    const QStringList expected = {
-        "Results for NS Pairs:",
-        "Position Pair Names         Score Played Percent",
-        "    1      12 Smith - Jones  123    24    56.94 ",
-        "",
-        "Results for EW Pairs:",
-        "Position Pair Names         Score Played Percent",
-        "    2       3 Brown - Green   99    24    45.83 ",
-        "",
-        "Notes:",
-        "Pair 3 fined for slow play (<10 min)",
-    };
-    EXPECT_EQ(lines, expected);
+    TypeThreeBoards(Event());
+    cAdjustments& adjustments = *Event().Adjustments();
+    CompetitorPtr pair3 = Event().result.GetCompetitor(3, false);
+    ASSERT_TRUE(pair3);
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *pair3, false, 0, 1, -1, "slow play (<10 min)");
+    // Pair 3 did not play board 9: the award is not applied and has no note.
+    adjustments.AddOrUpdate(-1, adjustkind::kOverrule, *pair3, false, 9, 1, 1, "not applied");
+    const QStringList lines = PaneLines(Pane());
+    const QString heading = "Position Pair Names  Score Played Percent";
+    EXPECT_EQ(lines.mid(0, 2), QStringList({"Results for NS Pairs:", heading}));
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines.mid(6, 2), QStringList({"Results for EW Pairs:", heading}));
+    EXPECT_TRUE(lines[8].contains("Pair 6")) << lines[8].toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"Notes:", "Pair 3 fined 1 point: slow play (<10 min)."}))
+        << lines.join("\n").toStdString();
 
     StringHtmlSink html;
-    EXPECT_EQ(e.producer.GetPositions(1, &html, 3, false, "", false, true), "");
+    EXPECT_EQ(panes.positions.GetPositions(1, &html, 3, false, "", false, true), "");
     EXPECT_TRUE(html.text.contains("Results for NS Pairs:<br>\r\n<table><tr>"));
     EXPECT_TRUE(
         html.text.endsWith("Notes:<br><ul style=\"margin-top:0;margin-bottom:0\">\r\n"
-                           "<li><small>Pair 3 fined for slow play (&lt;10 min)</small></li>\r\n</ul>\r\n"));
+                           "<li><small>Pair 3 fined 1 point: slow play (&lt;10 min).</small></li>\r\n</ul>\r\n"))
+        << html.text.toStdString();
 }
 
-TEST(Positions, StrataWithCompetitorsGetTheirOwnLists)
+TEST_F(PositionsTest, StrataWithCompetitorsGetTheirOwnLists)
 {
-    PairsEvent e;
-    e.q.stratified = true;
-    e.q.strata = {{1, "A"}, {2, "B"}, {3, "C"}};
-    e.q.field[3].stratum = 3;
-    const QStringList lines = Lines(e.Pane());
+    Howell();
+    Event().competition.SetStratified(true);
+    CompetitorPtr c = Event().result.GetCompetitor(3, false);
+    ASSERT_TRUE(c);
+    c->Player1Stratum = 3;
+    c->Player2Stratum = 3;
+    const QStringList lines = PaneLines(Pane());
     EXPECT_EQ(lines[0], "Overall results");
-    EXPECT_TRUE(lines[1].startsWith("Position"));
-    EXPECT_EQ(lines[4], "Results for C stratum");
+    EXPECT_EQ(lines[1], kHeading);
+    const qsizetype cList = lines.indexOf("Results for C stratum");
+    ASSERT_GT(cList, 0) << lines.join("\n").toStdString();
     // Stratum C's list leaves out the competitors of higher strata.
-    EXPECT_EQ(lines[6], "    2       3 Brown - Green   99    24    45.83 ");
-    EXPECT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[cList + 1], kHeading);
+    EXPECT_TRUE(lines[cList + 2].contains("Pair 3")) << lines[cList + 2].toStdString();
+    EXPECT_EQ(lines.size(), cList + 4) << lines.join("\n").toStdString();
     EXPECT_FALSE(lines.join("\n").contains("B stratum"));
 }
 
-// The column codes a list asks for follow its kind, the scoring method and the
-// session awards.
-TEST(Positions, ColumnCodesOfEachListAndScoring)
+// The columns a list shows follow its kind, the scoring method and the session
+// awards.
+TEST_F(PositionsTest, ColumnsOfEachListAndScoring)
 {
     struct Case {
         const char* what;
@@ -158,47 +168,78 @@ TEST(Positions, ColumnCodesOfEachListAndScoring)
         int sessions;
         int session;
         bool cumulative;
-        bool swissPairs, vpSwissPairs, sessionMPs, perSessionMPs, rankingMPs;
-        const char* codes;
+        bool swissPairs;
+        bool vpSwissPairs;  // the competition type's option to give victory points
+        int awards;         // 0 none, 1 per session, 2 for the ranking, 3 both
+        const char* headings;
     };
     const Case cases[] = {
-        {"single, awards per session and for ranking", BasicScoring::kMatchPoints, 1, 1, true, false, false, false,
-         true, true, "r_c_n_s1bphfmk|am"},
-        {"single, awards per session only", BasicScoring::kMatchPoints, 1, 1, true, false, false, false, true, false,
-         "r_c_n_s1bphfam"},
-        {"single, aggregate", BasicScoring::kAggregate, 1, 1, false, false, false, false, false, false, "r_c_n_s1"},
-        {"session with awards, pairs IMPs", BasicScoring::kPairsImps, 2, 1, false, false, false, true, false, false,
-         "r_c_n_s12bv_qm"},
-        {"session, Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, false, false, false, false,
-         "r_c_n_s/1bphf"},
-        {"session, VP'd Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, true, false, false, false,
-         "r_c_n_s/1bphfw"},
-        {"cumulative, teams IMPs", BasicScoring::kTeamsImps, 3, 2, true, false, false, true, true, true, "r_c_n_|a/+1"},
-        {"final, victory points, both awards", BasicScoring::kTeamsVps, 2, 2, true, false, false, false, true, true,
-         "o_c_n_|a/+i1km"},
-        {"final, match points, no awards", BasicScoring::kMatchPoints, 2, 2, true, false, false, false, false, false,
-         "o_c_n_|a1bphf"},
+        {"single, awards per session and for ranking", BasicScoring::kMatchPoints, 1, 1, true, false, false, 3,
+         "Position Pair Names Score Played Percent Session MPs Ranking MPs | Master Pts"},
+        {"single, awards per session only", BasicScoring::kMatchPoints, 1, 1, true, false, false, 1,
+         "Position Pair Names Score Played Percent Master Pts"},
+        {"single, aggregate", BasicScoring::kAggregate, 1, 1, false, false, false, 0, "Position Pair Names Net+/-"},
+        {"session with awards, pairs IMPs", BasicScoring::kPairsImps, 2, 1, false, false, false, 1,
+         "Position Pair Names IMP Off 24brd Equivalent Session MPs"},
+        {"session, Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, false, 0,
+         "Position Pair Names Won/Drawn Score Played Percent"},
+        {"session, VP'd Swiss pairs", BasicScoring::kMatchPoints, 2, 1, false, true, true, 0,
+         "Position Pair Names Won/Drawn Score Played Percent VP"},
+        {"cumulative, teams IMPs", BasicScoring::kTeamsImps, 3, 2, true, false, false, 3,
+         "Position Pair Names | Won/Drawn IMP IMP"},
+        {"final, victory points, both awards", BasicScoring::kTeamsVps, 2, 2, true, false, false, 3,
+         "Position Pair Names | Won/Drawn IMP IMP VP Ranking MPs Master Pts"},
+        {"final, match points, no awards", BasicScoring::kMatchPoints, 2, 2, true, false, false, 0,
+         "Position Pair Names | Total Played Overall"},
     };
     for (const Case& c : cases) {
-        PairsEvent e;
-        e.q.method = c.method;
-        e.q.sessions = c.sessions;
-        e.q.current = c.session;
-        e.q.swissPairs = c.swissPairs;
-        e.q.vpSwissPairs = c.vpSwissPairs;
-        e.q.sessionMPs = c.sessionMPs;
-        e.q.perSessionMPs = c.perSessionMPs;
-        e.q.rankingMPs = c.rankingMPs;
-        e.producer.DoGetPositions(nullptr, 3, c.session, c.cumulative, false, "", false, 0);
-        EXPECT_EQ(e.columns.asked, QStringList{c.codes}) << c.what;
+        SCOPED_TRACE(c.what);
+        program.NewEvent();
+        if (c.swissPairs) {
+            for (int s = 1; s <= c.sessions; ++s) {
+                if (s > 1) {
+                    SessionPtr next;
+                    Event().competition.AddSession(next);
+                }
+                SeatThreeTables(Event(), s, false, true);
+            }
+        } else {
+            Sessions(c.sessions);
+        }
+        cCompTypeRegSettings(*Event().result.services().registry, Event().result.CurrentCompType())
+            .ExtendedOption(QStringLiteral("SV"), c.vpSwissPairs);
+        for (int s = 1; s <= c.sessions; ++s)
+            Howell(s);
+        Event().result.SetCurrentSession(c.session);
+        panes.scoring.ScoreUp();
+        Event().result.SetBasicScoringMethod(c.method);
+        if (c.awards) {
+            Event().result.MasterPointsLevel = 1;
+            for (int s = 1; s <= c.sessions; ++s)
+                Event().competition.SetValidMasterPointsIn(s, 0, true);
+            CompetitorPtr first = Event().result.GetCompetitor(2, false);
+            if (c.awards & 1)
+                first->MasterPointAwards.add(NumberKey(c.session, 0), std::make_shared<cMasterPointAward>(
+                                                                          cMasterPointAward{6, 0, qint16(c.session)}));
+            if (c.awards & 2)
+                first->MasterPointAwards.add(NumberKey(0, 0),
+                                             std::make_shared<cMasterPointAward>(cMasterPointAward{12, 0, 0}));
+        }
+        const QStringList lines =
+            PaneLines(panes.positions.DoGetPositions(nullptr, 3, c.session, c.cumulative, false, "", false, 0));
+        QString headings;
+        for (const QString& line : lines)
+            if (line.startsWith("Position"))
+                headings = line.simplified();
+        EXPECT_EQ(headings, c.headings) << c.what;
     }
 }
 
-TEST(Positions, HtmlListWithLinksAndPageBreak)
+TEST_F(PositionsTest, HtmlListWithLinksAndPageBreak)
 {
-    PairsEvent e;
+    Howell();
     StringHtmlSink html;
-    e.producer.DoGetPositions(&html, 3, 1, true, true, "", true, 0);
+    List(&html, 1, true, true, true);
     EXPECT_TRUE(
         html.text.startsWith("<div style=\"page-break-before:always\"></div>\r\n"
                              "<p>Click any pair name or number for that pair's score card</p>\r\n<table><tr>"))
@@ -206,46 +247,51 @@ TEST(Positions, HtmlListWithLinksAndPageBreak)
     // The heading row closes, then a row a competitor, in ranking order.
     const qsizetype first = html.text.indexOf("</th>\r\n</tr>\r\n<tr><td align=\"right\">1</td>");
     EXPECT_GT(first, 0) << html.text.toStdString();
-    EXPECT_GT(html.text.indexOf("<td align=\"left\">Brown - Green</td>"),
-              html.text.indexOf("<td align=\"left\">Smith - Jones</td>"));
+    const qsizetype pair2 = html.text.indexOf(">Pair 2</a></td>");
+    EXPECT_GT(pair2, first) << html.text.toStdString();
+    EXPECT_GT(html.text.indexOf(">Pair 3</a></td>"), pair2);
     EXPECT_TRUE(html.text.endsWith("</tr>\r\n</table>\r\n")) << html.text.toStdString();
-    EXPECT_EQ(html.text.count("<tr>"), 3);
-
-    // Teams: "team" in the links line.
-    PairsEvent teams;
-    teams.q.teams = true;
-    StringHtmlSink teamsHtml;
-    teams.producer.DoGetPositions(&teamsHtml, 3, 1, true, true, "", false, 0);
-    EXPECT_TRUE(teamsHtml.text.startsWith("<p>Click any team name or number for that team's score card</p>"))
-        << teamsHtml.text.toStdString();
+    EXPECT_EQ(html.text.count("<tr>"), 7);
 }
 
-TEST(Positions, FilteredSectionHeading)
+TEST_F(PositionsTest, ATeamsListLinksToTheTeamsPages)
 {
-    PairsEvent e;
-    e.q.filter = 2;
-    EXPECT_TRUE(e.Pane().startsWith("Results in B section:\r\nPosition"));
+    Event().competition.SetFormat(false, false, 2, 4);
+    ASSERT_TRUE(Event().competition.IsTeams());
+    StringHtmlSink html;
+    List(&html, 1, true, true);
+    EXPECT_TRUE(html.text.startsWith("<p>Click any team name or number for that team's score card</p>"))
+        << html.text.toStdString();
 }
 
-TEST(Positions, HandicappingOutsideMatchPointsIsSwitchedOffOnce)
+TEST_F(PositionsTest, FilteredSectionHeading)
 {
-    PairsEvent e;
-    e.q.method = BasicScoring::kPairsImps;
-    e.q.handicapped = true;
-    e.q.sessions = 2;
-    e.q.current = 2;
-    e.prompter.expect("Handicapping not available", MsgAnswer::OK);
-    e.Pane();
-    ASSERT_EQ(e.prompter.asked().size(), 1u);
-    EXPECT_EQ(e.prompter.last().icon, MsgIcon::Information);
-    EXPECT_EQ(e.prompter.last().title + "|" + e.prompter.last().text,
+    Howell();
+    panes.scoring.SetSectionFilter(1);
+    EXPECT_TRUE(Pane().startsWith("Results in A section:\r\nPosition"));
+}
+
+TEST_F(PositionsTest, HandicappingOutsideMatchPointsIsSwitchedOffOnce)
+{
+    Sessions(2);
+    Howell(1);
+    Howell(2);
+    Event().result.SetCurrentSession(2);
+    Event().result.SetScoring(ScoringMethod::kImps);
+    panes.scoring.ScoreUp();
+    Event().competition.IsHandicapped = true;
+    t.prompter.expect("Handicapping not available", MsgAnswer::OK);
+    const QString text = panes.positions.GetPositions(2, nullptr, 3, false, "", false, true);
+    ASSERT_EQ(t.prompter.asked().size(), 1u);
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Information);
+    EXPECT_EQ(t.prompter.last().title + "|" + t.prompter.last().text,
               "Handicapping not available|Handicapping is currently only supported for match pointed pairs "
               "competitions.\n\nHandicapping has been disabled");
-    EXPECT_FALSE(e.q.handicapped);
-    EXPECT_EQ(e.window.formatChanges, 1);
-    // Pairs IMPs never ask for the averaged columns.
-    for (const QString& codes : e.columns.asked)
-        EXPECT_FALSE(codes.contains("v12")) << codes.toStdString();
+    EXPECT_FALSE(Event().competition.IsHandicapped);
+    EXPECT_EQ(hooks.formatChanges, 1);
+    // Pairs IMPs show neither the handicap columns nor the averaged ones.
+    EXPECT_FALSE(text.contains("H'cap")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Adjusted")) << text.toStdString();
 }
 
 }  // namespace

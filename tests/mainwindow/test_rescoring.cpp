@@ -1,15 +1,10 @@
-// Rescoring and the result views: what the panes show after a scoring run,
-// when the anomalies are shown, and choosing the sections on show.
+// Rescoring and the result views over a small real event: what the panes show
+// after a scoring run, when the anomalies are shown, and choosing the sections on
+// show.
 
-#include "FakePaneQueries.h"
-#include "FakePositions.h"
+#include "PanesFixture.h"
 
-#include "platform/Error.h"
-#include "program/foundation/Anomalies.h"
 #include "program/mainwindow/ResultViews.h"
-#include "tests/support/FakeMainNeighbours.h"
-#include "tests/support/FakeMainWindow.h"
-#include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -18,193 +13,141 @@
 namespace qm {
 namespace {
 
-class FakeDriver : public ScoringDriver {
-public:
-    bool results = false;
-    int session = 1;
-    int filter = 0;
-    int scoreUps = 0;
-    qint16 anomaly = 0;  // the seriousness a run notes
-    Anomalies* anomalies = nullptr;
+using RescoringTest = PanesTest;
 
-    bool ScoreUp() override
-    {
-        ++scoreUps;
-        anomalies->Clear();
-        if (anomaly > 0)
-            anomalies->AddItem("Board 3: a line too many", anomaly);
-        return results;
-    }
-    int CurrentSession() const override { return session; }
-    int SectionFilter() const override { return filter; }
-    void SetSectionFilter(int s) override { filter = s; }
-    void ToggleSortOrder(bool save) override { sorts.append(save); }
-    QList<bool> sorts;
-};
-
-class FakeViewsWindows : public ResultViewsWindows {
-public:
-    const ResultViews* views = nullptr;
-    int anomaliesShown = 0;
-    bool cancelVisibleWhenShown = true;
-    const Anomalies* anomalies = nullptr;
-    bool cancelChoice = false;
-    std::vector<int> choice;
-    QString caption;
-    QList<int> selected;
-    bool populatingWhenSelected = false;
-    bool selectorFails = false;
-    int gridChanges = 0;
-
-    void ShowAnomalies() override
-    {
-        ++anomaliesShown;
-        cancelVisibleWhenShown = anomalies->CancelVisible;
-    }
-    bool ChooseSections(const QString& c, std::vector<int>& chosen) override
-    {
-        caption = c;
-        chosen = choice;
-        return !cancelChoice;
-    }
-    void SelectSection(int listIndex) override
-    {
-        selected.append(listIndex);
-        populatingWhenSelected = views->PopulatingControls;
-        if (selectorFails)
-            throw Error(380, "WhichSection", "Invalid property value");
-    }
-    void GridTextChanged() override { ++gridChanges; }
-};
-
-// A pairs event of one session: boards 1-2 played twice by pairs 1 and 2.
-struct Views {
-    FakeDriver driver;
-    FakePaneQueries grid;
-    FakePaneQueries boards;
-    FakePaneQueries ranks;
-    FakeRankingColumns columns{ranks};
-    ScriptedPrompter prompter;
-    FakeMainWindow mainWindow;
-    PositionsProducer positions{ranks, columns, prompter, mainWindow, nullptr};
-    Anomalies anomalies;
-    FakeWireless wireless;
-    FakeViewsWindows windows;
-    ResultViews views{driver, grid, boards, positions, anomalies, wireless, windows, nullptr};
-
-    Views()
-    {
-        driver.anomalies = &anomalies;
-        windows.views = &views;
-        windows.anomalies = &anomalies;
-        grid.AddBoard(1, {1, 1});
-        grid.AddBoard(2, {1, 2});
-        grid.competitors = {{1, false}, {2, false}};
-        grid.Score(1, false, 1, "2");
-        grid.Score(2, false, 1, "0");
-        boards.Add(1, 2);
-        boards.Add(2, 2);
-        ranks.field[1] = {"Ann - Bob", 1, false, 4, 2, 100};
-        ranks.field[2] = {"Cy - Di", 2, false, 0, 2, 0};
-    }
-};
-
-TEST(Rescoring, PanesFollowTheResults)
+TEST_F(RescoringTest, PanesFollowTheResults)
 {
-    Views v;
-    QAbstractItemModelTester gridTester(&v.views.gridModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester listTester(&v.views.boardListModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester posTester(&v.views.positionsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ResultViews& views = panes.views;
+    QAbstractItemModelTester gridTester(&views.gridModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester listTester(&views.boardListModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester posTester(&views.positionsModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     // No results in session 1: both panes and the list are empty.
-    FakePaneQueries unplayed;
-    unplayed.Add(1, 0);
-    ResultViews empty{v.driver, v.grid, unplayed, v.positions, v.anomalies, v.wireless, v.windows, nullptr};
-    empty.ScoreUp_Click();
-    EXPECT_EQ(empty.GridText(), "");
-    EXPECT_EQ(empty.gridModel.rowCount(), 0);
-    EXPECT_EQ(empty.PositionsText(), "");
-    EXPECT_EQ(empty.boardListModel.rowCount(), 0);
+    Event().result.Board(1, 0, 1, true);
+    views.ScoreUp_Click();
+    EXPECT_EQ(views.GridText(), "");
+    EXPECT_EQ(views.gridModel.rowCount(), 0);
+    EXPECT_EQ(views.PositionsText(), "");
+    EXPECT_EQ(views.boardListModel.rowCount(), 0);
 
     // Results: the grid with numbers at both ends, the positions, the board list.
-    v.driver.results = true;
-    v.views.ScoreUp_Click();
-    EXPECT_TRUE(v.views.GridText().startsWith("     | Board:\r\n Pair|   1   2|Pair\r\n"));
-    EXPECT_EQ(v.views.gridModel.rowCount(), 2);
-    EXPECT_TRUE(v.views.PositionsText().startsWith("Position Pair Names     Score Played Percent\r\n"));
-    EXPECT_EQ(v.views.boardListModel.rowCount(), 2);
-    EXPECT_GE(v.windows.gridChanges, 1);
+    TypeThreeBoards(Event());
+    const int changes = windows.gridChanges;
+    views.ScoreUp_Click();
+    EXPECT_TRUE(views.GridText().startsWith("     | Board:\r\n Pair|   1   2   3|Pair\r\n"))
+        << views.GridText().toStdString();
+    EXPECT_EQ(views.gridModel.rowCount(), 6);
+    EXPECT_TRUE(
+        views.PositionsText().startsWith("Results for NS Pairs:\r\nPosition Pair Names  Score Played Percent\r\n"))
+        << views.PositionsText().toStdString();
+    EXPECT_EQ(views.boardListModel.rowCount(), 3);
+    EXPECT_EQ(windows.gridChanges, changes + 1);
 
     // Session 2 before any of its results.
-    v.driver.results = false;
-    v.driver.session = 2;
-    v.views.ScoreUp_Click();
-    EXPECT_EQ(v.views.GridText(), "");
-    EXPECT_EQ(v.views.gridModel.rowCount(), 0);
-    EXPECT_EQ(v.views.PositionsText(), "No results yet available for 2nd Session");
+    Sessions(2);
+    Event().result.SetCurrentSession(2);
+    Event().result.Board(1, 0, 2, true);
+    views.ScoreUp_Click();
+    EXPECT_EQ(views.GridText(), "");
+    EXPECT_EQ(views.gridModel.rowCount(), 0);
+    EXPECT_EQ(views.PositionsText(), "No results yet available for 2nd Session");
 }
 
-TEST(Rescoring, AnomaliesShownWhenGraverThan10)
+TEST_F(RescoringTest, AnomaliesGraverThan10AreShownWithOnlyOk)
 {
     struct Case {
-        qint16 seriousness;
+        const char* what;
+        std::function<void(EventModel&)> type;
         bool wireless;
+        qint16 seriousness;
         int shown;
     };
-    const Case cases[] = {{0, false, 0}, {10, false, 0}, {11, false, 1}, {40, false, 1}, {40, true, 0}};
+    const auto twoTables = [](EventModel& e) {
+        SeatThreeTables(e, 1);
+        for (int b = 1; b <= 3; ++b)
+            for (int table = 1; table <= 2; ++table)
+                Type(e, b, table, table + 3, kThreeBoardScores[size_t(b - 1)][size_t(table - 1)]);
+    };
+    const auto oneLineOnBoard4 = [](EventModel& e) {
+        TypeThreeBoards(e);
+        Type(e, 4, 1, 4, 420);
+    };
+    const auto oneLineEach = [](EventModel& e) {
+        for (int b = 1; b <= 3; ++b)
+            Type(e, b, 1, 4, 420);
+    };
+    const Case cases[] = {
+        {"every board complete", [](EventModel& e) { TypeThreeBoards(e); }, false, 0, 0},
+        {"expected scores missing", twoTables, false, 20, 1},
+        {"one score on a board", oneLineOnBoard4, false, 30, 1},
+        {"no board scored twice", oneLineEach, false, 40, 1},
+        {"one score on a board while wireless scoring runs", oneLineOnBoard4, true, 30, 0},
+    };
     for (const Case& c : cases) {
-        Views v;
-        v.driver.anomaly = c.seriousness;
-        v.wireless.connected = c.wireless;
-        v.views.ScoreUp_Click();
-        EXPECT_EQ(v.windows.anomaliesShown, c.shown) << c.seriousness << " wireless " << c.wireless;
+        SCOPED_TRACE(c.what);
+        program.NewEvent();
+        program.anomalies.CancelVisible = true;
+        windows.anomaliesShown = 0;
+        fakes.wireless->connected = c.wireless;
+        c.type(Event());
+        panes.views.ScoreUp_Click();
+        EXPECT_EQ(program.anomalies.Seriousness(), c.seriousness) << program.anomalies.DisplayText().toStdString();
+        EXPECT_EQ(windows.anomaliesShown, c.shown);
         if (c.shown) {
-            EXPECT_FALSE(v.windows.cancelVisibleWhenShown) << "only OK remains";
+            EXPECT_FALSE(windows.cancelVisibleWhenShown) << "only OK remains";
         }
     }
 }
 
-TEST(Rescoring, ChoosingTheSectionsOnShow)
+TEST_F(RescoringTest, ChoosingTheSectionsOnShow)
 {
-    Views v;
-    v.driver.results = true;
-    v.driver.filter = 2;
-    v.windows.choice = {3};
-    v.views.ResultsBySection();
-    EXPECT_EQ(v.windows.caption, "to score");
-    EXPECT_EQ(v.windows.selected, QList<int>{2});  // section C
-    EXPECT_TRUE(v.windows.populatingWhenSelected);
-    EXPECT_FALSE(v.views.PopulatingControls);
-    EXPECT_EQ(v.driver.filter, 3);
-    EXPECT_EQ(v.driver.scoreUps, 1);
+    TypeThreeBoards(Event());
+    panes.scoring.SetSectionFilter(2);
+    windows.cancelChoice = false;
+    windows.choice = {3};
+    const int runs = windows.gridChanges;
+    panes.views.ResultsBySection();
+    EXPECT_EQ(windows.caption, "to score");
+    EXPECT_EQ(windows.selected, QList<int>{2});  // section C
+    EXPECT_TRUE(windows.populatingWhenSelected);
+    EXPECT_FALSE(panes.views.PopulatingControls);
+    EXPECT_EQ(Event().result.SectionFilter, 3);
+    EXPECT_EQ(windows.gridChanges, runs + 1);
 
     // A selector that fails still gets the filter applied.
-    v.windows.selectorFails = true;
-    v.windows.choice = {1};
-    v.views.ResultsBySection();
-    EXPECT_EQ(v.driver.filter, 1);
-    EXPECT_EQ(v.driver.scoreUps, 2);
-    EXPECT_FALSE(v.views.PopulatingControls);
+    windows.selectorFails = true;
+    windows.choice = {1};
+    panes.views.ResultsBySection();
+    EXPECT_EQ(Event().result.SectionFilter, 1);
+    EXPECT_EQ(windows.gridChanges, runs + 2);
+    EXPECT_FALSE(panes.views.PopulatingControls);
 
     // Cancelled, or nothing chosen: nothing changes.
-    v.windows.selectorFails = false;
-    v.windows.cancelChoice = true;
-    v.windows.choice = {2};
-    v.views.ResultsBySection();
-    v.windows.cancelChoice = false;
-    v.windows.choice.clear();
-    v.views.ResultsBySection();
-    EXPECT_EQ(v.driver.filter, 1);
-    EXPECT_EQ(v.driver.scoreUps, 2);
-    EXPECT_EQ(v.windows.selected.size(), 2);
+    windows.selectorFails = false;
+    windows.cancelChoice = true;
+    windows.choice = {2};
+    panes.views.ResultsBySection();
+    windows.cancelChoice = false;
+    windows.choice.clear();
+    panes.views.ResultsBySection();
+    EXPECT_EQ(Event().result.SectionFilter, 1);
+    EXPECT_EQ(windows.gridChanges, runs + 2);
+    EXPECT_EQ(windows.selected.size(), 2);
 
-    v.views.CombinedResults();
-    EXPECT_EQ(v.driver.filter, 0);
-    EXPECT_EQ(v.driver.scoreUps, 3);
+    panes.views.CombinedResults();
+    EXPECT_EQ(Event().result.SectionFilter, 0);
+    EXPECT_EQ(windows.gridChanges, runs + 3);
+}
 
-    // The sort command keeps its new order as the default.
-    v.views.mnuBoardSort_Click();
-    EXPECT_EQ(v.driver.sorts, QList<bool>{true});
+TEST_F(RescoringTest, TheSortCommandKeepsItsNewOrderAsTheDefault)
+{
+    const int before = Event().result.SortOrder();
+    panes.views.mnuBoardSort_Click();
+    EXPECT_EQ(Event().result.SortOrder(), 1 - before);
+    program.NewEvent();
+    Event().result.SetSortOrder(before);
+    Event().result.SetDefaultSortOrder();
+    EXPECT_EQ(Event().result.SortOrder(), 1 - before);
 }
 
 }  // namespace
