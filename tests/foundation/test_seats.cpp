@@ -15,7 +15,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-
 namespace qm {
 namespace {
 

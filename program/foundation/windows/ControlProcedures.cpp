@@ -1,6 +1,5 @@
 #include "program/foundation/windows/ControlProcedures.h"
 
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>

@@ -16,7 +16,6 @@ class QWidget;
 
 namespace qm {
 
-
 // Selects the whole text of a box.
 void SelectAllText(QLineEdit* box);
 
