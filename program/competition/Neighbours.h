@@ -84,9 +84,7 @@ public:
     // A three-team round plays full-length matches rather than short ones.
     virtual bool PlaysLongThreesomes() const = 0;
     virtual int PairsPerTeam() const = 0;
-    virtual int SessionNo() const = 0;
     virtual void SetSessionNo(int session) = 0;
-    virtual int SectionNo() const = 0;
     virtual void SetSectionNo(int section) = 0;
 
     virtual std::shared_ptr<MovementView> Clone() const = 0;
@@ -100,9 +98,6 @@ public:
     virtual int MaxPlayerNo(int direction, bool flag) const = 0;
     virtual int MaxTableNo() const = 0;
     virtual int MaxRoundsPerTable() const = 0;
-    // The rounds at the end of the card that were not played.
-    virtual int GetMissingRounds() const = 0;
-    virtual void SetMissingRounds(int rounds) = 0;
     virtual int MinBoardsPerOpponent() const = 0;
     // The boards of every round of the movement.
     virtual int TotalBoards() const = 0;
@@ -118,7 +113,6 @@ public:
     virtual QString BoardsUsed() const = 0;
     // Sets the first board number and rebuilds the board ranges.
     virtual void SetFirstBoardNo(int n) = 0;
-    virtual int FirstBoxNo() const = 0;
     // Sets the first box number and renumbers the boxes of the board-set groups.
     virtual void SetFirstBoxNo(int n) = 0;
     // The movement's numbers stand for the competitors the map chose for them

@@ -5,10 +5,12 @@
 #include "program/competition/Result.h"
 #include "program/entry/BoardSummary.h"
 #include "program/entry/CellCommit.h"
+#include "program/entry/ContractBoxKeys.h"
 #include "program/entry/LeadFilter.h"
 #include "program/entry/LineMessages.h"
 #include "program/entry/ScoreText.h"
 #include "program/entry/TextBoxContents.h"
+#include "program/foundation/ContractKeys.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
@@ -17,7 +19,6 @@
 #include "program/foundation/TypeOptions.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
-#include "program/scoring/ContractEditingAdapter.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
@@ -986,11 +987,8 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
 
     if (EditRow >= 1 && EditColumn >= columns.ResultCol) {
         const ContractKey key = ContractKeyFor(qtKey, modifiers);
-        if (key.keyCode != 0) {
-            ContractEditingAdapter contract;
-            if (ContractArrowKey(editor, key.keyCode, key.shift, contract))
-                return true;
-        }
+        if (key.keyCode != 0 && ContractArrowKey(editor, key.keyCode, key.shift))
+            return true;
     }
     if (qtKey == Qt::Key_F3) {
         if (ResultTexts.isEmpty() || EditRow < 1 || EditColumn != columns.ResultCol)

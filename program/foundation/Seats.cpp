@@ -50,21 +50,4 @@ NameParts GetMemberNameParts(const MemberNameSource& membership, qint32 member)
     return name;
 }
 
-int CountOutstandingResults(const ExpectedResultsView* expected)
-{
-    if (!expected)
-        return 0;
-    int outstanding = 0;
-    for (int i = 0; i < expected->Count(); ++i) {
-        if (!expected->Received(i))
-            ++outstanding;
-    }
-    return outstanding;
-}
-
-QObject* GetBridgematePro(const WirelessSessionHolder* holder)
-{
-    return holder ? holder->bmPro() : nullptr;
-}
-
 }  // namespace qm

@@ -1,17 +1,14 @@
 #pragma once
 // Seat numbering and labels used by the seating search, a text colour for coloured
-// backgrounds, and accessors of objects the main window holds: the sections of a
-// session, a member's name parts, the wireless results still expected and the
-// wireless interface object. All are stateless; the Qt control procedures that go
-// with them are in windows/ControlProcedures.h.
+// backgrounds, the sections of a session and a member's name parts. All are
+// stateless; the Qt control procedures that go with them are in
+// windows/ControlProcedures.h.
 
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Text.h"
 
 #include <QString>
 #include <QtGlobal>
-
-class QObject;
 
 namespace qm {
 
@@ -42,25 +39,5 @@ public:
     virtual QString GetMemberName(qint32 member, qint32 nameFormat, const QString& defaultText) const = 0;
 };
 NameParts GetMemberNameParts(const MemberNameSource& membership, qint32 member);
-
-// The results a wireless session still expects from the tables.
-class ExpectedResultsView {
-public:
-    virtual ~ExpectedResultsView() = default;
-    virtual int Count() const = 0;
-    // Whether the result at a 0-based position has arrived.
-    virtual bool Received(int index) const = 0;
-};
-// The expected results not yet received; 0 when no session has built the list.
-int CountOutstandingResults(const ExpectedResultsView* expected);
-
-// The main window's side of a wireless session.
-class WirelessSessionHolder {
-public:
-    virtual ~WirelessSessionHolder() = default;
-    // The wireless interface object while a session is connected, else nullptr.
-    virtual QObject* bmPro() const = 0;
-};
-QObject* GetBridgematePro(const WirelessSessionHolder* holder);
 
 }  // namespace qm

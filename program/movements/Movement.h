@@ -163,9 +163,9 @@ public:
     void SetMatchPlay(bool value) { matchPlay_ = value; }
     int PairsPerTeam() const override { return pairsPerTeam_; }
     void SetPairsPerTeam(int value);
-    int SessionNo() const override { return sessionNo_; }
+    int SessionNo() const { return sessionNo_; }
     void SetSessionNo(int session) override;
-    int SectionNo() const override { return sectionNo_; }
+    int SectionNo() const { return sectionNo_; }
     void SetSectionNo(int section) override;
     QString MovementName() const override { return name_; }
     void SetMovementName(const QString& name) { name_ = name; }
@@ -180,8 +180,9 @@ public:
     bool ValidMovement() const override { return IsFullMovement() || !boardSetPlays_.isEmpty(); }
     SeatingFormat MovementFormat() const override;
     int MaxRoundsPerTable() const override;
-    int GetMissingRounds() const override { return MissingRounds; }
-    void SetMissingRounds(int rounds) override { MissingRounds = static_cast<qint16>(rounds); }
+    // The rounds at the end of the card that were not played.
+    int GetMissingRounds() const { return MissingRounds; }
+    void SetMissingRounds(int rounds) { MissingRounds = static_cast<qint16>(rounds); }
     int RoundsAtTable(int table) const override;
     bool IsTeamsThreesome(int table, bool longOnly) const;
     bool IsTeamsThreesome(int table) const override { return IsTeamsThreesome(table, false); }
@@ -250,7 +251,7 @@ public:
     void SetTotalBoards(int n);
     int FirstBoardNo() const override { return firstBoardNo_; }
     void SetFirstBoardNo(int n) override;
-    int FirstBoxNo() const override;
+    int FirstBoxNo() const;
     void SetFirstBoxNo(int n) override;
     void MakeBoardRangeTable();
     const KeyedList<cBoardRange>& BoardRanges() const { return boardRanges_; }

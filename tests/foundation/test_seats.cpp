@@ -1,11 +1,7 @@
 // Seats, the contrasting text colour, the shared accessors and the control procedures.
 #include "program/foundation/Seats.h"
 #include "program/foundation/windows/ControlProcedures.h"
-// The scoring list of expected results lives beside the view of it: both headers
-// go into one file.
-#include "program/scoring/ExpectedResult.h"
 #include "tests/support/FakeCompetitionView.h"
-#include "tests/support/FakeExpectedResults.h"
 #include "tests/support/FakeMembership.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +14,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-
-#include <type_traits>
 
 namespace qm {
 namespace {
@@ -88,24 +82,6 @@ TEST(SharedAccessors, MemberNamePartsAskForEachPart)
               (NameParts{QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Cole")}));
     const std::vector<FakeMembership::Lookup> expected{{42, 1}, {42, 2}, {42, 3}};
     EXPECT_EQ(membership.lookups, expected);
-}
-
-static_assert(!std::is_same_v<ExpectedResultsView, ExpectedResults>);
-
-TEST(SharedAccessors, OutstandingResultsAndWirelessObject)
-{
-    EXPECT_EQ(CountOutstandingResults(nullptr), 0);
-    const FakeExpectedResults allIn({true, true});
-    EXPECT_EQ(CountOutstandingResults(&allIn), 0);
-    FakeExpectedResults some({true, false, false, true});
-    EXPECT_EQ(CountOutstandingResults(&some), 2);
-
-    FakeWirelessSession session;
-    EXPECT_EQ(GetBridgematePro(&session), nullptr);
-    EXPECT_EQ(GetBridgematePro(nullptr), nullptr);
-    QObject wireless;
-    session.wireless = &wireless;
-    EXPECT_EQ(GetBridgematePro(&session), &wireless);
 }
 
 TEST(ControlProcedures, ListsSelectByItemData)

@@ -115,7 +115,7 @@ TEST_F(Sessions, AnUnfinishedSessionAsksAndTheReviewAttaches)
     const MovementPtr copy = Event().competition.GetMovement(1, 3);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, Event().competition.GetMovement(1, 2));
-    EXPECT_EQ(copy->SessionNo(), 3);
+    EXPECT_EQ(dynamic_cast<const cMovement&>(*copy).SessionNo(), 3);
     EXPECT_EQ(Event().result.CurrentSession(), 3);
     EXPECT_TRUE(Item("mnuDeleteSession").enabled);
     EXPECT_TRUE(Item("mnuSessionSelect3").visible);

@@ -657,7 +657,7 @@ TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
     EXPECT_EQ(caption, "Select boards to use in B section, 1st Session");
     const MovementPtr b = Competition().GetMovement(2, 1);
     EXPECT_EQ(b->FirstBoardNo(), 2);
-    EXPECT_EQ(b->FirstBoxNo(), 1);
+    EXPECT_EQ(dynamic_cast<const cMovement&>(*b).FirstBoxNo(), 1);
     EXPECT_EQ(Competition().GetMovement(1, 1)->FirstBoardNo(), 1);
 }
 

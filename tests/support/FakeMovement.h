@@ -56,19 +56,17 @@ public:
     QString playerList = QStringLiteral("1-8");        // what PlayerList answers
     QString boardsUsed = QStringLiteral("1-16");       // what BoardsUsed answers
     int firstBoardSet = 0;                             // the last SetFirstBoardNo; 0 before any
-    int firstBox = 0;                                  // FirstBoxNo and SetFirstBoxNo
     std::vector<int> boardCalls;                       // -box for SetFirstBoxNo, board for SetFirstBoardNo, in order
     const cCompetitorMap* appliedMap = nullptr;        // the last map given to ApplyCompetitorMapping
-    int missingRounds = 0;                             // GetMissingRounds and SetMissingRounds
     int appliedMaps = 0;
 
     bool ForcedMitchell() const override { return forcedMitchell; }
     bool MatchPlay() const override { return matchPlay; }
     bool PlaysLongThreesomes() const override { return longThreesomes; }
     int PairsPerTeam() const override { return pairsPerTeam; }
-    int SessionNo() const override { return sessionNo_; }
+    int SessionNo() const { return sessionNo_; }
     void SetSessionNo(int session) override { sessionNo_ = session; }
-    int SectionNo() const override { return sectionNo_; }
+    int SectionNo() const { return sectionNo_; }
     void SetSectionNo(int section) override { sectionNo_ = section; }
 
     std::shared_ptr<MovementView> Clone() const override { return std::make_shared<FakeMovement>(*this); }
@@ -81,8 +79,6 @@ public:
     int MaxPlayerNo(int direction, bool flag) const override;
     int MaxTableNo() const override;
     int MaxRoundsPerTable() const override;
-    int GetMissingRounds() const override { return missingRounds; }
-    void SetMissingRounds(int rounds) override { missingRounds = rounds; }
     int MinBoardsPerOpponent() const override;
     int TotalBoards() const override;
     int TablesInPlay(bool countPartTables) const override;
@@ -98,12 +94,7 @@ public:
         firstBoardSet = n;
         boardCalls.push_back(n);
     }
-    int FirstBoxNo() const override { return firstBox; }
-    void SetFirstBoxNo(int n) override
-    {
-        firstBox = n;
-        boardCalls.push_back(-n);
-    }
+    void SetFirstBoxNo(int n) override { boardCalls.push_back(-n); }
     void ApplyCompetitorMapping(const cCompetitorMap& map) override
     {
         appliedMap = &map;

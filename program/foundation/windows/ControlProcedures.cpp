@@ -1,12 +1,8 @@
 #include "program/foundation/windows/ControlProcedures.h"
 
-#include "program/foundation/ContractKeys.h"
-#include "program/foundation/windows/LineEditBox.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
@@ -137,15 +133,6 @@ void cGraphicalCheckbox::SetValue(bool value)
     if (box_)
         box_->setChecked(value);
     Clicked();
-}
-
-bool HandleContractKey(QLineEdit* box, const QKeyEvent& event, ContractEditing& freshContract)
-{
-    const ContractKey key = ContractKeyFor(event.key(), event.modifiers());
-    if (key.keyCode == 0)
-        return false;
-    LineEditBox edit(box);
-    return ContractArrowKey(edit, key.keyCode, key.shift, freshContract);
 }
 
 }  // namespace qm

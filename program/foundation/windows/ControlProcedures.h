@@ -9,15 +9,12 @@
 
 class QAbstractButton;
 class QComboBox;
-class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QTableView;
 class QWidget;
 
 namespace qm {
-
-class ContractEditing;
 
 // Selects the whole text of a box.
 void SelectAllText(QLineEdit* box);
@@ -55,9 +52,5 @@ private:
     QString unchecked_;
     QString checked_;
 };
-
-// A key-down of a contract box: true when the contract's editing keys handled it
-// (the caller then discards the event).
-bool HandleContractKey(QLineEdit* box, const QKeyEvent& event, ContractEditing& freshContract);
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include "program/competition/Competition.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/movements/Movement.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ void frmMissingRounds::Initialise(int section)
     setWindowTitle(competition_.NumberOfSessions() == 1
                        ? QStringLiteral("Movement not complete")
                        : QStringLiteral("Movement not complete in ") + SessionTitle(session, false));
-    const MovementPtr& movement = competition_.GetMovement(section_, session);
+    const auto* movement = dynamic_cast<const cMovement*>(competition_.GetMovement(section_, session).get());
     const int rounds = movement ? movement->MaxRoundsPerTable() : 0;
     nMissing->clear();
     // At least two rounds stay played; the last round is always offered.
@@ -67,7 +68,8 @@ void frmMissingRounds::Initialise(int section)
 void frmMissingRounds::Answer(int rounds)
 {
     RunGuarded(prompter_, windowTitle(), [&] {
-        const MovementPtr& movement = competition_.GetMovement(section_, competition_.CurrentSession());
+        auto* movement =
+            dynamic_cast<cMovement*>(competition_.GetMovement(section_, competition_.CurrentSession()).get());
         if (!movement) {
             reject();
             return;
