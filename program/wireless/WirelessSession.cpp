@@ -429,8 +429,7 @@ void WirelessSession::WriteHandRecords(Tabulink& bm)
             throw Error(kUserError, QStringLiteral("frmMain"), QStringLiteral("No suitable hands file found"));
         Log(QStringLiteral("Loading hands from:") + QStringLiteral("  ") + path);
         bmHandRecords records;
-        TabulinkHandRecords sink(records);
-        ReadHandRecords(path, sink, nullptr, &services_.prompter, &services_.trace);
+        ReadHandRecords(path, records, nullptr, &services_.prompter, &services_.trace);
         TraceLine(QStringLiteral("Writing hands to database"));
         records.WriteToDatabase(bm);
         TraceLine(QStringLiteral("Hands written OK"));
