@@ -22,28 +22,6 @@ class MenuBarModel;
 class TrickpostInterface;
 class WirelessSession;
 
-// Until the main window sets its own: the terminals of the configured servers, not the
-// app; no window opens.
-class NoWirelessWindows : public WirelessWindows {
-public:
-    WirelessStartOptions AskStartOptions() override { return WirelessStartOptions{false, true, false, 2}; }
-    void ShowStartupLog(const QString&) override {}
-    void HideStartupLog() override {}
-    bool AskSuspectResult(const QString&, bool& repeat) override
-    {
-        repeat = false;
-        return false;
-    }
-    void Wait(int) override {}
-    void ReviewAwards(int, int) override {}
-    bool ShowConfiguration(WirelessConfigurationStore&, const QString&) override { return false; }
-    void ShowTidy(const QString&, const QSet<QString>&) override {}
-    void ShowProgress(const WirelessProgress&) override {}
-    void RefreshProgress() override {}
-    void HideProgress() override {}
-    std::optional<WirelessSystemChoice> AskWirelessType() override { return std::nullopt; }
-};
-
 // The round statuses of the current event's movements of session 1.
 class EventRoundStatus : public RoundStatusNotes {
 public:

@@ -9,7 +9,6 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/movements/Movement.h"
 #include "program/wireless/WirelessSession.h"
 
 #include <QCoreApplication>

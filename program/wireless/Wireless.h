@@ -75,6 +75,28 @@ public:
     virtual std::optional<WirelessSystemChoice> AskWirelessType() = 0;
 };
 
+// No windows (until the main window sets its own): a new session uses the terminals of
+// the configured servers, not the app; nothing is shown and nothing is waited for.
+class NoWirelessWindows : public WirelessWindows {
+public:
+    WirelessStartOptions AskStartOptions() override { return WirelessStartOptions{false, true, false, 2}; }
+    void ShowStartupLog(const QString&) override {}
+    void HideStartupLog() override {}
+    bool AskSuspectResult(const QString&, bool& repeat) override
+    {
+        repeat = false;
+        return false;
+    }
+    void Wait(int) override {}
+    void ReviewAwards(int, int) override {}
+    bool ShowConfiguration(WirelessConfigurationStore&, const QString&) override { return false; }
+    void ShowTidy(const QString&, const QSet<QString>&) override {}
+    void ShowProgress(const WirelessProgress&) override {}
+    void RefreshProgress() override {}
+    void HideProgress() override {}
+    std::optional<WirelessSystemChoice> AskWirelessType() override { return std::nullopt; }
+};
+
 // The main window as wireless scoring sees it; the configuration (the database folder
 // and the server programs' paths) is the program's settings.
 class WirelessHost : public WirelessConfigurationStore {

@@ -24,7 +24,7 @@ namespace qm {
 
 // The main window and its windows as wireless scoring sees them, recording what it is
 // asked. A tick runs the session's poll.
-class TestWirelessHost : public WirelessHost, public WirelessWindows {
+class TestWirelessHost : public WirelessHost, public NoWirelessWindows {
 public:
     EventModel* event = nullptr;
     WirelessSession* session = nullptr;
@@ -100,7 +100,7 @@ public:
     void CheckPlayerMembership() override { ++membershipChecks; }
     void AddSession() override { ++sessionsAdded; }
 
-    // ---- WirelessWindows
+    // ---- WirelessWindows: what a session opens
     WirelessStartOptions AskStartOptions() override { return options; }
     void ShowStartupLog(const QString& text) override { logsShown << text; }
     void HideStartupLog() override { ++logHidden; }
@@ -118,12 +118,6 @@ public:
     }
     void Wait(int ms) override { waitedMs += ms; }
     void ReviewAwards(int sessionNo, int board) override { reviews.emplace_back(sessionNo, board); }
-    bool ShowConfiguration(WirelessConfigurationStore&, const QString&) override { return false; }
-    void ShowTidy(const QString&, const QSet<QString>&) override {}
-    void ShowProgress(const WirelessProgress&) override {}
-    void RefreshProgress() override {}
-    void HideProgress() override {}
-    std::optional<WirelessSystemChoice> AskWirelessType() override { return std::nullopt; }
 };
 
 // Servers as records in memory: each kind's caption while it runs; a close is refused
