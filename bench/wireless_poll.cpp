@@ -51,32 +51,36 @@ public:
     }
 };
 
-class PollBenchHost : public qm::WirelessSessionHost {
+class PollBenchHost : public qm::WirelessHost, public qm::NoWirelessWindows {
 public:
     qm::EventModel* event = nullptr;
     qm::Membership* members = nullptr;
     QString folder;
+    QString DatabaseFolder() const override { return folder; }
+    void SetDatabaseFolder(const QString&) override {}
+    QString BridgemateProPath() const override { return QString(); }
+    QString BridgepadPath() const override { return QString(); }
+    void SetServerPaths(const QString&, const QString&) override {}
     qm::EventModel& Event() override { return *event; }
     qm::Membership& Members() override { return *members; }
     QDate GetCompetitionDate() const override { return QDate(2012, 3, 7); }
-    QString BridgemateProPath() const override { return QString(); }
-    QString BridgepadPath() const override { return QString(); }
+    qm::WirelessWindows& Windows() override { return *this; }
     QString DefaultBridgemateDirectory() const override { return folder; }
     bool EnsureFullMovement() override { return false; }
-    qm::WirelessStartOptions AskStartOptions() override { return qm::WirelessStartOptions{false, false, false, 2}; }
-    void ShowStartupLog(const QString&) override {}
-    void HideStartupLog() override {}
-    bool AskSuspectResult(const QString&, bool&) override { return false; }
-    void Wait(int) override {}
+    void CheckMapping(qm::cCompetitorMap&, int) override {}
     void SetPollTimer(bool) override {}
-    void SetWirelessMenuState(bool) override {}
+    void RunTimerTick() override {}
+    void SetWirelessMenuState() override {}
+    void SetSectionDependentMenus() override {}
     void EnableSessionDelete(bool) override {}
+    void HideBoardList() override {}
+    void InitialiseProgress() override {}
     void ResultsArrived() override {}
     void SetFileChanged() override {}
-    void ReviewAwards(int, int) override {}
-    void AddSession() override {}
     void CheckPlayerMembership() override {}
-    void HideBoardList() override {}
+    void AddSession() override {}
+    // No server program: the app alone.
+    qm::WirelessStartOptions AskStartOptions() override { return qm::WirelessStartOptions{false, false, false, 2}; }
 };
 
 class NoLaunch : public qm::ProcessLauncher {

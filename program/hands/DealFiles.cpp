@@ -287,19 +287,14 @@ QString FindDuplimateHandsFile(const QString& duplimateFolder, const QDate& date
     return best;
 }
 
-void ReadHandRecords(const QString& path, WirelessHandRecordSink& records, ErrorListWindow* errorWindow,
-                     Prompter* prompter, const Trace* trace)
+std::vector<WirelessDeal> ReadWirelessDeals(const QString& path, ErrorListWindow* errorWindow, Prompter* prompter,
+                                            const Trace* trace)
 {
-    try {
-        cHandSet set;
-        if (trace)
-            trace->TraceLine(QStringLiteral("reading hands file"));
-        ReadHandFile(path, set, errorWindow, prompter);
-        set.convertToBmFormat(records);
-    } catch (const Error& e) {
-        throw Error::User(QStringLiteral("readHandRecords"), QStringLiteral("Unable to read hands file ") + path
-                                                                 + hands::kCrLf + hands::kCrLf + e.description());
-    }
+    cHandSet set;
+    if (trace)
+        trace->TraceLine(QStringLiteral("reading hands file"));
+    ReadHandFile(path, set, errorWindow, prompter);
+    return set.WirelessDeals();
 }
 
 }  // namespace qm

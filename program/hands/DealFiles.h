@@ -5,6 +5,8 @@
 // the competition's date, the hands-file question asked when none is found, and the
 // reading of a hand file for the wireless lead checking.
 
+#include "program/hands/HandSet.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -22,7 +24,6 @@ class FileChooser;
 class Prompter;
 class Registry;
 class Trace;
-class WirelessHandRecordSink;
 
 // The kinds of deal file, from the extension after the last ".".
 enum DealFileKind : qint16 {
@@ -158,10 +159,9 @@ private:
 // with the latest time ("" when there is none).
 QString FindDuplimateHandsFile(const QString& duplimateFolder, const QDate& date);
 
-// Reads a hand file into a new set and hands its deals to the wireless records.
-// Any failure raises "Unable to read hands file <name>" with the reason (source
-// "readHandRecords").
-void ReadHandRecords(const QString& path, WirelessHandRecordSink& records, ErrorListWindow* errorWindow,
-                     Prompter* prompter, const Trace* trace = nullptr);
+// Reads a hand file into a new set and returns its deals for the wireless hand records
+// (cHandSet::WirelessDeals); raises as the reading does.
+std::vector<WirelessDeal> ReadWirelessDeals(const QString& path, ErrorListWindow* errorWindow, Prompter* prompter,
+                                            const Trace* trace = nullptr);
 
 }  // namespace qm

@@ -6,7 +6,6 @@
 #include "program/foundation/Text.h"
 #include "program/foundation/Xml.h"
 #include "program/hands/HandText.h"
-#include "program/hands/WirelessHands.h"
 
 #include <QVarLengthArray>
 
@@ -804,25 +803,16 @@ QString cHand::WriteAsHTML(bool showSession) const
 // ---------------------------------------------------------------------------
 // Wireless records
 
-void cHand::convertToBmFormat(WirelessDealRecord& deal) const
+std::array<std::array<QString, 4>, 4> cHand::WirelessHoldings() const
 {
-    const struct {
-        const char* seat;
-        WirelessHandRecord& (WirelessDealRecord::*hand)();
-    } seats[] = {{"N", &WirelessDealRecord::NorthHand},
-                 {"S", &WirelessDealRecord::SouthHand},
-                 {"E", &WirelessDealRecord::EastHand},
-                 {"W", &WirelessDealRecord::WestHand}};
-    for (const auto& s : seats) {
-        WirelessHandRecord& record = (deal.*s.hand)();
-        QStringList suits = GetHand(QString::fromLatin1(s.seat), true).split(u';');
-        while (suits.size() < 4)
-            suits << QString();
-        record.SetSpadeHolding(suits.at(0));
-        record.SetHeartHolding(suits.at(1));
-        record.SetDiamondHolding(suits.at(2));
-        record.SetClubHolding(suits.at(3));
+    std::array<std::array<QString, 4>, 4> holdings;
+    const char* const seats[] = {"N", "S", "E", "W"};
+    for (size_t seat = 0; seat < holdings.size(); ++seat) {
+        const QStringList suits = GetHand(QString::fromLatin1(seats[seat]), true).split(u';');
+        for (qsizetype suit = 0; suit < 4 && suit < suits.size(); ++suit)
+            holdings[seat][static_cast<size_t>(suit)] = suits.at(suit);
     }
+    return holdings;
 }
 
 }  // namespace qm

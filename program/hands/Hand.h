@@ -20,7 +20,6 @@ namespace qm {
 class BinaryReader;
 class BinaryWriter;
 class cXMLTag;
-class WirelessDealRecord;
 
 class cHand {
 public:
@@ -100,8 +99,9 @@ public:
     // The HTML hand diagram, each line ended by CR LF.
     QString WriteAsHTML(bool showSession) const;
 
-    // Fills a wireless deal record's four hands.
-    void convertToBmFormat(WirelessDealRecord& deal) const;
+    // The four hands as the wireless hand records take them: North, South, East, West,
+    // each as its spades, hearts, diamonds and clubs ("" for a void).
+    std::array<std::array<QString, 4>, 4> WirelessHoldings() const;
 
 private:
     int seatIndex(const QString& seat) const;  // N 0, S 1, W 2, E 3

@@ -10,7 +10,6 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/Text.h"
 #include "program/hands/HandText.h"
-#include "program/hands/WirelessHands.h"
 
 #include <algorithm>
 #include <map>
@@ -591,7 +590,7 @@ void cHandSet::RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 ses
 // ---------------------------------------------------------------------------
 // Wireless records
 
-void cHandSet::convertToBmFormat(WirelessHandRecordSink& records) const
+std::vector<WirelessDeal> cHandSet::WirelessDeals() const
 {
     // The wireless records know each board once: a board in several sessions or
     // boxes is refused here, before anything is handed over.
@@ -610,10 +609,12 @@ void cHandSet::convertToBmFormat(WirelessHandRecordSink& records) const
                              .arg(d->boxNo));
         }
     }
+    std::vector<WirelessDeal> deals;
     for (const HandPtr& d : deals_) {
         if (!d->IsEmpty())
-            d->convertToBmFormat(records.newBoard(d->boardNo, 1));
+            deals.push_back({d->boardNo, d->WirelessHoldings()});
     }
+    return deals;
 }
 
 }  // namespace qm

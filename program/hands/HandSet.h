@@ -22,7 +22,6 @@
 namespace qm {
 
 class Prompter;
-class WirelessHandRecordSink;
 
 // Shows the problems found while reading a many-board hand file, one per line
 // (the "Error list" window).
@@ -33,6 +32,12 @@ public:
 };
 
 using HandPtr = std::shared_ptr<cHand>;
+
+// One deal for the wireless hand records: the board and its four hands.
+struct WirelessDeal {
+    qint16 board = 0;
+    std::array<std::array<QString, 4>, 4> hands;  // see cHand::WirelessHoldings
+};
 
 class cHandSet {
 public:
@@ -96,8 +101,9 @@ public:
     void Archive(const QString& fileName) const;
     void Restore(const QByteArray& contents, const QString& fileName, bool merge);
 
-    // The wireless library's hand records: one deal record per deal with cards.
-    void convertToBmFormat(WirelessHandRecordSink& records) const;
+    // Every deal with cards as the wireless hand records take it. They know each board
+    // once: a board in several sessions or boxes raises, and nothing is returned.
+    std::vector<WirelessDeal> WirelessDeals() const;
 
 private:
     HandPtr getOrCreate(qint16 board, qint16 box, qint16 session, bool makeCurrent);

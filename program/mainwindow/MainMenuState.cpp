@@ -4,10 +4,10 @@
 #include "platform/AppContext.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/RecentFiles.h"
-#include "program/mainwindow/MainMovementChange.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
+#include "program/wireless/WirelessMovementChange.h"
 #include "program/wireless/WirelessResume.h"
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
@@ -151,15 +151,13 @@ void MainState::NotifyMovementChange(const cIntegerList& sections)
 
 void MainState::WirelessMovementsChanged(const cIntegerList& sections)
 {
-    MainMovementChange host(*this);
-    WirelessMovementChange(host, *program.wireless).WirelessMovementsChanged(sections);
+    WirelessMovementChange(Wireless(), *program.wireless).WirelessMovementsChanged(sections);
 }
 
 void MainState::MovementSectionsChanged()
 {
     SetMovementDependentMenus();
-    MainMovementChange host(*this);
-    WirelessMovementChange(host, *program.wireless).MovementSectionsChanged();
+    WirelessMovementChange(Wireless(), *program.wireless).MovementSectionsChanged();
 }
 
 void MainState::mnuSessionSelect_Click(int session)

@@ -36,7 +36,6 @@ namespace qm {
 
 class CommandContext;
 class MainFileCommands;
-class PollTimer;
 class ProgramContext;
 class ProgramFilesWarningView;
 
@@ -89,8 +88,6 @@ public:
     QString PrintFontName;
     // The poll timer's interval.
     int TimerIntervalMs = 3000;
-    // The poll timer; none until the window sets it.
-    PollTimer* pollTimer = nullptr;
 
     // ---- The current file ----
     QString ResultsFileName;

@@ -5,12 +5,18 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/Registry.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MovementCommands.h"
+#include "program/mainwindow/MovementDialogs.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/SessionCommands.h"
+#include "program/movements/Movement.h"
 #include "program/wireless/SeatmockFiles.h"
 #include "program/wireless/WirelessSession.h"
+
+#include <QTimer>
 
 namespace qm {
 
@@ -20,7 +26,7 @@ namespace {
 // session's event, date and membership-number handler.
 class SessionSeatmockFiles : public SeatmockExchange, private SeatmockFiles::Session {
 public:
-    SessionSeatmockFiles(WirelessSessionHost& host, WirelessSession& session, Prompter& prompter)
+    SessionSeatmockFiles(WirelessHost& host, WirelessSession& session, Prompter& prompter)
         : host_(host), session_(session), files_(*this, prompter)
     {}
     void WriteSeatmockInfo(Tabulink& bm, const QString& basePath) override { files_.WriteSeatmockInfo(bm, basePath); }
@@ -39,14 +45,33 @@ private:
                                    UpdateWireless, NonMemberName);
     }
 
-    WirelessSessionHost& host_;
+    WirelessHost& host_;
     WirelessSession& session_;
     SeatmockFiles files_;
 };
 
 }  // namespace
 
-WirelessCommands::WirelessCommands(MainState& state) : state_(state) {}
+void EventRoundStatus::InitialiseRoundStatus()
+{
+    const cCompetition& competition = state_.program.Event().competition;
+    for (int s = 1; s <= competition.NumberOfSections(1); ++s)
+        if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(s, 1)))
+            movement->InitialiseRoundStatus();
+}
+
+void EventRoundStatus::noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 RoundNo, int status)
+{
+    const cCompetition& competition = state_.program.Event().competition;
+    if (SectionNo < 1 || SectionNo > competition.NumberOfSections(1))
+        return;
+    if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(SectionNo, 1)))
+        movement->noteRoundStatus(TableNo, RoundNo, status);
+}
+
+WirelessCommands::WirelessCommands(MainState& state)
+    : state_(state), notes_(state), progress_(state.program.app.clock(), notes_, &state.program.trace)
+{}
 
 WirelessCommands::~WirelessCommands()
 {
@@ -98,6 +123,26 @@ QDate WirelessCommands::GetCompetitionDate() const
     return state_.GetCompetitionDate();
 }
 
+QString WirelessCommands::DatabaseFolder() const
+{
+    return state_.program.wireless->DatabaseFolder();
+}
+
+void WirelessCommands::SetDatabaseFolder(const QString& folder)
+{
+    state_.program.wireless->SetDatabaseFolder(folder);
+    state_.DefaultBridgemateDirectory = folder;
+}
+
+void WirelessCommands::SetServerPaths(const QString& bridgematePro, const QString& bridgepad)
+{
+    state_.BridgemateProProgramPath = bridgematePro;
+    state_.BridgepadProgramPath = bridgepad;
+    const Registry& registry = state_.program.registry;
+    registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgemate Pro"), bridgematePro);
+    registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgepad"), bridgepad);
+}
+
 QString WirelessCommands::BridgemateProPath() const
 {
     return state_.BridgemateProProgramPath;
@@ -127,9 +172,50 @@ bool WirelessCommands::EnsureFullMovement()
     return true;
 }
 
-void WirelessCommands::SetWirelessMenuState(bool)
+void WirelessCommands::CheckMapping(cCompetitorMap& map, int section)
+{
+    state_.movementDialogs->CheckMapping(map, section);
+}
+
+void WirelessCommands::AttachPollTimer(QTimer* timer)
+{
+    timer_ = timer;
+}
+
+void WirelessCommands::SetPollTimer(bool on)
+{
+    if (!timer_ || tickRunning_)
+        return;
+    if (on)
+        timer_->start(state_.TimerIntervalMs);
+    else
+        timer_->stop();
+}
+
+void WirelessCommands::RunTimerTick()
+{
+    state_.Commands().TimerTick();
+}
+
+void WirelessCommands::SetWirelessMenuState()
 {
     state_.SetWirelessMenuState();
+}
+
+void WirelessCommands::SetSectionDependentMenus()
+{
+    state_.SetSectionDependentMenus();
+    state_.SetMovementDependentMenus();
+}
+
+void WirelessCommands::InitialiseProgress()
+{
+    if (!progress_.hasBeenInitialised())
+        return;
+    if (ProgressSource* source = state_.program.wireless->Progress()) {
+        progress_.Initialise(*source);
+        windows_->RefreshProgress();
+    }
 }
 
 void WirelessCommands::EnableSessionDelete(bool enabled)

@@ -9,36 +9,26 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/movements/Movement.h"
 #include "program/wireless/WirelessSession.h"
 
 #include <QCoreApplication>
 
 namespace qm {
 
-void EventRoundStatus::InitialiseRoundStatus()
-{
-    const cCompetition& competition = state_.program.Event().competition;
-    for (int s = 1; s <= competition.NumberOfSections(1); ++s)
-        if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(s, 1)))
-            movement->InitialiseRoundStatus();
-}
-
-void EventRoundStatus::noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 RoundNo, int status)
-{
-    const cCompetition& competition = state_.program.Event().competition;
-    if (SectionNo < 1 || SectionNo > competition.NumberOfSections(1))
-        return;
-    if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(SectionNo, 1)))
-        movement->noteRoundStatus(TableNo, RoundNo, status);
-}
-
-WirelessMenuCommands::WirelessMenuCommands(MainState& state, WirelessMenuWindows& windows)
-    : state_(state), windows_(windows), notes_(state),
-      progress_(state.program.app.clock(), notes_, &state.program.trace),
-      resume_(*this, state.program.app.prompter(), *state.program.app.services().fileChooser, state.program.registry,
-              state.program.trace)
+WirelessMenuCommands::WirelessMenuCommands(MainState& state)
+    : state_(state), resume_(state.Wireless(), state.program.app.prompter(), *state.program.app.services().fileChooser,
+                             state.program.registry, state.program.trace)
 {}
+
+WirelessProgress& WirelessMenuCommands::Progress()
+{
+    return state_.Wireless().Progress();
+}
+
+WirelessWindows& WirelessMenuCommands::Windows()
+{
+    return state_.Wireless().Windows();
+}
 
 void WirelessMenuCommands::RegisterCommands(MenuBarModel& menus)
 {
@@ -92,7 +82,7 @@ void WirelessMenuCommands::mnuAddSessionBridgemate_Click()
 
 void WirelessMenuCommands::mnuWirelessSetup_Click()
 {
-    windows_.ShowConfiguration(*this, state_.DefaultBridgemateDirectory);
+    Windows().ShowConfiguration(state_.Wireless(), state_.DefaultBridgemateDirectory);
 }
 
 void WirelessMenuCommands::mnuWirelessCheck_Click()
@@ -129,12 +119,13 @@ void WirelessMenuCommands::mnuWirelessTidy_Click()
         inUse.insert(JoinPath(FolderOf(database), state_.Date.Text() + QStringLiteral(".skInf")));
         inUse.insert(JoinPath(folder, state_.Date.Text() + QStringLiteral(".skInf")));
     }
-    windows_.ShowTidy(folder, inUse);
+    Windows().ShowTidy(folder, inUse);
 }
 
 void WirelessMenuCommands::mnuViewProgress_Click()
 {
-    if (!progress_.hasBeenInitialised()) {
+    WirelessProgress& progress = Progress();
+    if (!progress.hasBeenInitialised()) {
         ProgressSource* source = state_.program.wireless->Progress();
         if (!source) {
             state_.program.app.prompter().ask(
@@ -143,87 +134,22 @@ void WirelessMenuCommands::mnuViewProgress_Click()
                 MsgIcon::Information);
             return;
         }
-        progress_.Initialise(*source);
+        progress.Initialise(*source);
     }
-    windows_.ShowProgress(progress_);
+    Windows().ShowProgress(progress);
 }
 
 void WirelessMenuCommands::UpdateProgress(bool verbose)
 {
     ProgressSource* source = state_.program.wireless->Progress();
-    if (source && progress_.Update(*source, verbose))
-        windows_.RefreshProgress();
+    if (source && Progress().Update(*source, verbose))
+        Windows().RefreshProgress();
 }
 
 void WirelessMenuCommands::FollowConnection()
 {
     if (!state_.program.wireless->Connected())
-        windows_.HideProgress();
-}
-
-EventModel& WirelessMenuCommands::Event()
-{
-    return state_.program.Event();
-}
-
-void WirelessMenuCommands::SetSectionDependentMenus()
-{
-    state_.SetSectionDependentMenus();
-}
-
-void WirelessMenuCommands::MovementSectionsChanged()
-{
-    state_.MovementSectionsChanged();
-}
-
-void WirelessMenuCommands::SetWirelessMenuState()
-{
-    state_.SetWirelessMenuState();
-}
-
-void WirelessMenuCommands::HideStartupLog()
-{
-    state_.Wireless().HideStartupLog();
-}
-
-void WirelessMenuCommands::InitialiseProgress()
-{
-    if (!progress_.hasBeenInitialised())
-        return;
-    if (ProgressSource* source = state_.program.wireless->Progress()) {
-        progress_.Initialise(*source);
-        windows_.RefreshProgress();
-    }
-}
-
-QString WirelessMenuCommands::DatabaseFolder() const
-{
-    return state_.program.wireless->DatabaseFolder();
-}
-
-void WirelessMenuCommands::SetDatabaseFolder(const QString& folder)
-{
-    state_.program.wireless->SetDatabaseFolder(folder);
-    state_.DefaultBridgemateDirectory = folder;
-}
-
-QString WirelessMenuCommands::BridgemateProPath() const
-{
-    return state_.BridgemateProProgramPath;
-}
-
-QString WirelessMenuCommands::BridgepadPath() const
-{
-    return state_.BridgepadProgramPath;
-}
-
-void WirelessMenuCommands::SetServerPaths(const QString& bridgematePro, const QString& bridgepad)
-{
-    state_.BridgemateProProgramPath = bridgematePro;
-    state_.BridgepadProgramPath = bridgepad;
-    const Registry& registry = state_.program.registry;
-    registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgemate Pro"), bridgematePro);
-    registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Bridgepad"), bridgepad);
+        Windows().HideProgress();
 }
 
 }  // namespace qm

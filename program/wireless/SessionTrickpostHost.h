@@ -12,12 +12,12 @@ namespace qm {
 class EventModel;
 class Tabulink;
 class WirelessSession;
-class WirelessSessionHost;
+class WirelessHost;
 struct WirelessServices;
 
 class SessionTrickpostHost : public EventTrickpostHost {
 public:
-    SessionTrickpostHost(WirelessSession& session, WirelessSessionHost& host, const WirelessServices& services,
+    SessionTrickpostHost(WirelessSession& session, WirelessHost& host, const WirelessServices& services,
                          EventModel& event);
     ~SessionTrickpostHost() override;
 
@@ -34,7 +34,7 @@ protected:
 
 private:
     WirelessSession& session_;
-    WirelessSessionHost& host_;
+    WirelessHost& host_;
     const WirelessServices& services_;
     TrickpostInterface* trickpost_ = nullptr;
     std::unique_ptr<Tabulink> other_;

@@ -1,44 +1,35 @@
 #include "program/wireless/TabulinkHandRecords.h"
 
+#include "platform/Error.h"
+#include "program/hands/DealFiles.h"
+#include "program/hands/HandText.h"
+
 namespace qm {
 
-class TabulinkHandRecords::Hand : public WirelessHandRecord {
-public:
-    explicit Hand(bmHand& hand) : hand_(hand) {}
-    void SetSpadeHolding(const QString& cards) override { hand_.SetSpadeHolding(cards); }
-    void SetHeartHolding(const QString& cards) override { hand_.SetHeartHolding(cards); }
-    void SetDiamondHolding(const QString& cards) override { hand_.SetDiamondHolding(cards); }
-    void SetClubHolding(const QString& cards) override { hand_.SetClubHolding(cards); }
-
-private:
-    bmHand& hand_;
-};
-
-class TabulinkHandRecords::Deal : public WirelessDealRecord {
-public:
-    explicit Deal(bmDeal& deal)
-        : north_(deal.NorthHand()), south_(deal.SouthHand()), east_(deal.EastHand()), west_(deal.WestHand())
-    {}
-    WirelessHandRecord& NorthHand() override { return north_; }
-    WirelessHandRecord& SouthHand() override { return south_; }
-    WirelessHandRecord& EastHand() override { return east_; }
-    WirelessHandRecord& WestHand() override { return west_; }
-
-private:
-    Hand north_;
-    Hand south_;
-    Hand east_;
-    Hand west_;
-};
-
-TabulinkHandRecords::TabulinkHandRecords(bmHandRecords& records) : records_(records) {}
-
-TabulinkHandRecords::~TabulinkHandRecords() = default;
-
-WirelessDealRecord& TabulinkHandRecords::newBoard(qint16 board, qint16 section)
+void AddToHandRecords(const std::vector<WirelessDeal>& deals, bmHandRecords& records)
 {
-    deals_.push_back(std::make_unique<Deal>(records_.newBoard(board, section)));
-    return *deals_.back();
+    for (const WirelessDeal& d : deals) {
+        bmDeal& deal = records.newBoard(d.board, 1);
+        bmHand* const seats[] = {&deal.NorthHand(), &deal.SouthHand(), &deal.EastHand(), &deal.WestHand()};
+        for (size_t seat = 0; seat < d.hands.size(); ++seat) {
+            const std::array<QString, 4>& suits = d.hands[seat];
+            seats[seat]->SetSpadeHolding(suits[0]);
+            seats[seat]->SetHeartHolding(suits[1]);
+            seats[seat]->SetDiamondHolding(suits[2]);
+            seats[seat]->SetClubHolding(suits[3]);
+        }
+    }
+}
+
+void ReadHandRecords(const QString& path, bmHandRecords& records, ErrorListWindow* errorWindow, Prompter* prompter,
+                     const Trace* trace)
+{
+    try {
+        AddToHandRecords(ReadWirelessDeals(path, errorWindow, prompter, trace), records);
+    } catch (const Error& e) {
+        throw Error::User(QStringLiteral("readHandRecords"), QStringLiteral("Unable to read hands file ") + path
+                                                                 + hands::kCrLf + hands::kCrLf + e.description());
+    }
 }
 
 }  // namespace qm

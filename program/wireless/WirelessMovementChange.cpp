@@ -8,7 +8,9 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/IntegerList.h"
 #include "program/movements/Movement.h"
+#include "program/names/Membership.h"
 #include "program/scoring/Adjustments.h"
+#include "program/wireless/Wireless.h"
 #include "program/wireless/WirelessControl.h"
 #include "wirelessdb/CompetitorMap.h"
 #include "wirelessdb/SectionInfo.h"
@@ -102,7 +104,7 @@ void WirelessMovementChange::WirelessMovementsChanged(const cIntegerList& sectio
     // The timer comes back on however the change ends: a session whose poll stopped
     // would take in nothing more.
     struct PollTimerBack {
-        MovementChangeHost* host = nullptr;
+        WirelessHost* host = nullptr;
         ~PollTimerBack()
         {
             if (host)
@@ -119,7 +121,7 @@ void WirelessMovementChange::WirelessMovementsChanged(const cIntegerList& sectio
     std::sort(ascending.begin(), ascending.end());
     for (const qint16 section : ascending)
         ApplyMovementChangeToWireless(section);
-    host_.ScoreUp();
+    host_.ResultsArrived();
 }
 
 void WirelessMovementChange::ApplyMovementChangeToWireless(int section)
@@ -181,7 +183,7 @@ void WirelessMovementChange::WriteChangeToDatabase(int section, const cMovement&
     bmSectionInfo info = movement.BridgemateFormat();
     info.SessionNo = c.NumberOfSessions();
     info.isSwiss = c.IsSwiss();
-    const bool players = map && host_.DatabaseMode();
+    const bool players = map && host_.Members().DatabaseMode();
     if (players)
         bm.ClearCompetitorIDs(sectionNo);
     GrowWirelessSession(bm, section, info.SessionNo, info.MaxRounds());

@@ -11,33 +11,17 @@
 
 namespace qm {
 
-class EventModel;
 class WirelessControl;
+class WirelessHost;
 class bmSectionInfo;
 class cCompetition;
 class cCompetitorMap;
 class cIntegerList;
 class cMovement;
 
-// What a movement change asks of the main window.
-class MovementChangeHost {
-public:
-    virtual ~MovementChangeHost() = default;
-    virtual EventModel& Event() = 0;
-    // Names come from the club database: the players' numbers are written again.
-    virtual bool DatabaseMode() const = 0;
-    // The director reviews (and may change) the map of the section's competitors.
-    virtual void CheckMapping(cCompetitorMap& map, int section) = 0;
-    // One tick of the poll timer, run at once.
-    virtual void RunTimerTick() = 0;
-    virtual void SetPollTimer(bool on) = 0;
-    // Everything rescored.
-    virtual void ScoreUp() = 0;
-};
-
 class WirelessMovementChange {
 public:
-    WirelessMovementChange(MovementChangeHost& host, WirelessControl& wireless) : host_(host), wireless_(wireless) {}
+    WirelessMovementChange(WirelessHost& host, WirelessControl& wireless) : host_(host), wireless_(wireless) {}
 
     // After sections or sessions were added or removed: while connected, the database's
     // sections and the current session's movements follow the competition, and in
@@ -63,7 +47,7 @@ private:
     void WriteChangeToDatabase(int section, const cMovement& movement, const cCompetitorMap* map);
     void WritePlayers(int section, const cMovement& movement, const cCompetitorMap& map);
 
-    MovementChangeHost& host_;
+    WirelessHost& host_;
     WirelessControl& wireless_;
 };
 

@@ -106,11 +106,11 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
         bool yes = answerState == kPollAcceptAll;
         if (answerState == kPollAsk) {
             bool repeat = false;
-            yes = host_.AskSuspectResult(QStringLiteral("Board ") + QString::number(record.BoardNo())
-                                             + QStringLiteral(", Table ") + QString::number(record.TableNo())
-                                             + QStringLiteral(": NS=") + QString::number(record.NS())
-                                             + QStringLiteral(", EW=") + QString::number(record.EW()),
-                                         repeat);
+            yes = host_.Windows().AskSuspectResult(QStringLiteral("Board ") + QString::number(record.BoardNo())
+                                                       + QStringLiteral(", Table ") + QString::number(record.TableNo())
+                                                       + QStringLiteral(": NS=") + QString::number(record.NS())
+                                                       + QStringLiteral(", EW=") + QString::number(record.EW()),
+                                                   repeat);
             if (repeat)
                 answerState = yes ? kPollAcceptAll : kPollRejectAll;
         }
@@ -219,7 +219,7 @@ WirelessSession::PollEnd WirelessSession::CheckAllResultsReceived()
                        + lastBoards.ToString() + QStringLiteral(".  Do you wish to review ") + QStringLiteral("these?"),
                    MsgIcon::Question, MsgButtons::YesNo)
                    == MsgAnswer::Yes)
-            host_.ReviewAwards(c.NumberOfSessions(), lastBoards.Item(1));
+            host_.Windows().ReviewAwards(c.NumberOfSessions(), lastBoards.Item(1));
     }
     if (c.IsSwiss() && !c.SwissLastRound) {
         const MsgAnswer answer = services_.prompter.ask(

@@ -11,6 +11,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/Wireless.h"
 #include "program/wireless/WirelessMovementChange.h"
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
@@ -229,7 +230,7 @@ bool WirelessResume::ResumeServer(WirelessSession& session, int firstInDatabase)
         current = session.GetCurrentBridgemateFile();
     }
     session.LaunchWirelessServer(session.Link(), database, firstInDatabase == 1, true, true, same);
-    host_.HideStartupLog();
+    host_.Windows().HideStartupLog();
     return true;
 }
 
@@ -250,11 +251,11 @@ bool WirelessResume::Resume(WirelessSession& session)
     TraceLine(QStringLiteral("SetSectionDependentMenus"));
     host_.SetSectionDependentMenus();
     TraceLine(QStringLiteral("MovementSectionsChanged"));
-    host_.MovementSectionsChanged();
+    WirelessMovementChange(host_, session).MovementSectionsChanged();
     TraceLine(QStringLiteral("ReprocessAll"));
     session.Link().ReprocessAll();
     TraceLine(QStringLiteral("Return from reprocess all"));
-    const std::optional<WirelessSystemChoice> systems = host_.AskWirelessType();
+    const std::optional<WirelessSystemChoice> systems = host_.Windows().AskWirelessType();
     if (!systems) {
         host_.SetWirelessMenuState();
         return false;

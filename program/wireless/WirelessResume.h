@@ -14,40 +14,20 @@
 
 namespace qm {
 
-class EventModel;
 class FileChooser;
 class Prompter;
 class Registry;
 class Trace;
 class WirelessControl;
+class WirelessHost;
 class WirelessSession;
-
-// What a reconnection asks of the main window.
-class WirelessResumeHost {
-public:
-    virtual ~WirelessResumeHost() = default;
-    virtual EventModel& Event() = 0;
-    // The systems in use for the reconnected session; none when the director cancelled.
-    virtual std::optional<WirelessSystemChoice> AskWirelessType() = 0;
-    // The menus after the database's sections were read back; the wireless system told
-    // of the sections.
-    virtual void SetSectionDependentMenus() = 0;
-    virtual void MovementSectionsChanged() = 0;
-    // The menus follow the connection (made or not) and the database's sessions.
-    virtual void SetWirelessMenuState() = 0;
-    // The start-up log window, which the server's launch writes to, is put away.
-    virtual void HideStartupLog() = 0;
-    // The progress window starts again over the connected database's sessions.
-    virtual void InitialiseProgress() = 0;
-};
 
 // The program's wireless control as a session, or null when it is none.
 WirelessSession* SessionOf(WirelessControl& control);
 
 class WirelessResume {
 public:
-    WirelessResume(WirelessResumeHost& host, Prompter& prompter, FileChooser& files, Registry& registry,
-                   const Trace& trace)
+    WirelessResume(WirelessHost& host, Prompter& prompter, FileChooser& files, Registry& registry, const Trace& trace)
         : host_(host), prompter_(prompter), files_(files), registry_(registry), trace_(trace)
     {}
 
@@ -90,7 +70,7 @@ private:
     bool ResumeServer(WirelessSession& session, int firstInDatabase);
     void TraceLine(const QString& text) const;
 
-    WirelessResumeHost& host_;
+    WirelessHost& host_;
     Prompter& prompter_;
     FileChooser& files_;
     Registry& registry_;

@@ -105,7 +105,7 @@ QString WirelessSession::DirectorPin() const
 bool WirelessSession::WaitForClose(WirelessServerKind kind)
 {
     for (int check = 0; check < 5; ++check) {
-        host_.Wait(closeCheckMs);
+        host_.Windows().Wait(closeCheckMs);
         if (!servers_->Find(kind))
             return true;
     }

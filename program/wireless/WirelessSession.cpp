@@ -45,7 +45,7 @@ QString MissingComponentTail()
 
 }  // namespace
 
-WirelessSession::WirelessSession(WirelessSessionHost& host, const WirelessServices& services)
+WirelessSession::WirelessSession(WirelessHost& host, const WirelessServices& services)
     : host_(host), services_(services), servers_(std::make_unique<RuntimeServerHost>(services.launcher))
 {}
 
@@ -157,7 +157,7 @@ void WirelessSession::Log(const QString& line)
     if (!log_.isEmpty())
         log_ += QStringLiteral("\r\n");
     log_ += line;
-    host_.ShowStartupLog(log_);
+    host_.Windows().ShowStartupLog(log_);
 }
 
 void WirelessSession::ClearLog()
@@ -276,7 +276,7 @@ void WirelessSession::StartNewSession()
     const int firstSession = ChooseFirstSession();
     if (firstSession < 1)
         return;
-    const WirelessStartOptions options = host_.AskStartOptions();
+    const WirelessStartOptions options = host_.Windows().AskStartOptions();
     TraceLine(QStringLiteral("Options all set"));
     if (options.cancelled)
         return;
@@ -290,7 +290,7 @@ void WirelessSession::StartNewSession()
     Log(QStringLiteral("Selecting Wireless Database"));
     const std::optional<QString> path = NewDatabasePath(bm.DatabaseFolder(), host_.GetCompetitionDate());
     if (!path || !PassableDatabasePath(*path)) {
-        host_.HideStartupLog();
+        host_.Windows().HideStartupLog();
         services_.prompter.warn(
             QStringLiteral("Failed to create database"),
             path ? QStringLiteral("The wireless database path must not hold \"]\" or control characters: ") + *path
@@ -323,7 +323,7 @@ void WirelessSession::StartNewSession()
     }
     if (!launched) {
         StopTrickpostExchange();
-        host_.HideStartupLog();
+        host_.Windows().HideStartupLog();
         services_.prompter.warn(
             QStringLiteral("Missing component"),
             QStringLiteral("Either the wireless scoring interface component is not installed on this computer or there "
@@ -334,12 +334,12 @@ void WirelessSession::StartNewSession()
         return;
     }
     if (options.UseBridgemate)
-        host_.Wait(launchWaitMs);
+        host_.Windows().Wait(launchWaitMs);
     TraceLine(QStringLiteral("Bridgemate Pro launched successfully"));
     Log(QStringLiteral("Connecting to wireless system"));
     Connect();
     Log(QStringLiteral("Wireless scoring started"));
-    host_.HideStartupLog();
+    host_.Windows().HideStartupLog();
 }
 
 bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
@@ -352,7 +352,7 @@ bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
         bm.PrimeDatabase();
         return true;
     } catch (const Error& e) {
-        host_.HideStartupLog();
+        host_.Windows().HideStartupLog();
         services_.prompter.warn(QStringLiteral("Failed to create database"), e.description());
         return false;
     }
@@ -409,7 +409,7 @@ void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
 
 void WirelessSession::ReportDatabaseError(const Error& e)
 {
-    host_.HideStartupLog();
+    host_.Windows().HideStartupLog();
     services_.prompter.warn(QStringLiteral("Wireless Scoring Error"),
                             QStringLiteral("Error accessing wireless scoring database ") + CurrentWirelessDatabase
                                 + QStringLiteral(":") + kSessionBlankLine + e.description());
@@ -429,8 +429,7 @@ void WirelessSession::WriteHandRecords(Tabulink& bm)
             throw Error(kUserError, QStringLiteral("frmMain"), QStringLiteral("No suitable hands file found"));
         Log(QStringLiteral("Loading hands from:") + QStringLiteral("  ") + path);
         bmHandRecords records;
-        TabulinkHandRecords sink(records);
-        ReadHandRecords(path, sink, nullptr, &services_.prompter, &services_.trace);
+        ReadHandRecords(path, records, nullptr, &services_.prompter, &services_.trace);
         TraceLine(QStringLiteral("Writing hands to database"));
         records.WriteToDatabase(bm);
         TraceLine(QStringLiteral("Hands written OK"));
@@ -552,7 +551,7 @@ void WirelessSession::Connect()
     for (cBoard* board = index.BOF(-1, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
         if (board)
             board->MakeSureAllScoresInBws();
-    host_.SetWirelessMenuState(true);
+    host_.SetWirelessMenuState();
     WriteAllPlayerNames();
 }
 
@@ -573,7 +572,7 @@ void WirelessSession::DropConnection()
     resultLink_.reset();
     StopTrickpostExchange();
     // The server goes on and the database stays for a later reconnect.
-    host_.SetWirelessMenuState(false);
+    host_.SetWirelessMenuState();
 }
 
 }  // namespace qm

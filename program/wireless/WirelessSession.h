@@ -10,7 +10,7 @@
 #include "program/wireless/WirelessControl.h"
 #include "program/wireless/WirelessProgress.h"
 #include "program/wireless/WirelessServerHost.h"
-#include "program/wireless/WirelessSessionHost.h"
+#include "program/wireless/Wireless.h"
 
 #include <QDate>
 #include <QString>
@@ -60,7 +60,7 @@ struct WirelessServices {
 
 class WirelessSession : public WirelessControl {
 public:
-    WirelessSession(WirelessSessionHost& host, const WirelessServices& services);
+    WirelessSession(WirelessHost& host, const WirelessServices& services);
     ~WirelessSession() override;
 
     // "mmm d, yyyy" of the date (7 March 2012: "Mar 7, 2012").
@@ -187,7 +187,7 @@ private:
     PollEnd CheckAllResultsReceived();
     QString BadScoreText(const ResultData& record, const QString& sectionWord) const;
 
-    WirelessSessionHost& host_;
+    WirelessHost& host_;
     WirelessServices services_;
     std::unique_ptr<WirelessServerHost> servers_;
     std::unique_ptr<SeatmockExchange> seatmock_;

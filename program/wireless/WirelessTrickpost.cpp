@@ -19,7 +19,7 @@ namespace qm {
 
 // ---- The host of the session's exchange
 
-SessionTrickpostHost::SessionTrickpostHost(WirelessSession& session, WirelessSessionHost& host,
+SessionTrickpostHost::SessionTrickpostHost(WirelessSession& session, WirelessHost& host,
                                            const WirelessServices& services, EventModel& event)
     : EventTrickpostHost(event.competition, event.result, event.env, &host.Members()), session_(session), host_(host),
       services_(services)
@@ -42,7 +42,7 @@ Tabulink& SessionTrickpostHost::WirelessObject(const QString& databasePath)
 void SessionTrickpostHost::ShowTrickpostError(const QString& text)
 {
     if (trickpost_)
-        host_.ShowTrickpostError(*trickpost_, text);
+        host_.Windows().ShowTrickpostError(*trickpost_, text);
 }
 
 int SessionTrickpostHost::ResultsStillToCome()
@@ -74,7 +74,7 @@ bool WirelessSession::StartTrickpostExchange()
     // A new start gets a new exchange over the event as it is now.
     StopTrickpostExchange();
     if (trickpost_)
-        host_.CloseTrickpostError();
+        host_.Windows().CloseTrickpostError();
     trickpost_.reset();
     trickpostHost_.reset();
     if (!trickpostFolder_)

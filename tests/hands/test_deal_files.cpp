@@ -7,7 +7,6 @@
 #include "program/hands/DealFiles.h"
 #include "program/hands/windows/HandFileDialogs.h"
 #include "tests/support/FakeHandCompetitionDate.h"
-#include "tests/support/FakeWirelessHandRecords.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -249,82 +248,40 @@ TEST_F(DuplimateFolders, HandsDialogEnablesOkForAnExistingFile)
 // ---------------------------------------------------------------------------
 // Reading for the wireless records
 
-class WirelessRecords : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    FakeWirelessHandRecords records;
-
-    QString write(const QString& name, const QByteArray& contents)
-    {
-        WriteFileAtomically(dir.filePath(name), contents);
-        return dir.filePath(name);
-    }
-};
-
-TEST_F(WirelessRecords, ConvertsEveryDealWithCards)
+// The holdings of a deal by seat (0 North, 1 South, 2 East, 3 West) and suit (0 spades).
+const QString& Holding(const WirelessDeal& deal, size_t seat, size_t suit)
 {
-    const QString file = write(QStringLiteral("deals.pbn"),
-                               "[Board \"2\"]\r\n[Deal \"" + kBoard1Pbn.toLatin1() + "\"]\r\n[Board \"3\"]\r\n"
-                               "[Deal \"N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432\"]\r\n");
-    ReadHandRecords(file, records, nullptr, nullptr);
-    ASSERT_EQ(records.deals.size(), 2u);  // no board 1 in the file: nothing sent for it
-    const FakeWirelessDeal& two = *records.deals.at({1, 2});
-    EXPECT_EQ(two.east.suits[1], QStringLiteral("QT4"));
-    EXPECT_EQ(two.east.given[1], QStringLiteral("Q104"));
-    EXPECT_EQ(two.west.suits[3], QStringLiteral("JT4"));
-    const FakeWirelessDeal& three = *records.deals.at({1, 3});
-    EXPECT_EQ(three.north.suits[0], QStringLiteral("AKQJT98765432"));
-    EXPECT_EQ(three.north.suits[1], QString());
-    EXPECT_EQ(three.west.suits[3], QStringLiteral("AKQJT98765432"));
+    return deal.hands.at(seat).at(suit);
 }
 
-TEST_F(WirelessRecords, SwappedDealsStillConvert)
+TEST(WirelessDeals, EveryDealWithCardsSeatBySeat)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("deals.pbn"));
+    WriteFileAtomically(file, "[Board \"2\"]\r\n[Deal \"" + kBoard1Pbn.toLatin1() + "\"]\r\n[Board \"3\"]\r\n"
+                              "[Deal \"N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432\"]\r\n");
+    const std::vector<WirelessDeal> deals = ReadWirelessDeals(file, nullptr, nullptr);
+    ASSERT_EQ(deals.size(), 2u);  // no board 1 in the file: nothing sent for it
+    EXPECT_EQ(deals[0].board, 2);
+    EXPECT_EQ(Holding(deals[0], 2, 1), QStringLiteral("Q104"));
+    EXPECT_EQ(Holding(deals[0], 3, 3), QStringLiteral("J104"));
+    EXPECT_EQ(deals[1].board, 3);
+    EXPECT_EQ(Holding(deals[1], 0, 0), QStringLiteral("AKQJ1098765432"));
+    EXPECT_EQ(Holding(deals[1], 0, 1), QString());
+    EXPECT_EQ(Holding(deals[1], 3, 3), QStringLiteral("AKQJ1098765432"));
+}
+
+TEST(WirelessDeals, SwappedDealsStillConvert)
 {
     cHandSet set;
     *set.CurrentBoard() = OneSuitEach(1, 1, 2, 0);
     set.SwapEW(-1);
     set.SetCalculateWest(true);
-    set.convertToBmFormat(records);
-    EXPECT_EQ(records.deals.at({1, 1})->east.suits[0], QStringLiteral("AKQJT98765432"));
-    EXPECT_EQ(records.deals.at({1, 1})->west.suits[3], QStringLiteral("AKQJT98765432"));
+    const std::vector<WirelessDeal> deals = set.WirelessDeals();
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_EQ(Holding(deals[0], 2, 0), QStringLiteral("AKQJ1098765432"));
+    EXPECT_EQ(Holding(deals[0], 3, 3), QStringLiteral("AKQJ1098765432"));
 }
-
-struct RecordFault {
-    const char* name;
-    const char* file;
-    const char* contents;
-    const char* reason;
-};
-
-class WirelessFaultTest : public WirelessRecords, public ::testing::WithParamInterface<RecordFault> {};
-
-TEST_P(WirelessFaultTest, NamesTheFileAndTheReason)
-{
-    const QString path = write(QString::fromLatin1(GetParam().file), QByteArray(GetParam().contents));
-    try {
-        ReadHandRecords(path, records, nullptr, nullptr);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.source(), QStringLiteral("readHandRecords"));
-        EXPECT_EQ(e.description(), QStringLiteral("Unable to read hands file ") + path + QStringLiteral("\r\n\r\n")
-                                       + QString::fromLatin1(GetParam().reason));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, WirelessFaultTest,
-    ::testing::Values(
-        RecordFault{"incomplete", "short.pbn", "[Board \"1\"]\r\n[Deal \"N:AK... ... ... ...\"]\r\n",
-                    "North hand doesn't contain 13 cards"},
-        RecordFault{"repeated", "twice.xml",
-                    "<hands><board no=\"1\"><north><spades>AKQJT98765432</spades></north>"
-                    "<south><hearts>AKQJT98765432</hearts></south><west><clubs>AKQJT98765432</clubs></west></board>"
-                    "<board no=\"1\" session=\"2\"><north><spades>AKQJT98765432</spades></north></board></hands>",
-                    "Board 1 is held more than once (session 1 box 0 and session 2 box 0); the wireless hand "
-                    "records can hold each board only once."},
-        RecordFault{"html", "page.htm", "<html/>", "You cannot read hands information from an HTML file"},
-        RecordFault{"native", "deals.hands", "nothing", "File deals.hands is not a valid hands file."}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qm::test

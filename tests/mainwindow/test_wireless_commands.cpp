@@ -16,7 +16,6 @@
 #include "program/mainwindow/ScoreGrid.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/WirelessMenuCommands.h"
-#include "program/mainwindow/windows/MainWirelessMenuWindows.h"
 #include "program/mainwindow/windows/MainWirelessWindows.h"
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"

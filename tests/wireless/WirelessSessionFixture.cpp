@@ -27,6 +27,7 @@ WirelessSessionTest::WirelessSessionTest()
     host.defaultFolder = Folder();
     session = std::make_unique<WirelessSession>(
         host, WirelessServices{t.prompter, trace, t.settings, t.clock, registry, t.app->folders(), t.launcher});
+    host.session = session.get();
     auto fake = std::make_unique<FakeServerHost>();
     servers = fake.get();
     session->SetServerHost(std::move(fake));

@@ -15,15 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace qm {
 
-class TestWirelessHost : public WirelessSessionHost {
+// The main window and its windows as wireless scoring sees them, recording what it is
+// asked. A tick runs the session's poll.
+class TestWirelessHost : public WirelessHost, public NoWirelessWindows {
 public:
     EventModel* event = nullptr;
+    WirelessSession* session = nullptr;
     FakeMembership members;
     QDate date{2012, 3, 7};
     QString bmProPath;
@@ -36,21 +40,67 @@ public:
     std::vector<QString> suspectAsked;
     std::vector<std::pair<bool, bool>> suspectAnswers;  // (yes, repeat), in turn
     std::vector<bool> timer;
-    std::vector<bool> menuStates;
+    std::vector<bool> menuStates;  // connected at each switch of the menus
     int resultsArrived = 0;
     int fileChanged = 0;
     int sessionsAdded = 0;
     int membershipChecks = 0;
     std::vector<std::pair<int, int>> reviews;
     int waitedMs = 0;
+    // The timer, ticks, mapping reviews and results arrived, in turn.
+    QStringList calls;
+    std::function<void(cCompetitorMap&)> review;
 
+    // ---- WirelessConfigurationStore
+    QString DatabaseFolder() const override { return defaultFolder; }
+    void SetDatabaseFolder(const QString& folder) override { defaultFolder = folder; }
+    QString BridgemateProPath() const override { return bmProPath; }
+    QString BridgepadPath() const override { return padPath; }
+    void SetServerPaths(const QString& bridgematePro, const QString& bridgepad) override
+    {
+        bmProPath = bridgematePro;
+        padPath = bridgepad;
+    }
+
+    // ---- WirelessHost
     EventModel& Event() override { return *event; }
     Membership& Members() override { return members; }
     QDate GetCompetitionDate() const override { return date; }
-    QString BridgemateProPath() const override { return bmProPath; }
-    QString BridgepadPath() const override { return padPath; }
+    WirelessWindows& Windows() override { return *this; }
     QString DefaultBridgemateDirectory() const override { return defaultFolder; }
     bool EnsureFullMovement() override { return fullMovement; }
+    void CheckMapping(cCompetitorMap& map, int section) override
+    {
+        calls << QStringLiteral("map %1").arg(section);
+        if (review)
+            review(map);
+    }
+    void SetPollTimer(bool on) override
+    {
+        timer.push_back(on);
+        calls << (on ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    void RunTimerTick() override
+    {
+        calls << QStringLiteral("tick");
+        if (session)
+            session->ProcessResults();
+    }
+    void SetWirelessMenuState() override { menuStates.push_back(session && session->Connected()); }
+    void SetSectionDependentMenus() override {}
+    void EnableSessionDelete(bool) override {}
+    void HideBoardList() override {}
+    void InitialiseProgress() override {}
+    void ResultsArrived() override
+    {
+        ++resultsArrived;
+        calls << QStringLiteral("results");
+    }
+    void SetFileChanged() override { ++fileChanged; }
+    void CheckPlayerMembership() override { ++membershipChecks; }
+    void AddSession() override { ++sessionsAdded; }
+
+    // ---- WirelessWindows: what a session opens
     WirelessStartOptions AskStartOptions() override { return options; }
     void ShowStartupLog(const QString& text) override { logsShown << text; }
     void HideStartupLog() override { ++logHidden; }
@@ -67,15 +117,7 @@ public:
         return yes;
     }
     void Wait(int ms) override { waitedMs += ms; }
-    void SetPollTimer(bool on) override { timer.push_back(on); }
-    void SetWirelessMenuState(bool connected) override { menuStates.push_back(connected); }
-    void EnableSessionDelete(bool) override {}
-    void ResultsArrived() override { ++resultsArrived; }
-    void SetFileChanged() override { ++fileChanged; }
-    void ReviewAwards(int session, int board) override { reviews.emplace_back(session, board); }
-    void AddSession() override { ++sessionsAdded; }
-    void CheckPlayerMembership() override { ++membershipChecks; }
-    void HideBoardList() override {}
+    void ReviewAwards(int sessionNo, int board) override { reviews.emplace_back(sessionNo, board); }
 };
 
 // Servers as records in memory: each kind's caption while it runs; a close is refused

@@ -1,6 +1,6 @@
 // The hand set's deals reach the wireless database through its hand records and read
-// back the same.
-#include "program/hands/DealFiles.h"
+// back the same; a hand file that cannot be read names the file and the reason.
+#include "platform/Error.h"
 #include "program/wireless/TabulinkHandRecords.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 
@@ -26,8 +26,7 @@ TEST_F(HandRecordLinkTest, AHandFileWrittenThroughTheRecordsReadsBackTheSame)
             "[Deal \"N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432\"]\r\n");
     }
     bmHandRecords records;
-    TabulinkHandRecords sink(records);
-    ReadHandRecords(pbn, sink, nullptr, nullptr);
+    ReadHandRecords(pbn, records, nullptr, nullptr);
     std::unique_ptr<Tabulink> object = primed(eventPath());
     records.WriteToDatabase(*object);
 
@@ -46,6 +45,49 @@ TEST_F(HandRecordLinkTest, AHandFileWrittenThroughTheRecordsReadsBackTheSame)
     EXPECT_EQ(three->NorthHand().HeartHolding(), QString());
     EXPECT_EQ(three->WestHand().ClubHolding(), QStringLiteral("AKQJT98765432"));
 }
+
+struct RecordFault {
+    const char* name;
+    const char* file;
+    const char* contents;
+    const char* reason;
+};
+
+class HandRecordFaultTest : public WirelessTest, public ::testing::WithParamInterface<RecordFault> {};
+
+TEST_P(HandRecordFaultTest, NamesTheFileAndTheReason)
+{
+    const QString path = at(QString::fromLatin1(GetParam().file));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().contents);
+    }
+    bmHandRecords records;
+    try {
+        ReadHandRecords(path, records, nullptr, nullptr);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.source(), QStringLiteral("readHandRecords"));
+        EXPECT_EQ(e.description(), QStringLiteral("Unable to read hands file ") + path + QStringLiteral("\r\n\r\n")
+                                       + QString::fromLatin1(GetParam().reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HandRecordFaultTest,
+    ::testing::Values(
+        RecordFault{"incomplete", "short.pbn", "[Board \"1\"]\r\n[Deal \"N:AK... ... ... ...\"]\r\n",
+                    "North hand doesn't contain 13 cards"},
+        RecordFault{"repeated", "twice.xml",
+                    "<hands><board no=\"1\"><north><spades>AKQJT98765432</spades></north>"
+                    "<south><hearts>AKQJT98765432</hearts></south><west><clubs>AKQJT98765432</clubs></west></board>"
+                    "<board no=\"1\" session=\"2\"><north><spades>AKQJT98765432</spades></north></board></hands>",
+                    "Board 1 is held more than once (session 1 box 0 and session 2 box 0); the wireless hand "
+                    "records can hold each board only once."},
+        RecordFault{"html", "page.htm", "<html/>", "You cannot read hands information from an HTML file"},
+        RecordFault{"native", "deals.hands", "nothing", "File deals.hands is not a valid hands file."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qm

@@ -17,35 +17,8 @@
 #include "tests/wirelessdb/WirelessFixture.h"
 #include "wirelessdb/Tabulink.h"
 
-#include <functional>
-
 namespace qm {
 namespace {
-
-class RecordingChangeHost : public MovementChangeHost {
-public:
-    EventModel* event = nullptr;
-    WirelessSession* session = nullptr;
-    bool databaseMode = false;
-    QStringList calls;
-    std::function<void(cCompetitorMap&)> review;
-
-    EventModel& Event() override { return *event; }
-    bool DatabaseMode() const override { return databaseMode; }
-    void CheckMapping(cCompetitorMap& map, int section) override
-    {
-        calls << QStringLiteral("map %1").arg(section);
-        if (review)
-            review(map);
-    }
-    void RunTimerTick() override
-    {
-        calls << QStringLiteral("tick");
-        session->ProcessResults();
-    }
-    void SetPollTimer(bool on) override { calls << (on ? QStringLiteral("on") : QStringLiteral("off")); }
-    void ScoreUp() override { calls << QStringLiteral("score"); }
-};
 
 // The session as the change reaches it, counting the app's information files written.
 class InfoCountingControl : public WirelessControl {
@@ -77,16 +50,15 @@ protected:
         services.membership = &host.members;
         event = std::make_unique<EventModel>(services);
         host.event = event.get();
-        change.event = event.get();
-        change.session = session.get();
         host.options.UseBridgemate = false;
     }
     void Connect()
     {
         Start();
         ASSERT_TRUE(session->Connected());
+        host.calls.clear();
     }
-    WirelessMovementChange Change() { return WirelessMovementChange(change, *session); }
+    WirelessMovementChange Change() { return WirelessMovementChange(host, *session); }
     void Changed(std::initializer_list<int> sections)
     {
         cIntegerList list;
@@ -127,8 +99,6 @@ protected:
             b = event->result.Board(board, 1, 1, false);
         return b && BoardOf(*b).ScoreLines() > 0 ? BoardOf(*b).NSPair(1) : 0;
     }
-
-    RecordingChangeHost change;
 };
 
 // Round 1 of the 3-table Mitchell: table 1 1 v 4 (boards 1-2), table 2 2 v 5 (3-4),
@@ -144,7 +114,7 @@ TEST_F(MovementChangeTest, WithNothingEnteredNoMapIsMadeAndTheDatabaseTakesTheLa
     Mitchell(5, 10);  // five tables, five rounds: the session grows
     Changed({1});
 
-    EXPECT_EQ(change.calls, (QStringList{"tick", "off", "score", "on"}));
+    EXPECT_EQ(host.calls, (QStringList{"tick", "off", "on", "off", "results", "on"}));
     EXPECT_EQ(session->Link().NumberOfTables(1), 5);
     const std::optional<bmSectionInfo> written = session->Link().GetMovement(1, 1);
     ASSERT_TRUE(written.has_value());
@@ -169,8 +139,9 @@ TEST_F(MovementChangeTest, AnUnmappedCompetitorLosesItsResultsAndTheDatabaseRenu
     for (int board : {5, 6})
         Sent(1, 3, board, 3, 6);
     // The director leaves pair 3 out and gives pair 2 its number.
-    change.review = [&](cCompetitorMap& map) {
-        EXPECT_EQ(change.calls, (QStringList{"tick", "off", "map 1"})) << "the timer is off during the review";
+    host.review = [&](cCompetitorMap& map) {
+        EXPECT_EQ(host.calls, (QStringList{"tick", "off", "results", "on", "off", "map 1"}))
+            << "the timer is off during the review";
         EXPECT_EQ(LinesOn(5), 1) << "the tick took the results in first";
         std::optional<cCompetitorID> none;
         map.ForceMapping(cCompetitorID(3, false, false), none);
@@ -179,7 +150,7 @@ TEST_F(MovementChangeTest, AnUnmappedCompetitorLosesItsResultsAndTheDatabaseRenu
     Mitchell(3, 6);
     Changed({1});
 
-    EXPECT_EQ(change.calls, (QStringList{"tick", "off", "map 1", "score", "on"}));
+    EXPECT_EQ(host.calls, (QStringList{"tick", "off", "results", "on", "off", "map 1", "results", "on"}));
     EXPECT_EQ(LinesOn(5), 0);
     EXPECT_EQ(LinesOn(6), 0);
     EXPECT_EQ(NSOnFirstLine(3), 3);
@@ -197,7 +168,7 @@ TEST_F(MovementChangeTest, ASecondSectionKeepsItsReceivedResultsThroughTheMap)
     Sent(2, 1, 1, 1, 4);
     Mitchell(3, 6, 2);
     Changed({2});
-    EXPECT_EQ(change.calls, (QStringList{"tick", "off", "map 2", "score", "on"}));
+    EXPECT_EQ(host.calls, (QStringList{"tick", "off", "results", "on", "off", "map 2", "results", "on"}));
     EXPECT_EQ(Received(2), QStringList{"1:1-4"});
 }
 
@@ -214,8 +185,10 @@ TEST_F(MovementChangeTest, WithClubNamesThePlayersAreWrittenAtTheirNewSeats)
     }
     Connect();
     // Pairs 1 and 2 change places; the names follow them to their round-1 tables.
-    change.databaseMode = true;
-    change.review = [](cCompetitorMap& map) {
+    // Names from the club database once the tick before the change has taken in what
+    // the tables sent (a poll in that mode checks the keyed-in numbers too).
+    host.review = [this](cCompetitorMap& map) {
+        host.members.database = true;
         map.ForceMapping(cCompetitorID(1, false, false), cCompetitorID(2, false, false));
         map.ForceMapping(cCompetitorID(2, false, false), cCompetitorID(1, false, false));
     };
@@ -264,15 +237,15 @@ TEST_F(MovementChangeTest, AnEarlierSessionIsRefusedAndTheTimerComesBackOn)
     event->result.SetCurrentSession(1);
     Mitchell(3, 6, 1, 1);
     Changed({1});
-    EXPECT_EQ(change.calls, QStringList{"score"});
-    change.calls.clear();
+    EXPECT_EQ(host.calls, QStringList{"results"});
+    host.calls.clear();
 
     Connect();
     event->result.SetCurrentSession(1);
     Mitchell(3, 6, 1, 1);
     EXPECT_TRUE(ExpectError([&] { Changed({1}); }, kUserError,
                             QStringLiteral("Cannot change movements in earlier sessions"), QStringLiteral("frmMain")));
-    EXPECT_EQ(change.calls, (QStringList{"tick", "off", "on"}));
+    EXPECT_EQ(host.calls, (QStringList{"tick", "off", "on", "off", "on"}));
 }
 
 TEST_F(MovementChangeTest, SectionsAndSessionsAddedReachTheDatabase)
@@ -285,7 +258,7 @@ TEST_F(MovementChangeTest, SectionsAndSessionsAddedReachTheDatabase)
     // One session: the new section is created with its movement, the tables reload from round 1.
     Mitchell(4, 8, 2);
     InfoCountingControl control(*session);
-    WirelessMovementChange(change, control).MovementSectionsChanged();
+    WirelessMovementChange(host, control).MovementSectionsChanged();
     EXPECT_EQ(control.infoFiles, 1);
     EXPECT_EQ(bm.NumberOfSections(), 2);
     EXPECT_EQ(bm.NumberOfTables(2), 4);

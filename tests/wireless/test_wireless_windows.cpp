@@ -11,7 +11,7 @@
 #include "program/mainwindow/ToolsCommands.h"
 #include "program/mainwindow/WirelessMenuCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
-#include "program/mainwindow/windows/MainWirelessMenuWindows.h"
+#include "program/mainwindow/windows/MainWirelessWindows.h"
 #include "program/wireless/windows/Bm2OptionsWindow.h"
 #include "program/wireless/windows/BridgemateOptionsWindow.h"
 #include "program/wireless/windows/ConfigureDBWindow.h"

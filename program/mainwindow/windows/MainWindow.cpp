@@ -12,8 +12,8 @@
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/PaneViews.h"
-#include "program/mainwindow/PollTimer.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/WirelessMenuCommands.h"
 #include "program/mainwindow/windows/AskAboutRegistrationWindow.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/mainwindow/windows/HeaderRow.h"
@@ -24,7 +24,6 @@
 #include "program/mainwindow/windows/MainForceLogoffWindows.h"
 #include "program/mainwindow/windows/MainP2PWindows.h"
 #include "program/mainwindow/windows/MainReturnsWindows.h"
-#include "program/mainwindow/windows/MainWirelessMenuWindows.h"
 #include "program/mainwindow/windows/MainReportWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/mainwindow/windows/SetupWindows.h"
@@ -49,23 +48,6 @@
 namespace qm {
 
 namespace {
-
-// The window's poll timer as the state switches it; it lives as the timer's child.
-class MainPollTimer : public QObject, public PollTimer {
-public:
-    MainPollTimer(QTimer* timer, const int& intervalMs) : QObject(timer), timer_(timer), intervalMs_(intervalMs) {}
-    void SetPollTimer(bool on) override
-    {
-        if (on)
-            timer_->start(intervalMs_);
-        else
-            timer_->stop();
-    }
-
-private:
-    QTimer* timer_;
-    const int& intervalMs_;
-};
 
 // The program's current event and club members, as the names windows open over them.
 class ProgramNamesEvent : public NamesWindowsEvent {
@@ -206,7 +188,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
         std::make_unique<Windows>(*this));
     state_.Commands().teamsSetup = std::make_unique<MainTeamsSetup>(ui_, state_, this);
     state_.SetToolsWindows(std::make_unique<MainToolsWindows>(ui_.dialogs, program, this));
-    state_.Wireless().SetWindows(std::make_unique<MainWirelessWindows>(ui_, program, this));
+    auto wirelessWindows = std::make_unique<MainWirelessWindows>(ui_, program, this);
+    wirelessWindows_ = wirelessWindows.get();
+    state_.Wireless().SetWindows(std::move(wirelessWindows));
     column->addWidget(resultPanes_, 1);
     setCentralWidget(centre);
 
@@ -234,8 +218,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     print_ = std::make_unique<PrintCommand>(state_.Context(), views, program.anomalies, *printWindows_,
                                             program.printSettings, masterPointsForPrinting_, state_.PrintFontName);
     print_->RegisterCommands(state_.Menus.commands);
-    wirelessWindows_ = std::make_unique<MainWirelessMenuWindows>(ui_, state_, this);
-    wireless_ = std::make_unique<WirelessMenuCommands>(state_, *wirelessWindows_);
+    wireless_ = std::make_unique<WirelessMenuCommands>(state_);
     wireless_->RegisterCommands(state_.Menus);
     RegisterWindowCommands();
     Subscribe();
@@ -255,6 +238,10 @@ MainWindow::~MainWindow()
     state_.Commands().reports = std::make_unique<NoP2PReports>();
     // The membership checks' windows are shown over this window.
     state_.program.membershipWindows = std::make_unique<NoMembershipWindows>();
+    // So are the wireless windows; the poll timer is the window's.
+    state_.Wireless().SetWindows(std::make_unique<NoWirelessWindows>());
+    wirelessWindows_ = nullptr;
+    state_.Wireless().AttachPollTimer(nullptr);
     // The header reaches the state; it goes before the state does.
     delete header_;
     header_ = nullptr;
@@ -325,10 +312,12 @@ void MainWindow::ConnectFileCommands()
     pollTimer_ = new QTimer(this);
     connect(pollTimer_, &QTimer::timeout, this, [this] {
         pollTimer_->stop();
+        state_.Wireless().PollTickRunning(true);
         PollTick();
+        state_.Wireless().PollTickRunning(false);
         pollTimer_->start(state_.TimerIntervalMs);
     });
-    state_.pollTimer = new MainPollTimer(pollTimer_, state_.TimerIntervalMs);
+    state_.Wireless().AttachPollTimer(pollTimer_);
 }
 
 void MainWindow::PollTick()

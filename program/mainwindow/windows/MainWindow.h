@@ -35,7 +35,7 @@ class EnterResultsWindow;
 class HeaderRow;
 class PaneWindows;
 class P2PCommands;
-class MainWirelessMenuWindows;
+class MainWirelessWindows;
 class WirelessMenuCommands;
 class P2PInfoWindows;
 class ReturnsCommands;
@@ -61,7 +61,7 @@ public:
     MainPanes& panes() { return *mainPanes_; }
     // The wireless commands without a session of their own and their windows.
     WirelessMenuCommands& wirelessCommands() { return *wireless_; }
-    MainWirelessMenuWindows& wirelessWindows() { return *wirelessWindows_; }
+    MainWirelessWindows& wirelessWindows() { return *wirelessWindows_; }
     MainPrintWindows& printWindows() { return *printWindows_; }
     ResultPanes* resultPanes() const { return resultPanes_; }
 
@@ -164,7 +164,7 @@ private:
     std::unique_ptr<UnlockTableCommand> unlockTable_;
     std::unique_ptr<MainPrintWindows> printWindows_;
     std::unique_ptr<PrintCommand> print_;
-    std::unique_ptr<MainWirelessMenuWindows> wirelessWindows_;
+    MainWirelessWindows* wirelessWindows_ = nullptr;  // the wireless commands own it
     std::unique_ptr<WirelessMenuCommands> wireless_;
     EventPrintMasterPoints masterPointsForPrinting_{state_.program};
     ResultPanes* resultPanes_ = nullptr;

@@ -1,5 +1,6 @@
 #include "program/mainwindow/windows/MainWirelessWindows.h"
 
+#include "platform/AppContext.h"
 #include "platform/Interaction.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
@@ -7,9 +8,14 @@
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Credentials.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/wireless/windows/BridgemateOptionsWindow.h"
+#include "program/wireless/windows/ConfigureDBWindow.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
+#include "program/wireless/windows/ProgressWindow.h"
+#include "program/wireless/windows/SelectWirelessTypeWindow.h"
+#include "program/wireless/windows/TidyFilesWindow.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 #include "program/wireless/windows/tpErrorWindow.h"
 
@@ -30,11 +36,7 @@ MainWirelessWindows::~MainWirelessWindows()
 
 WirelessStartOptions MainWirelessWindows::AskStartOptions()
 {
-    if (!program_.credentials)
-        program_.credentials = std::make_unique<CredentialStore>(ui_.app.folders(), ui_.app.settings(), nullptr);
-    const std::optional<WirelessSystemChoice> choice = frmBridgemateOptions::Choose(
-        WirelessDialogContext{ui_, program_.registry, program_.Event().result.CurrentCompType(), *program_.credentials,
-                              &program_.trace, owner_});
+    const std::optional<WirelessSystemChoice> choice = frmBridgemateOptions::Choose(DialogContext());
     if (!choice)
         return WirelessStartOptions{};
     return WirelessStartOptions{false, choice->UseBridgemate, choice->UseAndroidTrickpost,
@@ -91,6 +93,11 @@ void MainWirelessWindows::ShowTrickpostError(TrickpostInterface& trickpost, cons
     error_->SetMessage(text);
 }
 
+frmWirelessStartupProgress* MainWirelessWindows::StartupLog() const
+{
+    return log_;
+}
+
 frmtpError* MainWirelessWindows::TrickpostError() const
 {
     return error_;
@@ -100,6 +107,54 @@ void MainWirelessWindows::CloseTrickpostError()
 {
     delete error_;
     errorExchange_ = nullptr;
+}
+
+bool MainWirelessWindows::ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder)
+{
+    const FolderMap& folders = program_.app.folders();
+    frmConfigureDB window(ui_, store, defaultFolder, BridgemateProServerPath(folders), BridgepadServerPath(folders),
+                          owner_);
+    return ui_.dialogs.run(window) == QDialog::Accepted && !window.Cancelled;
+}
+
+void MainWirelessWindows::ShowTidy(const QString& folder, const QSet<QString>& protectedPaths)
+{
+    frmTidyFiles window(ui_, *remover, owner_);
+    if (window.Initialise(folder, protectedPaths))
+        ui_.dialogs.run(window);
+}
+
+void MainWirelessWindows::ShowProgress(const WirelessProgress& progress)
+{
+    if (!progress_)
+        progress_ = std::make_unique<frmProgress>(progress, owner_);
+    progress_->Open();
+}
+
+void MainWirelessWindows::RefreshProgress()
+{
+    if (progress_)
+        progress_->Refresh();
+}
+
+void MainWirelessWindows::HideProgress()
+{
+    if (progress_)
+        progress_->hide();
+}
+
+std::optional<WirelessSystemChoice> MainWirelessWindows::AskWirelessType()
+{
+    return frmSelectWirelessType::Choose(DialogContext());
+}
+
+WirelessDialogContext MainWirelessWindows::DialogContext()
+{
+    if (!program_.credentials)
+        program_.credentials = std::make_unique<CredentialStore>(ui_.app.folders(), ui_.app.settings(), nullptr);
+    return WirelessDialogContext{
+        ui_,   program_.registry, program_.Event().result.CurrentCompType(), *program_.credentials, &program_.trace,
+        owner_};
 }
 
 }  // namespace qm

@@ -1,0 +1,157 @@
+#pragma once
+// What wireless scoring asks of the main window: the windows it opens over it
+// (WirelessWindows) and the main window itself (WirelessHost: the event, the program's
+// settings it needs, the poll timer, the menus, the flags and the rescore). The main
+// window answers both once; a session, a reconnection and a movement change all ask
+// the same host.
+
+#include "program/wireless/WirelessConfiguration.h"
+#include "program/wireless/WirelessOptions.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace qm {
+
+class CredentialStore;
+class EventModel;
+class Membership;
+class TrickpostInterface;
+class WirelessProgress;
+class cCompetitorMap;
+
+// The choices of the wireless options dialog for a new session.
+struct WirelessStartOptions {
+    bool cancelled = true;
+    // The table terminals' server programs are started.
+    bool UseBridgemate = true;
+    // The Android app's shared folder is served.
+    bool UseAndroidTrickpost = false;
+    // 0 none (the app only), 1 Bridgemate Pro, 2 Bridgemate 2.
+    qint16 SelectedBridgemateVersion = 2;
+};
+
+// The windows wireless scoring opens over the main window.
+class WirelessWindows {
+public:
+    virtual ~WirelessWindows() = default;
+
+    // ---- A session
+    // The options of a new session; cancelled when the director cancels.
+    virtual WirelessStartOptions AskStartOptions() = 0;
+    // The start-up log window, on top: the whole log, the last line in view; or hidden.
+    virtual void ShowStartupLog(const QString& text) = 0;
+    virtual void HideStartupLog() = 0;
+    // "Suspicious Result Read" until one of its buttons closes it: true for Yes; repeat
+    // is ticked "Repeat this answer for any further suspicious results".
+    virtual bool AskSuspectResult(const QString& text, bool& repeat) = 0;
+    // Waits so long with the window system's messages processed.
+    virtual void Wait(int milliseconds) = 0;
+    // The result-entry window on the session at the board, for a review of averages.
+    virtual void ReviewAwards(int session, int board) = 0;
+    // The app's self-closing error window over the exchange, with the text; the
+    // exchange the window shows goes: the window goes with it.
+    virtual void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text)
+    {
+        Q_UNUSED(trickpost);
+        Q_UNUSED(text);
+    }
+    virtual void CloseTrickpostError() {}
+
+    // ---- The wireless commands
+    // The configuration dialog, modal; true when OK kept it.
+    virtual bool ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder) = 0;
+    // The tidy-up of folder, modal when it lists files.
+    virtual void ShowTidy(const QString& folder, const QSet<QString>& protectedPaths) = 0;
+    // The progress window, modeless, showing progress; its grid again and put away,
+    // when it has been shown.
+    virtual void ShowProgress(const WirelessProgress& progress) = 0;
+    virtual void RefreshProgress() = 0;
+    virtual void HideProgress() = 0;
+    // The systems in use for a reconnected session; none when cancelled.
+    virtual std::optional<WirelessSystemChoice> AskWirelessType() = 0;
+};
+
+// No windows (until the main window sets its own): a new session uses the terminals of
+// the configured servers, not the app; nothing is shown and nothing is waited for.
+class NoWirelessWindows : public WirelessWindows {
+public:
+    WirelessStartOptions AskStartOptions() override { return WirelessStartOptions{false, true, false, 2}; }
+    void ShowStartupLog(const QString&) override {}
+    void HideStartupLog() override {}
+    bool AskSuspectResult(const QString&, bool& repeat) override
+    {
+        repeat = false;
+        return false;
+    }
+    void Wait(int) override {}
+    void ReviewAwards(int, int) override {}
+    bool ShowConfiguration(WirelessConfigurationStore&, const QString&) override { return false; }
+    void ShowTidy(const QString&, const QSet<QString>&) override {}
+    void ShowProgress(const WirelessProgress&) override {}
+    void RefreshProgress() override {}
+    void HideProgress() override {}
+    std::optional<WirelessSystemChoice> AskWirelessType() override { return std::nullopt; }
+};
+
+// The main window as wireless scoring sees it; the configuration (the database folder
+// and the server programs' paths) is the program's settings.
+class WirelessHost : public WirelessConfigurationStore {
+public:
+    // The current event (a read replaces it: asked each time) and the club's members.
+    virtual EventModel& Event() = 0;
+    virtual Membership& Members() = 0;
+    virtual QDate GetCompetitionDate() const = 0;
+    // The windows opened over the main window.
+    virtual WirelessWindows& Windows() = 0;
+
+    // The folder for the databases when the library has none remembered.
+    virtual QString DefaultBridgemateDirectory() const = 0;
+    // A server program found at another place than configured: the program's settings
+    // take the path at once ("Bridgemate Pro" or "Bridgepad").
+    virtual void ServerProgramLocated(const QString& settingName, const QString& path)
+    {
+        Q_UNUSED(settingName);
+        Q_UNUSED(path);
+    }
+    // The keeper of the director's PIN; none: the PIN is read from the settings.
+    virtual const CredentialStore* Credentials() const { return nullptr; }
+
+    // Until every section has a full movement card: the director is asked for one;
+    // false when none was applied.
+    virtual bool EnsureFullMovement() = 0;
+    // The director reviews (and may change) the map of the section's competitors onto
+    // a new movement.
+    virtual void CheckMapping(cCompetitorMap& map, int section) = 0;
+
+    // The poll timer switched; one tick of it run at once.
+    virtual void SetPollTimer(bool on) = 0;
+    virtual void RunTimerTick() = 0;
+
+    // The menus follow the connection (made or dropped) and the database's sessions.
+    virtual void SetWirelessMenuState() = 0;
+    // The menus that follow the sections and movements, after the database's sections
+    // were read back.
+    virtual void SetSectionDependentMenus() = 0;
+    // "&Delete last created session".
+    virtual void EnableSessionDelete(bool enabled) = 0;
+    // "Hide board list at end of session": the board list is taken off the window.
+    virtual void HideBoardList() = 0;
+    // The progress window starts again over the connected database's sessions.
+    virtual void InitialiseProgress() = 0;
+
+    // New or moved results: the board list, an open result-entry window's summary, the
+    // rescore and the panes.
+    virtual void ResultsArrived() = 0;
+    // The main window's flags: the results changed since the last save.
+    virtual void SetFileChanged() = 0;
+    // The players' membership checked once every result is in.
+    virtual void CheckPlayerMembership() = 0;
+    // The new-session command (the next Swiss round).
+    virtual void AddSession() = 0;
+};
+
+}  // namespace qm
