@@ -178,7 +178,6 @@ public:
     virtual ~cTeam() = default;
     virtual int TeamNo() const = 0;
     virtual void SetTeamNo(int number) = 0;
-    virtual bool HasMembers() const = 0;
     virtual void GetDefaultMembers() = 0;
     virtual bool Contains(int competitorNumber) const = 0;
     // The numbers of the member pairs, ascending.
