@@ -14,6 +14,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/MPCalculators.h"
 #include "platform/Components.h"
+#include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMovement.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,6 @@ public:
     bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
     void SelectSection(int) override {}
     void GridTextChanged() override {}
-};
-
-class FakeHooks : public MainWindowHooks {
-public:
-    int formatChanges = 0;
-    QDate GetCompetitionDate() const override { return QDate(2012, 3, 5); }
-    void SetCompetitionDate(const QDate&) override {}
-    void CompetitionFormatChange() override { ++formatChanges; }
-    void EntryCompetitionTypeChanged() override {}
 };
 
 // Three tables, North-South 1-3 against East-West 4-6 on every board.
@@ -77,7 +69,7 @@ protected:
     TestContext t;
     ProgramContext program{*t.app};
     MainFakes fakes{program};
-    FakeHooks hooks;
+    FakeMainWindow hooks;
     FakeViewsWindows windows;
     MainPanes panes{program, hooks, windows};
 };
@@ -272,7 +264,7 @@ protected:
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     RegisteredCalculators calculators{t, program};
-    FakeHooks hooks;
+    FakeMainWindow hooks;
     FakeViewsWindows windows;
     MainPanes panes{program, hooks, windows};
 };
@@ -407,7 +399,7 @@ TEST_F(WindowPanesTest, TheReadersAnomaliesReachTheWindowThroughTheNotifier)
         cancelShown = w.cancelButton()->isVisibleTo(&w);
         return int(QDialog::Accepted);
     });
-    window.state().Commands().host.ShowAnomalies();
+    emit window.state().Commands().Services().notifier->anomaliesToShow();  // as the reader says it
     ASSERT_EQ(t.dialogs.runs().size(), 1u);
     EXPECT_FALSE(cancelShown);
 }
