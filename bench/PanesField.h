@@ -11,6 +11,7 @@
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/scoring/MPCalculators.h"
+#include "tests/support/FakeMainWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,14 +28,6 @@ namespace bench {
 class QuietPrompter : public qm::Prompter {
 public:
     qm::MsgAnswer ask(const qm::Message&) override { return qm::MsgAnswer::OK; }
-};
-
-class QuietHooks : public qm::MainWindowHooks {
-public:
-    QDate GetCompetitionDate() const override { return QDate(2026, 12, 13); }
-    void SetCompetitionDate(const QDate&) override {}
-    void CompetitionFormatChange() override {}
-    void EntryCompetitionTypeChanged() override {}
 };
 
 class QuietViewsWindows : public qm::ResultViewsWindows {
@@ -56,7 +49,7 @@ struct PanesField {
     QTemporaryDir home;
     qm::AppContext app{qm::FolderMap::UnderRoot(home.path()), std::make_unique<qm::SettingsStore>(), QuietServices()};
     qm::ProgramContext program{app};
-    QuietHooks hooks;
+    qm::FakeMainWindow hooks;  // nothing shown: it only counts
     QuietViewsWindows windows;
     std::unique_ptr<qm::MainPanes> panes;
 

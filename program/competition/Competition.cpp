@@ -137,6 +137,12 @@ void cCompetition::SetUpFormat(bool individual, bool forcedMitchell, int pairsPe
         results_->SetMasterPointType();
 }
 
+void cCompetition::NoteFormatChange() const
+{
+    if (mainWindow_)
+        mainWindow_->CompetitionFormatChange();
+}
+
 void cCompetition::SetFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams)
 {
     if (results_ && !results_->IsEmpty(false))

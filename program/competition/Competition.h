@@ -47,6 +47,9 @@ public:
     void AttachResults(ResultsView* results) { results_ = results; }
     void AttachMembership(Membership* membership) { membership_ = membership; }
     void AttachMainWindow(MainWindowHooks* mainWindow) { mainWindow_ = mainWindow; }
+    // Tells the main window the format, the sessions or the sections changed (an event
+    // read whole); nothing while none is attached.
+    void NoteFormatChange() const;
     ResultsView* Results() const { return results_; }
 
     // ---- Public option fields ----

@@ -172,7 +172,6 @@ public:
     virtual ~cTeam() = default;
     virtual int TeamNo() const = 0;
     virtual void SetTeamNo(int number) = 0;
-    virtual bool HasMembers() const = 0;
     virtual void GetDefaultMembers() = 0;
     virtual bool Contains(int competitorNumber) const = 0;
     // The numbers of the member pairs, ascending.
@@ -203,14 +202,26 @@ public:
 using TeamPtr = std::shared_ptr<cTeam>;
 using TeamFactory = std::function<TeamPtr()>;
 
-// What the competition asks of the main window and the result-entry window.
+// The main window's services to the event: what the competition, its results
+// container, the boards and the windows that change them tell the main window (and
+// through it the result-entry window). The main window's state is the one
+// implementation; an event kept apart from it (one being read) has none.
 class MainWindowHooks {
 public:
     virtual ~MainWindowHooks() = default;
     virtual QDate GetCompetitionDate() const = 0;
     virtual void SetCompetitionDate(const QDate& date) = 0;
+    // After any change of format, sessions or sections.
     virtual void CompetitionFormatChange() = 0;
+    // The competition's type changed: an open result-entry window follows.
     virtual void EntryCompetitionTypeChanged() = 0;
+    // The scoring method changed: an open result-entry window follows.
+    virtual void NoteScoringMethod(ScoringMethod scoring) = 0;
+    // The event now differs from its file: changed since the last save and since the
+    // last autosave.
+    virtual void SetFileChanged() = 0;
+    // The score-sort menu command's check mark (on while sorted by North-South pair).
+    virtual void ShowScoreSortByPair(bool checked) = 0;
 };
 
 }  // namespace qm

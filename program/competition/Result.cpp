@@ -64,7 +64,7 @@ void cResult::SetMasterPointType()
 void cResult::MarkChanged() const
 {
     if (services_.window)
-        services_.window->MarkResultsChanged();
+        services_.window->SetFileChanged();
 }
 
 void cResult::Clear(bool resetPools)

@@ -45,8 +45,8 @@ struct ResultServices {
     Membership* membership = nullptr;
     DirectorAdjustments* adjustments = nullptr;
     MasterPointHost* calculators = nullptr;
-    Anomalies* anomalies = nullptr;  // where imports and scoring report problems
-    ResultWindowHooks* window = nullptr;
+    Anomalies* anomalies = nullptr;     // where imports and scoring report problems
+    MainWindowHooks* window = nullptr;  // the changed flags and the score order; none: kept apart
     const Trace* trace = nullptr;
     StandardVictoryPoints* victoryPoints = nullptr;  // Swiss and teams victory points
 };

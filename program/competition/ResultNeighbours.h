@@ -83,15 +83,4 @@ public:
     virtual void Restore(BinaryReader& in, int version, QStringList& warnings) = 0;
 };
 
-// What the results container tells the main window and the result-entry window.
-class ResultWindowHooks {
-public:
-    virtual ~ResultWindowHooks() = default;
-    // Changed since the last save and since the last autosave.
-    virtual void MarkResultsChanged() = 0;
-    // The score-sort menu command's check mark (on while sorted by North-South pair).
-    virtual void ShowScoreSortByPair(bool checked) = 0;
-    virtual void NoteScoringMethod(ScoringMethod scoring) = 0;
-};
-
 }  // namespace qm

@@ -37,7 +37,6 @@ public:
 
     int TeamNo() const override { return teamNo_; }
     void SetTeamNo(int number) override;
-    bool HasMembers() const override { return Size() > 0; }
     // Forced Mitchell: the pairs of the team's number, created when missing. Otherwise
     // the first pairs of section 1 that no team holds, up to the pairs per team.
     void GetDefaultMembers() override;

@@ -125,8 +125,6 @@ EntryController::EntryController(const EntryServices& services) : s_(services)
         s_.awards = &cancelling_;
     if (!s_.store)
         s_.store = &boardStore_;
-    if (!s_.movements)
-        s_.movements = &tableCards_;
 }
 
 int EntryController::Sessions() const
@@ -315,7 +313,7 @@ void EntryController::FillSectionLines(int section, int& row, int& precedent, bo
         cBoardIndex index(*s_.env);
         for (index.BOF(session, true, 0, section, board, false); !index.AtEOF(); index.NextBoard()) {
             const int box = index.boxNo();
-            for (const TravellerPairing& p : s_.movements->GetTravellerInfo(*movement, board, box, sorted)) {
+            for (const TravellerPairing& p : tableCards_.GetTravellerInfo(*movement, board, box, sorted)) {
                 const auto label = [&](int number) {
                     if (number <= 0)
                         return QString();
@@ -451,7 +449,7 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
             if (filter != 0 && section != filter)
                 continue;
             if (const MovementView* movement = s_.competition->GetMovement(section, session).get())
-                highest = std::max(highest, s_.movements->HighestKnownBoard(*movement));
+                highest = std::max(highest, tableCards_.HighestKnownBoard(*movement));
         }
         SetBoardNo(std::max(highest, 1), goFirstEmptyLine);
         return;
@@ -559,8 +557,8 @@ void EntryController::NextBoardInEntryOrder()
         if (SectionShown != 0 && section != SectionShown)
             continue;
         if (const MovementView* movement = MovementOf(section)) {
-            highest = std::max(highest, s_.movements->HighestKnownBoard(*movement));
-            maxBox = std::max(maxBox, s_.movements->MaxBoxNo(*movement));
+            highest = std::max(highest, tableCards_.HighestKnownBoard(*movement));
+            maxBox = std::max(maxBox, tableCards_.MaxBoxNo(*movement));
         }
     }
     if (highest < 1) {

@@ -57,11 +57,10 @@ struct EntryServices {
     Beeper* beeper = nullptr;
     EventNotifier* notifier = nullptr;  // told of stored lines and the end of entry
     EntryView* view = nullptr;
-    AwardsDialog* awards = nullptr;             // none: awards are cancelled
-    EntryLineStore* store = nullptr;            // none: straight on the board
-    EntryMovementQueries* movements = nullptr;  // none: from the table cards
-    Prompter* prompter = nullptr;               // the line commands' questions; none: every question says No
-    BoxChooser* boxes = nullptr;                // none: the box question is cancelled
+    AwardsDialog* awards = nullptr;   // none: awards are cancelled
+    EntryLineStore* store = nullptr;  // none: straight on the board
+    Prompter* prompter = nullptr;     // the line commands' questions; none: every question says No
+    BoxChooser* boxes = nullptr;      // none: the box question is cancelled
 };
 
 // The pop-up menu of the result list as a right click leaves it: "Floater" over a

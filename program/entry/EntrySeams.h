@@ -88,29 +88,18 @@ struct TravellerPairing {
     int west = 0;
 };
 
-// What entry asks of a section's movement.
-class EntryMovementQueries {
+// What entry asks of a section's movement, read from its table cards.
+class TableCardMovementQueries {
 public:
-    virtual ~EntryMovementQueries() = default;
     // The pairings that play the board in the box, in order of the tables (by
     // North-South number when sorted).
-    virtual std::vector<TravellerPairing> GetTravellerInfo(const MovementView& movement, int board, int box,
-                                                           bool sorted) const = 0;
-    // The highest board the movement uses in any box.
-    virtual int HighestKnownBoard(const MovementView& movement) const = 0;
-    virtual int MaxBoxNo(const MovementView& movement) const = 0;
-};
-
-// The answers read from the movement's table cards.
-class TableCardMovementQueries : public EntryMovementQueries {
-public:
-    std::vector<TravellerPairing> GetTravellerInfo(const MovementView& movement, int board, int box,
-                                                   bool sorted) const override;
+    std::vector<TravellerPairing> GetTravellerInfo(const MovementView& movement, int board, int box, bool sorted) const;
     // GetTravellerInfo (unsorted) of every board of the box at once: the table cards
     // are read once rather than once a board.
     std::map<int, std::vector<TravellerPairing>> TravellersByBoard(const MovementView& movement, int box) const;
-    int HighestKnownBoard(const MovementView& movement) const override;
-    int MaxBoxNo(const MovementView& movement) const override;
+    // The highest board the movement uses in any box.
+    int HighestKnownBoard(const MovementView& movement) const;
+    int MaxBoxNo(const MovementView& movement) const;
 };
 
 // Where the entry controller's focus is, as the window reports it.

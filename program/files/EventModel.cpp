@@ -3,6 +3,9 @@
 #include "platform/Error.h"
 #include "program/foundation/Archive.h"
 
+#include <utility>
+#include <vector>
+
 namespace qm {
 
 namespace {
@@ -28,7 +31,7 @@ EventModel::EventModel(const EventServices& services)
     : adjustments(AdjustmentsWith(services)), competition(CompetitionWith(services)),
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock,
                             services.membership, adjustments.get(), services.calculators, services.anomalies,
-                            services.resultWindow})
+                            services.mainWindow})
 {
     if (cAdjustments* real = Adjustments())
         real->Attach(result);
@@ -41,7 +44,7 @@ EventModel::EventModel(const EventServices& services)
     env.prompter = services.prompter;
     env.trace = services.trace;
     competition.AttachResults(&result);
-    Attach(services.mainWindow, services.resultWindow, services.desk);
+    Attach(services.mainWindow, services.desk);
     competition.AttachMembership(services.membership);
     competition.SetRoundingDecimals(services.roundingDecimals);
     competition.SetIMPRoundingDecimals(services.impRoundingDecimals);
@@ -51,11 +54,32 @@ EventModel::EventModel(const EventServices& services)
                                                   ScoreTextParser::TypeOptionsOf(*services.registry, result));
 }
 
-void EventModel::Attach(MainWindowHooks* mainWindow, ResultWindowHooks* resultWindow, ScoringDesk* desk)
+void EventModel::Attach(MainWindowHooks* mainWindow, ScoringDesk* desk)
 {
     competition.AttachMainWindow(mainWindow);
-    result.services().window = resultWindow;
+    result.services().window = mainWindow;
+    env.window = mainWindow;
     env.desk = desk;
+}
+
+void EventModel::DropLastSession()
+{
+    const int last = competition.NumberOfSessions();
+    if (last < 2)
+        return;
+    // Each board of the last session goes by its own key, whichever session is shown.
+    std::vector<std::pair<int, int>> boards;
+    for (const BoardPtr& board : *result.AllBoards)
+        if (board->SessionNo() == last)
+            boards.emplace_back(board->boardNo(), board->boxNo());
+    const int shown = result.CurrentSession();
+    result.SetCurrentSession(last);
+    for (const auto& [board, box] : boards)
+        result.DeleteBoard(board, box, false);
+    result.SetCurrentSession(shown);
+    competition.DeleteLastSession();
+    if (result.CurrentSession() > competition.NumberOfSessions())
+        result.SetCurrentSession(competition.NumberOfSessions());
 }
 
 }  // namespace qm

@@ -36,9 +36,8 @@ struct EventServices {
     const Trace* trace = nullptr;
     const Clock* clock = nullptr;
     Anomalies* anomalies = nullptr;
-    MainWindowHooks* mainWindow = nullptr;       // the competition date and format changes; none: kept apart
-    ResultWindowHooks* resultWindow = nullptr;   // the scoring method's changes; none: kept apart
-    ScoringDesk* desk = nullptr;                 // the changed flags; none: kept apart
+    MainWindowHooks* mainWindow = nullptr;       // the date, the changes and the changed flags; none: kept apart
+    ScoringDesk* desk = nullptr;                 // the wireless session's results; none: kept apart
     Membership* membership = nullptr;            // the club membership gateway; none: no club
     MasterPointHost* calculators = nullptr;      // the master-point calculators; none installed
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
@@ -57,9 +56,12 @@ public:
     EventModel& operator=(const EventModel&) = delete;
 
     // Where the event reaches the main window (the competition date, format and scoring
-    // method changes) and the changed flags. An event being read is attached to neither, so nothing
-    // of the program changes until it becomes current.
-    void Attach(MainWindowHooks* mainWindow, ResultWindowHooks* resultWindow, ScoringDesk* desk);
+    // method changes, the changed flags) and the wireless session. An event being read is
+    // attached to neither, so nothing of the program changes until it becomes current.
+    void Attach(MainWindowHooks* mainWindow, ScoringDesk* desk);
+    // Removes the last session's boards and the session (while there are two or more),
+    // and nothing else; the session shown stays while it exists.
+    void DropLastSession();
 
     // Made first so the results container can empty it; it reaches the container once
     // that exists.

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/Archive.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoringMethods.h"
@@ -742,7 +743,7 @@ bool SettleSwissLastSession(EventModel& e, const ResultsFileServices& s)
                                         "results, so it has been kept."));
         return false;
     }
-    s.host->DeleteLastSession();
+    e.DropLastSession();
     return true;
 }
 
@@ -772,12 +773,14 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
         s.prompter->ask(QStringLiteral("File Read Warnings:"), st.warnings.join(QStringLiteral("\r\n")),
                         MsgIcon::Information, MsgButtons::OK);
 
-    s.host->UpdateBoardList();
+    if (s.notifier)
+        emit s.notifier->resultsChanged();
     if (s.anomalies && s.anomalies->Seriousness() >= 30) {
         s.anomalies->CancelVisible = false;
-        s.host->ShowAnomalies();
+        if (s.notifier)
+            emit s.notifier->anomaliesToShow();
     }
-    s.host->CompetitionFormatChange();
+    e.competition.NoteFormatChange();
     if (!st.merging) {
         st.typeSettings.ScoringMethod = e.result.BasicScoringMethod();
         st.typeSettings.IsIndividual = e.competition.Individual();
@@ -787,7 +790,8 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
     const bool deleted = SettleSwissLastSession(e, s);
     s.host->EnableSessionDelete(e.competition.NumberOfSessions() >= 2 && !deleted);
 
-    s.host->ScoreUpAndRefresh();
+    if (s.notifier)
+        emit s.notifier->scoringWanted();
 
     if (!st.wirelessDatabase.isEmpty()) {
         s.host->SetWirelessDatabasePath(st.wirelessDatabase);
@@ -982,7 +986,7 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
         return false;
     }
     // Whatever the host made, the event being read reaches nothing of the program.
-    staged->Attach(nullptr, nullptr, nullptr);
+    staged->Attach(nullptr, nullptr);
     // A merge starts from the current event's settings, an open from a new event's.
     const EventModel& start = merging ? s.host->Event() : *staged;
     const bool swissRematches = start.result.SwissAvoidRematches();

@@ -22,6 +22,7 @@ namespace qm {
 class Anomalies;
 class BinaryReader;
 class EventModel;
+class EventNotifier;
 class MasterPointHost;
 class Prompter;
 class Registry;
@@ -77,7 +78,8 @@ struct ResultsFileServices {
     ReaderHost* host = nullptr;                // required
     ReportInformationPiece* report = nullptr;  // required from version 35
     PlayRecordPiece* playRecords = nullptr;    // required: version 38 holds them, older files none
-    Anomalies* anomalies = nullptr;  // emptied when the event is replaced; shown when settling noted something grave
+    Anomalies* anomalies = nullptr;     // emptied when the event is replaced; shown when settling noted something grave
+    EventNotifier* notifier = nullptr;  // none: nobody follows the event read (board list, scoring, anomalies)
     MasterPointHost* masterPoints = nullptr;  // none: no calculator is installed
     FileBusyFlag* busy = nullptr;
     // Set: a read that fails puts its reason here and shows nothing, for a caller

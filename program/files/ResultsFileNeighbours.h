@@ -1,7 +1,8 @@
 #pragma once
 // What the results-file writer and reader ask of their neighbours: the main window
-// (through ReaderHost: the current event and file, the questions, the panes, the
-// board list, menus, scoring and wireless resume), the membership store, the
+// (through ReaderHost: the current event and file, the questions, menus and wireless
+// resume; the event's own main window hears of its format, and the notifier tells the
+// board list, the panes and the anomalies window), the membership store, the
 // master-point calculators, and the two pieces other subsystems own, the report
 // information and the stored play records. Each piece reads into a staging area and
 // hands back the action that makes what it read current, so that a read which fails
@@ -118,15 +119,8 @@ public:
     // ---- Questions and windows ----
     // Shows the board-conflict window with the caption, modally.
     virtual BoardConflictAnswer AskBoardConflict(const QString& caption) = 0;
-    virtual void CompetitionFormatChange() = 0;
     virtual void SetMovementDependentMenus() = 0;
-    virtual void UpdateBoardList() = 0;
-    // The anomalies window, modally, without its Cancel button.
-    virtual void ShowAnomalies() = 0;
-    virtual void DeleteLastSession() = 0;
     virtual void EnableSessionDelete(bool enabled) = 0;
-    // Scores the event and refreshes the result panes.
-    virtual void ScoreUpAndRefresh() = 0;
 
     // ---- Wireless scoring ----
     // The database of the connected wireless session; "" when none is connected.

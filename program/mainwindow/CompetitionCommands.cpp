@@ -8,6 +8,7 @@
 #include "program/foundation/ScoringMethods.h"
 #include "program/mainwindow/BoardList.h"
 #include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/OptionsDialog.h"
 #include "program/names/NamesWindows.h"

@@ -13,9 +13,8 @@
 namespace qm {
 
 class CommandContext;
-class CompetitionOptionsDialog;
+class MainState;
 class MenuBarModel;
-class NamesWindows;
 enum class ScoringMethod;
 
 // The main window's own windows these commands open.
@@ -43,28 +42,9 @@ public:
     QString SelectedBoardTag() const override { return {}; }
 };
 
-// What the commands ask of the main window.
-class CompetitionHost {
-public:
-    virtual ~CompetitionHost() = default;
-    virtual NamesWindows& Names() = 0;
-    // The options dialog; null until it is connected.
-    virtual CompetitionOptionsDialog* OptionsDialog() = 0;
-    virtual CompetitionWindows& Windows() = 0;
-    // Both changed flags.
-    virtual void SetFileChanged() = 0;
-    virtual void CompetitionFormatChange() = 0;
-    virtual void SetDefaultSaveFileName() = 0;
-    virtual void ResetFormCaption() = 0;
-    // The club's members are kept in the club database (not text mode's lists).
-    virtual bool DatabaseMode() const = 0;
-    // Writes the boards-per-set box as the program's own write.
-    virtual void ShowBoardsPerSet(const QString& text) = 0;
-};
-
 class CompetitionCommands {
 public:
-    CompetitionCommands(CompetitionHost& host, const CommandContext& context) : host_(host), context_(context) {}
+    CompetitionCommands(MainState& host, const CommandContext& context) : host_(host), context_(context) {}
 
     // Registers the commands whose windows have landed; the others stay waiting.
     void RegisterCommands(MenuBarModel& menus);
@@ -109,7 +89,7 @@ private:
     void Rescore() const;
     void RescoreIfResults() const;
 
-    CompetitionHost& host_;
+    MainState& host_;
     const CommandContext& context_;
 };
 

@@ -82,11 +82,6 @@ void MainReaderHost::SettleMembership(EventModel& event, int clubMode, bool oldF
     event.result.CheckPlayerMembership(windows, prompter, oldFile, false);
 }
 
-void MainReaderHost::CompetitionFormatChange()
-{
-    state_.CompetitionFormatChange();
-}
-
 void MainReaderHost::SetMovementDependentMenus()
 {
     state_.SetMovementDependentMenus();
@@ -95,26 +90,6 @@ void MainReaderHost::SetMovementDependentMenus()
 void MainReaderHost::EnableSessionDelete(bool enabled)
 {
     state_.EnableSessionDelete(enabled);
-}
-
-void MainReaderHost::UpdateBoardList()
-{
-    emit state_.program.notifier.resultsChanged();
-}
-
-void MainReaderHost::ShowAnomalies()
-{
-    emit state_.program.notifier.anomaliesToShow();
-}
-
-void MainReaderHost::DeleteLastSession()
-{
-    SessionCommands::DropLastSession(Event());
-}
-
-void MainReaderHost::ScoreUpAndRefresh()
-{
-    emit state_.program.notifier.scoringWanted();
 }
 
 QString MainReaderHost::ConnectedWirelessDatabase() const
@@ -162,6 +137,7 @@ ResultsFileServices MainFileCommands::Services()
     s.report = &report;
     s.playRecords = &playRecords;
     s.anomalies = &state_.program.anomalies;
+    s.notifier = &state_.program.notifier;
     s.busy = &busy;
     s.masterPoints = state_.program.masterPoints.get();
     return s;
@@ -754,9 +730,8 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
         }
     }
 
-    state_.program.p2p->NewCompetition();
     report.fields = {};
-    report.optionsConfirmed = false;
+    report.NewCompetition();
     // The play records belong to the competition they were stored with.
     playRecords.Clear();
     event.competition.IsRateable = true;
@@ -775,7 +750,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
             totalBoards = first->TotalBoards();
 
     event.result.Clear(clearNames);
-    host.ScoreUpAndRefresh();
+    emit state_.program.notifier.scoringWanted();
     const auto removeMovement = [&] { c.SetMovement(1, event.result.CurrentSession(), nullptr); };
     if (!teams) {
         c.SetFormat(individual, forcedMitchell, 0, 0);
@@ -812,8 +787,8 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
     state_.HasResultsFileName = false;
     state_.CompetitionFormatChange();
     state_.SetMovementDependentMenus();
-    host.UpdateBoardList();
-    host.ScoreUpAndRefresh();
+    emit state_.program.notifier.resultsChanged();
+    emit state_.program.notifier.scoringWanted();
     c.SetDefaultBoardsPerSet(0);
     state_.SetCompetitionDate(state_.program.app.clock().now().date());
     state_.SetDefaultSaveFileName();

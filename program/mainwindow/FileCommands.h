@@ -49,15 +49,8 @@ public:
     // file without numbers, the offer of a review).
     void SettleMembership(EventModel& event, int clubMode, bool oldFile) override;
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
-    void CompetitionFormatChange() override;
     void SetMovementDependentMenus() override;
-    // The board list and the result panes follow the event through the notifier.
-    void UpdateBoardList() override;
-    // The main window shows the anomalies window when the notifier says so.
-    void ShowAnomalies() override;
-    void DeleteLastSession() override;
     void EnableSessionDelete(bool enabled) override;
-    void ScoreUpAndRefresh() override;
     QString ConnectedWirelessDatabase() const override;
     QString GetCurrentBridgemateFile() const override;
     // The database a session of the file used becomes the one to reconnect to (not

@@ -1,28 +1,13 @@
 #pragma once
-// What the main window's start-up and shutdown ask of neighbours that have not
-// landed yet (the wireless scoring control is program/wireless's): the pay-to-play
-// information and the results-file commands (FileCommands.h). Each is a narrow interface with a stand-in
-// here that behaves as the program does without that neighbour; tests use their
-// own fakes.
+// What the main window's start-up and shutdown ask of the results-file commands
+// (FileCommands.h; the wireless scoring control is program/wireless's); tests use
+// their own fake.
 
 #include "program/wireless/WirelessControl.h"
 
 #include <QString>
 
 namespace qm {
-
-// The pay-to-play information of the competition.
-class P2PInformation {
-public:
-    virtual ~P2PInformation() = default;
-    // Resets the information for a new competition.
-    virtual void NewCompetition() = 0;
-};
-
-class NoP2PInformation : public P2PInformation {
-public:
-    void NewCompetition() override {}
-};
 
 // The results-file commands of the main window.
 class ResultsFileCommands {

@@ -54,7 +54,6 @@ MainState::MainState(ProgramContext& context) : program(context)
     // Before anything keeps a reference to the program's wireless control.
     wireless_->InstallSession();
     program.mainWindowHooks = this;
-    program.resultWindowHooks = this;
     program.desk = this;
 }
 
@@ -62,8 +61,6 @@ MainState::~MainState()
 {
     if (program.mainWindowHooks == this)
         program.mainWindowHooks = nullptr;
-    if (program.resultWindowHooks == this)
-        program.resultWindowHooks = nullptr;
     if (program.desk == this)
         program.desk = nullptr;
 }
@@ -163,7 +160,7 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     if (initialFile.isEmpty()) {
         TraceLine(QStringLiteral("No initial file to open"));
         TraceLine(QStringLiteral("P2PInfo loaded"));
-        program.p2p->NewCompetition();
+        program.p2pReport.NewCompetition();
         TraceLine(QStringLiteral("Set new P2P competition"));
         program.Event().competition.IsRateable = true;
         TraceLine(QStringLiteral("Checking for file type registration"));
@@ -426,12 +423,6 @@ void MainState::EntryCompetitionTypeChanged()
 void MainState::NoteScoringMethod(ScoringMethod)
 {
     emit program.notifier.scoringMethodChanged();
-}
-
-void MainState::MarkResultsChanged()
-{
-    ResultsChangedSinceSave = true;
-    ResultsChangedSinceAutosave = true;
 }
 
 ExpectedResults* MainState::ExpectedResultList()

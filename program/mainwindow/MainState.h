@@ -18,7 +18,6 @@
 #include "program/mainwindow/SectionCommands.h"
 #include "program/mainwindow/SectionPrinting.h"
 #include "program/mainwindow/SessionCommands.h"
-#include "program/mainwindow/SetupHost.h"
 #include "program/mainwindow/ToolsCommands.h"
 #include "program/mainwindow/WirelessCommands.h"
 #include "program/movements/MovementHost.h"
@@ -39,13 +38,7 @@ class MainFileCommands;
 class ProgramContext;
 class ProgramFilesWarningView;
 
-class MainState : public MainWindowHooks,
-                  public ResultWindowHooks,
-                  public ScoringDesk,
-                  public MovementHost,
-                  public SetupHost,
-                  public CompetitionHost,
-                  public ToolsHost {
+class MainState : public MainWindowHooks, public ScoringDesk, public MovementHost {
 public:
     explicit MainState(ProgramContext& program);
     ~MainState() override;
@@ -154,8 +147,8 @@ public:
     bool QueryClose();
 
     // ---- Caption and menus ----
-    void ResetFormCaption() override;
-    void SetClubDatabaseMenus() override;
+    void ResetFormCaption();
+    void SetClubDatabaseMenus();
     void UpdateRecentFilesMenu();
     // The same from any source of the ten slots (slot 1 to 10 -> name, "" for empty).
     void UpdateRecentFilesMenu(const std::function<QString(int)>& slot);
@@ -164,19 +157,19 @@ public:
     // session menu follow; the format-dependent menus join with their commands.
     void CompetitionFormatChange() override;
     // After a change of the number of sections.
-    void SetSectionDependentMenus() override;
+    void SetSectionDependentMenus();
     // After any change of a movement, and after New, Open, Merge and Recover.
-    void SetMovementDependentMenus() override;
+    void SetMovementDependentMenus();
     // The section chosen in the selector (1 when none), within the current session's sections.
-    int SelectedSection() override;
+    int SelectedSection();
     // Makes the selector show the section.
-    void ShowSectionInSelector(int section) override;
+    void ShowSectionInSelector(int section);
     // A section chosen in the selector: the board-count list follows its movement,
     // and results filtered by section follow the choice.
     void WhichSection_Click();
     // After the movements of these sections of the current session changed: the
     // menus follow, competitors are carried over and everything is rescored.
-    void NotifyMovementChange(const cIntegerList& sections) override;
+    void NotifyMovementChange(const cIntegerList& sections);
     // The competitors of each section's previous movement carried over to its new one
     // (one session with something entered, full cards): the map is shown for review, and
     // a competitor it leaves without a number loses its lines and adjustments. While
@@ -184,7 +177,7 @@ public:
     // the end. Then everything is rescored.
     void WirelessMovementsChanged(const cIntegerList& sections);
     // Shows a session: it becomes current and the panes follow.
-    void mnuSessionSelect_Click(int session) override;
+    void mnuSessionSelect_Click(int session);
     // A key released anywhere in the window, before the focused control sees it:
     // true when it was the diagnostics key (Ctrl+Alt+D, Shift or not), which shows the
     // diagnostics menu and goes no further.
@@ -195,7 +188,7 @@ public:
     // A new competition's file name: the competition's name and date in the results
     // folder. Separators and control characters become "-", and leading dots and
     // blanks are dropped, so that the name stays a file in that folder.
-    void SetDefaultSaveFileName() override;
+    void SetDefaultSaveFileName();
 
     // ---- What the competition and boards ask ----
     QDate GetCompetitionDate() const override { return Date.Get(); }
@@ -204,14 +197,13 @@ public:
     // sections and the scoring method.
     void EntryCompetitionTypeChanged() override;
 
-    // ---- What the results container asks ----
-    // The container's changes and those the strata, handicaps, team and adjustment windows
-    // make: the file is to be saved. Only the flags: a read or merge under way calls this
-    // too, and the windows follow when it ends.
-    void MarkResultsChanged() override;
+    // ---- What the results container and the boards ask ----
     // Board "Results &Sorted by NS pair (N player) no." shows the order.
     void ShowScoreSortByPair(bool checked) override;
     void NoteScoringMethod(ScoringMethod scoring) override;
+    // The changes of the container, the boards, the commands and the strata, handicaps,
+    // team and adjustment windows: the file is to be saved, and the window follows. An
+    // event being read reaches no main window, so a read changes neither flag.
     void SetFileChanged() override;
     ExpectedResults* ExpectedResultList() override;
     WirelessResultLink* WirelessResults() override;
@@ -222,15 +214,15 @@ public:
     void ShowBoardSetSizes(cMovement& movement) override;
 
     // ---- What the set-up commands ask ----
-    MovementHost& MovementsHost() override { return *this; }
-    MovementDialogs& Dialogs() override { return *movementDialogs; }
-    SectionsWindow& Sections() override { return *sectionsWindow; }
-    MovementWizard* Wizard() override { return movementWizard.get(); }
-    SectionPrinting* Printing() override { return sectionPrinting.get(); }
-    void EnableSessionDelete(bool enabled) override;
+    MovementHost& MovementsHost() { return *this; }
+    MovementDialogs& Dialogs() { return *movementDialogs; }
+    SectionsWindow& Sections() { return *sectionsWindow; }
+    MovementWizard* Wizard() { return movementWizard.get(); }
+    SectionPrinting* Printing() { return sectionPrinting.get(); }
+    void EnableSessionDelete(bool enabled);
     // The menus follow; a connected wireless database gets the sections and the current
     // session's movements.
-    void MovementSectionsChanged() override;
+    void MovementSectionsChanged();
     // The session and section commands.
     SessionCommands& Sessions() { return *sessions_; }
     SectionCommands& SectionsCommands() { return *sections_; }
@@ -252,14 +244,14 @@ public:
     bool CanLoadNewResults();
 
     // ---- What the competition commands ask ----
-    NamesWindows& Names() override { return *namesWindows; }
-    CompetitionOptionsDialog* OptionsDialog() override { return optionsDialog.get(); }
-    CompetitionWindows& Windows() override { return *competitionWindows; }
-    bool DatabaseMode() const override;
-    void ShowBoardsPerSet(const QString& text) override;
+    NamesWindows& Names() { return *namesWindows; }
+    CompetitionOptionsDialog* OptionsDialog() { return optionsDialog.get(); }
+    CompetitionWindows& Windows() { return *competitionWindows; }
+    bool DatabaseMode() const;
+    void ShowBoardsPerSet(const QString& text);
 
     // ---- What the tools commands ask ----
-    QString DataDirectory() const override { return QuillmarkDefaultDataDirectory; }
+    QString DataDirectory() const { return QuillmarkDefaultDataDirectory; }
 
 private:
     std::unique_ptr<MainFileCommands> commands_;

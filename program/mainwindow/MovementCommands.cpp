@@ -8,7 +8,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MovementDialogs.h"
 #include "program/mainwindow/SectionPrinting.h"
-#include "program/mainwindow/SetupHost.h"
+#include "program/mainwindow/MainState.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/movements/MovementHost.h"
 #include "program/mainwindow/MenuModel.h"

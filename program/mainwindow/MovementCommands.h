@@ -16,8 +16,8 @@
 namespace qm {
 
 class CommandContext;
+class MainState;
 class MenuBarModel;
-class SetupHost;
 class cMovement;
 
 // The sections window as the set-up commands show it, modally over the main window.
@@ -44,7 +44,7 @@ public:
 
 class MovementCommands {
 public:
-    MovementCommands(SetupHost& host, const CommandContext& context) : host_(host), context_(context) {}
+    MovementCommands(MainState& host, const CommandContext& context) : host_(host), context_(context) {}
 
     // Registers the items whose dialogs have landed.
     void RegisterCommands(MenuBarModel& menus);
@@ -94,7 +94,7 @@ private:
     template <class Print>
     void PrintSection(int section, bool tableCards, Print&& print);
 
-    SetupHost& host_;
+    MainState& host_;
     const CommandContext& context_;
 };
 

@@ -30,7 +30,6 @@ EventServices ProgramContext::ServicesForEvent()
     s.membership = membership.get();
     s.calculators = masterPoints.get();
     s.mainWindow = mainWindowHooks;
-    s.resultWindow = resultWindowHooks;
     s.desk = desk;
     s.makeTeam = makeTeam;
     s.makeAdjustments = makeAdjustments;
@@ -44,7 +43,6 @@ std::unique_ptr<EventModel> ProgramContext::StagedEvent()
 {
     EventServices s = ServicesForEvent();
     s.mainWindow = nullptr;
-    s.resultWindow = nullptr;
     s.desk = nullptr;
     return std::make_unique<EventModel>(s);
 }
@@ -59,7 +57,7 @@ void ProgramContext::ReplaceEvent(std::unique_ptr<EventModel> event)
 {
     if (!event)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
-    event->Attach(mainWindowHooks, resultWindowHooks, desk);
+    event->Attach(mainWindowHooks, desk);
     event->env.playRecords = &reportPlayRecords;
     event_ = std::move(event);
 }

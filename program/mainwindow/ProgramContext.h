@@ -60,7 +60,6 @@ public:
     std::unique_ptr<MembershipWindows> membershipWindows = std::make_unique<NoMembershipWindows>();
     // Program-wide neighbours; stand-ins until their subsystems land.
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
-    std::unique_ptr<P2PInformation> p2p = std::make_unique<NoP2PInformation>();
     // The results files' type as the desktop knows it; start-up makes the program's
     // (the user's XDG homes) when none is set.
     std::unique_ptr<ResultsFileTypes> fileTypes;
@@ -80,7 +79,6 @@ public:
 
     // Where the current event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;
-    ResultWindowHooks* resultWindowHooks = nullptr;
     ScoringDesk* desk = nullptr;
     // The decimals every event scores with, as start-up read them.
     qint16 roundingDecimals = 4;

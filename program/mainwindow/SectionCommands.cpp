@@ -7,7 +7,7 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
-#include "program/mainwindow/SetupHost.h"
+#include "program/mainwindow/MainState.h"
 #include "program/movements/Movement.h"
 
 namespace qm {

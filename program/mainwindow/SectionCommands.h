@@ -7,13 +7,13 @@
 namespace qm {
 
 class CommandContext;
+class MainState;
 class MenuBarModel;
 class MovementCommands;
-class SetupHost;
 
 class SectionCommands {
 public:
-    SectionCommands(SetupHost& host, const CommandContext& context, MovementCommands& movements)
+    SectionCommands(MainState& host, const CommandContext& context, MovementCommands& movements)
         : host_(host), context_(context), movements_(movements)
     {}
 
@@ -26,7 +26,7 @@ public:
     void ViewSections();
 
 private:
-    SetupHost& host_;
+    MainState& host_;
     const CommandContext& context_;
     MovementCommands& movements_;
 };

@@ -9,7 +9,7 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
-#include "program/mainwindow/SetupHost.h"
+#include "program/mainwindow/MainState.h"
 #include "program/movements/Movement.h"
 
 #include <algorithm>
@@ -235,33 +235,12 @@ void SessionCommands::DeleteSession()
         DeleteLastSession();
 }
 
-void SessionCommands::DropLastSession(EventModel& event)
-{
-    cCompetition& competition = event.competition;
-    const int last = competition.NumberOfSessions();
-    if (last < 2)
-        return;
-    // Each board of the last session goes by its own key, whichever session is shown.
-    std::vector<std::pair<int, int>> boards;
-    for (const BoardPtr& board : *event.result.AllBoards)
-        if (board->SessionNo() == last)
-            boards.emplace_back(board->boardNo(), board->boxNo());
-    const int shown = event.result.CurrentSession();
-    event.result.SetCurrentSession(last);
-    for (const auto& [board, box] : boards)
-        event.result.DeleteBoard(board, box, false);
-    event.result.SetCurrentSession(shown);
-    competition.DeleteLastSession();
-    if (event.result.CurrentSession() > competition.NumberOfSessions())
-        event.result.SetCurrentSession(competition.NumberOfSessions());
-}
-
 void SessionCommands::DeleteLastSession()
 {
     EventModel& event = context_.Event();
     if (event.competition.NumberOfSessions() < 2)
         return;
-    DropLastSession(event);
+    event.DropLastSession();
     host_.EnableSessionDelete(false);
     host_.CompetitionFormatChange();
     host_.MovementSectionsChanged();

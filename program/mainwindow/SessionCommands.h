@@ -15,9 +15,9 @@ namespace qm {
 class CommandContext;
 class CommandRegistry;
 class EventModel;
+class MainState;
 class MenuBarModel;
 class MovementCommands;
-class SetupHost;
 
 // How often pairs of teams have met so far, counted once for a draw.
 class TeamMeetings {
@@ -47,7 +47,7 @@ std::vector<int> DrawNextRound(const std::vector<int>& ranking, const TeamMeetin
 
 class SessionCommands {
 public:
-    SessionCommands(SetupHost& host, const CommandContext& context, MovementCommands& movements)
+    SessionCommands(MainState& host, const CommandContext& context, MovementCommands& movements)
         : host_(host), context_(context), movements_(movements)
     {}
 
@@ -66,8 +66,6 @@ public:
     void DeleteSession();
     // Removes the last session with its boards; the menus and panes follow.
     void DeleteLastSession();
-    // Removes the last session's boards and the session, and nothing else.
-    static void DropLastSession(EventModel& event);
 
     // A Swiss pairs movement from one box moves on to the next boards: the first
     // board after this session's, or 1 when those would run past the box.
@@ -77,7 +75,7 @@ private:
     // The warning before a session is added to an unfinished one; "" when none.
     QString UnfinishedWarning(int last, QString& title) const;
 
-    SetupHost& host_;
+    MainState& host_;
     const CommandContext& context_;
     MovementCommands& movements_;
 };

@@ -10,6 +10,7 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/TestResults.h"

@@ -10,6 +10,7 @@
 namespace qm {
 
 class CommandContext;
+class MainState;
 class MenuBarModel;
 class ProgramContext;
 class cCompetition;
@@ -32,21 +33,9 @@ public:
     virtual void ShowScoreCalculator() = 0;
 };
 
-// What the commands ask of the main window.
-class ToolsHost {
-public:
-    virtual ~ToolsHost() = default;
-    // The folder add-on programs and the help page start in.
-    virtual QString DataDirectory() const = 0;
-    // The club-database items follow the membership's mode.
-    virtual void SetClubDatabaseMenus() = 0;
-    // "&Delete last created session" may be used.
-    virtual void EnableSessionDelete(bool enabled) = 0;
-};
-
 class ToolsCommands {
 public:
-    ToolsCommands(ToolsHost& host, ProgramContext& program, const CommandContext& context)
+    ToolsCommands(MainState& host, ProgramContext& program, const CommandContext& context)
         : host_(host), program_(program), context_(context)
     {}
 
@@ -83,7 +72,7 @@ public:
     void CreateTestResults();
 
 private:
-    ToolsHost& host_;
+    MainState& host_;
     ProgramContext& program_;
     const CommandContext& context_;
 };

@@ -69,8 +69,8 @@ void cBoard::TraceLine(const QString& text) const
 
 void cBoard::Changed() const
 {
-    if (env_->desk)
-        env_->desk->SetFileChanged();
+    if (env_->window)
+        env_->window->SetFileChanged();
 }
 
 QString cBoard::ExpectedKey(const cScoreLine& line) const

@@ -138,12 +138,10 @@ public:
     virtual void SendProcessedResult(const WirelessResult& result) = 0;
 };
 
-// The main window and the wireless scoring control, as far as boards ask them.
+// The wireless scoring control, as far as boards ask it (the main window answers).
 class ScoringDesk {
 public:
     virtual ~ScoringDesk() = default;
-    // Marks the results changed since the last save and since the last autosave.
-    virtual void SetFileChanged() = 0;
     // The wireless session's expected results; nullptr outside a wireless session.
     virtual ExpectedResults* ExpectedResultList() = 0;
     // The connected wireless database; nullptr while none is connected.
@@ -172,6 +170,7 @@ public:
 struct ScoringEnv {
     const ScoringCompetition* competition = nullptr;
     ScoringResults* results = nullptr;
+    MainWindowHooks* window = nullptr;  // the changed flags
     ScoringDesk* desk = nullptr;
     TrickpostState* trickpost = nullptr;
     const PlayRecords* playRecords = nullptr;

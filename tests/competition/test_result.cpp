@@ -164,14 +164,14 @@ TEST_F(ResultTest, BoardsAreMadeOnDemandAndDeletedQuietly)
 {
     EXPECT_EQ(result->NewBoard(0, 0, 1, false), nullptr);
     EXPECT_EQ(result->Board(4, 0, 0, false), nullptr);
-    EXPECT_EQ(hooks.changes, 0);
+    EXPECT_EQ(hooks.fileChanges, 0);
 
     BoardPtr made = result->Board(4, 2, 0, true);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->boardNo(), 4);
     EXPECT_EQ(made->boxNo(), 2);
     EXPECT_EQ(made->SessionNo(), 1);
-    EXPECT_EQ(hooks.changes, 1);
+    EXPECT_EQ(hooks.fileChanges, 1);
     EXPECT_EQ(result->NewBoard(4, 2, 1, false), nullptr) << "an existing board is not made again";
     EXPECT_TRUE(result->BoardExists(4, 2, 1));
     EXPECT_FALSE(result->BoardHasScoreLines(4, 2));
@@ -287,16 +287,16 @@ TEST_F(ResultTest, EmptinessCountsLinesAdjustmentsAndWhenAskedNames)
 TEST_F(ResultTest, SettingTheSameSortOrderDoesNothing)
 {
     AddBoard(1, 0, 1);
-    hooks = RecordingResultWindow();
+    hooks = FakeMainWindow();
     result->SetSortOrder(result->SortOrder());
     EXPECT_EQ(boards[0]->sortCalls, 0);
     EXPECT_TRUE(hooks.sortChecks.empty());
-    EXPECT_EQ(hooks.changes, 0);
+    EXPECT_EQ(hooks.fileChanges, 0);
 
     result->SetSortOrder(1);
     EXPECT_EQ(boards[0]->lastSortOrder, 1);
     EXPECT_EQ(hooks.sortChecks, std::vector<bool>{false});
-    EXPECT_EQ(hooks.changes, 1);
+    EXPECT_EQ(hooks.fileChanges, 1);
 }
 
 TEST_F(ResultTest, DefaultSortOrderIsEntryOnlyForTheExactWord)
@@ -419,7 +419,7 @@ TEST_F(ResultTest, ScoringAndSwissOptionAreStored)
     result->SetScoring(ScoringMethod::kAggregate);
     EXPECT_EQ(result->Scoring(), ScoringMethod::kAggregate);
     EXPECT_EQ(hooks.scoringNotes, std::vector<ScoringMethod>{ScoringMethod::kAggregate});
-    EXPECT_EQ(hooks.changes, 1);
+    EXPECT_EQ(hooks.fileChanges, 1);
 
     result->SetSwissAvoidRematches(true);
     EXPECT_TRUE(cCompTypeRegSettings(registry, result->CurrentCompType()).ExtendedOption(QStringLiteral("SA")));

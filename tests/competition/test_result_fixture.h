@@ -10,6 +10,7 @@
 #include "tests/competition/CompetitionFixture.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeBoard.h"
+#include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMembership.h"
 
@@ -19,23 +20,13 @@
 
 namespace qm {
 
-class RecordingResultWindow : public ResultWindowHooks {
-public:
-    int changes = 0;
-    std::vector<bool> sortChecks;
-    std::vector<ScoringMethod> scoringNotes;
-    void MarkResultsChanged() override { ++changes; }
-    void ShowScoreSortByPair(bool checked) override { sortChecks.push_back(checked); }
-    void NoteScoringMethod(ScoringMethod scoring) override { scoringNotes.push_back(scoring); }
-};
-
 class ResultTest : public CompetitionTest {
 protected:
     FakeMembership members;
     FakeAdjustments adjustments;
     FakeMasterPoints mpHost;
     Anomalies anomalies;
-    RecordingResultWindow hooks;
+    FakeMainWindow hooks;
     std::vector<std::shared_ptr<FakeBoard>> boards;  // every board the container made
     std::unique_ptr<cResult> result;
 
@@ -61,7 +52,7 @@ protected:
         result = std::make_unique<cResult>(std::move(services));
         competition->AttachResults(result.get());
         result->Clear(true);
-        hooks = RecordingResultWindow();
+        hooks = FakeMainWindow();
         return *result;
     }
 

@@ -44,7 +44,6 @@ TEST_F(TeamRecordTest, TheCaptainIsTheChosenMemberOrTheFirst)
     team.Remove(3);
     EXPECT_EQ(team.CaptainNo(), 0);
     EXPECT_EQ(team.Size(), 0);
-    EXPECT_FALSE(team.HasMembers());
 
     competition->SetFormat(false, true, 2, 0);
     EXPECT_EQ(team.CaptainNo(), 1) << "forced Mitchell: the team's own number";

@@ -79,7 +79,15 @@ private:
 
 class FakeReaderHost : public ReaderHost {
 public:
-    explicit FakeReaderHost(ProgramContext& program) : program_(program) {}
+    // The board list's updates, the anomalies shown and the scoring runs are counted as
+    // the program's notifier says them.
+    explicit FakeReaderHost(ProgramContext& program) : program_(program)
+    {
+        EventNotifier* notifier = &program.notifier;
+        QObject::connect(notifier, &EventNotifier::resultsChanged, &counting_, [this] { ++boardListUpdates; });
+        QObject::connect(notifier, &EventNotifier::anomaliesToShow, &counting_, [this] { ++anomalyShows; });
+        QObject::connect(notifier, &EventNotifier::scoringWanted, &counting_, [this] { ++scoreUps; });
+    }
 
     FakeMembership club;  // the club name, its past names and the names stored
     // The board-conflict window's answers in turn; an unexpected window fails.
@@ -87,8 +95,7 @@ public:
     QStringList conflictCaptions;
     QString fileName;
     int fileVersion = -1;
-    int formatChanges = 0, menuRefreshes = 0, boardListUpdates = 0, anomalyShows = 0, sessionDeletes = 0, scoreUps = 0,
-        resumes = 0;
+    int menuRefreshes = 0, boardListUpdates = 0, anomalyShows = 0, scoreUps = 0, resumes = 0;
     std::optional<bool> sessionDeleteEnabled;
     std::vector<std::pair<int, bool>> membership;  // (club mode, old file)
     qint16 settlingAnomaly = 0;                    // noted while membership settles, when above 0
@@ -120,17 +127,8 @@ public:
         conflictAnswers.erase(conflictAnswers.begin());
         return answer;
     }
-    void CompetitionFormatChange() override { ++formatChanges; }
     void SetMovementDependentMenus() override { ++menuRefreshes; }
-    void UpdateBoardList() override { ++boardListUpdates; }
-    void ShowAnomalies() override { ++anomalyShows; }
-    void DeleteLastSession() override
-    {
-        ++sessionDeletes;
-        program_.Event().competition.DeleteLastSession();
-    }
     void EnableSessionDelete(bool enabled) override { sessionDeleteEnabled = enabled; }
-    void ScoreUpAndRefresh() override { ++scoreUps; }
     QString ConnectedWirelessDatabase() const override { return connectedDatabase; }
     QString GetCurrentBridgemateFile() const override { return serverDatabase; }
     void SetWirelessDatabasePath(const QString& path) override { wirelessPath = path; }
@@ -138,6 +136,7 @@ public:
 
 private:
     ProgramContext& program_;
+    QObject counting_;  // ends the counting connections with the host
 };
 
 // A program holding an empty event, its results file services and fakes.
@@ -156,6 +155,7 @@ protected:
         services.report = &report;
         services.playRecords = &plays;
         services.anomalies = &program.anomalies;
+        services.notifier = &program.notifier;
         services.masterPoints = &masterPoints;
         services.busy = &busy;
     }

@@ -47,6 +47,10 @@ TEST_F(ResultsFileTest, Version0FileReadsBoardsOldCompetitorsAndFileDate)
     EXPECT_EQ(host.fileVersion, 0);
     ASSERT_EQ(host.membership.size(), 1u);
     EXPECT_EQ(host.membership[0], std::make_pair(1, true));
+    // The event read is current: the caption and menus follow it, the board list and
+    // the panes are told once.
+    EXPECT_EQ(window.formatChanges, 1);
+    EXPECT_EQ(host.boardListUpdates, 1);
     EXPECT_EQ(host.scoreUps, 1);
 }
 
@@ -203,13 +207,11 @@ TEST_F(ResultsFileTest, SwissPairsLastSessionOfAnotherKindGoesOnlyWhenEmpty)
         return bytes;
     };
     ASSERT_TRUE(Read(build(false)));
-    EXPECT_EQ(host.sessionDeletes, 1);
     EXPECT_EQ(Event().competition.NumberOfSessions(), 1);
     EXPECT_EQ(host.sessionDeleteEnabled, false);
 
     t.prompter.expect({"Swiss Pairs", "holds results, so it has been kept", MsgAnswer::OK});
     ASSERT_TRUE(Read(build(true)));
-    EXPECT_EQ(host.sessionDeletes, 1);
     EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
     EXPECT_EQ(host.sessionDeleteEnabled, true);
 }
@@ -542,7 +544,8 @@ TEST_F(ResultsFileTest, EveryCutOfARichFileIsRefusedAndChangesNothing)
     host.fileName = QStringLiteral("/live.prs");
     window.date = QDate(2012, 2, 28);
     const EventModel* live = &Event();
-    const int formatChanges = window.formatChanges + host.formatChanges;
+    const int formatChanges = window.formatChanges;
+    const int fileChanges = window.fileChanges;
     for (qsizetype size = 11; size < whole.size(); ++size) {
         t.prompter.clear();
         t.prompter.expect("File Read Error", MsgAnswer::OK);
@@ -560,7 +563,8 @@ TEST_F(ResultsFileTest, EveryCutOfARichFileIsRefusedAndChangesNothing)
         EXPECT_EQ(host.fileName, "/live.prs");
         // Nor the date, nor the caption and menus, nor the changed flags behind them.
         EXPECT_EQ(window.date, QDate(2012, 2, 28)) << size;
-        EXPECT_EQ(window.formatChanges + host.formatChanges, formatChanges) << size;
+        EXPECT_EQ(window.formatChanges, formatChanges) << size;
+        EXPECT_EQ(window.fileChanges, fileChanges) << size;
     }
     t.prompter.clear();
 }

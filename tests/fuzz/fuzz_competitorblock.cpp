@@ -25,13 +25,6 @@ namespace qm::fuzz {
 
 namespace {
 
-class QuietHooks : public ResultWindowHooks {
-public:
-    void MarkResultsChanged() override {}
-    void ShowScoreSortByPair(bool) override {}
-    void NoteScoringMethod(ScoringMethod) override {}
-};
-
 struct Layout {
     int version = 33;
     bool ewInThousands = false;
@@ -57,7 +50,7 @@ public:
         services.adjustments = &adjustments_;
         services.calculators = &mpHost_;
         services.anomalies = &anomalies_;
-        services.window = &hooks_;
+        services.window = &window_;
         result_ = std::make_unique<cResult>(std::move(services));
         competition_->AttachResults(result_.get());
         result_->Clear(true);
@@ -79,7 +72,6 @@ private:
     FakeAdjustments adjustments_;
     FakeMasterPoints mpHost_;
     Anomalies anomalies_;
-    QuietHooks hooks_;
     std::unique_ptr<cCompetition> competition_;
     std::unique_ptr<cResult> result_;
 };

@@ -60,9 +60,6 @@ struct MainFakes {
         auto w = std::make_unique<FakeWireless>();
         wireless = w.get();
         program.wireless = std::move(w);
-        auto p = std::make_unique<FakeP2PInformation>();
-        p2p = p.get();
-        program.p2p = std::move(p);
         program.makeTeam = FakeTeam::Factory();
         auto types = std::make_unique<FakeResultsFileTypes>();
         fileTypes = types.get();
@@ -71,7 +68,6 @@ struct MainFakes {
     FakeMembership* membership;
     FakeResultsFileTypes* fileTypes;
     FakeWireless* wireless;
-    FakeP2PInformation* p2p;
 };
 
 inline void WriteTextFile(const QString& path, const QByteArray& bytes)

@@ -345,7 +345,7 @@ TEST_F(WindowPanesTest, TheReadersAnomaliesReachTheWindowThroughTheNotifier)
         cancelShown = w.cancelButton()->isVisibleTo(&w);
         return int(QDialog::Accepted);
     });
-    window.state().Commands().host.ShowAnomalies();
+    emit window.state().Commands().Services().notifier->anomaliesToShow();  // as the reader says it
     ASSERT_EQ(t.dialogs.runs().size(), 1u);
     EXPECT_FALSE(cancelShown);
 }

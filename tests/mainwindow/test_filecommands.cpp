@@ -766,12 +766,13 @@ TEST_F(FileCommandsTest, NewWithNothingEnteredAsksNothing)
 {
     Own(PathOf(QStringLiteral("old.prs")));
     Files().playRecords.StoreLinData(1, 0, 1, 1, QStringLiteral("pn|a|"));
+    program.p2pReport.optionsConfirmed = true;
     EXPECT_TRUE(Files().DoNewCompetition(true, false));
     EXPECT_TRUE(Event().competition.Individual());
     EXPECT_FALSE(state.HasResultsFileName);
     EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Mar 5, 2012.prs");
     EXPECT_TRUE(Files().playRecords.Records().empty());
-    EXPECT_EQ(fakes.p2p->newCompetitions, 2);
+    EXPECT_FALSE(program.p2pReport.optionsConfirmed) << "the return is filled afresh";
 }
 
 TEST_F(FileCommandsTest, NewKeepsTheNamesOnlyWhenAsked)

@@ -8,6 +8,7 @@
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintRunners.h"
 #include "program/scoring/Board.h"
+#include "tests/support/FakeMainWindow.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,14 +26,6 @@ public:
     bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
     void SelectSection(int) override {}
     void GridTextChanged() override {}
-};
-
-class NoHooks : public MainWindowHooks {
-public:
-    QDate GetCompetitionDate() const override { return QDate(2012, 3, 5); }
-    void SetCompetitionDate(const QDate&) override {}
-    void CompetitionFormatChange() override {}
-    void EntryCompetitionTypeChanged() override {}
 };
 
 // The anomalies window answered as the test says; the real print window through
@@ -108,7 +101,7 @@ protected:
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     MainState state{program};
-    NoHooks hooks;
+    FakeMainWindow hooks;
     NoViewsWindows viewsWindows;
     MainPanes panes{program, hooks, viewsWindows};
     QTemporaryDir folder;

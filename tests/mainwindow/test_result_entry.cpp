@@ -352,7 +352,7 @@ TEST_F(ResultEntryTest, ChangesTheResultsReportAreKeptForTheSaveQuestion)
         window.state().ResultsChangedSinceSave = false;
         window.state().ResultsChangedSinceAutosave = false;
         if (viaWindowHook)
-            static_cast<ResultWindowHooks&>(window.state()).MarkResultsChanged();
+            static_cast<MainWindowHooks&>(window.state()).SetFileChanged();
         else
             program.Event().result.SetScoring(ScoringMethod::kImps);
         EXPECT_TRUE(window.state().ResultsChangedSinceSave) << viaWindowHook;

@@ -240,7 +240,7 @@ TEST_F(MainStateTest, WithoutAFileANewPairsCompetitionIsDatedToday)
     EXPECT_FALSE(Event().competition.ForcedMitchell());
     EXPECT_TRUE(Event().competition.IsRateable);
     EXPECT_EQ(Event().result.CurrentSession(), 1);
-    EXPECT_EQ(fakes.p2p->newCompetitions, 1);
+    EXPECT_FALSE(program.p2pReport.optionsConfirmed);
     EXPECT_TRUE(files->read.isEmpty());
     EXPECT_FALSE(state.ResultsChangedSinceSave);
     EXPECT_FALSE(state.ResultsChangedSinceAutosave);
@@ -306,14 +306,17 @@ TEST_F(MainStateTest, StartUpMakesTheClubDatabaseUnlessTheCommandLineSaysNo)
 
 TEST_F(MainStateTest, AFileOnTheCommandLineIsReadAndLeavesNothingChanged)
 {
-    files->onRead = [this](const QString&) { state.SetFileChanged(); };
+    files->onRead = [this](const QString&) {
+        state.SetFileChanged();
+        program.p2pReport.optionsConfirmed = true;  // as the file's return information
+    };
     t.prompter.expect("", "Unrecognised command line setting: x", MsgAnswer::OK);
     ASSERT_EQ(Start({"-x", "-N", "\"/clubs/week 12.pairs\""}), MainState::Outcome::Run);
     EXPECT_EQ(files->read, QStringList{"/clubs/week 12.pairs"});
     EXPECT_TRUE(state.NoClubDatabase);
     EXPECT_FALSE(state.ResultsChangedSinceSave);
     EXPECT_FALSE(state.ResultsChangedSinceAutosave);
-    EXPECT_EQ(fakes.p2p->newCompetitions, 0);
+    EXPECT_TRUE(program.p2pReport.optionsConfirmed) << "no new competition";
     const QStringList trace = TraceLines();
     EXPECT_TRUE(trace.contains("Opening file /clubs/week 12.pairs"));
     EXPECT_FALSE(trace.contains("No initial file to open"));

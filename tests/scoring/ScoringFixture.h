@@ -8,6 +8,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/scoring/ScoringNeighbours.h"
+#include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMovementQueries.h"
 #include "tests/support/FakePlayRecords.h"
 #include "tests/support/FakeScoringCompetition.h"
@@ -59,6 +60,7 @@ protected:
     {
         env.competition = &competition;
         env.results = &results;
+        env.window = &window;
         env.desk = &desk;
         env.trickpost = &trickpost;
         env.playRecords = &playRecords;
@@ -108,6 +110,7 @@ protected:
 
     FakeScoringCompetition competition;
     FakeScoringResults results;
+    FakeMainWindow window;
     FakeScoringDesk desk;
     FakeTrickpostState trickpost;
     FakePlayRecords playRecords;

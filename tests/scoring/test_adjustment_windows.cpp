@@ -5,6 +5,7 @@
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/windows/AdjustmentWindows.h"
 #include "tests/scoring/DriverFixture.h"
+#include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMembership.h"
 
 #include <QCheckBox>
@@ -20,13 +21,6 @@
 
 namespace qm {
 namespace {
-
-struct CountingHooks : ResultWindowHooks {
-    int changed = 0;
-    void MarkResultsChanged() override { ++changed; }
-    void ShowScoreSortByPair(bool) override {}
-    void NoteScoringMethod(ScoringMethod) override {}
-};
 
 class AdjustmentWindowsTest : public DriverFixture {
 protected:
@@ -47,7 +41,7 @@ protected:
     FakeMembership members;
     cAdjustments list{result};
     ScriptedDialogRunner dialogs;
-    CountingHooks hooks;
+    FakeMainWindow hooks;
     int scored = 0;
     AdjustmentWindowContext context;
 };
@@ -128,7 +122,7 @@ TEST_F(AdjustmentWindowsTest, OkStoresTheAdjustmentAndRescoresOnce)
     window.OK->click();
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Reason(1), QStringLiteral("Pair 7 awarded 2.5 points: slow play."));
-    EXPECT_EQ(hooks.changed, 1);
+    EXPECT_EQ(hooks.fileChanges, 1);
     EXPECT_EQ(scored, 1);
     EXPECT_EQ(window.result(), QDialog::Accepted);
 
@@ -168,7 +162,7 @@ TEST_F(AdjustmentWindowsTest, NoToDeletingAllResultsKeepsTheWindowAsItWas)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(scored, 0);
-    EXPECT_EQ(hooks.changed, 0);
+    EXPECT_EQ(hooks.fileChanges, 0);
     EXPECT_EQ(prompter.last().defaultButton, 2);
     EXPECT_EQ(Board(1).ScoreLines(), 2);
     EXPECT_TRUE(window.DeletePlayer->isChecked());
@@ -201,7 +195,7 @@ TEST_F(AdjustmentWindowsTest, TheListShowsWordedAdjustmentsAndDeletesOnYes)
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Adjustment(1)->SectionAndNumber, 8);
     EXPECT_EQ(window.AdjustmentsList->count(), 1);
-    EXPECT_EQ(hooks.changed, 1);
+    EXPECT_EQ(hooks.fileChanges, 1);
     EXPECT_EQ(scored, 1);
 
     prompter.expect(QStringLiteral("Are you sure?"), MsgAnswer::Yes);

@@ -261,7 +261,7 @@ TEST_F(BoardTest, AwardsAndLeadsAreStored)
     board.AddScore(3, 5, nsscore::kAwarded, QString(), awards, true, 0, 0, 0, kLeadNoChange);
     EXPECT_TRUE(board.IsPublished());
     EXPECT_GE(trickpost.changes, 4);
-    EXPECT_GE(desk.fileChanged, 4);
+    EXPECT_GE(window.fileChanges, 4);
 }
 
 TEST_F(BoardTest, EntryOrderAndExpectedResults)

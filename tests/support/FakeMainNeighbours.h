@@ -1,6 +1,6 @@
 #pragma once
-// Fakes of what the main window asks of neighbours that have not landed: the
-// wireless control, the pay-to-play information and the results-file commands.
+// Fakes of what the main window asks of neighbours: the wireless control and the
+// results-file commands.
 // Each records its calls; the test sets its answers.
 
 #include "program/mainwindow/MainNeighbours.h"
@@ -35,12 +35,6 @@ public:
 
     QString databasePath;                // while connected
     ProgressSource* progress = nullptr;  // while connected
-};
-
-class FakeP2PInformation : public P2PInformation {
-public:
-    int newCompetitions = 0;
-    void NewCompetition() override { ++newCompetitions; }
 };
 
 class FakeResultsFiles : public ResultsFileCommands {

@@ -1,10 +1,12 @@
 #pragma once
-// The main window's hooks for tests: it holds the competition date and counts the
-// calls it receives. It also stands in for the membership front end's club name.
+// The main window's services for tests: it holds the competition date and records
+// the calls it receives.
 
 #include "program/competition/Neighbours.h"
 
 #include <QDate>
+
+#include <vector>
 
 namespace qm {
 
@@ -13,11 +15,17 @@ public:
     QDate date;
     int formatChanges = 0;
     int entryTypeChanges = 0;
+    int fileChanges = 0;
+    std::vector<bool> sortChecks;
+    std::vector<ScoringMethod> scoringNotes;
 
     QDate GetCompetitionDate() const override { return date; }
     void SetCompetitionDate(const QDate& d) override { date = d; }
     void CompetitionFormatChange() override { ++formatChanges; }
     void EntryCompetitionTypeChanged() override { ++entryTypeChanges; }
+    void NoteScoringMethod(ScoringMethod scoring) override { scoringNotes.push_back(scoring); }
+    void SetFileChanged() override { ++fileChanges; }
+    void ShowScoreSortByPair(bool checked) override { sortChecks.push_back(checked); }
 };
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #pragma once
 // A results container for board tests: it keeps real boards under their keys and
-// records the competitors and poles the boards report. Also the main window's
-// changed flags and the wireless session's expected results (FakeScoringDesk).
+// records the competitors and poles the boards report. Also the wireless session's
+// expected results (FakeScoringDesk).
 
 #include "program/foundation/Keys.h"
 #include "program/scoring/Board.h"
@@ -118,10 +118,8 @@ private:
 };
 
 struct FakeScoringDesk : ScoringDesk {
-    int fileChanged = 0;
     ExpectedResults* expected = nullptr;  // set for a wireless session
 
-    void SetFileChanged() override { ++fileChanged; }
     ExpectedResults* ExpectedResultList() override { return expected; }
 };
 

@@ -21,7 +21,6 @@ public:
 
     int TeamNo() const override { return teamNo; }
     void SetTeamNo(int number) override { teamNo = number; }
-    bool HasMembers() const override { return !members.empty(); }
     void GetDefaultMembers() override
     {
         ++defaultCalls;

@@ -20,20 +20,15 @@ public:
     std::unique_ptr<EventModel> NewEvent() override { return std::make_unique<EventModel>(services_); }
     void ReplaceEvent(std::unique_ptr<EventModel> event) override
     {
-        event->Attach(services_.mainWindow, services_.resultWindow, services_.desk);
+        event->Attach(services_.mainWindow, services_.desk);
         event_ = std::move(event);
     }
     void SetResultsFile(const QString&, int v) override { version = v; }
     Membership& Members() override { return club_; }
     void SettleMembership(EventModel&, int, bool) override {}
     BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
-    void CompetitionFormatChange() override {}
     void SetMovementDependentMenus() override {}
-    void UpdateBoardList() override {}
-    void ShowAnomalies() override {}
-    void DeleteLastSession() override { event_->competition.DeleteLastSession(); }
     void EnableSessionDelete(bool) override {}
-    void ScoreUpAndRefresh() override {}
     QString ConnectedWirelessDatabase() const override { return QString(); }
     QString GetCurrentBridgemateFile() const override { return QString(); }
     void SetWirelessDatabasePath(const QString&) override {}

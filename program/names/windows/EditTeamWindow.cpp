@@ -291,8 +291,8 @@ void frmEditTeam::EditNames()
         dialogs_.run(names);
         if (!names.SomeChanges())
             return;
-        if (ResultWindowHooks* window = result_.services().window)
-            window->MarkResultsChanged();
+        if (MainWindowHooks* window = result_.services().window)
+            window->SetFileChanged();
         result_.CheckPlayerMembership(checks_, prompter_, false, false);
     });
     ShowTeam();

@@ -405,8 +405,8 @@ void frmHandicaps::Confirm()
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i])
             competitors_[i]->ParScore = *values[i];
-    if (ResultWindowHooks* window = results_.services().window)
-        window->MarkResultsChanged();
+    if (MainWindowHooks* window = results_.services().window)
+        window->SetFileChanged();
     accept();
 }
 

@@ -116,8 +116,8 @@ bool frmStrata::RefreshList()
     }
     // Defaults stored while filling stay whatever the director answers.
     if (defaulted)
-        if (ResultWindowHooks* window = results_.services().window)
-            window->MarkResultsChanged();
+        if (MainWindowHooks* window = results_.services().window)
+            window->SetFileChanged();
     busy_ = false;
     SomeKnownPlayers = StratumList->rowCount() > 0;
     return SomeKnownPlayers;
@@ -206,8 +206,8 @@ void frmStrata::Store()
             competitor->SetStratum(
                 !individual && row % 2 == 1,
                 static_cast<qint16>(StratumList->item(row, kStrataStratumColumn)->data(Qt::UserRole).toInt()));
-    if (ResultWindowHooks* window = results_.services().window)
-        window->MarkResultsChanged();
+    if (MainWindowHooks* window = results_.services().window)
+        window->SetFileChanged();
 }
 
 }  // namespace qm

@@ -383,7 +383,7 @@ void EditAdjustWindow::OkClicked()
                              amount_, Why->text());
     }
     if (c_.hooks)
-        c_.hooks->MarkResultsChanged();
+        c_.hooks->SetFileChanged();
     if (c_.scoreUp)
         c_.scoreUp();
     accept();
@@ -507,7 +507,7 @@ void AdjustmentsWindow::Delete()
     c_.list->DeleteItem(item->data(Qt::UserRole).toInt());
     RefreshList();
     if (c_.hooks)
-        c_.hooks->MarkResultsChanged();
+        c_.hooks->SetFileChanged();
     if (c_.scoreUp)
         c_.scoreUp();
 }

@@ -26,7 +26,7 @@ class cCompetitor;
 class cResult;
 class DialogRunner;
 class Prompter;
-class ResultWindowHooks;
+class MainWindowHooks;
 struct ScoringEnv;
 
 // What both windows work with. All are required but hooks.
@@ -36,8 +36,8 @@ struct AdjustmentWindowContext {
     const ScoringEnv* env = nullptr;  // the boards, for the partner on a board
     Prompter* prompter = nullptr;
     DialogRunner* dialogs = nullptr;
-    ResultWindowHooks* hooks = nullptr;  // the changed flags
-    std::function<void()> scoreUp;       // the main window's score-up command
+    MainWindowHooks* hooks = nullptr;  // the changed flags
+    std::function<void()> scoreUp;     // the main window's score-up command
 };
 
 class EditAdjustWindow : public QDialog {
