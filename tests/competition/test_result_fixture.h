@@ -11,7 +11,7 @@
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeBoard.h"
 #include "tests/support/FakeMasterPoints.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 
 #include <QByteArray>
 #include <utility>
@@ -31,7 +31,7 @@ public:
 
 class ResultTest : public CompetitionTest {
 protected:
-    FakeMembership members;
+    ClubMembers members;
     FakeAdjustments adjustments;
     FakeMasterPoints mpHost;
     Anomalies anomalies;

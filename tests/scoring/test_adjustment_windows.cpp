@@ -5,7 +5,7 @@
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/windows/AdjustmentWindows.h"
 #include "tests/scoring/DriverFixture.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -44,7 +44,7 @@ protected:
     }
     CompetitorPtr Pair(int number) { return result.MakeSureCompetitorExists(number, false); }
 
-    FakeMembership members;
+    ClubMembers members;
     cAdjustments list{result};
     ScriptedDialogRunner dialogs;
     CountingHooks hooks;

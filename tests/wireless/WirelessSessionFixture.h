@@ -9,7 +9,7 @@
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
 #include "program/wireless/WirelessSession.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/TestContext.h"
 
@@ -24,7 +24,7 @@ namespace qm {
 class TestWirelessHost : public WirelessSessionHost {
 public:
     EventModel* event = nullptr;
-    FakeMembership members;
+    ClubMembers members;
     QDate date{2012, 3, 7};
     QString bmProPath;
     QString padPath;

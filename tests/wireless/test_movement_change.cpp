@@ -248,10 +248,10 @@ TEST_F(MovementChangeTest, MembershipNumbersAfterACheckReachTheRoundOneSeats)
         return seen;
     };
     const QStringList before = numbersAtTableOne();
-    host.members.database = false;
+    host.members.SetDatabaseMode(false);
     session->UpdateBridgematePlayerNos();
     EXPECT_EQ(numbersAtTableOne(), before);
-    host.members.database = true;
+    host.members.SetDatabaseMode(true);
     session->UpdateBridgematePlayerNos();
     EXPECT_EQ(numbersAtTableOne(), (QStringList{"101", "201", "104", "204"}));
 }
