@@ -3,7 +3,7 @@
 #include "bench/BenchMain.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 #include "program/names/SqliteMemberStore.h"
 
 #include "platform/Folders.h"
@@ -38,12 +38,12 @@ struct Club {
     qm::SettingsStore settings;
     qm::Trace trace{folders, clock};
     qm::Registry registry{folders, settings, &trace};
-    std::unique_ptr<qm::cMembershipInterface> members;
+    std::unique_ptr<qm::Membership> members;
 
     Club()
     {
-        members = std::make_unique<qm::cMembershipInterface>(registry, trace,
-                                                             std::make_unique<qm::SqliteMemberStore>(dir.path()), true);
+        members = std::make_unique<qm::Membership>(registry, trace, std::make_unique<qm::SqliteMemberStore>(dir.path()),
+                                                   true);
         qm::MembershipStore& store = members->Store();
         store.Begin();
         for (int i = 0; i < kMembers; ++i) {

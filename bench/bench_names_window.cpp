@@ -7,7 +7,7 @@
 #include "components/namepicker/NamePicker.h"
 #include "platform/Interaction.h"
 #include "program/names/windows/GetNamesWindow.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,18 +25,17 @@ public:
 void InitialiseAndFirstPaint(benchmark::State& state)
 {
     bench::BenchCompetition event(false, false, 0);
-    qm::FakeMembership members;
-    members.database = true;
+    qm::ClubMembers members;
+    members.SetDatabaseMode(true);
     for (int i = 1; i <= 20000; ++i)
         members.Add(i, QStringLiteral("Member%1 Surname%2").arg(i).arg(i % 977), QString(), 40.0 + i % 20);
     for (int i = 1; i <= 2000; ++i)
-        members.regularPairs[{i, 20001 - i}] = 50.0;
+        members.AddPair(i, 20001 - i);
     event.result->services().membership = &members;
     SilentPrompter prompter;
     qm::NoPlayerNamePushes pushes;
     QImage image(1000, 600, QImage::Format_RGB32);
     for (auto _ : state) {
-        members.lookups.clear();
         qm::GetNames window(*event.result, members, prompter, pushes);
         window.resize(1000, 600);
         window.Initialise();

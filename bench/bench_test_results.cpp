@@ -19,7 +19,7 @@
 #include "program/movements/Movement.h"
 #include "program/movements/MovementHost.h"
 #include "program/movements/WizardSettings.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +62,8 @@ struct TestResultsField {
     TestResultsField()
     {
         // Text mode's club lists: the names are the players' own.
-        program.membership = std::make_unique<qm::cMembershipInterface>(program.registry, program.trace,
-                                                                        qm::ClubDataFolder(app.folders()), true);
+        program.membership =
+            std::make_unique<qm::Membership>(program.registry, program.trace, qm::ClubDataFolder(app.folders()), true);
         qm::EventModel& event = program.NewEvent();
         qm::cCompetition& competition = event.competition;
         qm::WizardSettings settings;

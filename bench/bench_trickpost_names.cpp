@@ -4,7 +4,7 @@
 #include "bench/BenchMain.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/QuietTrickpostHost.h"
 #include "platform/Interaction.h"
 
@@ -21,22 +21,18 @@ struct BenchTrickpostClock : qm::Clock {
     qint64 ticksMs() const override { return 0; }
 };
 
-struct BenchNationalList : qm::FakeMembership {
-    std::vector<qm::NationalRecord> national;
-    std::vector<qm::NationalRecord> NationalList(qint32) override { return national; }
-};
-
 void TrickpostNationalNames(benchmark::State& bench)
 {
     QTemporaryDir folder;
-    BenchNationalList membership;
+    qm::ClubMembers membership(true);
     static const char* const kFirst[] = {"José", "Anne", "Zoë", "Brontë & Co", "Ōtake", "Mary-Jane", "Łukasz"};
     static const char* const kLast[] = {"O'Neil", "Smith", "Müller", "Ångström", "Fry", "<Lee>", "Dvořák"};
     for (int i = 0; i < 60000; ++i)
-        membership.national.push_back(qm::NationalRecord{
-            QString::number(100000 + i),
-            QString::fromUtf8(kFirst[i % 7]) + u' ' + QString::fromUtf8(kLast[(i / 7) % 7]) + QString::number(i),
-            QString::fromUtf8(kLast[(i / 7) % 7]), i, QString()});
+        membership.Store().AddMember(
+            qm::MemberRecord{.id = i,
+                             .first = QString::fromUtf8(kFirst[i % 7]),
+                             .last = QString::fromUtf8(kLast[(i / 7) % 7]) + QString::number(i),
+                             .nationalNo = QString::number(100000 + i)});
     qm::QuietTrickpostHost host;
     host.membership = &membership;
     BenchTrickpostClock clock;

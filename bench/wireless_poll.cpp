@@ -16,7 +16,7 @@
 #include "program/movements/WizardSettings.h"
 #include "program/names/Membership.h"
 #include "program/wireless/WirelessSession.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QTemporaryDir>
@@ -99,7 +99,7 @@ struct PollBenchEvent {
     qm::Trace trace{home.path() + QStringLiteral("/trace"), clock};
     CountingPrompter prompter;
     NoLaunch launcher;
-    qm::FakeMembership members;
+    qm::ClubMembers members;
     PollBenchMovementHost movementHost;
     std::unique_ptr<qm::EventModel> event;
     PollBenchHost host;

@@ -23,7 +23,7 @@ class cCompetition;
 class cIntegerList;
 class cResult;
 class cXMLTag;
-class HandicapOptions;
+class EvenwrightSettings;
 class Membership;
 
 // The naming part of a competitor, carried across a movement change: the names and
@@ -152,7 +152,7 @@ public:
     // ---- Handicaps and strata ----
     double CalculatedHandicap() const;
     // Negative handicaps are looked up; options may be null.
-    double GetDefaultInitialHandicap(const HandicapOptions* options, double handicap1, double handicap2) const;
+    double GetDefaultInitialHandicap(const EvenwrightSettings* options, double handicap1, double handicap2) const;
     qint16 Stratum(bool secondPlayer);
     void SetStratum(bool secondPlayer, qint16 stratum);
     // Empty when the calculator's answer could not be had.

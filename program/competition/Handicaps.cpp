@@ -19,7 +19,8 @@ double cCompetitor::CalculatedHandicap() const
                                           HandicapEvent{c.Name(), c.compDate(), c.Individual()});
 }
 
-double cCompetitor::GetDefaultInitialHandicap(const HandicapOptions* options, double handicap1, double handicap2) const
+double cCompetitor::GetDefaultInitialHandicap(const EvenwrightSettings* options, double handicap1,
+                                              double handicap2) const
 {
     Membership& m = membership();
     if (handicap1 < 0)

@@ -215,7 +215,6 @@ void cResult::CheckPlayerMembership(MembershipWindows& windows, Prompter& prompt
         if (!review)
             return;
         windows.ReviewMembership();
-        windows.UpdateBridgematePlayerNos();
         if (!FindRepeatedMembers(false))
             return;
         const QString text = QStringLiteral(

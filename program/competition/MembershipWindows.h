@@ -16,10 +16,9 @@ public:
     // store's. Once the director ticks the window's repeat box, the last answer
     // is given without asking.
     virtual bool UseDatabaseNumber(const QString& name, qint32 inFile, qint32 inDatabase) = 0;
-    // The verification dialog over the competition's named players, shown modally.
+    // The verification dialog over the competition's named players, shown modally;
+    // then the players' membership numbers go to the table terminals.
     virtual void ReviewMembership() = 0;
-    // The players' membership numbers go to the table terminals.
-    virtual void UpdateBridgematePlayerNos() = 0;
 };
 
 // Until the windows are there: a differing number makes the player a guest (the
@@ -28,7 +27,6 @@ class NoMembershipWindows : public MembershipWindows {
 public:
     bool UseDatabaseNumber(const QString&, qint32, qint32) override { return false; }
     void ReviewMembership() override {}
-    void UpdateBridgematePlayerNos() override {}
 };
 
 }  // namespace qm

@@ -525,7 +525,7 @@ void NamesEntry::MoveDown()
 
 void NamesEntry::ApplyEntries()
 {
-    const HandicapOptions* options = membership_.EvenwrightOptions();
+    const EvenwrightSettings* options = membership_.EvenwrightOptions();
     for (const cGetNamesCompetitorInfo& entry : entries_) {
         if (!entry.P1Changed && !entry.P2Changed && !entry.NameFormatChanged)
             continue;

@@ -98,7 +98,7 @@ void cResult::SetDefaultNames()
 
 void cResult::DefaultHandicapsForAll()
 {
-    const HandicapOptions* options = services_.membership ? services_.membership->EvenwrightOptions() : nullptr;
+    const EvenwrightSettings* options = services_.membership ? services_.membership->EvenwrightOptions() : nullptr;
     for (CompetitorPool* pool : {&northSouth_, &eastWest_})
         for (const CompetitorPtr& c : *pool)
             c->ParScore = c->GetDefaultInitialHandicap(options, -1, -1);

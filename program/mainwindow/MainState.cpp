@@ -13,7 +13,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 
 #include <QCoreApplication>
 
@@ -108,8 +108,8 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     if (!program.credentials)
         program.credentials = std::make_unique<CredentialStore>(app.folders(), app.settings(), MakeKeyringBackend());
     if (!program.membership)
-        program.membership = std::make_unique<cMembershipInterface>(registry, program.trace,
-                                                                    ClubDataFolder(app.folders()), NoClubDatabase);
+        program.membership =
+            std::make_unique<Membership>(registry, program.trace, ClubDataFolder(app.folders()), NoClubDatabase);
     EventModel& event = program.NewEvent();
 
     TraceLine(QStringLiteral("Setting menus"));

@@ -1,10 +1,10 @@
 #pragma once
 // Where the club's members are kept: the records the membership gateway
-// (cMembershipInterface) works on. SqliteMemberStore keeps them in the club database
+// (Membership, Membership.h) works on. SqliteMemberStore keeps them in the club database
 // ("ClubMembers.db"), TextListStore in the two text lists of text mode. The gateway
 // holds the rules (names, matching, handicaps); a store only keeps and finds records.
 
-#include "program/names/Membership.h"
+#include "program/names/MembershipRecords.h"
 
 #include <QDate>
 #include <QString>

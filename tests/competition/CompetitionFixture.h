@@ -8,7 +8,7 @@
 #include "tests/support/ExpectError.h"
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/FakeResults.h"
 #include "tests/support/FakeTeam.h"
@@ -33,7 +33,7 @@ protected:
     FakeMasterPoints host;
     FakeResults results;
     FakeMainWindow window;
-    FakeMembership membership;
+    ClubMembers membership;
     std::unique_ptr<cCompetition> competition;
 
     // Creates the competition from the settings as they stand, with the results

@@ -76,8 +76,8 @@ protected:
 TEST_F(CheckMappingTest, RowsRunNorthSouthThenEastWestAndNoChangeKeepsEachIdentity)
 {
     ForcedMitchell();
-    members.members[7].name = QStringLiteral("Ann Smith");
-    members.members[8].name = QStringLiteral("Bob Jones");
+    members.Add(7, QStringLiteral("Ann Smith"));
+    members.Add(8, QStringLiteral("Bob Jones"));
     std::optional<cIdentity> names = cIdentity{.Player1ID = 7,
                                                .Player2ID = 8,
                                                .Player1Name = QStringLiteral("A Smith"),

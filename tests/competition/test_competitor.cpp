@@ -263,10 +263,8 @@ TEST_F(ResultTest, DefaultNamesFollowTheCompetitorsOwnFormat)
     c->SetPlayer1ID(1);
     competition->NameFormat = 9;
     c->ForcedNameFormat = 0x1000 | 3;
-    members.lookups.clear();
     c->SetDefaultNames();
-    EXPECT_EQ(members.lookups.front().nameFormat, 3);
-    EXPECT_EQ(c->PairName, QStringLiteral("Lee &")) << "format 3: the last name";
+    EXPECT_EQ(c->PairName, QStringLiteral("Lee &")) << "format 3: the last name, not the competition's 9";
 
     c->SetPlayer1ID(-1);
     c->SetDefaultNames();
@@ -325,6 +323,7 @@ TEST_F(ResultTest, ImportedPairWithOnePlayer)
 
 TEST_F(ResultTest, ImportedPlayersAreMatchedToMembers)
 {
+    members.SetDatabaseMode(true);  // national numbers are looked up in the club database
     members.Add(11, QStringLiteral("Ann Lee"), QStringLiteral("123"));
     members.Add(12, QStringLiteral("Bob Ray"), QStringLiteral("456"));
     CompetitorPtr c = Pair(5);
@@ -344,7 +343,8 @@ TEST_F(ResultTest, ImportedPlayersAreMatchedToMembers)
 
 TEST_F(ResultTest, ImportedClubIdIsTakenAsItStandsAndLookupFailuresAreIgnored)
 {
-    members.clubNumberFails = true;
+    members.SetDatabaseMode(true);
+    members.memory().nationalNumberSearchFails = true;
     CompetitorPtr c = Pair(2);
     c->RestorePlayersFromXMLTag(*Element(QStringLiteral(
         "<PAIR><PLAYER><PLAYER_NAME>Ann</PLAYER_NAME><NATIONAL_ID_NUMBER>5</NATIONAL_ID_NUMBER>"

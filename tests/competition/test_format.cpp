@@ -258,7 +258,7 @@ TEST_P(DescriptiveNameTest, BuildsTheTitle)
     const NameCase& t = GetParam();
     cCompetition& c = Make();
     c.AttachMembership(&membership);
-    membership.clubName = QString::fromLatin1(t.club);
+    membership.SetClubName(QString::fromLatin1(t.club));
     c.SetFormat(t.individual, false, 0, 0);
     c.SetName(QString::fromLatin1(t.name));
     results.scoring = t.scoring;

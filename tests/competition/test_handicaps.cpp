@@ -12,12 +12,14 @@ protected:
         members.Add(1, QStringLiteral("Ann Lee"), QString(), 40.0, 3);
         members.Add(2, QStringLiteral("Bob Ray"), QString(), 60.0, 0);
         if (regular)
-            members.regularPairs[{1, 2}] = 44.0;
+            members.AddPair(1, 2, 44.0);
         CompetitorPtr c = Pair(1);
         c->SetPlayer1ID(1);
         c->SetPlayer2ID(2);
         return c;
     }
+
+    EvenwrightSettings options;
 };
 
 struct WeightCase {
@@ -32,9 +34,8 @@ class DefaultHandicap : public HandicapTest, public ::testing::WithParamInterfac
 TEST_P(DefaultHandicap, BlendsThePartnershipsOwnHandicapWithTheAverage)
 {
     CompetitorPtr c = Players(GetParam().regular);
-    members.options.PartnerWeighting = static_cast<qint16>(GetParam().weight);
-    const HandicapOptions* options = GetParam().weight ? &members.options : nullptr;
-    EXPECT_DOUBLE_EQ(c->GetDefaultInitialHandicap(options, -1, -1), GetParam().expected);
+    options.PartnerWeighting = static_cast<qint16>(GetParam().weight);
+    EXPECT_DOUBLE_EQ(c->GetDefaultInitialHandicap(GetParam().weight ? &options : nullptr, -1, -1), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, DefaultHandicap,
@@ -49,44 +50,48 @@ INSTANTIATE_TEST_SUITE_P(Weights, DefaultHandicap,
 TEST_F(HandicapTest, OnlyNegativeHandicapsAreLookedUp)
 {
     CompetitorPtr c = Players(false);
-    members.handicapLookups = 0;
+    int& reads = members.memory().memberReads;
+    reads = 0;
     EXPECT_DOUBLE_EQ(c->GetDefaultInitialHandicap(nullptr, 0, 20), 10);
-    EXPECT_EQ(members.handicapLookups, 0) << "0 is a valid handicap";
+    EXPECT_EQ(reads, 0) << "0 is a valid handicap";
     EXPECT_DOUBLE_EQ(c->GetDefaultInitialHandicap(nullptr, -1, 20), 30);
-    EXPECT_EQ(members.handicapLookups, 1);
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(HandicapTest, AdjustmentAppliesToRegularPartnershipsOnly)
 {
-    members.options.PartnerWeighting = 100;
-    members.options.RegularPairAdder = 1.5;
-    EXPECT_DOUBLE_EQ(Players(true)->GetDefaultInitialHandicap(&members.options, -1, -1), 45.5);
-    members.regularPairs.clear();
-    EXPECT_DOUBLE_EQ(Players(false)->GetDefaultInitialHandicap(&members.options, -1, -1), 50);
+    options.PartnerWeighting = 100;
+    options.RegularPairAdder = 1.5;
+    EXPECT_DOUBLE_EQ(Players(true)->GetDefaultInitialHandicap(&options, -1, -1), 45.5);
+    members.DeletePair(1, 2);
+    EXPECT_DOUBLE_EQ(Players(false)->GetDefaultInitialHandicap(&options, -1, -1), 50);
 }
 
 TEST_F(HandicapTest, IndividualHandicapIsThePlayers)
 {
     Individual();
-    EXPECT_DOUBLE_EQ(Players(true)->GetDefaultInitialHandicap(&members.options, -1, -1), 40);
+    EXPECT_DOUBLE_EQ(Players(true)->GetDefaultInitialHandicap(&options, -1, -1), 40);
 }
 
 TEST_F(HandicapTest, StrataAreLookedUpOnceAndOnlyForMembers)
 {
+    int& reads = members.memory().memberReads;
     CompetitorPtr none = Pair(5);
     EXPECT_EQ(none->Stratum(false), 0);
-    EXPECT_EQ(members.stratumLookups, 0);
+    EXPECT_EQ(reads, 0);
 
     CompetitorPtr c = Players(false);
+    reads = 0;
     EXPECT_EQ(c->Stratum(false), 3);
     EXPECT_EQ(c->Stratum(false), 3);
-    EXPECT_EQ(members.stratumLookups, 1);
+    EXPECT_EQ(reads, 1);
     EXPECT_EQ(c->Stratum(true), 0) << "an unknown stratum is asked again next time";
-    EXPECT_EQ(members.stratumLookups, 2);
+    EXPECT_EQ(reads, 2);
 
     c->SetStratum(true, 7);
     EXPECT_EQ(c->Player2Stratum, 7);
-    EXPECT_EQ(members.strataSet, (std::vector<std::pair<qint32, qint16>>{{2, 7}}));
+    EXPECT_EQ(members.GetStratum(2), 7) << "the member's stratum is stored";
+    EXPECT_EQ(members.GetStratum(1), 3);
     EXPECT_DOUBLE_EQ(c->CalculatedHandicap(), 50);
 }
 

@@ -3,7 +3,7 @@
 
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 #include "program/names/SqliteMemberStore.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/Scripted.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ResultTest::SetUp();
-        members.database = true;
+        members.SetDatabaseMode(true);
         competition->RecordInDatabase = true;
         competition->IncludeInHandicaps = true;
         competition->SetName(QStringLiteral("Tuesday Pairs"));
@@ -53,7 +53,7 @@ protected:
 TEST_F(PostingTest, PostsTheLastScorableSessionAndPutsTheSessionBack)
 {
     int postedAt = 0;
-    members.onSetCompetition = [&] { postedAt = result->CurrentSession(); };
+    members.memory().onAddCompetition = [&] { postedAt = result->CurrentSession(); };
     prompter.expect(kUpdated,
                     QStringLiteral("Results successfully added to (or updated in) your membership database and "
                                    "marked as avaliable to be included in future handicap calculations."),
@@ -61,16 +61,16 @@ TEST_F(PostingTest, PostsTheLastScorableSessionAndPutsTheSessionBack)
     result->UpdateDatabase(prompter);
     EXPECT_EQ(postedAt, 2);
     EXPECT_EQ(result->CurrentSession(), 3);
-    ASSERT_EQ(members.competitions.size(), 1u);
-    EXPECT_EQ(members.competitions[0].name, QStringLiteral("Tuesday Pairs"));
-    EXPECT_TRUE(members.competitions[0].includeInHandicaps);
-    ASSERT_EQ(members.posted.size(), 3u) << "every competitor, none skipped";
-    EXPECT_EQ(members.posted[0].id1, 11);
-    EXPECT_EQ(members.posted[0].name1, QStringLiteral("Ann Lee"));
-    EXPECT_DOUBLE_EQ(members.posted[0].scoreExcludingHandicap, 57.5);
-    EXPECT_DOUBLE_EQ(members.posted[0].rankingScore, 58.5);
-    EXPECT_DOUBLE_EQ(members.posted[0].parScore, -1.0) << "not handicapped";
-    EXPECT_EQ(members.ended, 1);
+    ASSERT_EQ(members.memory().competitions.size(), 1u);
+    EXPECT_EQ(members.memory().competitions[0].name, QStringLiteral("Tuesday Pairs"));
+    EXPECT_TRUE(members.memory().competitions[0].includeInHandicaps);
+    ASSERT_EQ(members.memory().posted.size(), 3u) << "every competitor, none skipped";
+    EXPECT_EQ(members.memory().posted[0].id1, 11);
+    EXPECT_EQ(members.memory().posted[0].name1, QStringLiteral("Ann Lee"));
+    EXPECT_DOUBLE_EQ(members.memory().posted[0].scoreExcludingHandicap, 57.5);
+    EXPECT_DOUBLE_EQ(members.memory().posted[0].rankingScore, 58.5);
+    EXPECT_DOUBLE_EQ(members.memory().posted[0].parScore, -1.0) << "not handicapped";
+    EXPECT_EQ(members.memory().committed, 1);
 }
 
 TEST_F(PostingTest, RankingsParScoresAndAwards)
@@ -82,8 +82,8 @@ TEST_F(PostingTest, RankingsParScoresAndAwards)
         double par;
     };
     for (const Case c : {Case{true, false, 2, -1.0}, Case{false, true, 1, 55.0}}) {
-        members.competitions.clear();
-        members.posted.clear();
+        members.memory().competitions.clear();
+        members.memory().posted.clear();
         result->SetMitchell(c.mitchell);
         competition->IsHandicapped = c.handicapped;
         competition->IncludeInHandicaps = false;
@@ -98,12 +98,12 @@ TEST_F(PostingTest, RankingsParScoresAndAwards)
                                        "included in future handicap calculations."),
                         MsgAnswer::OK);
         result->UpdateDatabase(prompter);
-        ASSERT_EQ(members.competitions.size(), 1u);
-        EXPECT_EQ(members.competitions[0].rankings, c.rankings);
-        EXPECT_DOUBLE_EQ(members.posted[0].parScore, c.par);
-        ASSERT_EQ(members.posted[0].awards.size(), 1u);
-        EXPECT_DOUBLE_EQ(members.posted[0].awards[0].points, 1.5);
-        EXPECT_EQ(members.posted[0].awards[0].colour, 2);
+        ASSERT_EQ(members.memory().competitions.size(), 1u);
+        EXPECT_EQ(members.memory().competitions[0].rankings, c.rankings);
+        EXPECT_DOUBLE_EQ(members.memory().posted[0].parScore, c.par);
+        ASSERT_EQ(members.memory().posted[0].awards.size(), 1u);
+        EXPECT_DOUBLE_EQ(members.memory().posted[0].awards[0].points, 1.5);
+        EXPECT_EQ(members.memory().posted[0].awards[0].colour, 2);
     }
 }
 
@@ -115,25 +115,25 @@ TEST_F(PostingTest, NothingIsPostedWhenNothingAsksForIt)
     result->UpdateDatabase(prompter);
 
     competition->RecordInDatabase = true;
-    members.database = false;
+    members.SetDatabaseMode(false);
     result->UpdateDatabase(prompter);  // text mode: no message
 
-    members.database = true;
+    members.SetDatabaseMode(true);
     for (const auto& b : boards)
         b->lines.resize(1);
     result->UpdateDatabase(prompter);  // no session scorable: no message
-    EXPECT_TRUE(members.competitions.empty());
+    EXPECT_TRUE(members.memory().competitions.empty());
     EXPECT_EQ(result->CurrentSession(), 3);
 }
 
 TEST_F(PostingTest, ARefusalSwitchesRecordingOff)
 {
-    members.competitionId = 0;
+    members.memory().competitionId = 0;
     EXPECT_TRUE(ExpectError([&] { result->UpdateDatabase(prompter); }, kUserError,
                             QStringLiteral("The membership database components are not installed on this computer"),
                             QStringLiteral("cResult")));
     EXPECT_FALSE(competition->RecordInDatabase);
-    EXPECT_TRUE(members.posted.empty());
+    EXPECT_TRUE(members.memory().posted.empty());
     EXPECT_EQ(result->CurrentSession(), 3);
 }
 
@@ -157,7 +157,7 @@ TEST_F(PostingTest, AFailedPostingLeavesNoCompetition)
     Trace trace(dir.path(), clock);
     auto failing = std::make_unique<FailingStore>(dir.path());
     FailingStore& store = *failing;
-    cMembershipInterface gateway(registry, trace, std::move(failing), true);
+    Membership gateway(registry, trace, std::move(failing), true);
     result->services().membership = &gateway;
     EXPECT_TRUE(ExpectError([&] { result->UpdateDatabase(prompter); }, kUserError, QStringLiteral("disk full")));
     EXPECT_EQ(result->CurrentSession(), 3);

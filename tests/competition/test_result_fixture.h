@@ -12,7 +12,7 @@
 #include "tests/support/FakeBoard.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 
 #include <QByteArray>
 #include <utility>
@@ -22,7 +22,7 @@ namespace qm {
 
 class ResultTest : public CompetitionTest {
 protected:
-    FakeMembership members;
+    ClubMembers members;
     FakeAdjustments adjustments;
     FakeMasterPoints mpHost;
     Anomalies anomalies;

@@ -13,7 +13,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/TestContext.h"
 
@@ -31,7 +31,7 @@ class P2PTest : public ::testing::Test {
 protected:
     P2PTest()
     {
-        program.membership = std::make_unique<FakeMembership>();
+        program.membership = std::make_unique<ClubMembers>();
         program.NewEvent();
         Event().competition.AttachMainWindow(&main);
         main.date = QDate(2012, 3, 5);

@@ -172,7 +172,7 @@ TEST_F(BridgewebsWindowTest, AFailedPostIsToldOnceAndTheWindowStaysOpen)
 
 TEST_F(BridgewebsWindowTest, AnImportedReportComesBackWithItsBoardsAndPointsToItsHandsFile)
 {
-    fakes.membership->database = true;
+    fakes.membership->SetDatabaseMode(true);
     Howell();
     const QString sent = Path(QStringLiteral("Club_LIN.xml"));
     WriteFileAtomically(sent, P2PReport::Bytes(Report()));

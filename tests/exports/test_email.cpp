@@ -12,7 +12,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/MemorySecretBackend.h"
 #include "tests/support/TestContext.h"
 
@@ -28,9 +28,9 @@ class EmailTest : public ::testing::Test {
 protected:
     EmailTest()
     {
-        auto fake = std::make_unique<FakeMembership>();
+        auto fake = std::make_unique<ClubMembers>();
         membership = fake.get();
-        membership->database = true;
+        membership->SetDatabaseMode(true);
         program.membership = std::move(fake);
         program.NewEvent();
     }
@@ -65,7 +65,7 @@ protected:
 
     TestContext t;
     ProgramContext program{*t.app};
-    FakeMembership* membership = nullptr;
+    ClubMembers* membership = nullptr;
     std::map<QString, QString> secrets;
     CredentialStore credentials{t.app->folders(), t.settings, std::make_unique<MemorySecretBackend>(secrets)};
     NoDialler dialler;
@@ -120,8 +120,12 @@ TEST_F(EmailTest, AMissingListFileDisablesSend)
 
 TEST_F(EmailTest, ParticipantsAreGatheredOnceEachFromThePoolsThatPlayed)
 {
-    membership->emails = {{11, "ann@club.example"}, {12, " BOB@club.example "}, {21, "bob@club.example"}, {22, ""},
-                          {31, "ew1@club.example"}, {32, "ew2@club.example"}};
+    const std::pair<qint32, const char*> emails[] = {{11, "ann@club.example"}, {12, " BOB@club.example "},
+                                                     {21, "bob@club.example"}, {22, ""},
+                                                     {31, "ew1@club.example"}, {32, "ew2@club.example"}};
+    for (const auto& [id, email] : emails)
+        membership->Store().AddMember(MemberRecord{
+            .id = id, .first = QStringLiteral("P"), .last = QString::number(id), .email = QString::fromUtf8(email)});
     struct Case {
         const char* name;
         bool individual, forcedMitchell;
@@ -152,7 +156,10 @@ TEST_F(EmailTest, ParticipantsAreGatheredOnceEachFromThePoolsThatPlayed)
         EXPECT_EQ(Get("Email Address Source"), "P");
     }
 
-    membership->emails.clear();
+    for (MemberRecord m : membership->Store().AllMembers()) {
+        m.email.clear();
+        membership->Store().UpdateMember(m);
+    }
     EmailAddresses a = Addresses();
     a.Initialise();
     t.prompter.expect("Address list empty", "None of the participants have email addresses", MsgAnswer::OK);
@@ -160,7 +167,7 @@ TEST_F(EmailTest, ParticipantsAreGatheredOnceEachFromThePoolsThatPlayed)
     EXPECT_TRUE(a.Cancelled);
 
     // Without the club database the stored choice comes up as the list file.
-    membership->database = false;
+    membership->SetDatabaseMode(false);
     a.Initialise();
     EXPECT_FALSE(a.MembersEnabled);
     EXPECT_EQ(a.source, EmailAddresses::Source::FromList);

@@ -152,7 +152,7 @@ TEST_F(P2PInfoTest, FileNamesFollowOrganisationDateAndTitle)
 
 TEST_F(P2PInfoTest, InitialiseFillsFromMembershipAndSettingsUntilConfirmed)
 {
-    static_cast<FakeMembership&>(*program.membership).clubName = QStringLiteral("Anytown Bridge Club");
+    static_cast<ClubMembers&>(*program.membership).SetClubName(QStringLiteral("Anytown Bridge Club"));
     Setting("Club ID", QStringLiteral("1234"));
     Setting("Venue", QStringLiteral("Village Hall"));
     Setting("Contact", QStringLiteral("Ann Smith"));

@@ -28,7 +28,7 @@ protected:
         for (const auto& [name, value] : {std::pair{"Club ID", "1234"}, std::pair{"Contact", "Ann Smith"}})
             SetUserAndMachineString(program.registry, P2PRegistryKey(), QString::fromLatin1(name),
                                     QString::fromLatin1(value));
-        fakes.membership->clubName = QStringLiteral("Anytown Bridge Club");
+        fakes.membership->SetClubName(QStringLiteral("Anytown Bridge Club"));
     }
     ~P2PWindowTest() override { t.prompter.verifyDone(); }
 

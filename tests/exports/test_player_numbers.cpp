@@ -10,8 +10,8 @@ namespace {
 
 class PlayerNumbersTest : public P2PTest {
 protected:
-    PlayerNumbersTest() { membership().database = true; }
-    FakeMembership& membership() { return static_cast<FakeMembership&>(*program.membership); }
+    PlayerNumbersTest() { membership().SetDatabaseMode(true); }
+    ClubMembers& membership() { return static_cast<ClubMembers&>(*program.membership); }
     PlayerNumbersSources NumberSources()
     {
         return {&Event().result, program.membership.get(), &t.prompter, &program.trace, [this] { ++changes; }};
@@ -61,7 +61,7 @@ TEST_F(PlayerNumbersTest, ColumnsFollowTheModeAndTheRateChoice)
                           Case{true, false, {"Pair", "Name", "Club Member", "EBU Number"}, 3},
                           Case{true, true, {"Pair", "Name", "Club Member", "EBU Number", "Rate"}, 3},
                           Case{false, true, {"Pair", "Name", "EBU Number", "Rate"}, 2}}) {
-        membership().database = c.database;
+        membership().SetDatabaseMode(c.database);
         EXPECT_FALSE(check.Initialise(NumberSources(), c.rate, true));
         EXPECT_EQ(check.Headers(), c.headers);
         EXPECT_EQ(check.NumberColumn(), c.number);
@@ -71,7 +71,7 @@ TEST_F(PlayerNumbersTest, ColumnsFollowTheModeAndTheRateChoice)
         EXPECT_EQ(check.Cell(3, 0), check.rows[2].competitor->IDString(0));
         EXPECT_TRUE(check.Cancelled);
     }
-    EXPECT_TRUE(membership().ebuSearches.empty());  // "P1a" is a single word
+    EXPECT_TRUE(membership().memory().namedSearches.empty());  // "P1a" is a single word
 }
 
 TEST_F(PlayerNumbersTest, ZeroDashAndBlankCountAsNoNumber)
@@ -137,19 +137,20 @@ TEST_F(PlayerNumbersTest, AGuestsNumberIsSearchedByFullNameOnlyInDatabaseMode)
     Pair(2)->Player1Name = QStringLiteral("J Smith");
     Pair(2)->Player2Name = QStringLiteral("  Ann   Lee ");
     Pair(3)->Player1Name = QStringLiteral("Cy Ng");
-    membership().nationalList = {
-        {"555", "Ann", "Lee", -1, ""}, {"777", "Cy", "Ng", -1, ""}, {"778", "Cyd", "Ng", -1, ""}};
+    membership().Add(101, QStringLiteral("Ann Lee"), QStringLiteral("555"));
+    membership().Add(102, QStringLiteral("Cy Ng"), QStringLiteral("777"));
+    membership().Add(103, QStringLiteral("Cyd Ng"), QStringLiteral("778"));
     for (int n = 1; n <= 4; ++n)
         for (bool second : {false, true})
             if (!(n == 2) && !(n == 3 && !second))
                 Pair(n)->SetEBUNumber(second, QStringLiteral("9%1").arg(n));
-    membership().database = false;
+    membership().SetDatabaseMode(false);
     EXPECT_FALSE(check.Initialise(NumberSources(), false, true));
-    EXPECT_TRUE(membership().ebuSearches.empty());
-    membership().database = true;
+    EXPECT_TRUE(membership().memory().namedSearches.empty());
+    membership().SetDatabaseMode(true);
     EXPECT_FALSE(check.Initialise(NumberSources(), false, true));  // a number found by name is checked
     using Search = std::pair<QString, QString>;
-    EXPECT_EQ(membership().ebuSearches, (std::vector<Search>{{"Ann", "Lee"}, {"Cy", "Ng"}}));
+    EXPECT_EQ(membership().memory().namedSearches, (std::vector<Search>{{"", "Lee"}, {"", "Ng"}}));
     EXPECT_EQ(check.rows[2].number, "");     // J Smith: no search
     EXPECT_EQ(check.rows[3].number, "555");  // one match
     EXPECT_EQ(check.rows[4].number, "");     // two matches

@@ -108,8 +108,9 @@ TEST_F(PlayerNumbersWindowTest, ARightClickLooksTheRowsPlayerUpAndCancelKeepsThe
 {
     ASSERT_TRUE(window.StartUp({}));
     Pairs();
-    fakes.membership->database = true;
-    fakes.membership->nationalList = {{"555", "Ann", "Lee2", -1, ""}, {"556", "Ann", "Lee2", -1, "Other"}};
+    fakes.membership->SetDatabaseMode(true);
+    fakes.membership->Add(101, QStringLiteral("Ann Lee2"), QStringLiteral("555"));
+    fakes.membership->Add(102, QStringLiteral("Ann Lee2"), QStringLiteral("556"));
     t.dialogs.on(QStringLiteral("frmGetEBUNo"), [](QDialog& d) {
         auto& lookup = static_cast<frmGetEBUNo&>(d);
         EXPECT_EQ(lookup.tbSurname->text(), "Lee2");

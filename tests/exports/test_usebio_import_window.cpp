@@ -51,7 +51,7 @@ protected:
     {
         t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
         EXPECT_TRUE(window.StartUp({}));
-        fakes.membership->database = true;
+        fakes.membership->SetDatabaseMode(true);
     }
     void Import()
     {
@@ -117,7 +117,7 @@ TEST_F(UsebioImportWindowTest, ARefusedImportChangesNothing)
         SCOPED_TRACE(c.name);
         ExistingLine();
         fakes.wireless->connected = c.connected;
-        fakes.membership->database = c.database;
+        fakes.membership->SetDatabaseMode(c.database);
         if (!c.bytes.isEmpty())
             t.files.answer(File(c.bytes));
         t.prompter.expect(c.title, c.text, MsgAnswer::OK);

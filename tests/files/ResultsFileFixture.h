@@ -14,7 +14,7 @@
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/WeightedScores.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
@@ -89,7 +89,7 @@ public:
         QObject::connect(notifier, &EventNotifier::scoringWanted, &counting_, [this] { ++scoreUps; });
     }
 
-    FakeMembership club;  // the club name, its past names and the names stored
+    ClubMembers club;  // the club name, its past names and the names stored
     // The board-conflict window's answers in turn; an unexpected window fails.
     std::vector<BoardConflictAnswer> conflictAnswers;
     QStringList conflictCaptions;

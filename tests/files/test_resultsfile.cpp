@@ -27,7 +27,7 @@ TEST_F(ResultsFileTest, Version0FileReadsBoardsOldCompetitorsAndFileDate)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2003, 7, 14), QTime(9, 0)), QFileDevice::FileModificationTime));
     }
-    host.club.clubName = QStringLiteral("Hill Club");  // an old file never asks about the club
+    host.club.SetClubName(QStringLiteral("Hill Club"));  // an old file never asks about the club
 
     ASSERT_TRUE(ReadResultsFile(path, ReadMode::Open, services));
 
@@ -133,21 +133,22 @@ TEST_F(ResultsFileTest, FiledClubNameSettlesHowMembersAreMatched)
         QStringList known;
         std::optional<MsgAnswer> answer;  // to "Club Name Mismatch"
         int mode;
-        QStringList namesSet;
+        bool remembered;  // the filed name is kept as one of the club's names
     };
     const Case cases[] = {
-        {"none filed", "", {}, std::nullopt, 1, {}},
-        {"the club's own", "Hill Club", {}, std::nullopt, 2, {}},
-        {"a past name", "Hill BC", {"Hill BC"}, std::nullopt, 2, {}},
-        {"unknown, taken as this club", "Vale Club", {}, MsgAnswer::Yes, 2, {"Vale Club", "Hill Club"}},
-        {"unknown, refused", "Vale Club", {}, MsgAnswer::No, 0, {}},
+        {"none filed", "", {}, std::nullopt, 1, false},
+        {"the club's own", "Hill Club", {}, std::nullopt, 2, true},
+        {"a past name", "Hill BC", {"Hill BC"}, std::nullopt, 2, true},
+        {"unknown, taken as this club", "Vale Club", {}, MsgAnswer::Yes, 2, true},
+        {"unknown, refused", "Vale Club", {}, MsgAnswer::No, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.NewEvent();
-        host.club.clubName = QStringLiteral("Hill Club");
-        host.club.pastClubNames = c.known;
-        host.club.clubNamesSet.clear();
+        host.club.UseStore(std::make_unique<MemoryMemberStore>(), host.club.DatabaseMode());
+        host.club.SetClubName(QStringLiteral("Hill Club"));
+        for (const QString& name : c.known)
+            host.club.Store().AddClubName(name);
         host.membership.clear();
         if (c.answer)
             t.prompter.expect({"Club Name Mismatch",
@@ -160,7 +161,9 @@ TEST_F(ResultsFileTest, FiledClubNameSettlesHowMembersAreMatched)
         t.prompter.verifyDone();
         ASSERT_EQ(host.membership.size(), 1u);
         EXPECT_EQ(host.membership[0].first, c.mode);
-        EXPECT_EQ(host.club.clubNamesSet, c.namesSet);
+        EXPECT_EQ(host.club.ClubName(), "Hill Club");
+        if (*c.filed)
+            EXPECT_EQ(host.club.WasClubEverCalled(QString::fromLatin1(c.filed)), c.remembered);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "program/foundation/Seats.h"
 #include "program/foundation/windows/ControlProcedures.h"
 #include "tests/support/FakeCompetitionView.h"
-#include "tests/support/FakeMembership.h"
 
 #include <gtest/gtest.h>
 
@@ -74,14 +73,31 @@ TEST(SharedAccessors, SectionsOfASession)
     EXPECT_EQ(AllSectionsList(competition, 1).ToString(), QStringLiteral("1&2"));
 }
 
+// A club member whose name parts do not come back from splitting the full name.
+class OneMember : public MemberNameSource {
+public:
+    QString GetMemberName(qint32 member, qint32 nameFormat, const QString& defaultText) const override
+    {
+        if (member != 42)
+            return defaultText;
+        switch (nameFormat) {
+        case 1:
+            return QStringLiteral("Mary Ann");
+        case 2:
+            return QString();
+        case 3:
+            return QStringLiteral("de Cole");
+        default:
+            return QStringLiteral("Mary Ann de Cole");
+        }
+    }
+};
+
 TEST(SharedAccessors, MemberNamePartsAskForEachPart)
 {
-    FakeMembership membership;
-    membership.Add(42, QStringLiteral("Ann B Cole"));
+    const OneMember membership;
     EXPECT_EQ(GetMemberNameParts(membership, 42),
-              (NameParts{QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Cole")}));
-    const std::vector<FakeMembership::Lookup> expected{{42, 1}, {42, 2}, {42, 3}};
-    EXPECT_EQ(membership.lookups, expected);
+              (NameParts{QStringLiteral("Mary Ann"), QString(), QStringLiteral("de Cole")}));
 }
 
 TEST(ControlProcedures, ListsSelectByItemData)

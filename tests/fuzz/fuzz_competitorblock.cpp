@@ -15,7 +15,7 @@
 #include "tests/support/FakeBoard.h"
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeResults.h"
 #include "tests/support/FakeTeam.h"
 
@@ -68,7 +68,7 @@ private:
     FakeMasterPoints host_;
     FakeResults placeholder_;
     FakeMainWindow window_;
-    FakeMembership members_;
+    ClubMembers members_;
     FakeAdjustments adjustments_;
     FakeMasterPoints mpHost_;
     Anomalies anomalies_;

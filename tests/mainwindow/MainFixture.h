@@ -9,7 +9,7 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "tests/support/FakeMainNeighbours.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/TestContext.h"
 
@@ -54,7 +54,7 @@ public:
 struct MainFakes {
     explicit MainFakes(ProgramContext& program)
     {
-        auto m = std::make_unique<FakeMembership>();
+        auto m = std::make_unique<ClubMembers>();
         membership = m.get();
         program.membership = std::move(m);
         auto w = std::make_unique<FakeWireless>();
@@ -65,7 +65,7 @@ struct MainFakes {
         fileTypes = types.get();
         program.fileTypes = std::move(types);
     }
-    FakeMembership* membership;
+    ClubMembers* membership;
     FakeResultsFileTypes* fileTypes;
     FakeWireless* wireless;
 };

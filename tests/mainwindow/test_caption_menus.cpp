@@ -197,8 +197,9 @@ class ClubMenus : public Menus, public testing::WithParamInterface<ClubCase> {};
 TEST_P(ClubMenus, FollowTheMembershipMode)
 {
     const ClubCase& c = GetParam();
-    fakes.membership->database = c.database;
-    fakes.membership->library = c.library;
+    if (c.library)
+        fakes.membership->SetDatabaseMode(true);  // the database library was made
+    fakes.membership->SetDatabaseMode(c.database);
     ASSERT_EQ(Start(), MainState::Outcome::Run);
     EXPECT_EQ(state.DatabaseActiveLabelVisible, c.label);
     EXPECT_EQ(Item("mnuToolsClub").visible, c.club);

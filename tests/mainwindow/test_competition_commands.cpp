@@ -269,7 +269,7 @@ TEST_F(CompetitionCommandsTest, StrataAsksToStratifyAndKeepsItWhenNobodyIsKnown)
 
 TEST_F(CompetitionCommandsTest, EvenwrightOutsideTheClubDatabaseOnlyExplains)
 {
-    fakes.membership->database = false;
+    fakes.membership->SetDatabaseMode(false);
     t.prompter.expect({"Feature requires club database",
                        "Evenwright is Quillmark's mechanism for calculating competitors' handicaps from previous "
                        "performance.\n\nIt is only available when operating in club database mode.",
@@ -277,7 +277,7 @@ TEST_F(CompetitionCommandsTest, EvenwrightOutsideTheClubDatabaseOnlyExplains)
     Run("mnuToolsEvenwright");
     EXPECT_TRUE(names->calls.isEmpty());
 
-    fakes.membership->database = true;
+    fakes.membership->SetDatabaseMode(true);
     Run("mnuToolsEvenwright");
     EXPECT_EQ(names->calls, QStringList{"evenwright"});
 }
@@ -370,9 +370,9 @@ TEST_F(CompetitionCommandsTest, ACommandWaitsUntilItsWindowHasLanded)
     EXPECT_FALSE(state.HandicapsButtonEnabled);
 
     // In the club database Evenwright waits for its window.
-    fakes.membership->database = true;
+    fakes.membership->SetDatabaseMode(true);
     EXPECT_FALSE(fresh.commands.Available("mnuToolsEvenwright"));
-    fakes.membership->database = false;
+    fakes.membership->SetDatabaseMode(false);
     EXPECT_TRUE(fresh.commands.Available("mnuToolsEvenwright"));
 
     Connect(std::set<NamesWindow>{NamesWindow::kNames, NamesWindow::kHandicaps});

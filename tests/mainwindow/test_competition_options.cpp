@@ -207,7 +207,7 @@ TEST_F(OptionsTest, EachBrowseStartsWhereItsBoxSays)
 
 TEST_F(OptionsTest, EvenwrightNeedsTheDatabase)
 {
-    fakes.membership->database = false;
+    fakes.membership->SetDatabaseMode(false);
     Opened();
     t.prompter.expect({"Feature requires club database",
                        "Evenwright is Quillmark's mechanism for calculating competitors' handicaps from previous "
@@ -216,7 +216,7 @@ TEST_F(OptionsTest, EvenwrightNeedsTheDatabase)
     Widget<QAbstractButton>(QStringLiteral("ShowEvenwright"))->click();
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
 
-    fakes.membership->database = true;
+    fakes.membership->SetDatabaseMode(true);
     Opened();
     EXPECT_FALSE(Widget<QWidget>(QStringLiteral("ShowEvenwright"))->isEnabled());
 }
@@ -260,7 +260,7 @@ TEST_F(OptionsTest, HidingPreviousResultsHidesTheRepeatToggle)
 
 TEST_F(OptionsTest, KeepingOutOfTheDatabaseTakesTheHandicapsBoxWithIt)
 {
-    fakes.membership->database = true;
+    fakes.membership->SetDatabaseMode(true);
     Opened();
     auto* keep = Widget<QAbstractButton>(QStringLiteral("KeepInDatabase"));
     auto* include = Widget<QAbstractButton>(QStringLiteral("IncludeInHandicaps"));
@@ -290,7 +290,7 @@ TEST_F(OptionsTest, ChoosingAggregateShowsTheAggregateTypesOptions)
 
 TEST_F(OptionsTest, InTextFileModeTheDatabaseFrameIsOff)
 {
-    fakes.membership->database = false;
+    fakes.membership->SetDatabaseMode(false);
     Opened();
     EXPECT_FALSE(Widget<QWidget>(QStringLiteral("DbOnlyFrame"))->isEnabled());
     EXPECT_FALSE(Widget<QAbstractButton>(QStringLiteral("KeepInDatabase"))->isChecked());
@@ -301,7 +301,7 @@ TEST_F(OptionsTest, InTextFileModeTheDatabaseFrameIsOff)
 
 TEST_F(OptionsTest, OKRewritesTheDialogsCodesInOrderAndLeavesTheOthers)
 {
-    fakes.membership->database = false;
+    fakes.membership->SetDatabaseMode(false);
     SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR BN B2 AU"));
     Opened();
     Widget<QAbstractButton>(QStringLiteral("oBmLead"))->click();

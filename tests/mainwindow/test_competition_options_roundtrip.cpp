@@ -54,7 +54,7 @@ protected:
     {
         calculator.colourLists = {{1, QStringLiteral("1&2")}, {2, QStringLiteral("3")}};
         calculators->installed = {&calculator};
-        fakes.membership->database = true;
+        fakes.membership->SetDatabaseMode(true);
         QDir().mkpath(t.root() + QStringLiteral("/auto"));
     }
 
@@ -86,7 +86,7 @@ protected:
     {
         ProgramContext again{*context.app};
         MainFakes againFakes{again};
-        againFakes.membership->database = databaseMode;
+        againFakes.membership->SetDatabaseMode(databaseMode);
         auto host = std::make_unique<FakeMasterPoints>();
         host->installed = calculators->installed;
         host->acronym = QStringLiteral("XYZ");

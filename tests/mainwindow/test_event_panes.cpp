@@ -74,7 +74,7 @@ TEST_F(EventPanesTest, MembersAreNamedFromTheClubDatabaseAndGuestsAsTyped)
 
     for (const bool database : {true, false}) {
         SCOPED_TRACE(database ? "database mode" : "text mode");
-        fakes.membership->database = database;
+        fakes.membership->SetDatabaseMode(database);
         panes.views.ScoreUp_Click();
         const QString positions = panes.views.PositionsText();
         EXPECT_TRUE(positions.contains(database ? "Ann Lee & Dee" : "Annie & Dee")) << positions.toStdString();

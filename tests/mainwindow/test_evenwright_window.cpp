@@ -37,17 +37,18 @@ protected:
     EvenwrightWindowTest()
     {
         window.state().files = std::make_unique<FakeResultsFiles>();
-        fakes.membership->database = true;
-        fakes.membership->hasOptions = true;
-        fakes.membership->options.WeeksLimit = 1;
-        fakes.membership->options.ResultsLimit = 12;
-        fakes.membership->options.PartnerWeighting = 70;
-        fakes.membership->options.RegularPairMultiplier = 1.25;
-        fakes.membership->options.RegularPairAdder = 2.5;
-        fakes.membership->options.DefaultNonMemberHandicap = 45;
+        fakes.membership->SetDatabaseMode(true);
+        EvenwrightSettings options;
+        options.WeeksLimit = 1;
+        options.ResultsLimit = 12;
+        options.PartnerWeighting = 70;
+        options.RegularPairMultiplier = 1.25;
+        options.RegularPairAdder = 2.5;
+        options.DefaultNonMemberHandicap = 45;
+        fakes.membership->SetEvenwrightOptions(options);
     }
     ~EvenwrightWindowTest() override { t.prompter.verifyDone(); }
-    const EvenwrightSettings& Stored() const { return fakes.membership->options; }
+    const EvenwrightSettings& Stored() const { return *fakes.membership->EvenwrightOptions(); }
 
     TestContext t;
     ProgramContext program{*t.app};
@@ -139,7 +140,7 @@ TEST_F(EvenwrightWindowTest, CancelStoresNothingAndDisableOnlySwitchesItOff)
 
 TEST_F(EvenwrightWindowTest, InTextModeTheCommandOnlyExplains)
 {
-    fakes.membership->database = false;
+    fakes.membership->SetDatabaseMode(false);
     ASSERT_TRUE(window.StartUp({}));
     t.prompter.expect("Feature requires club database", MsgAnswer::OK);
     window.action(QStringLiteral("mnuToolsEvenwright"))->trigger();

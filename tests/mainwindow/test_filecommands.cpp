@@ -1242,8 +1242,8 @@ TEST_F(MergeAndAutosaveTest, AFailedPostingAsksWhetherToSaveAndNoWritesNothing)
         Line(Event(), b, 1, 2, 110);
         Line(Event(), b, 3, 4, -50);
     }
-    fakes.membership->database = true;
-    fakes.membership->failAtResult = 1;
+    fakes.membership->SetDatabaseMode(true);
+    fakes.membership->memory().failAtResult = 1;
     Event().competition.RecordInDatabase = true;
     const QString path = PathOf(QStringLiteral("club.prs"));
     Own(path);
@@ -1253,7 +1253,7 @@ TEST_F(MergeAndAutosaveTest, AFailedPostingAsksWhetherToSaveAndNoWritesNothing)
     Files().Save();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(state.ResultsChangedSinceSave);
-    EXPECT_EQ(fakes.membership->abandoned, 1);
+    EXPECT_EQ(fakes.membership->memory().rolledBack, 1);
 
     t.prompter.expect(QStringLiteral("Database update failed"), QStringLiteral("Proceed with file save?"),
                       MsgAnswer::Yes);

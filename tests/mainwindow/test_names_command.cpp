@@ -42,9 +42,9 @@ protected:
     {
         state.files.reset();
         EXPECT_EQ(Start(), MainState::Outcome::Run);
-        FakeMembership& club = *fakes.membership;
-        club.database = true;
-        club.databaseFile = QStringLiteral("ClubMembers.db");
+        ClubMembers& club = *fakes.membership;
+        club.SetDatabaseMode(true);
+        club.memory().fileName = QStringLiteral("ClubMembers.db");
         for (int i = 0; i < kFirstNames.size(); ++i)
             club.Add(i + 1, kFirstNames[i] + QStringLiteral(" Surname"), QString(), 50.0 + i);
 

@@ -521,9 +521,9 @@ namespace {
 TEST_F(SetupWindow, TheNamesButtonOpensTheNamesWindow)
 {
     Cards(1);
-    FakeMembership& club = *fakes.membership;
-    club.database = true;
-    club.databaseFile = QStringLiteral("ClubMembers.db");
+    ClubMembers& club = *fakes.membership;
+    club.SetDatabaseMode(true);
+    club.memory().fileName = QStringLiteral("ClubMembers.db");
     club.Add(1, QStringLiteral("Ann Lee"), QString(), 50.0);
     window.Refresh();
     QString title;

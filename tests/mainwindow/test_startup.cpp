@@ -8,7 +8,7 @@
 #include "program/foundation/Paths.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/files/ResultsFile.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 
 #include <gtest/gtest.h>
 
@@ -185,12 +185,13 @@ TEST_F(MainStateTest, FoldersUnderThePrefixThatDoNotExistAreRepointedWithTheBox)
 TEST_F(MainStateTest, ClubDatabaseUnderThePrefixIsMovedAndReopened)
 {
     WriteTextFile(Prefix() + "/Database/club.db", "db");
-    fakes.membership->database = true;
-    fakes.membership->databaseFile = Prefix() + "/Database/club.db";
+    fakes.membership->SetDatabaseMode(true);
+    fakes.membership->memory().fileName = Prefix() + "/Database/club.db";
     view.press = [](ProgramFilesWarning& w) { EXPECT_TRUE(w.CopyToShared()); };
     ASSERT_EQ(Start(), MainState::Outcome::Run);
     // Only the database moved: it does not count as a reset data folder, so no box.
-    EXPECT_EQ(fakes.membership->switchedTo, QStringList{SharedData() + "/Database"});
+    EXPECT_TRUE(fakes.membership->DatabaseMode());
+    EXPECT_EQ(fakes.membership->DatabaseFolder(), SharedData() + "/Database") << "the moved database is reopened";
     EXPECT_TRUE(QFileInfo::exists(SharedData() + "/Database/club.db"));
 }
 

@@ -20,6 +20,7 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
+#include "program/names/SqliteMemberStore.h"
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/MovementBuilder.h"
 
@@ -153,7 +154,7 @@ TEST_F(ToolsTest, AMissingAddOnIsNamedWithItsFullPath)
         const char* title;
         const char* executable;
     };
-    fakes.membership->database = true;  // the club application's item shows
+    fakes.membership->SetDatabaseMode(true);  // the club application's item shows
     window.state().SetClubDatabaseMenus();
     window.Refresh();
     for (const Case& c :
@@ -178,7 +179,7 @@ TEST_F(ToolsTest, SeatmockAndTheClubApplicationStartWithoutArguments)
 {
     PlaceAddOn(QStringLiteral("Seatmock"));
     PlaceAddOn(QStringLiteral("Ledgerhall"));
-    fakes.membership->database = true;
+    fakes.membership->SetDatabaseMode(true);
     window.state().SetClubDatabaseMenus();
     window.Refresh();
     Trigger("mnuToolsSeatmock");
@@ -216,14 +217,15 @@ TEST_F(ToolsTest, TheRealLauncherStartsTheAddOnWithExactlyItsArgumentsInTheDataF
 
 TEST_F(ToolsTest, ClubDatabaseLocationAsksAgainUntilTheFolderHoldsTheDatabase)
 {
-    FakeMembership& club = *fakes.membership;
-    club.database = true;
-    club.folder = t.root() + QStringLiteral("/old");
+    ClubMembers& club = *fakes.membership;
+    club.SetDatabaseMode(true);
+    const QString old = t.root() + QStringLiteral("/old");
+    club.memory().folder = old;
     window.state().SetClubDatabaseMenus();
     window.Refresh();
     const QString empty = t.root() + QStringLiteral("/empty");
     const QString good = t.root() + QStringLiteral("/good");
-    WriteTextFile(good + QStringLiteral("/ClubMembers.db"), "db");
+    SqliteMemberStore{good};
 
     // Cancel at the question ends the command.
     t.folders.answer(empty);
@@ -234,32 +236,34 @@ TEST_F(ToolsTest, ClubDatabaseLocationAsksAgainUntilTheFolderHoldsTheDatabase)
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
     ASSERT_EQ(t.folders.requests().size(), 1u);
     EXPECT_EQ(t.folders.requests()[0].title, "Select folder containing database");
-    EXPECT_EQ(t.folders.requests()[0].startFolder, club.folder);
-    EXPECT_TRUE(club.switchedTo.isEmpty());
+    EXPECT_EQ(t.folders.requests()[0].startFolder, old);
+    EXPECT_EQ(club.DatabaseFolder(), old);
 
     // OK browses again; a folder with the database is switched to.
     t.folders.answer(empty).answer(good);
     t.prompter.expect("Database not found.", "", MsgAnswer::OK);
     Trigger("mnuToolsSwitch");
     EXPECT_EQ(t.folders.requests().size(), 3u);
-    EXPECT_EQ(club.switchedTo, QStringList{good});
+    EXPECT_EQ(club.DatabaseFolder(), good);
 
     // Cancelling the chooser ends at once.
     t.folders.answer(QString());
     Trigger("mnuToolsSwitch");
-    EXPECT_EQ(club.switchedTo, QStringList{good});
+    EXPECT_EQ(t.folders.requests().size(), 4u);
+    EXPECT_EQ(club.DatabaseFolder(), good);
 }
 
 TEST_F(ToolsTest, SwitchingToTheClubDatabaseRenewsTheClubMenus)
 {
-    FakeMembership& club = *fakes.membership;
-    club.library = true;
+    ClubMembers& club = *fakes.membership;
+    club.SetDatabaseMode(true);  // the database library was made, but text mode runs
+    club.SetDatabaseMode(false);
     window.state().SetClubDatabaseMenus();
     window.Refresh();
     ASSERT_FALSE(window.action("mnuToolsClub")->isVisible());
     ASSERT_TRUE(window.action("mnuToolsSwitch")->isVisible());
     const QString good = t.root() + QStringLiteral("/good");
-    WriteTextFile(good + QStringLiteral("/ClubMembers.db"), "db");
+    SqliteMemberStore{good};
 
     t.folders.answer(good);
     Trigger("mnuToolsSwitch");

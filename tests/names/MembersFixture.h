@@ -4,7 +4,7 @@
 
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 #include "platform/Files.h"
 #include "tests/support/TestContext.h"
 
@@ -25,10 +25,9 @@ protected:
     MembersTest() { QDir().mkpath(trace.folder()); }
 
     QString DataFolder() const { return t.root() + QStringLiteral("/data"); }
-    std::unique_ptr<cMembershipInterface> Start(bool noClubDatabase, const QString& folder = QString())
+    std::unique_ptr<Membership> Start(bool noClubDatabase, const QString& folder = QString())
     {
-        return std::make_unique<cMembershipInterface>(registry, trace, folder.isEmpty() ? DataFolder() : folder,
-                                                      noClubDatabase);
+        return std::make_unique<Membership>(registry, trace, folder.isEmpty() ? DataFolder() : folder, noClubDatabase);
     }
     QString TraceText() const
     {

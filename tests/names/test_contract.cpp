@@ -1,8 +1,8 @@
-// The test fake of the membership gateway and the real gateway answer the program's
-// questions alike: one table of calls, run on both.
+// The gateway over the memory store the tests use and over the club database answers
+// the program's questions alike: one table of calls, run on both.
 #include "tests/names/MembersFixture.h"
 
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 
 #include <functional>
 
@@ -19,10 +19,10 @@ QString Text(double value)
     return QString::number(value);
 }
 
-TEST_F(MembersTest, FakeAndGatewayAnswerAlike)
+TEST_F(MembersTest, MemoryStoreAndClubDatabaseAnswerAlike)
 {
-    FakeMembership fake;
-    fake.Add(1, QStringLiteral("Ann Lee"), QStringLiteral("1001"), 55, 2);
+    ClubMembers memory(true);
+    memory.Add(1, QStringLiteral("Ann Lee"), QStringLiteral("1001"), 55, 2);
     auto real = Start(false);
     ASSERT_EQ(real->AddNewMember(QStringLiteral("Ann"), QString(), QStringLiteral("Lee"), 55), 1);
     real->SetEBUNumber(1, QStringLiteral("1001"));
@@ -57,7 +57,7 @@ TEST_F(MembersTest, FakeAndGatewayAnswerAlike)
          }},
     };
     for (const ContractCase& c : cases)
-        EXPECT_EQ(c.call(fake), c.call(*real)) << c.what;
+        EXPECT_EQ(c.call(memory), c.call(*real)) << c.what;
 }
 
 }  // namespace

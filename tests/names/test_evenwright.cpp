@@ -6,7 +6,7 @@ namespace {
 
 class EvenwrightTest : public MembersTest {
 protected:
-    std::unique_ptr<cMembershipInterface> members = Start(false);
+    std::unique_ptr<Membership> members = Start(false);
     qint32 ann = Add(*members, QStringLiteral("Ann"), QString(), QStringLiteral("Lee"));
     qint32 bob = Add(*members, QStringLiteral("Bob"), QString(), QStringLiteral("Ray"));
     qint32 cy = Add(*members, QStringLiteral("Cy"), QString(), QStringLiteral("Fox"));

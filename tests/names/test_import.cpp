@@ -17,7 +17,7 @@ const QByteArray kThree =
 
 class ImportTest : public MembersTest {
 protected:
-    std::unique_ptr<cMembershipInterface> members = Start(false);
+    std::unique_ptr<Membership> members = Start(false);
     MemberImportReport Import(const QByteArray& bytes) { return ImportMemberList(members->Store(), bytes); }
 };
 

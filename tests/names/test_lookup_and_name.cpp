@@ -14,14 +14,23 @@
 namespace qm {
 namespace {
 
-using Search = std::pair<QString, QString>;
+// A club member on the national list.
+MemberRecord National(qint32 id, const char* first, const char* last, const char* number, const char* club)
+{
+    return MemberRecord{.id = id,
+                        .first = QString::fromUtf8(first),
+                        .last = QString::fromUtf8(last),
+                        .nationalNo = QString::fromUtf8(number),
+                        .club = QString::fromUtf8(club)};
+}
 
 TEST(NationalNumberLookup, ThreeWordsSearchAsGivenNameThenInitialThenSurnameAlone)
 {
-    FakeMembership members;
+    ClubMembers members(true);
     frmGetEBUNo w(members, false);
     w.InitialiseByFullName(QStringLiteral("  Ann   Mary Lee "), QStringLiteral("3NS"));
-    EXPECT_EQ(members.ebuSearches, (std::vector<Search>{{"Ann", "Mary Lee"}, {"A", "Mary Lee"}, {"", "Mary Lee"}}));
+    using Search = std::pair<QString, QString>;
+    EXPECT_EQ(members.memory().namedSearches, (std::vector<Search>(3, Search{"", "Mary Lee"})));
     EXPECT_EQ(w.Heading->text(), "Pair 3NS: Ann Mary Lee");
     EXPECT_FALSE(w.lbNoMatches->isHidden());
     EXPECT_EQ(w.lbNoMatches->text(), "No matches found in EBU list.");
@@ -34,12 +43,30 @@ TEST(NationalNumberLookup, ThreeWordsSearchAsGivenNameThenInitialThenSurnameAlon
     EXPECT_FALSE(w.SearchAgain->isEnabled());
     QTest::keyClicks(w.tbSurname, QStringLiteral("Lee"));
     EXPECT_TRUE(w.SearchAgain->isEnabled());
+
+    // The first search that finds anyone is shown: the given name, its initial, no
+    // given name.
+    struct Case {
+        const char* first;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Ann", "Ann Mary Lee Abbey BC 1"}, Case{"Alf", "Alf Mary Lee Abbey BC 1"},
+                          Case{"Bob", "Bob Mary Lee Abbey BC 1"}}) {
+        SCOPED_TRACE(c.first);
+        ClubMembers club(true);
+        club.Store().AddMember(National(5, c.first, "Mary Lee", "1", "Abbey BC"));
+        club.Store().AddMember(National(6, "Cy", "Lee", "2", "Abbey BC"));
+        frmGetEBUNo found(club, false);
+        found.InitialiseByFullName(QStringLiteral("Ann Mary Lee"), QStringLiteral("3NS"));
+        ASSERT_EQ(found.lbMatches->count(), 1);
+        EXPECT_EQ(found.lbMatches->item(0)->text(), c.shown);
+    }
 }
 
 TEST(NationalNumberLookup, AStoreThatCannotBeReadSaysSoAndOffersNoMatch)
 {
-    FakeMembership members;
-    members.ebuSearchFailure = QStringLiteral("database disk image is malformed");
+    ClubMembers members(true);
+    members.memory().namedSearchFailure = QStringLiteral("database disk image is malformed");
     frmGetEBUNo w(members, true);
     w.InitialiseByFullName(QStringLiteral("Ann Lee"), QStringLiteral("7"));
     EXPECT_FALSE(w.lbNoMatches->isHidden());
@@ -47,17 +74,16 @@ TEST(NationalNumberLookup, AStoreThatCannotBeReadSaysSoAndOffersNoMatch)
     EXPECT_EQ(w.lbMatches->count(), 0);
     EXPECT_FALSE(w.OK->isEnabled());
 
-    members.ebuSearchFailure.clear();
+    members.memory().namedSearchFailure.clear();
     w.SearchAgain->click();
     EXPECT_EQ(w.lbNoMatches->text(), "No matches found in EBU list.");
 }
 
 TEST(NationalNumberLookup, OneMatchIsSelectedAndOKReturnsItsNumber)
 {
-    FakeMembership members;
-    members.nationalList = {
-        {QStringLiteral("123456"), QStringLiteral("Ann"), QStringLiteral("Lee"), 12, QStringLiteral("Abbey BC")},
-        {QStringLiteral("654321"), QStringLiteral("Bob"), QStringLiteral("Lee"), -1, QStringLiteral("Hill BC")}};
+    ClubMembers members(true);
+    members.Store().AddMember(National(12, "Ann", "Lee", "123456", "Abbey BC"));
+    members.Store().AddMember(National(13, "Bob", "Lee", "654321", "Hill BC"));
     frmGetEBUNo w(members, true);
     w.InitialiseByFullName(QStringLiteral("Ann Lee"), QStringLiteral("7"));
     EXPECT_EQ(w.Heading->text(), "Player 7: Ann Lee");

@@ -112,7 +112,7 @@ TEST_F(MembersTest, GuestsAndEmptyValuesNeverReachTheStore)
 {
     auto counting = std::make_unique<CountingStore>();
     CountingStore& store = *counting;
-    cMembershipInterface members(registry, trace, std::move(counting), false);
+    Membership members(registry, trace, std::move(counting), false);
     EXPECT_DOUBLE_EQ(members.GetHandicap(-1), 50.0);
     members.SetStratum(5, 0);
     members.SetHandicap(-1, 60);

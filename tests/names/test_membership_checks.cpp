@@ -30,7 +30,6 @@ public:
         if (onReview)
             onReview();
     }
-    void UpdateBridgematePlayerNos() override {}
 };
 
 class MembershipChecksTest : public NamesTest {
@@ -38,7 +37,7 @@ protected:
     void SetUp() override
     {
         NamesTest::SetUp();
-        members.database = true;
+        members.SetDatabaseMode(true);
         for (qint32 id : {12, 40, 41, 42})
             members.Add(id, QStringLiteral("Member %1").arg(id), QString::number(9000 + id));
         ForcedMitchell();
@@ -124,7 +123,11 @@ TEST_F(MembershipChecksTest, IdsCheckedWithTheStoreAndTheInformationAboutLeftAnd
     // Member 40's national number is 9040; a file's id 9040 equal to it is not a member.
     CompetitorPtr a = Named(1, false, 12, 9040);
     a->SetEBUNumber(true, QStringLiteral("9040"));
-    members.storeIds[12] = {12, true};  // known, has left
+    // The store knows player 1 under the file's id, as one who has left.
+    members.Add(12, QStringLiteral("P1a"));
+    MemberRecord leaver = *members.Store().Member(12);
+    leaver.leftClub = true;
+    members.Store().UpdateMember(leaver);
     EXPECT_EQ(members.IsValidMembershipID(9040), false);
     prompter.expect(QStringLiteral("Membership Information"), left, MsgAnswer::OK);
     result->CheckPlayerNumbersInDatabase(windows, prompter);
@@ -134,18 +137,18 @@ TEST_F(MembershipChecksTest, IdsCheckedWithTheStoreAndTheInformationAboutLeftAnd
     EXPECT_FALSE(prompter.last().text.contains(added));
 
     // An unknown player is added under the file's id; a differing id is asked about.
-    CompetitorPtr b = Named(2, true, 77, 41);
-    members.storeIds[41] = {42, false};
+    CompetitorPtr b = NamesTest::Named(2, true, QStringLiteral("Pat New"), 77, QStringLiteral("Bob Ray"), 41);
+    members.Add(42, QStringLiteral("Bob Ray"));  // the store has Bob Ray under 42, not the file's 41
     prompter.expect(QStringLiteral("Membership Information"), left + QStringLiteral("  Some other players"),
                     MsgAnswer::OK);
     windows.answer = true;
     result->CheckPlayerNumbersInDatabase(windows, prompter);
     EXPECT_EQ(b->Player1ID(), 77);
     EXPECT_EQ(b->Player2ID(), 42);
-    EXPECT_EQ(windows.asked, std::vector<QString>{"P2b"});
+    EXPECT_EQ(windows.asked, std::vector<QString>{"Bob Ray"});
 
     // Text mode checks nothing.
-    members.database = false;
+    members.SetDatabaseMode(false);
     result->CheckPlayerNumbersInDatabase(windows, prompter);
     result->CheckPlayerMembership(windows, prompter, true, true);
 }
@@ -164,9 +167,10 @@ TEST_F(MembershipChecksTest, AfterNoWithTheRepeatBoxTickedLaterMismatchesBecomeG
                                                 d.No->click();
                                                 return d.result();
                                             });
-    members.storeIds[40] = {41, false};
-    members.storeIds[12] = {42, false};
-    CompetitorPtr a = Named(1, false, 40, 12);
+    // The store has the file's players under other ids.
+    members.Add(41, QStringLiteral("Ann Lee"));
+    members.Add(42, QStringLiteral("Bob Ray"));
+    CompetitorPtr a = NamesTest::Named(1, false, QStringLiteral("Ann Lee"), 40, QStringLiteral("Bob Ray"), 12);
     result->CheckPlayerNumbersInDatabase(program, prompter);
     EXPECT_EQ(dialogs.runs().size(), 1u);
     EXPECT_EQ(a->Player1ID(), -1);
@@ -178,9 +182,33 @@ TEST_F(MembershipChecksTest, AfterNoWithTheRepeatBoxTickedLaterMismatchesBecomeG
     EXPECT_EQ(b->Player1ID(), -1);
 }
 
+// The review sends the players' numbers to the table terminals afterwards, whether or
+// not it had anyone to show.
+TEST_F(MembershipChecksTest, AReviewSendsThePlayersNumbersToTheTerminals)
+{
+    struct CountingPushes : NoPlayerNamePushes {
+        int numbers = 0;
+        void UpdateBridgematePlayerNos() override { ++numbers; }
+    } pushes;
+    ScriptedDialogRunner dialogs;
+    ProgramMembershipWindows program(*this, pushes, prompter, dialogs, nullptr);
+    program.ReviewMembership();
+    EXPECT_TRUE(dialogs.runs().empty());
+    EXPECT_EQ(pushes.numbers, 1);
+
+    Named(1, false, -1, 40);
+    dialogs.on(QStringLiteral("frmDbNamesUpdate"), [&](QDialog&) {
+        EXPECT_EQ(pushes.numbers, 1) << "the numbers go after the review";
+        return int(QDialog::Rejected);
+    });
+    program.ReviewMembership();
+    EXPECT_EQ(dialogs.runs().size(), 1u);
+    EXPECT_EQ(pushes.numbers, 2);
+}
+
 TEST_F(MembershipChecksTest, GuestsAndNamesMatchedInTextModeLeaveTheSecondPlayerOfAnIndividualAlone)
 {
-    members.database = false;
+    members.SetDatabaseMode(false);
     CompetitorPtr a = Named(1, false, 12, 40);
     result->EveryoneIsAGuest();
     EXPECT_EQ(a->Player1ID(), -1);

@@ -22,11 +22,10 @@ protected:
     void SetUp() override
     {
         NamesTest::SetUp();
-        members.database = true;
+        members.SetDatabaseMode(true);
         members.Add(12, QStringLiteral("Ann Lee"));
         members.Add(13, QStringLiteral("Ann Leigh"));
         members.Add(40, QStringLiteral("Bob Ray"));
-        members.nearMatches[QStringLiteral("Ann Le")] = {12, 13};
     }
 
     frmDbNamesUpdate& Open()
@@ -118,7 +117,7 @@ TEST_F(ReviewTest, NewMembersAreConfirmedRowByRowAndANoTurnsThemAllIntoGuests)
     EXPECT_EQ(Cell(0, 3)->text(), "Guest");
     EXPECT_EQ(Cell(0, 6)->text(), "Guest");
     EXPECT_EQ(Cell(1, 6)->text(), "Guest");
-    EXPECT_EQ(members.members.size(), 3u);
+    EXPECT_EQ(members.memory().AllMembers().size(), 3u);
 
     // Yes to each makes the members, and a new regular pair on request.
     w.MenuFor(0, 0);
@@ -127,7 +126,7 @@ TEST_F(ReviewTest, NewMembersAreConfirmedRowByRowAndANoTurnsThemAllIntoGuests)
         .expect(QStringLiteral("WARNING: Dangerous feature selected"), MsgAnswer::Yes);
     w.OK->click();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(members.members.size(), 7u);
+    EXPECT_EQ(members.memory().AllMembers().size(), 7u);
     EXPECT_EQ(a->Player1Name, "Cy Dee");
     EXPECT_EQ(members.GetMemberName(a->Player1ID(), 7, QString()), "Cy Dee");
     EXPECT_GT(b->Player2ID(), 40);
@@ -159,20 +158,22 @@ TEST_F(ReviewTest, AMemberChosenFromTheMatchesAndARegularPairMarked)
     w.OK->click();
     EXPECT_EQ(a->Player1ID(), 13);
     EXPECT_EQ(a->Player1Name, "Ann Leigh");
-    EXPECT_EQ(members.regularPairs.count({13, 40}), 1u);
+    QString pairName;
+    double pairHandicap = 0;
+    EXPECT_TRUE(members.IsRegularPair(13, 40, pairName, pairHandicap));
 }
 
 // The chooser's sort order read again from a store that has stopped answering: the
 // prompt says so, the list stays as it was and nothing leaves the check box.
 TEST(ChooseMember, ASortOrderTheStoreCannotReadKeepsTheList)
 {
-    FakeMembership members;
+    ClubMembers members;
     members.Add(12, QStringLiteral("Ann Lee"));
     members.Add(13, QStringLiteral("Bob Hay"));
     frmChooseMember d(members);
     d.Initialise(QStringLiteral("A"), {}, true);
     d.show();
-    members.allMembersFails = true;
+    members.memory().listingFails = true;
     d.SortByFirstname->click();
     EXPECT_GE(d.Matches->FindPlayer(12), 0);
     EXPECT_GE(d.Matches->FindPlayer(13), 0);
@@ -182,7 +183,7 @@ TEST(ChooseMember, ASortOrderTheStoreCannotReadKeepsTheList)
 // The chooser: OK takes a clicked member, as a double click does.
 TEST(ChooseMember, AClickThenOKOrADoubleClickReturnsThatMember)
 {
-    FakeMembership members;
+    ClubMembers members;
     members.Add(12, QStringLiteral("Ann Lee"));
     members.Add(13, QStringLiteral("Ann Leigh"));
     for (bool doubleClick : {false, true}) {

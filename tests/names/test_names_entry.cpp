@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         NamesTest::SetUp();
-        members.database = true;
-        members.databaseFile = QStringLiteral("ClubMembers.db");
+        members.SetDatabaseMode(true);
+        members.memory().fileName = QStringLiteral("ClubMembers.db");
         members.Add(12, QStringLiteral("Ann Lee"), QString(), 48.0);
         members.Add(40, QStringLiteral("Bob Ray"), QString(), 53.0);
         members.Add(41, QStringLiteral("Cy Dee"), QString(), 51.0);
@@ -213,8 +213,7 @@ TEST_F(NamesWindowTest, DoneAppliesNorthSouthThenMovesToEastWest)
 // Text mode: typed names become members and their pair a regular one, once.
 TEST_F(NamesWindowTest, TextModeMakesTypedNamesMembersAndARegularPairOnlyOnce)
 {
-    members.database = false;
-    members.members.clear();
+    members.UseStore(std::make_unique<MemoryMemberStore>(), false);  // no members yet
     competition->SetFormat(false, false, 0, 0);
     for (int evening = 0; evening < 2; ++evening) {
         SCOPED_TRACE(evening);
@@ -229,8 +228,8 @@ TEST_F(NamesWindowTest, TextModeMakesTypedNamesMembersAndARegularPairOnlyOnce)
         Key(Qt::Key_Return);
         EXPECT_EQ(Lines().value(0), "   1 Ann Lee & Bob Ray");
         QTest::mouseClick(w.Done, Qt::LeftButton);
-        EXPECT_EQ(members.members.size(), 2u);
-        EXPECT_EQ(members.regularPairs.size(), 1u);
+        EXPECT_EQ(members.Store().AllMembers().size(), 2u);
+        EXPECT_EQ(members.Store().AllPartnerships().size(), 1u);
         EXPECT_EQ(result->GetCompetitor(1, false)->Player2ID(), members.FindMember(QStringLiteral("Bob Ray"), true));
     }
 }

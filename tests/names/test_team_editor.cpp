@@ -11,7 +11,7 @@
 #include "program/names/windows/ProgramNamesWindows.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ protected:
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    FakeMembership club;
+    ClubMembers club;
     std::unique_ptr<cCompetition> competition;
     std::unique_ptr<cResult> result;
     ScriptedPrompter prompter;

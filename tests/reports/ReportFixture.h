@@ -9,7 +9,7 @@
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/Report.h"
 #include "tests/support/FakeMainNeighbours.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ class ReportTest : public ::testing::Test {
 protected:
     ReportTest()
     {
-        program.membership = std::make_unique<FakeMembership>();
+        program.membership = std::make_unique<ClubMembers>();
         program.NewEvent();
         options.ResetTexts(QString(), QString());
     }

@@ -10,7 +10,7 @@
 #include "program/reports/ReportText.h"
 #include "tests/hands/HandFixtures.h"
 #include "tests/scoring/DriverFixture.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -268,7 +268,7 @@ TEST_F(FullDetailsTest, PercentOfTop)
 
 TEST_F(FullDetailsTest, ScoresCsvListsOneDirectionWithEveryBoard)
 {
-    FakeMembership members;
+    ClubMembers members;
     result.services().membership = &members;
     Scored(3, 1);
     CompetitorPtr pair = result.MakeSureCompetitorExists(1, false);

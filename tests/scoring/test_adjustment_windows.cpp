@@ -5,8 +5,8 @@
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/windows/AdjustmentWindows.h"
 #include "tests/scoring/DriverFixture.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMembership.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,7 +38,7 @@ protected:
     }
     CompetitorPtr Pair(int number) { return result.MakeSureCompetitorExists(number, false); }
 
-    FakeMembership members;
+    ClubMembers members;
     cAdjustments list{result};
     ScriptedDialogRunner dialogs;
     FakeMainWindow hooks;

@@ -4,7 +4,7 @@
 
 #include "program/files/EventModel.h"
 #include "program/files/ResultsFileNeighbours.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 
 #include <memory>
 
@@ -12,7 +12,11 @@ namespace qm {
 
 class QuietReaderHost : public ReaderHost {
 public:
-    explicit QuietReaderHost(EventServices services) : services_(std::move(services)) { event_ = NewEvent(); }
+    explicit QuietReaderHost(EventServices services) : services_(std::move(services))
+    {
+        event_ = NewEvent();
+        club_.SetClubName(QStringLiteral("Hill Club"));
+    }
 
     int version = -1;  // the version of the last file opened
 
@@ -37,11 +41,7 @@ public:
 private:
     EventServices services_;
     std::unique_ptr<EventModel> event_;
-    FakeMembership club_ = [] {
-        FakeMembership club;
-        club.clubName = QStringLiteral("Hill Club");
-        return club;
-    }();
+    ClubMembers club_;
 };
 
 }  // namespace qm

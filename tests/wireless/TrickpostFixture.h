@@ -6,7 +6,7 @@
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeTrickpostApp.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 
@@ -82,12 +82,6 @@ struct FakeTrickpostBoard : TrickpostBoard {
     std::vector<cResultEntryData> IncludedLines() const override { return lines; }
 };
 
-// The membership store with a national list.
-struct TrickpostMembership : FakeMembership {
-    std::vector<NationalRecord> national;
-    std::vector<NationalRecord> NationalList(qint32) override { return national; }
-};
-
 struct FakeTrickpostHost : TrickpostHost {
     Tabulink* link = nullptr;
     QStringList shown;
@@ -104,7 +98,7 @@ struct FakeTrickpostHost : TrickpostHost {
     std::vector<TrickpostBoard*> boards;
     std::optional<std::vector<cRankingListStrings>> nsList, ewList;
     int toCome = 0;
-    TrickpostMembership membership;
+    ClubMembers membership{true};  // the club database: its members with national numbers are the national list
     bool hasMembership = true;
 
     Tabulink& WirelessObject(const QString&) override { return *link; }

@@ -9,7 +9,7 @@
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
 #include "program/wireless/WirelessSession.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/TestContext.h"
 
@@ -28,7 +28,7 @@ class TestWirelessHost : public WirelessHost, public NoWirelessWindows {
 public:
     EventModel* event = nullptr;
     WirelessSession* session = nullptr;
-    FakeMembership members;
+    ClubMembers members;
     QDate date{2012, 3, 7};
     QString bmProPath;
     QString padPath;

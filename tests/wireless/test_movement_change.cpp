@@ -188,7 +188,7 @@ TEST_F(MovementChangeTest, WithClubNamesThePlayersAreWrittenAtTheirNewSeats)
     // Names from the club database once the tick before the change has taken in what
     // the tables sent (a poll in that mode checks the keyed-in numbers too).
     host.review = [this](cCompetitorMap& map) {
-        host.members.database = true;
+        host.members.SetDatabaseMode(true);
         map.ForceMapping(cCompetitorID(1, false, false), cCompetitorID(2, false, false));
         map.ForceMapping(cCompetitorID(2, false, false), cCompetitorID(1, false, false));
     };
@@ -221,10 +221,10 @@ TEST_F(MovementChangeTest, MembershipNumbersAfterACheckReachTheRoundOneSeats)
         return seen;
     };
     const QStringList before = numbersAtTableOne();
-    host.members.database = false;
+    host.members.SetDatabaseMode(false);
     session->UpdateBridgematePlayerNos();
     EXPECT_EQ(numbersAtTableOne(), before);
-    host.members.database = true;
+    host.members.SetDatabaseMode(true);
     session->UpdateBridgematePlayerNos();
     EXPECT_EQ(numbersAtTableOne(), (QStringList{"101", "201", "104", "204"}));
 }

@@ -169,23 +169,25 @@ using TrickpostNamesTest = TrickpostEventTest;
 TEST_F(TrickpostNamesTest, NamesAreEscapedTwiceInElementContent)
 {
     seatTables(1);
-    host.membership.clubName = QStringLiteral("Bath & District");
-    host.membership.members[12] = FakeMember{QStringLiteral("Brontë & Co"), QStringLiteral("4411")};
-    host.membership.members[13] = FakeMember{QStringLiteral("Ann <Lee>"), QString()};
-    host.membership.national = {
-        NationalRecord{QStringLiteral("7788"), QStringLiteral("Zoë Fry"), QStringLiteral("Fry"), -1, QString()}};
+    host.membership.SetClubName(QStringLiteral("Bath & District"));
+    host.membership.Add(12, QStringLiteral("Brontë & Co"), QStringLiteral("4411"));
+    host.membership.Add(13, QStringLiteral("Ann <Lee> Zee"));
+    host.membership.Add(14, QStringLiteral("Zoë Zoo"), QStringLiteral("7788"));
     start();
     trickpost.WriteNamesFiles(true, false);
     EXPECT_EQ(bytes(QStringLiteral("tpNames.xml")),
               QByteArray("<?xml version=\"1.0\"?>\r\n"
                          "<club name=\"Bath & District\">\r\n"
                          "\t<member number=\"12\" ebu=\"4411\">Bront&amp;euml; &amp;amp; Co</member>\r\n"
-                         "\t<member number=\"13\" ebu=\"\">Ann &amp;lt;Lee&amp;gt;</member>\r\n"
+                         "\t<member number=\"13\" ebu=\"\">Ann &amp;lt;Lee&amp;gt; Zee</member>\r\n"
+                         "\t<member number=\"14\" ebu=\"7788\">Zo&amp;euml; Zoo</member>\r\n"
                          "</club>\r\n"));
-    EXPECT_EQ(bytes(QStringLiteral("tpEBUNames.xml")), QByteArray("<?xml version=\"1.0\"?>\r\n"
-                                                                  "<club name=\"EBU members\">\r\n"
-                                                                  "\t<member ebu=\"7788\">Zo&amp;euml; Fry</member>\r\n"
-                                                                  "</club>\r\n"));
+    EXPECT_EQ(bytes(QStringLiteral("tpEBUNames.xml")),
+              QByteArray("<?xml version=\"1.0\"?>\r\n"
+                         "<club name=\"EBU members\">\r\n"
+                         "\t<member ebu=\"4411\">Bront&amp;euml; &amp;amp; Co</member>\r\n"
+                         "\t<member ebu=\"7788\">Zo&amp;euml; Zoo</member>\r\n"
+                         "</club>\r\n"));
 
     // The club list goes once a run.
     QFile::remove(dir.filePath(QStringLiteral("tpNames.xml")));

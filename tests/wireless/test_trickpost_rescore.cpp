@@ -12,7 +12,7 @@
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMembership.h"
+#include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/FakeScoringResults.h"
 #include "tests/support/Scripted.h"
@@ -59,7 +59,7 @@ class TrickpostRescoreTest : public ::testing::Test {
 protected:
     TrickpostRescoreTest()
     {
-        program.membership = std::make_unique<FakeMembership>();
+        program.membership = std::make_unique<ClubMembers>();
         program.NewEvent();
         Event().competition.AttachMainWindow(&main);
         Event().competition.SetName(QStringLiteral("Club Pairs"));

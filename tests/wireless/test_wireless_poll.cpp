@@ -183,7 +183,7 @@ TEST_F(WirelessPollTest, RepairsRoundZeroRowsAsTheDirectorAnswers)
 
 TEST_F(WirelessPollTest, ReportsUnknownMembershipNumbersAndSitOutEntries)
 {
-    host.members.database = true;
+    host.members.SetDatabaseMode(true);
     session->Link().SetMemberNumber(1, 3, QStringLiteral("N"), 1234);
     session->Link().SetMemberNumber(1, 3, QStringLiteral("E"), 55);  // pair 6's seat
     t.prompter.expect(QStringLiteral("Invalid Membership Numbers Entered"),

@@ -4,7 +4,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
 #include "program/names/MemberListImport.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 
 #include "platform/Error.h"
 
@@ -20,7 +20,7 @@ int RunLedgerhallImport(const QStringList& arguments, const FolderMap& folders, 
     try {
         Trace trace(folders, clock);
         Registry registry(folders, settings, &trace);
-        cMembershipInterface members(registry, trace, ClubDataFolder(folders), false);
+        Membership members(registry, trace, ClubDataFolder(folders), false);
         if (!members.DatabaseMode()) {
             err << "The club database cannot be opened\n";
             return 1;

@@ -4,7 +4,7 @@
 
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 #include "program/names/windows/ImportMembersWindow.h"
 
 #include "platform/Folders.h"
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     }
     qm::Trace trace(folders, *services.clock);
     qm::Registry registry(folders, settings, &trace);
-    qm::cMembershipInterface members(registry, trace, qm::ClubDataFolder(folders), false);
+    qm::Membership members(registry, trace, qm::ClubDataFolder(folders), false);
     qm::ImportMembersWindow window(members, members.Store(), *services.fileChooser, *services.prompter);
     qm::ShowWindow(window);
     return app.exec();

@@ -30,7 +30,7 @@
 #include "program/movements/windows/MovementNameWindow.h"
 #include "program/movements/windows/NewBpmWindow.h"
 #include "program/movements/windows/SetBsgSizesWindow.h"
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 #include "program/names/NamesWindows.h"
 #include "program/names/windows/ChooseMemberWindow.h"
 #include "program/names/windows/DbNamesUpdateWindow.h"
@@ -210,8 +210,8 @@ std::shared_ptr<cMovement> SampleMovement(ProgramContext& program)
 Membership& ProgramMembership(ProgramContext& program)
 {
     if (!program.membership)
-        program.membership = std::make_unique<cMembershipInterface>(program.registry, program.trace,
-                                                                    ClubDataFolder(program.app.folders()), true);
+        program.membership =
+            std::make_unique<Membership>(program.registry, program.trace, ClubDataFolder(program.app.folders()), true);
     return *program.membership;
 }
 

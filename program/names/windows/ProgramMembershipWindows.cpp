@@ -16,11 +16,6 @@ ProgramMembershipWindows::ProgramMembershipWindows(NamesWindowsEvent& event, Pla
     : event_(event), pushes_(pushes), prompter_(prompter), dialogs_(dialogs), owner_(owner)
 {}
 
-void ProgramMembershipWindows::UpdateBridgematePlayerNos()
-{
-    pushes_.UpdateBridgematePlayerNos();
-}
-
 ProgramMembershipWindows::~ProgramMembershipWindows() = default;
 
 frmMembershipNumberMismatch& ProgramMembershipWindows::MismatchWindow()
@@ -46,6 +41,7 @@ void ProgramMembershipWindows::ReviewMembership()
     frmDbNamesUpdate window(event_.Results(), event_.Members(), prompter_, dialogs_, owner_.data());
     if (window.Initialise())
         dialogs_.run(window);
+    pushes_.UpdateBridgematePlayerNos();
 }
 
 }  // namespace qm

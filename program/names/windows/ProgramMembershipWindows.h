@@ -29,7 +29,6 @@ public:
 
     bool UseDatabaseNumber(const QString& name, qint32 inFile, qint32 inDatabase) override;
     void ReviewMembership() override;
-    void UpdateBridgematePlayerNos() override;
 
     frmMembershipNumberMismatch& MismatchWindow();
 

@@ -1,5 +1,5 @@
 // The membership gateway: names, matching, handicaps and posting over a store.
-#include "program/names/MembershipInterface.h"
+#include "program/names/Membership.h"
 
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
@@ -88,8 +88,7 @@ QString FormatMemberName(const MemberRecord& m, qint32 format)
     }
 }
 
-cMembershipInterface::cMembershipInterface(const Registry& registry, const Trace& trace, const QString& dataFolder,
-                                           bool noClubDatabase)
+Membership::Membership(const Registry& registry, const Trace& trace, const QString& dataFolder, bool noClubDatabase)
     : registry_(registry), trace_(trace)
 {
     if (noClubDatabase) {
@@ -102,8 +101,7 @@ cMembershipInterface::cMembershipInterface(const Registry& registry, const Trace
     if (folder.isEmpty())
         folder = dataFolder;
     try {
-        store_ = std::make_unique<SqliteMemberStore>(folder);
-        databaseMode_ = true;
+        UseStore(std::make_unique<SqliteMemberStore>(folder), true);
         return;
     } catch (const Error&) {
         trace_.TraceLine(QStringLiteral("Unable to locate membership database"));
@@ -111,40 +109,44 @@ cMembershipInterface::cMembershipInterface(const Registry& registry, const Trace
     TextMode(dataFolder);
 }
 
-cMembershipInterface::cMembershipInterface(const Registry& registry, const Trace& trace,
-                                           std::unique_ptr<MembershipStore> store, bool databaseMode)
+Membership::Membership(const Registry& registry, const Trace& trace, std::unique_ptr<MembershipStore> store,
+                       bool databaseMode)
     : registry_(registry), trace_(trace), store_(std::move(store)), databaseMode_(databaseMode),
       libraryPresent_(databaseMode)
 {}
 
-cMembershipInterface::~cMembershipInterface() = default;
+Membership::~Membership() = default;
 
-void cMembershipInterface::TextMode(const QString& folder)
+void Membership::TextMode(const QString& folder)
 {
     trace_.TraceLine(QStringLiteral("cMembershipInterface: Non database mode.  Instantiating ZelPlayers object"));
-    store_ = std::make_unique<TextListStore>(folder);
-    databaseMode_ = false;
+    UseStore(std::make_unique<TextListStore>(folder), false);
 }
 
-bool cMembershipInterface::SwitchDatabase(const QString& folder)
+void Membership::UseStore(std::unique_ptr<MembershipStore> store, bool databaseMode)
+{
+    store_ = std::move(store);
+    databaseMode_ = databaseMode;
+    libraryPresent_ = libraryPresent_ || databaseMode;
+    options_.reset();
+}
+
+bool Membership::SwitchDatabase(const QString& folder)
 {
     std::unique_ptr<MembershipStore> database;
     try {
         database = std::make_unique<SqliteMemberStore>(folder);
     } catch (const Error& e) {
-        trace_.TraceLine(QStringLiteral("cMembershipInterface::SwitchDatabase ") + e.description());
+        trace_.TraceLine(QStringLiteral("Membership::SwitchDatabase ") + e.description());
         return false;
     }
-    libraryPresent_ = true;
-    store_ = std::move(database);
-    databaseMode_ = true;
-    options_.reset();
+    UseStore(std::move(database), true);
     registry_.SetRegString(Hive::CurrentUser, kClubKey, kDbFolder, folder);
     registry_.SetRegString(Hive::LocalMachine, kClubKey, kDbFolder, folder);
     return true;
 }
 
-QString cMembershipInterface::DatabaseFileName() const
+QString Membership::DatabaseFileName() const
 {
     if (databaseMode_)
         return store_->FileName();
@@ -153,7 +155,7 @@ QString cMembershipInterface::DatabaseFileName() const
 
 // ---- Members ----------------------------------------------------------------
 
-qint32 cMembershipInterface::FindMember(const QString& name, bool flag)
+qint32 Membership::FindMember(const QString& name, bool flag)
 {
     const NameParts parts = SplitFullName(name.simplified());
     if (parts.last.isEmpty())
@@ -164,7 +166,7 @@ qint32 cMembershipInterface::FindMember(const QString& name, bool flag)
     return -1;
 }
 
-std::vector<qint32> cMembershipInterface::FindNearestMatches(const QString& name)
+std::vector<qint32> Membership::FindNearestMatches(const QString& name)
 {
     const NameParts parts = SplitFullName(name.simplified());
     if (parts.last.isEmpty())
@@ -189,8 +191,7 @@ std::vector<qint32> cMembershipInterface::FindNearestMatches(const QString& name
     return ids;
 }
 
-qint32 cMembershipInterface::AddNewMember(const QString& first, const QString& middle, const QString& last,
-                                          double parScore)
+qint32 Membership::AddNewMember(const QString& first, const QString& middle, const QString& last, double parScore)
 {
     MemberRecord m;
     m.first = first.trimmed();
@@ -201,7 +202,7 @@ qint32 cMembershipInterface::AddNewMember(const QString& first, const QString& m
     return store_->AddMember(m);
 }
 
-void cMembershipInterface::SetEBUNumber(qint32 id, const QString& number)
+void Membership::SetEBUNumber(qint32 id, const QString& number)
 {
     if (number.isEmpty() || id == -1)
         return;
@@ -216,7 +217,7 @@ void cMembershipInterface::SetEBUNumber(qint32 id, const QString& number)
     }
 }
 
-QString cMembershipInterface::MemberText(qint32 id, QString MemberRecord::*field)
+QString Membership::MemberText(qint32 id, QString MemberRecord::*field)
 {
     if (id < 0)
         return QString();
@@ -228,12 +229,12 @@ QString cMembershipInterface::MemberText(qint32 id, QString MemberRecord::*field
     }
 }
 
-QString cMembershipInterface::GetEBUNumber(qint32 id)
+QString Membership::GetEBUNumber(qint32 id)
 {
     return MemberText(id, &MemberRecord::nationalNo);
 }
 
-bool cMembershipInterface::AddRegularPair(qint32 id1, qint32 id2)
+bool Membership::AddRegularPair(qint32 id1, qint32 id2)
 {
     if (id1 < 0 || id2 < 0 || id1 == id2)
         return false;
@@ -242,7 +243,7 @@ bool cMembershipInterface::AddRegularPair(qint32 id1, qint32 id2)
     return true;
 }
 
-bool cMembershipInterface::IsRegularPair(qint32 id1, qint32 id2, QString& pairName, double& parScore)
+bool Membership::IsRegularPair(qint32 id1, qint32 id2, QString& pairName, double& parScore)
 {
     if (id1 < 0 || id2 < 0)
         return false;
@@ -254,7 +255,7 @@ bool cMembershipInterface::IsRegularPair(qint32 id1, qint32 id2, QString& pairNa
     return true;
 }
 
-QString cMembershipInterface::GetMemberName(qint32 id, qint32 format, const QString& defaultText) const
+QString Membership::GetMemberName(qint32 id, qint32 format, const QString& defaultText) const
 {
     if (id < 0)
         return defaultText;
@@ -262,7 +263,7 @@ QString cMembershipInterface::GetMemberName(qint32 id, qint32 format, const QStr
     return m ? FormatMemberName(*m, format) : defaultText;
 }
 
-qint32 cMembershipInterface::EnteredNumberToClubNumber(qint32 number)
+qint32 Membership::EnteredNumberToClubNumber(qint32 number)
 {
     if (!databaseMode_)
         return number;
@@ -270,8 +271,8 @@ qint32 cMembershipInterface::EnteredNumberToClubNumber(qint32 number)
     return m ? m->id : -1;
 }
 
-QString cMembershipInterface::GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2,
-                                          qint32 format, bool transferSurname, bool)
+QString Membership::GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format,
+                                bool transferSurname, bool)
 {
     if (id1 < 0 && id2 < 0)
         return QString();
@@ -287,12 +288,12 @@ QString cMembershipInterface::GetPairName(qint32 id1, const QString& name1, qint
     return first + QStringLiteral(" & ") + second;
 }
 
-QString cMembershipInterface::ClubName() const
+QString Membership::ClubName() const
 {
     return store_->Meta(kClubNameKey);
 }
 
-void cMembershipInterface::SetClubName(const QString& name)
+void Membership::SetClubName(const QString& name)
 {
     const QString current = ClubName();
     if (name == current)
@@ -304,17 +305,17 @@ void cMembershipInterface::SetClubName(const QString& name)
         store_->AddClubName(name);
 }
 
-QString cMembershipInterface::ClubID() const
+QString Membership::ClubID() const
 {
     return databaseMode_ ? store_->Meta(kClubIdKey) : QString();
 }
 
-bool cMembershipInterface::WasClubEverCalled(const QString& name) const
+bool Membership::WasClubEverCalled(const QString& name) const
 {
     return name == ClubName() || store_->HasClubName(name);
 }
 
-qint16 cMembershipInterface::GetStratum(qint32 id)
+qint16 Membership::GetStratum(qint32 id)
 {
     if (id < 0)
         return 0;
@@ -322,7 +323,7 @@ qint16 cMembershipInterface::GetStratum(qint32 id)
     return m ? m->stratum : qint16(0);
 }
 
-void cMembershipInterface::SetStratum(qint32 id, qint16 stratum)
+void Membership::SetStratum(qint32 id, qint16 stratum)
 {
     if (stratum == 0 || id < 0)
         return;
@@ -333,7 +334,7 @@ void cMembershipInterface::SetStratum(qint32 id, qint16 stratum)
     store_->UpdateMember(*m);
 }
 
-double cMembershipInterface::GetHandicap(qint32 id)
+double Membership::GetHandicap(qint32 id)
 {
     if (id == -1)
         return 50.0;
@@ -341,7 +342,7 @@ double cMembershipInterface::GetHandicap(qint32 id)
     return m ? m->handicap : 50.0;
 }
 
-void cMembershipInterface::SetHandicap(qint32 id, double parScore)
+void Membership::SetHandicap(qint32 id, double parScore)
 {
     if (id == -1)
         return;
@@ -352,17 +353,17 @@ void cMembershipInterface::SetHandicap(qint32 id, double parScore)
     store_->UpdateMember(*m);
 }
 
-void cMembershipInterface::DeleteMember(qint32 id)
+void Membership::DeleteMember(qint32 id)
 {
     store_->DeleteMember(id);
 }
 
-void cMembershipInterface::DeletePair(qint32 id1, qint32 id2)
+void Membership::DeletePair(qint32 id1, qint32 id2)
 {
     store_->DeletePartnership(id1, id2);
 }
 
-std::vector<MemberListing> cMembershipInterface::AllMembers(qint32 format)
+std::vector<MemberListing> Membership::AllMembers(qint32 format)
 {
     std::vector<MemberListing> out;
     for (const MemberRecord& m : store_->AllMembers())
@@ -370,7 +371,7 @@ std::vector<MemberListing> cMembershipInterface::AllMembers(qint32 format)
     return out;
 }
 
-std::vector<PartnershipListing> cMembershipInterface::AllPartnerships(qint32 format)
+std::vector<PartnershipListing> Membership::AllPartnerships(qint32 format)
 {
     std::vector<PartnershipListing> out;
     for (const PartnershipRecord& p : store_->AllPartnerships()) {
@@ -382,7 +383,7 @@ std::vector<PartnershipListing> cMembershipInterface::AllPartnerships(qint32 for
     return out;
 }
 
-std::vector<NationalRecord> cMembershipInterface::NationalList(qint32 format)
+std::vector<NationalRecord> Membership::NationalList(qint32 format)
 {
     std::vector<NationalRecord> out;
     if (!databaseMode_)
@@ -395,7 +396,7 @@ std::vector<NationalRecord> cMembershipInterface::NationalList(qint32 format)
 
 // ---- Posting ------------------------------------------------------------------
 
-qint32 cMembershipInterface::SetCompetition(const CompetitionPosting& competition)
+qint32 Membership::SetCompetition(const CompetitionPosting& competition)
 {
     if (!databaseMode_)
         return 0;
@@ -411,19 +412,19 @@ qint32 cMembershipInterface::SetCompetition(const CompetitionPosting& competitio
     }
 }
 
-void cMembershipInterface::UpdateResult(qint32 competitionId, const ResultPosting& result)
+void Membership::UpdateResult(qint32 competitionId, const ResultPosting& result)
 {
     if (databaseMode_)
         store_->AddResult(competitionId, result);
 }
 
-void cMembershipInterface::EndResultUpdate(qint32)
+void Membership::EndResultUpdate(qint32)
 {
     if (databaseMode_)
         store_->Commit();
 }
 
-void cMembershipInterface::AbandonResultUpdate(qint32)
+void Membership::AbandonResultUpdate(qint32)
 {
     if (databaseMode_)
         store_->Rollback();
@@ -431,7 +432,7 @@ void cMembershipInterface::AbandonResultUpdate(qint32)
 
 // ---- Handicaps ----------------------------------------------------------------
 
-double cMembershipInterface::StoredHandicap(qint32 id1, qint32 id2, bool individual)
+double Membership::StoredHandicap(qint32 id1, qint32 id2, bool individual)
 {
     if (individual)
         return GetHandicap(id1);
@@ -442,7 +443,7 @@ double cMembershipInterface::StoredHandicap(qint32 id1, qint32 id2, bool individ
     return (GetHandicap(id1) + GetHandicap(id2)) / 2;
 }
 
-double cMembershipInterface::CalculateHandicap(qint32 id1, qint32 id2, const HandicapEvent& event)
+double Membership::CalculateHandicap(qint32 id1, qint32 id2, const HandicapEvent& event)
 {
     if (!databaseMode_ || EvenwrightDisabled())
         return StoredHandicap(id1, id2, event.individual);
@@ -451,7 +452,7 @@ double cMembershipInterface::CalculateHandicap(qint32 id1, qint32 id2, const Han
     return Evenwright(id1, id2, event);
 }
 
-std::vector<HandicapResult> cMembershipInterface::CountedResults(qint32 member, const HandicapEvent& event)
+std::vector<HandicapResult> Membership::CountedResults(qint32 member, const HandicapEvent& event)
 {
     const EvenwrightSettings& options = *EvenwrightOptions();
     const QDate since =
@@ -467,7 +468,7 @@ std::vector<HandicapResult> cMembershipInterface::CountedResults(qint32 member, 
     return counted;
 }
 
-double cMembershipInterface::MemberHandicap(qint32 member, const HandicapEvent& event)
+double Membership::MemberHandicap(qint32 member, const HandicapEvent& event)
 {
     if (member < 0)
         return EvenwrightOptions()->DefaultNonMemberHandicap;
@@ -477,7 +478,7 @@ double cMembershipInterface::MemberHandicap(qint32 member, const HandicapEvent& 
     return scores.empty() ? GetHandicap(member) : Mean(scores);
 }
 
-double cMembershipInterface::Evenwright(qint32 id1, qint32 id2, const HandicapEvent& event)
+double Membership::Evenwright(qint32 id1, qint32 id2, const HandicapEvent& event)
 {
     const EvenwrightSettings& options = *EvenwrightOptions();
     const double average = (MemberHandicap(id1, event) + MemberHandicap(id2, event)) / 2;
@@ -496,18 +497,18 @@ double cMembershipInterface::Evenwright(qint32 id1, qint32 id2, const HandicapEv
     return handicap;
 }
 
-bool cMembershipInterface::EvenwrightDisabled() const
+bool Membership::EvenwrightDisabled() const
 {
     return !databaseMode_ || store_->Meta(kDisabledKey) == QLatin1String("1");
 }
 
-void cMembershipInterface::SetEvenwrightDisabled(bool disabled)
+void Membership::SetEvenwrightDisabled(bool disabled)
 {
     if (databaseMode_)
         store_->SetMeta(kDisabledKey, disabled ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-const EvenwrightSettings* cMembershipInterface::EvenwrightOptions() const
+const EvenwrightSettings* Membership::EvenwrightOptions() const
 {
     if (!databaseMode_)
         return nullptr;
@@ -528,7 +529,7 @@ const EvenwrightSettings* cMembershipInterface::EvenwrightOptions() const
     return options_.get();
 }
 
-void cMembershipInterface::SetEvenwrightOptions(const EvenwrightSettings& options)
+void Membership::SetEvenwrightOptions(const EvenwrightSettings& options)
 {
     if (!databaseMode_)
         return;
@@ -540,7 +541,7 @@ void cMembershipInterface::SetEvenwrightOptions(const EvenwrightSettings& option
     SetEvenwrightDisabled(false);
 }
 
-void cMembershipInterface::RecalculateAllHandicaps()
+void Membership::RecalculateAllHandicaps()
 {
     if (!databaseMode_)
         return;
@@ -570,7 +571,7 @@ void cMembershipInterface::RecalculateAllHandicaps()
 
 // ---- Checks, e-mail, the national list ---------------------------------------
 
-qint32 cMembershipInterface::CheckMembershipID(qint32 id, const QString& name, double parScore, bool& leftClub)
+qint32 Membership::CheckMembershipID(qint32 id, const QString& name, double parScore, bool& leftClub)
 {
     leftClub = false;
     if (!databaseMode_)
@@ -598,17 +599,17 @@ qint32 cMembershipInterface::CheckMembershipID(qint32 id, const QString& name, d
     return store_->AddMember(m);
 }
 
-bool cMembershipInterface::IsValidMembershipID(qint32 id)
+bool Membership::IsValidMembershipID(qint32 id)
 {
     return databaseMode_ && id >= 0 && store_->Member(id).has_value();
 }
 
-QString cMembershipInterface::GetEmailAddress(qint32 id)
+QString Membership::GetEmailAddress(qint32 id)
 {
     return databaseMode_ ? MemberText(id, &MemberRecord::email) : QString();
 }
 
-QStringList cMembershipInterface::GetAllEmailAddresses()
+QStringList Membership::GetAllEmailAddresses()
 {
     QStringList out;
     if (!databaseMode_)
@@ -619,7 +620,7 @@ QStringList cMembershipInterface::GetAllEmailAddresses()
     return out;
 }
 
-std::vector<NationalRecord> cMembershipInterface::SearchEBUList(const QString& first, const QString& surname)
+std::vector<NationalRecord> Membership::SearchEBUList(const QString& first, const QString& surname)
 {
     std::vector<NationalRecord> out;
     if (!databaseMode_ || surname.trimmed().isEmpty())
