@@ -258,9 +258,10 @@ public:
 
     // ---- Competitor queries ----
     // Nothing for number 0; a competitor missing from its pool is noted in the
-    // anomalies list; other errors are ignored.
+    // anomalies list; other errors are ignored. A pole other than 0 is also recorded
+    // as the side the competitor sat in the current session.
     void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
-                         int impCount, qint32 pointsDifference);
+                         int impCount, qint32 pointsDifference, int pole = 0);
     bool CheckAllPlayedTheSame(bool allSessions) const;
     int MaxBoardsPlayed(bool allSessions) const;
     bool HaveSessionMPs(int session, bool& anySessionAwards, bool& anyOverallAwards) const;

@@ -129,12 +129,13 @@ QString cResult::SeatName(int seat) const
 }
 
 void cResult::UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
-                              int impCount, qint32 pointsDifference)
+                              int impCount, qint32 pointsDifference, int pole)
 {
     if (competitorNumber == 0)
         return;
+    cCompetitor* c = nullptr;
     try {
-        cCompetitor* c = FindCompetitor(competitorNumber, ew);
+        c = FindCompetitor(competitorNumber, ew);
         if (!c) {
             // A score with nowhere to go is reported rather than lost unseen.
             if (services_.anomalies)
@@ -145,6 +146,14 @@ void cResult::UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 c
                     30);
             return;
         }
+    } catch (const Error&) {
+        return;  // scoring goes on with the other boards
+    }
+    // The side sat is recorded whatever becomes of the score, and an error in
+    // recording it is not the score card's to swallow.
+    if (pole != 0)
+        c->SetPole(currentSession_, pole);
+    try {
         c->SetBoardScore(board, currentSession_, code, points, opponent, impCount, pointsDifference);
     } catch (const Error&) {
         // Scoring goes on with the other boards.

@@ -222,6 +222,7 @@ public:
     // Scores the board for the current session: the seats' frequency tables, then each
     // seat of each line in the section filter (0: all) by the method (0 match points,
     // 1 IMPs, 2 aggregate), posted to the score cards. True when the board was scored.
+    // Match points also record the sides the competitors sat, as SetPlayerSeats does.
     bool ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter);
     // Average awards take the points their competitors worked out from their own
     // percentages (match points only).

@@ -38,6 +38,12 @@ int SeatSign(int seat)
     return IsEastWestSeat(seat) ? -1 : 1;
 }
 
+// The side a seat sits, as a competitor's poles count it: 1 North-South, 2 East-West.
+int SeatPole(int seat)
+{
+    return IsEastWestSeat(seat) ? 2 : 1;
+}
+
 // An assigned award gives the director's IMPs, an average -3, 0 or +3, whatever the
 // IMP method.
 void AddAwardIMPs(cScoreLine& line, int seat, qint16 code, const CompetitionView& competition)
@@ -83,12 +89,14 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
         cScoreLine& line = *held;
         if (!line.IsInSection(sectionFilter))
             continue;
+        // The sides sat are recorded with the score cards, as SetPlayerSeats would.
+        const bool played = line.ContainsResults();
         int entry = -1;
         for (int seat = 1; seat <= seats; ++seat) {
             ScoreMatchPointSeat(tables, line, seat, top, entry);
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
                                     line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
-                                    0, 0);
+                                    0, 0, played ? SeatPole(seat) : 0);
         }
     }
     scored_ = true;
@@ -311,7 +319,7 @@ void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.Award(seat),
                                     line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
                                     withIMPTotals ? RoundToInt16(line.IMPScoreCount(seat), kBoardScoringSource) : 0,
-                                    withIMPTotals ? line.PointsDifference(seat) : 0);
+                                    withIMPTotals ? line.PointsDifference(seat) : 0, 0);
         }
     }
 }

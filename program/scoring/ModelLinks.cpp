@@ -243,9 +243,9 @@ std::vector<std::pair<int, int>> ResultsForScoring::MaxBoardNos(int session) con
 }
 
 void ResultsForScoring::UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
-                                        int comparisons, qint32 pointsDifference)
+                                        int comparisons, qint32 pointsDifference, int pole)
 {
-    r_.UpdateScoreCard(number, ew, board, resultType, points, opponent, comparisons, pointsDifference);
+    r_.UpdateScoreCard(number, ew, board, resultType, points, opponent, comparisons, pointsDifference, pole);
 }
 
 std::optional<double> ResultsForScoring::CompetitorPoints(int number, bool ew, int board) const

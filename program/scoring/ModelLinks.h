@@ -107,7 +107,7 @@ public:
     // Among the boards the container counts as played.
     std::vector<std::pair<int, int>> MaxBoardNos(int session) const override;
     void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
-                         int comparisons, qint32 pointsDifference) override;
+                         int comparisons, qint32 pointsDifference, int pole) override;
     std::optional<double> CompetitorPoints(int number, bool ew, int board) const override;
     int IMPCalculationMethod() const override;
     int ExtremesToIgnore() const override;

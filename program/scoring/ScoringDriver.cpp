@@ -279,8 +279,10 @@ cScoringDriver::SessionBoardsScored cScoringDriver::ScoreBoards(const std::vecto
     for (cBoard* board : boards) {
         if (board->ScoreUp(top, r_.Scoring(), filter))
             walk.scored.Count(*board);
-        // The seats the competitors sat; the director's adjustments do not consult them.
-        board->SetPlayerSeats(filter);
+        // The seats the competitors sat (match points record them with the score
+        // cards); the director's adjustments do not consult them.
+        if (!matchPoints)
+            board->SetPlayerSeats(filter);
         if (matchPoints && board->HasAverageAwards(filter))
             walk.withAverages.push_back(board);
         else

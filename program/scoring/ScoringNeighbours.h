@@ -87,9 +87,11 @@ public:
     // as (box, highest board) pairs for the boxes that have boards.
     virtual std::vector<std::pair<int, int>> MaxBoardNos(int session) const = 0;
     // Posts a seat's result to the competitor's score card for the current session;
-    // nothing for number 0, and errors stay with the container.
+    // nothing for number 0, and errors stay with the container. A pole other than 0
+    // also records the side the competitor sat, as SetCompetitorPole does: the
+    // competitor is looked up once for both.
     virtual void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
-                                 int comparisons, qint32 pointsDifference) = 0;
+                                 int comparisons, qint32 pointsDifference, int pole) = 0;
     // The points the competitor holds for the board in the current session; none
     // when there is no such competitor.
     virtual std::optional<double> CompetitorPoints(int number, bool ew, int board) const = 0;

@@ -44,8 +44,14 @@ TEST_F(QueriesTest, UpdateScoreCardStoresInTheCurrentSessionAndNotesAMissingComp
     result->UpdateScoreCard(3, false, 5, 10171, 7.5, 4, 2, 30);
     EXPECT_DOUBLE_EQ(c->Points(5, 1), 7.5);
     EXPECT_EQ(c->Opponents(5, 1), 4);
+    EXPECT_EQ(c->PolesPlayedUpToSession(1), 0) << "no pole given, none recorded";
+    result->UpdateScoreCard(3, false, 4, 10171, 2.5, 4, 0, 0, 1);
+    EXPECT_DOUBLE_EQ(c->Points(4, 1), 2.5);
+    EXPECT_EQ(c->PolesPlayedUpToSession(1), 1);
     result->UpdateScoreCard(0, false, 5, 10171, 1, 4, 2, 30);
-    result->UpdateScoreCard(3, false, 9, 10171, 1, 4, 2, 30);  // outside the record: ignored
+    // Outside the record the score is ignored; the side sat is still recorded.
+    result->UpdateScoreCard(3, false, 9, 10171, 1, 4, 2, 30, 2);
+    EXPECT_EQ(c->PolesPlayedUpToSession(1), 3);
     EXPECT_EQ(anomalies.ItemCount(), 0);
     result->UpdateScoreCard(7, false, 5, 10171, 1, 4, 2, 30);
     ASSERT_EQ(anomalies.ItemCount(), 1);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -293,6 +296,56 @@ TEST_F(BoardScoringTest, AveragesTakeTheirCompetitorsPointsOnlyAfterwards)
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(1), 1.4);
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(2), 0.8);
     EXPECT_DOUBLE_EQ(board.ScoreLine(1)->CompetitorScore(1), 0) << "plain scores are left alone";
+}
+
+struct SidesCase {
+    const char* name;
+    bool individual;
+    int filter;
+    size_t sides;  // the sides recorded: every seat of the played lines in the filter
+};
+
+// Match points record the sides the competitors sat as they post the score cards,
+// as SetPlayerSeats does: the played lines in the section filter, every seat.
+TEST_F(BoardScoringTest, MatchPointsRecordTheSidesSatAsSetPlayerSeatsDoes)
+{
+    const std::vector<SidesCase> cases{
+        {"pairs, every section", false, 0, 8},
+        {"pairs, section 2", false, 2, 4},
+        {"individual", true, 0, 16},
+    };
+    using Sides = std::vector<std::tuple<int, bool, int, int>>;
+    auto recorded = [this] {
+        Sides sides = results.poles;
+        std::sort(sides.begin(), sides.end());
+        results.poles.clear();
+        return sides;
+    };
+    int number = 0;
+    for (const SidesCase& c : cases) {
+        competition.view.individual = c.individual;
+        cBoard& board = MakeBoard(++number);
+        // Two played tables in section 1, one not played, two in section 2.
+        const std::vector<std::pair<int, qint16>> tables{
+            {1, 420}, {5, 450}, {9, nsscore::kNotPlayed}, {1001, 170}, {1005, 620}};
+        for (const auto& [first, score] : tables) {
+            const int south = c.individual ? first + 2 : 0;
+            const int west = c.individual ? first + 3 : 0;
+            ASSERT_EQ(board.AddScore(first, c.individual ? first + 1 : first + 10, score, QString(), kNoAwards, true,
+                                     south, west, 0, QString()),
+                      boardcode::kStored)
+                << c.name;
+        }
+        results.poles.clear();
+        board.SetPlayerSeats(c.filter);
+        const Sides expected = recorded();
+        EXPECT_EQ(expected.size(), c.sides) << c.name;
+
+        ASSERT_TRUE(board.ScoreUp(6, ScoringMethod::kMatchPoints, c.filter)) << c.name;
+        EXPECT_EQ(recorded(), expected) << c.name;
+        ASSERT_TRUE(board.ScoreUp(6, ScoringMethod::kImps, c.filter)) << c.name;
+        EXPECT_TRUE(recorded().empty()) << c.name << ": IMPs leave the sides to SetPlayerSeats";
+    }
 }
 
 TEST_F(BoardScoringTest, TheSummaryIsEmptyWithoutWeightedScoresAndNamesTheSessionWhenThereAreSeveral)

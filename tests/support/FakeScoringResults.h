@@ -85,10 +85,12 @@ public:
     std::map<std::tuple<int, bool, int>, Posted> scoreCard;
     std::map<std::tuple<int, bool, int>, double> ownPoints;
     void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
-                         int comparisons, qint32 pointsDifference) override
+                         int comparisons, qint32 pointsDifference, int pole) override
     {
         if (number != 0)
             scoreCard[{number, ew, board}] = Posted{resultType, points, opponent, comparisons, pointsDifference};
+        if (pole != 0)
+            SetCompetitorPole(number, ew, currentSession, pole);
     }
     std::optional<double> CompetitorPoints(int number, bool ew, int board) const override
     {
