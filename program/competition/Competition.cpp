@@ -1,4 +1,5 @@
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/competition/Team.h"
 
 #include "program/foundation/Text.h"

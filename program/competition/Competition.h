@@ -25,6 +25,7 @@ class QObject;
 
 namespace qm {
 
+class cResult;
 class cCompTypeRegSettings;
 class EditBox;
 class GridCells;
@@ -44,13 +45,13 @@ public:
     cCompetition(const cCompetition&) = delete;
     cCompetition& operator=(const cCompetition&) = delete;
 
-    void AttachResults(ResultsView* results) { results_ = results; }
+    void AttachResults(cResult* results) { results_ = results; }
     void AttachMembership(Membership* membership) { membership_ = membership; }
     void AttachMainWindow(MainWindowHooks* mainWindow) { mainWindow_ = mainWindow; }
     // Tells the main window the format, the sessions or the sections changed (an event
     // read whole); nothing while none is attached.
     void NoteFormatChange() const;
-    ResultsView* Results() const { return results_; }
+    cResult* Results() const { return results_; }
 
     // ---- Public option fields ----
     bool P2POptionsViewed = false;
@@ -235,7 +236,7 @@ private:
     bool ExtendedOption(const QString& code) const;
 
     CompetitionServices services_;
-    ResultsView* results_ = nullptr;
+    cResult* results_ = nullptr;
     Membership* membership_ = nullptr;
     MainWindowHooks* mainWindow_ = nullptr;
 

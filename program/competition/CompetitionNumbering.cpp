@@ -1,5 +1,6 @@
 // Competitor numbering: combined numbers, the numbering scheme and number texts.
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 
 #include "program/foundation/TextFilters.h"
 #include "program/foundation/Keys.h"

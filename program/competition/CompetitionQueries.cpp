@@ -1,5 +1,6 @@
 // Questions about the movements of a session or of the whole event.
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 
 #include "program/foundation/Keys.h"
 #include "platform/Error.h"

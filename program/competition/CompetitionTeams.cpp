@@ -1,5 +1,6 @@
 // The team list of a teams event, its piece of the results file and the Swiss questions.
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"

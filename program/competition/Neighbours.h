@@ -140,32 +140,6 @@ public:
 
 using MovementPtr = std::shared_ptr<MovementView>;
 
-// The results container, as far as the competition needs it.
-class ResultsView {
-public:
-    virtual ~ResultsView() = default;
-
-    // True when it holds no score line and no adjustment (names count when asked).
-    virtual bool IsEmpty(bool namesCount) const = 0;
-    virtual ScoringMethod Scoring() const = 0;
-    virtual int IMPCalculationMethod() const = 0;
-    // The privileged setters that format setup uses.
-    virtual void SetScoringForFormat(ScoringMethod scoring) = 0;
-    virtual void SetIMPCalculationMethodForFormat(int method) = 0;
-    virtual BasicScoring BasicScoringMethod() const = 0;
-    virtual int CurrentSession() const = 0;
-    virtual void SetMasterPointType() = 0;
-    virtual void CompetitionTypeChanged() = 0;
-    // How many competitors have played in the event (either direction, all sessions).
-    virtual int PlayedCompetitorCount() const = 0;
-    // Combined numbers of the North-South pool's competitors.
-    virtual std::vector<int> NorthSouthCompetitorNumbers() const = 0;
-    virtual void AddExtraBoxes(cIntegerList& boxes) const = 0;
-    // Whether the section has played every round of its movement in the session;
-    // may set previousThreesomesIncomplete.
-    virtual bool MovementCompleted(int section, int session, bool& previousThreesomesIncomplete) const = 0;
-};
-
 // A team of a teams event.
 class cTeam {
 public:

@@ -94,10 +94,10 @@ private:
 using BoardCollection = ResultCollection<ResultBoard>;
 using BoardCollectionPtr = std::shared_ptr<BoardCollection>;
 
-class cResult : public ResultsView {
+class cResult {
 public:
     explicit cResult(ResultServices services);
-    ~cResult() override;
+    ~cResult();
     cResult(const cResult&) = delete;
     cResult& operator=(const cResult&) = delete;
 
@@ -200,22 +200,22 @@ public:
 
     // ---- Options and state ----
     void Clear(bool resetPools);
-    void CompetitionTypeChanged() override;
+    void CompetitionTypeChanged();
     int ExtremesToIgnore() const { return extremesToIgnore_; }
     void SetExtremesToIgnore(int value) { extremesToIgnore_ = value < 1 ? 1 : value; }
-    int IMPCalculationMethod() const override { return scoring_ == ScoringMethod::kImps ? impMethod_ : 0; }
+    int IMPCalculationMethod() const { return scoring_ == ScoringMethod::kImps ? impMethod_ : 0; }
     // Refused while results exist when it would switch teams scoring on or off.
     void SetIMPCalculationMethod(int method);
     void PrivilegedSetImpCalculationMethod(int method);
     bool Mitchell() const { return mitchell_; }
     void SetMitchell(bool value) { mitchell_ = value; }
-    ScoringMethod Scoring() const override { return scoring_; }
+    ScoringMethod Scoring() const { return scoring_; }
     void SetScoring(ScoringMethod scoring);
     bool SwissAvoidRematches() const { return swissAvoidRematches_; }
     void SetSwissAvoidRematches(bool value);
-    bool IsEmpty(bool checkNames) const override;
+    bool IsEmpty(bool checkNames) const;
     // The level and colour last saved for the competition type.
-    void SetMasterPointType() override;
+    void SetMasterPointType();
     // The competition type the per-type settings are read under.
     CompType CurrentCompType() const;
     // The kind of competition as master-point calculators number it: 5 individual;
@@ -234,20 +234,20 @@ public:
     void RestoreCompetitorInfo(BinaryReader& file, int fileVersion, bool ewInThousands);
 
     // ---- What the competition asks ----
-    void SetScoringForFormat(ScoringMethod scoring) override { SetScoring(scoring); }
-    void SetIMPCalculationMethodForFormat(int method) override { PrivilegedSetImpCalculationMethod(method); }
-    BasicScoring BasicScoringMethod() const override { return basicScoringMethod_; }
+    void SetScoringForFormat(ScoringMethod scoring) { SetScoring(scoring); }
+    void SetIMPCalculationMethodForFormat(int method) { PrivilegedSetImpCalculationMethod(method); }
+    BasicScoring BasicScoringMethod() const { return basicScoringMethod_; }
     void SetBasicScoringMethod(BasicScoring method) { basicScoringMethod_ = method; }
     // The session in view; 1 after Clear.
-    int CurrentSession() const override { return currentSession_; }
+    int CurrentSession() const { return currentSession_; }
     void SetCurrentSession(int session) { currentSession_ = session; }
-    int PlayedCompetitorCount() const override;
-    std::vector<int> NorthSouthCompetitorNumbers() const override;
-    void AddExtraBoxes(cIntegerList& boxes) const override;
+    int PlayedCompetitorCount() const;
+    std::vector<int> NorthSouthCompetitorNumbers() const;
+    void AddExtraBoxes(cIntegerList& boxes) const;
     // Every round in play of the section's movement has a line or an award on each
     // of its boards; in teams events a failed check of the previous session's
     // three-team tables sets previousThreesomesIncomplete.
-    bool MovementCompleted(int section, int session, bool& previousThreesomesIncomplete) const override;
+    bool MovementCompleted(int section, int session, bool& previousThreesomesIncomplete) const;
 
     // ---- Seats and the weighted-score walk ----
     int MaxSeatNo() const;

@@ -22,7 +22,7 @@ bool CompetitionTeam::Forced() const
 
 cResult* CompetitionTeam::Results() const
 {
-    return dynamic_cast<cResult*>(competition_->Results());
+    return competition_->Results();
 }
 
 void CompetitionTeam::SetTeamNo(int number)

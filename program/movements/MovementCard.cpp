@@ -4,6 +4,7 @@
 #include "program/movements/MovementLines.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
@@ -430,7 +431,7 @@ void cMovement::TakeCardFormat(const CardReading& card)
     cCompetition& competition = Competition();
     if (roundRobin) {
         const int held = competition.NumberOfTeams(competition.CurrentSession(), 1);
-        const ResultsView* results = competition.Results();
+        const cResult* results = competition.Results();
         if (held > card.numberOfTeams && results && !results->IsEmpty(true))
             throw CardError(QStringLiteral("The selected movement card is for %1 teams, and section 1 has %2.  Teams "
                                            "cannot be dropped once results or player names have been entered.")
@@ -521,7 +522,7 @@ std::optional<cMovement::FormatChange> cMovement::PlanFormatChange(bool individu
 
     QString reasonText;
     bool onlyResults = false;
-    const ResultsView* results = competition.Results();
+    const cResult* results = competition.Results();
     if (context_.host && context_.host->ConnectedToBridgematePro()) {
         reasonText = QStringLiteral("when you have an active wireless scoring session.");
     } else if (competition.NumberOfSections(static_cast<qint16>(sessionNo_)) >= 2) {

@@ -1,6 +1,7 @@
 #include "program/wizards/MovementWizardState.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
@@ -28,7 +29,7 @@ const QString kMovementImportFolder = QStringLiteral("Movement Import Folder");
 }  // namespace
 
 MovementWizardState::MovementWizardState(MovementWizardHost& host, const MovementContext& context,
-                                         const ResultsView& result, Prompter& prompter)
+                                         const cResult& result, Prompter& prompter)
     : host_(host), context_(context), result_(result), prompter_(prompter)
 {
     if (context_.registry)

@@ -30,7 +30,7 @@ namespace qm {
 class EditBox;
 class MovementWizardHost;
 class Prompter;
-class ResultsView;
+class cResult;
 
 // The Mitchell page as it shows.
 struct MitchellPage {
@@ -73,7 +73,7 @@ struct HowellValues {
 class MovementWizardState {
 public:
     // context.competition is required; context.registry gives "Available Boards".
-    MovementWizardState(MovementWizardHost& host, const MovementContext& context, const ResultsView& result,
+    MovementWizardState(MovementWizardHost& host, const MovementContext& context, const cResult& result,
                         Prompter& prompter);
 
     // ---- Callers ----
@@ -223,7 +223,7 @@ private:
 
     MovementWizardHost& host_;
     MovementContext context_;
-    const ResultsView& result_;
+    const cResult& result_;
     Prompter& prompter_;
 
     WizardPage page_ = WizardPage::Mitchell;

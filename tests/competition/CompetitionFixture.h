@@ -1,16 +1,17 @@
 #pragma once
-// A competition over an in-memory settings store, with fakes for its neighbours.
+// A competition over an in-memory settings store, with a real results container
+// (its boards fakes) and fakes for its other neighbours.
 
 #include "program/competition/Competition.h"
 #include "program/foundation/Registry.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovement.h"
-#include "tests/support/FakeResults.h"
 #include "tests/support/FakeTeam.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +32,19 @@ protected:
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     FakeMasterPoints host;
-    FakeResults results;
     FakeMainWindow window;
     ClubMembers membership;
     std::unique_ptr<cCompetition> competition;
+    std::unique_ptr<AttachedResults> results;
 
     // Creates the competition from the settings as they stand, with the results
     // container and the main window attached (as start-up leaves them).
     cCompetition& Make(MasterPointHost* calculators = nullptr)
     {
+        results.reset();
         competition = std::make_unique<cCompetition>(
             CompetitionServices{&registry, calculators ? calculators : &host, FakeTeam::Factory()});
-        competition->AttachResults(&results);
+        results = std::make_unique<AttachedResults>(*competition, registry, &membership);
         competition->AttachMainWindow(&window);
         return *competition;
     }

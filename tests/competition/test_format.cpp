@@ -137,9 +137,8 @@ TEST_F(FormatTest, TeamsFormatMakesTwoTeamsScoredByImps)
     ASSERT_EQ(c.AllTeams.size(), 2);
     EXPECT_TRUE(c.AllTeams.contains("N1S0"));
     EXPECT_TRUE(c.AllTeams.contains("N2S0"));
-    EXPECT_EQ(results.scoring, ScoringMethod::kImps);
-    EXPECT_EQ(results.impMethod, 5);
-    EXPECT_EQ(results.typeChangedCalls, 1);
+    EXPECT_EQ(results->Scoring(), ScoringMethod::kImps);
+    EXPECT_EQ(results->IMPCalculationMethod(), 5);
     EXPECT_EQ(window.entryTypeChanges, 1);
     EXPECT_EQ(window.formatChanges, 1);
 
@@ -149,7 +148,7 @@ TEST_F(FormatTest, TeamsFormatMakesTwoTeamsScoredByImps)
 
     // Back to pairs: the teams IMP method gives way, and the teams go.
     c.SetFormat(false, true, 0, 0);
-    EXPECT_EQ(results.impMethod, 1);
+    EXPECT_EQ(results->IMPCalculationMethod(), 1);
     EXPECT_TRUE(c.AllTeams.isEmpty());
     EXPECT_TRUE(c.ForcedMitchell());
 }
@@ -159,14 +158,15 @@ TEST_F(FormatTest, FormatIsRefusedOnceResultsExist)
     cCompetition& c = Make();
     c.SetUniqueNumbersAcrossSections(false);
     c.SetName(QStringLiteral("Spring"));
-    results.empty = false;
+    c.RecordInDatabase = false;
+    results->BoardWith(1, 0, 1, {{1, 2}});
     EXPECT_EQ(ErrorOf([&] { c.SetFormat(true, true, 0, 0); }),
               "Cannot change competition format after entering names or results");
     EXPECT_FALSE(c.Individual());
     EXPECT_FALSE(c.ForcedMitchell());
     EXPECT_FALSE(c.UniqueNumbersAcrossSections());
     EXPECT_EQ(c.Name(), "Spring");
-    EXPECT_EQ(results.typeChangedCalls, 0);
+    EXPECT_FALSE(c.RecordInDatabase);
 }
 
 struct CheckCase {
@@ -261,7 +261,7 @@ TEST_P(DescriptiveNameTest, BuildsTheTitle)
     membership.SetClubName(QString::fromLatin1(t.club));
     c.SetFormat(t.individual, false, 0, 0);
     c.SetName(QString::fromLatin1(t.name));
-    results.scoring = t.scoring;
+    results->SetScoring(t.scoring);
     window.date = QDate(2025, 3, 21);
     EXPECT_EQ(c.GetDescriptiveName(t.html, t.withDate), QString::fromLatin1(t.expected));
 }
@@ -329,11 +329,11 @@ TEST_F(FormatTest, OptionsFollowTheCompetitionTypesExtendedOptions)
     EXPECT_FALSE(c.RecordInDatabase);
     EXPECT_TRUE(c.IncludeInHandicaps);
     EXPECT_TRUE(c.IsHandicapped);
-    results.basicScoringMethod = BasicScoring::kPairsImps;
+    results->SetBasicScoringMethod(BasicScoring::kPairsImps);
     c.ResetCompSpecificOptions();
     EXPECT_FALSE(c.IsHandicapped);
 
-    results.basicScoringMethod = BasicScoring::kMatchPoints;
+    results->SetBasicScoringMethod(BasicScoring::kMatchPoints);
     c.SetStratified(true);
     EXPECT_TRUE(c.Stratified());
     c.SetFormat(false, false, 0, 0);

@@ -257,7 +257,8 @@ TEST_F(NumberingTest, DistinctSectionsAcrossSessions)
     c.AddSession(second);
     Seat(2, 1, 1, 2);
     Seat(2, 2, 5, 2);
-    results.northSouth = {1, 3, 5, 7};
+    for (int pair : {1, 3, 5, 7})
+        results->MakeSureCompetitorExists(pair, false);
     EXPECT_TRUE(c.DistinctSections());
     // Pair 5 moves to section A in the second session.
     c.SetMovement(1, 2, FakeMovement::Pairs(3, 2));

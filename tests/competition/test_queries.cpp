@@ -71,7 +71,12 @@ TEST_P(TablesWithoutMovementTest, CountsFromWhoHasPlayed)
     const TablesCase& t = GetParam();
     cCompetition& c = Make();
     c.SetFormat(t.individual, false, 0, 0);
-    results.playedCompetitors = t.played;
+    // The competitors who played a board of the session, and one who sat out.
+    for (int number = 1; number <= t.played + 1; ++number) {
+        results->MakeSureCompetitorExists(number, false)->Reset(1);
+        if (number <= t.played)
+            results->UpdateScoreCard(number, false, 1, 10171, 1, 0, 0, 0, 1);
+    }
     EXPECT_EQ(c.TablesInPlay(1, 0, t.countPart), t.tables);
 }
 
@@ -138,7 +143,7 @@ TEST_F(QueriesTest, BoxOfACompetitorFollowsItsSection)
 TEST_F(QueriesTest, BoxesOfASession)
 {
     cCompetition& c = Make();
-    results.extraBoxes = {5};
+    results->BoardWith(1, 5, 1, {});  // a board of box 5, not in any movement
     EXPECT_EQ(c.BoxNos(1, false).ToString(), "0");
     EXPECT_EQ(c.BoxNos(1, true).ToString(), "0&5");
     EXPECT_EQ(c.MaxMovementBox(1), 0);
@@ -154,15 +159,41 @@ TEST_F(QueriesTest, CompletionWalksSessionsAndSections)
     cCompetition& c = Make();
     c.MakeSureSectionExists(3, 1);
     c.MakeSureSectionExists(2, 2);
-    results.completed[{1, 2}] = false;
-    results.incompleteThreesomes.push_back({1, 2});
-    bool flag = false;
+    // One table, one round on boards 1 and 2: pairs 1 and 2 in section A, 5 and 6 in section B.
+    for (int session : {1, 2, 3})
+        Seat(session, 1, 1, 1);
+    Seat(2, 2, 5, 1);
+    for (int board : {1, 2}) {
+        results->BoardWith(board, 0, 1, {{1, 2}});
+        results->BoardWith(board, 0, 2, {{5, 6}});  // section A has not played session 2
+        results->BoardWith(board, 0, 3, {{1, 2}});
+    }
+    bool flag = true;
     EXPECT_EQ(c.FirstIncompleteSessionInSection(1, flag), 2);
-    EXPECT_TRUE(flag);
-    EXPECT_EQ(c.FirstIncompleteSessionInSection(2, flag), 2);
     EXPECT_FALSE(flag);
+    EXPECT_EQ(c.FirstIncompleteSessionInSection(2, flag), 2) << "the last session of section B";
     EXPECT_TRUE(c.SessionComplete(1, flag));
     EXPECT_FALSE(c.SessionComplete(2, flag));
+    EXPECT_TRUE(c.SessionComplete(3, flag));
+    EXPECT_FALSE(flag);
+}
+
+TEST_F(QueriesTest, CompletionReportsTheThreeTeamTablesOfThePreviousSession)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 0);
+    c.MakeSureSectionExists(2, 1);
+    Seat(1, 1, 1, 2)->threesomeTables = {2};
+    Seat(2, 1, 1, 1);
+    for (int session : {1, 2})
+        for (int board : {1, 2})
+            results->BoardWith(board, 0, session, {{1, 2}});
+    bool flag = false;
+    EXPECT_TRUE(c.SessionComplete(2, flag));
+    EXPECT_TRUE(flag) << "the three-team table of session 1 has no lines";
+    flag = false;
+    EXPECT_EQ(c.FirstIncompleteSessionInSection(1, flag), 2);
+    EXPECT_TRUE(flag);
 }
 
 TEST_F(QueriesTest, CompetitorsOfTheMovements)

@@ -227,7 +227,7 @@ TEST_F(TeamsTest, SwissPairsNeedMatchPoints)
     EXPECT_FALSE(c.IsVPdSwissPairs());
     store.setString(Hive::CurrentUser, kProgramKey, QStringLiteral("Extended Options"), QStringLiteral("SV"));
     EXPECT_TRUE(c.IsVPdSwissPairs());
-    results.basicScoringMethod = BasicScoring::kAggregate;
+    results->SetBasicScoringMethod(BasicScoring::kAggregate);
     EXPECT_FALSE(c.IsSwissPairs());
 }
 

@@ -16,7 +16,6 @@
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/ClubMembers.h"
-#include "tests/support/FakeResults.h"
 #include "tests/support/FakeTeam.h"
 
 #include <memory>
@@ -38,7 +37,6 @@ public:
     explicit CompetitorBlockWorld(const Layout& layout)
     {
         competition_ = std::make_unique<cCompetition>(CompetitionServices{&registry_, &host_, FakeTeam::Factory()});
-        competition_->AttachResults(&placeholder_);
         competition_->AttachMainWindow(&window_);
         ResultServices services;
         services.competition = competition_.get();
@@ -66,7 +64,6 @@ private:
     SettingsStore store_;
     Registry registry_{FolderMap::FromEnvironment(), store_};
     FakeMasterPoints host_;
-    FakeResults placeholder_;
     FakeMainWindow window_;
     ClubMembers members_;
     FakeAdjustments adjustments_;

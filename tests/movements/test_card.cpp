@@ -2,7 +2,7 @@
 // cards (each leaving the competition as it was), the check against the
 // competition's format, and the skip round and arrow switches of a loaded card.
 #include "tests/movements/MovementFixture.h"
-#include "tests/support/FakeResults.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/MovementChecker.h"
 #include "tests/support/Scripted.h"
 
@@ -314,9 +314,8 @@ TEST_F(MovementCardTest, RoundRobinCardDropsNoTeamOnceNamesOrResultsAreIn)
         return text;
     };
     competition.SetFormat(false, false, 4, 6);
-    FakeResults results;
-    results.empty = false;
-    competition.AttachResults(&results);
+    AttachedResults results(competition, registry);
+    FakeBoard& played = results.BoardWith(1, 0, 1, {{1, 2}});
 
     // 8 tables of 4-pair teams are 4 teams: teams 5 and 6 would go.
     EXPECT_TRUE(Refused(card(8), QStringLiteral("The selected movement card is for 4 teams, and section 1 has 6.  "
@@ -329,10 +328,9 @@ TEST_F(MovementCardTest, RoundRobinCardDropsNoTeamOnceNamesOrResultsAreIn)
     EXPECT_TRUE(Read(card(16)));
     EXPECT_EQ(competition.NumberOfTeams(1, 1), 8);
     // Without names or results the drop goes ahead.
-    results.empty = true;
+    played.lines.clear();
     EXPECT_TRUE(Read(card(8)));
     EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
-    competition.AttachResults(nullptr);
 }
 
 TEST_F(MovementCardTest, CardCheckChangesTheFormatOfANewCompetition)

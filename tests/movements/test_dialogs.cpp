@@ -1,7 +1,7 @@
 // The movement name, missing rounds, match length, board-set size and board choice
 // dialogs on the offscreen platform, driven by keys and clicks.
 #include "tests/movements/MovementFixture.h"
-#include "tests/support/FakeResults.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/Scripted.h"
 
 #include "program/movements/WizardSettings.h"
@@ -73,8 +73,6 @@ TEST(MovementNameWindow, CancelAndEscapeGiveUp)
 
 class MissingRoundsTest : public MovementTest {
 protected:
-    MissingRoundsTest() { competition.AttachResults(&results); }
-
     std::shared_ptr<cMovement> Mitchell(int tables, int section = 1, int session = 1)
     {
         auto m = std::make_shared<cMovement>(Context());
@@ -92,7 +90,7 @@ protected:
         return items;
     }
 
-    FakeResults results;
+    AttachedResults results{competition, registry};
     ScriptedPrompter prompter;
 };
 
@@ -168,7 +166,7 @@ TEST_F(MissingRoundsTest, ALaterSessionIsNamedAndItsSectionIsUsed)
     competition.MakeSureSectionExists(2, 2);
     const auto a = Mitchell(5, 1, 2);
     const auto b = Mitchell(7, 2, 2);
-    results.currentSession = 2;
+    results.SetCurrentSession(2);
     frmMissingRounds dialog(competition, prompter);
     dialog.Initialise(2);
     dialog.show();

@@ -269,8 +269,8 @@ TEST_F(IntegrationTest, TheContainerFindsPairsLinesAndWalksWeightedScoresOnRealB
 // the container's Scoring and 2 in its BasicScoringMethod, so a number passed for the
 // other code would score or rank the event the wrong way.
 static_assert(std::is_same_v<decltype(std::declval<const CompetitionView&>().Scoring()), ScoringMethod>);
-static_assert(std::is_same_v<decltype(std::declval<const ResultsView&>().Scoring()), ScoringMethod>);
-static_assert(std::is_same_v<decltype(std::declval<const ResultsView&>().BasicScoringMethod()), BasicScoring>);
+static_assert(std::is_same_v<decltype(std::declval<const cResult&>().Scoring()), ScoringMethod>);
+static_assert(std::is_same_v<decltype(std::declval<const cResult&>().BasicScoringMethod()), BasicScoring>);
 static_assert(std::is_same_v<decltype(std::declval<const ScoringResults&>().BasicScoringMethod()), BasicScoring>);
 static_assert(!std::is_convertible_v<ScoringMethod, int> && !std::is_convertible_v<int, ScoringMethod>);
 static_assert(!std::is_convertible_v<BasicScoring, int> && !std::is_convertible_v<int, BasicScoring>);

@@ -5,7 +5,7 @@
 #include "program/foundation/TextFilters.h"
 #include "program/wizards/MovementWizardState.h"
 #include "tests/movements/MovementFixture.h"
-#include "tests/support/FakeResults.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/FakeWizardHost.h"
 #include "tests/support/Scripted.h"
 
@@ -17,7 +17,7 @@ namespace qm {
 
 class WizardTest : public MovementTest {
 protected:
-    FakeResults results;
+    AttachedResults results{competition, registry};
     FakeWizardHost wizardHost;
     ScriptedPrompter prompter;
     QTemporaryDir folder;

@@ -5,7 +5,7 @@
 #include "program/wizards/windows/TeamWizardWindow.h"
 #include "program/names/NamesWindows.h"
 #include "tests/movements/MovementFixture.h"
-#include "tests/support/FakeResults.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/Scripted.h"
 
 #include <QAction>
@@ -97,9 +97,7 @@ TEST_F(PlayersPerTeamTest, TeamCountIsFilteredAndKeptAtTwoOrMore)
 
 class MissingTest : public MovementTest {
 protected:
-    MissingTest() { competition.AttachResults(&results); }
-
-    FakeResults results;
+    AttachedResults results{competition, registry};
     ScriptedPrompter prompter;
     int changes = 0;
     std::vector<std::shared_ptr<cMovement>> movements;  // by section
@@ -115,7 +113,7 @@ protected:
             SessionPtr added;
             competition.AddSession(added);
         }
-        results.currentSession = sessions;
+        results.SetCurrentSession(sessions);
         competition.SetNumberOfSections(sessions, sections);
         for (int k = 1; k <= sections; ++k) {
             auto m = std::make_shared<cMovement>(Context());

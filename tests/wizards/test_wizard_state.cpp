@@ -18,7 +18,7 @@ TEST_F(WizardTest, CaptionNamesTheSectionAndTheRoundOfAMultiSessionEvent)
     EXPECT_TRUE(Wizard().OKEnabled());
 
     competition.MakeSureSectionExists(3, 2);
-    results.currentSession = 3;
+    results.SetCurrentSession(3);
     Wizard().NewMovement = std::make_shared<cMovement>(Context());
     Wizard().SetToDefaults(2, 0);
     EXPECT_EQ(Wizard().Caption(), QStringLiteral("Movement Wizard  (Section B, Round 3)"));

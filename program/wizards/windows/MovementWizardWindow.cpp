@@ -45,9 +45,8 @@ const QColor kUnacceptable(255, 192, 192);
 
 }  // namespace
 
-frmMovementWizard::frmMovementWizard(MovementWizardHost& host, const MovementContext& context,
-                                     const ResultsView& result, Prompter& prompter, DialogRunner& runner,
-                                     QWidget* parent)
+frmMovementWizard::frmMovementWizard(MovementWizardHost& host, const MovementContext& context, const cResult& result,
+                                     Prompter& prompter, DialogRunner& runner, QWidget* parent)
     : QDialog(parent), state_(std::make_unique<MovementWizardState>(host, context, result, prompter)),
       prompter_(prompter), runner_(runner), settle_(new QTimer(this))
 {
@@ -541,7 +540,7 @@ bool frmMovementWizard::eventFilter(QObject* watched, QEvent* event)
 }
 
 std::shared_ptr<cMovement> RunMovementWizard(MovementWizardHost& host, const MovementContext& context,
-                                             const ResultsView& result, Prompter& prompter, DialogRunner& runner,
+                                             const cResult& result, Prompter& prompter, DialogRunner& runner,
                                              QWidget* owner, int section, int tab)
 {
     frmMovementWizard wizard(host, context, result, prompter, runner, owner);

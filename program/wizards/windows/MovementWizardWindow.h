@@ -39,7 +39,7 @@ class SwissPairsPage;
 class frmMovementWizard : public QDialog {
     Q_OBJECT
 public:
-    frmMovementWizard(MovementWizardHost& host, const MovementContext& context, const ResultsView& result,
+    frmMovementWizard(MovementWizardHost& host, const MovementContext& context, const cResult& result,
                       Prompter& prompter, DialogRunner& runner, QWidget* parent = nullptr);
     ~frmMovementWizard() override;
 
@@ -125,7 +125,7 @@ private:
 // Runs the wizard once, modally over owner, for a section (0: none) on a tab (0: as
 // it opens, the Mitchell page); the movement made, or null when none was.
 std::shared_ptr<cMovement> RunMovementWizard(MovementWizardHost& host, const MovementContext& context,
-                                             const ResultsView& result, Prompter& prompter, DialogRunner& runner,
+                                             const cResult& result, Prompter& prompter, DialogRunner& runner,
                                              QWidget* owner, int section, int tab = 0);
 
 }  // namespace qm
