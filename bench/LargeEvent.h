@@ -72,7 +72,6 @@ struct EmptyEvent {
     qm::SettingsStore store;
     qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
     qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr, {}}};
-    qm::CompetitionForScoring competitionView{competition};
     qm::ScoringEnv env;
     std::unique_ptr<qm::cResult> result;
     std::unique_ptr<qm::ResultsForScoring> resultsView;
@@ -85,7 +84,7 @@ struct EmptyEvent {
         services.makeBoard = qm::ContainerBoardFactory(env);
         result = std::make_unique<qm::cResult>(std::move(services));
         resultsView = std::make_unique<qm::ResultsForScoring>(*result);
-        env.competition = &competitionView;
+        env.competition = &competition;
         env.results = resultsView.get();
         competition.AttachResults(result.get());
         result->Clear(true);

@@ -39,7 +39,7 @@ EventModel::EventModel(const EventServices& services)
         victoryPoints = std::make_unique<StandardVictoryPoints>(result, *services.vpScales);
         result.services().victoryPoints = victoryPoints.get();
     }
-    env.competition = &competitionView;
+    env.competition = &competition;
     env.results = &resultsView;
     env.prompter = services.prompter;
     env.trace = services.trace;

@@ -69,7 +69,6 @@ public:
     // The real list; null when a test put a stand-in in its place.
     cAdjustments* Adjustments() const { return dynamic_cast<cAdjustments*>(adjustments.get()); }
     cCompetition competition;
-    CompetitionForScoring competitionView{competition};
     ScoringEnv env;
     cResult result;
     ResultsForScoring resultsView{result};

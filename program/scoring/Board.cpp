@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
+#include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"
@@ -270,7 +271,7 @@ void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contr
 
 void cBoard::MarkRoundUnplayed(const cScoreLine& line)
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     const int section = competition.GetPlayersSection(line.NS(), SessionNo);
     const cBoardRange range = competition.BoardRangeInfo(section, SessionNo, boardNo, boxNo);
     const std::array<qint16, 4> notPlayed{award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay,
@@ -471,10 +472,10 @@ QString cBoard::GetLastContractEtc() const
 
 cSectionsByBox::cSectionsByBox(const ScoringEnv& env, int session) : session_(session)
 {
-    const ScoringCompetition& competition = *env.competition;
+    const cCompetition& competition = *env.competition;
     const int sections = competition.NumberOfSections(static_cast<qint16>(session));
     for (int section = 1; section <= sections; ++section)
-        movements_.push_back(competition.GetMovement(section, session));
+        movements_.push_back(competition.GetMovement(section, session).get());
 }
 
 const std::vector<cSectionsByBox::Entry>& cSectionsByBox::SectionsOf(int box) const
@@ -493,7 +494,7 @@ const std::vector<cSectionsByBox::Entry>& cSectionsByBox::SectionsOf(int box) co
 
 bool cBoard::AllScoresPresent(int expectedScores) const
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     if (competition.MovementType() == MovementKind::kNone)
         return ScoreLines(env_->results->SectionFilter()) >= expectedScores;
     return AllScoresPresent(expectedScores, cSectionsByBox(*env_, competition.CurrentSession()));
@@ -501,12 +502,12 @@ bool cBoard::AllScoresPresent(int expectedScores) const
 
 bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     const int filter = env_->results->SectionFilter();
     if (competition.MovementType() == MovementKind::kNone)
         return ScoreLines(filter) >= expectedScores;
     if (filter != 0)
-        return AllScoresPresentInSection(ScoreLines(filter), competition.GetMovement(filter, sections.Session()));
+        return AllScoresPresentInSection(ScoreLines(filter), competition.GetMovement(filter, sections.Session()).get());
     // Only a section whose movement holds this board in this box expects results on
     // it; any other section's lines can leave nothing missing. With a box per
     // section that is one section, whose lines are counted directly; otherwise every
@@ -536,7 +537,7 @@ bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections
 
 bool cBoard::AllScoresPresentInSection(int have, const MovementQueries* movement) const
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     const int session = competition.CurrentSession();
     const int expected = movement ? movement->ExpectedScores(boardNo, boxNo) : 0;
     if (have >= expected)
@@ -650,9 +651,9 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
                                     : numbers != 0 ? QStringLiteral("names the same player in two seats")
                                                    : QStringLiteral("clashes with an earlier result");
             newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 %4 and has been dropped")
-                               .arg(env_->competition->CompetitorIDString(line->NS(), false, 0),
-                                    env_->competition->CompetitorIDString(line->EW, true, 0), BoardDisplayString(),
-                                    problem);
+                               .arg(env_->competition->CompetitorIDString(line->NS(), false, 0, QString()),
+                                    env_->competition->CompetitorIDString(line->EW, true, 0, QString()),
+                                    BoardDisplayString(), problem);
         }
     } catch (...) {
         lines_ = std::move(oldLines);

@@ -1,5 +1,6 @@
 #include "program/scoring/BoardIndex.h"
 
+#include "program/competition/Competition.h"
 #include "program/foundation/Keys.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -10,17 +11,17 @@ namespace qm {
 
 void cBoardIndex::CollectMovements(int session)
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     if (sectionFilter_ == 0) {
         int first = 0;
         for (int section = 1; section <= competition.NumberOfSections(static_cast<qint16>(session)); ++section) {
-            if (const MovementQueries* movement = competition.GetMovement(section, session)) {
+            if (const MovementQueries* movement = competition.GetMovement(section, session).get()) {
                 movements_.push_back(movement);
                 first = first == 0 ? movement->FirstBoardNo() : std::min(first, movement->FirstBoardNo());
             }
         }
         firstBoardNo_ = first;
-    } else if (const MovementQueries* movement = competition.GetMovement(sectionFilter_, session)) {
+    } else if (const MovementQueries* movement = competition.GetMovement(sectionFilter_, session).get()) {
         movements_.push_back(movement);
         firstBoardNo_ = movement->FirstBoardNo();
     }
@@ -29,7 +30,7 @@ void cBoardIndex::CollectMovements(int session)
 cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays, int sectionFilter, int boardNoFilter,
                          bool ignoreEmergencyBoxes)
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     includeMissing_ = includeMissingBoards && competition.MovementType() != MovementKind::kNone;
     minPlays_ = minPlays;
     sectionFilter_ = sectionFilter;

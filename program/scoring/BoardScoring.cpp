@@ -3,6 +3,7 @@
 // known, and the weighted-score services.
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+#include "program/competition/Competition.h"
 #include "program/foundation/ImpTable.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Seats.h"
@@ -171,7 +172,7 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
 {
     bool weighted = false;
     const int seats = env_->MaxSeatNo();
-    const bool acbl = env_->competition->ACBLPairsScoring();
+    const bool acbl = env_->competition->ACBLPairsScoring;
     const int impDecimals = env_->competition->IMPRoundingDecimals();
     for (int seat = 1; seat <= seats; ++seat) {
         cFrequencyTable& table = tables[static_cast<size_t>(seat - 1)];
@@ -329,7 +330,7 @@ void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
 bool cBoard::ScoreTeamsBoard()
 {
     ScoringResults& results = *env_->results;
-    const int method = env_->competition->TeamsScoringMethod();
+    const int method = env_->competition->TeamsScoringMethod;
     const int seats = env_->MaxSeatNo();
     std::set<int> mixedReported;
     for (int seat = 1; seat <= seats; ++seat) {
@@ -377,11 +378,11 @@ bool cBoard::ScoreTeamsBoard()
 void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double& differenceTotal, double& impTotal,
                                qint16& opposingTeam, qint16& directDifference, std::set<int>& mixedReported)
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     ScoringResults& results = *env_->results;
     const cScoreLine& line = *lines_[static_cast<size_t>(lineIndex - 1)];
     const int competitor = line.PlayerInSeat(seat);
-    const cTeam* team = competition.FindTeamContaining(competitor);
+    const cTeam* team = competition.FindTeamContaining(competitor).get();
     differenceTotal = 0;
     impTotal = 0;
     opposingTeam = 0;
@@ -389,13 +390,13 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
     const QString board = QString::number(boardNo);
     if (!team) {
         results.AddAnomaly(QStringLiteral("Competitor ")
-                               + competition.CompetitorIDString(competitor, IsEastWestSeat(seat), 0)
+                               + competition.CompetitorIDString(competitor, IsEastWestSeat(seat), 0, QString())
                                + QStringLiteral(" has results for board ") + board + QStringLiteral(" but is not in ")
                                + QStringLiteral("any team"),
                            40);
         return;
     }
-    const QString teamText = competition.CompetitorIDString(team->TeamNo(), false, 0);
+    const QString teamText = competition.CompetitorIDString(team->TeamNo(), false, 0, QString());
     // A pair without a twin is reported; it simply gets no comparison with a twin.
     int twin = 0;
     try {
@@ -410,9 +411,9 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
             continue;
         const cScoreLine& other = *lines_[static_cast<size_t>(j - 1)];
         const int teammate = other.PlayerInSeat(opposite);
-        if (competition.FindTeamContaining(teammate) != team)
+        if (competition.FindTeamContaining(teammate).get() != team)
             continue;
-        const cTeam* opponents = competition.FindTeamContaining(other.PlayerInSeat(seat));
+        const cTeam* opponents = competition.FindTeamContaining(other.PlayerInSeat(seat)).get();
         if (!opponents) {
             results.AddAnomaly(QStringLiteral("Team ") + teamText + QStringLiteral(" played ")
                                    + QStringLiteral("against oppponents on board ") + board

@@ -2,6 +2,7 @@
 // lines turned into traveller rows with each side's points text.
 #include "program/scoring/Board.h"
 
+#include "program/competition/Competition.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -62,16 +63,16 @@ std::optional<cResultEntryData> cBoard::MakeResultRow(int index, bool html) cons
     const ScoreLinePtr line = ScoreLine(index);
     if (!line)
         return std::nullopt;
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     const QString blank = html ? QStringLiteral("&nbsp;") : QString();
     cResultEntryData row;
     row.setBoxNo(boxNo);
     row.ScoreLineNo = static_cast<qint16>(index);
-    row.OriginalNS = competition.CompetitorIDString(line->NS(), false, kRowIdFlags);
-    row.OriginalEW = competition.CompetitorIDString(line->EW, true, kRowIdFlags);
+    row.OriginalNS = competition.CompetitorIDString(line->NS(), false, kRowIdFlags, QString());
+    row.OriginalEW = competition.CompetitorIDString(line->EW, true, kRowIdFlags, QString());
     if (Individual()) {
-        row.OriginalSouth = competition.CompetitorIDString(line->SouthPlayer, false, kRowIdFlags);
-        row.OriginalWest = competition.CompetitorIDString(line->WestPlayer, true, kRowIdFlags);
+        row.OriginalSouth = competition.CompetitorIDString(line->SouthPlayer, false, kRowIdFlags, QString());
+        row.OriginalWest = competition.CompetitorIDString(line->WestPlayer, true, kRowIdFlags, QString());
     }
     row.SetOriginalContract(line->ContractDetails());
     row.SetLeadString(line->LeadCard);

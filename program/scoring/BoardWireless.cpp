@@ -3,6 +3,7 @@
 // the movement has its North-South competitor play the board.
 
 #include "platform/Error.h"
+#include "program/competition/Competition.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/Contract.h"
@@ -82,14 +83,14 @@ void cBoard::MakeSureScoreIsInBws(int ns, int ew, qint16 nsScore, const QString&
                                   std::span<const qint16> awards, const QString& leadCard)
 {
     WirelessResultLink* link = env_->desk ? env_->desk->WirelessResults() : nullptr;
-    const ScoringCompetition* competition = env_->competition;
+    const cCompetition* competition = env_->competition;
     if (!link || !competition || SessionNo < competition->NumberOfSessions())
         return;
     try {
         WirelessResult r;
         int nsWithin = 0;
         competition->SplitOutSectionAndNumber(ns, SessionNo, r.section, nsWithin);
-        const MovementQueries* movement = competition->GetMovement(r.section, SessionNo);
+        const MovementQueries* movement = competition->GetMovement(r.section, SessionNo).get();
         if (!movement)
             return;
         r.table = movement->FindWhereBoardWasPlayed(boardNo, SessionNo, ns, r.round);

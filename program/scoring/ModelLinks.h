@@ -1,8 +1,7 @@
 #pragma once
-// Where boards meet the competition model: the competition and the results
-// container answer boards and score lines through ScoringCompetition and
-// ScoringResults, and the container keeps real boards through ResultBoard. Each
-// class only forwards; the logic stays with the class it wraps.
+// Where boards meet the competition model: the results container answers boards
+// and score lines through ScoringResults, and keeps real boards through
+// ResultBoard. Each class only forwards; the logic stays with the class it wraps.
 
 #include "program/competition/ResultNeighbours.h"
 #include "program/scoring/Board.h"
@@ -13,40 +12,6 @@ namespace qm {
 class cCompetition;
 class cCompetitorMap;
 class cResult;
-
-// The competition, as boards ask it.
-class CompetitionForScoring : public ScoringCompetition {
-public:
-    explicit CompetitionForScoring(const cCompetition& competition) : c_(competition) {}
-
-    qint16 NumberOfSections(qint16 session) const override;
-    qint16 NumberOfSessions() const override;
-    qint16 CurrentSession() const override;
-    bool Individual() const override;
-    bool ForcedMitchell() const override;
-    bool UniqueNumbersAcrossSections() const override;
-    ScoringMethod Scoring() const override;
-    qint16 RoundingDecimals() const override;
-
-    int GetPlayersSection(int number, int session) const override;
-    QString CompetitorIDString(int number, bool ew, int flags) const override;
-    MovementKind MovementType() const override;
-    const MovementQueries* GetMovement(int section, int session) const override;
-    cBoardRange BoardRangeInfo(int section, int session, int board, int box) const override;
-    int MaxMovementBox(int session) const override;
-    cIntegerList BoxNos(int session, bool includeEmergencyBoxes) const override;
-    int BoxPlayedBy(int number, bool ew, int session) const override;
-    bool IsSwiss() const override;
-    bool ACBLPairsScoring() const override;
-    int IMPRoundingDecimals() const override;
-    int TeamsScoringMethod() const override;
-    const cTeam* FindTeamContaining(int competitorNumber) const override;
-    void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const override;
-    int CompetitorNumberFromSectionAndNumber(int number) const override;
-
-private:
-    const cCompetition& c_;
-};
 
 // A board as the results container keeps it: the board itself, reached through
 // board().

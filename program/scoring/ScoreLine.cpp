@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "program/competition/Competition.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/AwardText.h"
 #include "program/foundation/Keys.h"
@@ -126,7 +127,7 @@ int cScoreLine::Section() const
 
 bool cScoreLine::AllSameSection() const
 {
-    const ScoringCompetition& competition = *env_->competition;
+    const cCompetition& competition = *env_->competition;
     const int section = Section();
     if (competition.GetPlayersSection(EW, SessionNo) != section)
         return false;
@@ -486,8 +487,8 @@ void cScoreLine::OutputP2PTravellerInfo(QString& out, int section, int boxNo, in
     auto element = [&](const char* tag, const QString& value) {
         out += indent + QStringLiteral("  ") + XmlElement(QString::fromLatin1(tag), value) + crlf;
     };
-    const ScoringCompetition& competition = *env_->competition;
-    auto id = [&](int number, bool ew) { return competition.CompetitorIDString(number, ew, 0); };
+    const cCompetition& competition = *env_->competition;
+    auto id = [&](int number, bool ew) { return competition.CompetitorIDString(number, ew, 0, QString()); };
 
     out += indent + QStringLiteral("<TRAVELLER_LINE>") + crlf;
     if (!teamDirection.isEmpty())

@@ -417,7 +417,7 @@ void cScoringDriver::ApplyTheSeventyPercentRule(const ScoredBoardsBySection& sco
 {
     // A competitor is held against the scored boards that hold a line of its own
     // section: with sections in separate boxes nobody could play them all.
-    const ScoringCompetition& competition = *env_.competition;
+    const cCompetition& competition = *env_.competition;
     const int session = r_.CurrentSession();
     const std::vector<int>& boardsOfSection = scored.bySection;
     const int allScored = scored.allScored;

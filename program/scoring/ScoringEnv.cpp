@@ -1,3 +1,4 @@
+#include "program/competition/Competition.h"
 #include "program/foundation/Trace.h"
 #include "program/scoring/ScoringNeighbours.h"
 

@@ -1,10 +1,10 @@
 #pragma once
-// What boards and score lines ask of the rest of the program: the competition
-// (numbering, sections and movement queries), the results container that owns the
-// boards and the competitors, the main window's changed flags and the wireless
-// session's expected results, the Trickpost state and the stored play records.
-// Each is a narrow interface; the owning subsystems implement it. A section's
-// movement answers boards through MovementQueries (program/competition/Neighbours.h).
+// What boards and score lines reach: the competition itself (numbering, sections,
+// movements, teams), and through narrow interfaces the results container that owns
+// the boards and the competitors, the main window's changed flags and the wireless
+// session's expected results, the Trickpost state and the stored play records. A
+// section's movement answers boards through MovementQueries
+// (program/competition/Neighbours.h).
 
 #include "program/competition/Competitor.h"
 #include "program/competition/Neighbours.h"
@@ -21,47 +21,10 @@
 namespace qm {
 
 class cBoard;
+class cCompetition;
 class ExpectedResults;
 class Prompter;
 class Trace;
-
-// The competition, as far as boards and score lines ask it. The CompetitionView
-// part gives the format flags, sessions, sections, the scoring method and decimals.
-class ScoringCompetition : public CompetitionView {
-public:
-    // The section index of a competitor in a session.
-    virtual int GetPlayersSection(int number, int session) const = 0;
-    // The competitor's identity text (flags 0: plain); "" for number 0.
-    virtual QString CompetitorIDString(int number, bool ew, int flags) const = 0;
-    virtual MovementKind MovementType() const = 0;
-    // The section's movement in the session; nullptr when none is loaded.
-    virtual const MovementQueries* GetMovement(int section, int session) const = 0;
-    virtual cBoardRange BoardRangeInfo(int section, int session, int board, int box) const = 0;
-    virtual int MaxMovementBox(int session) const = 0;
-    virtual cIntegerList BoxNos(int session, bool includeEmergencyBoxes) const = 0;
-    virtual int BoxPlayedBy(int number, bool ew, int session) const = 0;
-    virtual bool IsSwiss() const = 0;
-    // Match points on the scale of 1 per result beaten and a half per tie.
-    virtual bool ACBLPairsScoring() const = 0;
-    // Decimals of IMP averages, 0 to 4.
-    virtual int IMPRoundingDecimals() const = 0;
-    // How a teams board turns comparisons into IMPs: 0 add the differences then
-    // convert, 1 against the twin pair's table only, 2 convert each then add.
-    virtual int TeamsScoringMethod() const = 0;
-    // The team whose members include the competitor; nullptr when none does.
-    virtual const cTeam* FindTeamContaining(int competitorNumber) const = 0;
-    // A combined competitor number as its section and its number within the section.
-    virtual void SplitOutSectionAndNumber(int number, int session, int& section, int& numberWithinSection) const
-    {
-        section = GetPlayersSection(number, session);
-        numberWithinSection = CompetitorNumberFromSectionAndNumber(number);
-    }
-    // The number within its section of a combined competitor number.
-    virtual int CompetitorNumberFromSectionAndNumber(int number) const
-    {
-        return UniqueNumbersAcrossSections() ? number : number % 1000;
-    }
-};
 
 // The results container that keeps the boards and the competitor pools.
 class ScoringResults {
@@ -170,7 +133,7 @@ public:
 // Everything a board and its lines reach. The competition and the results are
 // required; the others may be null (no trace, no Trickpost, no play records).
 struct ScoringEnv {
-    const ScoringCompetition* competition = nullptr;
+    const cCompetition* competition = nullptr;
     ScoringResults* results = nullptr;
     MainWindowHooks* window = nullptr;  // the changed flags
     ScoringDesk* desk = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "program/competition/Competition.h"
 #include "program/foundation/Archive.h"
 #include "program/scoring/Contract.h"
 #include "program/scoring/FrequencyTable.h"
@@ -166,7 +167,7 @@ QString cWeightedScores::P2PString() const
 
 QString cWeightedScores::Report(const cScoreLine& scoreLine, bool html) const
 {
-    const ScoringCompetition& competition = *scoreLine.Env().competition;
+    const cCompetition& competition = *scoreLine.Env().competition;
     const int seats = scoreLine.Env().MaxSeatNo();
     const bool individual = competition.Individual();
     const bool matchPoints = competition.Scoring() == ScoringMethod::kMatchPoints;

@@ -1,13 +1,15 @@
 #pragma once
 // A board's neighbours for the fuzz targets of the results-file records: the
-// competition, results container, desk, Trickpost state and play records as plain
-// fakes, and a prompter that declines.
+// a real competition, and the results container, desk, Trickpost state and play
+// records as plain fakes, and a prompter that declines.
 
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/foundation/Registry.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringCompetition.h"
 #include "tests/support/FakeScoringResults.h"
 #include "tests/support/FakeTrickpostState.h"
 
@@ -16,7 +18,8 @@ namespace qm::fuzz {
 struct ScoringWorld {
     explicit ScoringWorld(bool individual)
     {
-        competition.view.individual = individual;
+        competition.SetFormat(individual, false, 0, 0);
+        competition.SetUniqueNumbersAcrossSections(false);
         env.competition = &competition;
         env.results = &results;
         env.desk = &desk;
@@ -28,7 +31,9 @@ struct ScoringWorld {
     ScoringWorld(const ScoringWorld&) = delete;
     ScoringWorld& operator=(const ScoringWorld&) = delete;
 
-    FakeScoringCompetition competition;
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
     FakeScoringResults results;
     FakeScoringDesk desk;
     FakeTrickpostState trickpost;

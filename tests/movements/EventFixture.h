@@ -20,7 +20,7 @@ namespace qm {
 struct Event {
     explicit Event(Prompter& prompter)
     {
-        env.competition = &competitionView;
+        env.competition = &competition;
         env.results = &resultsView;
         env.prompter = &prompter;
         competition.AttachResults(&result);
@@ -38,7 +38,6 @@ struct Event {
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
-    CompetitionForScoring competitionView{competition};
     ScoringEnv env;
     cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
     ResultsForScoring resultsView{result};

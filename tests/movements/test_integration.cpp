@@ -72,7 +72,7 @@ TEST_F(MovementIntegrationTest, MissingPairMarkedThroughTheCompetition)
 TEST_F(MovementIntegrationTest, BoardsExpectTheirScoresFromTheMovement)
 {
     event.competition.SetAllMissingCompetitors(1, {cCompetitorID(5, false, false)});
-    const MovementQueries* queries = event.competitionView.GetMovement(1, 1);
+    const MovementQueries* queries = event.competition.GetMovement(1, 1).get();
     ASSERT_EQ(queries, movement.get());
     EXPECT_EQ(queries->ExpectedScores(1, 0), 1);
     EXPECT_EQ(queries->ExpectedScores(5, 0), 0) << "pair 5's table in round 1";

@@ -13,9 +13,8 @@ namespace {
 
 class QueriesTest : public MovementTest {
 protected:
-    QueriesTest() { env.competition = &competitionView; }
+    QueriesTest() { env.competition = &competition; }
 
-    CompetitionForScoring competitionView{competition};
     ScoringEnv env;
 
     MovementContext ScoringContext()

@@ -73,7 +73,7 @@ class DriverFixture : public ::testing::Test {
 protected:
     DriverFixture()
     {
-        env.competition = &competitionView;
+        env.competition = &competition;
         env.results = &resultsView;
         env.prompter = &prompter;
         competition.AttachResults(&result);
@@ -158,7 +158,6 @@ protected:
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
-    CompetitionForScoring competitionView{competition};
     ScoringEnv env;
     Anomalies anomalies;
     FakeMasterPoints masterPoints;

@@ -1,24 +1,30 @@
 #pragma once
-// A board's world for tests: the competition, the results container holding the
-// boards, the desk, Trickpost and play records, and a scripted prompter.
+// A board's world for tests: a real competition (its results side answered by a
+// FakeResults), the results container holding the boards, the desk, Trickpost and
+// play records, and a scripted prompter.
 
 #include "platform/Files.h"
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
 #include "program/foundation/Archive.h"
+#include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMovementQueries.h"
+#include "tests/support/FakeMovement.h"
 #include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringCompetition.h"
+#include "tests/support/FakeResults.h"
 #include "tests/support/FakeScoringResults.h"
+#include "tests/support/FakeTeam.h"
 #include "tests/support/FakeTrickpostState.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 namespace qm {
@@ -58,6 +64,10 @@ class ScoringFixture : public ::testing::Test {
 protected:
     ScoringFixture()
     {
+        competition.AttachResults(&competitionResults);
+        Format(false);
+        competition.SetRoundingDecimals(4);
+        competition.SetDefaultBoardsPerSet(2);
         env.competition = &competition;
         env.results = &results;
         env.window = &window;
@@ -68,6 +78,47 @@ protected:
         results.env = &env;
     }
     ~ScoringFixture() override { prompter.verifyDone(); }
+
+    // The competition's format; numbers carry their section (A1, B1001) unless unique.
+    void Format(bool individual, bool forcedMitchell = false, bool uniqueNumbers = false)
+    {
+        competition.SetFormat(individual, forcedMitchell, 0, 0);
+        competition.SetUniqueNumbersAcrossSections(uniqueNumbers);
+    }
+    // Individual or pairs, keeping the numbering and the split of the fields.
+    void SetIndividual(bool individual)
+    {
+        Format(individual, competition.ForcedMitchell(), competition.UniqueNumbersAcrossSections());
+    }
+    void AddSession()
+    {
+        SessionPtr session;
+        competition.AddSession(session);
+    }
+    // Adds a team of those members; twins as (pair, twin) pairs, both ways.
+    FakeTeam& AddTeam(int number, std::vector<int> members, std::vector<std::pair<int, int>> twinPairs = {})
+    {
+        auto team = std::make_shared<FakeTeam>();
+        team->teamNo = number;
+        team->members = std::move(members);
+        for (const auto& [a, b] : twinPairs) {
+            team->twins[a] = b;
+            team->twins[b] = a;
+        }
+        competition.AddTeam(team);
+        return *team;
+    }
+    // A movement for the section in the session from its seating, its tables in the box.
+    std::shared_ptr<FakeMovement> Seat(int section, int session, std::vector<FakeSeating> seating, int box,
+                                       bool full = true)
+    {
+        auto movement = std::make_shared<FakeMovement>(QStringLiteral("Test"), std::move(seating));
+        movement->competition = &competition;
+        movement->boxForTables = box;
+        movement->full = full;
+        competition.SetMovement(section, session, movement);
+        return movement;
+    }
 
     cBoard& MakeBoard(int number, int box = 0, int session = 1) { return results.NewBoard(number, box, session); }
 
@@ -108,7 +159,10 @@ protected:
         return it == results.scoreCard.end() ? FakeScoringResults::Posted{} : it->second;
     }
 
-    FakeScoringCompetition competition;
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    FakeResults competitionResults;  // the scoring method and current session
+    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
     FakeScoringResults results;
     FakeMainWindow window;
     FakeScoringDesk desk;

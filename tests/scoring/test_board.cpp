@@ -82,7 +82,7 @@ TEST_F(BoardTest, SwappedPairsTurnTheLineRoundUnlessNumberedApart)
     EXPECT_EQ(Pairs(joint), (std::vector<std::pair<int, int>>{{5, 3}}));
     EXPECT_EQ(joint.ScoreLine(1)->NSScore(), -420);
 
-    competition.view.forcedMitchell = true;
+    competition.SetForcedMitchell(true);
     cBoard& split = MakeBoard(2);
     Add(split, 3, 5, 420);
     EXPECT_EQ(Add(split, 5, 3, 100), boardcode::kStored);
@@ -116,7 +116,7 @@ TEST_F(BoardTest, PartialMatchAsksBeforeReplacing)
 
 TEST_F(BoardTest, IndividualQuestionNamesAllFour)
 {
-    competition.view.individual = true;
+    SetIndividual(true);
     cBoard& board = MakeBoard(1);
     EXPECT_EQ(board.AddScore(1, 2, 420, QString(), kNoAwards, true, 3, 4, 0, QString()), boardcode::kStored);
     prompter.expect(QStringLiteral("Replace result?"), QStringLiteral("Replace result of 1&3 v. 2&4?"), MsgAnswer::No);
@@ -127,7 +127,7 @@ TEST_F(BoardTest, LineCompetitorsAndWhoHasParticipated)
 {
     for (bool individual : {false, true}) {
         SCOPED_TRACE(individual ? "individual" : "pairs");
-        competition.view.individual = individual;
+        SetIndividual(individual);
         cBoard& board = MakeBoard(individual ? 2 : 1);
         board.AddScore(1, 2, 420, QString(), kNoAwards, true, 3, 4, 0, QString());
         board.AddScore(5, 6, 420, QString(), kNoAwards, true, 7, 8, 0, QString());
@@ -162,7 +162,7 @@ class CompetitorNumbers : public ScoringFixture, public ::testing::WithParamInte
 TEST_P(CompetitorNumbers, SameCompetitorTwiceIsRefused)
 {
     const ClashCase& c = GetParam();
-    competition.view.individual = c.individual;
+    SetIndividual(c.individual);
     cBoard& board = MakeBoard(1);
     EXPECT_EQ(board.AddScore(c.numbers[0], c.numbers[1], 420, QString(), kNoAwards, true, c.numbers[2], c.numbers[3], 0,
                              QString()),
@@ -206,7 +206,7 @@ TEST_F(BoardTest, DeleteRequests)
 
 TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
 {
-    competition.boardsPerSet = 3;
+    competition.SetDefaultBoardsPerSet(3);
     cBoard& board = MakeBoard(5, 1);
     cBoard& existing = MakeBoard(4, 1);
     Add(existing, 7, 8, 100);
@@ -229,7 +229,7 @@ TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
 
 TEST_F(BoardTest, RoundNotPlayedStaysInTheBoardsOwnSession)
 {
-    competition.view.currentSession = 2;
+    competitionResults.currentSession = 2;
     results.currentSession = 2;
     cBoard& board = MakeBoard(1, 0, 1);
     cBoard& current = MakeBoard(2, 0, 2);
@@ -522,7 +522,7 @@ public:
 
 TEST_F(BoardTest, MappingRenumbersItsSectionAndDropsTheUnplaced)
 {
-    competition.view.sections = 2;
+    competition.SetNumberOfSections(1, 2);
     cBoard& board = MakeBoard(1);
     Add(board, 1, 2, 100);
     Add(board, 3, 4, 100);
@@ -535,7 +535,7 @@ TEST_F(BoardTest, MappingRenumbersItsSectionAndDropsTheUnplaced)
 
 TEST_F(BoardTest, MappingRenumbersIndividualSouthAndWest)
 {
-    competition.view.individual = true;
+    SetIndividual(true);
     cBoard& board = MakeBoard(1);
     board.AddScore(1, 2, 100, QString(), kNoAwards, true, 3, 4, 0, QString());
     const Mapping mapping({{{1, false}, 5}, {{2, true}, 6}, {{3, false}, 7}, {{4, true}, 8}});
@@ -551,9 +551,9 @@ TEST_F(BoardTest, LinesMixingSectionsAreRemoved)
     Add(board, 1, 2, 100);
     Add(board, 3, 1004, 100);
     Add(board, 5, 6, 100);
-    competition.view.uniqueNumbers = true;
+    competition.SetUniqueNumbersAcrossSections(true);
     EXPECT_EQ(board.RemoveBadResults(), 0);
-    competition.view.uniqueNumbers = false;
+    competition.SetUniqueNumbersAcrossSections(false);
     EXPECT_EQ(board.RemoveBadResults(), 1);
     EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{1, 2}, {5, 6}}));
     EXPECT_EQ(board.RemoveBadResults(), 0);
@@ -561,12 +561,12 @@ TEST_F(BoardTest, LinesMixingSectionsAreRemoved)
 
 TEST_F(BoardTest, Summaries)
 {
-    competition.view.sessions = 2;
+    AddSession();
     cBoard& board = MakeBoard(7, 2, 2);
     EXPECT_EQ(board.IDString(), QStringLiteral("7(s2)"));
     EXPECT_EQ(board.BoardDisplayString(), QStringLiteral("B:7"));
     EXPECT_EQ(board.Key(), QStringLiteral("B7S2B2"));
-    competition.view.sessions = 1;
+    competition.DeleteLastSession();
     EXPECT_EQ(board.IDString(), QStringLiteral("7"));
 
     for (auto [datum, text] :
@@ -587,7 +587,7 @@ TEST_F(BoardTest, Summaries)
     EXPECT_FALSE(board.SatNS(9));
 
     EXPECT_EQ(board.ExtraSpace(), 2);  // fractional match points
-    competition.view.scoring = ScoringMethod::kImps;
+    competitionResults.scoring = ScoringMethod::kImps;
     EXPECT_EQ(board.ExtraSpace(), 0);
 
     cBoard& earlier = MakeBoard(9, 1, 2);
@@ -603,7 +603,7 @@ TEST_F(BoardTest, Summaries)
 
 TEST_F(BoardTest, NotingExpectedResultsTicksEveryLine)
 {
-    competition.view.individual = true;
+    SetIndividual(true);
     cBoard& board = MakeBoard(4);
     board.AddScore(9, 2, 100, QString(), kNoAwards, true, 7, 3, 0, QString());
     ExpectedResults expected;

@@ -15,9 +15,7 @@ class BoardIndexTest : public ScoringFixture {
 protected:
     BoardIndexTest()
     {
-        cIntegerList boxes;
-        boxes.SetTo(QStringLiteral("1&2"));
-        competition.boxes[1] = boxes;
+        competitionResults.extraBoxes = {1, 2};  // boxes of every session beyond box 0
         for (int b = 1; b <= 8; ++b)
             MakeBoard(b, 1);
         for (int b = 1; b <= 4; ++b)
@@ -69,20 +67,14 @@ TEST_F(BoardIndexTest, FiltersByBoardNumberAndPlays)
 
 TEST_F(BoardIndexTest, MissingBoardsOfTheMovementAreVisited)
 {
-    FakeMovementQueries movement;
-    movement.firstBoard = 9;
-    movement.highestBoard = 10;
-    competition.movements[{1, 1}] = &movement;
-    cIntegerList boxes;
-    boxes.SetTo(QStringLiteral("3"));
-    competition.boxes[1] = boxes;
+    competitionResults.extraBoxes = {3};
     MakeBoard(10, 3);
 
-    // Without a movement type the request is ignored: box 3 has board 10 only.
-    competition.movementType = MovementKind::kNone;
+    // Without a movement the request is ignored: box 3 has board 10 only.
     EXPECT_EQ(Walk(1, true, 0, 0), (std::vector<Position>{{10, 3}}));
 
-    competition.movementType = MovementKind::kPartial;
+    Seat(1, 1, {FakeSeating{1, 1, 1, 2, 9, 10}}, 3, false);  // a partial movement of boards 9-10
+    ASSERT_EQ(competition.MovementType(), MovementKind::kPartial);
     std::vector<bool> present;
     EXPECT_EQ(Walk(1, true, 0, 0, &present), (std::vector<Position>{{9, 3}, {10, 3}}));
     EXPECT_EQ(present, (std::vector<bool>{false, true}));
@@ -90,10 +82,9 @@ TEST_F(BoardIndexTest, MissingBoardsOfTheMovementAreVisited)
 
 TEST_F(BoardIndexTest, AllSessionsWalkEachSessionInTurn)
 {
-    competition.view.sessions = 2;
-    cIntegerList second;
-    second.SetTo(QStringLiteral("1"));
-    competition.boxes[2] = second;
+    AddSession();  // two sessions need a full movement in each
+    for (int session : {1, 2})
+        Seat(1, session, {FakeSeating{1, 1, 1, 2, 1, 2}}, 1);
     for (int b = 1; b <= 10; ++b)  // more boards than the current session has
         MakeBoard(b, 1, 2);
     cBoardIndex index(env);
@@ -110,26 +101,24 @@ TEST_F(BoardIndexTest, AllSessionsWalkEachSessionInTurn)
 
 TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
 {
-    competition.movementType = MovementKind::kFullCards;
-    competition.maxMovementBox = 2;
-    FakeMovementQueries movement;
-    movement.expectedScores = 2;
-    movement.highestBoard = 1;  // board 1 in every box
-    competition.movements[{1, 1}] = &movement;
-    cIntegerList emergency;
-    emergency.SetTo(QStringLiteral("3"));
-    competition.emergencyBoxes[1] = emergency;
+    // Two tables play board 1 in box 2; box 3 is an emergency box beyond the movement's.
+    Seat(1, 1, {FakeSeating{1, 1, 1, 2, 1, 1}, FakeSeating{2, 1, 3, 4, 1, 1}}, 2);
+    competitionResults.extraBoxes = {3};
+    ASSERT_EQ(competition.MovementType(), MovementKind::kFullCards);
+    ASSERT_EQ(competition.MaxMovementBox(1), 2);
 
     cBoard& board = *results.Board(1, 2, 1, false);
     Add(board, 1, 2, 100);
     EXPECT_FALSE(board.AllScoresPresent(0));
     cBoard& spare = MakeBoard(1, 3);
-    Add(spare, 3, 4, 100);
+    Add(spare, 5, 6, 100);  // a pair the movement does not seat in box 2
     EXPECT_FALSE(board.AllScoresPresent(0));
-    competition.boxPlayedBy[{3, false}] = 2;
+    spare.DeleteScoreFor(5, false);
+    Add(spare, 3, 4, 100);  // the second table's pair, played in the emergency box
     EXPECT_TRUE(board.AllScoresPresent(0));
 
-    competition.movementType = MovementKind::kNone;
+    competition.SetMovement(1, 1, nullptr);
+    ASSERT_EQ(competition.MovementType(), MovementKind::kNone);
     EXPECT_TRUE(board.AllScoresPresent(1));
     EXPECT_FALSE(board.AllScoresPresent(2));
 }
@@ -138,18 +127,9 @@ TEST_F(BoardIndexTest, AllScoresPresentAsksOnlyTheSectionsWhoseMovementsHoldTheB
 {
     // Section 1 plays boards 1-8 in box 1 and section 2 boards 1-4 in box 2, each
     // expecting two results a board; a section's lines count only for its own.
-    competition.movementType = MovementKind::kPartial;
-    competition.view.sections = 2;
-    FakeMovementQueries first;
-    first.highestBoardByBox[1] = 8;
-    first.expectedScores = 2;
-    first.expectedByBoardAndBox[{1, 2}] = 0;
-    FakeMovementQueries second;
-    second.highestBoardByBox[2] = 4;
-    second.expectedScores = 2;
-    second.expectedByBoardAndBox[{1, 1}] = 0;
-    competition.movements[{1, 1}] = &first;
-    competition.movements[{2, 1}] = &second;
+    competition.SetNumberOfSections(1, 2);
+    Seat(1, 1, {FakeSeating{1, 1, 1, 2, 1, 8}, FakeSeating{2, 1, 3, 4, 1, 8}}, 1);
+    Seat(2, 1, {FakeSeating{1, 1, 1, 2, 1, 4}, FakeSeating{2, 1, 3, 4, 1, 4}}, 2);
 
     cBoard& inBox2 = *results.Board(1, 2, 1, false);
     Add(inBox2, 1001, 1002, 100);

@@ -17,7 +17,7 @@ constexpr double kTolerance = 1e-9;
 
 class ImpScoringTest : public ScoringFixture {
 protected:
-    ImpScoringTest() { competition.view.scoring = ScoringMethod::kImps; }
+    ImpScoringTest() { competitionResults.scoring = ScoringMethod::kImps; }
 
     // NS pairs 1, 2, ... against EW pairs 11, 12, ..., one line each.
     cBoard& BoardWith(const std::vector<int>& nsScores, int number = 1)
@@ -30,7 +30,7 @@ protected:
         }
         return board;
     }
-    bool Score(cBoard& board) { return board.ScoreUp(0, competition.view.scoring, 0); }
+    bool Score(cBoard& board) { return board.ScoreUp(0, competition.Scoring(), 0); }
     bool HasAnomaly(const QString& text, int seriousness = 40) const
     {
         for (const auto& [t, s] : results.anomalies)
@@ -225,9 +225,9 @@ protected:
     TeamsBoardTest()
     {
         results.impMethod = 5;
-        competition.view.uniqueNumbers = true;  // plain numbers in the messages
-        competition.AddTeam(1, {1, 2, 3}, {{1, 2}});
-        competition.AddTeam(2, {4, 5, 6}, {{4, 5}});
+        competition.SetUniqueNumbersAcrossSections(true);  // plain numbers in the messages
+        AddTeam(1, {1, 2, 3}, {{1, 2}});
+        AddTeam(2, {4, 5, 6}, {{4, 5}});
     }
     cBoard& Match(int number = 1)
     {
@@ -245,7 +245,7 @@ TEST_F(TeamsBoardTest, EachMethodTurnsTheComparisonsIntoIMPs)
     const std::vector<std::pair<int, int>> cases{{0, 2}, {1, 6}, {2, 1}};
     int number = 1;
     for (const auto& [method, imps] : cases) {
-        competition.teamsScoringMethod = method;
+        competition.TeamsScoringMethod = method;
         cBoard& board = Match(number);
         ASSERT_TRUE(Score(board));
         const cScoreLine& line = *board.ScoreLine(1);
@@ -264,7 +264,7 @@ TEST_F(TeamsBoardTest, EachMethodTurnsTheComparisonsIntoIMPs)
 
 TEST_F(TeamsBoardTest, APairWithoutATwinIsReportedAndGetsNoOppositeNumberComparison)
 {
-    competition.teamsScoringMethod = 1;
+    competition.TeamsScoringMethod = 1;
     cBoard& board = Match();
     ASSERT_TRUE(Score(board));
     EXPECT_TRUE(HasAnomaly(QStringLiteral("Pair 3 have no twin in session 1")));
@@ -275,7 +275,7 @@ TEST_F(TeamsBoardTest, APairWithoutATwinIsReportedAndGetsNoOppositeNumberCompari
 
 TEST_F(TeamsBoardTest, AwardsScoreByTheirKindAndATwinsAwardGivesNoComparison)
 {
-    competition.teamsScoringMethod = 1;
+    competition.TeamsScoringMethod = 1;
     cBoard& board = MakeBoard(1);
     Add(board, 1, 4, 420);
     ASSERT_EQ(Award(board, 5, 2, 10053, 10060), boardcode::kStored);
@@ -290,8 +290,9 @@ TEST_F(TeamsBoardTest, AwardsScoreByTheirKindAndATwinsAwardGivesNoComparison)
 
 TEST_F(TeamsBoardTest, InconsistentTeamsAreReportedOnceAndSkipped)
 {
-    competition.teams.front()->members = {1, 2, 3, 10, 11};
-    competition.AddTeam(3, {8, 9});
+    std::static_pointer_cast<FakeTeam>(competition.Team(1))->members = {1, 2, 3, 10, 11};
+    competition.TeamMembershipChanged();
+    AddTeam(3, {8, 9});
     cBoard& board = MakeBoard(3);
     Add(board, 1, 4, 420);
     Add(board, 5, 2, 170);
@@ -356,7 +357,7 @@ TEST(IMPScore, WinsAndLossesAreTalliedApart)
 
 class AggregateTest : public ImpScoringTest {
 protected:
-    AggregateTest() { competition.view.scoring = ScoringMethod::kAggregate; }
+    AggregateTest() { competitionResults.scoring = ScoringMethod::kAggregate; }
 };
 
 TEST_F(AggregateTest, AwardsAreValuedAgainstTheirSidesFieldMean)

@@ -34,7 +34,7 @@ constexpr int kFileVersion = 38;
 struct Event {
     explicit Event(Prompter& prompter)
     {
-        env.competition = &competitionView;
+        env.competition = &competition;
         env.results = &resultsView;
         env.prompter = &prompter;
         competition.AttachResults(&result);
@@ -58,7 +58,6 @@ struct Event {
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
-    CompetitionForScoring competitionView{competition};
     ScoringEnv env;
     cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
     ResultsForScoring resultsView{result};
@@ -293,7 +292,7 @@ TEST_F(IntegrationTest, BothScoringCodesReachTheBoardsUnchanged)
         event.result.SetScoring(c.scoring);
         event.result.SetBasicScoringMethod(c.basic);
         EXPECT_EQ(event.competition.Scoring(), c.scoring);
-        EXPECT_EQ(event.competitionView.Scoring(), c.scoring);
+        EXPECT_EQ(event.competition.Scoring(), c.scoring);
         EXPECT_EQ(event.resultsView.BasicScoringMethod(), c.basic);
         EXPECT_EQ(board.ExtraSpace(), c.extraSpace) << "scoring " << StoredScoring(c.scoring);
     }

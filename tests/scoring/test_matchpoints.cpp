@@ -323,7 +323,7 @@ TEST_F(BoardScoringTest, MatchPointsRecordTheSidesSatAsSetPlayerSeatsDoes)
     };
     int number = 0;
     for (const SidesCase& c : cases) {
-        competition.view.individual = c.individual;
+        SetIndividual(c.individual);
         cBoard& board = MakeBoard(++number);
         // Two played tables in section 1, one not played, two in section 2.
         const std::vector<std::pair<int, qint16>> tables{
@@ -362,7 +362,7 @@ TEST_F(BoardScoringTest, TheSummaryIsEmptyWithoutWeightedScoresAndNamesTheSessio
     board.ScoreUp(4, ScoringMethod::kMatchPoints, 0);
     EXPECT_TRUE(board.WeightedScoresSummary(false).startsWith(QStringLiteral("Board 5\r\n")));
     EXPECT_TRUE(board.WeightedScoresSummary(true).startsWith(QStringLiteral("<table><tr><th>Board 5</th></tr>\r\n")));
-    competition.view.sessions = 2;
+    AddSession();
     EXPECT_TRUE(board.WeightedScoresSummary(false).startsWith(QStringLiteral("1st Session, Board 5\r\n")));
 }
 

@@ -64,7 +64,7 @@ TEST_F(ScoreLineTest, NotPlayedScoresAreStoredAsMinus103WithSeatsAbsent)
 
 TEST_F(ScoreLineTest, AwardScoreKeepsTheCodesAndMarksUnawardedSeatsAbsent)
 {
-    competition.view.individual = true;
+    SetIndividual(true);
     cScoreLine line(env);
     line.SetAward(1, award::kAveragePlus);
     line.SetAward(2, 10040);
@@ -119,8 +119,8 @@ class ComparePlayers : public ScoringFixture, public ::testing::WithParamInterfa
 TEST_P(ComparePlayers, GivesTheRelationCode)
 {
     const CompareCase& c = GetParam();
-    competition.view.individual = c.individual;
-    competition.view.forcedMitchell = c.split;
+    SetIndividual(c.individual);
+    competition.SetForcedMitchell(c.split);
     cScoreLine line(env);
     line.SetNS(static_cast<qint16>(c.line[0]));
     line.EW = static_cast<qint16>(c.line[1]);
@@ -181,7 +181,7 @@ TEST_F(ScoreLineTest, CurrentRecordRoundTripsByteForByte)
 
 TEST_F(ScoreLineTest, IndividualRecordRoundTrips)
 {
-    competition.view.individual = true;
+    SetIndividual(true);
     Record record;
     record.i16(1).i16(2).i16(3).i16(4).i16(-620).str("4SE=").str("").i32(2);
     cScoreLine line = Read(record, 38, 1);
@@ -192,7 +192,7 @@ TEST_F(ScoreLineTest, IndividualRecordRoundTrips)
 
 TEST_F(ScoreLineTest, OldSplitNumberingLosesTheThousands)
 {
-    competition.view.forcedMitchell = true;
+    competition.SetForcedMitchell(true);
     Record record;
     record.i16(5).i16(1005).i16(420).str("4SN=").i32(1);
     cScoreLine line = Read(record, 11, 1);
@@ -298,7 +298,7 @@ TEST_F(ScoreLineTest, DamagedRecordRaisesAndLeavesTheLineAsItWas)
 TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 {
     results.basicScoringMethod = BasicScoring::kMatchPoints;
-    competition.view.decimals = 2;
+    competition.SetRoundingDecimals(2);
     cScoreLine line = Line(3, 1005, -620, QStringLiteral("4h e="));
     line.SessionNo = 1;
     line.LeadCard = QStringLiteral("SA");
@@ -333,7 +333,7 @@ TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 TEST_F(ScoreLineTest, TravellerLineOfPassedOutTeamsBoard)
 {
     results.basicScoringMethod = BasicScoring::kTeamsImps;
-    competition.view.uniqueNumbers = true;
+    competition.SetUniqueNumbersAcrossSections(true);
     cScoreLine line = Line(3, 5, 0, QStringLiteral("pass"));
     line.SetCompetitorScore(1, 1.5);
     line.SetCompetitorScore(2, -1.5);
@@ -370,7 +370,7 @@ TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
 {
     const AwardCase& c = GetParam();
     results.basicScoringMethod = BasicScoring::kAggregate;  // aggregate: no points elements
-    competition.view.uniqueNumbers = true;
+    competition.SetUniqueNumbersAcrossSections(true);
     cScoreLine line(env);
     line.SetNS(3);
     line.EW = 5;
@@ -423,8 +423,8 @@ TEST_P(TravellerPoints, FollowTheScoringMethod)
 {
     const PointsCase& c = GetParam();
     results.basicScoringMethod = c.method;
-    competition.view.uniqueNumbers = true;
-    competition.view.decimals = 1;
+    competition.SetUniqueNumbersAcrossSections(true);
+    competition.SetRoundingDecimals(1);
     cScoreLine line(env);
     line.SetNS(3);
     line.EW = 5;
@@ -452,8 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScoreLineTest, IndividualAwardTextLeavesOutSeatsThatRepeat)
 {
-    competition.view.individual = true;
-    competition.view.uniqueNumbers = true;
+    SetIndividual(true);
+    competition.SetUniqueNumbersAcrossSections(true);
     results.basicScoringMethod = BasicScoring::kAggregate;
     cScoreLine line(env);
     line.SetNS(1);

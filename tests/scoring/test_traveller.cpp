@@ -133,7 +133,7 @@ TEST_F(TravellerTest, PointsAppearOnlyOnceTheBoardIsScored)
 
 TEST_F(TravellerTest, IndividualSidesJoinTheirTwoSeatsOnlyWhenTheyDiffer)
 {
-    competition.view.individual = true;
+    SetIndividual(true);
     cBoard& board = MakeBoard(1);
     AddIndividual(board, 1, 2, 3, 4, 420);
     AddIndividual(board, 5, 6, 7, 8, 450);
@@ -154,7 +154,7 @@ TEST_F(TravellerTest, IndividualSidesJoinTheirTwoSeatsOnlyWhenTheyDiffer)
 
 TEST_F(TravellerTest, ASectionCountsOnlyItsOwnLinesWithoutGaps)
 {
-    competition.view.sections = 2;
+    competition.SetNumberOfSections(1, 2);
     cBoard& board = MakeBoard(1);
     Add(board, 1001, 1002, 420);
     Add(board, 1, 2, 100);

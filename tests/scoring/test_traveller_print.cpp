@@ -81,7 +81,7 @@ TEST_F(TravellerPrintTest, TooWidePointsShrinkThenBecomeFootnotes)
 
 TEST_F(TravellerPrintTest, TheSectionFilterLeavesNoGap)
 {
-    competition.view.sections = 2;
+    competition.SetNumberOfSections(1, 2);
     cBoard& board = MakeBoard(1);
     Add(board, 1, 2, 420, QStringLiteral("4S= N"));
     Add(board, 1001, 1002, 100, QStringLiteral("1NT+1 S"));

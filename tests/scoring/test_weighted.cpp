@@ -113,8 +113,8 @@ protected:
 
 TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 {
-    competition.view.scoring = ScoringMethod::kImps;
-    competition.view.decimals = 2;
+    competitionResults.scoring = ScoringMethod::kImps;
+    competition.SetRoundingDecimals(2);
     cScoreLine& line = SplitLine();
     set->PrepareForScoring();
     set->SetCompetitionPoints(1, 1, 3);
@@ -131,7 +131,7 @@ TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 
 TEST_F(WeightedReportTest, TheTextReportPutsTheTotalsAfterFourTabs)
 {
-    competition.view.scoring = ScoringMethod::kImps;
+    competitionResults.scoring = ScoringMethod::kImps;
     cScoreLine& line = SplitLine();
     set->SetPercent(1, 100);
     set->PrepareForScoring();
@@ -159,7 +159,7 @@ TEST_F(WeightedReportTest, UnderMatchPointsALineIsShownAgainstTheRestOfTheField)
 
 TEST_F(WeightedReportTest, TheBoardSummaryFollowsItsHeadingWithEachSplitsReport)
 {
-    competition.view.scoring = ScoringMethod::kImps;
+    competitionResults.scoring = ScoringMethod::kImps;
     cScoreLine& line = SplitLine();
     cBoard& board = *results.Board(1, 0, 1, false);
     Add(board, 1, 11, 420);

@@ -1,12 +1,14 @@
 // A board keeps the connected wireless database in step: results stored in the program
 // go in as already read, at the table where the movement has them played.
 #include "platform/Error.h"
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/wireless/TabulinkResultLink.h"
-#include "tests/support/FakeMovementQueries.h"
+#include "tests/support/FakeMovement.h"
 #include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringCompetition.h"
 #include "tests/support/FakeScoringResults.h"
 #include "tests/support/FakeTrickpostState.h"
 #include "tests/wirelessdb/WirelessFixture.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 
 #include <array>
+#include <memory>
 #include <map>
 #include <tuple>
 
@@ -23,7 +26,7 @@ namespace qm {
 namespace {
 
 // Where boards were played: (board, competitor) -> (table, round).
-struct PlacingMovement : FakeMovementQueries {
+struct PlacingMovement : FakeMovement {
     std::map<std::pair<int, int>, std::pair<int, int>> playedAt;
     int FindWhereBoardWasPlayed(int board, int, int competitor, int& round) const override
     {
@@ -52,10 +55,11 @@ protected:
                                           "HighBoard) VALUES (1, 3, 8, 1, 2, 5, 6)")});
         link = std::make_unique<TabulinkResultLink>(*object);
         desk.link = link.get();
-        competition.view.sessions = 2;
-        competition.movements[{1, 2}] = &movement;
-        movement.playedAt[{5, 1}] = {3, 1};  // board 5, pair 1: table 3, round 1
-        movement.playedAt[{6, 1}] = {4, 1};  // a table without a movement row
+        SessionPtr second;
+        competition.AddSession(second);
+        competition.SetMovement(1, 2, movement);
+        movement->playedAt[{5, 1}] = {3, 1};  // board 5, pair 1: table 3, round 1
+        movement->playedAt[{6, 1}] = {4, 1};  // a table without a movement row
         env.competition = &competition;
         env.results = &results;
         env.desk = &desk;
@@ -83,8 +87,10 @@ protected:
 
     std::unique_ptr<Tabulink> object;
     std::unique_ptr<TabulinkResultLink> link;
-    FakeScoringCompetition competition;
-    PlacingMovement movement;
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
+    std::shared_ptr<PlacingMovement> movement = std::make_shared<PlacingMovement>();
     FakeScoringResults results;
     LinkedDesk desk;
     FakeTrickpostState trickpost;
@@ -100,7 +106,7 @@ TEST_F(BoardResultsTest, NothingIsWrittenWithoutAConnectionBeforeTheLastSessionO
     EXPECT_EQ(add(board, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
     desk.link = link.get();
     cBoard& early = results.NewBoard(5, 0, 1);
-    competition.movements[{1, 1}] = &movement;
+    competition.SetMovement(1, 1, movement);
     EXPECT_EQ(add(early, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
     cBoard& elsewhere = results.NewBoard(6, 0, 2);
     EXPECT_EQ(add(elsewhere, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
