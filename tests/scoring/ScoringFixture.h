@@ -1,6 +1,6 @@
 #pragma once
-// A board's world for tests: a real competition (its results side answered by a
-// FakeResults), the results container holding the boards, the desk, Trickpost and
+// A board's world for tests: a real competition (its results side a real container of
+// fake boards), the results container holding the boards, the desk, Trickpost and
 // play records, and a scripted prompter.
 
 #include "platform/Files.h"
@@ -15,7 +15,7 @@
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeResults.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/FakeScoringResults.h"
 #include "tests/support/FakeTeam.h"
 #include "tests/support/FakeTrickpostState.h"
@@ -64,7 +64,6 @@ class ScoringFixture : public ::testing::Test {
 protected:
     ScoringFixture()
     {
-        competition.AttachResults(&competitionResults);
         Format(false);
         competition.SetRoundingDecimals(4);
         competition.SetDefaultBoardsPerSet(2);
@@ -120,6 +119,13 @@ protected:
         return movement;
     }
 
+    // Boxes beyond box 0 that the competition's results hold a board in.
+    void ExtraBoxes(std::initializer_list<int> boxes)
+    {
+        for (int box : boxes)
+            competitionResults.Board(1, box, 1, true);
+    }
+
     cBoard& MakeBoard(int number, int box = 0, int session = 1) { return results.NewBoard(number, box, session); }
 
     // A bridge score for a pairs line.
@@ -161,8 +167,8 @@ protected:
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    FakeResults competitionResults;  // the scoring method and current session
     cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    AttachedResults competitionResults{competition, registry};  // the scoring method and current session
     FakeScoringResults results;
     FakeMainWindow window;
     FakeScoringDesk desk;

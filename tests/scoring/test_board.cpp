@@ -229,7 +229,7 @@ TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
 
 TEST_F(BoardTest, RoundNotPlayedStaysInTheBoardsOwnSession)
 {
-    competitionResults.currentSession = 2;
+    competitionResults.SetCurrentSession(2);
     results.currentSession = 2;
     cBoard& board = MakeBoard(1, 0, 1);
     cBoard& current = MakeBoard(2, 0, 2);
@@ -587,7 +587,7 @@ TEST_F(BoardTest, Summaries)
     EXPECT_FALSE(board.SatNS(9));
 
     EXPECT_EQ(board.ExtraSpace(), 2);  // fractional match points
-    competitionResults.scoring = ScoringMethod::kImps;
+    competitionResults.SetScoring(ScoringMethod::kImps);
     EXPECT_EQ(board.ExtraSpace(), 0);
 
     cBoard& earlier = MakeBoard(9, 1, 2);

@@ -15,7 +15,7 @@ class BoardIndexTest : public ScoringFixture {
 protected:
     BoardIndexTest()
     {
-        competitionResults.extraBoxes = {1, 2};  // boxes of every session beyond box 0
+        ExtraBoxes({1, 2});  // boxes of every session beyond box 0
         for (int b = 1; b <= 8; ++b)
             MakeBoard(b, 1);
         for (int b = 1; b <= 4; ++b)
@@ -67,7 +67,7 @@ TEST_F(BoardIndexTest, FiltersByBoardNumberAndPlays)
 
 TEST_F(BoardIndexTest, MissingBoardsOfTheMovementAreVisited)
 {
-    competitionResults.extraBoxes = {3};
+    ExtraBoxes({3});
     MakeBoard(10, 3);
 
     // Without a movement the request is ignored: box 3 has board 10 only.
@@ -103,7 +103,7 @@ TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
 {
     // Two tables play board 1 in box 2; box 3 is an emergency box beyond the movement's.
     Seat(1, 1, {FakeSeating{1, 1, 1, 2, 1, 1}, FakeSeating{2, 1, 3, 4, 1, 1}}, 2);
-    competitionResults.extraBoxes = {3};
+    ExtraBoxes({3});
     ASSERT_EQ(competition.MovementType(), MovementKind::kFullCards);
     ASSERT_EQ(competition.MaxMovementBox(1), 2);
 

@@ -17,7 +17,7 @@ constexpr double kTolerance = 1e-9;
 
 class ImpScoringTest : public ScoringFixture {
 protected:
-    ImpScoringTest() { competitionResults.scoring = ScoringMethod::kImps; }
+    ImpScoringTest() { competitionResults.SetScoring(ScoringMethod::kImps); }
 
     // NS pairs 1, 2, ... against EW pairs 11, 12, ..., one line each.
     cBoard& BoardWith(const std::vector<int>& nsScores, int number = 1)
@@ -357,7 +357,7 @@ TEST(IMPScore, WinsAndLossesAreTalliedApart)
 
 class AggregateTest : public ImpScoringTest {
 protected:
-    AggregateTest() { competitionResults.scoring = ScoringMethod::kAggregate; }
+    AggregateTest() { competitionResults.SetScoring(ScoringMethod::kAggregate); }
 };
 
 TEST_F(AggregateTest, AwardsAreValuedAgainstTheirSidesFieldMean)

@@ -113,7 +113,7 @@ protected:
 
 TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 {
-    competitionResults.scoring = ScoringMethod::kImps;
+    competitionResults.SetScoring(ScoringMethod::kImps);
     competition.SetRoundingDecimals(2);
     cScoreLine& line = SplitLine();
     set->PrepareForScoring();
@@ -131,7 +131,7 @@ TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 
 TEST_F(WeightedReportTest, TheTextReportPutsTheTotalsAfterFourTabs)
 {
-    competitionResults.scoring = ScoringMethod::kImps;
+    competitionResults.SetScoring(ScoringMethod::kImps);
     cScoreLine& line = SplitLine();
     set->SetPercent(1, 100);
     set->PrepareForScoring();
@@ -159,7 +159,7 @@ TEST_F(WeightedReportTest, UnderMatchPointsALineIsShownAgainstTheRestOfTheField)
 
 TEST_F(WeightedReportTest, TheBoardSummaryFollowsItsHeadingWithEachSplitsReport)
 {
-    competitionResults.scoring = ScoringMethod::kImps;
+    competitionResults.SetScoring(ScoringMethod::kImps);
     cScoreLine& line = SplitLine();
     cBoard& board = *results.Board(1, 0, 1, false);
     Add(board, 1, 11, 420);
