@@ -73,28 +73,6 @@ private:
     const EventTrickpostHost& host_;
 };
 
-// A board of the results container.
-class EventTrickpostHost::BoardAdapter : public TrickpostBoard {
-public:
-    explicit BoardAdapter(cBoard& board) : board_(board) {}
-    int BoardNumber() const override { return board_.boardNo; }
-    QString BoardDisplayString() const override { return board_.BoardDisplayString(); }
-    bool IsPublished() const override { return board_.IsPublished(); }
-    void MarkAsPublished(bool published) override { board_.MarkAsPublished(published); }
-    std::vector<cResultEntryData> IncludedLines() const override
-    {
-        std::vector<cResultEntryData> lines;
-        for (int i = 1; i <= board_.ScoreLines(); ++i)
-            if (board_.ScoreLineToBeIncluded(i))
-                if (auto data = board_.GetResultData(i, 0, false))
-                    lines.push_back(*data);
-        return lines;
-    }
-
-private:
-    cBoard& board_;
-};
-
 EventTrickpostHost::EventTrickpostHost(cCompetition& competition, cResult& results, const ScoringEnv& env,
                                        Membership* membership)
     : competition_(competition), results_(results), env_(env), membership_(membership)
@@ -190,17 +168,15 @@ std::optional<std::array<TrickpostPlayer, 2>> EventTrickpostHost::CompetitorPlay
         TrickpostPlayer{competitor->Player2ID(), competitor->EBUNumber(true), competitor->Player2Name}};
 }
 
-std::vector<TrickpostBoard*> EventTrickpostHost::CurrentSessionBoards()
+std::vector<cBoard*> EventTrickpostHost::CurrentSessionBoards()
 {
-    boards_.clear();
-    std::vector<TrickpostBoard*> boards;
+    std::vector<cBoard*> boards;
     cBoardIndex index(env_);
     for (cBoard* board = index.BOF(CurrentSession(), false, 0, 0, 0, false); !index.AtEOF();
          board = index.NextBoard()) {
         if (!board)
             continue;
-        boards_.push_back(std::make_unique<BoardAdapter>(*board));
-        boards.push_back(boards_.back().get());
+        boards.push_back(board);
     }
     return boards;
 }

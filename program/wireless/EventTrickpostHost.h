@@ -39,7 +39,7 @@ public:
     const TrickpostMovement* Movement(int section, int session) const override;
     int TeamContaining(int competitorNumber) const override;
     std::optional<std::array<TrickpostPlayer, 2>> CompetitorPlayers(int number, bool ew) const override;
-    std::vector<TrickpostBoard*> CurrentSessionBoards() override;
+    std::vector<cBoard*> CurrentSessionBoards() override;
     std::optional<std::vector<cRankingListStrings>> RankingList(bool ew) override;
     Membership* MembershipList() override { return membership_; }
 
@@ -49,14 +49,12 @@ protected:
 
 private:
     class MovementAdapter;
-    class BoardAdapter;
 
     cCompetition& competition_;
     cResult& results_;
     const ScoringEnv& env_;
     Membership* membership_;
     mutable std::map<std::pair<int, int>, std::unique_ptr<MovementAdapter>> movements_;
-    std::vector<std::unique_ptr<BoardAdapter>> boards_;
 };
 
 }  // namespace qm

@@ -18,6 +18,7 @@ namespace qm {
 
 class Membership;
 class Tabulink;
+class cBoard;
 
 // A competitor as the movement seats it: its combined number and side.
 struct TrickpostSeatedCompetitor {
@@ -30,19 +31,6 @@ struct TrickpostPlayer {
     qint32 clubNo = -1;  // -1 for a player who is not a member
     QString ebu;         // the national number
     QString name;
-};
-
-// One board of the current session as its results file gives it.
-class TrickpostBoard {
-public:
-    virtual ~TrickpostBoard() = default;
-    virtual int BoardNumber() const = 0;
-    // The number, after the box letters and ":" when the board is in a box of 1 or more.
-    virtual QString BoardDisplayString() const = 0;
-    virtual bool IsPublished() const = 0;
-    virtual void MarkAsPublished(bool published) = 0;
-    // The entry records of the lines the board's results show.
-    virtual std::vector<cResultEntryData> IncludedLines() const = 0;
 };
 
 // One section's movement in one session, as the app's files give it. Tables and
@@ -98,7 +86,7 @@ public:
     virtual std::optional<std::array<TrickpostPlayer, 2>> CompetitorPlayers(int number, bool ew) const = 0;
 
     // ---- results and rankings
-    virtual std::vector<TrickpostBoard*> CurrentSessionBoards() = 0;
+    virtual std::vector<cBoard*> CurrentSessionBoards() = 0;
     // The ranking lists (North-South or the only list, and East-West); nothing when
     // the results have none.
     virtual std::optional<std::vector<cRankingListStrings>> RankingList(bool ew) = 0;

@@ -34,7 +34,6 @@ class Tabulink;
 class TrickpostFolder;
 class TrickpostHost;
 class TrickpostMovement;
-class TrickpostBoard;
 class bmHand;
 class bmHandRecords;
 class cResultEntryData;
@@ -124,7 +123,7 @@ public:
 
     // ---- results, ranking and state (TrickpostFiles)
     // Raises an Error when the file cannot be written.
-    void WriteBoardResultFile(TrickpostBoard& board);
+    void WriteBoardResultFile(cBoard& board);
     void WriteUnpublishedBoardResults() override;
     void WriteRankingFile() override;
     void WriteCompetitionStateFile(bool onlyIfChanged) override;

@@ -2,6 +2,7 @@
 // file a board ("tpResults-" + board + ".xml"), "tpRanking.xml" and "tpCompState.xml".
 #include "platform/Error.h"
 #include "program/foundation/AwardText.h"
+#include "program/scoring/Board.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/TrickpostText.h"
@@ -24,11 +25,22 @@ QString TrickpostLeadText(const cResultEntryData& line)
     return lead;
 }
 
+// The entry records of the lines the board's results show.
+std::vector<cResultEntryData> TrickpostIncludedLines(const cBoard& board)
+{
+    std::vector<cResultEntryData> lines;
+    for (int i = 1; i <= board.ScoreLines(); ++i)
+        if (board.ScoreLineToBeIncluded(i))
+            if (auto data = board.GetResultData(i, 0, false))
+                lines.push_back(*data);
+    return lines;
+}
+
 }  // namespace
 
 void TrickpostInterface::MarkBoardsUnpublished()
 {
-    for (TrickpostBoard* board : s_.host->CurrentSessionBoards())
+    for (cBoard* board : s_.host->CurrentSessionBoards())
         board->MarkAsPublished(false);
 }
 
@@ -66,7 +78,7 @@ QString TrickpostInterface::ResultLine(const cResultEntryData& line) const
     return text + u' ' + TrickpostResultsAttribute(QStringLiteral("score"), score) + QStringLiteral("/>");
 }
 
-void TrickpostInterface::WriteBoardResultFile(TrickpostBoard& board)
+void TrickpostInterface::WriteBoardResultFile(cBoard& board)
 {
     const QString shown = board.BoardDisplayString();
     const QString name = QStringLiteral("tpResults-") + shown + QStringLiteral(".xml");
@@ -74,9 +86,9 @@ void TrickpostInterface::WriteBoardResultFile(TrickpostBoard& board)
     const auto body = [&](TrickpostLines& out) {
         out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
         out.line(QStringLiteral("<board ")
-                 + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(board.BoardNumber())) + u' '
+                 + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(board.boardNo)) + u' '
                  + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_) + u'>');
-        for (const cResultEntryData& line : board.IncludedLines())
+        for (const cResultEntryData& line : TrickpostIncludedLines(board))
             out.line(1, ResultLine(line));
         out.line(QStringLiteral("</board>"));
     };
@@ -110,7 +122,7 @@ void TrickpostInterface::RetryBoardRename(const QString& name, QString failure)
 void TrickpostInterface::WriteUnpublishedBoardResults()
 {
     QString failures;
-    for (TrickpostBoard* board : s_.host->CurrentSessionBoards()) {
+    for (cBoard* board : s_.host->CurrentSessionBoards()) {
         if (board->IsPublished())
             continue;
         try {

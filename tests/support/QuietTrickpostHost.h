@@ -27,7 +27,7 @@ struct QuietTrickpostHost : TrickpostHost {
     const TrickpostMovement* Movement(int, int) const override { return nullptr; }
     int TeamContaining(int) const override { return 0; }
     std::optional<std::array<TrickpostPlayer, 2>> CompetitorPlayers(int, bool) const override { return std::nullopt; }
-    std::vector<TrickpostBoard*> CurrentSessionBoards() override { return {}; }
+    std::vector<cBoard*> CurrentSessionBoards() override { return {}; }
     std::optional<std::vector<cRankingListStrings>> RankingList(bool) override { return std::nullopt; }
     int ResultsStillToCome() override { return 0; }
     Membership* MembershipList() override { return membership; }

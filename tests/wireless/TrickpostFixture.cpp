@@ -88,6 +88,19 @@ QString TrickpostTest::PrimedTemplate()
     return path;
 }
 
+TrickpostBoards::TrickpostBoards(const Trace& trace)
+{
+    competition.view.uniqueNumbers = true;
+    env.competition = &competition;
+    env.results = &results;
+    env.desk = &desk;
+    env.trickpost = &trickpost;
+    env.playRecords = &playRecords;
+    env.prompter = &prompter;
+    env.trace = &trace;
+    results.env = &env;
+}
+
 TrickpostTest::TrickpostTest()
 {
     clock.setNow(QDateTime(QDate(2025, 2, 1), QTime(19, 30, 5)));

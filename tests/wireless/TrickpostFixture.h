@@ -6,7 +6,13 @@
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
+#include "program/scoring/Board.h"
 #include "tests/support/ClubMembers.h"
+#include "tests/support/FakePlayRecords.h"
+#include "tests/support/FakeScoringCompetition.h"
+#include "tests/support/FakeScoringResults.h"
+#include "tests/support/FakeTrickpostState.h"
+#include "tests/support/Scripted.h"
 #include "tests/support/FakeTrickpostApp.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 
@@ -70,16 +76,20 @@ struct FakeTrickpostMovement : TrickpostMovement {
     const Round& at(int table, int round) const { return tables.at(table).at(static_cast<size_t>(round - 1)); }
 };
 
-struct FakeTrickpostBoard : TrickpostBoard {
-    int number = 1;
-    QString shown = QStringLiteral("1");
-    bool published = false;
-    std::vector<cResultEntryData> lines;
-    int BoardNumber() const override { return number; }
-    QString BoardDisplayString() const override { return shown; }
-    bool IsPublished() const override { return published; }
-    void MarkAsPublished(bool value) override { published = value; }
-    std::vector<cResultEntryData> IncludedLines() const override { return lines; }
+// Real boards of session 1, numbered as the event numbers its competitors (one list
+// across sections), with what a board asks of the event answered plainly.
+struct TrickpostBoards {
+    explicit TrickpostBoards(const Trace& trace);
+    // A board of the session in a box (0 for none).
+    cBoard& board(int number, int box = 0) { return results.NewBoard(number, box, 1); }
+
+    FakeScoringCompetition competition;
+    FakeScoringResults results;
+    FakeScoringDesk desk;
+    FakeTrickpostState trickpost;
+    FakePlayRecords playRecords;
+    ScriptedPrompter prompter;
+    ScoringEnv env;
 };
 
 struct FakeTrickpostHost : TrickpostHost {
@@ -95,7 +105,7 @@ struct FakeTrickpostHost : TrickpostHost {
     std::map<std::pair<int, int>, const TrickpostMovement*> movements;  // (section, session)
     std::map<int, int> teamOf;                                          // competitor -> team
     std::map<std::pair<int, bool>, std::array<TrickpostPlayer, 2>> competitors;
-    std::vector<TrickpostBoard*> boards;
+    std::vector<cBoard*> boards;
     std::optional<std::vector<cRankingListStrings>> nsList, ewList;
     int toCome = 0;
     ClubMembers membership{true};  // the club database: its members with national numbers are the national list
@@ -131,7 +141,7 @@ struct FakeTrickpostHost : TrickpostHost {
             return std::nullopt;
         return it->second;
     }
-    std::vector<TrickpostBoard*> CurrentSessionBoards() override { return boards; }
+    std::vector<cBoard*> CurrentSessionBoards() override { return boards; }
     std::optional<std::vector<cRankingListStrings>> RankingList(bool ew) override { return ew ? ewList : nsList; }
     int ResultsStillToCome() override { return toCome; }
     Membership* MembershipList() override { return hasMembership ? &membership : nullptr; }
@@ -156,6 +166,7 @@ protected:
     FlakyTrickpostFolder disk;
     FakeTrickpostHost host;
     FakeTrickpostMovement movement;
+    TrickpostBoards boards{trace};
     TrickpostInterface trickpost{TrickpostServices{&clock, &disk, &host}};
     FakeTrickpostApp app{dir.path(), QStringLiteral("SpringPairs010225")};
 };

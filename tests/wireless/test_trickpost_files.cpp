@@ -275,7 +275,7 @@ TEST_F(TrickpostNamesTest, ADeletedCompetitorsFileComesBackAtTheNextTick)
 TEST_F(TrickpostNamesTest, ASessionStartWritesEveryFile)
 {
     seatTables(1);
-    FakeTrickpostBoard board;
+    cBoard& board = boards.board(1);
     host.boards = {&board};
     host.nsList = std::vector<cRankingListStrings>{};
     bmHandRecords hands;
@@ -291,7 +291,7 @@ TEST_F(TrickpostNamesTest, ASessionStartWritesEveryFile)
     for (const char* name : {"tpNames.xml", "tpEBUNames.xml", "tpInfo.xml", "tpCompState.xml", "tpComps.xml",
                              "tpResults-1.xml", "tpRanking.xml", "tpHands.xml"})
         EXPECT_TRUE(app.exists(QLatin1StringView(name))) << name;
-    EXPECT_TRUE(board.published);
+    EXPECT_TRUE(board.IsPublished());
 
     // Without validated leads there is no hands file.
     QFile::remove(dir.filePath(QStringLiteral("tpHands.xml")));
@@ -316,31 +316,25 @@ TEST_F(TrickpostNamesTest, HandRecords)
 
 class TrickpostResultsTest : public TrickpostEventTest {
 protected:
-    static cResultEntryData Line(const char* ns, const char* ew, const char* contract, const char* nsScore,
-                                 const char* ewScore, const char* lead = "")
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    static void Add(cBoard& board, int ns, int ew, qint16 nsScore, const char* contract,
+                    std::array<qint16, 4> awards = kPlayed, const char* lead = "")
     {
-        cResultEntryData line;
-        line.OriginalNS = QLatin1StringView(ns);
-        line.OriginalEW = QLatin1StringView(ew);
-        line.SetOriginalContract(QLatin1StringView(contract));
-        line.OriginalNSScore = QLatin1StringView(nsScore);
-        line.OriginalEWScore = QLatin1StringView(ewScore);
-        line.SetLeadString(QLatin1StringView(lead));
-        return line;
+        ASSERT_EQ(board.AddScore(ns, ew, nsScore, QLatin1StringView(contract), awards, true, 0, 0, 0,
+                                 QLatin1StringView(lead)),
+                  boardcode::kStored);
     }
-    FakeTrickpostBoard one, two;
 };
 
 TEST_F(TrickpostResultsTest, BoardResultLines)
 {
     seatTables(1);
-    cResultEntryData awarded = Line("3", "5", "A", "", "");
-    awarded.SetAward(1, award::kAveragePlus);
-    awarded.SetAward(2, award::kAverageMinus);
-    one.number = 7;
-    one.shown = QStringLiteral("B:7");
-    one.lines = {awarded, Line("1", "2", "4Sx", "", "420", "s10"), Line("4", "6", "X", "", "")};
-    host.boards = {&one};
+    cBoard& board = boards.board(7, 2);
+    Add(board, 3, 5, nsscore::kAwarded, "",
+        {award::kAveragePlus, award::kAverageMinus, award::kPlayed, award::kPlayed});
+    Add(board, 1, 2, -420, "4Sx", kPlayed, "s10");
+    Add(board, 4, 6, nsscore::kNotPlayed, "X");
+    host.boards = {&board};
     start();
     trickpost.WriteUnpublishedBoardResults();
     EXPECT_EQ(bytes(QStringLiteral("tpResults-B:7.xml")),
@@ -350,21 +344,20 @@ TEST_F(TrickpostResultsTest, BoardResultLines)
                          "\t<result ns=\"1\"  ew=\"2\" contract=\"4S*\" lead=\"TS\" score=\"-420\"/>\r\n"
                          "\t<result ns=\"4\"  ew=\"6\" contract=\"X\" score=\"-\"/>\r\n"
                          "</board>\r\n"));
-    EXPECT_TRUE(one.published);
+    EXPECT_TRUE(board.IsPublished());
 }
 
 TEST_F(TrickpostResultsTest, AFailedBoardStaysUnpublishedAndIsReported)
 {
     seatTables(1);
-    one.shown = QStringLiteral("1");
-    two.number = 2;
-    two.shown = QStringLiteral("2");
+    cBoard& one = boards.board(1);
+    cBoard& two = boards.board(2);
     host.boards = {&one, &two};
     start();
     disk.failRenamesTo[QStringLiteral("tpResults-1.xml")] = 1000;
     trickpost.WriteUnpublishedBoardResults();
-    EXPECT_FALSE(one.published);
-    EXPECT_TRUE(two.published);
+    EXPECT_FALSE(one.IsPublished());
+    EXPECT_TRUE(two.IsPublished());
     ASSERT_EQ(host.shown, QStringList{QStringLiteral("Errors reported writing board result files")});
     // Three tries of the rename, then eight more of it, each logged.
     EXPECT_EQ(disk.failRenamesTo[QStringLiteral("tpResults-1.xml")], 1000 - 27);
