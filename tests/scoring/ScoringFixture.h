@@ -25,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 namespace qm {
@@ -119,9 +120,12 @@ protected:
         return movement;
     }
 
-    // Boxes beyond box 0 that the competition's results hold a board in.
+    // The boxes beyond box 0 that the competition's results hold a board in: exactly these.
     void ExtraBoxes(std::initializer_list<int> boxes)
     {
+        for (int box : extraBoxes_)
+            competitionResults.DeleteBoard(1, box, true);
+        extraBoxes_.assign(boxes);
         for (int box : boxes)
             competitionResults.Board(1, box, 1, true);
     }
@@ -176,6 +180,9 @@ protected:
     FakePlayRecords playRecords;
     ScriptedPrompter prompter;
     ScoringEnv env;
+
+private:
+    std::vector<int> extraBoxes_;
 };
 
 }  // namespace qm

@@ -90,7 +90,7 @@ QString TrickpostTest::PrimedTemplate()
 
 TrickpostBoards::TrickpostBoards(const Trace& trace)
 {
-    competition.view.uniqueNumbers = true;
+    competition.SetUniqueNumbersAcrossSections(true);
     env.competition = &competition;
     env.results = &results;
     env.desk = &desk;

@@ -6,10 +6,12 @@
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/foundation/Registry.h"
 #include "program/scoring/Board.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringCompetition.h"
 #include "tests/support/FakeScoringResults.h"
 #include "tests/support/FakeTrickpostState.h"
 #include "tests/support/Scripted.h"
@@ -83,7 +85,9 @@ struct TrickpostBoards {
     // A board of the session in a box (0 for none).
     cBoard& board(int number, int box = 0) { return results.NewBoard(number, box, 1); }
 
-    FakeScoringCompetition competition;
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
     FakeScoringResults results;
     FakeScoringDesk desk;
     FakeTrickpostState trickpost;
