@@ -1,45 +1,21 @@
 #pragma once
-// A board's neighbours for the fuzz targets of the results-file records: the
-// a real competition, and the results container, desk, Trickpost state and play
-// records as plain fakes, and a prompter that declines.
+// A board's neighbours for the fuzz targets of the results-file records, with a
+// prompter that declines.
 
-#include "platform/Settings.h"
-#include "program/competition/Competition.h"
-#include "program/foundation/Registry.h"
-#include "program/scoring/Board.h"
-#include "program/scoring/ScoringNeighbours.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringResults.h"
-#include "tests/support/FakeTrickpostState.h"
+#include "tests/support/ScoringWorld.h"
 
 namespace qm::fuzz {
 
-struct ScoringWorld {
+struct ScoringWorld : qm::ScoringWorld {
     explicit ScoringWorld(bool individual)
     {
         competition.SetFormat(individual, false, 0, 0);
         competition.SetUniqueNumbersAcrossSections(false);
-        env.competition = &competition;
-        env.results = &results;
-        env.desk = &desk;
-        env.trickpost = &trickpost;
-        env.playRecords = &playRecords;
         env.prompter = &prompter;
-        results.env = &env;
     }
-    ScoringWorld(const ScoringWorld&) = delete;
-    ScoringWorld& operator=(const ScoringWorld&) = delete;
 
-    SettingsStore store;
-    Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
-    FakeScoringResults results;
-    FakeScoringDesk desk;
-    FakeTrickpostState trickpost;
-    FakePlayRecords playRecords;
     QuietPrompter prompter;
-    ScoringEnv env;
 };
 
 // The results-file format numbers the records know, from the first byte.

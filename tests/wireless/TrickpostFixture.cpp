@@ -91,14 +91,8 @@ QString TrickpostTest::PrimedTemplate()
 TrickpostBoards::TrickpostBoards(const Trace& trace)
 {
     competition.SetUniqueNumbersAcrossSections(true);
-    env.competition = &competition;
-    env.results = &results;
-    env.desk = &desk;
-    env.trickpost = &trickpost;
-    env.playRecords = &playRecords;
     env.prompter = &prompter;
     env.trace = &trace;
-    results.env = &env;
 }
 
 TrickpostTest::TrickpostTest()

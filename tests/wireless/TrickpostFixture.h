@@ -6,15 +6,10 @@
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
-#include "platform/Settings.h"
-#include "program/competition/Competition.h"
-#include "program/foundation/Registry.h"
 #include "program/scoring/Board.h"
 #include "tests/support/ClubMembers.h"
-#include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringResults.h"
-#include "tests/support/FakeTrickpostState.h"
 #include "tests/support/Scripted.h"
+#include "tests/support/ScoringWorld.h"
 #include "tests/support/FakeTrickpostApp.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 
@@ -80,20 +75,12 @@ struct FakeTrickpostMovement : TrickpostMovement {
 
 // Real boards of session 1, numbered as the event numbers its competitors (one list
 // across sections), with what a board asks of the event answered plainly.
-struct TrickpostBoards {
+struct TrickpostBoards : ScoringWorld {
     explicit TrickpostBoards(const Trace& trace);
     // A board of the session in a box (0 for none).
     cBoard& board(int number, int box = 0) { return results.NewBoard(number, box, 1); }
 
-    SettingsStore store;
-    Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
-    FakeScoringResults results;
-    FakeScoringDesk desk;
-    FakeTrickpostState trickpost;
-    FakePlayRecords playRecords;
     ScriptedPrompter prompter;
-    ScoringEnv env;
 };
 
 struct FakeTrickpostHost : TrickpostHost {
