@@ -288,7 +288,10 @@ bool cResult::MovementCompleted(int section, int session, bool& previousThreesom
 {
     if (!CompletionCheck(section, session, false))
         return false;
-    if (competition().IsTeams() && session > 1 && !CompletionCheck(section, session - 1, true))
+    // A section added after the first session had no three-team tables before it.
+    const cCompetition& c = competition();
+    if (c.IsTeams() && session > 1 && section <= c.NumberOfSections(session - 1) && c.GetMovement(section, session - 1)
+        && !CompletionCheck(section, session - 1, true))
         previousThreesomesIncomplete = true;
     return true;
 }

@@ -196,6 +196,25 @@ TEST_F(QueriesTest, CompletionReportsTheThreeTeamTablesOfThePreviousSession)
     EXPECT_TRUE(flag);
 }
 
+TEST_F(QueriesTest, ASectionNewInTheSessionHasNoThreeTeamTablesBefore)
+{
+    cCompetition& c = Make();
+    c.SetFormat(false, false, 2, 0);
+    c.MakeSureSectionExists(2, 2);
+    Seat(1, 1, 1, 1);
+    Seat(2, 1, 1, 1);
+    Seat(2, 2, 5, 1);
+    for (int board : {1, 2}) {
+        results->BoardWith(board, 0, 1, {{1, 2}});
+        results->BoardWith(board, 0, 2, {{1, 2}, {5, 6}});
+    }
+    bool flag = false;
+    EXPECT_TRUE(c.SessionComplete(2, flag));
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(c.FirstIncompleteSessionInSection(2, flag), 2) << "complete through its last session";
+    EXPECT_FALSE(flag);
+}
+
 TEST_F(QueriesTest, CompetitorsOfTheMovements)
 {
     cCompetition& c = Lettered(2);
