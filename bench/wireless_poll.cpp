@@ -9,6 +9,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
@@ -17,6 +18,7 @@
 #include "program/names/Membership.h"
 #include "program/wireless/WirelessSession.h"
 #include "tests/support/ClubMembers.h"
+#include "tests/support/FakeMainWindow.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QTemporaryDir>
@@ -63,21 +65,12 @@ public:
     void SetServerPaths(const QString&, const QString&) override {}
     qm::EventModel& Event() override { return *event; }
     qm::Membership& Members() override { return *members; }
-    QDate GetCompetitionDate() const override { return QDate(2012, 3, 7); }
     qm::WirelessWindows& Windows() override { return *this; }
     QString DefaultBridgemateDirectory() const override { return folder; }
     bool EnsureFullMovement() override { return false; }
     void CheckMapping(qm::cCompetitorMap&, int) override {}
     void SetPollTimer(bool) override {}
     void RunTimerTick() override {}
-    void SetWirelessMenuState() override {}
-    void SetSectionDependentMenus() override {}
-    void EnableSessionDelete(bool) override {}
-    void HideBoardList() override {}
-    void InitialiseProgress() override {}
-    void ResultsArrived() override {}
-    void SetFileChanged() override {}
-    void CheckPlayerMembership() override {}
     void AddSession() override {}
     // No server program: the app alone.
     qm::WirelessStartOptions AskStartOptions() override { return qm::WirelessStartOptions{false, false, false, 2}; }
@@ -101,6 +94,8 @@ struct PollBenchEvent {
     NoLaunch launcher;
     qm::ClubMembers members;
     PollBenchMovementHost movementHost;
+    qm::EventNotifier notifier;  // nobody listens
+    qm::FakeMainWindow mainWindow;
     std::unique_ptr<qm::EventModel> event;
     PollBenchHost host;
     std::unique_ptr<qm::WirelessSession> session;
@@ -112,6 +107,8 @@ struct PollBenchEvent {
         services.registry = &registry;
         services.prompter = &prompter;
         services.clock = &clock;
+        mainWindow.date = QDate(2012, 3, 7);
+        services.mainWindow = &mainWindow;
         event = std::make_unique<qm::EventModel>(services);
         auto m = std::make_shared<qm::cMovement>(
             qm::MovementContext{&event->competition, &registry, &movementHost, &event->env});
@@ -124,7 +121,7 @@ struct PollBenchEvent {
         host.members = &members;
         host.folder = home.path() + QStringLiteral("/bws");
         session = std::make_unique<qm::WirelessSession>(
-            host, qm::WirelessServices{prompter, trace, store, clock, registry, folders, launcher});
+            host, qm::WirelessServices{prompter, trace, store, clock, registry, folders, launcher, notifier});
         session->StartNewSession();
         if (!session->Connected())
             return;

@@ -1,7 +1,8 @@
 #pragma once
 // The one place that says what changed in the current event. The entry controller,
-// the results-file reader and the scoring run emit; the result panes, the board
-// list, the caption and the menus subscribe. Windows only repaint when told.
+// the results-file reader, the wireless session and the scoring run emit; the result
+// panes, the board list, the caption and the menus subscribe. Windows only repaint
+// when told.
 // The program context owns it, so it outlives every event it speaks for.
 
 #include <QObject>
@@ -32,6 +33,25 @@ signals:
     void anomaliesToShow();
     // Result entry has finished: the main window comes forward (scoring follows).
     void entryFinished();
+
+    // ---- Wireless scoring
+    // The connection was made or dropped, or another database was chosen: the wireless
+    // menus follow.
+    void wirelessChanged();
+    // The event's later sessions were added to the connected database: the wireless
+    // menus and the progress window follow.
+    void wirelessSessionsAdded();
+    // Reconnecting read the database's competition type into the event: the menus that
+    // follow the sections and movements follow.
+    void wirelessSectionsRead();
+    // A result from the tables was stored: the last session is in play and can no
+    // longer be deleted.
+    void wirelessResultStored();
+    // Every result the session expects came in: the players' membership is checked.
+    void wirelessResultsComplete();
+    // The director disconnected once every result was in: the board list goes when the
+    // competition type says so ("Hide board list at end of session").
+    void wirelessSessionFinished();
 };
 
 }  // namespace qm

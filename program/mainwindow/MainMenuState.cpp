@@ -151,13 +151,13 @@ void MainState::NotifyMovementChange(const cIntegerList& sections)
 
 void MainState::WirelessMovementsChanged(const cIntegerList& sections)
 {
-    WirelessMovementChange(Wireless(), *program.wireless).WirelessMovementsChanged(sections);
+    WirelessMovementChange(Wireless(), *program.wireless, program.notifier).WirelessMovementsChanged(sections);
 }
 
 void MainState::MovementSectionsChanged()
 {
     SetMovementDependentMenus();
-    WirelessMovementChange(Wireless(), *program.wireless).MovementSectionsChanged();
+    WirelessMovementChange(Wireless(), *program.wireless, program.notifier).MovementSectionsChanged();
 }
 
 void MainState::mnuSessionSelect_Click(int session)

@@ -36,6 +36,11 @@ const QString kAutosaveFolder = QStringLiteral("Autosave Folder");
 
 MainState::MainState(ProgramContext& context) : program(context)
 {
+    // First of the notifier's listeners: those after it (the window) see the flags set.
+    QObject::connect(&program.notifier, &EventNotifier::fileChanged, &subscriber_, [this] {
+        ResultsChangedSinceSave = true;
+        ResultsChangedSinceAutosave = true;
+    });
     commands_ = std::make_unique<MainFileCommands>(*this);
     context_ = std::make_unique<CommandContext>(program, *commands_, ResultsFileName);
     RegisterFileCommands(Menus.commands, *context_);
@@ -437,8 +442,6 @@ WirelessResultLink* MainState::WirelessResults()
 
 void MainState::SetFileChanged()
 {
-    ResultsChangedSinceSave = true;
-    ResultsChangedSinceAutosave = true;
     emit program.notifier.fileChanged();
 }
 

@@ -24,6 +24,7 @@
 #include "program/names/NamesWindows.h"
 #include "program/scoring/ScoringNeighbours.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -203,7 +204,8 @@ public:
     void NoteScoringMethod(ScoringMethod scoring) override;
     // The changes of the container, the boards, the commands and the strata, handicaps,
     // team and adjustment windows: the file is to be saved, and the window follows. An
-    // event being read reaches no main window, so a read changes neither flag.
+    // event being read reaches no main window, so a read changes neither flag. Whoever
+    // says so on the notifier (the wireless session) sets both flags alike.
     void SetFileChanged() override;
     ExpectedResults* ExpectedResultList() override;
     WirelessResultLink* WirelessResults() override;
@@ -263,6 +265,8 @@ private:
     std::unique_ptr<ToolsCommands> tools_;
     std::unique_ptr<WirelessCommands> wireless_;
     std::unique_ptr<ToolsWindows> toolsWindows_;
+    // Holds the notifier's connections for as long as the state lives.
+    QObject subscriber_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();

@@ -6,6 +6,7 @@
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MovementCommands.h"
@@ -37,7 +38,7 @@ public:
 
 private:
     EventModel& Event() override { return host_.Event(); }
-    QDate GetCompetitionDate() const override { return host_.GetCompetitionDate(); }
+    QDate GetCompetitionDate() const override { return host_.Event().competition.compDate(); }
     void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
                            qint32 MembershipNumber, bool UpdateWireless, const QString& NonMemberName) override
     {
@@ -71,7 +72,24 @@ void EventRoundStatus::noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 
 
 WirelessCommands::WirelessCommands(MainState& state)
     : state_(state), notes_(state), progress_(state.program.app.clock(), notes_, &state.program.trace)
-{}
+{
+    EventNotifier& notifier = state.program.notifier;
+    QObject::connect(&notifier, &EventNotifier::wirelessChanged, &subscriber_,
+                     [&state] { state.SetWirelessMenuState(); });
+    QObject::connect(&notifier, &EventNotifier::wirelessSessionsAdded, &subscriber_, [this] {
+        state_.SetWirelessMenuState();
+        InitialiseProgress();
+    });
+    QObject::connect(&notifier, &EventNotifier::wirelessSectionsRead, &subscriber_, [&state] {
+        state.SetSectionDependentMenus();
+        state.SetMovementDependentMenus();
+    });
+    QObject::connect(&notifier, &EventNotifier::wirelessResultStored, &subscriber_,
+                     [&state] { state.EnableSessionDelete(false); });
+    QObject::connect(&notifier, &EventNotifier::wirelessResultsComplete, &subscriber_,
+                     [this] { CheckPlayerMembership(); });
+    QObject::connect(&notifier, &EventNotifier::wirelessSessionFinished, &subscriber_, [this] { HideBoardList(); });
+}
 
 WirelessCommands::~WirelessCommands()
 {
@@ -90,7 +108,7 @@ void WirelessCommands::InstallSession()
     installed_ = true;
     auto session = std::make_unique<WirelessSession>(
         *this, WirelessServices{app.prompter(), program.trace, app.settings(), app.clock(), program.registry,
-                                app.folders(), *app.services().launcher});
+                                app.folders(), *app.services().launcher, program.notifier});
     session->SetSeatmock(std::make_unique<SessionSeatmockFiles>(*this, *session, app.prompter()));
     program.wireless = std::move(session);
 }
@@ -116,11 +134,6 @@ EventModel& WirelessCommands::Event()
 Membership& WirelessCommands::Members()
 {
     return *state_.program.membership;
-}
-
-QDate WirelessCommands::GetCompetitionDate() const
-{
-    return state_.GetCompetitionDate();
 }
 
 QString WirelessCommands::DatabaseFolder() const
@@ -197,17 +210,6 @@ void WirelessCommands::RunTimerTick()
     state_.Commands().TimerTick();
 }
 
-void WirelessCommands::SetWirelessMenuState()
-{
-    state_.SetWirelessMenuState();
-}
-
-void WirelessCommands::SetSectionDependentMenus()
-{
-    state_.SetSectionDependentMenus();
-    state_.SetMovementDependentMenus();
-}
-
 void WirelessCommands::InitialiseProgress()
 {
     if (!progress_.hasBeenInitialised())
@@ -216,22 +218,6 @@ void WirelessCommands::InitialiseProgress()
         progress_.Initialise(*source);
         windows_->RefreshProgress();
     }
-}
-
-void WirelessCommands::EnableSessionDelete(bool enabled)
-{
-    state_.EnableSessionDelete(enabled);
-}
-
-void WirelessCommands::ResultsArrived()
-{
-    emit state_.program.notifier.resultsChanged();
-    emit state_.program.notifier.scoringWanted();
-}
-
-void WirelessCommands::SetFileChanged()
-{
-    state_.SetFileChanged();
 }
 
 void WirelessCommands::CheckPlayerMembership()
@@ -260,6 +246,11 @@ void WirelessCommands::ServerProgramLocated(const QString& settingName, const QS
 
 void WirelessCommands::HideBoardList()
 {
+    ProgramContext& program = state_.program;
+    cCompTypeRegSettings type(program.registry, program.Event().result.CurrentCompType());
+    type.RefreshExtendedOptions();
+    if (!type.ExtendedOption(QStringLiteral("BH")))
+        return;
     state_.Menus.Item(QStringLiteral("mnuViewBoards")).checked = false;
     emit state_.program.notifier.resultsChanged();
 }

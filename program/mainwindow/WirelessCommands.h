@@ -2,13 +2,14 @@
 // Scoring > Wireless scoring's session commands ("&Start Wireless System", "&Disconnect
 // from Wireless System") and the main window as wireless scoring sees it (the one
 // WirelessHost of the program): the event, the wireless configuration in the program's
-// settings, the poll timer, the menus that follow the connection, the panes after new
-// results, the progress window's grid, and the windows wireless opens (through
-// WirelessWindows, which the main window sets).
+// settings, the poll timer, the progress window's grid, and the windows wireless opens
+// (through WirelessWindows, which the main window sets). What the session says through
+// the event notifier reaches the menus and the progress window here.
 
 #include "program/wireless/Wireless.h"
 #include "program/wireless/WirelessProgress.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <memory>
@@ -60,7 +61,6 @@ public:
     // ---- WirelessHost
     EventModel& Event() override;
     Membership& Members() override;
-    QDate GetCompetitionDate() const override;
     WirelessWindows& Windows() override { return *windows_; }
     QString DefaultBridgemateDirectory() const override;
     void ServerProgramLocated(const QString& settingName, const QString& path) override;
@@ -69,17 +69,17 @@ public:
     void CheckMapping(cCompetitorMap& map, int section) override;
     void SetPollTimer(bool on) override;
     void RunTimerTick() override;
-    void SetWirelessMenuState() override;
-    void SetSectionDependentMenus() override;
-    void EnableSessionDelete(bool enabled) override;
-    void HideBoardList() override;
-    void InitialiseProgress() override;
-    void ResultsArrived() override;
-    void SetFileChanged() override;
-    void CheckPlayerMembership() override;
     void AddSession() override;
 
 private:
+    // The progress window starts again over the connected database's sessions.
+    void InitialiseProgress();
+    // The players' membership checked once every result is in.
+    void CheckPlayerMembership();
+    // At the session's end, "Hide board list at end of session" of the competition type
+    // takes the board list off the window.
+    void HideBoardList();
+
     MainState& state_;
     bool installed_ = false;
     std::unique_ptr<WirelessWindows> windows_ = std::make_unique<NoWirelessWindows>();
@@ -87,6 +87,8 @@ private:
     bool tickRunning_ = false;
     EventRoundStatus notes_;
     WirelessProgress progress_;
+    // Holds the notifier's connections for as long as the commands live.
+    QObject subscriber_;
 };
 
 }  // namespace qm

@@ -1,14 +1,15 @@
 #pragma once
 // What wireless scoring asks of the main window: the windows it opens over it
 // (WirelessWindows) and the main window itself (WirelessHost: the event, the program's
-// settings it needs, the poll timer, the menus, the flags and the rescore). The main
-// window answers both once; a session, a reconnection and a movement change all ask
-// the same host.
+// settings it needs, the poll timer, the movement card and the next Swiss round). The
+// main window answers both once; a session, a reconnection and a movement change all
+// ask the same host. What the main window only needs to hear about (new results, the
+// changed flag, the connection and the database's sessions and sections for its menus,
+// every result in, the session's end) goes through the event notifier.
 
 #include "program/wireless/WirelessConfiguration.h"
 #include "program/wireless/WirelessOptions.h"
 
-#include <QDate>
 #include <QSet>
 #include <QString>
 
@@ -101,10 +102,10 @@ public:
 // and the server programs' paths) is the program's settings.
 class WirelessHost : public WirelessConfigurationStore {
 public:
-    // The current event (a read replaces it: asked each time) and the club's members.
+    // The current event (a read replaces it: asked each time; its competition has the
+    // date) and the club's members.
     virtual EventModel& Event() = 0;
     virtual Membership& Members() = 0;
-    virtual QDate GetCompetitionDate() const = 0;
     // The windows opened over the main window.
     virtual WirelessWindows& Windows() = 0;
 
@@ -131,25 +132,6 @@ public:
     virtual void SetPollTimer(bool on) = 0;
     virtual void RunTimerTick() = 0;
 
-    // The menus follow the connection (made or dropped) and the database's sessions.
-    virtual void SetWirelessMenuState() = 0;
-    // The menus that follow the sections and movements, after the database's sections
-    // were read back.
-    virtual void SetSectionDependentMenus() = 0;
-    // "&Delete last created session".
-    virtual void EnableSessionDelete(bool enabled) = 0;
-    // "Hide board list at end of session": the board list is taken off the window.
-    virtual void HideBoardList() = 0;
-    // The progress window starts again over the connected database's sessions.
-    virtual void InitialiseProgress() = 0;
-
-    // New or moved results: the board list, an open result-entry window's summary, the
-    // rescore and the panes.
-    virtual void ResultsArrived() = 0;
-    // The main window's flags: the results changed since the last save.
-    virtual void SetFileChanged() = 0;
-    // The players' membership checked once every result is in.
-    virtual void CheckPlayerMembership() = 0;
     // The new-session command (the next Swiss round).
     virtual void AddSession() = 0;
 };

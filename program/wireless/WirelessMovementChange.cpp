@@ -6,6 +6,7 @@
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/IntegerList.h"
 #include "program/movements/Movement.h"
 #include "program/names/Membership.h"
@@ -121,7 +122,8 @@ void WirelessMovementChange::WirelessMovementsChanged(const cIntegerList& sectio
     std::sort(ascending.begin(), ascending.end());
     for (const qint16 section : ascending)
         ApplyMovementChangeToWireless(section);
-    host_.ResultsArrived();
+    emit notifier_.resultsChanged();
+    emit notifier_.scoringWanted();
 }
 
 void WirelessMovementChange::ApplyMovementChangeToWireless(int section)

@@ -11,6 +11,7 @@
 
 namespace qm {
 
+class EventNotifier;
 class WirelessControl;
 class WirelessHost;
 class bmSectionInfo;
@@ -21,7 +22,10 @@ class cMovement;
 
 class WirelessMovementChange {
 public:
-    WirelessMovementChange(WirelessHost& host, WirelessControl& wireless) : host_(host), wireless_(wireless) {}
+    // notifier: told of the results moved onto new movements.
+    WirelessMovementChange(WirelessHost& host, WirelessControl& wireless, EventNotifier& notifier)
+        : host_(host), wireless_(wireless), notifier_(notifier)
+    {}
 
     // After sections or sessions were added or removed: while connected, the database's
     // sections and the current session's movements follow the competition, and in
@@ -49,6 +53,7 @@ private:
 
     WirelessHost& host_;
     WirelessControl& wireless_;
+    EventNotifier& notifier_;
 };
 
 }  // namespace qm

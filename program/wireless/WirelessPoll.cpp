@@ -9,6 +9,7 @@
 #include "program/competition/Result.h"
 #include "program/entry/ScoreText.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
@@ -80,7 +81,7 @@ void WirelessSession::ProcessResults()
                 marks.Commit();
                 event.result.SetCurrentSession(notedSession);
                 if (changed)
-                    host_.ResultsArrived();
+                    ResultsArrived();
                 Disconnect();
                 return;
             }
@@ -91,7 +92,7 @@ void WirelessSession::ProcessResults()
     if (seatmock_ && seatmock_->ReadSeatmockResults(bm, bm.DatabaseFolder()))
         changed = true;
     if (changed)
-        host_.ResultsArrived();
+        ResultsArrived();
     if (CheckAllResultsReceived() == PollEnd::kLeave)
         return;
     host_.SetPollTimer(true);
@@ -134,7 +135,7 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
     if (record.IsDeleted()) {
         // The panes, the files and the autosave are stale once a line is gone.
         if (board.DeleteScoreFor(ns, false))
-            host_.SetFileChanged();
+            emit services_.notifier.fileChanged();
         return PollEnd::kContinue;
     }
     qint32 outcome = 0;
@@ -177,7 +178,7 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
         error = QStringLiteral("Same pair number for NS and EW");
     if (error.isEmpty()) {
         changed = true;
-        host_.EnableSessionDelete(false);
+        emit services_.notifier.wirelessResultStored();
         return PollEnd::kContinue;
     }
     event.result.SetCurrentSession(notedSession);
@@ -201,7 +202,7 @@ WirelessSession::PollEnd WirelessSession::CheckAllResultsReceived()
     }
     if (!all || EndOfSessionAsked)
         return PollEnd::kContinue;
-    host_.CheckPlayerMembership();
+    emit services_.notifier.wirelessResultsComplete();
     EventModel& event = host_.Event();
     cCompetition& c = event.competition;
     std::vector<BoardPtr> boards;
@@ -242,8 +243,7 @@ WirelessSession::PollEnd WirelessSession::CheckAllResultsReceived()
         return PollEnd::kContinue;
     }
     Disconnect();
-    if (ExtendedOption(QStringLiteral("BH")))
-        host_.HideBoardList();
+    emit services_.notifier.wirelessSessionFinished();
     return PollEnd::kLeave;
 }
 

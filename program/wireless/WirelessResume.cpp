@@ -5,6 +5,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
@@ -129,7 +130,7 @@ bool WirelessResume::SelectWirelessDatabaseFile(WirelessSession& session)
     if (chosen.isEmpty())
         return false;
     session.CurrentWirelessDatabase = chosen;
-    host_.SetWirelessMenuState();
+    emit session.Notifier().wirelessChanged();
     return true;
 }
 
@@ -249,15 +250,15 @@ bool WirelessResume::Resume(WirelessSession& session)
     if (!first)
         return false;
     TraceLine(QStringLiteral("SetSectionDependentMenus"));
-    host_.SetSectionDependentMenus();
+    emit session.Notifier().wirelessSectionsRead();
     TraceLine(QStringLiteral("MovementSectionsChanged"));
-    WirelessMovementChange(host_, session).MovementSectionsChanged();
+    WirelessMovementChange(host_, session, session.Notifier()).MovementSectionsChanged();
     TraceLine(QStringLiteral("ReprocessAll"));
     session.Link().ReprocessAll();
     TraceLine(QStringLiteral("Return from reprocess all"));
     const std::optional<WirelessSystemChoice> systems = host_.Windows().AskWirelessType();
     if (!systems) {
-        host_.SetWirelessMenuState();
+        emit session.Notifier().wirelessChanged();
         return false;
     }
     session.Connect();
@@ -287,12 +288,12 @@ void WirelessResume::ConnectAnother(WirelessSession& session)
     } catch (...) {
         if (session.CurrentWirelessDatabase.isEmpty())
             session.CurrentWirelessDatabase = kept;
-        host_.SetWirelessMenuState();
+        emit session.Notifier().wirelessChanged();
         throw;
     }
     if (session.CurrentWirelessDatabase.isEmpty())
         session.CurrentWirelessDatabase = kept;
-    host_.SetWirelessMenuState();
+    emit session.Notifier().wirelessChanged();
 }
 
 // ---- Adding sessions
@@ -334,8 +335,7 @@ void WirelessResume::AddSessions(WirelessSession& session)
         bm.UpdateSwissMovementFromRound(0, static_cast<qint16>(first), 1, 0);
     session.WriteAllPlayerNames();
     session.RebuildExpectedResults();
-    host_.SetWirelessMenuState();
-    host_.InitialiseProgress();
+    emit session.Notifier().wirelessSessionsAdded();
     // The app learns of the added sessions.
     if (TrickpostInterface* app = session.TrickpostExchange() ? session.Trickpost() : nullptr) {
         session.WriteTrickpostInfoFile();

@@ -7,6 +7,7 @@
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Credentials.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
@@ -138,6 +139,17 @@ ProgressSource* WirelessSession::Progress()
 WirelessResultLink* WirelessSession::WirelessResults()
 {
     return connected_ ? resultLink_.get() : nullptr;
+}
+
+QDate WirelessSession::CompetitionDate()
+{
+    return host_.Event().competition.compDate();
+}
+
+void WirelessSession::ResultsArrived()
+{
+    emit services_.notifier.resultsChanged();
+    emit services_.notifier.scoringWanted();
 }
 
 bool WirelessSession::ExtendedOption(const QString& code) const
@@ -282,13 +294,13 @@ void WirelessSession::StartNewSession()
         return;
     const bool leadValidation = ExtendedOption(QStringLiteral("BL ")) && ExtendedOption(QStringLiteral("BV "));
     bm.SetBridgemateVersion(options.SelectedBridgemateVersion);
-    const QString date = FormattedDate(host_.GetCompetitionDate());
+    const QString date = FormattedDate(CompetitionDate());
     TraceLine(QStringLiteral("Bridgemate version ") + QString::number(options.SelectedBridgemateVersion));
     TraceLine(QStringLiteral("Bridgemate folder: ") + bm.DatabaseFolder());
     TraceLine(QStringLiteral("Date formatted: ") + date);
     ClearLog();
     Log(QStringLiteral("Selecting Wireless Database"));
-    const std::optional<QString> path = NewDatabasePath(bm.DatabaseFolder(), host_.GetCompetitionDate());
+    const std::optional<QString> path = NewDatabasePath(bm.DatabaseFolder(), CompetitionDate());
     if (!path || !PassableDatabasePath(*path)) {
         host_.Windows().HideStartupLog();
         services_.prompter.warn(
@@ -402,7 +414,7 @@ void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
     TraceLine(QStringLiteral("Writing seatmock file"));
     Log(QStringLiteral("Creating Seatmock file"));
     if (seatmock_)
-        seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(host_.GetCompetitionDate())));
+        seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(CompetitionDate())));
     if (leadValidation)
         WriteHandRecords(bm);
 }
@@ -423,8 +435,7 @@ void WirelessSession::WriteHandRecords(Tabulink& bm)
             services_.registry
                 .GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"), QString())
                 .trimmed();
-        const QString path =
-            duplimate.isEmpty() ? QString() : FindDuplimateHandsFile(duplimate, host_.GetCompetitionDate());
+        const QString path = duplimate.isEmpty() ? QString() : FindDuplimateHandsFile(duplimate, CompetitionDate());
         if (path.isEmpty())
             throw Error(kUserError, QStringLiteral("frmMain"), QStringLiteral("No suitable hands file found"));
         Log(QStringLiteral("Loading hands from:") + QStringLiteral("  ") + path);
@@ -551,7 +562,7 @@ void WirelessSession::Connect()
     for (cBoard* board = index.BOF(-1, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
         if (board)
             board->MakeSureAllScoresInBws();
-    host_.SetWirelessMenuState();
+    emit services_.notifier.wirelessChanged();
     WriteAllPlayerNames();
 }
 
@@ -560,7 +571,7 @@ void WirelessSession::Disconnect()
     if (!connected_)
         return;
     DropConnection();
-    host_.ResultsArrived();
+    ResultsArrived();
 }
 
 void WirelessSession::DropConnection()
@@ -572,7 +583,7 @@ void WirelessSession::DropConnection()
     resultLink_.reset();
     StopTrickpostExchange();
     // The server goes on and the database stays for a later reconnect.
-    host_.SetWirelessMenuState();
+    emit services_.notifier.wirelessChanged();
 }
 
 }  // namespace qm

@@ -23,6 +23,7 @@ namespace qm {
 
 class Clock;
 class Error;
+class EventNotifier;
 class FolderMap;
 class Prompter;
 class Registry;
@@ -56,6 +57,7 @@ struct WirelessServices {
     Registry& registry;
     const FolderMap& folders;
     ProcessLauncher& launcher;
+    EventNotifier& notifier;  // told of new results, the changed flag and the connection
 };
 
 class WirelessSession : public WirelessControl {
@@ -148,6 +150,8 @@ public:
 
     Tabulink& Link();
     const ExpectedResults& Expected() const { return ExpectedResults_; }
+    // Where the session says what changed.
+    EventNotifier& Notifier() { return services_.notifier; }
     // Connected to the database at the library's path: every score held written there,
     // the menus told, the players' names written.
     void Connect();
@@ -163,6 +167,10 @@ public:
     const QString& StartupLog() const { return log_; }
 
 private:
+    // The event's date, which names the database and its files.
+    QDate CompetitionDate();
+    // New or moved results: the board list follows and the event is scored again.
+    void ResultsArrived();
     // The current competition type's extended option, as stored now.
     bool ExtendedOption(const QString& code) const;
     // The director's PIN for the terminals and the app ("9153" unless one was set).

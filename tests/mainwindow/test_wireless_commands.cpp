@@ -24,6 +24,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/TypeOptions.h"
 #include "program/names/windows/GetNamesWindow.h"
 #include "program/wireless/WirelessResume.h"
 #include "program/wireless/WirelessSession.h"
@@ -683,6 +684,20 @@ TEST_F(WirelessWindowTest, AddSessionsCaptionFollowsTheDatabasesLastSession)
               QStringLiteral("&Reconnect to Wireless (Mar 7, 2012 A)"));
     EXPECT_EQ(WirelessResume::ReconnectCaption(QString()), QStringLiteral("&Reconnect to Wireless Scoring"));
     EXPECT_EQ(WirelessResume::ConnectCaption(QString()), QStringLiteral("&Connect to Wireless Scoring"));
+}
+
+TEST_F(WirelessWindowTest, AtTheSessionsEndTheBoardListGoesOnlyWhenTheTypeSaysSo)
+{
+    MenuItem& boards = window.state().Menus.Item(QStringLiteral("mnuViewBoards"));
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hide board list at end of session" : "retain board list");
+        cCompTypeRegSettings type(program.registry, program.Event().result.CurrentCompType());
+        type.ExtendedOption(QStringLiteral("BH"), hide);
+        type.CommitExtendedOptions();
+        boards.checked = true;
+        emit program.notifier.wirelessSessionFinished();
+        EXPECT_EQ(boards.checked, !hide);
+    }
 }
 
 TEST_F(WirelessWindowTest, MenusAndCaptionsFollowTheConnection)

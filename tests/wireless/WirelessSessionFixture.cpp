@@ -5,29 +5,28 @@
 
 namespace qm {
 
-namespace {
-
-EventServices SessionEventServices(Registry& registry, Prompter& prompter, const Trace& trace, const Clock& clock)
+EventServices WirelessSessionTest::Services()
 {
     EventServices s;
     s.registry = &registry;
-    s.prompter = &prompter;
+    s.prompter = &t.prompter;
     s.trace = &trace;
-    s.clock = &clock;
+    s.clock = &t.clock;
+    s.mainWindow = &mainWindow;
     return s;
 }
-
-}  // namespace
 
 WirelessSessionTest::WirelessSessionTest()
 {
     t.clock.setNow(QDateTime(QDate(2012, 3, 7), QTime(19, 0)));
-    event = std::make_unique<EventModel>(SessionEventServices(registry, t.prompter, trace, t.clock));
+    mainWindow.date = QDate(2012, 3, 7);
+    event = std::make_unique<EventModel>(Services());
     host.event = event.get();
     host.defaultFolder = Folder();
-    session = std::make_unique<WirelessSession>(
-        host, WirelessServices{t.prompter, trace, t.settings, t.clock, registry, t.app->folders(), t.launcher});
+    session = std::make_unique<WirelessSession>(host, WirelessServices{t.prompter, trace, t.settings, t.clock, registry,
+                                                                       t.app->folders(), t.launcher, notifier});
     host.session = session.get();
+    host.Hear(notifier);
     auto fake = std::make_unique<FakeServerHost>();
     servers = fake.get();
     session->SetServerHost(std::move(fake));

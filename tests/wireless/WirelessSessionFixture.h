@@ -1,15 +1,18 @@
 #pragma once
 // A wireless session over a real event and a real database in a folder of the test's
-// own: the main window, the server programs and the simulated-terminal files faked.
+// own: the main window, the server programs and the simulated-terminal files faked; what
+// the session says on the event notifier is recorded as the main window hears it.
 
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
 #include "program/wireless/WirelessSession.h"
 #include "tests/support/ClubMembers.h"
+#include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/TestContext.h"
 
@@ -23,13 +26,12 @@
 namespace qm {
 
 // The main window and its windows as wireless scoring sees them, recording what it is
-// asked. A tick runs the session's poll.
+// asked and what it hears from the notifier. A tick runs the session's poll.
 class TestWirelessHost : public WirelessHost, public NoWirelessWindows {
 public:
     EventModel* event = nullptr;
     WirelessSession* session = nullptr;
     ClubMembers members;
-    QDate date{2012, 3, 7};
     QString bmProPath;
     QString padPath;
     QString defaultFolder;
@@ -41,15 +43,35 @@ public:
     std::vector<std::pair<bool, bool>> suspectAnswers;  // (yes, repeat), in turn
     std::vector<bool> timer;
     std::vector<bool> menuStates;  // connected at each switch of the menus
-    int resultsArrived = 0;
+    int resultsArrived = 0;        // the board list told
+    int rescores = 0;
     int fileChanged = 0;
+    int resultsStored = 0;  // session delete barred
     int sessionsAdded = 0;
     int membershipChecks = 0;
+    int sessionsFinished = 0;
     std::vector<std::pair<int, int>> reviews;
     int waitedMs = 0;
     // The timer, ticks, mapping reviews and results arrived, in turn.
     QStringList calls;
     std::function<void(cCompetitorMap&)> review;
+
+    // What the main window hears: new results, the changed flag, the connection and the
+    // database's sessions for the menus, every result in and the session's end.
+    void Hear(EventNotifier& notifier)
+    {
+        QObject::connect(&notifier, &EventNotifier::resultsChanged, [this] {
+            ++resultsArrived;
+            calls << QStringLiteral("results");
+        });
+        QObject::connect(&notifier, &EventNotifier::scoringWanted, [this] { ++rescores; });
+        QObject::connect(&notifier, &EventNotifier::fileChanged, [this] { ++fileChanged; });
+        QObject::connect(&notifier, &EventNotifier::wirelessResultStored, [this] { ++resultsStored; });
+        QObject::connect(&notifier, &EventNotifier::wirelessResultsComplete, [this] { ++membershipChecks; });
+        QObject::connect(&notifier, &EventNotifier::wirelessSessionFinished, [this] { ++sessionsFinished; });
+        for (auto menus : {&EventNotifier::wirelessChanged, &EventNotifier::wirelessSessionsAdded})
+            QObject::connect(&notifier, menus, [this] { menuStates.push_back(session && session->Connected()); });
+    }
 
     // ---- WirelessConfigurationStore
     QString DatabaseFolder() const override { return defaultFolder; }
@@ -65,7 +87,6 @@ public:
     // ---- WirelessHost
     EventModel& Event() override { return *event; }
     Membership& Members() override { return members; }
-    QDate GetCompetitionDate() const override { return date; }
     WirelessWindows& Windows() override { return *this; }
     QString DefaultBridgemateDirectory() const override { return defaultFolder; }
     bool EnsureFullMovement() override { return fullMovement; }
@@ -86,18 +107,6 @@ public:
         if (session)
             session->ProcessResults();
     }
-    void SetWirelessMenuState() override { menuStates.push_back(session && session->Connected()); }
-    void SetSectionDependentMenus() override {}
-    void EnableSessionDelete(bool) override {}
-    void HideBoardList() override {}
-    void InitialiseProgress() override {}
-    void ResultsArrived() override
-    {
-        ++resultsArrived;
-        calls << QStringLiteral("results");
-    }
-    void SetFileChanged() override { ++fileChanged; }
-    void CheckPlayerMembership() override { ++membershipChecks; }
     void AddSession() override { ++sessionsAdded; }
 
     // ---- WirelessWindows: what a session opens
@@ -178,11 +187,16 @@ protected:
     // A session started with the servers as the fake has them.
     void Start();
     QString Db() const { return session->CurrentWirelessDatabase; }
+    // The event's services: the test's registry, prompter, trace and clock, and the main
+    // window that holds the competition date.
+    EventServices Services();
 
     TestContext t;
     Registry registry{t.app->folders(), t.settings};
     Trace trace{t.app->folders(), t.clock};
     FakeMovementHost movementHost;
+    EventNotifier notifier;
+    FakeMainWindow mainWindow;  // the date: 7 March 2012
     std::unique_ptr<EventModel> event;
     TestWirelessHost host;
     FakeServerHost* servers = nullptr;

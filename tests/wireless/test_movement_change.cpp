@@ -42,11 +42,7 @@ protected:
     MovementChangeTest()
     {
         // The event with the club's members, as the program's events have them.
-        EventServices services;
-        services.registry = &registry;
-        services.prompter = &t.prompter;
-        services.trace = &trace;
-        services.clock = &t.clock;
+        EventServices services = Services();
         services.membership = &host.members;
         event = std::make_unique<EventModel>(services);
         host.event = event.get();
@@ -58,7 +54,7 @@ protected:
         ASSERT_TRUE(session->Connected());
         host.calls.clear();
     }
-    WirelessMovementChange Change() { return WirelessMovementChange(host, *session); }
+    WirelessMovementChange Change() { return WirelessMovementChange(host, *session, notifier); }
     void Changed(std::initializer_list<int> sections)
     {
         cIntegerList list;
@@ -258,7 +254,7 @@ TEST_F(MovementChangeTest, SectionsAndSessionsAddedReachTheDatabase)
     // One session: the new section is created with its movement, the tables reload from round 1.
     Mitchell(4, 8, 2);
     InfoCountingControl control(*session);
-    WirelessMovementChange(host, control).MovementSectionsChanged();
+    WirelessMovementChange(host, control, notifier).MovementSectionsChanged();
     EXPECT_EQ(control.infoFiles, 1);
     EXPECT_EQ(bm.NumberOfSections(), 2);
     EXPECT_EQ(bm.NumberOfTables(2), 4);

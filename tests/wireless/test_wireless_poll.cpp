@@ -88,6 +88,8 @@ TEST_F(WirelessPollTest, TakesInResultsAndAwards)
     LastRow(QStringLiteral("Remarks = 'ARBITRAL'"));  // "A" typed at the table
     session->ProcessResults();
     EXPECT_EQ(host.resultsArrived, 1);
+    EXPECT_EQ(host.rescores, 1);
+    EXPECT_EQ(host.resultsStored, 3) << "each stored result bars the session's deletion";
     EXPECT_EQ(host.timer, (std::vector<bool>{false, true}));
 
     cScoreLine* played = Line(1, 1);
@@ -221,6 +223,7 @@ TEST_F(WirelessPollTest, AllResultsInOffersTheAwardsAndTheDisconnectionOncePerCo
     session->ProcessResults();
     EXPECT_EQ(host.membershipChecks, 1);
     EXPECT_EQ(host.timer.back(), true);
+    EXPECT_EQ(host.sessionsFinished, 0) << "still connected";
 }
 
 TEST_F(WirelessPollTest, ASwissRoundAllInOffersTheNextRoundInsteadOfDisconnecting)
@@ -247,6 +250,7 @@ TEST_F(WirelessPollTest, YesToTheDisconnectionEndsTheSession)
     session->ProcessResults();
     EXPECT_FALSE(session->Connected());
     EXPECT_EQ(host.menuStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(host.sessionsFinished, 1);
 }
 
 TEST_F(WirelessPollTest, ASuspendedPollKeepsTheRowsItReadMarked)
