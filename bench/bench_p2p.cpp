@@ -4,7 +4,7 @@
 #include "bench/BenchMain.h"
 #include "bench/PanesField.h"
 #include "program/exports/P2PReport.h"
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/P2PReportInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,8 @@
 #include "platform/Settings.h"
 #include "program/foundation/Registry.h"
 #include "program/files/EventModel.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFile.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
@@ -45,8 +47,8 @@ struct Program {
     qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
     NoQuestions prompter;
     qm::QuietReaderHost host{EventWith()};
-    qm::HeldReportInformation report;
-    qm::HeldPlayRecords plays;
+    qm::P2PReportInfo report;
+    qm::LinDataStore plays;
     qm::ResultsFileServices services;
 
     Program()

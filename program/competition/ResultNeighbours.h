@@ -79,8 +79,6 @@ public:
     // Renumbers the adjustments of the map's section through the map; an adjustment
     // of a competitor the map does not place is removed.
     virtual void ProcessMapping(const cCompetitorMap& map) = 0;
-    virtual void Archive(BinaryWriter& out, int version) const = 0;  // count, then each record
-    virtual void Restore(BinaryReader& in, int version, QStringList& warnings) = 0;
 };
 
 }  // namespace qm

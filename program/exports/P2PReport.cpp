@@ -9,7 +9,7 @@
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
@@ -91,7 +91,7 @@ void P2PReport::WriteHeader()
 {
     const cCompetition& c = sources_.event->competition;
     const cResult& result = sources_.event->result;
-    const HeldReportInformation::Fields& info = sources_.info->fields;
+    const P2PReportInfo::Fields& info = sources_.info->fields;
     const BasicScoring method = result.BasicScoringMethod();
     const bool swiss = c.IsSwiss();
     const bool teams = c.IsTeams();

@@ -17,24 +17,15 @@ CompetitionServices CompetitionWith(const EventServices& s)
     return CompetitionServices{s.registry, s.calculators, s.makeTeam};
 }
 
-std::unique_ptr<DirectorAdjustments> AdjustmentsWith(const EventServices& s)
-{
-    if (s.makeAdjustments)
-        if (auto list = s.makeAdjustments())
-            return list;
-    return std::make_unique<cAdjustments>();
-}
-
 }  // namespace
 
 EventModel::EventModel(const EventServices& services)
-    : adjustments(AdjustmentsWith(services)), competition(CompetitionWith(services)),
+    : competition(CompetitionWith(services)),
       result(ResultServices{&competition, services.registry, ContainerBoardFactory(env), services.clock,
-                            services.membership, adjustments.get(), services.calculators, services.anomalies,
+                            services.membership, &adjustments, services.calculators, services.anomalies,
                             services.mainWindow})
 {
-    if (cAdjustments* real = Adjustments())
-        real->Attach(result);
+    adjustments.Attach(result);
     if (services.vpScales) {
         victoryPoints = std::make_unique<StandardVictoryPoints>(result, *services.vpScales);
         result.services().victoryPoints = victoryPoints.get();

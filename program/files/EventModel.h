@@ -25,10 +25,6 @@ class Prompter;
 class Registry;
 class Trace;
 
-// Makes a new event's adjustments list (tests put a stand-in there); empty: the
-// real list.
-using AdjustmentsFactory = std::function<std::unique_ptr<DirectorAdjustments>()>;
-
 // What an event is built with. Registry and prompter are required.
 struct EventServices {
     Registry* registry = nullptr;
@@ -41,7 +37,6 @@ struct EventServices {
     Membership* membership = nullptr;            // the club membership gateway; none: no club
     MasterPointHost* calculators = nullptr;      // the master-point calculators; none installed
     TeamFactory makeTeam;                        // empty: the competition makes its own teams
-    AdjustmentsFactory makeAdjustments;          // empty: the real list
     const StandardVpScales* vpScales = nullptr;  // none: the event has no victory points
     // The decimals of scores and of IMP scores ("Rounding", "IMP rounding").
     qint16 roundingDecimals = 4;
@@ -65,9 +60,9 @@ public:
 
     // Made first so the results container can empty it; it reaches the container once
     // that exists.
-    std::unique_ptr<DirectorAdjustments> adjustments;
-    // The real list; null when a test put a stand-in in its place.
-    cAdjustments* Adjustments() const { return dynamic_cast<cAdjustments*>(adjustments.get()); }
+    cAdjustments adjustments;
+    cAdjustments* Adjustments() { return &adjustments; }
+    const cAdjustments* Adjustments() const { return &adjustments; }
     cCompetition competition;
     ScoringEnv env;
     cResult result;

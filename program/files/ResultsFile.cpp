@@ -15,7 +15,10 @@
 #include "program/foundation/CompetitionDate.h"
 #include "program/competition/MasterPoints.h"
 #include "program/files/EventModel.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/movements/Movement.h"
+#include "program/names/Membership.h"
 
 #include <QFileInfo>
 
@@ -54,6 +57,13 @@ constexpr int kMaxPairsPerTeam = 98;
 
 // Cancel at the master-point question: the read ends without a message.
 struct ReadCancelled {};
+
+// The club the event's membership gateway names; "" without a gateway.
+QString ClubNameOf(EventModel& e)
+{
+    const Membership* members = e.result.services().membership;
+    return members ? members->ClubName() : QString();
+}
 
 Error Damage(const QString& what)
 {
@@ -300,13 +310,14 @@ void ReadFiledIdentity(BinaryReader& in, Stage& st, FiledHeader& h)
 
 // Whether the file's club is this one (2), is not (0), or there is nothing to match (1);
 // a club name not known asks, and a yes records it as a past name of the club.
-void ChooseFiledClubMode(Stage& st, const ResultsFileServices& s, const QString& currentClub, const QString& filedClub)
+void ChooseFiledClubMode(Stage& st, const ResultsFileServices& s, EventModel& e, const QString& filedClub)
 {
+    const QString currentClub = ClubNameOf(e);
     if (st.image || filedClub.isEmpty() || currentClub.isEmpty()) {
         st.clubMode = 1;
         return;
     }
-    if (s.host->Members().WasClubEverCalled(filedClub)) {
+    if (e.result.services().membership->WasClubEverCalled(filedClub)) {
         st.clubMode = 2;
         return;
     }
@@ -480,11 +491,10 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         v >= 11 && v <= 23 ? CheckedCount(RestoreInteger(in), 1, kMaxSections, QStringLiteral("Section count")) : 1;
     sessions = v >= 16 ? CheckedCount(RestoreInteger(in), 1, kMaxSessions, QStringLiteral("Session count")) : 1;
 
-    const QString currentClub = s.host->Members().ClubName();
     FiledHeader h;
     h.date = fileDate;
     ReadFiledIdentity(in, st, h);
-    ChooseFiledClubMode(st, s, currentClub, h.club);
+    ChooseFiledClubMode(st, s, e, h.club);
     ReadFiledFlags(in, st, h);
     TakeFiledFormat(e, st, s, h, sections);
     ReadFiledScoring(in, e, st, h);
@@ -638,7 +648,7 @@ void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServi
     ReadMovements(in, e, st, s, sections, sessions);
 
     e.competition.EnsureValidMovementsAllSections();
-    InPiece(in, QStringLiteral("The director's adjustments"), [&] { e.adjustments->Restore(in, v, st.warnings); });
+    InPiece(in, QStringLiteral("The director's adjustments"), [&] { e.adjustments.Restore(in, v, st.warnings); });
     if (v >= 15)
         InPiece(in, QStringLiteral("The team list"), [&] { e.competition.RestoreTeamList(in, v, st.merging); });
     // Movements file their seats as team pairs from version 19; the pair numbers
@@ -752,8 +762,8 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
 {
     EventModel& e = s.host->Event();
     e.competition.SetDefaultBoardsPerSet(st.boardsPerSet);
-    if (st.movementChanged)
-        s.host->SetMovementDependentMenus();
+    if (st.movementChanged && s.notifier)
+        emit s.notifier->movementsChanged();
 
     int bad = 0;
     for (const BoardPtr& board : *e.result.AllBoards)
@@ -788,13 +798,15 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
     }
 
     const bool deleted = SettleSwissLastSession(e, s);
-    s.host->EnableSessionDelete(e.competition.NumberOfSessions() >= 2 && !deleted);
+    if (s.notifier)
+        emit s.notifier->sessionDeleteAllowed(e.competition.NumberOfSessions() >= 2 && !deleted);
 
     if (s.notifier)
         emit s.notifier->scoringWanted();
 
     if (!st.wirelessDatabase.isEmpty()) {
-        s.host->SetWirelessDatabasePath(st.wirelessDatabase);
+        if (s.notifier)
+            emit s.notifier->wirelessDatabaseRead(st.wirelessDatabase);
         if (s.host->GetCurrentBridgemateFile().compare(st.wirelessDatabase, Qt::CaseInsensitive) == 0) {
             s.host->ResumeWireless();
         } else if (s.prompter->ask(QStringLiteral("Resume wireless scoring?"),
@@ -838,7 +850,7 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         if (v >= 16)
             ArchiveInteger(out, c.NumberOfSessions());
         if (v >= 9)
-            ArchiveString(out, s.host->Members().ClubName());
+            ArchiveString(out, ClubNameOf(e));
         if (v >= 17)
             type.ArchiveExtendedOptions(out);
         else if (v >= 9)
@@ -895,7 +907,7 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         WriteOldCompetitorList(out, e, v);
     ArchiveInteger(out, ToInt16(c.DefaultBoardsPerSet(), kFrame));
     WriteMovements(out, e, s, v);
-    e.adjustments->Archive(out, v);
+    e.adjustments.Archive(out, v);
     if (v >= 15)
         c.ArchiveTeamList(out, v);
     if (v >= 38)
@@ -1024,12 +1036,14 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
     if (st.date)
         e.competition.SetCompDate(QDateTime(*st.date, QTime()));
     e.result.SetSwissAvoidRematches(st.swissAvoidRematches.value_or(swissRematches));
-    if (!merging)
-        s.host->SetResultsFile(fileName, st.version);
+    if (!merging && s.notifier)
+        emit s.notifier->resultsFileRead(fileName, st.version);
     if (!st.pastClubName.isEmpty()) {
-        const QString current = s.host->Members().ClubName();
-        s.host->Members().SetClubName(st.pastClubName);
-        s.host->Members().SetClubName(current);
+        // Naming the club so records the name as one of its past names.
+        Membership& members = *e.result.services().membership;
+        const QString current = members.ClubName();
+        members.SetClubName(st.pastClubName);
+        members.SetClubName(current);
     }
     if (st.teamsScoring)
         s.registry->SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Teams Scoring"), *st.teamsScoring);
@@ -1051,82 +1065,6 @@ bool ReadResultsFile(const QString& fileName, ReadMode mode, const ResultsFileSe
         return false;
     }
     return ReadResultsBytes(bytes, fileName, mode, s);
-}
-
-// ---- The stand-ins' pieces ----
-
-void HeldReportInformation::SaveP2PReportInfo(BinaryWriter& out, int) const
-{
-    for (const QString* text : {&fields.organisation, &fields.description, &fields.venue, &fields.contactName,
-                                &fields.contactPhone, &fields.contactEmail, &fields.clubName, &fields.clubId})
-        ArchiveString(out, *text);
-    ArchiveInteger(out, fields.rateable);
-    ArchiveString(out, fields.chargeCode);
-}
-
-CommitAction HeldReportInformation::ReadP2PReportInfo(BinaryReader& in, int, bool discard)
-{
-    Fields read;
-    for (QString* text : {&read.organisation, &read.description, &read.venue, &read.contactName, &read.contactPhone,
-                          &read.contactEmail, &read.clubName, &read.clubId})
-        *text = RestoreString(in);
-    read.rateable = RestoreInteger(in);
-    read.chargeCode = RestoreString(in);
-    if (discard)
-        return {};
-    return [this, read] {
-        fields = read;
-        optionsConfirmed = true;
-    };
-}
-
-CommitAction HeldReportInformation::ResetP2POptions()
-{
-    return [this] { optionsConfirmed = false; };
-}
-
-void HeldPlayRecords::SaveLinData(BinaryWriter& out) const
-{
-    ArchiveInteger(out, ToInt16(static_cast<qint64>(records.size()), QStringLiteral("LinDataStore")));
-    for (const Record& r : records) {
-        for (qint16 field : {r.session, r.box, r.board, r.northSouth})
-            ArchiveInteger(out, field);
-        ArchiveString(out, r.text);
-    }
-}
-
-CommitAction HeldPlayRecords::ClearLinData()
-{
-    return [this] { records.clear(); };
-}
-
-CommitAction HeldPlayRecords::RestoreLinData(BinaryReader& in, bool append)
-{
-    const int count = RestoreInteger(in);
-    // Each record takes at least ten bytes.
-    if (count < 0 || count > in.remaining() / 10)
-        throw Error::User(QStringLiteral("LinDataStore"), QStringLiteral("Bad play record count %1").arg(count));
-    std::vector<Record> read;
-    read.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Record r;
-        r.session = RestoreInteger(in);
-        r.box = RestoreInteger(in);
-        r.board = RestoreInteger(in);
-        r.northSouth = RestoreInteger(in);
-        r.text = RestoreString(in);
-        read.push_back(std::move(r));
-    }
-    return [this, read = std::move(read), append] {
-        if (!append)
-            records.clear();
-        for (const Record& r : read) {
-            const bool held =
-                std::any_of(records.begin(), records.end(), [&](const Record& h) { return h.sameKey(r); });
-            if (!held)
-                records.push_back(r);
-        }
-    };
 }
 
 }  // namespace qm

@@ -23,7 +23,9 @@ class Anomalies;
 class BinaryReader;
 class EventModel;
 class EventNotifier;
+class LinDataStore;
 class MasterPointHost;
+class P2PReportInfo;
 class Prompter;
 class Registry;
 
@@ -73,13 +75,15 @@ private:
 };
 
 struct ResultsFileServices {
-    Registry* registry = nullptr;              // required: the competition type's settings
-    Prompter* prompter = nullptr;              // required by the reader
-    ReaderHost* host = nullptr;                // required
-    ReportInformationPiece* report = nullptr;  // required from version 35
-    PlayRecordPiece* playRecords = nullptr;    // required: version 38 holds them, older files none
-    Anomalies* anomalies = nullptr;     // emptied when the event is replaced; shown when settling noted something grave
-    EventNotifier* notifier = nullptr;  // none: nobody follows the event read (board list, scoring, anomalies)
+    Registry* registry = nullptr;         // required: the competition type's settings
+    Prompter* prompter = nullptr;         // required by the reader
+    ReaderHost* host = nullptr;           // required
+    P2PReportInfo* report = nullptr;      // required: the report information, from version 35
+    LinDataStore* playRecords = nullptr;  // required: version 38 holds them, older files none
+    Anomalies* anomalies = nullptr;  // emptied when the event is replaced; shown when settling noted something grave
+    // None: nobody follows the read (the main window's file, menus and wireless database,
+    // the board list, scoring, anomalies).
+    EventNotifier* notifier = nullptr;
     MasterPointHost* masterPoints = nullptr;  // none: no calculator is installed
     FileBusyFlag* busy = nullptr;
     // Set: a read that fails puts its reason here and shows nothing, for a caller

@@ -29,6 +29,14 @@ signals:
     void scoringMethodChanged();
     // The event now differs from its file.
     void fileChanged();
+    // A results file was opened: it is the current file, in that version.
+    void resultsFileRead(const QString& fileName, int version);
+    // A read brought other movements: the menus and the header that follow them follow.
+    void movementsChanged();
+    // Whether the last session may be deleted now.
+    void sessionDeleteAllowed(bool allowed);
+    // A file read names the wireless database its session used: the one to reconnect to.
+    void wirelessDatabaseRead(const QString& path);
     // Scoring or a read noted anomalies the director is to see.
     void anomaliesToShow();
     // Result entry has finished: the main window comes forward (scoring follows).

@@ -3,6 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/SettingsWrappers.h"
@@ -28,6 +29,23 @@ const QString kResultsFilter = QStringLiteral("Result Files (*.prs *.pairs)|All 
 
 // ---- The reader's host ----
 
+MainReaderHost::MainReaderHost(MainState& state) : state_(state)
+{
+    EventNotifier* notifier = &state.program.notifier;
+    QObject::connect(notifier, &EventNotifier::resultsFileRead, &subscriber_,
+                     [this](const QString& fileName, int version) {
+                         state_.ResultsFileName = fileName;
+                         state_.ResultsFileVersion = static_cast<qint16>(version);
+                         state_.HasResultsFileName = true;
+                     });
+    QObject::connect(notifier, &EventNotifier::movementsChanged, &subscriber_,
+                     [this] { state_.SetMovementDependentMenus(); });
+    QObject::connect(notifier, &EventNotifier::sessionDeleteAllowed, &subscriber_,
+                     [this](bool allowed) { state_.EnableSessionDelete(allowed); });
+    QObject::connect(notifier, &EventNotifier::wirelessDatabaseRead, &subscriber_,
+                     [this](const QString& path) { SetWirelessDatabasePath(path); });
+}
+
 EventModel& MainReaderHost::Event()
 {
     return state_.program.Event();
@@ -41,20 +59,6 @@ std::unique_ptr<EventModel> MainReaderHost::NewEvent()
 void MainReaderHost::ReplaceEvent(std::unique_ptr<EventModel> event)
 {
     state_.program.ReplaceEvent(std::move(event));
-}
-
-void MainReaderHost::SetResultsFile(const QString& fileName, int version)
-{
-    state_.ResultsFileName = fileName;
-    state_.ResultsFileVersion = static_cast<qint16>(version);
-    state_.HasResultsFileName = true;
-}
-
-Membership& MainReaderHost::Members()
-{
-    if (!state_.program.membership)
-        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("MainReaderHost"));
-    return *state_.program.membership;
 }
 
 BoardConflictAnswer MainReaderHost::AskBoardConflict(const QString& caption)
@@ -80,16 +84,6 @@ void MainReaderHost::SettleMembership(EventModel& event, int clubMode, bool oldF
         break;
     }
     event.result.CheckPlayerMembership(windows, prompter, oldFile, false);
-}
-
-void MainReaderHost::SetMovementDependentMenus()
-{
-    state_.SetMovementDependentMenus();
-}
-
-void MainReaderHost::EnableSessionDelete(bool enabled)
-{
-    state_.EnableSessionDelete(enabled);
 }
 
 QString MainReaderHost::ConnectedWirelessDatabase() const

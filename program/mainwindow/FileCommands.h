@@ -10,11 +10,12 @@
 #include "platform/Files.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/files/ResultsFile.h"
-#include "program/exports/LinDataStore.h"
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFileNeighbours.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +32,12 @@ class Prompter;
 struct FileRequest;
 class cMovement;
 
-// The main window as the results file asks it.
+// The main window as the results file asks it; it hears of the file read, the
+// movements, the session deletion and the wireless database from the program's
+// notifier.
 class MainReaderHost : public ReaderHost {
 public:
-    explicit MainReaderHost(MainState& state) : state_(state) {}
+    explicit MainReaderHost(MainState& state);
 
     // Shows the board-conflict window; unset: the boards are merged.
     std::function<BoardConflictAnswer(const QString&)> askBoardConflict;
@@ -42,25 +45,23 @@ public:
     EventModel& Event() override;
     std::unique_ptr<EventModel> NewEvent() override;
     void ReplaceEvent(std::unique_ptr<EventModel> event) override;
-    void SetResultsFile(const QString& fileName, int version) override;
-    Membership& Members() override;
     // The players' ids by the file's club: 0 all guests, 1 matched by name in text
     // mode, 2 checked with the store; then the check for members twice (and, for a
     // file without numbers, the offer of a review).
     void SettleMembership(EventModel& event, int clubMode, bool oldFile) override;
     BoardConflictAnswer AskBoardConflict(const QString& caption) override;
-    void SetMovementDependentMenus() override;
-    void EnableSessionDelete(bool enabled) override;
     QString ConnectedWirelessDatabase() const override;
     QString GetCurrentBridgemateFile() const override;
-    // The database a session of the file used becomes the one to reconnect to (not
-    // while a session is connected).
-    void SetWirelessDatabasePath(const QString& path) override;
     // Wireless > Reconnect, as from the menu.
     void ResumeWireless() override;
 
 private:
+    // The database a session of the file used becomes the one to reconnect to (not
+    // while a session is connected).
+    void SetWirelessDatabasePath(const QString& path);
+
     MainState& state_;
+    QObject subscriber_;  // ends the notifier's connections with the host
 };
 
 // The pay-to-play report as the slave copy asks for it.

@@ -6,7 +6,7 @@
 // the report, which the slave copy also asks for silently (P2PSlaveReports); File >
 // "&Import P2P (USEBIO)" builds a new competition from such a report.
 
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/exports/PlayerNumbersCheck.h"
 #include "program/mainwindow/FileCommands.h"
 

@@ -32,7 +32,6 @@ EventServices ProgramContext::ServicesForEvent()
     s.mainWindow = mainWindowHooks;
     s.desk = desk;
     s.makeTeam = makeTeam;
-    s.makeAdjustments = makeAdjustments;
     s.vpScales = &vpScales;
     s.roundingDecimals = roundingDecimals;
     s.impRoundingDecimals = impRoundingDecimals;

@@ -14,8 +14,8 @@
 #include "program/foundation/StandardVpScales.h"
 #include "program/foundation/Trace.h"
 #include "program/competition/MasterPoints.h"
-#include "program/exports/LinDataStore.h"
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/MainNeighbours.h"
@@ -74,8 +74,6 @@ public:
     std::unique_ptr<MasterPointHost> masterPoints;
     // Makes an empty team for a new event's competition; none: the competition's own.
     TeamFactory makeTeam;
-    // Makes a new event's adjustments list (a test's stand-in); none: the real list.
-    AdjustmentsFactory makeAdjustments;
 
     // Where the current event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;

@@ -112,10 +112,10 @@ public:
     QString P2PAdjustmentStringFor(const cCompetitor& competitor) const;
 
     // ---- Results file ----
-    void Archive(BinaryWriter& out, int version) const override;
+    void Archive(BinaryWriter& out, int version) const;
     // Appends the stored list. A file that ends before the list leaves it as it is; a
     // damaged record raises and leaves it as it was.
-    void Restore(BinaryReader& in, int version, QStringList& warnings) override;
+    void Restore(BinaryReader& in, int version, QStringList& warnings);
 
 private:
     cResult& results() const;

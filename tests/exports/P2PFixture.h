@@ -3,9 +3,9 @@
 // session and section (a two-table Howell), dated 5 March 2012, with the report
 // information of the Anytown club.
 
-#include "program/exports/LinDataStore.h"
+#include "program/files/LinDataStore.h"
 #include "program/exports/P2PReport.h"
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/mainwindow/EventPanes.h"

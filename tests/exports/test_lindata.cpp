@@ -1,7 +1,7 @@
 // The stored play records: keys, storing, replacing and removing, and their piece of
 // the results file.
 #include "platform/Files.h"
-#include "program/exports/LinDataStore.h"
+#include "program/files/LinDataStore.h"
 #include "tests/support/ExpectError.h"
 
 #include <gtest/gtest.h>

@@ -204,7 +204,7 @@ TEST_F(P2PInfoTest, PieceRoundTripsAndAnUnknownCodeChoosesTheFirst)
     // A code the list no longer has.
     info.fields.chargeCode = QStringLiteral("99");
     BinaryWriter unknown;
-    static_cast<const HeldReportInformation&>(info).SaveP2PReportInfo(unknown, 38);
+    info.SaveP2PReportInfo(unknown, 38);
     BinaryReader again(unknown.take());
     fresh.ReadP2PReportInfo(again, 38, false)();
     EXPECT_EQ(fresh.GetChargeCode(), "10");

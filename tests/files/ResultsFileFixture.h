@@ -1,13 +1,15 @@
 #pragma once
 // A program for the results-file tests: a test context, the program's objects with
-// fakes of the neighbours that have not landed (teams, adjustments, the main window's
-// date), a recording ReaderHost, the report information and play records as held
-// pieces, and a byte builder for files written by hand.
+// fakes of the neighbours that have not landed (teams, the main window's
+// date), a recording ReaderHost, the program's report information and play-record
+// store, and a byte builder for files written by hand.
 
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFile.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/TypeOptions.h"
@@ -16,7 +18,6 @@
 #include "program/scoring/WeightedScores.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/MovementBuilder.h"
-#include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeTeam.h"
@@ -79,17 +80,26 @@ private:
 
 class FakeReaderHost : public ReaderHost {
 public:
-    // The board list's updates, the anomalies shown and the scoring runs are counted as
-    // the program's notifier says them.
+    // The file read, the menu refreshes, the session deletion, the wireless database,
+    // the board list's updates, the anomalies shown and the scoring runs are kept as the
+    // program's notifier says them.
     explicit FakeReaderHost(ProgramContext& program) : program_(program)
     {
         EventNotifier* notifier = &program.notifier;
+        QObject::connect(notifier, &EventNotifier::resultsFileRead, &counting_, [this](const QString& name, int v) {
+            fileName = name;
+            fileVersion = v;
+        });
+        QObject::connect(notifier, &EventNotifier::movementsChanged, &counting_, [this] { ++menuRefreshes; });
+        QObject::connect(notifier, &EventNotifier::sessionDeleteAllowed, &counting_,
+                         [this](bool allowed) { sessionDeleteEnabled = allowed; });
+        QObject::connect(notifier, &EventNotifier::wirelessDatabaseRead, &counting_,
+                         [this](const QString& path) { wirelessPath = path; });
         QObject::connect(notifier, &EventNotifier::resultsChanged, &counting_, [this] { ++boardListUpdates; });
         QObject::connect(notifier, &EventNotifier::anomaliesToShow, &counting_, [this] { ++anomalyShows; });
         QObject::connect(notifier, &EventNotifier::scoringWanted, &counting_, [this] { ++scoreUps; });
     }
 
-    ClubMembers club;  // the club name, its past names and the names stored
     // The board-conflict window's answers in turn; an unexpected window fails.
     std::vector<BoardConflictAnswer> conflictAnswers;
     QStringList conflictCaptions;
@@ -104,12 +114,6 @@ public:
     EventModel& Event() override { return program_.Event(); }
     std::unique_ptr<EventModel> NewEvent() override { return program_.StagedEvent(); }
     void ReplaceEvent(std::unique_ptr<EventModel> event) override { program_.ReplaceEvent(std::move(event)); }
-    void SetResultsFile(const QString& name, int version) override
-    {
-        fileName = name;
-        fileVersion = version;
-    }
-    Membership& Members() override { return club; }
     void SettleMembership(EventModel&, int clubMode, bool oldFile) override
     {
         membership.emplace_back(clubMode, oldFile);
@@ -127,11 +131,8 @@ public:
         conflictAnswers.erase(conflictAnswers.begin());
         return answer;
     }
-    void SetMovementDependentMenus() override { ++menuRefreshes; }
-    void EnableSessionDelete(bool enabled) override { sessionDeleteEnabled = enabled; }
     QString ConnectedWirelessDatabase() const override { return connectedDatabase; }
     QString GetCurrentBridgemateFile() const override { return serverDatabase; }
-    void SetWirelessDatabasePath(const QString& path) override { wirelessPath = path; }
     void ResumeWireless() override { ++resumes; }
 
 private:
@@ -145,8 +146,8 @@ protected:
     ResultsFileTest()
     {
         program.mainWindowHooks = &window;
+        program.membership = std::make_unique<ClubMembers>();
         program.makeTeam = FakeTeam::Factory();
-        program.makeAdjustments = [] { return std::make_unique<FakeAdjustments>(); };
         program.NewEvent();
         window.date = QDate(2012, 3, 5);
         services.registry = &program.registry;
@@ -154,6 +155,8 @@ protected:
         services.host = &host;
         services.report = &report;
         services.playRecords = &plays;
+        // A listed charge code, which a read keeps as it is.
+        report.ChooseChargeCode(0);
         services.anomalies = &program.anomalies;
         services.notifier = &program.notifier;
         services.masterPoints = &masterPoints;
@@ -162,7 +165,8 @@ protected:
     ~ResultsFileTest() override { t.prompter.verifyDone(); }
 
     EventModel& Event() { return program.Event(); }
-    FakeAdjustments& Adjustments() { return static_cast<FakeAdjustments&>(*Event().adjustments); }
+    // The club name, its past names and the names stored.
+    ClubMembers& Club() { return static_cast<ClubMembers&>(*program.membership); }
     QString PathOf(const QString& name) const { return t.root() + QStringLiteral("/") + name; }
     QString WriteFile(const QString& name, const QByteArray& bytes) const
     {
@@ -178,6 +182,13 @@ protected:
         return ReadResultsFile(WriteFile(name, bytes), mode, services);
     }
     QByteArray Write(int version = kResultsFileVersion) { return WriteResultsFile(Event(), version, services); }
+    // The play-record store holds these records alone.
+    void HoldPlays(const std::vector<cLinData>& records)
+    {
+        plays.Clear();
+        for (const cLinData& r : records)
+            plays.StoreLinData(r.SessionNo, r.boxNo, r.boardNo, r.NSSectionAndNo, r.LinData);
+    }
 
     // The record of a movement with nothing loaded, from the movement itself.
     QByteArray EmptyMovementRecord(int version, int session = 0, int section = 0)
@@ -381,10 +392,11 @@ protected:
         Line(BoardOf(*e.result.Board(1, 0, 2, true)), 1, 1, 100, QStringLiteral("1N+1 N"));
         Line(BoardOf(*e.result.Board(2, 0, 3, true)), 1001, 1001, -50, QStringLiteral("3S-1 N"));
 
-        auto& adjustments = static_cast<FakeAdjustments&>(*e.adjustments);
-        adjustments.Add({0, 1, false, false, 0, 1, 1.5, QStringLiteral("Slow play")});
-        adjustments.Add({2, 1, true, true, 3, 2, -3, QString()});
-        plays.records = {{1, 0, 1, 1, QStringLiteral("pn|a|md|...")}, {1, 0, 2, 2, QStringLiteral("pn|b|")}};
+        e.adjustments.AddOrUpdate(-1, adjustkind::kTotal, *e.result.GetCompetitor(1, false), false, 0, 1, 1.5,
+                                  QStringLiteral("Slow play"));
+        e.adjustments.AddOrUpdate(-1, adjustkind::kOverrule, *e.result.GetCompetitor(1, true), true, 3, 2, -3,
+                                  QString());
+        HoldPlays({{1, 0, 1, 1, QStringLiteral("pn|a|md|...")}, {1, 0, 2, 2, QStringLiteral("pn|b|")}});
         report.fields.venue = QStringLiteral("Village Hall");
         report.fields.rateable = 1;
         host.connectedDatabase = QStringLiteral("/w/club.bws");
@@ -394,8 +406,8 @@ protected:
     ProgramContext program{*t.app};
     FakeMainWindow window;
     FakeReaderHost host{program};
-    HeldReportInformation report;
-    HeldPlayRecords plays;
+    P2PReportInfo report;
+    LinDataStore plays;
     FakeMasterPoints masterPoints;
     FileBusyFlag busy;
     ResultsFileServices services;

@@ -27,7 +27,7 @@ TEST_F(ResultsFileTest, Version0FileReadsBoardsOldCompetitorsAndFileDate)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2003, 7, 14), QTime(9, 0)), QFileDevice::FileModificationTime));
     }
-    host.club.SetClubName(QStringLiteral("Hill Club"));  // an old file never asks about the club
+    Club().SetClubName(QStringLiteral("Hill Club"));  // an old file never asks about the club
 
     ASSERT_TRUE(ReadResultsFile(path, ReadMode::Open, services));
 
@@ -145,10 +145,10 @@ TEST_F(ResultsFileTest, FiledClubNameSettlesHowMembersAreMatched)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.NewEvent();
-        host.club.UseStore(std::make_unique<MemoryMemberStore>(), host.club.DatabaseMode());
-        host.club.SetClubName(QStringLiteral("Hill Club"));
+        Club().UseStore(std::make_unique<MemoryMemberStore>(), Club().DatabaseMode());
+        Club().SetClubName(QStringLiteral("Hill Club"));
         for (const QString& name : c.known)
-            host.club.Store().AddClubName(name);
+            Club().Store().AddClubName(name);
         host.membership.clear();
         if (c.answer)
             t.prompter.expect({"Club Name Mismatch",
@@ -161,9 +161,9 @@ TEST_F(ResultsFileTest, FiledClubNameSettlesHowMembersAreMatched)
         t.prompter.verifyDone();
         ASSERT_EQ(host.membership.size(), 1u);
         EXPECT_EQ(host.membership[0].first, c.mode);
-        EXPECT_EQ(host.club.ClubName(), "Hill Club");
+        EXPECT_EQ(Club().ClubName(), "Hill Club");
         if (*c.filed)
-            EXPECT_EQ(host.club.WasClubEverCalled(QString::fromLatin1(c.filed)), c.remembered);
+            EXPECT_EQ(Club().WasClubEverCalled(QString::fromLatin1(c.filed)), c.remembered);
     }
 }
 
@@ -340,10 +340,10 @@ TEST_F(ResultsFileTest, RichPairsEventWritesReadsAndWritesTheSameBytes)
         EXPECT_EQ(Event().competition.NumberOfSessions(), 3);
         EXPECT_EQ(Event().competition.NumberOfSections(3), 2);
         EXPECT_EQ(Write(version), first);
-        EXPECT_EQ(plays.records.size(), version >= 38 ? 2u : 0u) << "older files hold no play records";
+        EXPECT_EQ(plays.Records().size(), version >= 38 ? 2u : 0u) << "older files hold no play records";
         t.prompter.verifyDone();
     }
-    EXPECT_EQ(Adjustments().records.size(), 2u);
+    EXPECT_EQ(Event().adjustments.Count(), 2);
     EXPECT_EQ(Event().result.GetCompetitor(1, false)->Name(false, false, false), "Smith & Jones");
     EXPECT_EQ(Event().result.GetCompetitor(1, false)->ParScore, 47.5);
 }
@@ -526,14 +526,14 @@ TEST_F(ResultsFileTest, ExtendedOptionsAreKeptAsFiled)
 TEST_F(ResultsFileTest, AFileWithoutPlayRecordsLeavesNoneOfThePreviousEvent)
 {
     const QByteArray v37 = Write(37);
-    plays.records = {{1, 0, 1, 1, QStringLiteral("pn|held|")}};
+    HoldPlays({{1, 0, 1, 1, QStringLiteral("pn|held|")}});
     ASSERT_TRUE(Read(v37));
-    EXPECT_TRUE(plays.records.empty());
+    EXPECT_TRUE(plays.Records().empty());
 
     // Merged into the event, such a file keeps the records held.
-    plays.records = {{1, 0, 1, 1, QStringLiteral("pn|held|")}};
+    HoldPlays({{1, 0, 1, 1, QStringLiteral("pn|held|")}});
     ASSERT_TRUE(Read(v37, ReadMode::Merge));
-    EXPECT_EQ(plays.records.size(), 1u);
+    EXPECT_EQ(plays.Records().size(), 1u);
 }
 
 // ---- Damage ----
@@ -623,7 +623,7 @@ TEST_F(ResultsFileTest, OldFileEndingBeforeItsAdjustmentsHoldsNone)
     const QByteArray whole = Write(37);
     // Without the adjustments' count (the pairs team list is empty).
     ASSERT_TRUE(Read(whole.left(whole.size() - 2)));
-    EXPECT_EQ(Event().adjustments->Count(), 0);
+    EXPECT_EQ(Event().adjustments.Count(), 0);
     EXPECT_EQ(host.fileVersion, 37);
 }
 

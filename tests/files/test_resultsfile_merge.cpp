@@ -188,12 +188,12 @@ TEST_F(MergeTest, SectionWithoutAUsableMovementIsRefused)
 
 TEST_F(MergeTest, MergedPlayRecordsKeepThoseAlreadyHeld)
 {
-    plays.records = {{1, 0, 1, 1, "filed"}, {1, 0, 2, 1, "new"}};
+    HoldPlays({{1, 0, 1, 1, "filed"}, {1, 0, 2, 1, "new"}});
     const QByteArray file = FileOf({{1, 3, 4, 100}});
-    plays.records = {{1, 0, 1, 1, "held"}};
+    HoldPlays({{1, 0, 1, 1, "held"}});
     Fill({{2, 1, 2, 50}});
     ASSERT_TRUE(Read(file, ReadMode::Merge));
-    EXPECT_EQ(plays.records, (std::vector<HeldPlayRecords::Record>{{1, 0, 1, 1, "held"}, {1, 0, 2, 1, "new"}}));
+    EXPECT_EQ(plays.Records(), (std::vector<cLinData>{{1, 0, 1, 1, "held"}, {1, 0, 2, 1, "new"}}));
     EXPECT_EQ(LinesOf(1), (Lines{{3, 4}}));
     EXPECT_EQ(LinesOf(2), (Lines{{1, 2}}));
 }

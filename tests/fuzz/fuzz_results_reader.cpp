@@ -6,11 +6,13 @@
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "platform/Settings.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/Registry.h"
 #include "program/files/EventModel.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFile.h"
 #include "program/scoring/Board.h"
-#include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeTeam.h"
@@ -31,6 +33,8 @@ struct ResultsWorld {
         services.report = &report;
         services.playRecords = &plays;
         services.masterPoints = &masterPoints;  // a calculator for every level
+        services.notifier = &notifier;
+        QObject::connect(&notifier, &EventNotifier::resultsFileRead, [this](const QString&, int v) { version = v; });
     }
     ResultsWorld(const ResultsWorld&) = delete;
     ResultsWorld& operator=(const ResultsWorld&) = delete;
@@ -42,7 +46,6 @@ struct ResultsWorld {
         s.prompter = &prompter;
         s.mainWindow = &window;
         s.makeTeam = FakeTeam::Factory();
-        s.makeAdjustments = [] { return std::make_unique<FakeAdjustments>(); };
         return s;
     }
 
@@ -51,10 +54,12 @@ struct ResultsWorld {
     QuietPrompter prompter;
     FakeMainWindow window;
     QuietReaderHost host{EventWith()};
-    HeldReportInformation report;
-    HeldPlayRecords plays;
+    P2PReportInfo report;
+    LinDataStore plays;
     FakeMasterPoints masterPoints;
+    EventNotifier notifier;
     ResultsFileServices services;
+    int version = -1;  // the version of the last file opened
 
     EventModel& Event() { return host.Event(); }
     bool Read(const QByteArray& bytes, bool merge)
@@ -71,13 +76,13 @@ int FuzzResultsReader(const uint8_t* data, size_t size)
     const QByteArray bytes = Bytes(data, size);
     Guarded([&] {
         ResultsWorld world;
-        if (!world.Read(bytes, false) || world.host.version < 0)
+        if (!world.Read(bytes, false) || world.version < 0)
             return;
-        const QByteArray first = world.Write(world.host.version);
+        const QByteArray first = world.Write(world.version);
         ResultsWorld again;
         Require(again.Read(first, false), "a written file does not read back");
-        const QByteArray second = again.Write(world.host.version);
-        Require(world.host.version < 20 || second == first, "a written file does not read back the same");
+        const QByteArray second = again.Write(world.version);
+        Require(world.version < 20 || second == first, "a written file does not read back the same");
     });
     return Guarded([&] {
         ResultsWorld world;

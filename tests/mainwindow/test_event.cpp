@@ -36,7 +36,7 @@ TEST(ProgramContextEvent, IsMadeWiredAndReplacedWhole)
                                      1, 2, QString());
     EXPECT_EQ(first.Adjustments()->Reason(1), QStringLiteral("Pair 3 awarded 2 points."));
     first.result.Clear(true);
-    EXPECT_EQ(first.adjustments->Count(), 0);
+    EXPECT_EQ(first.adjustments.Count(), 0);
 
     auto read = std::make_unique<EventModel>(program.ServicesForEvent());
     read->competition.SetName("From the file");

@@ -286,7 +286,7 @@ TEST_F(MovementMenu, ReplacingACardWithResultsMapsItsCompetitors)
     EXPECT_EQ(dialogs->mapsShown, 1);
     for (int board = 1; board <= 2; ++board)
         EXPECT_EQ(e.result.Board(board, 0, 1, false)->ScoreLines(0), 1) << board;
-    EXPECT_EQ(e.adjustments->Count(), 1);
+    EXPECT_EQ(e.adjustments.Count(), 1);
     EXPECT_EQ(rescores, 1);
 
     // The same card again changes nothing to map.

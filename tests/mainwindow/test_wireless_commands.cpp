@@ -746,7 +746,7 @@ TEST_F(WirelessWindowTest, MenusAndCaptionsFollowTheConnection)
     EXPECT_TRUE(t.files.requests().empty());
     // A file merged in that names another database leaves the connected one.
     const QString connected = session->CurrentWirelessDatabase;
-    files.host.SetWirelessDatabasePath(QDir(folder).filePath(QStringLiteral("Elsewhere.bws")));
+    emit program.notifier.wirelessDatabaseRead(QDir(folder).filePath(QStringLiteral("Elsewhere.bws")));
     EXPECT_EQ(session->CurrentWirelessDatabase, connected);
     EXPECT_EQ(files.host.ConnectedWirelessDatabase(), connected);
 
@@ -1020,7 +1020,7 @@ TEST_F(WirelessWindowTest, ResumingOverTheStandInServer)
     const QString other = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Other.bws"));
     ASSERT_TRUE(QFile::copy(db, other));
     MainReaderHost& reader = window.state().Commands().host;
-    reader.SetWirelessDatabasePath(other);
+    emit window.state().program.notifier.wirelessDatabaseRead(other);
     window.Refresh();
     EXPECT_EQ(Caption("mnuWirelessReconnect"), QStringLiteral("&Reconnect to Wireless (Other)"));
     EXPECT_EQ(reader.GetCurrentBridgemateFile(), db);

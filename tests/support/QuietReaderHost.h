@@ -14,11 +14,10 @@ class QuietReaderHost : public ReaderHost {
 public:
     explicit QuietReaderHost(EventServices services) : services_(std::move(services))
     {
-        event_ = NewEvent();
+        services_.membership = &club_;
         club_.SetClubName(QStringLiteral("Hill Club"));
+        event_ = NewEvent();
     }
-
-    int version = -1;  // the version of the last file opened
 
     EventModel& Event() override { return *event_; }
     std::unique_ptr<EventModel> NewEvent() override { return std::make_unique<EventModel>(services_); }
@@ -27,21 +26,16 @@ public:
         event->Attach(services_.mainWindow, services_.desk);
         event_ = std::move(event);
     }
-    void SetResultsFile(const QString&, int v) override { version = v; }
-    Membership& Members() override { return club_; }
     void SettleMembership(EventModel&, int, bool) override {}
     BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
-    void SetMovementDependentMenus() override {}
-    void EnableSessionDelete(bool) override {}
     QString ConnectedWirelessDatabase() const override { return QString(); }
     QString GetCurrentBridgemateFile() const override { return QString(); }
-    void SetWirelessDatabasePath(const QString&) override {}
     void ResumeWireless() override {}
 
 private:
+    ClubMembers club_;
     EventServices services_;
     std::unique_ptr<EventModel> event_;
-    ClubMembers club_;
 };
 
 }  // namespace qm

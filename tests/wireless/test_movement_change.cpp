@@ -151,7 +151,7 @@ TEST_F(MovementChangeTest, AnUnmappedCompetitorLosesItsResultsAndTheDatabaseRenu
     EXPECT_EQ(LinesOn(6), 0);
     EXPECT_EQ(NSOnFirstLine(3), 3);
     EXPECT_EQ(NSOnFirstLine(1), 1);
-    EXPECT_EQ(event->adjustments->Count(), 1);
+    EXPECT_EQ(event->adjustments.Count(), 1);
     EXPECT_EQ(Received(), (QStringList{"1:1-4", "2:1-4", "3:3-5", "4:3-5"}));
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/P2PReportInfo.h"
 #include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
 

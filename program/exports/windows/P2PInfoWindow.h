@@ -3,7 +3,7 @@
 // its window. Blank required fields are shown in red and keep OK disabled; OK runs
 // the record's checks and stores it, Cancel puts the record back as it was opened.
 
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/P2PReportInfo.h"
 
 #include <QDialog>
 

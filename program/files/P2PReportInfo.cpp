@@ -1,9 +1,10 @@
-#include "program/exports/P2PReportInfo.h"
+#include "program/files/P2PReportInfo.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
+#include "program/foundation/Archive.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoringMethods.h"
@@ -381,20 +382,35 @@ void P2PReportInfo::RateableChanged(const cCompetition& competition)
     SetRateable(competition.IsRateable);
 }
 
-void P2PReportInfo::SaveP2PReportInfo(BinaryWriter& out, int version) const
+void P2PReportInfo::SaveP2PReportInfo(BinaryWriter& out, int) const
 {
-    HeldReportInformation::SaveP2PReportInfo(out, version);
+    for (const QString* text : {&fields.organisation, &fields.description, &fields.venue, &fields.contactName,
+                                &fields.contactPhone, &fields.contactEmail, &fields.clubName, &fields.clubId})
+        ArchiveString(out, *text);
+    ArchiveInteger(out, fields.rateable);
+    ArchiveString(out, fields.chargeCode);
 }
 
-CommitAction P2PReportInfo::ReadP2PReportInfo(BinaryReader& in, int version, bool discard)
+CommitAction P2PReportInfo::ReadP2PReportInfo(BinaryReader& in, int, bool discard)
 {
-    CommitAction read = HeldReportInformation::ReadP2PReportInfo(in, version, discard);
-    if (!read)
-        return read;
+    Fields read;
+    for (QString* text : {&read.organisation, &read.description, &read.venue, &read.contactName, &read.contactPhone,
+                          &read.contactEmail, &read.clubName, &read.clubId})
+        *text = RestoreString(in);
+    read.rateable = RestoreInteger(in);
+    read.chargeCode = RestoreString(in);
+    if (discard)
+        return {};
     return [this, read] {
-        read();
+        fields = read;
+        optionsConfirmed = true;
         ChooseStoredChargeCode();
     };
+}
+
+CommitAction P2PReportInfo::ResetP2POptions()
+{
+    return [this] { optionsConfirmed = false; };
 }
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 // The pay-to-play report's information, without widgets: club, organisation,
 // competition title and description, venue, contact, charge code, the rateable flag,
 // the play-data and club-number options and the report file. One record for the
-// program, kept between reports; the report window (windows/P2PInfoWindow) shows and
+// program, kept between reports; the report window (exports/windows/P2PInfoWindow) shows and
 // edits it, the report writer reads it, and the results file carries its piece.
 // Until the director confirms it (OK, or a results file that carries it), each
 // Initialise fills it afresh from the settings and the competition.
@@ -43,9 +43,21 @@ struct P2PInfoSources {
 // The fields the director must fill.
 enum class P2PField { Organisation, ContactName, ClubName, ClubID, Title, Description, FileName };
 
-class P2PReportInfo : public HeldReportInformation {
+class P2PReportInfo {
 public:
+    // The ten fields the results file carries.
+    struct Fields {
+        QString organisation, description, venue, contactName, contactPhone, contactEmail, clubName, clubId;
+        qint16 rateable = 0;
+        QString chargeCode;
+        bool operator==(const Fields&) const = default;
+    };
+
     P2PReportInfo();
+
+    Fields fields;
+    // The director confirmed the fields (OK, or a results file that carries them).
+    bool optionsConfirmed = false;
 
     // ---- The window's fields besides the stored ten ----
     QString title;
@@ -104,11 +116,13 @@ public:
     // The rateable box follows the competition's flag.
     void RateableChanged(const cCompetition& competition);
 
-    // ---- The results-file piece ----
-    void SaveP2PReportInfo(BinaryWriter& out, int version) const override;
-    // The action also chooses the stored charge code (the first entry when it is no
-    // longer listed).
-    CommitAction ReadP2PReportInfo(BinaryReader& in, int version, bool discard) override;
+    // ---- The results-file piece: the ten fields ----
+    void SaveP2PReportInfo(BinaryWriter& out, int version) const;
+    // Reads the piece; unless discard, the action makes the fields current, confirmed,
+    // and chooses the stored charge code (the first entry when it is no longer listed).
+    CommitAction ReadP2PReportInfo(BinaryReader& in, int version, bool discard);
+    // The action that leaves the fields unconfirmed (files without the piece).
+    CommitAction ResetP2POptions();
 
 private:
     void FillFromSettings(const P2PInfoSources& sources);

@@ -1,4 +1,4 @@
-#include "program/exports/LinDataStore.h"
+#include "program/files/LinDataStore.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"

@@ -34,7 +34,7 @@ public:
     bool operator==(const cLinData&) const = default;
 };
 
-class LinDataStore : public PlayRecordPiece {
+class LinDataStore {
 public:
     // "B", board, "S", session, "B", box, "N", the North-South number: B5S1B1N12.
     static QString LinDataKey(int session, int box, int board, int northSouth);
@@ -50,11 +50,12 @@ public:
     const std::vector<cLinData>& Records() const { return records_; }
 
     // ---- The results-file piece: a 16-bit count (0 when absent), then the records ----
-    void SaveLinData(BinaryWriter& out) const override;
+    void SaveLinData(BinaryWriter& out) const;
     // Reads the records; the action makes the store hold them (without append, only
     // them), a record whose key is already held keeping the one held.
-    CommitAction RestoreLinData(BinaryReader& in, bool append) override;
-    CommitAction ClearLinData() override;
+    CommitAction RestoreLinData(BinaryReader& in, bool append);
+    // The action that empties the store (an event read from a file without records).
+    CommitAction ClearLinData();
 
 private:
     void Add(const cLinData& record);
