@@ -33,7 +33,8 @@ signals:
     void resultsFileRead(const QString& fileName, int version);
     // A read brought other movements: the menus and the header that follow them follow.
     void movementsChanged();
-    // Whether the last session may be deleted now.
+    // Whether the last session may be deleted now (not once a result from the tables
+    // was stored in it).
     void sessionDeleteAllowed(bool allowed);
     // A file read names the wireless database its session used: the one to reconnect to.
     void wirelessDatabaseRead(const QString& path);
@@ -52,9 +53,6 @@ signals:
     // Reconnecting read the database's competition type into the event: the menus that
     // follow the sections and movements follow.
     void wirelessSectionsRead();
-    // A result from the tables was stored: the last session is in play and can no
-    // longer be deleted.
-    void wirelessResultStored();
     // Every result the session expects came in: the players' membership is checked.
     void wirelessResultsComplete();
     // The director disconnected once every result was in: the board list goes when the

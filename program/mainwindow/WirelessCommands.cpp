@@ -84,8 +84,6 @@ WirelessCommands::WirelessCommands(MainState& state)
         state.SetSectionDependentMenus();
         state.SetMovementDependentMenus();
     });
-    QObject::connect(&notifier, &EventNotifier::wirelessResultStored, &subscriber_,
-                     [&state] { state.EnableSessionDelete(false); });
     QObject::connect(&notifier, &EventNotifier::wirelessResultsComplete, &subscriber_,
                      [this] { CheckPlayerMembership(); });
     QObject::connect(&notifier, &EventNotifier::wirelessSessionFinished, &subscriber_, [this] { HideBoardList(); });

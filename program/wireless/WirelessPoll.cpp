@@ -178,7 +178,7 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
         error = QStringLiteral("Same pair number for NS and EW");
     if (error.isEmpty()) {
         changed = true;
-        emit services_.notifier.wirelessResultStored();
+        emit services_.notifier.sessionDeleteAllowed(false);
         return PollEnd::kContinue;
     }
     event.result.SetCurrentSession(notedSession);

@@ -66,7 +66,10 @@ public:
         });
         QObject::connect(&notifier, &EventNotifier::scoringWanted, [this] { ++rescores; });
         QObject::connect(&notifier, &EventNotifier::fileChanged, [this] { ++fileChanged; });
-        QObject::connect(&notifier, &EventNotifier::wirelessResultStored, [this] { ++resultsStored; });
+        QObject::connect(&notifier, &EventNotifier::sessionDeleteAllowed, [this](bool allowed) {
+            if (!allowed)
+                ++resultsStored;
+        });
         QObject::connect(&notifier, &EventNotifier::wirelessResultsComplete, [this] { ++membershipChecks; });
         QObject::connect(&notifier, &EventNotifier::wirelessSessionFinished, [this] { ++sessionsFinished; });
         for (auto menus : {&EventNotifier::wirelessChanged, &EventNotifier::wirelessSessionsAdded})
