@@ -19,7 +19,7 @@
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,6 @@ protected:
     ResultsFileTest()
     {
         program.mainWindowHooks = &window;
-        program.makeTeam = FakeTeam::Factory();
         program.makeAdjustments = [] { return std::make_unique<FakeAdjustments>(); };
         program.NewEvent();
         window.date = QDate(2012, 3, 5);

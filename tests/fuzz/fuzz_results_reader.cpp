@@ -13,7 +13,7 @@
 #include "tests/support/FakeAdjustments.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/QuietReaderHost.h"
 
 namespace qm::fuzz {
@@ -41,7 +41,6 @@ struct ResultsWorld {
         s.registry = &registry;
         s.prompter = &prompter;
         s.mainWindow = &window;
-        s.makeTeam = FakeTeam::Factory();
         s.makeAdjustments = [] { return std::make_unique<FakeAdjustments>(); };
         return s;
     }

@@ -33,7 +33,7 @@ protected:
     // (k - 1) x pairsPerTeam + 1 on.
     void Make(int pairsPerTeam, int teams, const std::vector<std::vector<int>>& members)
     {
-        competition = std::make_unique<cCompetition>(CompetitionServices{&registry, nullptr, {}});
+        competition = std::make_unique<cCompetition>(CompetitionServices{&registry, nullptr});
         ResultServices services;
         services.competition = competition.get();
         services.registry = &registry;
