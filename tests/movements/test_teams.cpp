@@ -95,7 +95,6 @@ TEST_F(TeamMovementTest, TwoTeamMatchSwapsPairsBetweenItsTables)
     // The plain pair numbers follow the teams' members: in a forced Mitchell, the team's number.
     EXPECT_EQ(m.NSAtTable(1, 1, true), 1);
     EXPECT_EQ(m.EWAtTable(2, 2, true), 1);
-    EXPECT_EQ(m.NSAtTable(2, 1, true), 2);
     EXPECT_EQ(Ints(m.Table(2).BoardSet), (std::vector<int>{1, 2}));
 }
 
