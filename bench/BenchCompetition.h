@@ -23,7 +23,7 @@ struct BenchCompetition {
     // The format as cCompetition::SetFormat takes it.
     BenchCompetition(bool individual, bool forcedMitchell, int pairsPerTeam)
     {
-        competition = std::make_unique<qm::cCompetition>(qm::CompetitionServices{&registry, nullptr, {}});
+        competition = std::make_unique<qm::cCompetition>(qm::CompetitionServices{&registry, nullptr});
         qm::ResultServices services;
         services.competition = competition.get();
         services.registry = &registry;

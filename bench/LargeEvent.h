@@ -71,7 +71,7 @@ struct EmptyEvent {
     QTemporaryDir home;
     qm::SettingsStore store;
     qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
-    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr, {}}};
+    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr}};
     qm::ScoringEnv env;
     std::unique_ptr<qm::cResult> result;
     std::unique_ptr<qm::ResultsForScoring> resultsView;

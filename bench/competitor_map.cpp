@@ -24,7 +24,7 @@ struct Event {
     QTemporaryDir home;
     qm::SettingsStore store;
     qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
-    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr, {}}};
+    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr}};
     std::shared_ptr<qm::FakeMovement> movement = qm::FakeMovement::Pairs(1, kPairs / 2);
 
     Event() { movement->competition = &competition; }

@@ -40,7 +40,7 @@ void BM_GenerateCheckAndRoundTripMitchell(benchmark::State& state)
     QTemporaryDir home;
     qm::SettingsStore store;
     qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
-    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr, {}}};
+    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr}};
     Host host;
     NoPrompter prompter;
     const qm::MovementContext context{&competition, &registry, &host};

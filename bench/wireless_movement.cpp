@@ -33,7 +33,7 @@ struct WirelessBenchEvent {
     QTemporaryDir home;
     qm::SettingsStore store;
     qm::Registry registry{qm::FolderMap::UnderRoot(home.path()), store};
-    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr, {}}};
+    qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr}};
     WirelessBenchHost host;
     std::vector<std::unique_ptr<qm::cMovement>> sections;
     int expectedCount = 0;  // one per table, round and board

@@ -1,6 +1,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/foundation/EventNotifier.h"
 
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
@@ -144,6 +145,12 @@ void cCompetition::NoteFormatChange() const
         mainWindow_->CompetitionFormatChange();
 }
 
+void cCompetition::NoteTypeChange() const
+{
+    if (notifier_)
+        emit notifier_->typeChanged();
+}
+
 void cCompetition::SetFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams)
 {
     if (results_ && !results_->IsEmpty(false))
@@ -153,10 +160,9 @@ void cCompetition::SetFormat(bool individual, bool forcedMitchell, int pairsPerT
     SetUpFormat(individual, forcedMitchell, pairsPerTeam, numberOfTeams);
     if (results_)
         results_->CompetitionTypeChanged();
-    if (mainWindow_) {
-        mainWindow_->EntryCompetitionTypeChanged();
+    NoteTypeChange();
+    if (mainWindow_)
         mainWindow_->CompetitionFormatChange();
-    }
     // The main window's update resets these too; doing it here keeps the competition
     // right when no main window is attached.
     ResetCompSpecificOptions();
@@ -257,9 +263,7 @@ QString cCompetition::GetDescriptiveName(bool html, bool includeDate) const
 
 TeamPtr cCompetition::NewTeam() const
 {
-    if (!services_.makeTeam)
-        return std::make_shared<CompetitionTeam>(*this);
-    return services_.makeTeam();
+    return std::make_shared<CompetitionTeam>(*this);
 }
 
 qint16 cCompetition::CurrentSession() const

@@ -10,6 +10,7 @@
 #include "program/competition/MasterPoints.h"
 #include "program/competition/Neighbours.h"
 #include "program/competition/Sections.h"
+#include "program/competition/Team.h"
 #include "program/foundation/CompetitionView.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
@@ -28,6 +29,7 @@ namespace qm {
 class cResult;
 class cCompTypeRegSettings;
 class EditBox;
+class EventNotifier;
 class GridCells;
 
 // What a competition is built with. The results container, the membership front
@@ -35,7 +37,6 @@ class GridCells;
 struct CompetitionServices {
     Registry* registry = nullptr;            // required: the per-user settings
     MasterPointHost* calculators = nullptr;  // the master-point calculator host, may be absent
-    TeamFactory makeTeam;                    // creates an empty team; empty: the competition's own
 };
 
 class cCompetition final : public CompetitionView {
@@ -48,9 +49,14 @@ public:
     void AttachResults(cResult* results) { results_ = results; }
     void AttachMembership(Membership* membership) { membership_ = membership; }
     void AttachMainWindow(MainWindowHooks* mainWindow) { mainWindow_ = mainWindow; }
+    // Where a change of the competition's type is announced; none: kept apart.
+    void AttachNotifier(EventNotifier* notifier) { notifier_ = notifier; }
     // Tells the main window the format, the sessions or the sections changed (an event
     // read whole); nothing while none is attached.
     void NoteFormatChange() const;
+    // Tells an open result-entry window (through the notifier) that the competition's
+    // type, sessions or sections changed; nothing while none is attached.
+    void NoteTypeChange() const;
     cResult* Results() const { return results_; }
 
     // ---- Public option fields ----
@@ -217,7 +223,7 @@ public:
     SeatingFormat MovementFormat(int section, int session) const;
     QString GetMovementDescription(int session) const;
 
-    // Creates an empty team through the team factory.
+    // Creates an empty team of this competition.
     TeamPtr NewTeam() const;
 
 private:
@@ -239,6 +245,7 @@ private:
     cResult* results_ = nullptr;
     Membership* membership_ = nullptr;
     MainWindowHooks* mainWindow_ = nullptr;
+    EventNotifier* notifier_ = nullptr;
 
     bool individual_ = false;
     bool forcedMitchell_ = false;
@@ -253,7 +260,7 @@ private:
 
     // Competitor number -> the first team in AllTeams that holds it.
     void RebuildTeamIndex() const;
-    mutable std::unordered_map<int, std::weak_ptr<cTeam>> teamIndex_;
+    mutable std::unordered_map<int, std::weak_ptr<CompetitionTeam>> teamIndex_;
     mutable bool teamIndexStale_ = true;
     mutable int teamIndexSize_ = -1;
     mutable bool teamIndexForced_ = false;

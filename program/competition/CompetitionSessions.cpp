@@ -109,8 +109,7 @@ void cCompetition::AddNewSection(int session)
     } else {
         GetSession(session).AddSection(*this);
     }
-    if (mainWindow_)
-        mainWindow_->EntryCompetitionTypeChanged();
+    NoteTypeChange();
 }
 
 void cCompetition::DeleteSectionsAfter(int session, int n)

@@ -1,7 +1,7 @@
 #pragma once
 // What the competition asks of its neighbours: a section's movement, the results
-// container, a team, the master-point calculator host, the membership front end
-// and the main window. Each is a narrow interface here; the subsystems that own
+// container, the master-point calculator host, the membership front end and the
+// main window. Each is a narrow interface here; the subsystems that own
 // them implement it.
 
 #include "program/competition/CompetitorID.h"
@@ -20,8 +20,7 @@ class QObject;
 
 namespace qm {
 
-class BinaryReader;
-class BinaryWriter;
+class CompetitionTeam;
 class cCompetitorMap;
 class cIntegerList;
 template <typename T>
@@ -140,41 +139,8 @@ public:
 
 using MovementPtr = std::shared_ptr<MovementView>;
 
-// A team of a teams event.
-class cTeam {
-public:
-    virtual ~cTeam() = default;
-    virtual int TeamNo() const = 0;
-    virtual void SetTeamNo(int number) = 0;
-    virtual void GetDefaultMembers() = 0;
-    virtual bool Contains(int competitorNumber) const = 0;
-    // The numbers of the member pairs, ascending.
-    virtual cIntegerList MemberNumbers() const = 0;
-    // The position (1-based) of a competitor in the team's selection for a session;
-    // 0 when the selection does not hold it.
-    virtual int PlayerOffset(int session, int competitorNumber) const = 0;
-    // The competitor held at a position of the session's selection; 0 when none.
-    virtual int PlayerSelected(int session, int position) const = 0;
-    // The pair of the team that plays the same boards in the other direction in the
-    // current session; raises (source "cTeam") when the pair has none.
-    virtual int Twin(const QString& competitorNumber) const = 0;
-    // The team's record of the results file, beginning with its 16-bit team number.
-    virtual void Archive(BinaryWriter& out, int fileVersion) const = 0;
-    // Reads the rest of the record after the team number.
-    virtual void Restore(BinaryReader& in, int fileVersion, bool merge) = 0;
-    // Takes the other team's number, name and members (and what else of its record
-    // the two kinds share).
-    virtual void CopyNameAndMembers(const cTeam& other) = 0;
-    // raw: the name as given. Otherwise the name the team is shown by.
-    virtual QString GetName(bool raw) const = 0;
-    // The team number as the event shows it.
-    virtual QString TeamIDString() const = 0;
-    // The total of the director's adjustments to the team's final score.
-    virtual double AdjustmentsTotal() const = 0;
-};
-
-using TeamPtr = std::shared_ptr<cTeam>;
-using TeamFactory = std::function<TeamPtr()>;
+// A team of a teams event (program/competition/Team.h).
+using TeamPtr = std::shared_ptr<CompetitionTeam>;
 
 // The main window's services to the event: what the competition, its results
 // container, the boards and the windows that change them tell the main window (and
@@ -187,10 +153,6 @@ public:
     virtual void SetCompetitionDate(const QDate& date) = 0;
     // After any change of format, sessions or sections.
     virtual void CompetitionFormatChange() = 0;
-    // The competition's type changed: an open result-entry window follows.
-    virtual void EntryCompetitionTypeChanged() = 0;
-    // The scoring method changed: an open result-entry window follows.
-    virtual void NoteScoringMethod(ScoringMethod scoring) = 0;
     // The event now differs from its file: changed since the last save and since the
     // last autosave.
     virtual void SetFileChanged() = 0;

@@ -2,6 +2,7 @@
 #include "program/competition/Result.h"
 
 #include "program/competition/Competition.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
@@ -436,8 +437,8 @@ void cResult::PrivilegedSetImpCalculationMethod(int method)
 void cResult::SetScoring(ScoringMethod scoring)
 {
     scoring_ = scoring;
-    if (services_.window)
-        services_.window->NoteScoringMethod(scoring);
+    if (services_.notifier)
+        emit services_.notifier->scoringMethodChanged();
     MarkChanged();
 }
 

@@ -27,6 +27,7 @@ class BinaryWriter;
 class Anomalies;
 class Clock;
 class Prompter;
+class EventNotifier;
 class MembershipWindows;
 class Registry;
 class StandardVictoryPoints;
@@ -47,6 +48,7 @@ struct ResultServices {
     MasterPointHost* calculators = nullptr;
     Anomalies* anomalies = nullptr;     // where imports and scoring report problems
     MainWindowHooks* window = nullptr;  // the changed flags and the score order; none: kept apart
+    EventNotifier* notifier = nullptr;  // told of a change of scoring method; none: kept apart
     const Trace* trace = nullptr;
     StandardVictoryPoints* victoryPoints = nullptr;  // Swiss and teams victory points
 };

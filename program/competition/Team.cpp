@@ -110,17 +110,15 @@ int CompetitionTeam::Size() const
     return Forced() ? 2 : members_.Count();
 }
 
-void CompetitionTeam::CopyNameAndMembers(const cTeam& from)
+void CompetitionTeam::CopyNameAndMembers(const CompetitionTeam& from)
 {
     ownName_ = from.GetName(true);
     members_ = from.MemberNumbers();
     teamNo_ = ToInt16(from.TeamNo(), kTeamSource);
-    if (const auto* other = dynamic_cast<const CompetitionTeam*>(&from)) {
-        captain_ = static_cast<qint16>(other->CaptainNo());
-        nsCompetitor_ = other->nsCompetitor_;
-        ewCompetitor_ = other->ewCompetitor_;
-        lineUps_ = other->lineUps_;
-    }
+    captain_ = static_cast<qint16>(from.CaptainNo());
+    nsCompetitor_ = from.nsCompetitor_;
+    ewCompetitor_ = from.ewCompetitor_;
+    lineUps_ = from.lineUps_;
     competition_->TeamMembershipChanged();
 }
 

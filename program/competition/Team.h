@@ -18,6 +18,8 @@
 
 namespace qm {
 
+class BinaryReader;
+class BinaryWriter;
 class ResultBoard;
 class cCompetition;
 class cResult;
@@ -31,29 +33,34 @@ struct TeamReportSeams {
         boardElement;
 };
 
-class CompetitionTeam : public cTeam {
+class CompetitionTeam {
 public:
     explicit CompetitionTeam(const cCompetition& competition) : competition_(&competition) {}
 
-    int TeamNo() const override { return teamNo_; }
-    void SetTeamNo(int number) override;
+    int TeamNo() const { return teamNo_; }
+    void SetTeamNo(int number);
     // Forced Mitchell: the pairs of the team's number, created when missing. Otherwise
     // the first pairs of section 1 that no team holds, up to the pairs per team.
-    void GetDefaultMembers() override;
-    bool Contains(int competitorNumber) const override { return Includes(competitorNumber); }
+    void GetDefaultMembers();
+    bool Contains(int competitorNumber) const { return Includes(competitorNumber); }
     // The first position of the session's line-up holding the pair; 0 when none.
-    int PlayerOffset(int session, int competitorNumber) const override;
-    int PlayerSelected(int session, int position) const override;
-    int Twin(const QString& competitorNumber) const override;
-    void Archive(BinaryWriter& out, int fileVersion) const override;
+    int PlayerOffset(int session, int competitorNumber) const;
+    // The pair held at a position of the session's line-up; 0 when none.
+    int PlayerSelected(int session, int position) const;
+    // The pair of the team that plays the same boards in the other direction in the
+    // current session; raises (source "cTeam") when the pair has none.
+    int Twin(const QString& competitorNumber) const;
+    // The team's record of the results file, beginning with its 16-bit team number.
+    void Archive(BinaryWriter& out, int fileVersion) const;
     // Reads the record after the team number. A name already held is kept; merging
     // keeps the line-ups of the sessions already held. A damaged record raises and
     // leaves the team as it was.
-    void Restore(BinaryReader& in, int fileVersion, bool merge) override;
+    void Restore(BinaryReader& in, int fileVersion, bool merge);
 
     // Name, members, captain, the forced-Mitchell pairs, number and line-ups.
-    void CopyNameAndMembers(const cTeam& other) override;
-    cIntegerList MemberNumbers() const override;
+    void CopyNameAndMembers(const CompetitionTeam& other);
+    // The numbers of the member pairs, ascending; the team's number when forced.
+    cIntegerList MemberNumbers() const;
     bool Includes(int competitorNumber) const;
     // The chosen captain, else the first member; the team number when forced.
     int CaptainNo() const;
@@ -67,8 +74,9 @@ public:
     void SetName(const QString& name);
     // raw: the name as stored. Otherwise the name, or the member list with the "TL"
     // option, or the captain's name and "'s team".
-    QString GetName(bool raw) const override;
-    QString TeamIDString() const override;
+    QString GetName(bool raw) const;
+    // The team number as the event shows it.
+    QString TeamIDString() const;
     // Stores the pair at the position of the session's line-up.
     void SetPlayerSelected(int session, int position, int competitorNumber);
     bool AnyMissingSelections(int session) const;
@@ -88,7 +96,7 @@ public:
     // 0 past the count or when it was given none.
     int AdjustmentPlace(int index) const;
     // Each amount joins a running whole total, made whole at once (halves to even).
-    double AdjustmentsTotal() const override;
+    double AdjustmentsTotal() const;
     void ClearAdjustments();
     // Keeps an adjustment of the final score (kind 0) with its place in the event's
     // list (0 when it has none); refuses any other kind.

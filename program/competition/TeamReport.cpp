@@ -161,7 +161,7 @@ void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int sect
         Line(out, in1, XmlElement(QStringLiteral("END_BOARD_NUMBER"), QString::number(match->LastBoardInMatch)));
         Line(out, in1, XmlElement(QStringLiteral("TEAM_SCORE"), score(*match)));
         // Every match is recorded on both sides; without the other side's the line is left out.
-        if (auto* other = dynamic_cast<CompetitionTeam*>(competition_->Team(opponent).get()))
+        if (auto* other = competition_->Team(opponent).get())
             if (const MatchResultPtr theirs = other->GetMatchResult(session, teamNo_))
                 Line(out, in1, XmlElement(QStringLiteral("OPPOSING_TEAM_SCORE"), score(*theirs)));
         if (seams.boardElement)

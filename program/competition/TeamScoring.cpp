@@ -124,7 +124,7 @@ MatchScoring CompetitionTeam::HowToScoreMatches(int session) const
     }
     const cCompetition* competition = competition_;
     auto earlier = [competition](int team, bool vps) -> double {
-        auto* other = dynamic_cast<CompetitionTeam*>(competition->Team(team).get());
+        auto* other = competition->Team(team).get();
         if (!other)
             return 0;
         return vps ? other->VPInEarlierSessions() : other->IMPInEarlierSessions();
@@ -252,7 +252,7 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
 
 void CompetitionTeam::ResolveRRTie(int otherTeam, int session)
 {
-    auto* other = dynamic_cast<CompetitionTeam*>(competition_->Team(otherTeam).get());
+    auto* other = competition_->Team(otherTeam).get();
     if (!other)
         return;
     for (const bool cumulative : {true, false}) {

@@ -348,22 +348,19 @@ void P2PReport::WriteTeams(int session, int section, const QString& indent)
     };
     Line(indent, QStringLiteral("<PARTICIPANTS>"));
     for (const TeamPtr& team : teams)
-        if (auto* own = dynamic_cast<CompetitionTeam*>(team.get()))
-            own->OutputP2PInfo(out_, session, section, indent + kP2PStep, seams);
+        team->OutputP2PInfo(out_, session, section, indent + kP2PStep, seams);
     Line(indent, QStringLiteral("</PARTICIPANTS>"));
     for (const TeamPtr& team : teams)
-        if (auto* own = dynamic_cast<CompetitionTeam*>(team.get()))
-            own->OutputP2PMatchInfo(out_, session, section, indent, seams);
+        team->OutputP2PMatchInfo(out_, session, section, indent, seams);
 }
 
-void P2PReport::OutputP2PInfo(const cBoard& board, int section, const QString& indent, cTeam* team)
+void P2PReport::OutputP2PInfo(const cBoard& board, int section, const QString& indent, CompetitionTeam* team)
 {
     std::vector<int> lines;
-    auto* own = dynamic_cast<CompetitionTeam*>(team);
-    if (own) {
+    if (team) {
         const BoardPtr handle = sources_.event->result.Board(board.boardNo, board.boxNo, board.SessionNo, false);
         if (handle) {
-            const cIntegerList teamLines = own->ScoreLinesOnBoard(*handle);
+            const cIntegerList teamLines = team->ScoreLinesOnBoard(*handle);
             for (const qint16 line : teamLines.items())
                 lines.push_back(line);
         }

@@ -17,7 +17,7 @@ class Prompter;
 class Registry;
 class cBoard;
 class cCompetitor;
-class cTeam;
+class CompetitionTeam;
 
 struct P2PReportSources {
     EventModel* event = nullptr;          // required: scored
@@ -61,7 +61,7 @@ private:
     void WriteAllSessionSection(int section);
     void WriteBoards(int session, int section, const QString& indent);
     // One BOARD element: the board's lines, or only the team's lines for a team.
-    void OutputP2PInfo(const cBoard& board, int section, const QString& indent, cTeam* team);
+    void OutputP2PInfo(const cBoard& board, int section, const QString& indent, CompetitionTeam* team);
     void Line(const QString& indent, const QString& text);
     void Element(const QString& indent, const char* tag, const QString& value);
     QString Rounded(double value) const;

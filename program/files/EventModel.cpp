@@ -14,7 +14,7 @@ CompetitionServices CompetitionWith(const EventServices& s)
 {
     if (!s.registry || !s.prompter)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("EventModel"));
-    return CompetitionServices{s.registry, s.calculators, s.makeTeam};
+    return CompetitionServices{s.registry, s.calculators};
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ EventModel::EventModel(const EventServices& services)
     env.prompter = services.prompter;
     env.trace = services.trace;
     competition.AttachResults(&result);
-    Attach(services.mainWindow, services.desk);
+    Attach(services.mainWindow, services.desk, services.notifier);
     competition.AttachMembership(services.membership);
     competition.SetRoundingDecimals(services.roundingDecimals);
     competition.SetIMPRoundingDecimals(services.impRoundingDecimals);
@@ -45,10 +45,12 @@ EventModel::EventModel(const EventServices& services)
                                                   ScoreTextParser::TypeOptionsOf(*services.registry, result));
 }
 
-void EventModel::Attach(MainWindowHooks* mainWindow, ScoringDesk* desk)
+void EventModel::Attach(MainWindowHooks* mainWindow, ScoringDesk* desk, EventNotifier* notifier)
 {
     competition.AttachMainWindow(mainWindow);
+    competition.AttachNotifier(notifier);
     result.services().window = mainWindow;
+    result.services().notifier = notifier;
     env.window = mainWindow;
     env.desk = desk;
 }

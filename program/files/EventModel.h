@@ -21,6 +21,7 @@ namespace qm {
 
 class Anomalies;
 class Clock;
+class EventNotifier;
 class Prompter;
 class Registry;
 class Trace;
@@ -34,9 +35,9 @@ struct EventServices {
     Anomalies* anomalies = nullptr;
     MainWindowHooks* mainWindow = nullptr;       // the date, the changes and the changed flags; none: kept apart
     ScoringDesk* desk = nullptr;                 // the wireless session's results; none: kept apart
+    EventNotifier* notifier = nullptr;           // the type and scoring-method changes; none: kept apart
     Membership* membership = nullptr;            // the club membership gateway; none: no club
     MasterPointHost* calculators = nullptr;      // the master-point calculators; none installed
-    TeamFactory makeTeam;                        // empty: the competition makes its own teams
     const StandardVpScales* vpScales = nullptr;  // none: the event has no victory points
     // The decimals of scores and of IMP scores ("Rounding", "IMP rounding").
     qint16 roundingDecimals = 4;
@@ -50,10 +51,11 @@ public:
     EventModel(const EventModel&) = delete;
     EventModel& operator=(const EventModel&) = delete;
 
-    // Where the event reaches the main window (the competition date, format and scoring
-    // method changes, the changed flags) and the wireless session. An event being read is
-    // attached to neither, so nothing of the program changes until it becomes current.
-    void Attach(MainWindowHooks* mainWindow, ScoringDesk* desk);
+    // Where the event reaches the main window (the competition date, the format changes,
+    // the changed flags), the wireless session and the notifier (the type and scoring
+    // method changes). An event being read is attached to none, so nothing of the program
+    // changes until it becomes current.
+    void Attach(MainWindowHooks* mainWindow, ScoringDesk* desk, EventNotifier* notifier);
     // Removes the last session's boards and the session (while there are two or more),
     // and nothing else; the session shown stays while it exists.
     void DropLastSession();

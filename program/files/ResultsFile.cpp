@@ -998,7 +998,7 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
         return false;
     }
     // Whatever the host made, the event being read reaches nothing of the program.
-    staged->Attach(nullptr, nullptr);
+    staged->Attach(nullptr, nullptr, nullptr);
     // A merge starts from the current event's settings, an open from a new event's.
     const EventModel& start = merging ? s.host->Event() : *staged;
     const bool swissRematches = start.result.SwissAvoidRematches();

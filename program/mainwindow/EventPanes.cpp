@@ -357,7 +357,7 @@ int EventPaneQueries::CumulativeMatchResults(const RankedCompetitor& c) const
 int EventPaneQueries::TeamAdjustmentsCount(const RankedCompetitor& c) const
 {
     const cCompetitor* competitor = Competitor(c.number, c.ew);
-    const auto team = competitor ? std::dynamic_pointer_cast<CompetitionTeam>(competitor->Team()) : nullptr;
+    const auto team = competitor ? competitor->Team() : nullptr;
     return team ? team->AdjustmentsCount() : 0;
 }
 

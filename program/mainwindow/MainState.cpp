@@ -420,16 +420,6 @@ ResultsFileCommands& MainState::Files()
     return *commands_;
 }
 
-void MainState::EntryCompetitionTypeChanged()
-{
-    emit program.notifier.typeChanged();
-}
-
-void MainState::NoteScoringMethod(ScoringMethod)
-{
-    emit program.notifier.scoringMethodChanged();
-}
-
 ExpectedResults* MainState::ExpectedResultList()
 {
     return program.wireless->ExpectedResultList();

@@ -194,14 +194,10 @@ public:
     // ---- What the competition and boards ask ----
     QDate GetCompetitionDate() const override { return Date.Get(); }
     void SetCompetitionDate(const QDate& date) override;
-    // Told through the notifier: an open result-entry window follows the format, the
-    // sections and the scoring method.
-    void EntryCompetitionTypeChanged() override;
 
     // ---- What the results container and the boards ask ----
     // Board "Results &Sorted by NS pair (N player) no." shows the order.
     void ShowScoreSortByPair(bool checked) override;
-    void NoteScoringMethod(ScoringMethod scoring) override;
     // The changes of the container, the boards, the commands and the strata, handicaps,
     // team and adjustment windows: the file is to be saved, and the window follows. An
     // event being read reaches no main window, so a read changes neither flag. Whoever

@@ -31,7 +31,7 @@ EventServices ProgramContext::ServicesForEvent()
     s.calculators = masterPoints.get();
     s.mainWindow = mainWindowHooks;
     s.desk = desk;
-    s.makeTeam = makeTeam;
+    s.notifier = &notifier;
     s.vpScales = &vpScales;
     s.roundingDecimals = roundingDecimals;
     s.impRoundingDecimals = impRoundingDecimals;
@@ -43,6 +43,7 @@ std::unique_ptr<EventModel> ProgramContext::StagedEvent()
     EventServices s = ServicesForEvent();
     s.mainWindow = nullptr;
     s.desk = nullptr;
+    s.notifier = nullptr;
     return std::make_unique<EventModel>(s);
 }
 
@@ -56,7 +57,7 @@ void ProgramContext::ReplaceEvent(std::unique_ptr<EventModel> event)
 {
     if (!event)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
-    event->Attach(mainWindowHooks, desk);
+    event->Attach(mainWindowHooks, desk, &notifier);
     event->env.playRecords = &reportPlayRecords;
     event_ = std::move(event);
 }

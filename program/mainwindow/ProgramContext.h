@@ -72,8 +72,6 @@ public:
     ReportPlayRecords reportPlayRecords{playRecords, p2pReport.includePlayData};
     // The master-point calculators installed (start-up finds them); none: no calculator.
     std::unique_ptr<MasterPointHost> masterPoints;
-    // Makes an empty team for a new event's competition; none: the competition's own.
-    TeamFactory makeTeam;
 
     // Where the current event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;

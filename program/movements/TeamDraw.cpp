@@ -80,7 +80,7 @@ int cMatchInitialiser::DefaultSetup(const cCompetition& competition, int firstTa
     return t;
 }
 
-std::shared_ptr<cTeam> cMatchInitialiser::Team(const cCompetition& competition, int position) const
+std::shared_ptr<CompetitionTeam> cMatchInitialiser::Team(const cCompetition& competition, int position) const
 {
     return competition.Team(TeamNumber(position));
 }

@@ -15,7 +15,7 @@ namespace qm {
 
 class cCompetition;
 class cIntegerList;
-class cTeam;
+class CompetitionTeam;
 
 // One match of the draw. Positions are numbered from 1; reading one the match does
 // not hold raises "Subscript out of range".
@@ -42,7 +42,7 @@ struct cMatchInitialiser {
     int DefaultSetup(const cCompetition& competition, int firstTable, int firstBoardSet, int boardSetsPerMatch,
                      int team1, int team2, int team3, const cIntegerList* reserved);
     // The team at a position; null when the competition has no such team.
-    std::shared_ptr<cTeam> Team(const cCompetition& competition, int position) const;
+    std::shared_ptr<CompetitionTeam> Team(const cCompetition& competition, int position) const;
     // A copy in box 0.
     cMatchInitialiser Clone() const;
 

@@ -269,7 +269,7 @@ void cReport::TeamLists(int session)
     const int sections = competition_.NumberOfSections(static_cast<qint16>(session));
     for (int section = 1; section <= sections; ++section) {
         for (int t = 1; t <= competition_.NumberOfTeams(session, section); ++t) {
-            const auto* team = dynamic_cast<const CompetitionTeam*>(competition_.Team(t).get());
+            const auto* team = competition_.Team(t).get();
             const QString members = team ? team->MemberList() : QString();
             if (html) {
                 Print(QStringLiteral("<tr><td align=right>") + QString::number(t) + QStringLiteral("</td>"), true);

@@ -38,7 +38,7 @@ QString TeamCardSignedNumber(double value)
 }
 
 // "Team 3: Aces", or "Team 3" without a name.
-QString TeamCardTeamText(const cTeam& team)
+QString TeamCardTeamText(const CompetitionTeam& team)
 {
     const QString name = team.GetName(true).trimmed();
     return QStringLiteral("Team ") + QString::number(team.TeamNo())
@@ -50,8 +50,7 @@ class TeamScoreCardWriter {
 public:
     TeamScoreCardWriter(cReport& report, cResult& result, cCompetition& competition, TeamPtr team, bool teamCard,
                         bool victoryPointsOption)
-        : report_(report), result_(result), competition_(competition), team_(std::move(team)),
-          own_(std::dynamic_pointer_cast<CompetitionTeam>(team_)), teamCard_(teamCard),
+        : report_(report), result_(result), competition_(competition), team_(std::move(team)), teamCard_(teamCard),
           victoryPointsOption_(victoryPointsOption)
     {}
 
@@ -72,8 +71,8 @@ public:
         if (columns_.matchScoring)
             AdjustmentsAndFinalScore();
         report_.Print(QStringLiteral("</table>"), true);
-        if (static_cast<int>(result_.BasicScoringMethod()) == 0 && own_)
-            if (const CompetitorPtr scorer = own_->ScoringMember(competition_.NumberOfSessions()))
+        if (static_cast<int>(result_.BasicScoringMethod()) == 0 && team_)
+            if (const CompetitorPtr scorer = team_->ScoringMember(competition_.NumberOfSessions()))
                 scorecard::ClosingParagraph(report_, competition_, *scorer);
     }
 
@@ -183,8 +182,8 @@ private:
         opponentTeam_.reset();
         boardImps_ = 0;
         FillFromLines(board);
-        if (own_ && opponentTeam_)
-            if (const MatchResultPtr match = own_->GetMatchResult(board.SessionNo, opponentTeam_->TeamNo()))
+        if (team_ && opponentTeam_)
+            if (const MatchResultPtr match = team_->GetMatchResult(board.SessionNo, opponentTeam_->TeamNo()))
                 match_ = match;
         bool someonePlayed = false;
         for (const cReportTeamMemberInfo& member : members_)
@@ -305,10 +304,10 @@ private:
     {
         imps_.Zeroise();
         victoryPoints_ = 0;
-        if (!own_)
+        if (!team_)
             return;
         for (int session = 1; session <= competition_.NumberOfSessions(); ++session) {
-            const CompetitorPtr scorer = own_->ScoringMember(session);
+            const CompetitorPtr scorer = team_->ScoringMember(session);
             const RankingDataPtr data = scorer ? scorer->RankingScore(session) : RankingDataPtr();
             if (!data || !data->MatchResults)
                 continue;
@@ -352,7 +351,7 @@ private:
     QString AdjustmentReason(int index) const
     {
         const auto* list = dynamic_cast<const cAdjustments*>(result_.services().adjustments);
-        const cAdjustmentDetails* adjustment = list ? list->Adjustment(own_->AdjustmentPlace(index)) : nullptr;
+        const cAdjustmentDetails* adjustment = list ? list->Adjustment(team_->AdjustmentPlace(index)) : nullptr;
         return adjustment ? adjustment->ReasonString(result_, false) : QString();
     }
 
@@ -361,9 +360,9 @@ private:
         const bool vpMethod = static_cast<int>(result_.BasicScoringMethod()) == 4;
         const QString lead =
             QStringLiteral("<tr><td colspan=") + QString::number(MemberSpan()) + QStringLiteral(" align=\"right\"><b>");
-        const int count = own_ ? own_->AdjustmentsCount() : 0;
+        const int count = team_ ? team_->AdjustmentsCount() : 0;
         for (int n = 1; n <= count; ++n) {
-            const QString amount = TeamCardSignedNumber(own_->GetAdjustment(n).value_or(0));
+            const QString amount = TeamCardSignedNumber(team_->GetAdjustment(n).value_or(0));
             QString row = lead + HtmlText(AdjustmentReason(n)) + QStringLiteral("</b></td>");
             if (vpMethod) {
                 row += QStringLiteral("<td colspan=2 align=\"center\"><b>&nbsp;</b></td>");
@@ -388,7 +387,6 @@ private:
     cResult& result_;
     cCompetition& competition_;
     TeamPtr team_;
-    std::shared_ptr<CompetitionTeam> own_;  // the team's matches and adjustments
     bool teamCard_;
     bool victoryPointsOption_;
     ScoreCardColumns columns_;

@@ -849,7 +849,7 @@ QString cBoard::Datum() const
     return QStringLiteral("Zero");
 }
 
-double cBoard::ScoreForTeam(const cTeam& team) const
+double cBoard::ScoreForTeam(const CompetitionTeam& team) const
 {
     double total = 0;
     for (const ScoreLinePtr& line : lines_) {

@@ -28,7 +28,7 @@ class BinaryReader;
 class BinaryWriter;
 class cCompetitorMap;
 class MovementQueries;
-class cTeam;
+class CompetitionTeam;
 class TravellerNames;
 class TravellerSurface;
 struct ScoringEnv;
@@ -216,7 +216,7 @@ public:
     qint16 DatumValue() const { return datum_; }
     void SetDatum(qint16 datum) { datum_ = datum; }
     QString Datum() const;
-    double ScoreForTeam(const cTeam& team) const;
+    double ScoreForTeam(const CompetitionTeam& team) const;
 
     // ---- Scoring ----
     // Scores the board for the current session: the seats' frequency tables, then each

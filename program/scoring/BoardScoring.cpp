@@ -382,7 +382,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
     ScoringResults& results = *env_->results;
     const cScoreLine& line = *lines_[static_cast<size_t>(lineIndex - 1)];
     const int competitor = line.PlayerInSeat(seat);
-    const cTeam* team = competition.FindTeamContaining(competitor).get();
+    const CompetitionTeam* team = competition.FindTeamContaining(competitor).get();
     differenceTotal = 0;
     impTotal = 0;
     opposingTeam = 0;
@@ -413,7 +413,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
         const int teammate = other.PlayerInSeat(opposite);
         if (competition.FindTeamContaining(teammate).get() != team)
             continue;
-        const cTeam* opponents = competition.FindTeamContaining(other.PlayerInSeat(seat)).get();
+        const CompetitionTeam* opponents = competition.FindTeamContaining(other.PlayerInSeat(seat)).get();
         if (!opponents) {
             results.AddAnomaly(QStringLiteral("Team ") + teamText + QStringLiteral(" played ")
                                    + QStringLiteral("against oppponents on board ") + board

@@ -138,9 +138,8 @@ void MasterPointRun::CollectCompetitors(std::vector<CompetitorPtr>& northSouth,
     if (teams_) {
         const std::vector<TeamPtr> teams = filter_ != 0 ? c_.TeamsInSection(session_, filter_) : c_.AllTeams.items();
         for (const TeamPtr& team : teams)
-            if (auto* real = dynamic_cast<CompetitionTeam*>(team.get()))
-                if (CompetitorPtr member = real->ScoringMember(session_))
-                    northSouth.push_back(member);
+            if (CompetitorPtr member = team->ScoringMember(session_))
+                northSouth.push_back(member);
         return;
     }
     const auto take = [this](const CompetitorPool& pool, std::vector<CompetitorPtr>& into) {
@@ -185,8 +184,7 @@ void MasterPointRun::DescribeField(QObject* calculator)
         counts.minBoards = -1;
         counts.maxBoards = 0;
         for (const TeamPtr& team : c_.AllTeams.items()) {
-            auto* real = dynamic_cast<CompetitionTeam*>(team.get());
-            const int boards = real ? real->BoardsPlayed(session_) : 0;
+            const int boards = team->BoardsPlayed(session_);
             if (boards > 0)
                 counts.CountBoards(boards);
         }
@@ -305,8 +303,8 @@ void MasterPointRun::Give(cCompetitor& competitor, const std::vector<MasterPoint
         return;
     }
     const TeamPtr team = competitor.Team();
-    if (auto* real = dynamic_cast<CompetitionTeam*>(team.get()))
-        for (const CompetitorPtr& member : real->GetAllMembers())
+    if (team)
+        for (const CompetitorPtr& member : team->GetAllMembers())
             if (boards(*member) >= minimum)
                 member->AwardMasterPoints(awards, add);
 }

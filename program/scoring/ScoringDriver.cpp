@@ -625,9 +625,8 @@ std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsInSession(int
     const int section = r_.SectionFilter;
     std::vector<std::shared_ptr<CompetitionTeam>> teams;
     for (const TeamPtr& team : c.AllTeams)
-        if (auto own = std::dynamic_pointer_cast<CompetitionTeam>(team))
-            if (section == 0 || c.GetPlayersSection(own->TeamNo(), session) == section)
-                teams.push_back(own);
+        if (section == 0 || c.GetPlayersSection(team->TeamNo(), session) == section)
+            teams.push_back(team);
     std::stable_sort(teams.begin(), teams.end(),
                      [](const auto& a, const auto& b) { return a->TeamNo() < b->TeamNo(); });
     return teams;
@@ -635,7 +634,7 @@ std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsInSession(int
 
 std::shared_ptr<CompetitionTeam> cScoringDriver::TeamContaining(int competitorNumber) const
 {
-    return std::dynamic_pointer_cast<CompetitionTeam>(r_.competition().FindTeamContaining(competitorNumber));
+    return r_.competition().FindTeamContaining(competitorNumber);
 }
 
 bool cScoringDriver::MatchPlay(int session) const

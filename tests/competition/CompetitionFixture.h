@@ -12,7 +12,7 @@
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovement.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +33,22 @@ protected:
     Registry registry{FolderMap::FromEnvironment(), store};
     FakeMasterPoints host;
     FakeMainWindow window;
+    EventNotifier notifier;
     ClubMembers membership;
     std::unique_ptr<cCompetition> competition;
     std::unique_ptr<AttachedResults> results;
+
+    CompetitionTest() { window.Follow(notifier); }
 
     // Creates the competition from the settings as they stand, with the results
     // container and the main window attached (as start-up leaves them).
     cCompetition& Make(MasterPointHost* calculators = nullptr)
     {
         results.reset();
-        competition = std::make_unique<cCompetition>(
-            CompetitionServices{&registry, calculators ? calculators : &host, FakeTeam::Factory()});
+        competition = std::make_unique<cCompetition>(CompetitionServices{&registry, calculators ? calculators : &host});
         results = std::make_unique<AttachedResults>(*competition, registry, &membership);
         competition->AttachMainWindow(&window);
+        competition->AttachNotifier(&notifier);
         return *competition;
     }
 

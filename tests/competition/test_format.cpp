@@ -295,23 +295,26 @@ TEST_F(FormatTest, ForcedMitchellChangeGivesEveryTeamItsDefaultMembers)
 {
     cCompetition& c = Make();
     c.SetFormat(false, false, 2, 2);
-    auto chosen = std::static_pointer_cast<FakeTeam>(c.Team(1));
-    auto cleared = std::static_pointer_cast<FakeTeam>(c.Team(2));
-    chosen->members = {7, 9};
-    cleared->members.clear();
+    const TeamPtr chosen = c.Team(1);
+    const TeamPtr cleared = c.Team(2);
+    SetMembers(*chosen, {7, 9});
+    SetMembers(*cleared, {});
     c.SetForcedMitchell(false);
-    EXPECT_EQ(chosen->members, (std::vector<int>{7, 9}));
-    EXPECT_TRUE(cleared->members.empty());
+    EXPECT_EQ(MembersOf(*chosen), (std::vector<int>{7, 9}));
+    EXPECT_TRUE(MembersOf(*cleared).empty());
 
+    // A forced-Mitchell team is the two pairs of its number.
     c.SetForcedMitchell(true);
     EXPECT_TRUE(c.ForcedMitchell());
-    EXPECT_EQ(chosen->members, (std::vector<int>{11, 12}));
-    EXPECT_EQ(cleared->members, (std::vector<int>{21, 22}));
+    EXPECT_EQ(MembersOf(*chosen), (std::vector<int>{1}));
+    EXPECT_EQ(MembersOf(*cleared), (std::vector<int>{2}));
+    ASSERT_TRUE(results->GetCompetitor(2, true));
 
-    chosen->members = {7, 9};
+    // Back to one numbering: the first pairs no team holds, team by team.
     c.SetForcedMitchell(false);
     EXPECT_FALSE(c.ForcedMitchell());
-    EXPECT_EQ(chosen->members, (std::vector<int>{11, 12}));
+    EXPECT_EQ(MembersOf(*chosen), (std::vector<int>{1, 2}));
+    EXPECT_EQ(MembersOf(*cleared), (std::vector<int>{3, 4}));
 }
 
 TEST_F(FormatTest, OptionsFollowTheCompetitionTypesExtendedOptions)

@@ -418,7 +418,7 @@ TEST_F(ResultTest, ScoringAndSwissOptionAreStored)
 {
     result->SetScoring(ScoringMethod::kAggregate);
     EXPECT_EQ(result->Scoring(), ScoringMethod::kAggregate);
-    EXPECT_EQ(hooks.scoringNotes, std::vector<ScoringMethod>{ScoringMethod::kAggregate});
+    EXPECT_EQ(hooks.scoringMethodChanges, 1);
     EXPECT_EQ(hooks.fileChanges, 1);
 
     result->SetSwissAvoidRematches(true);

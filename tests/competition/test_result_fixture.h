@@ -27,7 +27,10 @@ protected:
     FakeMasterPoints mpHost;
     Anomalies anomalies;
     FakeMainWindow hooks;
+    EventNotifier resultNotifier;
     std::vector<std::shared_ptr<FakeBoard>> boards;  // every board the container made
+
+    ResultTest() { hooks.Follow(resultNotifier); }
     std::unique_ptr<cResult> result;
 
     void SetUp() override { MakeResult(); }
@@ -49,6 +52,7 @@ protected:
         services.calculators = &mpHost;
         services.anomalies = &anomalies;
         services.window = &hooks;
+        services.notifier = &resultNotifier;
         result = std::make_unique<cResult>(std::move(services));
         competition->AttachResults(result.get());
         result->Clear(true);

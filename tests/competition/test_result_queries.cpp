@@ -351,10 +351,8 @@ TEST_F(RankingStringsTest, OtherScoresUseTheDesktopsNumberFormat)
 TEST_F(RankingStringsTest, ATeamMemberShowsItsTeam)
 {
     competition->SetFormat(false, false, 2, 0);
-    auto team = std::make_shared<FakeTeam>();
-    team->teamNo = 3;
-    team->members = {1};
-    competition->AddTeam(team);
+    competition->AllTeams = {};  // not the two teams the format makes
+    competition->AddTeam(MakeTeam(*competition, 3, {1}));
     Rank({{1, 60}, {2, 40}});
     const auto lines = result->GetRankingListStrings(false);
     ASSERT_TRUE(lines);

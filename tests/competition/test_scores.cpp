@@ -301,10 +301,7 @@ TEST_F(ScoresTest, IDStringOfAPairInNoTeam)
 {
     competition->SetFormat(false, false, 2, 0);
     EXPECT_EQ(Pair(8)->IDString(8), QStringLiteral("No Team!"));
-    auto team = std::make_shared<FakeTeam>();
-    team->teamNo = 3;
-    team->members = {8};
-    competition->AddTeam(team);
+    competition->AddTeam(MakeTeam(*competition, 3, {8}));
     EXPECT_EQ(Pair(8)->IDString(8), QStringLiteral("3"));
     EXPECT_EQ(Pair(8)->IDString(0), QStringLiteral("8"));
 }

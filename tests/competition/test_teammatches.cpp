@@ -3,7 +3,7 @@
 #include "program/competition/VpScaleChoice.h"
 #include "program/foundation/Keys.h"
 #include "tests/competition/test_scores_fixture.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 #include <gtest/gtest.h>
 
@@ -115,14 +115,13 @@ TEST_F(TeamMatchesTest, InSwissPairsFiftyIsTheDraw)
 class PairTeamTest : public TeamMatchesTest {
 protected:
     // Team 3 holding pairs 1 and 2 of a two-pair teams event.
-    FakeTeam& TeamThree(const QString& name = QString(), double adjustments = 0)
+    CompetitionTeam& TeamThree(const QString& name = QString(), double adjustments = 0)
     {
         competition->SetFormat(false, false, 2, 0);
-        auto team = std::make_shared<FakeTeam>();
-        team->teamNo = 3;
-        team->members = {1, 2};
-        team->name = name;
-        team->adjustments = adjustments;
+        competition->AllTeams = {};  // not the two teams the format makes
+        auto team = MakeTeam(*competition, 3, {1, 2}, name);
+        if (adjustments != 0)
+            team->ApplyAdjustment(0, adjustments);
         competition->AddTeam(team);
         return *team;
     }
@@ -162,10 +161,7 @@ TEST_F(PairTeamTest, AnUnnamedTeamIsCalledByItsNumber)
 {
     competition->SetFormat(false, true, 2, 0);
     ASSERT_TRUE(competition->ForcedMitchell());
-    auto team = std::make_shared<FakeTeam>();
-    team->teamNo = 3;
-    team->members = {3};
-    competition->AddTeam(team);
+    competition->AddTeam(MakeTeam(*competition, 3, {}));
     EXPECT_EQ(Pair(3)->TeamName(false), QStringLiteral("Team 3"));
 }
 
@@ -197,13 +193,7 @@ TEST_F(PairTeamTest, APairInNoTeamHasNoAdjustmentsAndIsNotedOnce)
 TEST_F(PairTeamTest, PairsOfATeamRankAsTheTeam)
 {
     TeamThree();
-    competition->AddTeam([] {
-        auto other = std::make_shared<FakeTeam>();
-        other->teamNo = 4;
-        other->members = {5};
-        other->name = QStringLiteral("Blues");
-        return other;
-    }());
+    competition->AddTeam(MakeTeam(*competition, 4, {5}, QStringLiteral("Blues")));
     result->ResetSessionScoringInfo(1);
     auto pool = std::make_shared<RankingPool>();
     AtPercent(1, 70)->SetRankInPool(*pool, false, true);

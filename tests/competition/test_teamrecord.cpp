@@ -4,7 +4,7 @@
 #include "program/foundation/TypeOptions.h"
 #include "tests/competition/test_result_fixture.h"
 #include "tests/support/ExpectError.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +89,16 @@ TEST_F(TeamRecordTest, AForcedMitchellTeamListsItsTwoPairs)
 
 TEST_F(TeamRecordTest, DefaultMembersAreTheFirstPairsNoTeamHolds)
 {
-    competition->SetFormat(false, false, 2, 2);  // the fake teams 1 and 2 take 11, 12, 21, 22
+    competition->SetFormat(false, false, 2, 2);  // teams 1 and 2 take pairs 1 to 4
     auto other = std::make_shared<CompetitionTeam>(*competition);
     other->SetTeamNo(3);
-    other->Add(1);
-    other->Add(2);
+    other->Add(5);
+    other->Add(6);
     competition->AddTeam(other);
+    SetMembers(*competition->Team(1), {1, 3});
     CompetitionTeam team = Team(4, {});
     team.GetDefaultMembers();
-    EXPECT_EQ(team.MemberNumbers().items(), (std::vector<qint16>{3, 4}));
+    EXPECT_EQ(team.MemberNumbers().items(), (std::vector<qint16>{2, 7}));
 }
 
 TEST_F(TeamRecordTest, LineUpsGrowBySessionAndAreUsedOnceComplete)
@@ -215,33 +216,25 @@ TEST_F(TeamRecordTest, TheTeamOfAPairFollowsEveryChangeOfMembers)
 TEST_F(TeamRecordTest, ADamagedTeamListChangesNoTeamItMerges)
 {
     competition->SetFormat(false, false, 2, 0);
-    auto one = std::make_shared<FakeTeam>();
-    one->teamNo = 1;
-    one->members = {3, 4};
-    auto two = std::make_shared<FakeTeam>();
-    two->teamNo = 2;
-    two->members = {5, 6};
     competition->AllTeams = {};
-    competition->AddTeam(one);
-    competition->AddTeam(two);
+    competition->AddTeam(MakeTeam(*competition, 1, {3, 4}));
+    competition->AddTeam(MakeTeam(*competition, 2, {5, 6}));
     BinaryWriter out;
     competition->ArchiveTeamList(out, 38);
 
-    auto held = std::make_shared<FakeTeam>();
-    held->teamNo = 1;
-    held->members = {9};
+    const TeamPtr held = MakeTeam(*competition, 1, {9});
     competition->AllTeams = {};
     competition->AddTeam(held);
 
     const QByteArray cut = out.data().left(out.data().size() - 2);
     BinaryReader shortIn(cut);
     EXPECT_ANY_THROW(competition->RestoreTeamList(shortIn, 38, true));
-    EXPECT_EQ(held->members, (std::vector<int>{9})) << "the team merged before the damage is unchanged";
+    EXPECT_EQ(MembersOf(*held), (std::vector<int>{9})) << "the team merged before the damage is unchanged";
     EXPECT_EQ(competition->AllTeams.size(), 1);
 
     BinaryReader in(out.data());
     competition->RestoreTeamList(in, 38, true);
-    EXPECT_EQ(held->members, (std::vector<int>{3, 4}));
+    EXPECT_EQ(MembersOf(*held), (std::vector<int>{3, 4}));
     EXPECT_EQ(competition->Team(1), held) << "the held team takes the merged record";
     ASSERT_EQ(competition->AllTeams.size(), 2);
     EXPECT_EQ(competition->FindTeamContaining(6), competition->Team(2));

@@ -19,6 +19,7 @@ protected:
 
 TEST_F(TeamsTest, CountsPerSectionCreateAndRemoveFromTheTop)
 {
+    Make().SetFormat(false, false, 2, 2);
     cCompetition& c = Lettered(2);
     c.SetNumberOfTeams(1, 1, 4);
     EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 3, 4}));
@@ -30,7 +31,9 @@ TEST_F(TeamsTest, CountsPerSectionCreateAndRemoveFromTheTop)
     EXPECT_EQ(c.NumberOfTeams(1, 2), 2);
     EXPECT_EQ(c.MaxTeamNo(), 1002);
     EXPECT_EQ(c.TeamsInSection(1, 2).size(), 2u);
-    EXPECT_EQ(std::static_pointer_cast<FakeTeam>(c.Team(1001))->defaultCalls, 1);
+    // A new team takes the first pairs of section 1 that no team holds.
+    EXPECT_EQ(MembersOf(*c.Team(1001)), (std::vector<int>{5, 6}));
+    EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{7, 8}));
 }
 
 TEST_F(TeamsTest, LookupsAndDuplicates)
@@ -41,12 +44,10 @@ TEST_F(TeamsTest, LookupsAndDuplicates)
     c.SetFormat(false, false, 2, 3);
     EXPECT_FALSE(c.Team(4));
     ASSERT_TRUE(c.Team(2));
-    EXPECT_EQ(c.FindTeamContaining(22), c.Team(2));
+    EXPECT_EQ(c.FindTeamContaining(4), c.Team(2));
     EXPECT_FALSE(c.FindTeamContaining(99));
 
-    auto duplicate = std::make_shared<FakeTeam>();
-    duplicate->teamNo = 2;
-    EXPECT_EQ(ErrorNumberOf([&] { c.AddTeam(duplicate); }), err::KeyAlreadyExists);
+    EXPECT_EQ(ErrorNumberOf([&] { c.AddTeam(MakeTeam(c, 2, {9})); }), err::KeyAlreadyExists);
     EXPECT_EQ(c.AllTeams.size(), 3);
 }
 
@@ -80,11 +81,16 @@ TEST_F(TeamsTest, TeamListRoundTrips)
 {
     cCompetition& c = Make();
     c.SetFormat(false, false, 2, 3);
-    std::static_pointer_cast<FakeTeam>(c.Team(3))->members = {5, 6};
+    SetMembers(*c.Team(3), {7, 8});
+    c.Team(3)->SetName(QStringLiteral("Aces"));
     BinaryWriter out;
     c.ArchiveTeamList(out, 38);
-    EXPECT_EQ(out.data().left(4), QByteArray::fromHex("0300"
-                                                      "0100"));
+    // The count, then each team: number, name, members ("1&2") and line-ups.
+    EXPECT_EQ(out.data().left(11), QByteArray::fromHex("0300"
+                                                       "0100"
+                                                       "0000"
+                                                       "0300"
+                                                       "312632"));
 
     cCompetition& other = Make();
     other.SetFormat(false, false, 2, 2);
@@ -92,7 +98,8 @@ TEST_F(TeamsTest, TeamListRoundTrips)
     other.RestoreTeamList(in, 38, false);
     EXPECT_TRUE(in.atEnd());
     EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(std::static_pointer_cast<FakeTeam>(other.Team(3))->members, (std::vector<int>{5, 6}));
+    EXPECT_EQ(MembersOf(*other.Team(3)), (std::vector<int>{7, 8}));
+    EXPECT_EQ(other.Team(3)->GetName(true), QStringLiteral("Aces"));
 }
 
 TEST_F(TeamsTest, DamagedTeamListLeavesTheTeamsAsTheyWere)
@@ -105,8 +112,10 @@ TEST_F(TeamsTest, DamagedTeamListLeavesTheTeamsAsTheyWere)
         QByteArray::fromHex("0200"
                             "0700"
                             "0000"
+                            "0000"
+                            "0000"
                             "0800"
-                            "0100"));
+                            "0000"));
     EXPECT_THROW(c.RestoreTeamList(in, 38, false), Error);
     EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2}));
     EXPECT_EQ(c.Team(1), first);
@@ -164,8 +173,10 @@ INSTANTIATE_TEST_SUITE_P(Teams, DamagedTeamList,
                                                            "0200"
                                                            "0700"
                                                            "0000"
+                                                           "0000"
+                                                           "0000"
                                                            "0800"
-                                                           "0100",
+                                                           "0000",
                                                            true}));
 
 TEST_F(TeamsTest, MergeRestoresIntoExistingTeams)
@@ -173,17 +184,22 @@ TEST_F(TeamsTest, MergeRestoresIntoExistingTeams)
     cCompetition& c = Make();
     c.SetFormat(false, false, 2, 2);
     const TeamPtr second = c.Team(2);
+    // Team 2 with pair 9 as its one member, then a new team 5 with none.
     BinaryReader in(
         QByteArray::fromHex("0200"
                             "0200"
+                            "0000"
                             "0100"
-                            "0900"
+                            "39"
+                            "0000"
                             "0500"
+                            "0000"
+                            "0000"
                             "0000"));
     c.RestoreTeamList(in, 38, true);
     EXPECT_EQ(TeamNumbers(), (std::vector<int>{1, 2, 5}));
     EXPECT_EQ(c.Team(2), second);
-    EXPECT_EQ(std::static_pointer_cast<FakeTeam>(second)->members, (std::vector<int>{9}));
+    EXPECT_EQ(MembersOf(*second), (std::vector<int>{9}));
 }
 
 TEST_F(TeamsTest, RoundsPerMatch)

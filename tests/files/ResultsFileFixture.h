@@ -20,7 +20,7 @@
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +147,6 @@ protected:
     {
         program.mainWindowHooks = &window;
         program.membership = std::make_unique<ClubMembers>();
-        program.makeTeam = FakeTeam::Factory();
         program.NewEvent();
         window.date = QDate(2012, 3, 5);
         services.registry = &program.registry;

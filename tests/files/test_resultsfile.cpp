@@ -416,10 +416,10 @@ TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
         for (const TeamPtr& team : c.AllTeams) {
             if (shape.ownTeams)
                 break;
-            auto& fake = static_cast<FakeTeam&>(*team);
-            fake.members.clear();
+            std::vector<int> members;
             for (int p = 1; p <= shape.pairsPerTeam; ++p)
-                fake.members.push_back(pairOf(fake.teamNo, p));
+                members.push_back(pairOf(team->TeamNo(), p));
+            SetMembers(*team, members);
         }
         for (int s = 1; s <= 2; ++s)
             for (int t = 1; t <= tables; ++t) {
@@ -430,7 +430,6 @@ TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
             }
     };
     for (const Shape shape : {Shape{2, 4, false}, Shape{4, 2, false}, Shape{4, 2, true}}) {
-        program.makeTeam = shape.ownTeams ? TeamFactory() : FakeTeam::Factory();
         // Team lists are filed from version 15, sessions from 16 and extended options from 17.
         for (int version = 17; version <= kResultsFileVersion; ++version) {
             SCOPED_TRACE(testing::Message() << shape.teams << " teams of " << shape.pairsPerTeam

@@ -7,14 +7,14 @@
 #include "program/competition/Competition.h"
 #include "program/foundation/Registry.h"
 #include "program/movements/Movement.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 namespace qm::fuzz {
 
 struct MovementWorld {
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
 
     cMovement NewMovement() { return cMovement(MovementContext{&competition, &registry}); }
 };

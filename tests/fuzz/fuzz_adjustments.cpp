@@ -10,7 +10,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/Registry.h"
 #include "program/scoring/Adjustments.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 namespace qm::fuzz {
 
@@ -28,7 +28,7 @@ struct AdjustmentsWorld {
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     cAdjustments list;
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     cResult result{ResultServices{&competition, &registry, BoardFactory(), nullptr, nullptr, &list}};
 };
 

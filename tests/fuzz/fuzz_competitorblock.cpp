@@ -16,7 +16,7 @@
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/ClubMembers.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 #include <memory>
 
@@ -36,7 +36,7 @@ class CompetitorBlockWorld {
 public:
     explicit CompetitorBlockWorld(const Layout& layout)
     {
-        competition_ = std::make_unique<cCompetition>(CompetitionServices{&registry_, &host_, FakeTeam::Factory()});
+        competition_ = std::make_unique<cCompetition>(CompetitionServices{&registry_, &host_});
         competition_->AttachMainWindow(&window_);
         ResultServices services;
         services.competition = competition_.get();

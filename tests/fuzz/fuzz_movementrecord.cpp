@@ -12,7 +12,7 @@
 #include "program/competition/Competition.h"
 #include "program/foundation/Registry.h"
 #include "program/movements/Movement.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 namespace qm::fuzz {
 
@@ -25,7 +25,7 @@ struct RecordWorld {
     }
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
 
     QByteArray ReadAndSave(const QByteArray& bytes, int version)
     {

@@ -15,7 +15,7 @@
 #include "program/scoring/Board.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMasterPoints.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/QuietReaderHost.h"
 
 namespace qm::fuzz {
@@ -45,7 +45,6 @@ struct ResultsWorld {
         s.registry = &registry;
         s.prompter = &prompter;
         s.mainWindow = &window;
-        s.makeTeam = FakeTeam::Factory();
         return s;
     }
 

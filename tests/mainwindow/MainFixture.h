@@ -10,7 +10,7 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "tests/support/FakeMainNeighbours.h"
 #include "tests/support/ClubMembers.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,6 @@ struct MainFakes {
         auto w = std::make_unique<FakeWireless>();
         wireless = w.get();
         program.wireless = std::move(w);
-        program.makeTeam = FakeTeam::Factory();
         auto types = std::make_unique<FakeResultsFileTypes>();
         fileTypes = types.get();
         program.fileTypes = std::move(types);

@@ -10,7 +10,7 @@
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 #include <memory>
 
@@ -37,7 +37,7 @@ struct Event {
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     ScoringEnv env;
     cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
     ResultsForScoring resultsView{result};

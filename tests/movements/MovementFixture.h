@@ -1,6 +1,6 @@
 #pragma once
 // A movement of a real competition over an in-memory settings store, with a fake
-// main window; teams come from FakeTeam (team t holds pairs 10t + 1 and 10t + 2).
+// main window; the competition makes its own teams.
 
 #include "program/competition/Competition.h"
 #include "program/foundation/Registry.h"
@@ -10,7 +10,7 @@
 #include "platform/Settings.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/FakeMovementHost.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/MovementBuilder.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ protected:
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     FakeMovementHost host;
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     std::vector<std::unique_ptr<cMovement>> made;  // every movement made stays alive
     cMovement* movement = nullptr;                 // the last one
 

@@ -13,7 +13,7 @@
 #include "program/movements/WizardSettings.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/Scripted.h"

@@ -160,16 +160,17 @@ TEST_F(ModelTest, RoundsAtTable)
     EXPECT_EQ(split.RoundsAtTable(1), 3);
     EXPECT_EQ(split.RoundsFromSlots(1), 3);
 
-    // A threesome table plays two rounds whatever its arrays say.
+    // A threesome table plays two rounds whatever its arrays say. Team t holds pairs
+    // 2t - 1 and 2t.
     cMovement& threesome = Teams(2, 3, true);
     MovementBuilder t(threesome);
     t.SetsPerRound(2)
-        .Slot(1, {.set = 1, .ns = 11, .ew = 21})
-        .Slot(1, {.set = 2, .ns = 11, .ew = 31})
-        .Slot(2, {.set = 1, .ns = 21, .ew = 31})
-        .Slot(2, {.set = 2, .ns = 21, .ew = 32})
-        .Slot(3, {.set = 1, .ns = 31, .ew = 11})
-        .Slot(3, {.set = 2, .ns = 31, .ew = 12});
+        .Slot(1, {.set = 1, .ns = 1, .ew = 3})
+        .Slot(1, {.set = 2, .ns = 1, .ew = 5})
+        .Slot(2, {.set = 1, .ns = 3, .ew = 5})
+        .Slot(2, {.set = 2, .ns = 3, .ew = 6})
+        .Slot(3, {.set = 1, .ns = 5, .ew = 1})
+        .Slot(3, {.set = 2, .ns = 5, .ew = 2});
     EXPECT_TRUE(threesome.IsTeamsThreesome(1, false));
     EXPECT_FALSE(threesome.IsTeamsThreesome(1, true));
     threesome.LongThreesomes = true;
@@ -360,10 +361,11 @@ TEST_F(ModelTest, TeamPairsBecomePairNumbersOfTheCurrentSelection)
     MovementBuilder b(m);
     b.Slot(1, {.set = 1, .nsTeam = {1, 1}, .ewTeam = {2, 2}}).Slot(1, {.set = 2, .nsTeam = {2, 1}, .ewTeam = {3, 1}});
     m.PairNosFromTeamPairs();
-    EXPECT_EQ(Ints(m.Table(1).NS), (std::vector<int>{11, 21}));
-    EXPECT_EQ(Ints(m.Table(1).EW), (std::vector<int>{22, 0}));  // there is no team 3
+    // Team t holds pairs 2t - 1 and 2t.
+    EXPECT_EQ(Ints(m.Table(1).NS), (std::vector<int>{1, 3}));
+    EXPECT_EQ(Ints(m.Table(1).EW), (std::vector<int>{4, 0}));  // there is no team 3
 
-    EXPECT_EQ(m.PairNoToTeamPair(22), (TeamPair{2, 2}));
+    EXPECT_EQ(m.PairNoToTeamPair(4), (TeamPair{2, 2}));
     EXPECT_EQ(m.PairNoToTeamPair(99), TeamPair{});
 }
 

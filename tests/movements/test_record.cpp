@@ -160,12 +160,13 @@ TEST_F(MovementRecordTest, Version18KeepsTwoGroupSizes)
 TEST_F(MovementRecordTest, TeamPairOfTeamZeroIsWorkedOutFromThePair)
 {
     cMovement& m = Teams(2, 2, false);
-    MovementBuilder(m).Slot(1, {.set = 1, .ns = 11, .ew = 22, .nsTeam = {1, 1}});
+    // Team 1 holds pairs 1 and 2, team 2 pairs 3 and 4.
+    MovementBuilder(m).Slot(1, {.set = 1, .ns = 1, .ew = 4, .nsTeam = {1, 1}});
     const QByteArray bytes = Save(m, 19);
-    EXPECT_EQ(m.Table(1).EWTeamPair.at(1), m.PairNoToTeamPair(22));
-    EXPECT_NE(m.Table(1).EWTeamPair.at(1).Team, 0);
+    EXPECT_EQ(m.Table(1).EWTeamPair.at(1), m.PairNoToTeamPair(4));
+    EXPECT_EQ(m.Table(1).EWTeamPair.at(1), (TeamPair{2, 2}));
     cMovement& back = Restore(bytes, 19, 2);
-    EXPECT_EQ(back.Table(1).EWTeamPair.at(1), m.PairNoToTeamPair(22));
+    EXPECT_EQ(back.Table(1).EWTeamPair.at(1), m.PairNoToTeamPair(4));
     EXPECT_EQ(back.Table(1).NSTeamPair.at(1), (TeamPair{1, 1}));
 }
 

@@ -203,9 +203,9 @@ TEST_F(TeamDrawTest, RankedDrawKeepsTheTablesOfALongThreesomeFree)
     ASSERT_TRUE(played.IsTeamsThreesome(3, false));
     competition.SetMovement(1, competition.CurrentSession(), made.back()->Clone());
 
-    // One pair of each of teams 6, 1, 7 and 2, in ranking order.
+    // One pair of each of teams 6, 1, 7 and 2 (team t holds 2t - 1 and 2t), in ranking order.
     cTeamMovementInitialiser draw;
-    draw.SetToDefault(competition, 2, true, {61, 11, 72, 21});
+    draw.SetToDefault(competition, 2, true, {11, 1, 14, 3});
     EXPECT_TRUE(draw.RoundRobin);
     ExpectMatches(draw, {{{6, 1}, {1, 2}, {1, 2}}, {{7, 2}, {6, 7}, {1, 2}}});
     EXPECT_EQ(draw.LargestTableNo(), 7);

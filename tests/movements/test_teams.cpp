@@ -92,9 +92,9 @@ TEST_F(TeamMovementTest, TwoTeamMatchSwapsPairsBetweenItsTables)
     EXPECT_EQ(m.Table(1).EWTeamPair.at(2), (TeamPair{2, 1}));
     EXPECT_EQ(m.Table(1).NSTeamPair.at(2), (TeamPair{1, 2}));
     EXPECT_EQ(m.Table(2).EWTeamPair.at(2), (TeamPair{1, 1}));
-    // The plain pair numbers follow the teams' members.
-    EXPECT_EQ(m.NSAtTable(1, 1, true), 11);
-    EXPECT_EQ(m.EWAtTable(2, 2, true), 11);
+    // The plain pair numbers follow the teams' members: in a forced Mitchell, the team's number.
+    EXPECT_EQ(m.NSAtTable(1, 1, true), 1);
+    EXPECT_EQ(m.EWAtTable(2, 2, true), 1);
     EXPECT_EQ(Ints(m.Table(2).BoardSet), (std::vector<int>{1, 2}));
 }
 

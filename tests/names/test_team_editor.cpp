@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/Scripted.h"
+#include "tests/support/Teams.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     // (k - 1) x pairsPerTeam + 1 on.
     void Make(int pairsPerTeam, int teams, const std::vector<std::vector<int>>& members)
     {
-        competition = std::make_unique<cCompetition>(CompetitionServices{&registry, nullptr, {}});
+        competition = std::make_unique<cCompetition>(CompetitionServices{&registry, nullptr});
         ResultServices services;
         services.competition = competition.get();
         services.registry = &registry;
@@ -45,19 +46,10 @@ protected:
                                 "Kit Lu & Max Ng",   "Ned Oz & Ola Pye", "Pat Qi & Rex Roe", "Sue Tai & Tom Uhl"};
         for (int n = 1; n <= 8; ++n)
             result->MakeSureCompetitorExists(n, false)->CompetitorName(names[n - 1]);
-        for (size_t t = 0; t < members.size(); ++t) {
-            auto& team = dynamic_cast<CompetitionTeam&>(*competition->TeamsInSection(1, 1).at(t));
-            const cIntegerList held = team.MemberNumbers();
-            for (const qint16 n : held.items())
-                team.Remove(n);
-            for (int n : members[t])
-                team.Add(n);
-        }
+        for (size_t t = 0; t < members.size(); ++t)
+            SetMembers(*competition->TeamsInSection(1, 1).at(t), members[t]);
     }
-    CompetitionTeam& Team(int k)
-    {
-        return dynamic_cast<CompetitionTeam&>(*competition->TeamsInSection(1, 1).at(k - 1));
-    }
+    CompetitionTeam& Team(int k) { return *competition->TeamsInSection(1, 1).at(k - 1); }
     cResult& Results() override { return *result; }
     Membership& Members() override { return club; }
 

@@ -6,7 +6,7 @@
 #include "program/competition/Result.h"
 #include "program/reports/Report.h"
 #include "tests/scoring/DriverFixture.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ TEST_F(IndexPagesTest, TheTeamIndexLinksEveryTeamOfTheSession)
 {
     competition.SetFormat(false, false, 2, 3);
     ASSERT_EQ(competition.NumberOfTeams(1, 0), 3);
-    dynamic_cast<FakeTeam&>(*competition.Team(3)).name = QStringLiteral("Aces & <Kings>");
+    competition.Team(3)->SetName(QStringLiteral("Aces & <Kings>"));
     cReport report(result, competition, sources, nullptr);
     const QString path = report.WriteTeamIndex(dir.path());
     EXPECT_TRUE(path.endsWith(QStringLiteral("/TeamReports.htm")));

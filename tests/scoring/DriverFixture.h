@@ -16,7 +16,7 @@
 #include "program/scoring/ScoringDriver.h"
 #include "tests/support/FakeMasterPoints.h"
 #include "tests/support/FakeMovement.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +157,7 @@ protected:
     ScriptedPrompter prompter;
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     ScoringEnv env;
     Anomalies anomalies;
     FakeMasterPoints masterPoints;

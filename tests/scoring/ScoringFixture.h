@@ -17,7 +17,7 @@
 #include "tests/support/FakePlayRecords.h"
 #include "tests/support/AttachedResults.h"
 #include "tests/support/FakeScoringResults.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/FakeTrickpostState.h"
 #include "tests/support/Scripted.h"
 
@@ -95,16 +95,12 @@ protected:
         SessionPtr session;
         competition.AddSession(session);
     }
-    // Adds a team of those members; twins as (pair, twin) pairs, both ways.
-    FakeTeam& AddTeam(int number, std::vector<int> members, std::vector<std::pair<int, int>> twinPairs = {})
+    // Adds a team of those members. Every session's line-up is the members in
+    // ascending order, as many as the competition's pairs per team: the first and
+    // second are twins, the third and fourth, and so on.
+    CompetitionTeam& AddTeam(int number, const std::vector<int>& members)
     {
-        auto team = std::make_shared<FakeTeam>();
-        team->teamNo = number;
-        team->members = std::move(members);
-        for (const auto& [a, b] : twinPairs) {
-            team->twins[a] = b;
-            team->twins[b] = a;
-        }
+        auto team = MakeTeam(competition, number, members);
         competition.AddTeam(team);
         return *team;
     }
@@ -171,7 +167,7 @@ protected:
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     AttachedResults competitionResults{competition, registry};  // the scoring method and current session
     FakeScoringResults results;
     FakeMainWindow window;

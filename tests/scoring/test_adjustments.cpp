@@ -101,16 +101,16 @@ TEST_F(AdjustmentsTest, IndividualWordingNamesThePartnerOnTheBoard)
 TEST_F(AdjustmentsTest, TeamsWordingUsesTheScoringUnitAndTheTeam)
 {
     competition.SetFormat(false, false, 2, 2);
-    const auto team = std::static_pointer_cast<FakeTeam>(competition.FindTeamContaining(11));
+    const TeamPtr team = competition.FindTeamContaining(3);  // team 2 holds pairs 3 and 4
     ASSERT_TRUE(team);
-    Add(adjustkind::kTotal, 11, 0, 1);
+    Add(adjustkind::kTotal, 3, 0, 1);
     Add(adjustkind::kTotal, 99, 0, -3);
     result.SetBasicScoringMethod(BasicScoring::kTeamsVps);
-    EXPECT_EQ(list.Reason(1), QStringLiteral("Pair 11 (Team %1) awarded 1 VP.").arg(team->teamNo));
+    EXPECT_EQ(list.Reason(1), QStringLiteral("Pair 3 (Team %1) awarded 1 VP.").arg(team->TeamNo()));
     EXPECT_EQ(list.Reason(2), QStringLiteral("Pair 99 fined 3 VP."));
-    EXPECT_EQ(list.ReasonString(list.Adjustment(1), false), QStringLiteral("Pair 11 awarded 1 VP."));
+    EXPECT_EQ(list.ReasonString(list.Adjustment(1), false), QStringLiteral("Pair 3 awarded 1 VP."));
     result.SetBasicScoringMethod(BasicScoring::kTeamsImps);
-    EXPECT_EQ(list.ReasonString(list.Adjustment(1), false), QStringLiteral("Pair 11 awarded 1 IMP."));
+    EXPECT_EQ(list.ReasonString(list.Adjustment(1), false), QStringLiteral("Pair 3 awarded 1 IMP."));
 }
 
 TEST_F(AdjustmentsTest, LaterSessionsAndBoxesAreNamed)

@@ -10,7 +10,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Trace.h"
 #include "tests/scoring/ScoringFixture.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -516,7 +516,7 @@ public:
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     cCompetitorMap map{competition};
 };
 
@@ -579,9 +579,7 @@ TEST_F(BoardTest, Summaries)
     Add(board, 6, 4, -100);
     board.ScoreLine(1)->SetCompetitorScore(1, 3.5);
     board.ScoreLine(2)->SetCompetitorScore(2, 1.5);
-    FakeTeam team;
-    team.members = {3, 4};
-    EXPECT_DOUBLE_EQ(board.ScoreForTeam(team), 2.5);
+    EXPECT_DOUBLE_EQ(board.ScoreForTeam(*MakeTeam(competition, 1, {3, 4})), 2.5);
     EXPECT_TRUE(board.SatNS(3));
     EXPECT_FALSE(board.SatNS(4));
     EXPECT_FALSE(board.SatNS(9));

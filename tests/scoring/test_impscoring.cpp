@@ -225,9 +225,11 @@ protected:
     TeamsBoardTest()
     {
         results.impMethod = 5;
+        competition.SetFormat(false, false, 3, 2);
+        competition.AllTeams = {};
         competition.SetUniqueNumbersAcrossSections(true);  // plain numbers in the messages
-        AddTeam(1, {1, 2, 3}, {{1, 2}});
-        AddTeam(2, {4, 5, 6}, {{4, 5}});
+        AddTeam(1, {1, 2, 3});
+        AddTeam(2, {4, 5, 6});
     }
     cBoard& Match(int number = 1)
     {
@@ -290,8 +292,7 @@ TEST_F(TeamsBoardTest, AwardsScoreByTheirKindAndATwinsAwardGivesNoComparison)
 
 TEST_F(TeamsBoardTest, InconsistentTeamsAreReportedOnceAndSkipped)
 {
-    std::static_pointer_cast<FakeTeam>(competition.Team(1))->members = {1, 2, 3, 10, 11};
-    competition.TeamMembershipChanged();
+    SetMembers(*competition.Team(1), {1, 2, 3, 10, 11});
     AddTeam(3, {8, 9});
     cBoard& board = MakeBoard(3);
     Add(board, 1, 4, 420);

@@ -11,7 +11,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/Contract.h"
 #include "program/scoring/ModelLinks.h"
-#include "tests/support/FakeTeam.h"
+#include "tests/support/Teams.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ struct Event {
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     ScoringEnv env;
     cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
     ResultsForScoring resultsView{result};

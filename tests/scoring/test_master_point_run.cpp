@@ -237,7 +237,7 @@ TEST_F(MasterPointRunTest, FullMovementsAreNumberedByTheirKindOfEvent)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        cCompetition c{CompetitionServices{&registry, nullptr, FakeTeam::Factory()}};
+        cCompetition c{CompetitionServices{&registry, nullptr}};
         cResult r{ResultServices{&c, &registry, ContainerBoardFactory(env)}};
         c.AttachResults(&r);
         r.Clear(true);

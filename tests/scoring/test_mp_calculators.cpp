@@ -100,7 +100,7 @@ TEST_F(MPCalculatorsTest, ALevelIsServedByTheFirstCalculatorListingIt)
 TEST_F(MPCalculatorsTest, TheRealCalculatorNamesFourStrata)
 {
     cMPCalculators calculators(t.app->components(), registry);
-    cCompetition competition{CompetitionServices{&registry, &calculators, {}}};
+    cCompetition competition{CompetitionServices{&registry, &calculators}};
     cResult result{ResultServices{&competition, &registry, {}}};
     result.MasterPointsLevel = 1;
     const cStrataInfo strata(result, &calculators);

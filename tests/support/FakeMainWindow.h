@@ -1,8 +1,9 @@
 #pragma once
 // The main window's services for tests: it holds the competition date and records
-// the calls it receives.
+// the calls it receives, and what it hears through the event notifier it follows.
 
 #include "program/competition/Neighbours.h"
+#include "program/foundation/EventNotifier.h"
 
 #include <QDate>
 
@@ -17,13 +18,19 @@ public:
     int entryTypeChanges = 0;
     int fileChanges = 0;
     std::vector<bool> sortChecks;
-    std::vector<ScoringMethod> scoringNotes;
+    int scoringMethodChanges = 0;
+
+    // Counts the notifier's type and scoring-method changes, as the main window
+    // follows them. The notifier must not outlive the window.
+    void Follow(EventNotifier& notifier)
+    {
+        QObject::connect(&notifier, &EventNotifier::typeChanged, [this] { ++entryTypeChanges; });
+        QObject::connect(&notifier, &EventNotifier::scoringMethodChanged, [this] { ++scoringMethodChanges; });
+    }
 
     QDate GetCompetitionDate() const override { return date; }
     void SetCompetitionDate(const QDate& d) override { date = d; }
     void CompetitionFormatChange() override { ++formatChanges; }
-    void EntryCompetitionTypeChanged() override { ++entryTypeChanges; }
-    void NoteScoringMethod(ScoringMethod scoring) override { scoringNotes.push_back(scoring); }
     void SetFileChanged() override { ++fileChanges; }
     void ShowScoreSortByPair(bool checked) override { sortChecks.push_back(checked); }
 };

@@ -23,7 +23,7 @@ public:
     std::unique_ptr<EventModel> NewEvent() override { return std::make_unique<EventModel>(services_); }
     void ReplaceEvent(std::unique_ptr<EventModel> event) override
     {
-        event->Attach(services_.mainWindow, services_.desk);
+        event->Attach(services_.mainWindow, services_.desk, services_.notifier);
         event_ = std::move(event);
     }
     void SettleMembership(EventModel&, int, bool) override {}

@@ -29,7 +29,7 @@ struct ScoringWorld {
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     FakeScoringResults results;
     FakeScoringDesk desk;
     FakeTrickpostState trickpost;

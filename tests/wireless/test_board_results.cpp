@@ -89,7 +89,7 @@ protected:
     std::unique_ptr<TabulinkResultLink> link;
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
-    cCompetition competition{CompetitionServices{&registry, nullptr, {}}};
+    cCompetition competition{CompetitionServices{&registry, nullptr}};
     std::shared_ptr<PlacingMovement> movement = std::make_shared<PlacingMovement>();
     FakeScoringResults results;
     LinkedDesk desk;

@@ -329,7 +329,7 @@ protected:
 TEST_F(TeamWizardWindowTest, TeamListShowsNamesAndOffersTheRightCommands)
 {
     competition.SetFormat(false, false, 2, 3);
-    dynamic_cast<FakeTeam&>(*competition.Team(3)).name = QStringLiteral("Tigers");
+    competition.Team(3)->SetName(QStringLiteral("Tigers"));
     cTeamMovementInitialiser draw;
     draw.SetToDefault(competition, 2, false);
     window.Initialise(draw, 1, 1, 24, false, true);

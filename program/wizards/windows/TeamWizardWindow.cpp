@@ -360,7 +360,7 @@ void frmTeamWizard::FillTeamList()
         const QString name = team ? team->GetName(false) : QString();
         TeamWizardSetCell(TeamsList, i - 1, 0,
                           name.isEmpty() ? QString::number(i) : QString::number(i) + QStringLiteral(": ") + name);
-        const auto* members = dynamic_cast<const CompetitionTeam*>(team.get());
+        const auto* members = team.get();
         TeamWizardSetCell(TeamsList, i - 1, 1, members ? members->MemberList() : QString());
     }
 }
