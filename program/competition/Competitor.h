@@ -43,7 +43,7 @@ struct cIdentity {
     qint16 Player2Stratum = 0;
 };
 
-// The score record of one session; the scoring members fill it. The five board
+// The score record of one session; the scoring members fill it. The four board
 // arrays are indexed by board number and share their bounds; a record never reset
 // holds only the unused element 0, so it has no boards.
 struct SessionData {
@@ -66,7 +66,6 @@ struct SessionData {
     // when nothing else holds them: a rescore allocates no records.
     RankingDataPtr SpareCumulativeRanking;
     RankingDataPtr SpareSessionRanking;
-    std::vector<qint16> BoardIMPCounts = std::vector<qint16>(1, 0);
     std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
     // Teams matches of the session, keyed by the opposing team's number key.
     MatchResultCollection MatchResults;
