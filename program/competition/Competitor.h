@@ -43,7 +43,7 @@ struct cIdentity {
     qint16 Player2Stratum = 0;
 };
 
-// The score record of one session; the scoring members fill it. The five board
+// The score record of one session; the scoring members fill it. The four board
 // arrays are indexed by board number and share their bounds; a record never reset
 // holds only the unused element 0, so it has no boards.
 struct SessionData {
@@ -66,7 +66,6 @@ struct SessionData {
     // when nothing else holds them: a rescore allocates no records.
     RankingDataPtr SpareCumulativeRanking;
     RankingDataPtr SpareSessionRanking;
-    std::vector<qint16> BoardIMPCounts = std::vector<qint16>(1, 0);
     std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
     // Teams matches of the session, keyed by the opposing team's number key.
     MatchResultCollection MatchResults;
@@ -88,6 +87,11 @@ QString PoolKey(int sectionAndNumber);
 using RankingPool = std::vector<CompetitorPtr>;
 
 class cCompetitor : public std::enable_shared_from_this<cCompetitor> {
+    // What a rescore reads of every competitor (the container, the number and side,
+    // the handicap and the session records) is declared first: one or two cache
+    // lines of the competitor, not four.
+    cResult* results_;
+
 public:
     // Makes a blank competitor with one score record per session of the competition.
     explicit cCompetitor(cResult& results);
@@ -98,11 +102,13 @@ public:
     qint16 SwissSeatCode = 0;     // working value of the Swiss seating; not stored
     qint16 SwissSitOutCount = 0;  // not stored
     bool Processed = false;       // working mark of seating by ranking; not stored
+    double ParScore = 50.0;       // the handicap in use; 50 means none
+    // Index 1 to the number of sessions; index 0 unused.
+    std::vector<SessionData> SessionScores;
     QString Player1Name;
     bool RatePlayer1 = true;
     QString Player2Name;
     bool RatePlayer2 = true;
-    double ParScore = 50.0;  // the handicap in use; 50 means none
     QString Initials;
     // One award per session and colour, keyed by NumberKey(SessionNo, Colour).
     MasterPointAwardCollection MasterPointAwards;
@@ -114,8 +120,6 @@ public:
     QString PairName;
     qint16 Player1Stratum = 0;  // 0: not yet looked up
     qint16 Player2Stratum = 0;
-    // Index 1 to the number of sessions; index 0 unused.
-    std::vector<SessionData> SessionScores;
 
     // ---- Results-file record ----
     // Writes the record of the file version; from version 12 it begins with the
@@ -318,7 +322,6 @@ private:
     double TeamAdjustments() const;
     void StoreAward(const cMasterPointAward& award, bool add);
 
-    cResult* results_;
     qint32 player1ID_ = -1;
     qint32 player2ID_ = -1;
 };

@@ -54,7 +54,6 @@ void cCompetitor::Reset(int boards)
     Refill<qint16>(d.BoardCodes, boards, award::kDidNotPlay);
     Refill<double>(d.BoardScores, boards, 0.0);
     Refill<qint32>(d.BoardScoreDifferences, boards, 0);
-    Refill<qint16>(d.BoardIMPCounts, boards, 0);
     Refill<qint16>(d.BoardOpponents, boards, 0);
     d.AdjustmentTotal = 0.0;
     d.Poles = 0;
@@ -66,13 +65,13 @@ void cCompetitor::SetBoardScore(int board, int session, qint16 code, double poin
     SessionData& d = Session(session);
     CheckBoard(d, board);
     const qint16 opponentNo = ToInt16(opponent, kCompetitorScoresSource);
-    const qint16 imps = ToInt16(impCount, kCompetitorScoresSource);
+    // The record keeps no IMP count, but a count beyond 16 bits is refused all the same.
+    ToInt16(impCount, kCompetitorScoresSource);
     const size_t b = static_cast<size_t>(board);
     d.BoardCodes[b] = code;
     d.BoardScores[b] = code == award::kDidNotPlay ? 0.0 : points;
     if (d.BoardOpponents[b] == 0 && !competition().IsTeams())
         d.BoardOpponents[b] = opponentNo;
-    d.BoardIMPCounts[b] = imps;
     d.BoardScoreDifferences[b] = pointsDifference;
 }
 
@@ -348,7 +347,6 @@ void cCompetitor::DiscountBoard(int board)
     d.BoardCodes[b] = award::kDidNotPlay;
     d.BoardScores[b] = 0;
     d.BoardScoreDifferences[b] = 0;
-    d.BoardIMPCounts[b] = 0;
 }
 
 void cCompetitor::Overrule(int board, double points)
@@ -360,7 +358,6 @@ void cCompetitor::Overrule(int board, double points)
     d.BoardCodes[b] = award::kAssignedFirst;
     d.BoardScores[b] = points;
     d.BoardScoreDifferences[b] = 0;
-    d.BoardIMPCounts[b] = 1;
 }
 
 double cCompetitor::MainScore(int session) const

@@ -58,7 +58,6 @@ protected:
             d.BoardCodes.resize(size_t(board) + 1, 0);
             d.BoardScores.resize(size_t(board) + 1, 0.0);
             d.BoardScoreDifferences.resize(size_t(board) + 1, 0);
-            d.BoardIMPCounts.resize(size_t(board) + 1, 0);
             d.BoardOpponents.resize(size_t(board) + 1, 0);
         }
         return d;
