@@ -85,7 +85,7 @@ TEST_F(TravellerPrintTest, TheSectionFilterLeavesNoGap)
     cBoard& board = MakeBoard(1);
     Add(board, 1, 2, 420, QStringLiteral("4S= N"));
     Add(board, 1001, 1002, 100, QStringLiteral("1NT+1 S"));
-    results.sectionFilter = 2;
+    results.SectionFilter = 2;
     RecordingSurface surface;
     Print(board, surface, 200, 1000);
     ASSERT_FALSE(surface.texts.empty());
@@ -93,7 +93,7 @@ TEST_F(TravellerPrintTest, TheSectionFilterLeavesNoGap)
     for (const auto& t : surface.texts)
         EXPECT_LT(t.y, kY + kLine) << t.text.toStdString();
 
-    results.sectionFilter = 3;
+    results.SectionFilter = 3;
     RecordingSurface none;
     EXPECT_EQ(board.WidestResultWidth(none), 0);
     Print(board, none, 200, 1000);
