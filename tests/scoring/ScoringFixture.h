@@ -192,6 +192,15 @@ protected:
             std::fill(codes.begin(), codes.end(), qint16(0));
         }
     }
+    // Every competitor holds an ordinary result and the side it sat in the current
+    // session, as after a scoring run: on board kCardBoards, beyond the tests' boards.
+    void EveryonePlayed()
+    {
+        ReadyScoreCards();
+        for (const CompetitorPtr& competitor : Competitors())
+            results.UpdateScoreCard(competitor->SectionAndNumber, competitor->IsEW, kCardBoards, award::kPlayed, 0, 0,
+                                    0, 0, competitor->IsEW ? 2 : 1);
+    }
     // What the board posted to the competitor's score card; a failure when nothing.
     struct Posted {
         qint16 resultType = 0;

@@ -47,8 +47,10 @@ constexpr int kLine = kTravellerLine;
 
 class TravellerPrintTest : public TravellerFixture {
 protected:
+    // Prints the board's rows, every competitor having played in the session.
     void Print(const cBoard& board, TravellerSurface& surface, int declarerWidth, int pointsWidth)
     {
+        EveryonePlayed();
         board.PrintResults(surface, names, kX, kY, kColumns, kLine, declarerWidth, pointsWidth);
     }
 };
@@ -57,6 +59,7 @@ TEST_F(TravellerPrintTest, TooWidePointsShrinkThenBecomeFootnotes)
 {
     cBoard& board = MakeBoard(1);
     Award(board, 1, 2, award::kPercentZero + 60, award::kPercentZero + 40);
+    EveryonePlayed();
     RecordingSurface surface;
     EXPECT_EQ(board.WidestResultWidth(surface), 300);
     Print(board, surface, 200, 1);

@@ -25,6 +25,7 @@ struct ScoringWorld {
         env.desk = &desk;
         env.trickpost = &trickpost;
         env.playRecords = &playRecords;
+        results.SetSortOrder(1);  // lines in entry order
     }
     ScoringWorld(const ScoringWorld&) = delete;
     ScoringWorld& operator=(const ScoringWorld&) = delete;
