@@ -74,7 +74,6 @@ struct EmptyEvent {
     qm::cCompetition competition{qm::CompetitionServices{&registry, nullptr}};
     qm::ScoringEnv env;
     std::unique_ptr<qm::cResult> result;
-    std::unique_ptr<qm::ResultsForScoring> resultsView;
 
     EmptyEvent()
     {
@@ -83,9 +82,8 @@ struct EmptyEvent {
         services.registry = &registry;
         services.makeBoard = qm::ContainerBoardFactory(env);
         result = std::make_unique<qm::cResult>(std::move(services));
-        resultsView = std::make_unique<qm::ResultsForScoring>(*result);
         env.competition = &competition;
-        env.results = resultsView.get();
+        env.results = result.get();
         competition.AttachResults(result.get());
         result->Clear(true);
     }

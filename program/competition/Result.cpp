@@ -330,6 +330,31 @@ bool cResult::GotSomeScores() const
     return std::any_of(boards->begin(), boards->end(), [](const BoardPtr& b) { return b->ScoreLines(0) > 0; });
 }
 
+std::vector<std::pair<int, int>> cResult::MaxBoardNos(int session) const
+{
+    if (session == 0)
+        session = currentSession_;
+    std::vector<std::pair<int, int>> highest;
+    for (const BoardPtr& entry : *AllBoards) {
+        if (entry->SessionNo() != session || !entry->WasPlayedInSection(0))
+            continue;
+        const int box = entry->boxNo();
+        auto it = std::find_if(highest.begin(), highest.end(), [box](const auto& p) { return p.first == box; });
+        if (it == highest.end())
+            highest.emplace_back(box, entry->boardNo());
+        else
+            it->second = std::max(it->second, entry->boardNo());
+    }
+    return highest;
+}
+
+bool cResult::RoundAggregateAverages() const
+{
+    constexpr qint32 kRoundAggregateAverages = 1 << 24;
+    return services_.registry
+           && (GetTypeOptions(*services_.registry, CurrentCompType()) & kRoundAggregateAverages) != 0;
+}
+
 bool cResult::IsEmpty(bool checkNames) const
 {
     for (const BoardPtr& b : *AllBoards)

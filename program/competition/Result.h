@@ -18,6 +18,7 @@
 #include <optional>
 #include <unordered_map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -132,6 +133,9 @@ public:
     void DeleteBoard(int board, int box, bool allSessions);
     void DeleteAllResultsFor(int competitorNumber, bool ew, int session);
     bool GotSomeScores() const;
+    // The highest board number among the session's played boards (0: the current
+    // session), as (box, highest board) pairs for the boxes that have them.
+    std::vector<std::pair<int, int>> MaxBoardNos(int session) const;
     // Some board of the current session (in the section filter) was played more than
     // once, and at least two such boards exist.
     bool Scorable() const;
@@ -216,6 +220,11 @@ public:
     bool SwissAvoidRematches() const { return swissAvoidRematches_; }
     void SetSwissAvoidRematches(bool value);
     bool IsEmpty(bool checkNames) const;
+    // The aggregate option of the current competition type that rounds every score
+    // to the nearest 10 (bit 24 of the type's options).
+    bool RoundAggregateAverages() const;
+    // Adds to the anomalies list (seriousness 10 to 40); nothing without one.
+    void AddAnomaly(const QString& text, int seriousness) const;
     // The level and colour last saved for the competition type.
     void SetMasterPointType();
     // The competition type the per-type settings are read under.
@@ -264,6 +273,14 @@ public:
     // as the side the competitor sat in the current session.
     void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
                          int impCount, qint32 pointsDifference, int pole = 0);
+    // Records the side a competitor sat in a session; a missing competitor is skipped.
+    void SetCompetitorPole(int competitorNumber, bool ew, int session, int pole);
+    // Records the team the competitor met on the board in the current session; a
+    // missing competitor is skipped, and an error leaves scoring to go on.
+    void SetOpponents(int competitorNumber, bool ew, int board, int opposingTeam);
+    // The points the competitor holds for the board in the current session; none
+    // when there is no such competitor.
+    std::optional<double> CompetitorPoints(int competitorNumber, bool ew, int board) const;
     bool CheckAllPlayedTheSame(bool allSessions) const;
     int MaxBoardsPlayed(bool allSessions) const;
     bool HaveSessionMPs(int session, bool& anySessionAwards, bool& anyOverallAwards) const;

@@ -138,12 +138,10 @@ void cResult::UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 c
         c = FindCompetitor(competitorNumber, ew);
         if (!c) {
             // A score with nowhere to go is reported rather than lost unseen.
-            if (services_.anomalies)
-                services_.anomalies->AddItem(
-                    QStringLiteral("No competitor %1 to take its score on board %2")
-                        .arg(competition().CompetitorIDString(competitorNumber, ew, 0, QString()))
-                        .arg(board),
-                    30);
+            AddAnomaly(QStringLiteral("No competitor %1 to take its score on board %2")
+                           .arg(competition().CompetitorIDString(competitorNumber, ew, 0, QString()))
+                           .arg(board),
+                       30);
             return;
         }
     } catch (const Error&) {
@@ -158,6 +156,38 @@ void cResult::UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 c
     } catch (const Error&) {
         // Scoring goes on with the other boards.
     }
+}
+
+void cResult::SetCompetitorPole(int competitorNumber, bool ew, int session, int pole)
+{
+    if (cCompetitor* c = FindCompetitor(competitorNumber, ew))
+        c->SetPole(session, pole);
+}
+
+void cResult::SetOpponents(int competitorNumber, bool ew, int board, int opposingTeam)
+{
+    cCompetitor* c = FindCompetitor(competitorNumber, ew);
+    if (!c)
+        return;
+    try {
+        c->SetOpponents(board, currentSession_, opposingTeam);
+    } catch (const Error&) {
+        // As with the score card: scoring goes on with the other seats.
+    }
+}
+
+std::optional<double> cResult::CompetitorPoints(int competitorNumber, bool ew, int board) const
+{
+    const cCompetitor* c = FindCompetitor(competitorNumber, ew);
+    if (!c)
+        return std::nullopt;
+    return c->Points(board, currentSession_);
+}
+
+void cResult::AddAnomaly(const QString& text, int seriousness) const
+{
+    if (services_.anomalies)
+        services_.anomalies->AddItem(text, static_cast<qint16>(seriousness));
 }
 
 bool cResult::CheckAllPlayedTheSame(bool allSessions) const

@@ -19,6 +19,7 @@
 #include "program/foundation/TypeOptions.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
@@ -337,7 +338,7 @@ void EntryController::FillSectionLines(int section, int& row, int& precedent, bo
 
     bool precedentExists = false;
     if (precedent > 0) {
-        if (cBoard* from = s_.env->results->Board(precedent, 0, session, false)) {
+        if (cBoard* from = BoardIn(*s_.env->results, precedent, 0, session, false)) {
             precedentExists = true;
             for (int i = 1; i <= from->ScoreLines(); ++i) {
                 cResultEntryData record;
@@ -511,7 +512,7 @@ void EntryController::SectionsListClicked(int index)
 
 int EntryController::CountLines(int board, int box) const
 {
-    const cBoard* b = s_.env->results->Board(board, box, SessionValue, false);
+    const cBoard* b = BoardIn(*s_.env->results, board, box, SessionValue, false);
     return b ? b->ScoreLines() : 0;
 }
 
@@ -875,9 +876,9 @@ bool EntryController::FindLineBox(TypedLine& line)
 // or nullopt when the director cancelled the awards.
 std::optional<qint32> EntryController::StoreTypedLine(TypedLine& line, cResultEntryData& record)
 {
-    cBoard* board = s_.env->results->Board(CurrentBoard, line.box, SessionValue, false);
+    cBoard* board = BoardIn(*s_.env->results, CurrentBoard, line.box, SessionValue, false);
     if (!board && line.status != kDeleteRequest && line.status != 3)
-        board = &s_.env->results->NewBoard(CurrentBoard, line.box, SessionValue);
+        board = &NewBoardIn(*s_.env->results, CurrentBoard, line.box, SessionValue);
 
     LineCompetitors& competitors = line.competitors;
     line.westBeforeEast = columns.individual && columns.WestCol < columns.EWCol;

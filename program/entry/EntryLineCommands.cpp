@@ -10,6 +10,7 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ cResultEntryData* EntryController::StoredLine(int row)
 cBoard* EntryController::CurrentStoredLine(const cResultEntryData*& record)
 {
     record = StoredLine(CurrentRow);
-    return record ? s_.env->results->Board(CurrentBoard, record->boxNo(), SessionValue, false) : nullptr;
+    return record ? BoardIn(*s_.env->results, CurrentBoard, record->boxNo(), SessionValue, false) : nullptr;
 }
 
 bool EntryController::Ask(const QString& title, const QString& text)
@@ -154,7 +155,7 @@ void EntryController::mnuNegate_Click()
         reopen();
         return;
     }
-    cBoard* board = s_.env->results->Board(CurrentBoard, stored->boxNo(), SessionValue, false);
+    cBoard* board = BoardIn(*s_.env->results, CurrentBoard, stored->boxNo(), SessionValue, false);
     if (!board)
         return;
     const int line = stored->ScoreLineNo;
@@ -246,13 +247,13 @@ bool EntryController::ChangeBoxOfLine(int row, int box)
     if (!stored)
         return false;
     const cResultEntryData record = *stored;
-    cBoard* old = s_.env->results->Board(CurrentBoard, record.boxNo(), SessionValue, false);
+    cBoard* old = BoardIn(*s_.env->results, CurrentBoard, record.boxNo(), SessionValue, false);
     if (!old)
         return false;
     const ScoreLinePtr kept = old->ScoreLine(record.ScoreLineNo);
     old->DeleteScore(record.ScoreLineNo);
-    if (!s_.env->results->Board(CurrentBoard, box, SessionValue, false))
-        s_.env->results->NewBoard(CurrentBoard, box, SessionValue);
+    if (!BoardIn(*s_.env->results, CurrentBoard, box, SessionValue, false))
+        NewBoardIn(*s_.env->results, CurrentBoard, box, SessionValue);
     ArrangeColumns(CurrentBoard);
     UpdateSummary(false);
 
@@ -275,7 +276,7 @@ bool EntryController::ChangeBoxOfLine(int row, int box)
         grid.SetCellText(target, columns.BoxCol, SectionLetters(box));
     if (CheckAndStoreLine(target)) {
         // Without a Lead column the line check keeps no lead: the moved line takes its own.
-        cBoard* fresh = s_.env->results->Board(CurrentBoard, box, SessionValue, false);
+        cBoard* fresh = BoardIn(*s_.env->results, CurrentBoard, box, SessionValue, false);
         if (kept && fresh && columns.LeadCol < 0) {
             const ScoreLinePtr line = fresh->FindScoreObject(kept->NS(), kept->EW, kept->SouthPlayer, kept->WestPlayer);
             if (!line->IsNew && line->LeadCard.isEmpty())

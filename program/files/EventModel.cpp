@@ -31,7 +31,7 @@ EventModel::EventModel(const EventServices& services)
         result.services().victoryPoints = victoryPoints.get();
     }
     env.competition = &competition;
-    env.results = &resultsView;
+    env.results = &result;
     env.prompter = services.prompter;
     env.trace = services.trace;
     competition.AttachResults(&result);

@@ -68,7 +68,6 @@ public:
     cCompetition competition;
     ScoringEnv env;
     cResult result;
-    ResultsForScoring resultsView{result};
     // The results container's victory-point lookup; none without the program's sets.
     std::unique_ptr<StandardVictoryPoints> victoryPoints;
     cContract contract;

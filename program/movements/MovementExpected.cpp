@@ -4,6 +4,7 @@
 #include "program/movements/Movement.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Trace.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"

@@ -2,7 +2,9 @@
 #include "program/movements/Movement.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
@@ -23,7 +25,7 @@ void cMovement::InitialiseFromCurrentResult()
         throw fail(QStringLiteral("Number of boards per set is unknown."));
     if (!context_.scoring || !context_.scoring->results)
         throw Error::Runtime(err::ObjectNotSet, kMovementSource);
-    ScoringResults& results = *context_.scoring->results;
+    cResult& results = *context_.scoring->results;
     const int perSet = competition.DefaultBoardsPerSet();
     int highest = 0;
     for (const auto& [box, highestInBox] : results.MaxBoardNos(session))
@@ -40,7 +42,7 @@ void cMovement::InitialiseFromCurrentResult()
     boardSetPlays_.assign(sets);
     for (int s = 1; s <= sets; ++s) {
         const int boardNo = (s - 1) * perSet + 1;
-        cBoard* board = results.Board(boardNo, 0, session, false);
+        cBoard* board = BoardIn(results, boardNo, 0, session, false);
         if (!board || board->ScoreLines() == 0) {
             boardSetPlays_.clear();
             throw fail(QStringLiteral("Board %1 has no scores recorded.").arg(boardNo));

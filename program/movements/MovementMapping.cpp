@@ -5,8 +5,10 @@
 
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Keys.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "platform/Error.h"
 
@@ -57,7 +59,7 @@ cCompetitorMap cMovement::CreateMapping(const cMovement& newMovement) const
     map.Initialise(*this, sectionNo_, false);
     CompetitorIDCollection found;
     newMovement.AddCompetitorsToCollection(found);
-    ScoringResults* results = context_.scoring ? context_.scoring->results : nullptr;
+    cResult* results = context_.scoring ? context_.scoring->results : nullptr;
     const bool individual = competition.Individual();
 
     const std::vector<cCompetitorID> old = map.Competitors.items();
@@ -90,7 +92,7 @@ cCompetitorMap cMovement::CreateMapping(const cMovement& newMovement) const
                 const int west =
                     individual && record.West.has(s) ? CompetitorNoForSeat(record.West.at(s), true, false) : 0;
                 for (int b = range->LowBoardNo; b <= range->HighBoardNo; ++b) {
-                    cBoard* board = results->Board(b, record.BoxNo, 1, false);
+                    cBoard* board = BoardIn(*results, b, record.BoxNo, 1, false);
                     if (!board)
                         continue;
                     const ScoreLinePtr line = board->FindScoreObject(ns, ew, south, west);

@@ -3,7 +3,9 @@
 #include "program/movements/Movement.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "platform/Error.h"
 
@@ -107,7 +109,7 @@ std::vector<ScoreLinePtr> cMovement::GetTravellerInfo(int board, int box, bool a
         throw Error::Runtime(err::ObjectNotSet, kMovementSource);
     const ScoringEnv& env = *context_.scoring;
     const BoardSetPlays plays = GetBoardPlays(board, box);
-    const cBoard* played = env.results ? env.results->Board(board, box, 0, false) : nullptr;
+    const cBoard* played = env.results ? BoardIn(*env.results, board, box, 0, false) : nullptr;
     // Lines are kept in a list rather than by NS number, so two plays with one NS
     // number both appear.
     std::vector<ScoreLinePtr> lines;

@@ -6,12 +6,14 @@
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/scoring/ExpectedResult.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
@@ -115,12 +117,18 @@ void cBoard::SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) c
 
 void cBoard::MakeSureCompetitorsExist(const cScoreLine& line) const
 {
-    ScoringResults& results = *env_->results;
-    results.MakeSureCompetitorExists(line.NS(), false);
-    results.MakeSureCompetitorExists(line.EW, true);
+    cResult& results = *env_->results;
+    // Asked for every seat of every line read: the lookup without a share answers
+    // when the competitor is there.
+    const auto makeSure = [&results](int number, bool ew) {
+        if (number != 0 && !results.FindCompetitor(number, ew))
+            results.MakeSureCompetitorExists(number, ew);
+    };
+    makeSure(line.NS(), false);
+    makeSure(line.EW, true);
     if (Individual()) {
-        results.MakeSureCompetitorExists(line.SouthPlayer, false);
-        results.MakeSureCompetitorExists(line.WestPlayer, true);
+        makeSure(line.SouthPlayer, false);
+        makeSure(line.WestPlayer, true);
     }
 }
 
@@ -280,11 +288,9 @@ void cBoard::MarkRoundUnplayed(const cScoreLine& line)
     for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b) {
         if (b == boardNo || b < 1)
             continue;
-        cBoard* other = env_->results->Board(b, boxNo, SessionNo, false);
-        if (!other)
-            other = &env_->results->NewBoard(b, boxNo, SessionNo);
-        other->AddScore(ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"), notPlayed, true, south, west, 0,
-                        kLeadNoChange);
+        NewBoardIn(*env_->results, b, boxNo, SessionNo)
+            .AddScore(ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"), notPlayed, true, south, west, 0,
+                      kLeadNoChange);
     }
 }
 
@@ -496,14 +502,14 @@ bool cBoard::AllScoresPresent(int expectedScores) const
 {
     const cCompetition& competition = *env_->competition;
     if (competition.MovementType() == MovementKind::kNone)
-        return ScoreLines(env_->results->SectionFilter()) >= expectedScores;
+        return ScoreLines(env_->results->SectionFilter) >= expectedScores;
     return AllScoresPresent(expectedScores, cSectionsByBox(*env_, competition.CurrentSession()));
 }
 
 bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const
 {
     const cCompetition& competition = *env_->competition;
-    const int filter = env_->results->SectionFilter();
+    const int filter = env_->results->SectionFilter;
     if (competition.MovementType() == MovementKind::kNone)
         return ScoreLines(filter) >= expectedScores;
     if (filter != 0)
@@ -759,7 +765,7 @@ int cBoard::RemoveBadResults()
 
 void cBoard::SetPlayerSeats(int section)
 {
-    ScoringResults& results = *env_->results;
+    cResult& results = *env_->results;
     const bool individual = Individual();
     for (const ScoreLinePtr& line : lines_) {
         if (!line->IsInSection(section) || !line->ContainsResults())

@@ -1,8 +1,10 @@
 #include "program/scoring/BoardIndex.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Keys.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
@@ -136,7 +138,7 @@ cBoard* cBoardIndex::NextBoard()
 
 cBoard* cBoardIndex::CurrentBoard(bool createIfNecessary) const
 {
-    return env_->results->Board(boardNo_, boxNo_, sessionNo_, createIfNecessary);
+    return BoardIn(*env_->results, boardNo_, boxNo_, sessionNo_, createIfNecessary);
 }
 
 QString cBoardIndex::BoardIDString() const

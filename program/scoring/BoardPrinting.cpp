@@ -4,6 +4,7 @@
 #include "program/scoring/Board.h"
 
 #include "platform/Numbers.h"
+#include "program/competition/Result.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "program/scoring/TravellerSurface.h"
@@ -28,7 +29,7 @@ int Column(std::span<const int> columns, size_t column)
 // the session; South and West only in an individual event.
 std::array<bool, 4> cBoard::PresentSides(const cScoreLine& line) const
 {
-    const ScoringResults& results = *env_->results;
+    const cResult& results = *env_->results;
     const bool individual = Individual();
     return {results.RealResultsFor(line.NS(), false), results.RealResultsFor(line.EW, true),
             individual && results.RealResultsFor(line.SouthPlayer, false),
@@ -49,7 +50,7 @@ int cBoard::PointsWidth(const TravellerSurface& surface, const cScoreLine& line,
 
 int cBoard::WidestResultWidth(const TravellerSurface& surface) const
 {
-    const int filter = env_->results->SectionFilter();
+    const int filter = env_->results->SectionFilter;
     int widest = 0;
     for (const ScoreLinePtr& line : lines_) {
         if (!line->IsInSection(filter))
@@ -62,7 +63,7 @@ int cBoard::WidestResultWidth(const TravellerSurface& surface) const
 void cBoard::PrintResults(TravellerSurface& surface, const TravellerNames& names, int x, int y,
                           std::span<const int> columns, int lineHeight, int& declarerWidth, int& pointsWidth) const
 {
-    const int filter = env_->results->SectionFilter();
+    const int filter = env_->results->SectionFilter;
     const bool smallRows = Individual() && env_->competition->Scoring() == ScoringMethod::kAggregate;
     const int offset = surface.SmallFontOffset();
     for (size_t i = 0; i < lines_.size(); ++i) {

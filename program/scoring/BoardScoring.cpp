@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/ImpTable.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Seats.h"
@@ -84,7 +85,7 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
     if (scoringMethod == ScoringMethod::kAggregate)
         return ScoreBoardAggregate(top, sectionFilter);
 
-    ScoringResults& results = *env_->results;
+    cResult& results = *env_->results;
     const std::array<qint16, 5> mirrors = MirrorSeats();
     for (const ScoreLinePtr& held : lines_) {
         cScoreLine& line = *held;
@@ -235,7 +236,7 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
 
 bool cBoard::ScoreBoardIMPs(int, int)
 {
-    ScoringResults& results = *env_->results;
+    cResult& results = *env_->results;
     const int method = results.IMPCalculationMethod();
     const int extremes = results.ExtremesToIgnore();
     if (TimesPlayed(0) == 0) {
@@ -311,7 +312,7 @@ bool cBoard::ScoreBoardIMPs(int, int)
 
 void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
 {
-    ScoringResults& results = *env_->results;
+    cResult& results = *env_->results;
     const int seats = env_->MaxSeatNo();
     const std::array<qint16, 5> mirrors = MirrorSeats();
     for (const ScoreLinePtr& held : lines_) {
@@ -329,7 +330,7 @@ void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
 
 bool cBoard::ScoreTeamsBoard()
 {
-    ScoringResults& results = *env_->results;
+    cResult& results = *env_->results;
     const int method = env_->competition->TeamsScoringMethod;
     const int seats = env_->MaxSeatNo();
     std::set<int> mixedReported;
@@ -379,7 +380,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
                                qint16& opposingTeam, qint16& directDifference, std::set<int>& mixedReported)
 {
     const cCompetition& competition = *env_->competition;
-    ScoringResults& results = *env_->results;
+    cResult& results = *env_->results;
     const cScoreLine& line = *lines_[static_cast<size_t>(lineIndex - 1)];
     const int competitor = line.PlayerInSeat(seat);
     const CompetitionTeam* team = competition.FindTeamContaining(competitor).get();

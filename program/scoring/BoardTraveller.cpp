@@ -3,6 +3,7 @@
 #include "program/scoring/Board.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -42,7 +43,7 @@ bool cBoard::IncludesLeadCards() const
 bool cBoard::ScoreLineToBeIncluded(int scoreLineNo) const
 {
     const ScoreLinePtr line = ScoreLine(scoreLineNo);
-    if (!line || !line->IsInSection(env_->results->SectionFilter()) || line->NS() == 0 || line->EW == 0)
+    if (!line || !line->IsInSection(env_->results->SectionFilter) || line->NS() == 0 || line->EW == 0)
         return false;
     return !Individual() || (line->SouthPlayer != 0 && line->WestPlayer != 0);
 }
@@ -167,7 +168,7 @@ CompetitorPtr cBoard::PartnerOf(const cCompetitor* competitor) const
     if (!competitor || !Individual())
         return nullptr;
     const int n = competitor->SectionAndNumber;
-    const ScoringResults& results = *env_->results;
+    const cResult& results = *env_->results;
     for (const ScoreLinePtr& line : lines_) {
         if (n == line->NS())
             return results.GetCompetitor(line->SouthPlayer, false);

@@ -1,7 +1,7 @@
 #pragma once
-// Where boards meet the competition model: the results container answers boards
-// and score lines through ScoringResults, and keeps real boards through
-// ResultBoard. Each class only forwards; the logic stays with the class it wraps.
+// Where boards meet the competition model: the results container keeps real boards
+// through ResultBoard, and hands them back to boards and score lines as boards. The
+// board class only forwards; the logic stays with the board it wraps.
 
 #include "program/competition/ResultNeighbours.h"
 #include "program/scoring/Board.h"
@@ -56,35 +56,11 @@ BoardFactory ContainerBoardFactory(const ScoringEnv& env);
 // not a ContainerBoard.
 cBoard& BoardOf(ResultBoard& entry);
 
-// The results container, as boards ask it.
-class ResultsForScoring : public ScoringResults {
-public:
-    explicit ResultsForScoring(cResult& results) : r_(results) {}
-
-    int SortOrder() const override;
-    int SectionFilter() const override;
-    bool Mitchell() const override;
-    BasicScoring BasicScoringMethod() const override;
-    void MakeSureCompetitorExists(int number, bool ew) override;
-    void SetCompetitorPole(int number, bool ew, int session, int pole) override;
-    cBoard* Board(int board, int box, int session, bool create) override;
-    cBoard& NewBoard(int board, int box, int session) override;
-    // Among the boards the container counts as played.
-    std::vector<std::pair<int, int>> MaxBoardNos(int session) const override;
-    void UpdateScoreCard(int number, bool ew, int board, qint16 resultType, double points, int opponent,
-                         int comparisons, qint32 pointsDifference, int pole) override;
-    std::optional<double> CompetitorPoints(int number, bool ew, int board) const override;
-    int IMPCalculationMethod() const override;
-    int ExtremesToIgnore() const override;
-    // Bit 24 of the current competition type's options.
-    bool RoundAggregateAverages() const override;
-    void SetOpponents(int number, bool ew, int board, int opposingTeam) override;
-    void AddAnomaly(const QString& text, int seriousness) override;
-    CompetitorPtr GetCompetitor(int number, bool ew) const override;
-    bool RealResultsFor(int number, bool ew) const override;
-
-private:
-    cResult& r_;
-};
+// The board of that key in the container (session 0: the current one), created when
+// asked; null when there is none (or, created, for a board number below 1).
+cBoard* BoardIn(cResult& results, int board, int box, int session, bool create);
+// The board under that key, made when missing; raises Invalid procedure call for a
+// board number below 1.
+cBoard& NewBoardIn(cResult& results, int board, int box, int session);
 
 }  // namespace qm

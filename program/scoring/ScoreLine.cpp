@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/AwardText.h"
 #include "program/foundation/Keys.h"

@@ -337,12 +337,12 @@ void cScoringDriver::CheckBoard(const cBoard& board, int linesOnPrevious, int mo
     }
     if (lines >= mostLines || boardsPerSet == 1)
         return;
-    ScoringResults& boards = *env_.results;
+    cResult& boards = *env_.results;
     const int session = r_.CurrentSession();
     if (boardsPerSet == 0) {
         bool passes = lines == linesOnPrevious;
         if (!passes && n < highestPlayedTwice)
-            if (const cBoard* next = boards.Board(n + 1, board.boxNo, session, false))
+            if (const cBoard* next = BoardIn(boards, n + 1, board.boxNo, session, false))
                 passes = next->ScoreLines(filter) <= lines;
         if (!passes)
             AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ")
@@ -353,7 +353,7 @@ void cScoringDriver::CheckBoard(const cBoard& board, int linesOnPrevious, int mo
     for (int other = setFirst; other <= setLast; ++other) {
         if (other == n)
             continue;
-        const cBoard* b = boards.Board(other, board.boxNo, session, false);
+        const cBoard* b = BoardIn(boards, other, board.boxNo, session, false);
         if (b && b->ScoreLines(filter) > lines) {
             AddAnomaly(QStringLiteral("Board ") + QString::number(n) + QStringLiteral(" has fewer scores than ")
                            + QStringLiteral("others in set"),

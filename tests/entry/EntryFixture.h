@@ -86,7 +86,10 @@ protected:
         entry->FirstIncompleteBoard(true);
         return *entry;
     }
-    cBoard& Board(int board, int box = 0, int session = 1) { return event.env.results->NewBoard(board, box, session); }
+    cBoard& Board(int board, int box = 0, int session = 1)
+    {
+        return NewBoardIn(*event.env.results, board, box, session);
+    }
     void Store(int board, int ns, int ew, int score, const QString& contract = QString(), int box = 0)
     {
         ASSERT_EQ(

@@ -48,7 +48,7 @@ protected:
     }
     const cScoreLine* StoredLine() const
     {
-        cBoard* board = event.env.results->Board(5, 0, 1, false);
+        cBoard* board = BoardIn(*event.env.results, 5, 0, 1, false);
         return board && board->ScoreLines() == 1 ? board->ScoreLine(1).get() : nullptr;
     }
 

@@ -122,7 +122,7 @@ TEST_F(EnterResultsWindow_, KeysPressedBeforeEnterOrSpaceComesUpGoToTheNextCell)
         ASSERT_EQ(QApplication::focusWidget(), window->inputBox());
         TypeRolledOver({"1", "2", "4SN=", "3", "4", "3NS+1"}, k.commit);
 
-        const cBoard* board = event.env.results->Board(k.board, 0, 1, false);
+        const cBoard* board = BoardIn(*event.env.results, k.board, 0, 1, false);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->ScoreLines(), 2);
         const bool vulnerable = k.board == 2;  // North-South on board 2

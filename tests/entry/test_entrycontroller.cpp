@@ -74,7 +74,8 @@ TEST_F(EntryController_, LineChecksShowTheirMessageAtTheCell)
     }
     EXPECT_EQ(t.beeper.beeps().size(), std::size(cases));
     EXPECT_EQ(t.beeper.beeps().front().frequencyHz, 1000);
-    EXPECT_FALSE(event.env.results->Board(1, 0, 1, false) && event.env.results->Board(1, 0, 1, false)->ScoreLines());
+    EXPECT_FALSE(BoardIn(*event.env.results, 1, 0, 1, false)
+                 && BoardIn(*event.env.results, 1, 0, 1, false)->ScoreLines());
 }
 
 TEST_F(EntryController_, SectionsAndBoxes)
@@ -97,11 +98,11 @@ TEST_F(EntryController_, SectionsAndBoxes)
     e.grid.SetCellText(1, 0, "b");
     Fill(e, 1, "A1", "A2", "420");
     EXPECT_TRUE(e.CheckAndStoreLine(1));
-    EXPECT_EQ(event.env.results->Board(1, 2, 1, false)->ScoreLines(), 1);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 2, 1, false)->ScoreLines(), 1);
     e.grid.SetCellText(2, 0, "aa");
     Fill(e, 2, "A3", "A4", "420");
     EXPECT_TRUE(e.CheckAndStoreLine(2));
-    ASSERT_NE(event.env.results->Board(1, 27, 1, false), nullptr);
+    ASSERT_NE(BoardIn(*event.env.results, 1, 27, 1, false), nullptr);
 }
 
 TEST_F(EntryController_, PairsPlayingDifferentBoxesAreRefusedAtEW)
@@ -114,7 +115,8 @@ TEST_F(EntryController_, PairsPlayingDifferentBoxesAreRefusedAtEW)
     EXPECT_FALSE(e.CheckAndStoreLine(1));
     EXPECT_EQ(e.ErrorMessage, "NS and EW not playing the same box of boards");
     EXPECT_EQ(e.EditColumn, e.columns.EWCol);
-    EXPECT_FALSE(event.env.results->Board(1, 1, 1, false) && event.env.results->Board(1, 1, 1, false)->ScoreLines());
+    EXPECT_FALSE(BoardIn(*event.env.results, 1, 1, 1, false)
+                 && BoardIn(*event.env.results, 1, 1, 1, false)->ScoreLines());
 }
 
 TEST_F(EntryController_, AStoredLineIsToldOnceWithNoWindowAndDoneAsksForScoring)
@@ -162,7 +164,7 @@ TEST_F(EntryController_, AwardsUnderAggregateAndMatchPointScoring)
     EXPECT_FALSE(e.CheckAndStoreLine(1));
     EXPECT_EQ(awards.asked, 1);
     EXPECT_EQ(e.ErrorMessage, "");
-    EXPECT_EQ(event.env.results->Board(1, 0, 1, false)->ScoreLines(), 0);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 1, false)->ScoreLines(), 0);
 
     event.result.SetScoring(ScoringMethod::kAggregate);
     struct RecordingStore : BoardLineStore {
@@ -185,7 +187,7 @@ TEST_F(EntryController_, AwardsUnderAggregateAndMatchPointScoring)
     Fill(*entry, 1, "3", "", "A");
     EXPECT_TRUE(entry->CheckAndStoreLine(1));
     EXPECT_EQ(store.codes, (std::vector<qint16>{10151, 11000, 11000, 11000}));
-    EXPECT_EQ(event.env.results->Board(1, 0, 1, false)->ScoreLines(), 1);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 1, false)->ScoreLines(), 1);
 }
 
 TEST_F(EntryController_, TheCellEditorCommitsScoresAndResults)
@@ -196,7 +198,7 @@ TEST_F(EntryController_, TheCellEditorCommitsScoresAndResults)
     e.GoToCell(1, e.columns.EWScoreCol);
     TypeEnter("420");
     EXPECT_EQ(Row(1).mid(2, 3), (QStringList{"", "", "420"}));
-    EXPECT_EQ(event.env.results->Board(1, 0, 1, false)->NSScore(1), -420);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 1, false)->NSScore(1), -420);
     e.GoToCell(1, e.columns.EWScoreCol);
     EXPECT_EQ(e.editor.Text(), "420");
     e.GoToCell(1, e.columns.NSScoreCol);
@@ -208,7 +210,7 @@ TEST_F(EntryController_, TheCellEditorCommitsScoresAndResults)
     e.GoToCell(1, e.columns.NSScoreCol);
     TypeEnter("");
     EXPECT_EQ(Row(1).mid(2, 3), (QStringList{"", "", ""}));
-    EXPECT_EQ(event.env.results->Board(1, 0, 1, false)->ScoreLines(), 0);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 1, false)->ScoreLines(), 0);
     EXPECT_EQ(Shown(), QStringList());
 
     // The cells a commit writes, before the line is checked.
@@ -252,7 +254,7 @@ TEST_F(EntryController_, PureNumericInputKeepsEveryContractScore)
             SCOPED_TRACE(std::string(cell.name) + " " + typed.toStdString());
             e.GoToCell(1, cell.column);
             TypeEnter(typed);
-            ASSERT_EQ(event.env.results->Board(1, 0, 1, false)->NSScore(1), cell.sign * score);
+            ASSERT_EQ(BoardIn(*event.env.results, 1, 0, 1, false)->NSScore(1), cell.sign * score);
             ASSERT_EQ(Row(1).mid(2, 3), cell.sign > 0 ? (QStringList{"", typed, ""}) : (QStringList{"", "", typed}));
         }
     }

@@ -51,7 +51,7 @@ protected:
     {
         ASSERT_EQ(Board(board, box).AddScore(ns, ew, static_cast<qint16>(score), contract, {}, true, 0, 0, 0, lead), 0);
     }
-    cBoard* Stored(int board, int box = 0) { return event.env.results->Board(board, box, 1, false); }
+    cBoard* Stored(int board, int box = 0) { return BoardIn(*event.env.results, board, box, 1, false); }
 
     ScriptedBoxes boxes;
     EntryLineStore* store = nullptr;

@@ -134,7 +134,7 @@ TEST_F(LineMenuWindow, InEntryOrderWithoutAMovementTheLinesMove)
     t.prompter.expect("Delete Score", "Delete result of 7 v. 8?", MsgAnswer::Yes);
     RightClickRow(1);
     Item(menu, "mnuDeleteScore")->trigger();
-    EXPECT_EQ(event.env.results->Board(1, 0, 1, false)->ScoreLines(), 1);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 1, false)->ScoreLines(), 1);
 }
 
 TEST_F(LineMenuWindow, TheBoxDialogOffersDefaultAndTheNextLetters)
@@ -158,7 +158,7 @@ TEST_F(LineMenuWindow, TheBoxDialogOffersDefaultAndTheNextLetters)
     EXPECT_EQ(items, (QStringList{"default", "A"}));
     EXPECT_TRUE(applyEnabled);
     EXPECT_FALSE(unavailableShown);
-    cBoard* moved = event.env.results->Board(1, 1, 1, false);
+    cBoard* moved = BoardIn(*event.env.results, 1, 1, 1, false);
     ASSERT_NE(moved, nullptr);
     ASSERT_EQ(moved->ScoreLines(), 1);
     EXPECT_EQ(moved->LeadCard(1), "SA");
@@ -183,7 +183,7 @@ TEST_F(LineMenuWindow, TheBoxDialogOffersDefaultAndTheNextLetters)
     EXPECT_EQ(preselected, "default");
     EXPECT_FALSE(applyEnabled);
     EXPECT_TRUE(unavailableShown);
-    EXPECT_EQ(event.env.results->Board(1, 1, 1, false)->ScoreLines(), 1);  // cancelled: unchanged
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 1, 1, false)->ScoreLines(), 1);  // cancelled: unchanged
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ QByteArray ReadAndArchive(ScoringWorld& world, const QByteArray& bytes, int form
     const BoardRecordKey key = cBoard::RecoverKey(in, format);
     if (key.boardNo < 1)
         return QByteArray();
-    cBoard& board = world.results.NewBoard(key.boardNo, key.boxNo, key.sessionNo);
+    cBoard& board = NewBoardIn(world.results, key.boardNo, key.boxNo, key.sessionNo);
     QStringList warnings;
     board.Recover(in, false, format, warnings);
     BinaryWriter out;

@@ -21,7 +21,7 @@ struct Event {
     explicit Event(Prompter& prompter)
     {
         env.competition = &competition;
-        env.results = &resultsView;
+        env.results = &result;
         env.prompter = &prompter;
         competition.AttachResults(&result);
         result.Clear(true);
@@ -40,7 +40,6 @@ struct Event {
     cCompetition competition{CompetitionServices{&registry, nullptr}};
     ScoringEnv env;
     cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
-    ResultsForScoring resultsView{result};
 };
 
 }  // namespace qm

@@ -9,7 +9,7 @@
 #include "program/foundation/Trace.h"
 #include "program/movements/WizardSettings.h"
 #include "program/scoring/ExpectedResult.h"
-#include "tests/support/FakeScoringResults.h"
+#include "tests/support/FakeScoringDesk.h"
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/Scripted.h"
 

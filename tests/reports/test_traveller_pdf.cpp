@@ -77,6 +77,7 @@ TEST_F(TravellerPdfTest, ColumnsFontsAndTheDeclarerBandInAPdf)
     for (int line = 1; line <= 2; ++line)
         for (int seat = 1; seat <= 2; ++seat)
             board.ScoreLine(line)->SetCompetitorScore(seat, 3 * seat);
+    EveryonePlayed();
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

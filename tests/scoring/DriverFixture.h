@@ -74,7 +74,7 @@ protected:
     DriverFixture()
     {
         env.competition = &competition;
-        env.results = &resultsView;
+        env.results = &result;
         env.prompter = &prompter;
         competition.AttachResults(&result);
         result.Clear(true);
@@ -167,7 +167,6 @@ protected:
         services.anomalies = &anomalies;
         return services;
     }()};
-    ResultsForScoring resultsView{result};
     cAdjustments adjustments{result};
 };
 

@@ -1,32 +1,39 @@
 #pragma once
-// A board's world for tests: a real competition (its results side a real container of
-// fake boards), the results container holding the boards, the desk, Trickpost and
-// play records, and a scripted prompter.
+// A board's world for tests: a real competition and its real results container,
+// holding real boards and the competitors' score cards, the desk, Trickpost and play
+// records, and a scripted prompter.
 
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
+#include "program/foundation/Anomalies.h"
 #include "program/foundation/Archive.h"
+#include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ExpectedResult.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/FakePlayRecords.h"
 #include "tests/support/AttachedResults.h"
-#include "tests/support/FakeScoringResults.h"
-#include "tests/support/Teams.h"
+#include "tests/support/FakeScoringDesk.h"
 #include "tests/support/FakeTrickpostState.h"
+#include "tests/support/Teams.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
-#include <vector>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 namespace qm {
 
@@ -75,7 +82,8 @@ protected:
         env.trickpost = &trickpost;
         env.playRecords = &playRecords;
         env.prompter = &prompter;
-        results.env = &env;
+        results.services().anomalies = &anomalies;
+        results.SetSortOrder(1);  // lines in entry order
     }
     ~ScoringFixture() override { prompter.verifyDone(); }
 
@@ -116,17 +124,17 @@ protected:
         return movement;
     }
 
-    // The boxes beyond box 0 that the competition's results hold a board in: exactly these.
+    // Boxes beyond box 0 that the results hold a board in: each of these gets board 1
+    // of session 1 when it has no board.
     void ExtraBoxes(std::initializer_list<int> boxes)
     {
-        for (int box : extraBoxes_)
-            competitionResults.DeleteBoard(1, box, true);
-        extraBoxes_.assign(boxes);
+        std::unique_ptr<cIntegerList> held = results.GetExtraBoxes();
         for (int box : boxes)
-            competitionResults.Board(1, box, 1, true);
+            if (!held->Contains(static_cast<qint16>(box)))
+                NewBoardIn(results, 1, box, 1);
     }
 
-    cBoard& MakeBoard(int number, int box = 0, int session = 1) { return results.NewBoard(number, box, session); }
+    cBoard& MakeBoard(int number, int box = 0, int session = 1) { return NewBoardIn(results, number, box, session); }
 
     // A bridge score for a pairs line.
     static qint32 Add(cBoard& board, int ns, int ew, qint16 score, const QString& contract = QString(),
@@ -157,28 +165,112 @@ protected:
         set->AddLine(40, QString(), second);
         return *set;
     }
-    // What the board posted to the competitor's score card; a failure when nothing.
-    FakeScoringResults::Posted Card(int number, bool ew, int board = 1)
+    // Every competitor of the pools once: the two sides share one pool unless East-West
+    // are numbered apart.
+    std::vector<CompetitorPtr> Competitors() const
     {
-        auto it = results.scoreCard.find({number, ew, board});
-        EXPECT_NE(it, results.scoreCard.end()) << number << (ew ? " EW" : " NS");
-        return it == results.scoreCard.end() ? FakeScoringResults::Posted{} : it->second;
+        std::vector<CompetitorPtr> all(results.GetPool(false).begin(), results.GetPool(false).end());
+        if (&results.GetPool(true) != &results.GetPool(false))
+            all.insert(all.end(), results.GetPool(true).begin(), results.GetPool(true).end());
+        return all;
+    }
+    // Every competitor's card of the current session takes the boards up to kCardBoards,
+    // as the scoring run sizes them before the boards post; a card already that long
+    // keeps what it holds. Code 0 marks a board nothing was posted to.
+    static constexpr int kCardBoards = 16;
+    void ReadyScoreCards()
+    {
+        for (const CompetitorPtr& competitor : Competitors()) {
+            if (CardOf(*competitor).BoardCount() >= kCardBoards)
+                continue;
+            competitor->Reset(kCardBoards);
+            std::vector<qint16>& codes = CardOf(*competitor).BoardCodes;
+            std::fill(codes.begin(), codes.end(), qint16(0));
+        }
+    }
+    // Every competitor holds an ordinary result and the side it sat in the current
+    // session, as after a scoring run: on board kCardBoards, beyond the tests' boards.
+    void EveryonePlayed()
+    {
+        ReadyScoreCards();
+        for (const CompetitorPtr& competitor : Competitors())
+            results.UpdateScoreCard(competitor->SectionAndNumber, competitor->IsEW, kCardBoards, award::kPlayed, 0, 0,
+                                    0, 0, competitor->IsEW ? 2 : 1);
+    }
+    // What the board posted to the competitor's score card; a failure when nothing.
+    struct Posted {
+        qint16 resultType = 0;
+        double points = 0;
+        int opponent = 0;
+        qint32 difference = 0;
+    };
+    Posted Card(int number, bool ew, int board = 1)
+    {
+        cCompetitor* competitor = results.FindCompetitor(number, ew);
+        const SessionData* card = competitor ? &CardOf(*competitor) : nullptr;
+        const size_t b = static_cast<size_t>(board);
+        const bool posted = card && board >= 1 && board <= card->BoardCount() && card->BoardCodes[b] != 0;
+        EXPECT_TRUE(posted) << number << (ew ? " EW" : " NS") << " board " << board;
+        if (!posted)
+            return {};
+        return {card->BoardCodes[b], card->BoardScores[b], card->BoardOpponents[b], card->BoardScoreDifferences[b]};
+    }
+    // Some competitor's card of the current session holds a posted board.
+    bool AnyCardPosted() const
+    {
+        for (const CompetitorPtr& competitor : Competitors()) {
+            const SessionData& card = CardOf(*competitor);
+            if (std::any_of(card.BoardCodes.begin() + 1, card.BoardCodes.end(), [](qint16 c) { return c != 0; }))
+                return true;
+        }
+        return false;
+    }
+    // The sides the competitors sat in the session, as (number, ew, session, poles),
+    // by number; the record is then cleared.
+    std::vector<std::tuple<int, bool, int, int>> TakeSides(int session = 1)
+    {
+        std::vector<std::tuple<int, bool, int, int>> sides;
+        for (const CompetitorPtr& competitor : Competitors()) {
+            SessionData& record = competitor->SessionScores[static_cast<size_t>(session)];
+            if (record.Poles != 0)
+                sides.emplace_back(competitor->SectionAndNumber, competitor->IsEW, session, record.Poles);
+            record.Poles = 0;
+        }
+        std::sort(sides.begin(), sides.end());
+        return sides;
+    }
+    // The aggregate option that rounds every score to the nearest 10, for the
+    // competition's type.
+    void RoundAggregate(bool on)
+    {
+        constexpr qint32 kRound = 1 << 24;
+        SetTypeOptions(registry, results.CurrentCompType(), kRound, on ? kRound : 0);
+    }
+    bool HasAnomaly(const QString& text, int seriousness = 40) const
+    {
+        return std::any_of(anomalies.Items().begin(), anomalies.Items().end(), [&](const AnomalyItem& item) {
+            return item.text == text && item.seriousness == seriousness;
+        });
     }
 
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     cCompetition competition{CompetitionServices{&registry, nullptr}};
-    AttachedResults competitionResults{competition, registry};  // the scoring method and current session
-    FakeScoringResults results;
+    ScoringEnv env;
+    Anomalies anomalies;
+    AttachedResults results{competition, registry, ContainerBoardFactory(env)};
     FakeMainWindow window;
     FakeScoringDesk desk;
     FakeTrickpostState trickpost;
     FakePlayRecords playRecords;
     ScriptedPrompter prompter;
-    ScoringEnv env;
 
 private:
-    std::vector<int> extraBoxes_;
+    // The competitor's record of the current session.
+    SessionData& CardOf(cCompetitor& competitor) const
+    {
+        return competitor.SessionScores.at(static_cast<size_t>(results.CurrentSession()));
+    }
 };
 
 }  // namespace qm

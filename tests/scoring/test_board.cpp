@@ -53,8 +53,8 @@ TEST_F(BoardTest, SameCompetitorsReplaceOrAreIgnored)
 
     EXPECT_EQ(Add(board, 3, 5, 100, QString(), false), boardcode::kDuplicateIgnored);
     EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);
-    EXPECT_TRUE(results.competitors.count({3, false}));
-    EXPECT_TRUE(results.competitors.count({5, true}));
+    EXPECT_TRUE(results.FindCompetitor(3, false));
+    EXPECT_TRUE(results.FindCompetitor(5, true));
 }
 
 // The trace names the line as typed, whatever the contract's text holds.
@@ -97,7 +97,7 @@ TEST_F(BoardTest, PartialMatchAsksBeforeReplacing)
     EXPECT_EQ(Add(board, 3, 7, 170), boardcode::kStored);
     EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{3, 7}}));
     EXPECT_EQ(board.ScoreLine(1)->NSScore(), 170);
-    EXPECT_TRUE(results.competitors.count({7, true}));  // the new opponent is a competitor too
+    EXPECT_TRUE(results.FindCompetitor(7, true));  // the new opponent is a competitor too
     const Message& asked = prompter.last();
     EXPECT_EQ(asked.icon, MsgIcon::Question);
     EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
@@ -127,6 +127,8 @@ TEST_F(BoardTest, LineCompetitorsAndWhoHasParticipated)
 {
     for (bool individual : {false, true}) {
         SCOPED_TRACE(individual ? "individual" : "pairs");
+        if (individual)
+            results.DeleteBoard(1, 0, true);  // the format changes only while no results are held
         SetIndividual(individual);
         cBoard& board = MakeBoard(individual ? 2 : 1);
         board.AddScore(1, 2, 420, QString(), kNoAwards, true, 3, 4, 0, QString());
@@ -214,7 +216,7 @@ TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
     EXPECT_EQ(board.ScoreLine(1)->NSScore(), nsscore::kNotPlayed);
 
     for (int b : {4, 6}) {
-        cBoard* other = results.Board(b, 1, 1, false);
+        cBoard* other = BoardIn(results, b, 1, 1, false);
         ASSERT_NE(other, nullptr) << b;
         const ScoreLinePtr line = other->FindScoreObject(3, 5, 0, 0);
         ASSERT_EQ(other->FindScoreObjectIndex(line.get()), other->ScoreLines()) << b;
@@ -223,19 +225,18 @@ TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
         EXPECT_EQ(line->Award(1), award::kDidNotPlay);
         EXPECT_EQ(other->TimesPlayed(0), b == 4 ? 1 : 0);
     }
-    EXPECT_EQ(results.Board(7, 1, 1, false), nullptr);
-    EXPECT_EQ(results.BoardCount(), 3);
+    EXPECT_EQ(BoardIn(results, 7, 1, 1, false), nullptr);
+    EXPECT_EQ(results.AllBoards->size(), 3);
 }
 
 TEST_F(BoardTest, RoundNotPlayedStaysInTheBoardsOwnSession)
 {
-    competitionResults.SetCurrentSession(2);
-    results.currentSession = 2;
+    results.SetCurrentSession(2);
     cBoard& board = MakeBoard(1, 0, 1);
     cBoard& current = MakeBoard(2, 0, 2);
     Add(board, 3, 5, nsscore::kNotPlayedToo);
-    ASSERT_NE(results.Board(2, 0, 1, false), nullptr);
-    EXPECT_EQ(results.Board(2, 0, 1, false)->ScoreLines(), 1);
+    ASSERT_NE(BoardIn(results, 2, 0, 1, false), nullptr);
+    EXPECT_EQ(BoardIn(results, 2, 0, 1, false)->ScoreLines(), 1);
     EXPECT_FALSE(current.HasBeenPlayed());
 }
 
@@ -302,7 +303,7 @@ TEST_F(BoardTest, MovingLinesSwapsTheirEntryOrder)
     board.MoveScoreLine(1, true);
     EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{1, 2}, {3, 5}, {7, 8}}));
 
-    results.sortOrder = 2;
+    results.SetSortOrder(2);
     board.SortScores(2);
     EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{1, 2}, {3, 5}, {7, 8}}));
     board.MoveScoreLine(1, true);  // sorted by number: nothing moves
@@ -320,8 +321,8 @@ TEST_F(BoardTest, ReplacingALineByPosition)
     EXPECT_EQ(board.ReplaceScoreLineNo(1, 4, 6, 50, QStringLiteral("1CN+1"), kNoAwards, 0, 0, QString()),
               boardcode::kStored);
     EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{4, 6}, {1, 2}}));
-    EXPECT_TRUE(results.competitors.count({4, false}));
-    EXPECT_TRUE(results.competitors.count({6, true}));
+    EXPECT_TRUE(results.FindCompetitor(4, false));
+    EXPECT_TRUE(results.FindCompetitor(6, true));
     EXPECT_EQ(board.GetLastContractEtc(), QStringLiteral("1CN+1"));
 }
 
@@ -585,7 +586,7 @@ TEST_F(BoardTest, Summaries)
     EXPECT_FALSE(board.SatNS(9));
 
     EXPECT_EQ(board.ExtraSpace(), 2);  // fractional match points
-    competitionResults.SetScoring(ScoringMethod::kImps);
+    results.SetScoring(ScoringMethod::kImps);
     EXPECT_EQ(board.ExtraSpace(), 0);
 
     cBoard& earlier = MakeBoard(9, 1, 2);
@@ -593,10 +594,14 @@ TEST_F(BoardTest, Summaries)
     EXPECT_FALSE(board.CollateBefore(earlier));
     EXPECT_FALSE(board.CollateBefore(board));
 
-    results.competitors.clear();
+    // Competitors missing from the pool are skipped: only pair 3, made anew while the
+    // event has two sessions, records its side.
+    for (int number : {3, 4, 5, 6})
+        results.GetPool(false).remove(PoolKey(number));
+    AddSession();
     results.MakeSureCompetitorExists(3, false);
     board.SetPlayerSeats(0);
-    EXPECT_EQ(results.poles, (std::vector<std::tuple<int, bool, int, int>>{{3, false, 2, 1}}));
+    EXPECT_EQ(TakeSides(2), (std::vector<std::tuple<int, bool, int, int>>{{3, false, 2, 1}}));
 }
 
 TEST_F(BoardTest, NotingExpectedResultsTicksEveryLine)

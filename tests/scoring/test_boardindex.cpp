@@ -22,6 +22,10 @@ protected:
             MakeBoard(b, 2);
     }
 
+    // A line on the board: without a movement a walk goes up to a box's highest
+    // played board.
+    void Play(int board, int box, int session = 1) { Add(NewBoardIn(results, board, box, session), 1, 2, 100); }
+
     // Every position the walk stops at, with whether it had a board.
     std::vector<Position> Walk(int session, bool includeMissing, int minPlays, int boardFilter,
                                std::vector<bool>* present = nullptr)
@@ -45,6 +49,8 @@ protected:
 
 TEST_F(BoardIndexTest, WalksBoxByBoxThenBoardByBoard)
 {
+    Play(8, 1);
+    Play(4, 2);
     std::vector<Position> expected;
     for (int b = 1; b <= 8; ++b)
         expected.emplace_back(b, 1);
@@ -56,22 +62,25 @@ TEST_F(BoardIndexTest, WalksBoxByBoxThenBoardByBoard)
 TEST_F(BoardIndexTest, FiltersByBoardNumberAndPlays)
 {
     EXPECT_EQ(Walk(1, false, 0, 5), (std::vector<Position>{{5, 1}}));
-    results.Board(4, 2, 1, false);  // exists
+    BoardIn(results, 4, 2, 1, false);  // exists
     MakeBoard(5, 2);
     EXPECT_EQ(Walk(1, false, 0, 5), (std::vector<Position>{{5, 1}, {5, 2}}));
 
-    Add(*results.Board(3, 1, 1, false), 1, 2, 100);
-    Add(*results.Board(2, 2, 1, false), 1, 2, 100);
+    Add(*BoardIn(results, 3, 1, 1, false), 1, 2, 100);
+    Add(*BoardIn(results, 2, 2, 1, false), 1, 2, 100);
     EXPECT_EQ(Walk(1, false, 1, 0), (std::vector<Position>{{3, 1}, {2, 2}}));
 }
 
 TEST_F(BoardIndexTest, MissingBoardsOfTheMovementAreVisited)
 {
-    ExtraBoxes({3});
-    MakeBoard(10, 3);
+    Play(10, 3);
 
     // Without a movement the request is ignored: box 3 has board 10 only.
-    EXPECT_EQ(Walk(1, true, 0, 0), (std::vector<Position>{{10, 3}}));
+    std::vector<Position> inBox3;
+    for (const Position& p : Walk(1, true, 0, 0))
+        if (p.second == 3)
+            inBox3.push_back(p);
+    EXPECT_EQ(inBox3, (std::vector<Position>{{10, 3}}));
 
     Seat(1, 1, {FakeSeating{1, 1, 1, 2, 9, 10}}, 3, false);  // a partial movement of boards 9-10
     ASSERT_EQ(competition.MovementType(), MovementKind::kPartial);
@@ -87,6 +96,9 @@ TEST_F(BoardIndexTest, AllSessionsWalkEachSessionInTurn)
         Seat(1, session, {FakeSeating{1, 1, 1, 2, 1, 2}}, 1);
     for (int b = 1; b <= 10; ++b)  // more boards than the current session has
         MakeBoard(b, 1, 2);
+    Play(8, 1);
+    Play(4, 2);
+    Play(10, 1, 2);
     cBoardIndex index(env);
     std::vector<std::tuple<int, int, int>> visited;
     for (cBoard* board = index.BOF(-1, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard()) {
@@ -107,7 +119,7 @@ TEST_F(BoardIndexTest, AllScoresPresentCountsTheEmergencyBoxPlayedForThisOne)
     ASSERT_EQ(competition.MovementType(), MovementKind::kFullCards);
     ASSERT_EQ(competition.MaxMovementBox(1), 2);
 
-    cBoard& board = *results.Board(1, 2, 1, false);
+    cBoard& board = *BoardIn(results, 1, 2, 1, false);
     Add(board, 1, 2, 100);
     EXPECT_FALSE(board.AllScoresPresent(0));
     cBoard& spare = MakeBoard(1, 3);
@@ -131,7 +143,7 @@ TEST_F(BoardIndexTest, AllScoresPresentAsksOnlyTheSectionsWhoseMovementsHoldTheB
     Seat(1, 1, {FakeSeating{1, 1, 1, 2, 1, 8}, FakeSeating{2, 1, 3, 4, 1, 8}}, 1);
     Seat(2, 1, {FakeSeating{1, 1, 1, 2, 1, 4}, FakeSeating{2, 1, 3, 4, 1, 4}}, 2);
 
-    cBoard& inBox2 = *results.Board(1, 2, 1, false);
+    cBoard& inBox2 = *BoardIn(results, 1, 2, 1, false);
     Add(inBox2, 1001, 1002, 100);
     Add(inBox2, 1, 2, 100);  // a section 1 line does not make up section 2's
     const cSectionsByBox sections(env, 1);

@@ -17,7 +17,7 @@ constexpr double kTolerance = 1e-9;
 
 class ImpScoringTest : public ScoringFixture {
 protected:
-    ImpScoringTest() { competitionResults.SetScoring(ScoringMethod::kImps); }
+    ImpScoringTest() { results.PrivilegedSetImpCalculationMethod(2); }  // IMPs, Average Butler
 
     // NS pairs 1, 2, ... against EW pairs 11, 12, ..., one line each.
     cBoard& BoardWith(const std::vector<int>& nsScores, int number = 1)
@@ -30,13 +30,10 @@ protected:
         }
         return board;
     }
-    bool Score(cBoard& board) { return board.ScoreUp(0, competition.Scoring(), 0); }
-    bool HasAnomaly(const QString& text, int seriousness = 40) const
+    bool Score(cBoard& board)
     {
-        for (const auto& [t, s] : results.anomalies)
-            if (t == text && s == seriousness)
-                return true;
-        return false;
+        ReadyScoreCards();
+        return board.ScoreUp(0, competition.Scoring(), 0);
     }
 };
 
@@ -60,7 +57,7 @@ TEST_F(ImpScoringTest, AverageButlerScoresEachSeatAgainstItsSidesDatum)
         const auto ns = Card(i + 1, false);
         EXPECT_EQ(ns.points, imps[k]);
         EXPECT_EQ(ns.difference, differences[k]);
-        EXPECT_EQ(ns.comparisons, 1);
+        EXPECT_EQ(line.IMPScoreCount(1), 1) << i;
         EXPECT_EQ(ns.opponent, i + 11);
         EXPECT_EQ(ns.resultType, award::kPlayed);
         EXPECT_EQ(Card(i + 11, true).points, -imps[k]);
@@ -88,8 +85,8 @@ TEST_F(ImpScoringTest, TheDatumIsTheMeanTrimmedMeanOrMedianMadeWholeHalvesToEven
     };
     int number = 1;
     for (const DatumCase& c : cases) {
-        results.impMethod = c.method;
-        results.extremesToIgnore = c.extremes;
+        results.PrivilegedSetImpCalculationMethod(c.method);
+        results.SetExtremesToIgnore(c.extremes);
         cBoard& board = BoardWith(c.scores, number++);
         ASSERT_TRUE(Score(board)) << c.name;
         EXPECT_EQ(board.DatumValue(), c.datum) << c.name;
@@ -140,7 +137,7 @@ TEST_F(ImpScoringTest, AwardsScoreIMPsByTheirKind)
 
 TEST_F(ImpScoringTest, FieldButlerComparesEachResultWithEveryOther)
 {
-    results.impMethod = 1;
+    results.PrivilegedSetImpCalculationMethod(1);
     cBoard& board = BoardWith({420, 450, 170});
     ASSERT_TRUE(Score(board));
     // -30 is -1 IMP and +250 is +6: 2.5 on average, 2 with no decimals.
@@ -149,7 +146,6 @@ TEST_F(ImpScoringTest, FieldButlerComparesEachResultWithEveryOther)
     EXPECT_EQ(line.PointsDifference(1), 220);
     EXPECT_EQ(line.IMPScoreCount(1), 2);
     EXPECT_EQ(line.CompetitorScore(2), -2);
-    EXPECT_EQ(Card(1, false).comparisons, 2);
     EXPECT_EQ(Card(1, false).difference, 220);
 }
 
@@ -169,7 +165,6 @@ TEST_F(ImpScoringTest, ASplitScoreTakesTheWeightedAverageOfItsLinesIMPs)
     EXPECT_EQ(set->CompetitionPoints(2, 1), -5);
     EXPECT_NEAR(line.CompetitorScore(2), 0.2, kTolerance);
     EXPECT_EQ(set->CompetitionPoints(2, 2), 5);
-    EXPECT_EQ(Card(6, false).comparisons, 1);
 }
 
 TEST_F(ImpScoringTest, ASplitIsOneComparisonWhateverItsShares)
@@ -189,8 +184,6 @@ TEST_F(ImpScoringTest, ASplitIsOneComparisonWhateverItsShares)
         const cScoreLine& line = *board.ScoreLine(5);
         EXPECT_EQ(line.IMPScoreCount(1), 1) << shares[0];
         EXPECT_EQ(line.IMPScoreCount(2), 1) << shares[0];
-        EXPECT_EQ(Card(6, false, number).comparisons, 1) << shares[0];
-        EXPECT_EQ(Card(16, true, number).comparisons, 1) << shares[0];
         ++number;
     }
 }
@@ -203,7 +196,7 @@ TEST_F(ImpScoringTest, ABoardNobodyPlayedIsNotScoredAndNotPublished)
     EXPECT_FALSE(Score(board));
     EXPECT_FALSE(board.IsScored());
     EXPECT_FALSE(board.IsPublished());
-    EXPECT_TRUE(results.scoreCard.empty());
+    EXPECT_FALSE(AnyCardPosted());
 }
 
 TEST_F(ImpScoringTest, RescoringStartsTheTotalsAfresh)
@@ -224,9 +217,9 @@ class TeamsBoardTest : public ImpScoringTest {
 protected:
     TeamsBoardTest()
     {
-        results.impMethod = 5;
         competition.SetFormat(false, false, 3, 2);
         competition.AllTeams = {};
+        results.PrivilegedSetImpCalculationMethod(5);
         competition.SetUniqueNumbersAcrossSections(true);  // plain numbers in the messages
         AddTeam(1, {1, 2, 3});
         AddTeam(2, {4, 5, 6});
@@ -255,8 +248,8 @@ TEST_F(TeamsBoardTest, EachMethodTurnsTheComparisonsIntoIMPs)
         EXPECT_EQ(line.CompetitorScore(2), -imps) << method;
         EXPECT_EQ(Card(1, false, number).points, imps) << method;
         EXPECT_EQ(Card(4, true, number).points, -imps) << method;
-        EXPECT_EQ(results.opponents[std::make_tuple(1, false, number)], 2);
-        EXPECT_EQ(results.opponents[std::make_tuple(4, true, number)], 1);
+        EXPECT_EQ(Card(1, false, number).opponent, 2);
+        EXPECT_EQ(Card(4, true, number).opponent, 1);
         ++number;
     }
     EXPECT_EQ(Card(1, false, 1).difference, 70);
@@ -306,8 +299,8 @@ TEST_F(TeamsBoardTest, InconsistentTeamsAreReportedOnceAndSkipped)
     EXPECT_EQ(board.ScoreLine(5)->CompetitorScore(1), 0);
     EXPECT_EQ(board.ScoreLine(5)->IMPScoreCount(1), 1) << "method 0 posts 0 IMPs";
     int mixed = 0;
-    for (const auto& [text, seriousness] : results.anomalies)
-        if (text == QStringLiteral("Members of team 1 played against different opposing teams on board 3"))
+    for (const AnomalyItem& item : anomalies.Items())
+        if (item.text == QStringLiteral("Members of team 1 played against different opposing teams on board 3"))
             ++mixed;
     EXPECT_EQ(mixed, 1);
     // Pair 1 is compared with team 2's table only: 420 - 170 is 6 IMPs.
@@ -358,13 +351,13 @@ TEST(IMPScore, WinsAndLossesAreTalliedApart)
 
 class AggregateTest : public ImpScoringTest {
 protected:
-    AggregateTest() { competitionResults.SetScoring(ScoringMethod::kAggregate); }
+    AggregateTest() { results.SetScoring(ScoringMethod::kAggregate); }
 };
 
 TEST_F(AggregateTest, AwardsAreValuedAgainstTheirSidesFieldMean)
 {
     for (const bool rounding : {false, true}) {
-        results.roundAggregate = rounding;
+        RoundAggregate(rounding);
         const int number = rounding ? 2 : 1;
         cBoard& board = BoardWith({420, 450, 170, 100}, number);  // M = 285, East-West -285
         Award(board, 5, 15, award::kAveragePlus, award::kAverageMinus);
@@ -385,14 +378,13 @@ TEST_F(AggregateTest, AwardsAreValuedAgainstTheirSidesFieldMean)
                 << "line " << e.line << " seat " << e.seat << (rounding ? " rounded" : "");
         }
         EXPECT_NEAR(Card(5, false, number).points, rounding ? 340 : 342, kTolerance);
-        EXPECT_EQ(Card(5, false, number).comparisons, 0);
         EXPECT_EQ(Card(5, false, number).difference, 0);
     }
 }
 
 TEST_F(AggregateTest, RoundingTakesEveryScoreToTheNearestTenHalvesToEven)
 {
-    results.roundAggregate = true;
+    RoundAggregate(true);
     cBoard& board = BoardWith({285, 275});
     ASSERT_TRUE(Score(board));
     EXPECT_EQ(board.ScoreLine(1)->CompetitorScore(1), 280);
@@ -403,7 +395,7 @@ TEST_F(AggregateTest, RoundingTakesEveryScoreToTheNearestTenHalvesToEven)
 TEST_F(AggregateTest, AssignedAndSplitScoresTakeTheirOwnValues)
 {
     for (const bool rounding : {false, true}) {
-        results.roundAggregate = rounding;
+        RoundAggregate(rounding);
         cBoard& board = BoardWith({420}, rounding ? 2 : 1);
         Award(board, 2, 12, 20120, 20123);  // 120, and -120 stored with a non-zero last digit
         cWeightedScores* set = &AddSplit(board, 3, 13, 420, -100);

@@ -35,7 +35,7 @@ struct Event {
     explicit Event(Prompter& prompter)
     {
         env.competition = &competition;
-        env.results = &resultsView;
+        env.results = &result;
         env.prompter = &prompter;
         competition.AttachResults(&result);
         result.Clear(true);
@@ -60,7 +60,6 @@ struct Event {
     cCompetition competition{CompetitionServices{&registry, nullptr}};
     ScoringEnv env;
     cResult result{ResultServices{&competition, &registry, ContainerBoardFactory(env)}};
-    ResultsForScoring resultsView{result};
 };
 
 // A typed contract and its score to North-South on the board.
@@ -104,7 +103,7 @@ TEST_F(IntegrationTest, ATypedResultReachesARealBoardAndThePools)
 
     // The container and the boards' view of it hand out the same board.
     EXPECT_EQ(&event.Board(1), &board);
-    EXPECT_EQ(event.resultsView.Board(1, 0, 0, false), &board);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 0, false), &board);
     EXPECT_EQ(event.result.AllBoards->size(), 1);
     EXPECT_TRUE(event.result.BoardHasScoreLines(1, 0));
     EXPECT_TRUE(event.result.GotSomeScores());
@@ -186,7 +185,7 @@ TEST_F(IntegrationTest, TheContainerSortsFiltersAndClearsRealBoards)
 
     // Only played boards count, for the container and for the boards alike.
     EXPECT_EQ(event.result.MaxBoardNo(0, 0, false), 1);
-    EXPECT_EQ(event.resultsView.MaxBoardNos(0), (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(event.env.results->MaxBoardNos(0), (std::vector<std::pair<int, int>>{{0, 1}}));
     EXPECT_EQ(event.result.BoardsInSession(true, false, -1, 0)->size(), 1);
 
     event.result.DeleteAllResultsFor(7, false, -1);
@@ -270,7 +269,6 @@ TEST_F(IntegrationTest, TheContainerFindsPairsLinesAndWalksWeightedScoresOnRealB
 static_assert(std::is_same_v<decltype(std::declval<const CompetitionView&>().Scoring()), ScoringMethod>);
 static_assert(std::is_same_v<decltype(std::declval<const cResult&>().Scoring()), ScoringMethod>);
 static_assert(std::is_same_v<decltype(std::declval<const cResult&>().BasicScoringMethod()), BasicScoring>);
-static_assert(std::is_same_v<decltype(std::declval<const ScoringResults&>().BasicScoringMethod()), BasicScoring>);
 static_assert(!std::is_convertible_v<ScoringMethod, int> && !std::is_convertible_v<int, ScoringMethod>);
 static_assert(!std::is_convertible_v<BasicScoring, int> && !std::is_convertible_v<int, BasicScoring>);
 
@@ -293,7 +291,7 @@ TEST_F(IntegrationTest, BothScoringCodesReachTheBoardsUnchanged)
         event.result.SetBasicScoringMethod(c.basic);
         EXPECT_EQ(event.competition.Scoring(), c.scoring);
         EXPECT_EQ(event.competition.Scoring(), c.scoring);
-        EXPECT_EQ(event.resultsView.BasicScoringMethod(), c.basic);
+        EXPECT_EQ(event.env.results->BasicScoringMethod(), c.basic);
         EXPECT_EQ(board.ExtraSpace(), c.extraSpace) << "scoring " << StoredScoring(c.scoring);
     }
     // The numbers the codes stand for where files and settings hold them.
@@ -332,7 +330,7 @@ TEST_F(IntegrationTest, AnEntryThatIsNotABoardIsRefused)
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::TypeMismatch);
     }
-    EXPECT_THROW(event.resultsView.NewBoard(0, 0, 1), Error);
+    EXPECT_THROW(NewBoardIn(*event.env.results, 0, 0, 1), Error);
 }
 
 }  // namespace

@@ -224,6 +224,7 @@ TEST_F(BoardScoringTest, PlainScoresAndASplitScoreTakeTheirShareOfTheField)
     Add(board, 3, 13, 170);
     cWeightedScores* set = &AddSplit(board, 4, 14, 420, 450);
 
+    ReadyScoreCards();
     ASSERT_TRUE(board.ScoreUp(6, ScoringMethod::kMatchPoints, 0));
 
     EXPECT_TRUE(board.ContainsWeightedScores);
@@ -271,6 +272,7 @@ TEST_F(BoardScoringTest, AwardsScoreByTheirKind)
         Add(b, 1, 11, 420);
         Add(b, 2, 12, 450);
         ASSERT_EQ(Award(b, 3, 13, c.code, c.code), boardcode::kStored) << c.name;
+        ReadyScoreCards();
         ASSERT_TRUE(b.ScoreUp(c.top, ScoringMethod::kMatchPoints, 0)) << c.name;
         EXPECT_EQ(b.ScoreLine(3)->ResultType(1), c.resultType) << c.name;
         EXPECT_DOUBLE_EQ(b.ScoreLine(3)->CompetitorScore(1), c.points) << c.name;
@@ -290,8 +292,10 @@ TEST_F(BoardScoringTest, AveragesTakeTheirCompetitorsPointsOnlyAfterwards)
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(1), 0);
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(2), 0);
 
-    results.ownPoints[{3, false, 1}] = 1.4;
-    results.ownPoints[{13, true, 1}] = 0.8;
+    // The competitors' own scores, as the run works them out for their cards.
+    ReadyScoreCards();
+    results.UpdateScoreCard(3, false, 1, award::kAveragePlus, 1.4, 13, 0, 0);
+    results.UpdateScoreCard(13, true, 1, award::kAverageMinus, 0.8, 3, 0, 0);
     board.UpdateSpecialPercentages(0);
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(1), 1.4);
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(2), 0.8);
@@ -315,14 +319,11 @@ TEST_F(BoardScoringTest, MatchPointsRecordTheSidesSatAsSetPlayerSeatsDoes)
         {"individual", true, 0, 16},
     };
     using Sides = std::vector<std::tuple<int, bool, int, int>>;
-    auto recorded = [this] {
-        Sides sides = results.poles;
-        std::sort(sides.begin(), sides.end());
-        results.poles.clear();
-        return sides;
-    };
+    auto recorded = [this] { return TakeSides(); };
     int number = 0;
     for (const SidesCase& c : cases) {
+        if (number > 0)
+            results.DeleteBoard(number, 0, true);  // the format changes only while no results are held
         SetIndividual(c.individual);
         cBoard& board = MakeBoard(++number);
         // Two played tables in section 1, one not played, two in section 2.
@@ -336,7 +337,7 @@ TEST_F(BoardScoringTest, MatchPointsRecordTheSidesSatAsSetPlayerSeatsDoes)
                       boardcode::kStored)
                 << c.name;
         }
-        results.poles.clear();
+        TakeSides();
         board.SetPlayerSeats(c.filter);
         const Sides expected = recorded();
         EXPECT_EQ(expected.size(), c.sides) << c.name;

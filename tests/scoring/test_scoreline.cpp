@@ -297,7 +297,7 @@ TEST_F(ScoreLineTest, DamagedRecordRaisesAndLeavesTheLineAsItWas)
 
 TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 {
-    results.basicScoringMethod = BasicScoring::kMatchPoints;
+    results.SetBasicScoringMethod(BasicScoring::kMatchPoints);
     competition.SetRoundingDecimals(2);
     cScoreLine line = Line(3, 1005, -620, QStringLiteral("4h e="));
     line.SessionNo = 1;
@@ -332,7 +332,7 @@ TEST_F(ScoreLineTest, TravellerLineOfAPlayedBoard)
 
 TEST_F(ScoreLineTest, TravellerLineOfPassedOutTeamsBoard)
 {
-    results.basicScoringMethod = BasicScoring::kTeamsImps;
+    results.SetBasicScoringMethod(BasicScoring::kTeamsImps);
     competition.SetUniqueNumbersAcrossSections(true);
     cScoreLine line = Line(3, 5, 0, QStringLiteral("pass"));
     line.SetCompetitorScore(1, 1.5);
@@ -369,7 +369,7 @@ class TravellerAward : public ScoringFixture, public ::testing::WithParamInterfa
 TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
 {
     const AwardCase& c = GetParam();
-    results.basicScoringMethod = BasicScoring::kAggregate;  // aggregate: no points elements
+    results.SetBasicScoringMethod(BasicScoring::kAggregate);  // aggregate: no points elements
     competition.SetUniqueNumbersAcrossSections(true);
     cScoreLine line(env);
     line.SetNS(3);
@@ -384,7 +384,7 @@ TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
         set.Line(1).Percent = 60;
         set.Line(1).ResultString = QStringLiteral("4S=");
         set.AddLine(40, QStringLiteral("3NT+1"), 430);
-        results.basicScoringMethod = BasicScoring::kMatchPoints;
+        results.SetBasicScoringMethod(BasicScoring::kMatchPoints);
     }
     QString out;
     line.OutputP2PTravellerInfo(out, 0, 0, 1, QString(), QString());
@@ -422,7 +422,7 @@ class TravellerPoints : public ScoringFixture, public ::testing::WithParamInterf
 TEST_P(TravellerPoints, FollowTheScoringMethod)
 {
     const PointsCase& c = GetParam();
-    results.basicScoringMethod = c.method;
+    results.SetBasicScoringMethod(c.method);
     competition.SetUniqueNumbersAcrossSections(true);
     competition.SetRoundingDecimals(1);
     cScoreLine line(env);
@@ -454,7 +454,7 @@ TEST_F(ScoreLineTest, IndividualAwardTextLeavesOutSeatsThatRepeat)
 {
     SetIndividual(true);
     competition.SetUniqueNumbersAcrossSections(true);
-    results.basicScoringMethod = BasicScoring::kAggregate;
+    results.SetBasicScoringMethod(BasicScoring::kAggregate);
     cScoreLine line(env);
     line.SetNS(1);
     line.EW = 2;

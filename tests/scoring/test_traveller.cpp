@@ -171,7 +171,7 @@ TEST_F(TravellerTest, ASectionCountsOnlyItsOwnLinesWithoutGaps)
     EXPECT_EQ(second->OriginalNSScore, QString());  // made as for the screen
     EXPECT_FALSE(board.GetResultData(3, 2, false).has_value());
 
-    results.sectionFilter = 1;
+    results.SectionFilter = 1;
     EXPECT_TRUE(board.ScoreLineToBeIncluded(1));
     EXPECT_FALSE(board.ScoreLineToBeIncluded(2));  // no East-West pair
     EXPECT_FALSE(board.ScoreLineToBeIncluded(3));

@@ -47,8 +47,10 @@ constexpr int kLine = kTravellerLine;
 
 class TravellerPrintTest : public TravellerFixture {
 protected:
+    // Prints the board's rows, every competitor having played in the session.
     void Print(const cBoard& board, TravellerSurface& surface, int declarerWidth, int pointsWidth)
     {
+        EveryonePlayed();
         board.PrintResults(surface, names, kX, kY, kColumns, kLine, declarerWidth, pointsWidth);
     }
 };
@@ -57,6 +59,7 @@ TEST_F(TravellerPrintTest, TooWidePointsShrinkThenBecomeFootnotes)
 {
     cBoard& board = MakeBoard(1);
     Award(board, 1, 2, award::kPercentZero + 60, award::kPercentZero + 40);
+    EveryonePlayed();
     RecordingSurface surface;
     EXPECT_EQ(board.WidestResultWidth(surface), 300);
     Print(board, surface, 200, 1);
@@ -85,7 +88,7 @@ TEST_F(TravellerPrintTest, TheSectionFilterLeavesNoGap)
     cBoard& board = MakeBoard(1);
     Add(board, 1, 2, 420, QStringLiteral("4S= N"));
     Add(board, 1001, 1002, 100, QStringLiteral("1NT+1 S"));
-    results.sectionFilter = 2;
+    results.SectionFilter = 2;
     RecordingSurface surface;
     Print(board, surface, 200, 1000);
     ASSERT_FALSE(surface.texts.empty());
@@ -93,7 +96,7 @@ TEST_F(TravellerPrintTest, TheSectionFilterLeavesNoGap)
     for (const auto& t : surface.texts)
         EXPECT_LT(t.y, kY + kLine) << t.text.toStdString();
 
-    results.sectionFilter = 3;
+    results.SectionFilter = 3;
     RecordingSurface none;
     EXPECT_EQ(board.WidestResultWidth(none), 0);
     Print(board, none, 200, 1000);

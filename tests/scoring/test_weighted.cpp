@@ -113,7 +113,7 @@ protected:
 
 TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 {
-    competitionResults.SetScoring(ScoringMethod::kImps);
+    results.SetScoring(ScoringMethod::kImps);
     competition.SetRoundingDecimals(2);
     cScoreLine& line = SplitLine();
     set->PrepareForScoring();
@@ -131,7 +131,7 @@ TEST_F(WeightedReportTest, TheHTMLReportShowsEachScoredSeatsShareOfEachLine)
 
 TEST_F(WeightedReportTest, TheTextReportPutsTheTotalsAfterFourTabs)
 {
-    competitionResults.SetScoring(ScoringMethod::kImps);
+    results.SetScoring(ScoringMethod::kImps);
     cScoreLine& line = SplitLine();
     set->SetPercent(1, 100);
     set->PrepareForScoring();
@@ -159,11 +159,11 @@ TEST_F(WeightedReportTest, UnderMatchPointsALineIsShownAgainstTheRestOfTheField)
 
 TEST_F(WeightedReportTest, TheBoardSummaryFollowsItsHeadingWithEachSplitsReport)
 {
-    competitionResults.SetScoring(ScoringMethod::kImps);
+    results.SetScoring(ScoringMethod::kImps);
     cScoreLine& line = SplitLine();
-    cBoard& board = *results.Board(1, 0, 1, false);
+    cBoard& board = *BoardIn(results, 1, 0, 1, false);
     Add(board, 1, 11, 420);
-    results.impMethod = 2;
+    results.PrivilegedSetImpCalculationMethod(2);
     ASSERT_TRUE(board.ScoreUp(0, ScoringMethod::kImps, 0));
     const QString html = board.WeightedScoresSummary(true);
     EXPECT_TRUE(html.startsWith(QStringLiteral("<table><tr><th>Board 1</th></tr>\r\n<tr><td>\r\n<table border=1>\r\n")))

@@ -1,7 +1,7 @@
 #pragma once
 // A real results container for suites that build on a competition: its boards are
-// fakes (every one it makes is kept), and it stays attached to the competition
-// while it lives.
+// fakes (every one it makes is kept) or, given their factory, real boards, and it
+// stays attached to the competition while it lives.
 
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
@@ -18,7 +18,14 @@ public:
     std::vector<std::shared_ptr<FakeBoard>> boards;
 
     AttachedResults(cCompetition& competition, Registry& registry, Membership* membership = nullptr)
-        : cResult(Services(competition, registry, membership, boards)), competition_(competition)
+        : cResult(Services(competition, registry, membership, FakeBoard::Factory(nullptr, &boards))),
+          competition_(competition)
+    {
+        competition.AttachResults(this);
+    }
+    // A container of real boards, made by the factory (the scoring environment's).
+    AttachedResults(cCompetition& competition, Registry& registry, BoardFactory makeBoard)
+        : cResult(Services(competition, registry, nullptr, std::move(makeBoard))), competition_(competition)
     {
         competition.AttachResults(this);
     }
@@ -40,14 +47,15 @@ public:
     }
 
 private:
-    // The factory only keeps the address of the list; no board is made before it exists.
+    // The fake boards' factory only keeps the address of the list; no board is made
+    // before it exists.
     static ResultServices Services(cCompetition& competition, Registry& registry, Membership* membership,
-                                   std::vector<std::shared_ptr<FakeBoard>>& made)
+                                   BoardFactory makeBoard)
     {
         ResultServices services;
         services.competition = &competition;
         services.registry = &registry;
-        services.makeBoard = FakeBoard::Factory(nullptr, &made);
+        services.makeBoard = std::move(makeBoard);
         services.membership = membership;
         return services;
     }

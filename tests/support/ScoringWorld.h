@@ -1,15 +1,18 @@
 #pragma once
-// A board's neighbours for tests that make real boards: a real competition, and the
-// results container, desk, Trickpost state and play records as plain fakes, wired into
-// one scoring environment. The owner sets the prompter (and the trace, if any).
+// A board's neighbours for tests that make real boards: a real competition and its
+// real results container (of real boards), and the desk, Trickpost state and play
+// records as plain fakes, wired into one scoring environment. The owner sets the
+// prompter (and the trace, if any).
 
 #include "platform/Settings.h"
 #include "program/competition/Competition.h"
 #include "program/foundation/Registry.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringResults.h"
+#include "tests/support/FakeScoringDesk.h"
 #include "tests/support/FakeTrickpostState.h"
 
 namespace qm {
@@ -22,7 +25,7 @@ struct ScoringWorld {
         env.desk = &desk;
         env.trickpost = &trickpost;
         env.playRecords = &playRecords;
-        results.env = &env;
+        results.SetSortOrder(1);  // lines in entry order
     }
     ScoringWorld(const ScoringWorld&) = delete;
     ScoringWorld& operator=(const ScoringWorld&) = delete;
@@ -30,11 +33,11 @@ struct ScoringWorld {
     SettingsStore store;
     Registry registry{FolderMap::FromEnvironment(), store};
     cCompetition competition{CompetitionServices{&registry, nullptr}};
-    FakeScoringResults results;
+    ScoringEnv env;
+    AttachedResults results{competition, registry, ContainerBoardFactory(env)};
     FakeScoringDesk desk;
     FakeTrickpostState trickpost;
     FakePlayRecords playRecords;
-    ScoringEnv env;
 };
 
 }  // namespace qm

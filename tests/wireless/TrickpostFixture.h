@@ -78,7 +78,7 @@ struct FakeTrickpostMovement : TrickpostMovement {
 struct TrickpostBoards : ScoringWorld {
     explicit TrickpostBoards(const Trace& trace);
     // A board of the session in a box (0 for none).
-    cBoard& board(int number, int box = 0) { return results.NewBoard(number, box, 1); }
+    cBoard& board(int number, int box = 0) { return NewBoardIn(results, number, box, 1); }
 
     ScriptedPrompter prompter;
 };

@@ -6,10 +6,12 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/wireless/TabulinkResultLink.h"
+#include "tests/support/AttachedResults.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/FakePlayRecords.h"
-#include "tests/support/FakeScoringResults.h"
+#include "tests/support/FakeScoringDesk.h"
 #include "tests/support/FakeTrickpostState.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 
@@ -67,7 +69,6 @@ protected:
         env.playRecords = &playRecords;
         env.prompter = &prompter;
         env.trace = &trace;
-        results.env = &env;
     }
 
     static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
@@ -91,26 +92,26 @@ protected:
     Registry registry{FolderMap::FromEnvironment(), store};
     cCompetition competition{CompetitionServices{&registry, nullptr}};
     std::shared_ptr<PlacingMovement> movement = std::make_shared<PlacingMovement>();
-    FakeScoringResults results;
+    ScoringEnv env;
+    AttachedResults results{competition, registry, ContainerBoardFactory(env)};
     LinkedDesk desk;
     FakeTrickpostState trickpost;
     FakePlayRecords playRecords;
     ScriptedPrompter prompter;
-    ScoringEnv env;
 };
 
 TEST_F(BoardResultsTest, NothingIsWrittenWithoutAConnectionBeforeTheLastSessionOrWhereTheMovementHasNoTable)
 {
-    cBoard& board = results.NewBoard(5, 0, 2);
+    cBoard& board = NewBoardIn(results, 5, 0, 2);
     desk.link = nullptr;
     EXPECT_EQ(add(board, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
     desk.link = link.get();
-    cBoard& early = results.NewBoard(5, 0, 1);
+    cBoard& early = NewBoardIn(results, 5, 0, 1);
     competition.SetMovement(1, 1, movement);
     EXPECT_EQ(add(early, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
-    cBoard& elsewhere = results.NewBoard(6, 0, 2);
+    cBoard& elsewhere = NewBoardIn(results, 6, 0, 2);
     EXPECT_EQ(add(elsewhere, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
-    cBoard& unplaced = results.NewBoard(7, 0, 2);
+    cBoard& unplaced = NewBoardIn(results, 7, 0, 2);
     EXPECT_EQ(add(unplaced, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
     EXPECT_TRUE(written().isEmpty());
     EXPECT_EQ(board.ScoreLines(), 1);
@@ -118,7 +119,7 @@ TEST_F(BoardResultsTest, NothingIsWrittenWithoutAConnectionBeforeTheLastSessionO
 
 TEST_F(BoardResultsTest, APlayedContractGoesInAsReadAtTheRunningRound)
 {
-    cBoard& board = results.NewBoard(5, 0, 2);
+    cBoard& board = NewBoardIn(results, 5, 0, 2);
     ASSERT_EQ(add(board, 2, 450, QStringLiteral("4S+1 S")), boardcode::kStored);
     EXPECT_EQ(written(), (QList<QVariantList>{{8, 3, 5, 1, 2, 1, QStringLiteral("S"), QStringLiteral("4S"),
                                                QStringLiteral("+1"), QStringLiteral(""), 0, -1}}));
@@ -135,7 +136,7 @@ TEST_F(BoardResultsTest, APlayedContractGoesInAsReadAtTheRunningRound)
 
 TEST_F(BoardResultsTest, AwardsDirectorsEntriesAndDeletes)
 {
-    cBoard& board = results.NewBoard(5, 0, 2);
+    cBoard& board = NewBoardIn(results, 5, 0, 2);
     ASSERT_EQ(add(board, 2, nsscore::kAwarded, QString(), true,
                   {qint16(award::kPercentZero + 60), qint16(award::kPercentZero + 40), award::kPlayed, award::kPlayed}),
               boardcode::kStored);
@@ -162,7 +163,7 @@ TEST_F(BoardResultsTest, AwardsDirectorsEntriesAndDeletes)
 
 TEST_F(BoardResultsTest, ARefusedResultLeavesTheTablesOwn)
 {
-    cBoard& board = results.NewBoard(5, 0, 2);
+    cBoard& board = NewBoardIn(results, 5, 0, 2);
     ASSERT_EQ(add(board, 2, 420, QStringLiteral("4S= N")), boardcode::kStored);
     const qint32 code = add(board, 4, -50, QStringLiteral("4S-1 N"), false);
     EXPECT_NE(code, boardcode::kStored);
@@ -176,7 +177,7 @@ TEST_F(BoardResultsTest, ARefusedResultLeavesTheTablesOwn)
 TEST_F(BoardResultsTest, EveryLineGoesInWhenAConnectionIsMadeAndFailuresAreOnlyTraced)
 {
     desk.link = nullptr;
-    cBoard& board = results.NewBoard(5, 0, 2);
+    cBoard& board = NewBoardIn(results, 5, 0, 2);
     ASSERT_EQ(add(board, 2, 420, QStringLiteral("4S= N")), boardcode::kStored);
     EXPECT_TRUE(written().isEmpty());
     desk.link = link.get();

@@ -14,7 +14,7 @@
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovement.h"
-#include "tests/support/FakeScoringResults.h"
+#include "tests/support/FakeScoringDesk.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestContext.h"
 #include "tests/wirelessdb/WirelessFixture.h"

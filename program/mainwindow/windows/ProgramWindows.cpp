@@ -66,6 +66,7 @@
 #include "program/reports/windows/PrintTravellerWindow.h"
 #include "program/reports/windows/SelectTablesWindow.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
@@ -177,7 +178,7 @@ std::unique_ptr<QWidget> MakeCardPrint(ProgramContext& program, QWidget* owner, 
 std::unique_ptr<QWidget> MakeAwards(UiContext& ui, ProgramContext& program, QWidget* owner, bool weighted)
 {
     EventModel& event = program.Event();
-    const ScoreLinePtr line = event.env.results->NewBoard(1, 0, 1).FindScoreObject(1, 2, 0, 0);
+    const ScoreLinePtr line = NewBoardIn(*event.env.results, 1, 0, 1).FindScoreObject(1, 2, 0, 0);
     std::unique_ptr<QWidget> window;
     if (weighted) {
         auto scores = std::make_unique<frmWeightedScores>(event.result, owner);
