@@ -8,7 +8,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/scoring/ModelLinks.h"
-#include "program/wireless/EventTrickpostHost.h"
+#include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "tests/support/FakeMainWindow.h"
@@ -42,17 +42,29 @@ struct CountingTrickpostFolder : DiskTrickpostFolder {
     }
 };
 
-struct RescoreTrickpostHost : EventTrickpostHost {
-    using EventTrickpostHost::EventTrickpostHost;
+// The event of the program's context, with two results still to come.
+struct RescoreTrickpostHost : TrickpostHost {
+    explicit RescoreTrickpostHost(ProgramContext& program) : program_(program)
+    {
+        for (int board = 5; board <= 6; ++board) {
+            cExpectedResult item;
+            item.Create(1, board, 1, 2, false, false, 0, 0, 3);
+            expected.Add(item);
+        }
+    }
     QStringList shown;
+    ExpectedResults expected;
     Tabulink& WirelessObject(const QString&) override
     {
         throw Error::User(QStringLiteral("test"), QStringLiteral("No wireless database here"));
     }
     void ShowTrickpostError(const QString& text) override { shown << text; }
-    ExpectedResults expected;
-    int ResultsStillToCome() override { return 2; }
-    const ExpectedResults* Expected() const override { return &expected; }
+    const ExpectedResults& Expected() const override { return expected; }
+    EventModel& Event() override { return program_.Event(); }
+    Membership* MembershipList() override { return program_.membership.get(); }
+
+private:
+    ProgramContext& program_;
 };
 
 class TrickpostRescoreTest : public ::testing::Test {
@@ -102,12 +114,12 @@ protected:
 
 TEST_F(TrickpostRescoreTest, TwoRescoresWithoutChangeWriteTheBoardsOnceAndTheRankingAndStateTwice)
 {
-    RescoreTrickpostHost host(Event().competition, Event().result, Event().env, program.membership.get());
+    RescoreTrickpostHost host(program);
     TrickpostInterface trickpost(TrickpostServices{&clock, &disk, &host});
     const QString folder = t.root() + QStringLiteral("/shared");
     QDir().mkpath(folder);
     trickpost.StartInterface(QString(), folder, false, false);
-    trickpost.SetCompetitionID(host.CompetitionDate(), host.CompetitionName());
+    trickpost.SetCompetitionID(Event().competition.compDate(), Event().competition.Name());
     // A wireless session: the desk holds the results it expects.
     desk.expected = &host.expected;
     Event().env.desk = &desk;
