@@ -24,11 +24,6 @@ int SectionsNow(const cCompetition& competition)
     return competition.NumberOfSections(competition.CurrentSession());
 }
 
-QString MovementInstructions(const cMovement& movement, int table, int which)
-{
-    return which == 0 ? movement.BoardMovementInstructions(table) : movement.ExpandMovementInstructions(table, which);
-}
-
 int AtTable(const cMovement& movement, int table, int round, int seat)
 {
     std::array<int, 4> seats{};

@@ -1,9 +1,7 @@
 #pragma once
 // What the exchange's files read of the event beyond one call: the movement of a
-// section, the seats and instructions of its tables as the app numbers them, and the
-// boards of the current session.
-
-#include <QString>
+// section, the seats of its tables, the team of a competitor and the boards of the
+// current session.
 
 #include <vector>
 
@@ -20,8 +18,6 @@ namespace trickpost {
 cMovement* MovementOf(const cCompetition& competition, int section, int session);
 // The sections of the current session.
 int SectionsNow(const cCompetition& competition);
-// Which: 1 North-South, 2 East-West, 3 South, 4 West, 0 the boards.
-QString MovementInstructions(const cMovement& movement, int table, int which);
 // The competitor in a seat (1 North or North-South, 2 East-West or East, 3 South,
 // 4 West) at the table in the round; tables and rounds count from 1.
 int AtTable(const cMovement& movement, int table, int round, int seat);

@@ -174,15 +174,13 @@ void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, in
     tableOwners_->push_back(owner.Clone());
     out.line(2, QStringLiteral("<table ") + TrickpostAttribute(QStringLiteral("number"), QString::number(table)) + u' '
                     + TrickpostAttribute(QStringLiteral("owner"), owner.Owner) + u'>');
-    out.line(XmlElementIndented(3, QStringLiteral("nsmove"), trickpost::MovementInstructions(movement, table, 1)));
-    out.line(XmlElementIndented(3, QStringLiteral("ewmove"), trickpost::MovementInstructions(movement, table, 2)));
+    out.line(XmlElementIndented(3, QStringLiteral("nsmove"), movement.NSMovementInstructions(table)));
+    out.line(XmlElementIndented(3, QStringLiteral("ewmove"), movement.EWMovementInstructions(table)));
     if (individual) {
-        out.line(
-            XmlElementIndented(3, QStringLiteral("southmove"), trickpost::MovementInstructions(movement, table, 3)));
-        out.line(
-            XmlElementIndented(3, QStringLiteral("westmove"), trickpost::MovementInstructions(movement, table, 4)));
+        out.line(XmlElementIndented(3, QStringLiteral("southmove"), movement.SMovementInstructions(table)));
+        out.line(XmlElementIndented(3, QStringLiteral("westmove"), movement.WMovementInstructions(table)));
     }
-    out.line(XmlElementIndented(3, QStringLiteral("boardmove"), trickpost::MovementInstructions(movement, table, 0)));
+    out.line(XmlElementIndented(3, QStringLiteral("boardmove"), movement.BoardMovementInstructions(table)));
     // Rounds count on across the sessions so far.
     int offset = 0;
     for (int session = 1; session <= competition.CurrentSession(); ++session) {

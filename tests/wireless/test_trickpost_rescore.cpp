@@ -5,6 +5,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/scoring/ModelLinks.h"
@@ -13,7 +14,7 @@
 #include "program/wireless/TrickpostInterface.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/ClubMembers.h"
-#include "tests/support/FakeMovement.h"
+#include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeScoringResults.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestContext.h"
@@ -77,11 +78,15 @@ protected:
         Event().competition.SetName(QStringLiteral("Club Pairs"));
         main.date = QDate(2025, 2, 1);
         // Round 1: 1 v 2 and 3 v 4 on board 1; round 2: 1 v 3 and 4 v 2 on board 2.
-        auto movement = std::make_shared<FakeMovement>(
-            QStringLiteral("Howell"),
-            std::vector<FakeSeating>{{1, 1, 1, 2, 1, 1}, {2, 1, 3, 4, 1, 1}, {1, 2, 1, 3, 2, 2}, {2, 2, 4, 2, 2, 2}});
-        movement->competition = &Event().competition;
-        movement->boxForTables = 1;
+        auto movement = std::make_shared<cMovement>(
+            MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+        movement->SetMovementName(QStringLiteral("Howell"));
+        movement->SetBoardSetGroupsFromText(QStringLiteral("1;1;0;1-2;1;1"));
+        MovementBuilder(*movement)
+            .Slot(1, {.set = 1, .box = 1, .ns = 1, .ew = 2})
+            .Slot(2, {.set = 1, .box = 1, .ns = 3, .ew = 4})
+            .Slot(1, {.set = 2, .ns = 1, .ew = 3})
+            .Slot(2, {.set = 2, .ns = 4, .ew = 2});
         Event().competition.SetMovement(1, 1, movement);
         Add(1, 1, 2, 420);
         Add(1, 3, 4, 450);
@@ -136,6 +141,9 @@ TEST_F(TrickpostRescoreTest, TwoRescoresWithoutChangeWriteTheBoardsOnceAndTheRan
     const QByteArray ranking = FileBytes(folder + QStringLiteral("/tpRanking.xml"));
     EXPECT_TRUE(ranking.contains("<rankings compid=\"ClubPairs010225\" waitingfor = \"2\" >")) << ranking.constData();
     EXPECT_TRUE(ranking.contains("<rank place=\"1\"")) << ranking.constData();
+    // Nothing has come in from the tables yet.
+    const QByteArray state = FileBytes(folder + QStringLiteral("/tpCompState.xml"));
+    EXPECT_TRUE(state.contains("<table number=\"2\" nextround=\"1\"/>")) << state.constData();
 
     // A new result on board 2 writes that board again, and the state is due.
     Add(2, 4, 2, -50);
