@@ -1,24 +1,22 @@
 #pragma once
-// The app's exchange as a wireless session runs it: the event's facts, with the
-// session's own database object, its expected results and the main window's error
-// window.
+// The app's exchange as a wireless session runs it: the session's own database object,
+// its expected results, the main window's error window, and the event the session
+// scores with the session's membership lists.
 
-#include "program/wireless/EventTrickpostHost.h"
+#include "program/wireless/TrickpostHost.h"
 
 #include <memory>
 
 namespace qm {
 
-class EventModel;
-class Tabulink;
+class TrickpostInterface;
 class WirelessSession;
 class WirelessHost;
 struct WirelessServices;
 
-class SessionTrickpostHost : public EventTrickpostHost {
+class SessionTrickpostHost : public TrickpostHost {
 public:
-    SessionTrickpostHost(WirelessSession& session, WirelessHost& host, const WirelessServices& services,
-                         EventModel& event);
+    SessionTrickpostHost(WirelessSession& session, WirelessHost& host, const WirelessServices& services);
     ~SessionTrickpostHost() override;
 
     void SetExchange(TrickpostInterface* trickpost) { trickpost_ = trickpost; }
@@ -27,10 +25,10 @@ public:
     // else an object of its own on the database at the path.
     Tabulink& WirelessObject(const QString& databasePath) override;
     void ShowTrickpostError(const QString& text) override;
-    int ResultsStillToCome() override;
-
-protected:
-    const ExpectedResults* Expected() const override;
+    const ExpectedResults& Expected() const override;
+    // The program's current event.
+    EventModel& Event() override;
+    Membership* MembershipList() override;
 
 private:
     WirelessSession& session_;

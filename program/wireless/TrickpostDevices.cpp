@@ -4,6 +4,8 @@
 #include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "program/wireless/TrickpostFolder.h"
+#include "program/files/EventModel.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/TrickpostText.h"
@@ -352,7 +354,7 @@ void TrickpostInterface::TellOtherTablesOfMember(qint32 member, qint16 section, 
 
 QString TrickpostInterface::TableLabel(qint16 section, qint16 table) const
 {
-    if (s_.host->NumberOfSections() >= 2)
+    if (trickpost::SectionsNow(s_.host->Event().competition) >= 2)
         return Tabulink::SectionLetter(section) + QString::number(table);
     return QString::number(table);
 }
@@ -387,7 +389,7 @@ bool TrickpostInterface::ProcessResultFile(const QString& path)
 
 void TrickpostInterface::StoreAppResult(const QString& competitionID, const QStringList& fields)
 {
-    const bool individual = s_.host->Individual();
+    const bool individual = s_.host->Event().competition.Individual();
     const qint16 section = TrickpostInt16(fields.at(0));
     const qint16 table = TrickpostInt16(fields.at(1));
     const qint16 round = TrickpostInt16(fields.at(2));
@@ -431,8 +433,8 @@ void TrickpostInterface::StoreAppResult(const QString& competitionID, const QStr
         contract = QStringLiteral("A") + contract;
         declarer.clear();
     }
-    link.SetResultEx(section, s_.host->CurrentSession(), round, table, board, ns, ew, declarerPair, declarer, contract,
-                     result, lead);
+    link.SetResultEx(section, s_.host->Event().competition.CurrentSession(), round, table, board, ns, ew, declarerPair,
+                     declarer, contract, result, lead);
 }
 
 void TrickpostInterface::SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID)

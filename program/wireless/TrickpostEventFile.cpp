@@ -1,6 +1,9 @@
 // The event file "tpInfo.xml": the event, its options, and for every table of every
 // section who sits where and plays which boards in each round, with the table's owner.
 #include "program/foundation/Xml.h"
+#include "program/files/EventModel.h"
+#include "program/movements/Movement.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/TrickpostText.h"
@@ -24,11 +27,11 @@ QString TrickpostYesNo(bool value)
     return value ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString TrickpostScoringName(const TrickpostHost& host)
+QString TrickpostScoringName(const cResult& results)
 {
-    if (host.Scoring() != ScoringMethod::kImps)
+    if (results.Scoring() != ScoringMethod::kImps)
         return QStringLiteral("MP");
-    switch (host.IMPCalculationMethod()) {
+    switch (results.IMPCalculationMethod()) {
     case 1:
         return QStringLiteral("crossimp");
     case 4:
@@ -44,27 +47,27 @@ QString TrickpostScoringName(const TrickpostHost& host)
 
 int TrickpostInterface::WinnersCount() const
 {
-    const TrickpostHost& host = *s_.host;
-    if (host.Individual() || host.Teams())
+    const cCompetition& competition = s_.host->Event().competition;
+    if (competition.Individual() || competition.IsTeams())
         return 1;
-    if (host.ForcedMitchell())
+    if (competition.ForcedMitchell())
         return 2;
-    if (host.Swiss())
+    if (competition.IsSwiss())
         return 1;
-    const TrickpostMovement* movement = host.Movement(1, 1);
+    const cMovement* movement = trickpost::MovementOf(competition, 1, 1);
     return movement ? movement->NumberOfWinners() : 1;
 }
 
 void TrickpostInterface::RewriteEventFile()
 {
     if (mode_)
-        WriteInfoFile(s_.host->CompetitionDate(), s_.host->CompetitionName());
+        WriteEventInfoFile();
 }
 
 void TrickpostInterface::CheckIfNeedToRetryMovement()
 {
     if (movementRetries_ > 0)
-        WriteInfoFile(s_.host->CompetitionDate(), s_.host->CompetitionName());
+        WriteEventInfoFile();
     CheckIfNeedToRetryNames();
 }
 
@@ -76,6 +79,12 @@ void TrickpostInterface::DeleteOldAuditFiles()
         if (info.lastModified().daysTo(now) > 14)
             s_.folder->remove(info.filePath());
     }
+}
+
+void TrickpostInterface::WriteEventInfoFile()
+{
+    const cCompetition& competition = s_.host->Event().competition;
+    WriteInfoFile(competition.compDate(), competition.Name());
 }
 
 void TrickpostInterface::WriteInfoFile(const QDate& date, const QString& name)
@@ -100,16 +109,18 @@ void TrickpostInterface::WriteInfoFile(const QDate& date, const QString& name)
 
 void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
 {
-    const TrickpostHost& host = *s_.host;
+    const EventModel& event = s_.host->Event();
+    const cCompetition& competition = event.competition;
     Tabulink& link = GetBridgeMateObject();
     out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
-    const bool impsHeadToHead = host.Scoring() == ScoringMethod::kImps && host.IMPCalculationMethod() == 5;
-    const QString type = host.Individual() ? QStringLiteral("Individual")
-                         : host.Teams()    ? QStringLiteral("Teams")
-                                           : QStringLiteral("Pairs");
-    const QString swiss = !host.Swiss()           ? QStringLiteral("N")
-                          : host.SwissLastRound() ? QStringLiteral("L")
-                                                  : QStringLiteral("Y");
+    const bool impsHeadToHead =
+        event.result.Scoring() == ScoringMethod::kImps && event.result.IMPCalculationMethod() == 5;
+    const QString type = competition.Individual() ? QStringLiteral("Individual")
+                         : competition.IsTeams()  ? QStringLiteral("Teams")
+                                                  : QStringLiteral("Pairs");
+    const QString swiss = !competition.IsSwiss()       ? QStringLiteral("N")
+                          : competition.SwissLastRound ? QStringLiteral("L")
+                                                       : QStringLiteral("Y");
     out.line(QStringLiteral("<event ")
              + QStringList{TrickpostAttribute(QStringLiteral("winapp"), HostID()),
                            TrickpostAttribute(QStringLiteral("vn"), version_),
@@ -117,7 +128,7 @@ void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
                                               impsHeadToHead ? QStringLiteral("3") : QStringLiteral("2")),
                            TrickpostAttribute(QStringLiteral("type"), type),
                            TrickpostAttribute(QStringLiteral("winners"), QString::number(WinnersCount())),
-                           TrickpostAttribute(QStringLiteral("scoring"), TrickpostScoringName(host)),
+                           TrickpostAttribute(QStringLiteral("scoring"), TrickpostScoringName(event.result)),
                            TrickpostAttribute(QStringLiteral("swiss"), swiss),
                            TrickpostAttribute(QStringLiteral("date"), date.toString(QStringLiteral("dd-MM-yyyy"))),
                            TrickpostAttribute(QStringLiteral("compid"), competitionID_)}
@@ -133,9 +144,9 @@ void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
                              TrickpostAttribute(QStringLiteral("dirkey"), options_.directorKey)}
                      .join(u' ')
                + QStringLiteral("/>"));
-    const int session = host.CurrentSession();
-    for (int section = 1; section <= host.NumberOfSections(); ++section) {
-        const TrickpostMovement* movement = host.Movement(section, session);
+    const int session = competition.CurrentSession();
+    for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
+        const cMovement* movement = trickpost::MovementOf(competition, section, session);
         if (!movement)
             continue;
         out.line(1, QStringLiteral("<movement ")
@@ -155,25 +166,25 @@ void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
 }
 
 void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, int section, int table,
-                                         const TrickpostMovement& movement)
+                                         const cMovement& movement)
 {
-    const TrickpostHost& host = *s_.host;
-    const bool individual = host.Individual();
+    const cCompetition& competition = s_.host->Event().competition;
+    const bool individual = competition.Individual();
     const bmTableOwnership owner = link.getTableOwnerObject(static_cast<qint16>(section), static_cast<qint16>(table));
     tableOwners_->push_back(owner.Clone());
     out.line(2, QStringLiteral("<table ") + TrickpostAttribute(QStringLiteral("number"), QString::number(table)) + u' '
                     + TrickpostAttribute(QStringLiteral("owner"), owner.Owner) + u'>');
-    out.line(XmlElementIndented(3, QStringLiteral("nsmove"), movement.MovementInstructions(table, 1)));
-    out.line(XmlElementIndented(3, QStringLiteral("ewmove"), movement.MovementInstructions(table, 2)));
+    out.line(XmlElementIndented(3, QStringLiteral("nsmove"), movement.NSMovementInstructions(table)));
+    out.line(XmlElementIndented(3, QStringLiteral("ewmove"), movement.EWMovementInstructions(table)));
     if (individual) {
-        out.line(XmlElementIndented(3, QStringLiteral("southmove"), movement.MovementInstructions(table, 3)));
-        out.line(XmlElementIndented(3, QStringLiteral("westmove"), movement.MovementInstructions(table, 4)));
+        out.line(XmlElementIndented(3, QStringLiteral("southmove"), movement.SMovementInstructions(table)));
+        out.line(XmlElementIndented(3, QStringLiteral("westmove"), movement.WMovementInstructions(table)));
     }
-    out.line(XmlElementIndented(3, QStringLiteral("boardmove"), movement.MovementInstructions(table, 0)));
+    out.line(XmlElementIndented(3, QStringLiteral("boardmove"), movement.BoardMovementInstructions(table)));
     // Rounds count on across the sessions so far.
     int offset = 0;
-    for (int session = 1; session <= host.CurrentSession(); ++session) {
-        const TrickpostMovement* played = host.Movement(section, session);
+    for (int session = 1; session <= competition.CurrentSession(); ++session) {
+        cMovement* played = trickpost::MovementOf(competition, section, session);
         if (!played)
             continue;
         const int rounds = played->RoundsAtTable(table);
@@ -185,15 +196,18 @@ void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, in
                             + TrickpostAttribute(QStringLiteral("boowarning"),
                                                  warn ? QStringLiteral("y") : QStringLiteral("n"))
                             + u'>');
-            out.line(XmlElementIndented(4, QStringLiteral("ns"), QString::number(played->AtTable(table, round, 1))));
-            out.line(XmlElementIndented(4, QStringLiteral("ew"), QString::number(played->AtTable(table, round, 2))));
+            out.line(XmlElementIndented(4, QStringLiteral("ns"),
+                                        QString::number(trickpost::AtTable(*played, table, round, 1))));
+            out.line(XmlElementIndented(4, QStringLiteral("ew"),
+                                        QString::number(trickpost::AtTable(*played, table, round, 2))));
             if (individual) {
-                out.line(
-                    XmlElementIndented(4, QStringLiteral("south"), QString::number(played->AtTable(table, round, 3))));
-                out.line(
-                    XmlElementIndented(4, QStringLiteral("west"), QString::number(played->AtTable(table, round, 4))));
+                out.line(XmlElementIndented(4, QStringLiteral("south"),
+                                            QString::number(trickpost::AtTable(*played, table, round, 3))));
+                out.line(XmlElementIndented(4, QStringLiteral("west"),
+                                            QString::number(trickpost::AtTable(*played, table, round, 4))));
             }
-            out.line(XmlElementIndented(4, QStringLiteral("boards"), played->BoardsAtTable(table, round)));
+            out.line(
+                XmlElementIndented(4, QStringLiteral("boards"), played->BoardsAtTable(table, round).ToPrettyString()));
             out.line(3, QStringLiteral("</round>"));
         }
         offset += rounds;

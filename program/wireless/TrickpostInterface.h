@@ -33,11 +33,11 @@ class Clock;
 class Tabulink;
 class TrickpostFolder;
 class TrickpostHost;
-class TrickpostMovement;
+class cMovement;
 class bmHand;
 class bmHandRecords;
 class cResultEntryData;
-struct TrickpostSeatedCompetitor;
+class cCompetitorID;
 
 struct TrickpostServices {
     const Clock* clock = nullptr;
@@ -106,6 +106,8 @@ public:
     // Writes "tpInfo.xml" (the competition ID from the date and name); a failure is
     // counted, reported and retried by the tick.
     void WriteInfoFile(const QDate& date, const QString& name);
+    // The same with the event's own date and name.
+    void WriteEventInfoFile();
     // The tick's retry of the event file, and of the names files, while their last
     // write failed.
     void CheckIfNeedToRetryMovement();
@@ -203,8 +205,7 @@ private:
     void DeleteOldAuditFiles();
     void WriteNationalNamesFile();
     void CheckIfNeedToRetryNames();
-    void WriteCompetitorLines(TrickpostLines& out, const TrickpostSeatedCompetitor& seated, int players,
-                              bool forcedMitchell);
+    void WriteCompetitorLines(TrickpostLines& out, const cCompetitorID& seated, int players, bool forcedMitchell);
     static void WriteHand(TrickpostLines& out, int indent, const QString& seat, const bmHand& hand);
     void MarkBoardsUnpublished();
     QString ResultLine(const cResultEntryData& line) const;
@@ -214,8 +215,7 @@ private:
     void CountedFileFailed(const TrickpostWriteFailure& failure, const QString& title, int& failures,
                            const QString& writeFailure);
     void WriteEventLines(TrickpostLines& out, const QDate& date);
-    void WriteEventTable(TrickpostLines& out, Tabulink& link, int section, int table,
-                         const TrickpostMovement& movement);
+    void WriteEventTable(TrickpostLines& out, Tabulink& link, int section, int table, const cMovement& movement);
 
     TrickpostServices s_;
     TrickpostLog log_;

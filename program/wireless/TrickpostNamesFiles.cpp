@@ -3,6 +3,9 @@
 // records "tpHands.xml".
 #include "program/foundation/Xml.h"
 #include "program/names/Membership.h"
+#include "program/files/EventModel.h"
+#include "program/movements/Movement.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/TrickpostText.h"
@@ -89,19 +92,22 @@ void TrickpostInterface::CheckIfNeedToRetryNames()
 
 void TrickpostInterface::WriteCompetitorsFile()
 {
-    const TrickpostHost& host = *s_.host;
-    const int players = host.Individual() ? 1 : 2;
+    const cCompetition& competition = s_.host->Event().competition;
+    const int players = competition.Individual() ? 1 : 2;
     try {
         WriteExchangeFile(QStringLiteral("tpComps.xml"), [&](TrickpostLines& out) {
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
             out.line(QStringLiteral("<competitors ") + TrickpostNamesAttribute(QStringLiteral("compid"), competitionID_)
                      + u'>');
-            for (int section = 1; section <= host.NumberOfSections(); ++section) {
+            for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
                 out.line(1, QStringLiteral("<section ")
                                 + TrickpostNamesAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
-                if (const TrickpostMovement* movement = host.Movement(section, host.CurrentSession()))
-                    for (const TrickpostSeatedCompetitor& seated : movement->AllCompetitorsInMovement())
-                        WriteCompetitorLines(out, seated, players, movement->ForcedMitchell());
+                if (const cMovement* movement =
+                        trickpost::MovementOf(competition, section, competition.CurrentSession())) {
+                    const CompetitorIDCollection seated = movement->AllCompetitorsInMovement();
+                    for (const cCompetitorID& id : seated.items())
+                        WriteCompetitorLines(out, id, players, movement->ForcedMitchell());
+                }
                 out.line(1, QStringLiteral("</section>"));
             }
             out.line(QStringLiteral("</competitors>"));
@@ -113,25 +119,29 @@ void TrickpostInterface::WriteCompetitorsFile()
     }
 }
 
-void TrickpostInterface::WriteCompetitorLines(TrickpostLines& out, const TrickpostSeatedCompetitor& seated, int players,
+void TrickpostInterface::WriteCompetitorLines(TrickpostLines& out, const cCompetitorID& seated, int players,
                                               bool forcedMitchell)
 {
-    const TrickpostHost& host = *s_.host;
-    const auto found = host.CompetitorPlayers(seated.number, seated.ew);
+    const EventModel& event = s_.host->Event();
+    const int number = seated.SectionAndNumber();
+    // A competitor the results do not hold yet is written without names.
+    const CompetitorPtr found = event.result.GetCompetitor(number, seated.EW());
     for (int p = 0; p < players; ++p) {
-        QStringList attributes{TrickpostNamesAttribute(QStringLiteral("number"), QString::number(seated.number))};
-        if (host.Teams())
-            attributes << TrickpostNamesAttribute(QStringLiteral("team"),
-                                                  QString::number(host.TeamContaining(seated.number)));
+        QStringList attributes{TrickpostNamesAttribute(QStringLiteral("number"), QString::number(number))};
+        if (event.competition.IsTeams())
+            attributes << TrickpostNamesAttribute(
+                QStringLiteral("team"), QString::number(trickpost::TeamContaining(event.competition, number)));
         attributes << TrickpostNamesAttribute(QStringLiteral("p"), QString::number(p + 1));
-        const TrickpostPlayer player = found ? (*found)[static_cast<size_t>(p)] : TrickpostPlayer{};
-        attributes << TrickpostNamesAttribute(QStringLiteral("clubno"), QString::number(found ? player.clubNo : -1));
-        attributes << TrickpostNamesAttribute(QStringLiteral("ebu"), found ? player.ebu : QStringLiteral("0"));
+        const bool second = p == 1;
+        const qint32 clubNo = !found ? -1 : second ? found->Player2ID() : found->Player1ID();
+        attributes << TrickpostNamesAttribute(QStringLiteral("clubno"), QString::number(clubNo));
+        attributes << TrickpostNamesAttribute(QStringLiteral("ebu"),
+                                              found ? found->EBUNumber(second) : QStringLiteral("0"));
         if (forcedMitchell)
             attributes << TrickpostNamesAttribute(QStringLiteral("ew"),
-                                                  seated.ew ? QStringLiteral("y") : QStringLiteral("n"));
-        out.line(
-            TrickpostNameElement(2, QStringLiteral("comp"), found ? player.name : QString(), attributes.join(u' ')));
+                                                  seated.EW() ? QStringLiteral("y") : QStringLiteral("n"));
+        const QString name = !found ? QString() : second ? found->Player2Name : found->Player1Name;
+        out.line(TrickpostNameElement(2, QStringLiteral("comp"), name, attributes.join(u' ')));
     }
 }
 
@@ -146,7 +156,7 @@ void TrickpostInterface::MakeSureCompetitorsFileExists()
 void TrickpostInterface::WriteSessionStartFiles(bool nationalListWanted)
 {
     WriteNamesFiles(nationalListWanted, false);
-    WriteInfoFile(s_.host->CompetitionDate(), s_.host->CompetitionName());
+    WriteEventInfoFile();
     WriteCompetitionStateFile(false);
     WriteCompetitorsFile();
     WriteUnpublishedBoardResults();

@@ -3,6 +3,10 @@
 #include "platform/Error.h"
 #include "program/foundation/AwardText.h"
 #include "program/scoring/Board.h"
+#include "program/files/EventModel.h"
+#include "program/movements/Movement.h"
+#include "program/scoring/ExpectedResult.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/TrickpostText.h"
@@ -40,26 +44,27 @@ std::vector<cResultEntryData> TrickpostIncludedLines(const cBoard& board)
 
 void TrickpostInterface::MarkBoardsUnpublished()
 {
-    for (cBoard* board : s_.host->CurrentSessionBoards())
+    for (cBoard* board : trickpost::CurrentSessionBoards(s_.host->Event()))
         board->MarkAsPublished(false);
 }
 
 QString TrickpostInterface::ResultLine(const cResultEntryData& line) const
 {
-    const TrickpostHost& host = *s_.host;
-    const bool individual = host.Individual();
+    const cCompetition& competition = s_.host->Event().competition;
+    const bool individual = competition.Individual();
     QString text = QStringLiteral("<result ") + TrickpostResultsAttribute(QStringLiteral("ns"), line.OriginalNS)
                    + QStringLiteral("  ") + TrickpostResultsAttribute(QStringLiteral("ew"), line.OriginalEW) + u' ';
     if (individual)
         text += TrickpostResultsAttribute(QStringLiteral("south"), line.OriginalSouth) + u' '
                 + TrickpostResultsAttribute(QStringLiteral("west"), line.OriginalWest) + u' ';
-    if (host.Teams())
-        text += TrickpostResultsAttribute(QStringLiteral("nsteam"),
-                                          QString::number(host.TeamContaining(line.OriginalNS.toInt())))
-                + u' '
-                + TrickpostResultsAttribute(QStringLiteral("ewteam"),
-                                            QString::number(host.TeamContaining(line.OriginalEW.toInt())))
-                + u' ';
+    if (competition.IsTeams())
+        text +=
+            TrickpostResultsAttribute(QStringLiteral("nsteam"),
+                                      QString::number(trickpost::TeamContaining(competition, line.OriginalNS.toInt())))
+            + u' '
+            + TrickpostResultsAttribute(QStringLiteral("ewteam"), QString::number(trickpost::TeamContaining(
+                                                                      competition, line.OriginalEW.toInt())))
+            + u' ';
     if (line.isAwarded()) {
         text += QStringLiteral("contract=\"Awarded\" ");
         static const char* const kSeats[] = {"awardns", "awardew", "awardsouth", "awardwest"};
@@ -122,7 +127,7 @@ void TrickpostInterface::RetryBoardRename(const QString& name, QString failure)
 void TrickpostInterface::WriteUnpublishedBoardResults()
 {
     QString failures;
-    for (cBoard* board : s_.host->CurrentSessionBoards()) {
+    for (cBoard* board : trickpost::CurrentSessionBoards(s_.host->Event())) {
         if (board->IsPublished())
             continue;
         try {
@@ -139,12 +144,12 @@ void TrickpostInterface::WriteUnpublishedBoardResults()
 void TrickpostInterface::WriteRankingFile()
 {
     WriteTickLogLine(QStringLiteral("Getting results still to come"));
-    TrickpostHost& host = *s_.host;
-    const int toCome = host.ResultsStillToCome();
-    const auto ns = host.RankingList(false);
+    const int toCome = s_.host->Expected().NotReceived();
+    cResult& results = s_.host->Event().result;
+    const auto ns = results.GetRankingListStrings(false);
     if (!ns)
         return;
-    const auto ew = host.RankingList(true);
+    const auto ew = results.GetRankingListStrings(true);
     const auto writeList = [](TrickpostLines& out, const QString& tag, const std::vector<cRankingListStrings>& list) {
         out.line(1, u'<' + tag + u'>');
         for (const cRankingListStrings& record : list) {
@@ -195,28 +200,30 @@ void TrickpostInterface::WriteCompetitionStateFile(bool onlyIfChanged)
 {
     if (onlyIfChanged && !stateChanged_)
         return;
-    const TrickpostHost& host = *s_.host;
-    const int session = host.CurrentSession();
+    const cCompetition& competition = s_.host->Event().competition;
+    const ExpectedResults& expected = s_.host->Expected();
+    const int session = competition.CurrentSession();
     try {
         WriteExchangeFile(QStringLiteral("tpCompState.xml"), [&](TrickpostLines& out) {
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
             out.line(QStringLiteral("<compstate ") + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_)
                      + u'>');
-            for (int section = 1; section <= host.NumberOfSections(); ++section) {
+            for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
                 out.line(1, QStringLiteral("<section ")
                                 + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
-                if (const TrickpostMovement* movement = host.Movement(section, session)) {
+                if (const cMovement* movement = trickpost::MovementOf(competition, section, session)) {
                     for (int table = 1; table <= movement->MaxTableNo(); ++table) {
                         int earlier = 0;
                         for (int s = 1; s < session; ++s)
-                            if (const TrickpostMovement* played = host.Movement(section, s))
+                            if (const cMovement* played = trickpost::MovementOf(competition, section, s))
                                 earlier += played->RoundsAtTable(table);
                         out.line(2, QStringLiteral("<table ")
                                         + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(table))
                                         + u' '
                                         + TrickpostResultsAttribute(
                                             QStringLiteral("nextround"),
-                                            QString::number(movement->GetFirstIncompleteRoundAtTable(table) + earlier))
+                                            QString::number(movement->GetFirstIncompleteRoundAtTable(table, expected)
+                                                            + earlier))
                                         + QStringLiteral("/>"));
                     }
                 }

@@ -20,9 +20,8 @@ namespace qm {
 // ---- The host of the session's exchange
 
 SessionTrickpostHost::SessionTrickpostHost(WirelessSession& session, WirelessHost& host,
-                                           const WirelessServices& services, EventModel& event)
-    : EventTrickpostHost(event.competition, event.result, event.env, &host.Members()), session_(session), host_(host),
-      services_(services)
+                                           const WirelessServices& services)
+    : session_(session), host_(host), services_(services)
 {}
 
 SessionTrickpostHost::~SessionTrickpostHost() = default;
@@ -45,14 +44,19 @@ void SessionTrickpostHost::ShowTrickpostError(const QString& text)
         host_.Windows().ShowTrickpostError(*trickpost_, text);
 }
 
-int SessionTrickpostHost::ResultsStillToCome()
+const ExpectedResults& SessionTrickpostHost::Expected() const
 {
-    return session_.Expected().NotReceived();
+    return session_.Expected();
 }
 
-const ExpectedResults* SessionTrickpostHost::Expected() const
+EventModel& SessionTrickpostHost::Event()
 {
-    return &session_.Expected();
+    return host_.Event();
+}
+
+Membership* SessionTrickpostHost::MembershipList()
+{
+    return &host_.Members();
 }
 
 // ---- Start and stop
@@ -79,14 +83,14 @@ bool WirelessSession::StartTrickpostExchange()
     trickpostHost_.reset();
     if (!trickpostFolder_)
         trickpostFolder_ = std::make_unique<DiskTrickpostFolder>();
-    trickpostHost_ = std::make_unique<SessionTrickpostHost>(*this, host_, services_, event);
+    trickpostHost_ = std::make_unique<SessionTrickpostHost>(*this, host_, services_);
     trickpost_ = std::make_unique<TrickpostInterface>(
         TrickpostServices{&services_.clock, trickpostFolder_.get(), trickpostHost_.get()});
     trickpostHost_->SetExchange(trickpost_.get());
     trickpost_->Initialise(version_);
     try {
         trickpost_->StartInterface(CurrentWirelessDatabase, bm.DatabaseFolder(), false, false);
-        trickpost_->SetCompetitionID(trickpostHost_->CompetitionDate(), trickpostHost_->CompetitionName());
+        trickpost_->SetCompetitionID(event.competition.compDate(), event.competition.Name());
         TrickpostEventOptions options;
         options.showResults = ExtendedOption(QStringLiteral("BR "));
         options.inputLead = ExtendedOption(QStringLiteral("BL "));
@@ -113,7 +117,7 @@ bool WirelessSession::StartTrickpostExchange()
 void WirelessSession::WriteTrickpostInfoFile()
 {
     if (trickpost_ && trickpost_->TrickpostMode() && trickpostHost_)
-        trickpost_->WriteInfoFile(trickpostHost_->CompetitionDate(), trickpostHost_->CompetitionName());
+        trickpost_->WriteEventInfoFile();
 }
 
 void WirelessSession::StopTrickpostExchange()

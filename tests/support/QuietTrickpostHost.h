@@ -1,36 +1,58 @@
 #pragma once
-// A Trickpost host with no event to speak of: one section, no movements, boards or
-// rankings, the error window unseen. The wireless database object and the membership
-// list are whatever the user sets.
+// A Trickpost host with no event to speak of: a new pairs event called "Fuzz" of 1
+// February 2025, with no movements, boards or rankings, nothing expected and the error
+// window unseen. The wireless database object and the membership list are whatever the
+// user sets.
 
+#include "platform/Interaction.h"
+#include "platform/Settings.h"
+#include "program/files/EventModel.h"
+#include "program/foundation/Registry.h"
+#include "program/scoring/ExpectedResult.h"
 #include "program/wireless/TrickpostHost.h"
+#include "tests/support/FakeMainWindow.h"
 
 namespace qm {
 
 struct QuietTrickpostHost : TrickpostHost {
+    // Declines every question.
+    struct NoQuestions : Prompter {
+        using Prompter::ask;
+        MsgAnswer ask(const Message&) override { return MsgAnswer::No; }
+    };
+
+    QuietTrickpostHost() : event(Services())
+    {
+        main.date = QDate(2025, 2, 1);
+        event.Attach(&main, nullptr);
+        event.competition.SetName(QStringLiteral("Fuzz"));
+    }
+    QuietTrickpostHost(const QuietTrickpostHost&) = delete;
+    QuietTrickpostHost& operator=(const QuietTrickpostHost&) = delete;
+
     Tabulink* link = nullptr;
     Membership* membership = nullptr;
+    SettingsStore store;
+    Registry registry{FolderMap::FromEnvironment(), store};
+    NoQuestions prompter;
+    FakeMainWindow main;
+    EventModel event;
+    ExpectedResults expected;
 
     Tabulink& WirelessObject(const QString&) override { return *link; }
     void ShowTrickpostError(const QString&) override {}
-    QDate CompetitionDate() const override { return QDate(2025, 2, 1); }
-    QString CompetitionName() const override { return QStringLiteral("Fuzz"); }
-    qint16 CurrentSession() const override { return 1; }
-    qint16 NumberOfSections() const override { return 1; }
-    bool Individual() const override { return false; }
-    bool Teams() const override { return false; }
-    bool ForcedMitchell() const override { return false; }
-    bool Swiss() const override { return false; }
-    bool SwissLastRound() const override { return false; }
-    ScoringMethod Scoring() const override { return ScoringMethod::kMatchPoints; }
-    int IMPCalculationMethod() const override { return 0; }
-    const TrickpostMovement* Movement(int, int) const override { return nullptr; }
-    int TeamContaining(int) const override { return 0; }
-    std::optional<std::array<TrickpostPlayer, 2>> CompetitorPlayers(int, bool) const override { return std::nullopt; }
-    std::vector<cBoard*> CurrentSessionBoards() override { return {}; }
-    std::optional<std::vector<cRankingListStrings>> RankingList(bool) override { return std::nullopt; }
-    int ResultsStillToCome() override { return 0; }
+    const ExpectedResults& Expected() const override { return expected; }
+    EventModel& Event() override { return event; }
     Membership* MembershipList() override { return membership; }
+
+private:
+    EventServices Services()
+    {
+        EventServices services;
+        services.registry = &registry;
+        services.prompter = &prompter;
+        return services;
+    }
 };
 
 }  // namespace qm

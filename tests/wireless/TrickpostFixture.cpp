@@ -1,6 +1,8 @@
 #include "tests/wireless/TrickpostFixture.h"
 
 #include "platform/Error.h"
+#include "program/scoring/ModelLinks.h"
+#include "tests/support/MovementBuilder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,22 +56,6 @@ bool FlakyTrickpostFolder::read(const QString& path, qint64 limit, QByteArray* b
     return DiskTrickpostFolder::read(path, limit, bytes, overLimit);
 }
 
-QString FakeTrickpostMovement::MovementInstructions(int table, int which) const
-{
-    if (which == 0) {
-        auto it = boardMoves.find(table);
-        return it == boardMoves.end() ? QString() : it->second;
-    }
-    static const char* const kMoves[] = {"", "Stay", "Move up", "Stay S", "Move W"};
-    return QString::fromLatin1(kMoves[which]);
-}
-
-int FakeTrickpostMovement::AtTable(int table, int round, int seat) const
-{
-    const Round& r = at(table, round);
-    return seat == 1 ? r.ns : seat == 2 ? r.ew : seat == 3 ? r.south : r.west;
-}
-
 // A primed database made once a process; each test starts from a copy of it.
 QString TrickpostTest::PrimedTemplate()
 {
@@ -88,11 +74,68 @@ QString TrickpostTest::PrimedTemplate()
     return path;
 }
 
-TrickpostBoards::TrickpostBoards(const Trace& trace)
+namespace {
+
+EventServices TrickpostEventServices(Registry& registry, Prompter& prompter, Membership& membership)
 {
-    competition.SetUniqueNumbersAcrossSections(true);
-    env.prompter = &prompter;
-    env.trace = &trace;
+    EventServices services;
+    services.registry = &registry;
+    services.prompter = &prompter;
+    services.membership = &membership;
+    return services;
+}
+
+}  // namespace
+
+TrickpostEventHost::TrickpostEventHost() : event(TrickpostEventServices(registry, prompter, membership))
+{
+    main.date = QDate(2025, 2, 1);
+    event.Attach(&main, nullptr);
+    event.competition.SetName(QStringLiteral("Spring Pairs"));
+    // One list of numbers across the sections, as the app's files number competitors.
+    event.competition.SetUniqueNumbersAcrossSections(true);
+}
+
+cMovement& TrickpostEventHost::NewMovement(int section, int session)
+{
+    event.competition.MakeSureSectionExists(session, section);
+    auto movement = std::make_shared<cMovement>(MovementContext{&event.competition, &registry, &movements, &event.env});
+    MovementBuilder(*movement).Rounds(1);
+    event.competition.SetMovement(section, session, movement);
+    return *movement;
+}
+
+void TrickpostEventHost::BoardSets(cMovement& movement, const QString& groups)
+{
+    movement.SetBoardSetGroupsFromText(groups);
+}
+
+void TrickpostEventHost::Seat(cMovement& movement, int table, int ns, int ew, std::initializer_list<int> sets)
+{
+    MovementBuilder builder(movement);
+    for (int set : sets)
+        builder.Slot(table, {.set = set, .ns = ns, .ew = ew});
+}
+
+cMovement& TrickpostEventHost::movement(int section, int session)
+{
+    return dynamic_cast<cMovement&>(*event.competition.GetMovement(section, session));
+}
+
+void TrickpostEventHost::Ranked(std::optional<RankingPool> ns, std::optional<RankingPool> ew)
+{
+    const int sessions = event.competition.NumberOfSessions();
+    event.result.ResetSessionScoringInfo(sessions);
+    SessionScoringInfo& info = event.result.SessionInfo(sessions);
+    if (ns)
+        info.OverallRanking = std::make_shared<RankingPool>(std::move(*ns));
+    if (ew)
+        info.OverallRankingEW = std::make_shared<RankingPool>(std::move(*ew));
+}
+
+cBoard& TrickpostEventHost::board(int number, int box)
+{
+    return BoardOf(*event.result.Board(number, box, event.competition.CurrentSession(), true));
 }
 
 TrickpostTest::TrickpostTest()
@@ -101,21 +144,22 @@ TrickpostTest::TrickpostTest()
     QFile::copy(PrimedTemplate(), eventPath());
     link = objectOn(eventPath());
     host.link = link.get();
-    host.movements[{1, 1}] = &movement;
 }
 
 void TrickpostTest::seatTables(int tables)
 {
     link->CreateSection(1, static_cast<qint16>(tables));
+    cMovement& movement = host.NewMovement();
+    host.BoardSets(movement, QStringLiteral("1;3;0;1-%1;0;1").arg(tables));
     for (int t = 1; t <= tables; ++t)
-        movement.tables[t] = {FakeTrickpostMovement::Round{t, t, 0, 0, QStringLiteral("1-3"), false}};
+        TrickpostEventHost::Seat(movement, t, t, t, {t});
 }
 
 void TrickpostTest::start()
 {
     trickpost.Initialise(QStringLiteral("3.2.1"));
     trickpost.StartInterface(eventPath(), folder(), false, false);
-    trickpost.WriteInfoFile(host.date, host.name);
+    trickpost.WriteEventInfoFile();
 }
 
 QStringList TrickpostTest::logLines(const QString& name) const

@@ -65,8 +65,8 @@ TEST_F(TrickpostWritingTest, ARenameThatKeepsFailingIsLoggedAndLeavesTheOldFile)
     const QByteArray before = bytes(QStringLiteral("tpInfo.xml"));
     ASSERT_FALSE(before.isEmpty());
     disk.failRenamesTo[QStringLiteral("tpInfo.xml")] = 3;
-    host.name = QStringLiteral("Other");
-    trickpost.WriteInfoFile(host.date, host.name);
+    host.event.competition.SetName(QStringLiteral("Other"));
+    trickpost.WriteEventInfoFile();
 
     EXPECT_EQ(disk.pauses, 2);  // three tries, 100 ms apart
     EXPECT_EQ(bytes(QStringLiteral("tpInfo.xml")), before);
@@ -89,7 +89,7 @@ TEST_F(TrickpostWritingTest, OtherRenameFailuresAreNotTriedAgain)
     start();
     disk.failRenamesTo[QStringLiteral("tpInfo.xml")] = 1;
     disk.failWith = TrickpostFolder::RenameResult::kOther;
-    trickpost.WriteInfoFile(host.date, host.name);
+    trickpost.WriteEventInfoFile();
     EXPECT_EQ(disk.pauses, 0);
     EXPECT_EQ(trickpost.MovementRetryCount(), 1);
 }
@@ -100,7 +100,7 @@ TEST_F(TrickpostWritingTest, AFailedWriteLeavesTheOldFileAndShowsItsWindowAtTheF
     start();
     const QByteArray before = bytes(QStringLiteral("tpInfo.xml"));
     disk.failWritesAt = 10;
-    trickpost.WriteInfoFile(host.date, host.name);
+    trickpost.WriteEventInfoFile();
     for (int tick = 2; tick <= 10; ++tick)
         trickpost.CheckIfNeedToRetryMovement();
     EXPECT_EQ(trickpost.MovementRetryCount(), 10);
@@ -199,7 +199,7 @@ TEST_F(TrickpostStartTest, StartClearsTheOldFilesAndStopRemovesOnlyTheEventFile)
     EXPECT_TRUE(app.exists(QStringLiteral("tpOther.xml")));
     EXPECT_TRUE(dailyLog().contains(QStringLiteral("Android Trickpost interface initialised.")));
 
-    trickpost.WriteInfoFile(host.date, host.name);
+    trickpost.WriteEventInfoFile();
     QFile(dir.filePath(QStringLiteral("tpNames.xml"))).open(QIODevice::WriteOnly);
     trickpost.StopInterface();
     EXPECT_FALSE(trickpost.TrickpostMode());

@@ -136,7 +136,7 @@ TEST_F(TrickpostDeviceTest, AMemberSeatedTwiceIsReportedToBothTables)
 
     // With two sections the tables carry their letters; a table without an owner gets
     // no file.
-    host.sections = 2;
+    host.event.competition.SetNumberOfSections(1, 2);
     link->LogOnTableEx(1, 5, false, QString());
     app.requestTable(QStringLiteral("DEV2"), QStringLiteral("#1:2"), {QStringLiteral("S:0:1234:0:Jane Smith")});
     trickpost.PollDeviceAndResultFiles();

@@ -3,6 +3,7 @@
 #include "tests/wireless/TrickpostFixture.h"
 
 #include "program/foundation/ScoreCodes.h"
+#include "tests/support/MovementBuilder.h"
 #include "wirelessdb/HandRecords.h"
 
 #include <gtest/gtest.h>
@@ -22,35 +23,66 @@ QByteArray TrickpostGolden(const char* name)
 
 class TrickpostEventTest : public TrickpostTest {
 protected:
-    // Two tables of two rounds a session; table 1 shares its boards in round 2.
-    void twoTables(FakeTrickpostMovement& m, int firstPair)
+    // Section 1's two tables of two rounds in a session, two board sets a round: sets 1
+    // and 3 of two boards, 2, 4 and 5 of one, so that the rounds play 1-3, 4-6 and 1-2, 7.
+    cMovement& twoTables(int session, int firstPair)
     {
-        using Round = FakeTrickpostMovement::Round;
-        m.tables[1] = {Round{firstPair, firstPair + 1, 0, 0, QStringLiteral("1-3"), false},
-                       Round{firstPair, firstPair + 2, 0, 0, QStringLiteral("4-6"), true}};
-        m.tables[2] = {Round{firstPair + 2, firstPair + 3, 0, 0, QStringLiteral("4-6"), false},
-                       Round{firstPair + 1, firstPair + 3, 0, 0, QStringLiteral("1-2, 7"), false}};
+        cMovement& m = host.NewMovement(1, session);
+        MovementBuilder(m).SetsPerRound(2);
+        TrickpostEventHost::BoardSets(m, QStringLiteral("1;2;0;1,3;0;1|1;1;0;2,4,5;0;1"));
+        TrickpostEventHost::Seat(m, 1, firstPair, firstPair + 1, {1, 2});
+        TrickpostEventHost::Seat(m, 1, firstPair, firstPair + 2, {3, 4});
+        TrickpostEventHost::Seat(m, 2, firstPair + 2, firstPair + 3, {3, 4});
+        TrickpostEventHost::Seat(m, 2, firstPair + 1, firstPair + 3, {1, 5});
+        return m;
     }
-    FakeTrickpostMovement second;
+    // Section 1's tables in a session, each with its rounds, pairs 2t - 1 and 2t at
+    // table t; round r plays board set r of one board.
+    cMovement& oneBoard(int session, std::initializer_list<int> roundsAtTables)
+    {
+        cMovement& m = host.NewMovement(1, session);
+        TrickpostEventHost::BoardSets(m, QStringLiteral("1;1;0;1-9;0;1"));
+        int table = 0;
+        for (int rounds : roundsAtTables) {
+            ++table;
+            for (int r = 1; r <= rounds; ++r)
+                TrickpostEventHost::Seat(m, table, 2 * table - 1, 2 * table, {r});
+        }
+        return m;
+    }
+    void format(bool individual, bool teams) { host.event.competition.SetFormat(individual, false, teams ? 2 : 0, 0); }
+
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    static void Add(cBoard& board, int ns, int ew, qint16 nsScore, const char* contract,
+                    std::array<qint16, 4> awards = kPlayed, const char* lead = "")
+    {
+        ASSERT_EQ(board.AddScore(ns, ew, nsScore, QLatin1StringView(contract), awards, true, 0, 0, 0,
+                                 QLatin1StringView(lead)),
+                  boardcode::kStored);
+    }
 };
 
 TEST_F(TrickpostEventTest, TheEventFileGivesTablesRoundsAndOwners)
 {
     link->CreateSection(1, 2);
-    host.name = QStringLiteral("Ben & Jerry's <Cup>");
-    host.session = 2;
-    host.scoring = ScoringMethod::kImps;
-    host.impMethod = 5;
-    second.name = QStringLiteral("Howell & Co");
-    second.boardMoves[1] = QStringLiteral("Move <down>");
-    twoTables(movement, 1);
-    twoTables(second, 5);
-    host.movements[{1, 2}] = &second;
+    host.event.competition.SetName(QStringLiteral("Ben & Jerry's <Cup>"));
+    host.event.result.SetScoring(ScoringMethod::kImps);
+    host.event.result.SetIMPCalculationMethod(5);
+    // The first session went as a forced Mitchell: the event has two winners.
+    twoTables(1, 1).SetForcedMitchell(true);
+    cMovement& second = twoTables(2, 5);
+    second.SetMovementName(QStringLiteral("Howell & Co"));
+    for (int table = 1; table <= 2; ++table) {
+        MovementBuilder(second).Table(table).NSInstructions = QStringLiteral("Stay");
+        MovementBuilder(second).Table(table).EWInstructions = QStringLiteral("Move up");
+    }
+    MovementBuilder(second).Table(1).BoardInstructions = QStringLiteral("Move <down>");
+    host.event.result.SetCurrentSession(2);
     link->LogOnTableEx(1, 1, true, QStringLiteral("DEV-1"));
     trickpost.Initialise(QStringLiteral("3.2.1"));
     trickpost.StartInterface(eventPath(), folder(), false, false);
     trickpost.SetEventOptions(TrickpostEventOptions{true, true, false, false, true, QStringLiteral("1234"), false, 2});
-    trickpost.WriteInfoFile(host.date, host.name);
+    trickpost.WriteEventInfoFile();
 
     EXPECT_EQ(bytes(QStringLiteral("tpInfo.xml")), TrickpostGolden("tpInfo.xml"));
     EXPECT_FALSE(bytes(QStringLiteral("tpInfo.xml")).contains("Jerry'"));
@@ -78,42 +110,45 @@ TEST_F(TrickpostEventTest, EventKindAndScoringAttributes)
          R"(ivn="2" type="Teams" winners="1" scoring="impvmedian" swiss="N")"},
         {ScoringMethod::kImps, 2, true, false, false, false,
          R"(ivn="2" type="Individual" winners="1" scoring="impvmean" swiss="N")"},
-        {ScoringMethod::kAggregate, 5, false, false, true, false,
+        {ScoringMethod::kAggregate, 0, false, false, false, false,
+         R"(ivn="2" type="Pairs" winners="2" scoring="MP" swiss="N")"},
+        {ScoringMethod::kMatchPoints, 0, false, false, true, false,
          R"(ivn="2" type="Pairs" winners="1" scoring="MP" swiss="Y")"},
         {ScoringMethod::kMatchPoints, 0, false, false, true, true,
          R"(ivn="2" type="Pairs" winners="1" scoring="MP" swiss="L")"},
     };
-    seatTables(1);
+    link->CreateSection(1, 1);
     start();
     for (const auto& c : cases) {
-        host.scoring = c.scoring;
-        host.impMethod = c.method;
-        host.individual = c.individual;
-        host.teams = c.teams;
-        host.swiss = c.swiss;
-        host.swissLastRound = c.last;
-        trickpost.WriteInfoFile(host.date, host.name);
+        // A new format starts the sessions afresh: the movement comes after it.
+        format(c.individual, c.teams);
+        MovementBuilder(oneBoard(1, {1})).SwissFlags(c.swiss ? 1 : 0);
+        host.event.result.SetScoring(c.scoring);
+        host.event.result.SetIMPCalculationMethod(c.method);
+        host.event.competition.SwissLastRound = c.last;
+        trickpost.WriteEventInfoFile();
         EXPECT_TRUE(bytes(QStringLiteral("tpInfo.xml")).contains(c.expected)) << c.expected;
     }
-    host.swiss = false;
-    host.forcedMitchell = true;
-    host.individual = host.teams = false;
-    trickpost.WriteInfoFile(host.date, host.name);
+    format(false, false);
+    oneBoard(1, {1});
+    host.event.competition.SetForcedMitchell(true);
+    trickpost.WriteEventInfoFile();
     EXPECT_TRUE(bytes(QStringLiteral("tpInfo.xml")).contains(R"(winners="2")"));
 }
 
 TEST_F(TrickpostEventTest, RoundsCountOnAcrossSessions)
 {
-    link->CreateSection(1, 1);
-    std::vector<FakeTrickpostMovement> sessions(3);
-    for (int s = 0; s < 3; ++s) {
-        for (int r = 0; r < 7; ++r)
-            sessions[s].tables[1].push_back(FakeTrickpostMovement::Round{1, 2, 0, 0, QStringLiteral("1"), r == 0});
-        host.movements[{1, s + 1}] = &sessions[s];
-    }
-    host.session = 3;
+    link->CreateSection(1, 2);
+    // Table 1 plays seven rounds a session; table 2 shares its board in the first.
+    for (int s = 1; s <= 3; ++s)
+        oneBoard(s, {7, 1});
+    host.event.result.SetCurrentSession(3);
     start();
-    const QString text = QString::fromLatin1(bytes(QStringLiteral("tpInfo.xml")));
+    const auto tableOne = [&] {
+        return QString::fromLatin1(bytes(QStringLiteral("tpInfo.xml")))
+            .section(QStringLiteral("<table number=\"2\""), 0, 0);
+    };
+    const QString text = tableOne();
     QStringList numbers;
     for (const auto& m :
          QRegularExpression(QStringLiteral("<round number=\"(\\d+)\" boowarning=\"(.)\">")).globalMatch(text))
@@ -124,22 +159,26 @@ TEST_F(TrickpostEventTest, RoundsCountOnAcrossSessions)
     EXPECT_EQ(numbers, expected);
 
     // A session without a movement moves nothing on.
-    host.movements.erase({1, 2});
-    trickpost.WriteInfoFile(host.date, host.name);
-    EXPECT_EQ(QString::fromLatin1(bytes(QStringLiteral("tpInfo.xml"))).count(QStringLiteral("<round ")), 14);
-    EXPECT_TRUE(bytes(QStringLiteral("tpInfo.xml")).contains("<round number=\"14\""));
+    host.event.competition.GetSession(2).Section(1).SetMovement(nullptr);
+    trickpost.WriteEventInfoFile();
+    EXPECT_EQ(tableOne().count(QStringLiteral("<round ")), 14);
+    EXPECT_TRUE(tableOne().contains(QStringLiteral("<round number=\"14\"")));
 }
 
 TEST_F(TrickpostEventTest, BoardOrderWarningOptions)
 {
-    seatTables(1);
-    movement.tables[1][0].shared = true;
+    // Two tables share the board of their one round.
+    link->CreateSection(1, 2);
+    cMovement& shared = host.NewMovement();
+    TrickpostEventHost::BoardSets(shared, QStringLiteral("1;1;0;1;0;1"));
+    TrickpostEventHost::Seat(shared, 1, 1, 2, {1});
+    TrickpostEventHost::Seat(shared, 2, 3, 4, {1});
     start();
     for (int option : {0, 1, 2}) {
         TrickpostEventOptions options;
         options.booWarning = option;
         trickpost.SetEventOptions(options);
-        trickpost.WriteInfoFile(host.date, host.name);
+        trickpost.WriteEventInfoFile();
         EXPECT_TRUE(bytes(QStringLiteral("tpInfo.xml")).contains(option == 1 ? "boowarning=\"y\"" : "boowarning=\"n\""))
             << option;
     }
@@ -216,17 +255,21 @@ TEST_F(TrickpostNamesTest, AClubListThatKeepsFailingIsShownAtTheNinthFailureAndN
 
 TEST_F(TrickpostNamesTest, CompetitorsOfAForcedMitchell)
 {
+    link->CreateSection(1, 1);
     link->CreateSection(2, 1);
-    FakeTrickpostMovement sectionB;
-    sectionB.forcedMitchell = true;
-    sectionB.tables[1] = {FakeTrickpostMovement::Round{1001, 1003, 0, 0, QStringLiteral("1"), false}};
-    sectionB.competitors = {{1001, false}, {1003, true}};
-    host.movements[{2, 1}] = &sectionB;
-    host.sections = 2;
-    host.forcedMitchell = true;
-    host.competitors[{1001, false}] = {TrickpostPlayer{12, QStringLiteral("4411"), QStringLiteral("Brontë & Co")},
-                                       TrickpostPlayer{-1, QStringLiteral("0"), QStringLiteral("Guest")}};
-    seatTables(1);
+    // Section 1 has no movement yet; section 2's one table seats 1001 against 1003.
+    host.event.competition.SetForcedMitchell(true);
+    host.event.competition.MakeSureSectionExists(1, 2);
+    cMovement& sectionB = host.NewMovement(2, 1);
+    sectionB.SetForcedMitchell(true);
+    TrickpostEventHost::BoardSets(sectionB, QStringLiteral("1;1;0;1;0;1"));
+    TrickpostEventHost::Seat(sectionB, 1, 1001, 1003, {1});
+    const CompetitorPtr pair = host.event.result.MakeSureCompetitorExists(1001, false);
+    pair->SetPlayer1ID(12);
+    pair->SetEBUNumber(false, QStringLiteral("4411"));
+    pair->Player1Name = QStringLiteral("Brontë & Co");
+    pair->SetEBUNumber(true, QStringLiteral("0"));
+    pair->Player2Name = QStringLiteral("Guest");
     start();
     trickpost.WriteCompetitorsFile();
     EXPECT_EQ(bytes(QStringLiteral("tpComps.xml")),
@@ -246,16 +289,22 @@ TEST_F(TrickpostNamesTest, CompetitorsOfAForcedMitchell)
 
 TEST_F(TrickpostNamesTest, TeamsAndIndividualCompetitors)
 {
-    seatTables(1);
-    movement.competitors = {{3, false}};
-    host.teamOf[3] = 7;
-    host.teams = true;
+    link->CreateSection(1, 1);
+    // One table seats pair (or player) 3 North-South and nobody East-West.
+    const auto seatThree = [&] {
+        cMovement& m = host.NewMovement();
+        TrickpostEventHost::BoardSets(m, QStringLiteral("1;1;0;1;0;1"));
+        TrickpostEventHost::Seat(m, 1, 3, 0, {1});
+    };
+    // Two teams of two pairs: pairs 3 and 4 are team 2.
+    format(false, true);
+    seatThree();
     start();
     trickpost.WriteCompetitorsFile();
     EXPECT_TRUE(bytes(QStringLiteral("tpComps.xml"))
-                    .contains("<comp number=\"3\" team=\"7\" p=\"2\" clubno=\"-1\" ebu=\"0\"/>"));
-    host.teams = false;
-    host.individual = true;
+                    .contains("<comp number=\"3\" team=\"2\" p=\"2\" clubno=\"-1\" ebu=\"0\"/>"));
+    format(true, false);
+    seatThree();
     trickpost.WriteCompetitorsFile();
     EXPECT_EQ(bytes(QStringLiteral("tpComps.xml")).count("<comp "), 1);
 }
@@ -275,15 +324,15 @@ TEST_F(TrickpostNamesTest, ADeletedCompetitorsFileComesBackAtTheNextTick)
 TEST_F(TrickpostNamesTest, ASessionStartWritesEveryFile)
 {
     seatTables(1);
-    cBoard& board = boards.board(1);
-    host.boards = {&board};
-    host.nsList = std::vector<cRankingListStrings>{};
+    cBoard& board = host.board(1);
+    Add(board, 1, 2, 420, "4S");
+    host.Ranked(RankingPool{});
     bmHandRecords hands;
     hands.newBoard(1);
     hands.WriteToDatabase(*link);
     trickpost.Initialise(QStringLiteral("3.2.1"));
     trickpost.StartInterface(eventPath(), folder(), false, false);
-    trickpost.SetCompetitionID(host.date, host.name);
+    trickpost.SetCompetitionID(host.main.date, host.event.competition.Name());
     TrickpostEventOptions options;
     options.inputLead = options.validateLead = true;
     trickpost.SetEventOptions(options);
@@ -314,34 +363,23 @@ TEST_F(TrickpostNamesTest, HandRecords)
     EXPECT_EQ(bytes(QStringLiteral("tpHands.xml")), TrickpostGolden("tpHands.xml"));
 }
 
-class TrickpostResultsTest : public TrickpostEventTest {
-protected:
-    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
-    static void Add(cBoard& board, int ns, int ew, qint16 nsScore, const char* contract,
-                    std::array<qint16, 4> awards = kPlayed, const char* lead = "")
-    {
-        ASSERT_EQ(board.AddScore(ns, ew, nsScore, QLatin1StringView(contract), awards, true, 0, 0, 0,
-                                 QLatin1StringView(lead)),
-                  boardcode::kStored);
-    }
-};
+using TrickpostResultsTest = TrickpostEventTest;
 
 TEST_F(TrickpostResultsTest, BoardResultLines)
 {
     seatTables(1);
-    cBoard& board = boards.board(7, 2);
+    cBoard& board = host.board(7, 2);
     Add(board, 3, 5, nsscore::kAwarded, "",
         {award::kAveragePlus, award::kAverageMinus, award::kPlayed, award::kPlayed});
     Add(board, 1, 2, -420, "4Sx", kPlayed, "s10");
     Add(board, 4, 6, nsscore::kNotPlayed, "X");
-    host.boards = {&board};
     start();
     trickpost.WriteUnpublishedBoardResults();
     EXPECT_EQ(bytes(QStringLiteral("tpResults-B:7.xml")),
               QByteArray("<?xml version=\"1.0\"?>\r\n"
                          "<board number=\"7\" compid=\"SpringPairs010225\">\r\n"
-                         "\t<result ns=\"3\"  ew=\"5\" contract=\"Awarded\" awardns=\"A+\" awardew=\"A-\" />\r\n"
                          "\t<result ns=\"1\"  ew=\"2\" contract=\"4S*\" lead=\"TS\" score=\"-420\"/>\r\n"
+                         "\t<result ns=\"3\"  ew=\"5\" contract=\"Awarded\" awardns=\"A+\" awardew=\"A-\" />\r\n"
                          "\t<result ns=\"4\"  ew=\"6\" contract=\"X\" score=\"-\"/>\r\n"
                          "</board>\r\n"));
     EXPECT_TRUE(board.IsPublished());
@@ -350,9 +388,10 @@ TEST_F(TrickpostResultsTest, BoardResultLines)
 TEST_F(TrickpostResultsTest, AFailedBoardStaysUnpublishedAndIsReported)
 {
     seatTables(1);
-    cBoard& one = boards.board(1);
-    cBoard& two = boards.board(2);
-    host.boards = {&one, &two};
+    cBoard& one = host.board(1);
+    cBoard& two = host.board(2);
+    Add(one, 1, 2, 420, "4S");
+    Add(two, 1, 2, 420, "4S");
     start();
     disk.failRenamesTo[QStringLiteral("tpResults-1.xml")] = 1000;
     trickpost.WriteUnpublishedBoardResults();
@@ -367,28 +406,38 @@ TEST_F(TrickpostResultsTest, AFailedBoardStaysUnpublishedAndIsReported)
 TEST_F(TrickpostResultsTest, RankingFile)
 {
     seatTables(1);
-    host.toCome = 12;
-    host.nsList = std::vector<cRankingListStrings>{
-        {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("62.50"), QStringLiteral("Brontë & Co")}};
-    host.ewList = std::vector<cRankingListStrings>{};
+    // Twelve results still to come.
+    for (int board = 1; board <= 12; ++board) {
+        cExpectedResult item;
+        item.Create(0, board, 1, 2, false, false, 0, 0, 1);
+        host.expected.Add(item);
+    }
+    // Pair 3 first on 62 per cent.
+    const CompetitorPtr pair = host.event.result.MakeSureCompetitorExists(3, false);
+    pair->PairName = QStringLiteral("Brontë & Co");
+    pair->RankingRecord(-1).SetPosition(true, 1);
+    pair->RankingRecord(-1).SetNumberOnThisScore(true, 1);
+    pair->SessionScores.at(1).SessionTotal = 124;
+    pair->SessionScores.at(1).SessionMaximum = 200;
+    host.Ranked(RankingPool{pair}, RankingPool{});
     start();
     trickpost.WriteRankingFile();
     EXPECT_EQ(bytes(QStringLiteral("tpRanking.xml")),
               QByteArray("<?xml version=\"1.0\"?>\r\n"
                          "<rankings compid=\"SpringPairs010225\" waitingfor = \"12\" >\r\n"
                          "\t<ns>\r\n"
-                         "\t\t<rank place=\"1\" comp=\"3\" score=\"62.50\" names=\"Bront&euml; &amp; Co\" >\r\n"
+                         "\t\t<rank place=\"1\" comp=\"3\" score=\"62%\" names=\"Bront&euml; &amp; Co\" >\r\n"
                          "Bront&euml; &amp; Co</rank>\r\n"
                          "\t</ns>\r\n"
                          "\t<ew>\r\n"
                          "\t</ew>\r\n"
                          "</rankings>\r\n"));
-    host.ewList.reset();
+    host.Ranked(RankingPool{pair});
     trickpost.WriteRankingFile();
     EXPECT_FALSE(bytes(QStringLiteral("tpRanking.xml")).contains("<ew>"));
     // Without a North-South list the old file stays.
-    host.nsList.reset();
-    host.toCome = 3;
+    host.Ranked(std::nullopt);
+    host.expected = ExpectedResults();
     trickpost.WriteRankingFile();
     EXPECT_TRUE(bytes(QStringLiteral("tpRanking.xml")).contains("waitingfor = \"12\""));
 }
@@ -396,14 +445,20 @@ TEST_F(TrickpostResultsTest, RankingFile)
 TEST_F(TrickpostResultsTest, StateFileCountsRoundsAcrossSessions)
 {
     link->CreateSection(1, 1);
-    FakeTrickpostMovement first;
-    for (int r = 0; r < 6; ++r)
-        first.tables[1].push_back(FakeTrickpostMovement::Round{1, 2, 0, 0, QStringLiteral("1"), false});
-    movement.tables[1] = first.tables[1];
-    movement.firstIncomplete[1] = 3;
-    host.movements[{1, 1}] = &first;
-    host.movements[{1, 2}] = &movement;
-    host.session = 2;
+    // Six rounds a session; in session 2 the results of rounds 1 and 2 are in.
+    oneBoard(1, {6});
+    const cMovement& now = oneBoard(2, {6});
+    host.event.result.SetCurrentSession(2);
+    now.GetExpectedResults(host.expected);
+    ASSERT_EQ(host.expected.Count(), 6);
+    // The keys as the movement made them, whichever way it ranks the directions.
+    for (int round = 1; round <= 2; ++round)
+        for (bool mitchell : {false, true}) {
+            cExpectedResult item;
+            item.Create(0, round, 1, 2, mitchell, false, 0, 0, round);
+            host.expected.MarkReceived(item.getKey(), true);
+        }
+    ASSERT_EQ(host.expected.NotReceived(), 4);
     start();
     trickpost.WriteCompetitionStateFile(false);
     EXPECT_EQ(bytes(QStringLiteral("tpCompState.xml")), QByteArray("<?xml version=\"1.0\"?>\r\n"

@@ -5,16 +5,17 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/scoring/ModelLinks.h"
-#include "program/wireless/EventTrickpostHost.h"
+#include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/ClubMembers.h"
-#include "tests/support/FakeMovement.h"
 #include "tests/support/FakeScoringDesk.h"
+#include "tests/support/MovementBuilder.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestContext.h"
 #include "tests/wirelessdb/WirelessFixture.h"
@@ -42,17 +43,29 @@ struct CountingTrickpostFolder : DiskTrickpostFolder {
     }
 };
 
-struct RescoreTrickpostHost : EventTrickpostHost {
-    using EventTrickpostHost::EventTrickpostHost;
+// The event of the program's context, with two results still to come.
+struct RescoreTrickpostHost : TrickpostHost {
+    explicit RescoreTrickpostHost(ProgramContext& program) : program_(program)
+    {
+        for (int board = 5; board <= 6; ++board) {
+            cExpectedResult item;
+            item.Create(1, board, 1, 2, false, false, 0, 0, 3);
+            expected.Add(item);
+        }
+    }
     QStringList shown;
+    ExpectedResults expected;
     Tabulink& WirelessObject(const QString&) override
     {
         throw Error::User(QStringLiteral("test"), QStringLiteral("No wireless database here"));
     }
     void ShowTrickpostError(const QString& text) override { shown << text; }
-    ExpectedResults expected;
-    int ResultsStillToCome() override { return 2; }
-    const ExpectedResults* Expected() const override { return &expected; }
+    const ExpectedResults& Expected() const override { return expected; }
+    EventModel& Event() override { return program_.Event(); }
+    Membership* MembershipList() override { return program_.membership.get(); }
+
+private:
+    ProgramContext& program_;
 };
 
 class TrickpostRescoreTest : public ::testing::Test {
@@ -65,11 +78,15 @@ protected:
         Event().competition.SetName(QStringLiteral("Club Pairs"));
         main.date = QDate(2025, 2, 1);
         // Round 1: 1 v 2 and 3 v 4 on board 1; round 2: 1 v 3 and 4 v 2 on board 2.
-        auto movement = std::make_shared<FakeMovement>(
-            QStringLiteral("Howell"),
-            std::vector<FakeSeating>{{1, 1, 1, 2, 1, 1}, {2, 1, 3, 4, 1, 1}, {1, 2, 1, 3, 2, 2}, {2, 2, 4, 2, 2, 2}});
-        movement->competition = &Event().competition;
-        movement->boxForTables = 1;
+        auto movement = std::make_shared<cMovement>(
+            MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+        movement->SetMovementName(QStringLiteral("Howell"));
+        movement->SetBoardSetGroupsFromText(QStringLiteral("1;1;0;1-2;1;1"));
+        MovementBuilder(*movement)
+            .Slot(1, {.set = 1, .box = 1, .ns = 1, .ew = 2})
+            .Slot(2, {.set = 1, .box = 1, .ns = 3, .ew = 4})
+            .Slot(1, {.set = 2, .ns = 1, .ew = 3})
+            .Slot(2, {.set = 2, .ns = 4, .ew = 2});
         Event().competition.SetMovement(1, 1, movement);
         Add(1, 1, 2, 420);
         Add(1, 3, 4, 450);
@@ -102,12 +119,12 @@ protected:
 
 TEST_F(TrickpostRescoreTest, TwoRescoresWithoutChangeWriteTheBoardsOnceAndTheRankingAndStateTwice)
 {
-    RescoreTrickpostHost host(Event().competition, Event().result, Event().env, program.membership.get());
+    RescoreTrickpostHost host(program);
     TrickpostInterface trickpost(TrickpostServices{&clock, &disk, &host});
     const QString folder = t.root() + QStringLiteral("/shared");
     QDir().mkpath(folder);
     trickpost.StartInterface(QString(), folder, false, false);
-    trickpost.SetCompetitionID(host.CompetitionDate(), host.CompetitionName());
+    trickpost.SetCompetitionID(Event().competition.compDate(), Event().competition.Name());
     // A wireless session: the desk holds the results it expects.
     desk.expected = &host.expected;
     Event().env.desk = &desk;
@@ -124,6 +141,9 @@ TEST_F(TrickpostRescoreTest, TwoRescoresWithoutChangeWriteTheBoardsOnceAndTheRan
     const QByteArray ranking = FileBytes(folder + QStringLiteral("/tpRanking.xml"));
     EXPECT_TRUE(ranking.contains("<rankings compid=\"ClubPairs010225\" waitingfor = \"2\" >")) << ranking.constData();
     EXPECT_TRUE(ranking.contains("<rank place=\"1\"")) << ranking.constData();
+    // Nothing has come in from the tables yet.
+    const QByteArray state = FileBytes(folder + QStringLiteral("/tpCompState.xml"));
+    EXPECT_TRUE(state.contains("<table number=\"2\" nextround=\"1\"/>")) << state.constData();
 
     // A new result on board 2 writes that board again, and the state is due.
     Add(2, 4, 2, -50);

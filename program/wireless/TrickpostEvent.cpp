@@ -1,0 +1,52 @@
+#include "program/wireless/TrickpostEvent.h"
+
+#include "program/files/EventModel.h"
+#include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qm::trickpost {
+
+cMovement* MovementOf(const cCompetition& competition, int section, int session)
+{
+    if (section < 1 || session < 1 || session > competition.NumberOfSessions()
+        || section > competition.NumberOfSections(static_cast<qint16>(session))) {
+        return nullptr;
+    }
+    return dynamic_cast<cMovement*>(competition.GetMovement(section, session).get());
+}
+
+int SectionsNow(const cCompetition& competition)
+{
+    return competition.NumberOfSections(competition.CurrentSession());
+}
+
+int AtTable(const cMovement& movement, int table, int round, int seat)
+{
+    std::array<int, 4> seats{};
+    movement.GetTableCardInfo(table, round, seats[0], seats[1], seats[2], seats[3]);
+    return seats[static_cast<size_t>(std::clamp(seat, 1, 4) - 1)];
+}
+
+int TeamContaining(const cCompetition& competition, int competitorNumber)
+{
+    const TeamPtr team = competition.FindTeamContaining(competitorNumber);
+    return team ? team->TeamNo() : 0;
+}
+
+std::vector<cBoard*> CurrentSessionBoards(const EventModel& event)
+{
+    std::vector<cBoard*> boards;
+    cBoardIndex index(event.env);
+    for (cBoard* board = index.BOF(event.competition.CurrentSession(), false, 0, 0, 0, false); !index.AtEOF();
+         board = index.NextBoard()) {
+        if (board)
+            boards.push_back(board);
+    }
+    return boards;
+}
+
+}  // namespace qm::trickpost
