@@ -52,25 +52,8 @@ private:
 
 }  // namespace
 
-void EventRoundStatus::InitialiseRoundStatus()
-{
-    const cCompetition& competition = state_.program.Event().competition;
-    for (int s = 1; s <= competition.NumberOfSections(1); ++s)
-        if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(s, 1)))
-            movement->InitialiseRoundStatus();
-}
-
-void EventRoundStatus::noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 RoundNo, int status)
-{
-    const cCompetition& competition = state_.program.Event().competition;
-    if (SectionNo < 1 || SectionNo > competition.NumberOfSections(1))
-        return;
-    if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(SectionNo, 1)))
-        movement->noteRoundStatus(TableNo, RoundNo, status);
-}
-
 WirelessCommands::WirelessCommands(MainState& state)
-    : state_(state), notes_(state), progress_(state.program.app.clock(), notes_, &state.program.trace)
+    : state_(state), progress_(state.program.app.clock(), &state.program.trace)
 {}
 
 WirelessCommands::~WirelessCommands()
@@ -212,8 +195,8 @@ void WirelessCommands::InitialiseProgress()
 {
     if (!progress_.hasBeenInitialised())
         return;
-    if (ProgressSource* source = state_.program.wireless->Progress()) {
-        progress_.Initialise(*source);
+    if (Tabulink* bm = state_.program.wireless->ConnectedLink()) {
+        progress_.Initialise(*bm, Event().competition);
         windows_->RefreshProgress();
     }
 }
