@@ -20,38 +20,6 @@
 
 namespace qm {
 
-namespace {
-
-// The simulated-terminal exchange files as the session writes and reads them: the
-// session's event, date and membership-number handler.
-class SessionSeatmockFiles : public SeatmockExchange, private SeatmockFiles::Session {
-public:
-    SessionSeatmockFiles(WirelessHost& host, WirelessSession& session, Prompter& prompter)
-        : host_(host), session_(session), files_(*this, prompter)
-    {}
-    void WriteSeatmockInfo(Tabulink& bm, const QString& basePath) override { files_.WriteSeatmockInfo(bm, basePath); }
-    bool ReadSeatmockResults(Tabulink& bm, const QString& folder) override
-    {
-        return files_.ReadSeatmockResults(bm, folder);
-    }
-
-private:
-    EventModel& Event() override { return host_.Event(); }
-    QDate GetCompetitionDate() const override { return host_.GetCompetitionDate(); }
-    void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
-                           qint32 MembershipNumber, bool UpdateWireless, const QString& NonMemberName) override
-    {
-        session_.ProcessBmMemberNo(Section, TableNo, IsEW, SecondPlayer, CompetitorNumber, MembershipNumber,
-                                   UpdateWireless, NonMemberName);
-    }
-
-    WirelessHost& host_;
-    WirelessSession& session_;
-    SeatmockFiles files_;
-};
-
-}  // namespace
-
 WirelessCommands::WirelessCommands(MainState& state)
     : state_(state), progress_(state.program.app.clock(), &state.program.trace)
 {}
@@ -74,7 +42,7 @@ void WirelessCommands::InstallSession()
     auto session = std::make_unique<WirelessSession>(
         *this, WirelessServices{app.prompter(), program.trace, app.settings(), app.clock(), program.registry,
                                 app.folders(), *app.services().launcher});
-    session->SetSeatmock(std::make_unique<SessionSeatmockFiles>(*this, *session, app.prompter()));
+    session->SetSeatmock(std::make_unique<SeatmockFiles>(*this, *session, app.prompter()));
     program.wireless = std::move(session);
 }
 
