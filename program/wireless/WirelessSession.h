@@ -8,7 +8,6 @@
 #include "program/scoring/ExpectedResult.h"
 #include "program/wireless/TabulinkResultLink.h"
 #include "program/wireless/WirelessControl.h"
-#include "program/wireless/WirelessProgress.h"
 #include "program/wireless/WirelessServerHost.h"
 #include "program/wireless/Wireless.h"
 
