@@ -100,10 +100,11 @@ void BM_ProgressUpdate(benchmark::State& state)
     }
     if (ticks != static_cast<int>(state.iterations()))
         state.SkipWithError("a tick did not redraw");
-    if (progress.cell(kProgressTables, kProgressRounds).text != QLatin1String("1")
-        || progress.cell(kProgressTables, kProgressRounds).colour != qm::ProgressColour::kInProgress
-        || event.movement->Table(kProgressTables).RoundStatus.at(kProgressRounds) != 2)
-        state.SkipWithError("the second boards were not marked or their rounds not noted under way");
+    const qm::ProgressCell& last = progress.cell(kProgressTables, kProgressRounds);
+    if (last.text != QString::number(2 * kProgressRounds - 1) || last.colour != qm::ProgressColour::kInProgress)
+        state.SkipWithError("the second boards were not marked");
+    else if (event.movement->Table(kProgressTables).RoundStatus.at(kProgressRounds) != 2)
+        state.SkipWithError("the rounds were not noted under way");
 }
 BENCHMARK(BM_ProgressUpdate)->Unit(benchmark::kMillisecond);
 
