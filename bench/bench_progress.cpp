@@ -1,88 +1,110 @@
-// The progress window on a tick: a session of 30 tables and 15 rounds of 2 boards held
-// in memory, where every tick either scores every board or takes the second board of
-// every round back, so every cell changes its text ("1-2" or "2") and colour. Update refreshes the state, redraws the
-// model, notes every round status and the window shows the grid again.
+// The progress window on a tick: a wireless database of 30 tables and 15 rounds of 2
+// boards on disk, and an event whose section 1 has a 30-table Mitchell for session 1.
+// Before each tick the grid is laid out over a database without results and the second
+// board of every round is then scored, so that the tick changes every cell's text ("1-2"
+// to "1") and colour. The tick marks the results, redraws the model, notes every round
+// status in the movement and the window shows the grid again.
+#include "bench/BenchCompetition.h"
 #include "bench/BenchMain.h"
 #include "platform/Interaction.h"
+#include "program/movements/Movement.h"
+#include "program/movements/MovementHost.h"
+#include "program/movements/WizardSettings.h"
 #include "program/wireless/WirelessProgress.h"
 #include "program/wireless/windows/ProgressWindow.h"
+#include "wirelessdb/Tabulink.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <vector>
+#include <memory>
 
 namespace {
 
-constexpr qint16 kProgressTables = 30;
-constexpr qint16 kProgressRounds = 15;
+constexpr int kProgressTables = 30;
+constexpr int kProgressRounds = 15;
 
-// Every board scored on one tick, every round's second board unscored on the next.
-class FlippingSource : public qm::ProgressSource {
+class ProgressMovementHost : public qm::MovementHost {
 public:
-    qm::bmCompState getCompetitionState() override
-    {
-        qm::bmCompState state;
-        for (qint16 t = 1; t <= kProgressTables; ++t) {
-            qm::bmTableState table;
-            table.setSectionAndTable(1, t, false);
-            for (qint16 r = 1; r <= kProgressRounds; ++r)
-                table.addRoundData(r, qint16(2 * r - 1), qint16(2 * r));
-            state.addTable(table);
-        }
-        return state;
-    }
-    void updateCompetitionState(qm::bmCompState& state) override
-    {
-        scored_ = !scored_;
-        for (qint16 t = 1; t <= state.tableCount(); ++t)
-            for (qint16 r = 1; r <= kProgressRounds; ++r) {
-                qm::bmRoundState* round = state.table(t).roundState(r);
-                round->markAsPlayed(qint16(2 * r - 1));
-                if (scored_)
-                    round->markAsPlayed(qint16(2 * r));
-                else
-                    round->markAsNotPlayed(qint16(2 * r));
-            }
-    }
-    QString GetTableOwnerID(qint16, qint16 TableNo) override
-    {
-        return TableNo % 2 ? QStringLiteral("device") : QString();
-    }
-    std::optional<std::vector<qm::bmTableOwnership>> CopyTableOwners() override { return std::nullopt; }
-    bool HaveTableOwnersChanged(const std::optional<std::vector<qm::bmTableOwnership>>&) override { return true; }
-
-private:
-    bool scored_ = false;
+    int GetDefaultTotalBoards() const override { return 2 * kProgressTables; }
+    bool ConnectedToBridgematePro() const override { return false; }
+    void ShowBoardSetSizes(qm::cMovement&) override {}
 };
 
-class NotedStatuses : public qm::RoundStatusNotes {
-public:
-    std::vector<int> statuses = std::vector<int>(std::size_t(kProgressTables) * kProgressRounds);
-    void InitialiseRoundStatus() override { std::fill(statuses.begin(), statuses.end(), 1); }
-    void noteRoundStatus(qint16, qint16 TableNo, qint16 RoundNo, int status) override
+struct ProgressEvent {
+    bench::BenchCompetition event{false, false, 0};
+    ProgressMovementHost movementHost;
+    qm::SystemClock clock;
+    std::shared_ptr<qm::cMovement> movement;
+    std::unique_ptr<qm::Tabulink> wireless;
+
+    ProgressEvent()
     {
-        statuses[std::size_t(TableNo - 1) * kProgressRounds + std::size_t(RoundNo - 1)] = status;
+        movement = std::make_shared<qm::cMovement>(
+            qm::MovementContext{event.competition.get(), &event.registry, &movementHost});
+        qm::WizardSettings wizard;
+        wizard.Choice = qm::WizardChoice::Mitchell;
+        wizard.Mitchell.Tables = kProgressTables;
+        movement->InitialiseFromWizard(1, wizard);
+        event.competition->SetMovement(1, 1, movement);
+
+        event.store.setString(qm::Hive::CurrentUser, qm::Tabulink::kSettingsKey, qm::Tabulink::kFolderValue,
+                              event.home.path() + u'/');
+        wireless = std::make_unique<qm::Tabulink>(qm::TabulinkEnvironment{event.store, clock, nullptr, "PC"});
+        wireless->PrimeDatabase();
+        qm::cDatabase& db = wireless->Database();
+        qm::cDatabase::Transaction transaction(db);
+        wireless->CreateSection(1, kProgressTables);
+        for (int table = 1; table <= kProgressTables; ++table)
+            for (int round = 1; round <= kProgressRounds; ++round)
+                db.Execute(QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, NSPair, EWPair, "
+                                          "LowBoard, HighBoard, BoxNo) VALUES (1, ?, ?, ?, ?, ?, ?, 1)"),
+                           {table, round, table, kProgressTables + table, 2 * round - 1, 2 * round});
+        transaction.Commit();
+    }
+    qm::cCompetition& Competition() { return *event.competition; }
+
+    // The grid laid out over no results, then the second board of every round scored.
+    void NothingScoredThenSecondBoards(qm::WirelessProgress& progress, qm::frmProgress& window)
+    {
+        qm::cDatabase& db = wireless->Database();
+        db.Execute(QStringLiteral("DELETE FROM ReceivedData"));
+        progress.Initialise(*wireless, Competition());
+        window.Refresh();
+        qm::cDatabase::Transaction transaction(db);
+        for (int table = 1; table <= kProgressTables; ++table)
+            for (int round = 1; round <= kProgressRounds; ++round)
+                db.Execute(QStringLiteral("INSERT INTO ReceivedData (Section, \"Table\", Round, Board, PairNS, "
+                                          "PairEW, Declarer, \"NS/EW\", Contract, Result) "
+                                          "VALUES (1, ?, ?, ?, ?, ?, ?, 'N', '3NT', '=')"),
+                           {table, round, 2 * round, table, kProgressTables + table, table});
+        transaction.Commit();
     }
 };
 
 void BM_ProgressUpdate(benchmark::State& state)
 {
-    qm::SystemClock clock;
-    NotedStatuses notes;
-    FlippingSource source;
-    qm::WirelessProgress progress(clock, notes);
-    progress.Initialise(source);
+    ProgressEvent event;
+    qm::WirelessProgress progress(event.clock);
     qm::frmProgress window(progress);
-    window.Refresh();
+    int ticks = 0;
     for (auto _ : state) {
-        progress.Update(source, false);
+        state.PauseTiming();
+        event.NothingScoredThenSecondBoards(progress, window);
+        const int before = progress.redraws();
+        state.ResumeTiming();
+        progress.Update(*event.wireless, event.Competition(), false);
         window.Refresh();
-        benchmark::DoNotOptimize(notes.statuses.data());
+        ticks += progress.redraws() - before;
     }
-    if (progress.redraws() != static_cast<int>(state.iterations()) + 1)
+    if (ticks != static_cast<int>(state.iterations()))
         state.SkipWithError("a tick did not redraw");
+    const qm::ProgressCell& last = progress.cell(kProgressTables, kProgressRounds);
+    if (last.text != QString::number(2 * kProgressRounds - 1) || last.colour != qm::ProgressColour::kInProgress)
+        state.SkipWithError("the second boards were not marked");
+    else if (event.movement->Table(kProgressTables).RoundStatus.at(kProgressRounds) != 2)
+        state.SkipWithError("the rounds were not noted under way");
 }
 BENCHMARK(BM_ProgressUpdate)->Unit(benchmark::kMillisecond);
 

@@ -21,57 +21,8 @@
 
 namespace qm {
 
-namespace {
-
-// The simulated-terminal exchange files as the session writes and reads them: the
-// session's event, date and membership-number handler.
-class SessionSeatmockFiles : public SeatmockExchange, private SeatmockFiles::Session {
-public:
-    SessionSeatmockFiles(WirelessHost& host, WirelessSession& session, Prompter& prompter)
-        : host_(host), session_(session), files_(*this, prompter)
-    {}
-    void WriteSeatmockInfo(Tabulink& bm, const QString& basePath) override { files_.WriteSeatmockInfo(bm, basePath); }
-    bool ReadSeatmockResults(Tabulink& bm, const QString& folder) override
-    {
-        return files_.ReadSeatmockResults(bm, folder);
-    }
-
-private:
-    EventModel& Event() override { return host_.Event(); }
-    QDate GetCompetitionDate() const override { return host_.Event().competition.compDate(); }
-    void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
-                           qint32 MembershipNumber, bool UpdateWireless, const QString& NonMemberName) override
-    {
-        session_.ProcessBmMemberNo(Section, TableNo, IsEW, SecondPlayer, CompetitorNumber, MembershipNumber,
-                                   UpdateWireless, NonMemberName);
-    }
-
-    WirelessHost& host_;
-    WirelessSession& session_;
-    SeatmockFiles files_;
-};
-
-}  // namespace
-
-void EventRoundStatus::InitialiseRoundStatus()
-{
-    const cCompetition& competition = state_.program.Event().competition;
-    for (int s = 1; s <= competition.NumberOfSections(1); ++s)
-        if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(s, 1)))
-            movement->InitialiseRoundStatus();
-}
-
-void EventRoundStatus::noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 RoundNo, int status)
-{
-    const cCompetition& competition = state_.program.Event().competition;
-    if (SectionNo < 1 || SectionNo > competition.NumberOfSections(1))
-        return;
-    if (const auto movement = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(SectionNo, 1)))
-        movement->noteRoundStatus(TableNo, RoundNo, status);
-}
-
 WirelessCommands::WirelessCommands(MainState& state)
-    : state_(state), notes_(state), progress_(state.program.app.clock(), notes_, &state.program.trace)
+    : state_(state), progress_(state.program.app.clock(), &state.program.trace)
 {
     EventNotifier& notifier = state.program.notifier;
     QObject::connect(&notifier, &EventNotifier::wirelessChanged, &subscriber_,
@@ -107,7 +58,7 @@ void WirelessCommands::InstallSession()
     auto session = std::make_unique<WirelessSession>(
         *this, WirelessServices{app.prompter(), program.trace, app.settings(), app.clock(), program.registry,
                                 app.folders(), *app.services().launcher, program.notifier});
-    session->SetSeatmock(std::make_unique<SessionSeatmockFiles>(*this, *session, app.prompter()));
+    session->SetSeatmock(std::make_unique<SeatmockFiles>(*this, *session, app.prompter()));
     program.wireless = std::move(session);
 }
 
@@ -212,8 +163,8 @@ void WirelessCommands::InitialiseProgress()
 {
     if (!progress_.hasBeenInitialised())
         return;
-    if (ProgressSource* source = state_.program.wireless->Progress()) {
-        progress_.Initialise(*source);
+    if (Tabulink* bm = state_.program.wireless->ConnectedLink()) {
+        progress_.Initialise(*bm, Event().competition);
         windows_->RefreshProgress();
     }
 }

@@ -23,17 +23,6 @@ class MenuBarModel;
 class TrickpostInterface;
 class WirelessSession;
 
-// The round statuses of the current event's movements of session 1.
-class EventRoundStatus : public RoundStatusNotes {
-public:
-    explicit EventRoundStatus(MainState& state) : state_(state) {}
-    void InitialiseRoundStatus() override;
-    void noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 RoundNo, int status) override;
-
-private:
-    MainState& state_;
-};
-
 class WirelessCommands : public WirelessHost {
 public:
     explicit WirelessCommands(MainState& state);
@@ -85,7 +74,6 @@ private:
     std::unique_ptr<WirelessWindows> windows_ = std::make_unique<NoWirelessWindows>();
     QPointer<QTimer> timer_;
     bool tickRunning_ = false;
-    EventRoundStatus notes_;
     WirelessProgress progress_;
     // Holds the notifier's connections for as long as the commands live.
     QObject subscriber_;

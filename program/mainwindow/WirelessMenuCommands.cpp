@@ -126,23 +126,23 @@ void WirelessMenuCommands::mnuViewProgress_Click()
 {
     WirelessProgress& progress = Progress();
     if (!progress.hasBeenInitialised()) {
-        ProgressSource* source = state_.program.wireless->Progress();
-        if (!source) {
+        Tabulink* bm = state_.program.wireless->ConnectedLink();
+        if (!bm) {
             state_.program.app.prompter().ask(
                 QStringLiteral("Wireless scoring not started"),
                 QStringLiteral("You need to start wireless scoring before you can monitor the competition state."),
                 MsgIcon::Information);
             return;
         }
-        progress.Initialise(*source);
+        progress.Initialise(*bm, state_.program.Event().competition);
     }
     Windows().ShowProgress(progress);
 }
 
 void WirelessMenuCommands::UpdateProgress(bool verbose)
 {
-    ProgressSource* source = state_.program.wireless->Progress();
-    if (source && Progress().Update(*source, verbose))
+    Tabulink* bm = state_.program.wireless->ConnectedLink();
+    if (bm && Progress().Update(*bm, state_.program.Event().competition, verbose))
         Windows().RefreshProgress();
 }
 

@@ -6,6 +6,7 @@
 #include "program/foundation/CompetitionDate.h"
 #include "program/movements/Movement.h"
 #include "platform/Files.h"
+#include "wirelessdb/Tabulink.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,61 +240,50 @@ bool SeatmockFileTable(const QString& fileName, int& section, int& table)
     return true;
 }
 
-bool SeatmockResultsReader::NextSeatmockResultsFile(const QString& folder, const QDate& date)
+std::vector<SeatmockPolledFile> SeatmockResultsReader::NextSeatmockResultsFiles(Tabulink& bm, const QString& folder,
+                                                                                const QDate& date)
 {
     const QStringList names =
         QDir(folder).entryList({SeatmockDateName(date) + QStringLiteral("_*.skResults")}, QDir::Files, QDir::Name);
-    bool taken = false;
+    std::vector<SeatmockPolledFile> polled;
     for (const QString& name : names) {
         int section = 0;
         int table = 0;
         if (!SeatmockFileTable(name, section, table) || section < 1 || table < 1
-            || table > host_.NumberOfTables(static_cast<qint16>(section)))
+            || table > bm.NumberOfTables(static_cast<qint16>(section)))
             continue;
-        if (ReadSeatmockResultsFile(QDir(folder).filePath(name)))
-            taken = true;
+        if (std::optional<SeatmockPolledFile> file = ReadSeatmockResultsFile(QDir(folder).filePath(name)))
+            polled.push_back(std::move(*file));
     }
-    return taken;
+    return polled;
 }
 
-bool SeatmockResultsReader::ReadSeatmockResultsFile(const QString& path)
+std::optional<SeatmockPolledFile> SeatmockResultsReader::ReadSeatmockResultsFile(const QString& path)
 {
-    SeatmockResultsFile file;
+    SeatmockPolledFile file{path, std::nullopt, QString(), QString()};
     try {
-        file = ParseSeatmockResults(ReadWholeFile(path, kSeatmockResultsMaxBytes));
+        file.contents = ParseSeatmockResults(ReadWholeFile(path, kSeatmockResultsMaxBytes));
     } catch (const Error& error) {
-        ReadFailed(path, error);
-        return false;
+        return ReadFailed(path, error);
     }
     failures_.erase(path);
-    const qint16 section = file.section;
-    const std::array<qint16, 4> competitors{file.ns, file.ns, file.ew, file.ew};
-    for (size_t seat = 0; seat < 4; ++seat)
-        host_.ProcessBmMemberNo(section, file.table, seat >= 2, seat % 2 == 1, competitors[seat], file.members[seat],
-                                false, QString());
-    bool taken = false;
-    for (const SeatmockResult& result : file.results) {
-        if (host_.EnterSeatmockResult(section, result))
-            taken = true;
-    }
-    QFile::remove(path);
-    return taken;
+    return file;
 }
 
-void SeatmockResultsReader::ReadFailed(const QString& path, const Error& error)
+std::optional<SeatmockPolledFile> SeatmockResultsReader::ReadFailed(const QString& path, const Error& error)
 {
     if (!QFileInfo::exists(path)) {
         failures_.erase(path);
-        return;
+        return std::nullopt;
     }
     if (++failures_[path] < kSeatmockFailedPollLimit)
-        return;
+        return std::nullopt;
     failures_.erase(path);
     QString badPath = path + QStringLiteral(".bad");
     QFile::remove(badPath);
     if (!QFile::rename(path, badPath))
         badPath.clear();
-    host_.ReportUnreadableSeatmockFile(path, badPath, error);
+    return SeatmockPolledFile{path, std::nullopt, badPath, error.description()};
 }
 
 }  // namespace qm

@@ -27,10 +27,12 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qm {
 
+class Tabulink;
 class cCompetition;
 
 // ---- The movement file ----
@@ -105,43 +107,32 @@ QByteArray SeatmockResultsBytes(const SeatmockResultsFile& file);
 // that is missing; false for a number above 16 bits.
 bool SeatmockFileTable(const QString& fileName, int& section, int& table);
 
-// What reading results files needs of the wireless session around it.
-class SeatmockResultsHost {
-public:
-    virtual ~SeatmockResultsHost() = default;
-    // The connected database's table count of the section.
-    virtual qint16 NumberOfTables(qint16 section) = 0;
-    // One keyed-in membership number (the session's own handler of them).
-    virtual void ProcessBmMemberNo(qint16 section, qint16 tableNo, bool isEW, bool secondPlayer,
-                                   qint16 competitorNumber, qint32 membershipNumber, bool updateWireless,
-                                   const QString& nonMemberName) = 0;
-    // Enters one result as if typed; true when the score was taken in.
-    virtual bool EnterSeatmockResult(qint16 section, const SeatmockResult& result) = 0;
-    // A results file that could not be read at kSeatmockFailedPollLimit polls running
-    // and was renamed to badPath (empty when even that failed); said once per file.
-    virtual void ReportUnreadableSeatmockFile(const QString& path, const QString& badPath, const Error& error) = 0;
+// One results file of a poll: read whole, or put aside after failing
+// kSeatmockFailedPollLimit polls running (renamed to badPath; empty when even that
+// failed).
+struct SeatmockPolledFile {
+    QString path;
+    std::optional<SeatmockResultsFile> contents;  // none: put aside
+    QString badPath;
+    QString reason;  // why it could not be read
 };
 
-// Reads the results files of the connected session's date, poll by poll. Call only
-// while a session is connected. It remembers how often each file failed to read: a
-// file that is being written, or is damaged, stays for the next poll, and after
-// kSeatmockFailedPollLimit failures is renamed and reported.
+// Reads the results files of the connected session's date, poll by poll. It remembers
+// how often each file failed to read: a file that is being written, or is damaged, stays
+// for the next poll, and after kSeatmockFailedPollLimit failures is renamed and handed
+// back as put aside, once. A file read whole is left where it is: its reader takes it in
+// and then deletes it.
 class SeatmockResultsReader {
 public:
-    explicit SeatmockResultsReader(SeatmockResultsHost& host) : host_(host) {}
-
     // Every results file of the date waiting in the folder whose table is one of its
-    // section's tables; true when any score was taken in.
-    bool NextSeatmockResultsFile(const QString& folder, const QDate& date);
-    // One file: the membership numbers, then each result; the file is deleted after.
-    // Nothing is handed on from a file that cannot be read whole. True when any score
-    // was taken in.
-    bool ReadSeatmockResultsFile(const QString& path);
+    // section's tables in the database, in name order.
+    std::vector<SeatmockPolledFile> NextSeatmockResultsFiles(Tabulink& bm, const QString& folder, const QDate& date);
+    // One file; none while it fails to read below the limit.
+    std::optional<SeatmockPolledFile> ReadSeatmockResultsFile(const QString& path);
 
 private:
-    void ReadFailed(const QString& path, const Error& error);
+    std::optional<SeatmockPolledFile> ReadFailed(const QString& path, const Error& error);
 
-    SeatmockResultsHost& host_;
     std::map<QString, int> failures_;
 };
 

@@ -1,16 +1,20 @@
 #include "program/wireless/SeatmockFiles.h"
 
+#include "program/competition/Competition.h"
 #include "program/entry/ScoreText.h"
 #include "program/files/EventModel.h"
 #include "program/wireless/SeatmockScoreEntry.h"
+#include "program/wireless/Wireless.h"
 #include "platform/Interaction.h"
 #include "wirelessdb/Tabulink.h"
+
+#include <QFile>
 
 namespace qm {
 
 void SeatmockFiles::WriteSeatmockInfo(Tabulink&, const QString& basePath)
 {
-    EventModel& event = session_.Event();
+    EventModel& event = host_.Event();
     const QString failure =
         WriteSeatmockInfoFile(basePath, SeatmockMovementOf(event.competition, event.result.CurrentSession()));
     if (!failure.isEmpty())
@@ -19,41 +23,43 @@ void SeatmockFiles::WriteSeatmockInfo(Tabulink&, const QString& basePath)
 
 bool SeatmockFiles::ReadSeatmockResults(Tabulink& bm, const QString& folder)
 {
-    bm_ = &bm;
-    struct Clear {
-        Tabulink*& bm;
-        ~Clear() { bm = nullptr; }
-    } clear{bm_};
-    return reader_.NextSeatmockResultsFile(folder, session_.GetCompetitionDate());
+    bool taken = false;
+    for (const SeatmockPolledFile& file :
+         reader_.NextSeatmockResultsFiles(bm, folder, host_.Event().competition.compDate())) {
+        if (!file.contents) {
+            ReportUnreadable(file);
+            continue;
+        }
+        if (TakeIn(*file.contents))
+            taken = true;
+        QFile::remove(file.path);
+    }
+    return taken;
 }
 
-qint16 SeatmockFiles::NumberOfTables(qint16 section)
+bool SeatmockFiles::TakeIn(const SeatmockResultsFile& file)
 {
-    return bm_ ? bm_->NumberOfTables(section) : 0;
+    const std::array<qint16, 4> competitors{file.ns, file.ns, file.ew, file.ew};
+    for (size_t seat = 0; seat < 4; ++seat)
+        session_.ProcessBmMemberNo(file.section, file.table, seat >= 2, seat % 2 == 1, competitors[seat],
+                                   file.members[seat], false, QString());
+    bool taken = false;
+    for (const SeatmockResult& result : file.results) {
+        EventModel& event = host_.Event();
+        ScoreTextParser ownParser;
+        ScoreTextParser& parser = event.scoreText ? *event.scoreText : ownParser;
+        if (SeatmockScoreEntry(event.competition, event.result, parser, prompter_).Enter(file.section, result))
+            taken = true;
+    }
+    return taken;
 }
 
-void SeatmockFiles::ProcessBmMemberNo(qint16 section, qint16 tableNo, bool isEW, bool secondPlayer,
-                                      qint16 competitorNumber, qint32 membershipNumber, bool updateWireless,
-                                      const QString& nonMemberName)
+void SeatmockFiles::ReportUnreadable(const SeatmockPolledFile& file)
 {
-    session_.ProcessBmMemberNo(section, tableNo, isEW, secondPlayer, competitorNumber, membershipNumber, updateWireless,
-                               nonMemberName);
-}
-
-bool SeatmockFiles::EnterSeatmockResult(qint16 section, const SeatmockResult& result)
-{
-    EventModel& event = session_.Event();
-    ScoreTextParser ownParser;
-    ScoreTextParser& parser = event.scoreText ? *event.scoreText : ownParser;
-    return SeatmockScoreEntry(event.competition, event.result, parser, prompter_).Enter(section, result);
-}
-
-void SeatmockFiles::ReportUnreadableSeatmockFile(const QString& path, const QString& badPath, const Error& error)
-{
-    QString text = QStringLiteral("The Seatmock results file ") + path + QStringLiteral(" could not be read:\r\n\r\n")
-                   + error.description();
-    if (!badPath.isEmpty())
-        text += QStringLiteral("\r\n\r\nIt has been renamed ") + badPath + u'.';
+    QString text = QStringLiteral("The Seatmock results file ") + file.path
+                   + QStringLiteral(" could not be read:\r\n\r\n") + file.reason;
+    if (!file.badPath.isEmpty())
+        text += QStringLiteral("\r\n\r\nIt has been renamed ") + file.badPath + u'.';
     prompter_.warn(kSeatmockErrorTitle, text);
 }
 

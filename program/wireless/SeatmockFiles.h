@@ -3,8 +3,8 @@
 // start writes and the results files each poll takes in, entered into the current event.
 
 #include "program/wireless/Seatmock.h"
+#include "program/wireless/WirelessSession.h"
 
-#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,43 +13,34 @@ namespace qm {
 class EventModel;
 class Prompter;
 class Tabulink;
+class WirelessHost;
 
-class SeatmockFiles : private SeatmockResultsHost {
+class SeatmockFiles : public SeatmockExchange {
 public:
-    // What the files need of the session each time they are used.
-    class Session {
-    public:
-        virtual ~Session() = default;
-        // The current event (the event is replaced when a file is read: asked each time).
-        virtual EventModel& Event() = 0;
-        virtual QDate GetCompetitionDate() const = 0;
-        // The session's handler of keyed-in membership numbers.
-        virtual void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer,
-                                       qint16 CompetitorNumber, qint32 MembershipNumber, bool UpdateWireless,
-                                       const QString& NonMemberName) = 0;
-    };
-
-    SeatmockFiles(Session& session, Prompter& prompter) : session_(session), prompter_(prompter) {}
+    // The event is the host's current one (it is replaced when a file is read: asked
+    // each time); the keyed-in membership numbers go to the session's own handler.
+    SeatmockFiles(WirelessHost& host, WirelessSession& session, Prompter& prompter)
+        : host_(host), session_(session), prompter_(prompter)
+    {}
 
     // The movement file of section 1 in the current session; basePath is the database
     // folder joined with the plain date name. A failure is shown under
     // kSeatmockInfoWarningTitle; the start goes on.
-    void WriteSeatmockInfo(Tabulink& bm, const QString& basePath);
-    // The results files of the folder for the competition date; true when any score was
-    // taken in (the caller marks the event changed and the last session undeletable).
-    bool ReadSeatmockResults(Tabulink& bm, const QString& folder);
+    void WriteSeatmockInfo(Tabulink& bm, const QString& basePath) override;
+    // The results files of the folder for the event's date, each deleted once taken in;
+    // true when any score was taken in (the caller marks the event changed and the last
+    // session undeletable).
+    bool ReadSeatmockResults(Tabulink& bm, const QString& folder) override;
 
 private:
-    qint16 NumberOfTables(qint16 section) override;
-    void ProcessBmMemberNo(qint16 section, qint16 tableNo, bool isEW, bool secondPlayer, qint16 competitorNumber,
-                           qint32 membershipNumber, bool updateWireless, const QString& nonMemberName) override;
-    bool EnterSeatmockResult(qint16 section, const SeatmockResult& result) override;
-    void ReportUnreadableSeatmockFile(const QString& path, const QString& badPath, const Error& error) override;
+    // A file's membership numbers, then each of its results; true when a score was taken in.
+    bool TakeIn(const SeatmockResultsFile& file);
+    void ReportUnreadable(const SeatmockPolledFile& file);
 
-    Session& session_;
+    WirelessHost& host_;
+    WirelessSession& session_;
     Prompter& prompter_;
-    Tabulink* bm_ = nullptr;  // during ReadSeatmockResults
-    SeatmockResultsReader reader_{*this};
+    SeatmockResultsReader reader_;
 };
 
 }  // namespace qm

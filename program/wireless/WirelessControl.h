@@ -10,7 +10,6 @@
 namespace qm {
 
 class ExpectedResults;
-class ProgressSource;
 class Tabulink;
 class TrickpostFiles;
 class WirelessResultLink;
@@ -53,8 +52,6 @@ public:
     virtual Tabulink* ConnectedLink() { return nullptr; }
     // The connected database file's full path; "" when not connected.
     virtual QString DatabaseFullPath() const { return QString(); }
-    // What the progress window reads of the connected session; null when not connected.
-    virtual ProgressSource* Progress() { return nullptr; }
     // While the Android app is served: its information file written again with the
     // competition's date and name.
     virtual void WriteTrickpostInfoFile() {}

@@ -2,7 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/Interaction.h"
+#include "program/competition/Competition.h"
 #include "program/foundation/Trace.h"
+#include "program/movements/Movement.h"
 #include "wirelessdb/Tabulink.h"
 
 namespace qm {
@@ -44,36 +46,22 @@ qint64 ProgressMinutesBetween(const QDateTime& from, const QDateTime& to)
     return minuteOf(to) - minuteOf(from);
 }
 
+// The section's movement of session 1; none for a section the competition lacks.
+std::shared_ptr<cMovement> ProgressMovement(const cCompetition& competition, qint16 section)
+{
+    if (section < 1 || section > competition.NumberOfSections(1))
+        return nullptr;
+    return std::dynamic_pointer_cast<cMovement>(competition.GetMovement(section, 1));
+}
+
 }  // namespace
 
-bmCompState TabulinkProgressSource::getCompetitionState()
-{
-    return bm_.getCompetitionState();
-}
+WirelessProgress::WirelessProgress(const Clock& clock, const Trace* trace) : clock_(clock), trace_(trace) {}
 
-void TabulinkProgressSource::updateCompetitionState(bmCompState& state)
-{
-    bm_.updateCompetitionState(state);
-}
-
-QString TabulinkProgressSource::GetTableOwnerID(qint16 SectionNo, qint16 TableNo)
-{
-    return bm_.getTableOwnerID(SectionNo, TableNo);
-}
-
-bool TabulinkProgressSource::HaveTableOwnersChanged(const std::optional<std::vector<bmTableOwnership>>& previous)
-{
-    return !previous || bm_.haveTableOwnersChanged(*previous);
-}
-
-WirelessProgress::WirelessProgress(const Clock& clock, RoundStatusNotes& notes, const Trace* trace)
-    : clock_(clock), notes_(notes), trace_(trace)
-{}
-
-void WirelessProgress::Initialise(ProgressSource& source)
+void WirelessProgress::Initialise(Tabulink& bm, cCompetition& competition, const ProgressOwners& owners)
 {
     initialised_ = true;
-    state_ = source.getCompetitionState();
+    state_ = bm.getCompetitionState();
     const int rounds = state_->MaxRounds();
     cells_.assign(std::size_t(state_->tableCount()) + 1, std::vector<ProgressCell>(std::size_t(rounds) + 1));
     cells_[0][0] = {QStringLiteral("Tbl"), ProgressColour::kHeading};
@@ -83,42 +71,46 @@ void WirelessProgress::Initialise(ProgressSource& source)
         cells_[std::size_t(t)][0] = {state_->table(t).tableName(), ProgressColour::kNotOwned};
     lastRedraw_ = QDateTime();
     owners_.reset();
-    Update(source, false);
+    Update(bm, competition, false, owners);
 }
 
-bool WirelessProgress::Update(ProgressSource& source, bool verbose)
+bool WirelessProgress::Update(Tabulink& bm, cCompetition& competition, bool verbose, const ProgressOwners& owners)
 {
     if (!state_)
         return false;
     const qint16 before = state_->scoresToCome();
-    const bool ownersChanged = source.HaveTableOwnersChanged(owners_);
+    const bool ownersChanged = !owners_ || bm.haveTableOwnersChanged(*owners_);
     TraceIf(verbose, QStringLiteral("Requesting state update"));
-    source.updateCompetitionState(*state_);
+    bm.updateCompetitionState(*state_);
     const QDateTime now = clock_.now();
     if (state_->scoresToCome() == before && !ownersChanged && lastRedraw_.isValid()
         && ProgressMinutesBetween(lastRedraw_, now) < 2)
         return false;
     lastRedraw_ = now;
-    owners_ = source.CopyTableOwners();
-    Redraw(source, verbose);
+    owners_ = owners;
+    Redraw(bm, competition, verbose);
     return true;
 }
 
-void WirelessProgress::Redraw(ProgressSource& source, bool verbose)
+void WirelessProgress::Redraw(Tabulink& bm, cCompetition& competition, bool verbose)
 {
     TraceIf(verbose, QStringLiteral("Update progress window"));
-    notes_.InitialiseRoundStatus();
+    for (int s = 1; s <= competition.NumberOfSections(1); ++s)
+        if (const auto movement = ProgressMovement(competition, static_cast<qint16>(s)))
+            movement->InitialiseRoundStatus();
     TraceIf(verbose, QStringLiteral("Checking tables"));
     const int lastColumn = columns() - 1;
     for (qint16 t = 1; t <= state_->tableCount() && t < rows(); ++t) {
         const bmTableState& table = state_->table(t);
         std::vector<ProgressCell>& row = cells_[std::size_t(t)];
-        const bool owned = !source.GetTableOwnerID(table.sectionNumber(), table.TableNumber()).trimmed().isEmpty();
+        const bool owned = !bm.getTableOwnerID(table.sectionNumber(), table.TableNumber()).trimmed().isEmpty();
         row[0].colour = owned ? ProgressColour::kOwned : ProgressColour::kNotOwned;
+        const std::shared_ptr<cMovement> movement = ProgressMovement(competition, table.sectionNumber());
         for (qint16 r = 1; r <= lastColumn; ++r) {
             int status = 0;
             row[std::size_t(r)] = ProgressRoundCell(table.roundState(r), status);
-            notes_.noteRoundStatus(table.sectionNumber(), table.TableNumber(), r, status);
+            if (movement)
+                movement->noteRoundStatus(table.TableNumber(), r, status);
         }
     }
     ++redraws_;

@@ -127,15 +127,6 @@ QString WirelessSession::ConnectedDatabase() const
     return connected_ ? CurrentWirelessDatabase : QString();
 }
 
-ProgressSource* WirelessSession::Progress()
-{
-    if (!connected_)
-        return nullptr;
-    if (!progress_)
-        progress_ = std::make_unique<TabulinkProgressSource>(Link());
-    return progress_.get();
-}
-
 WirelessResultLink* WirelessSession::WirelessResults()
 {
     return connected_ ? resultLink_.get() : nullptr;

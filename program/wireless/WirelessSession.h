@@ -8,7 +8,6 @@
 #include "program/scoring/ExpectedResult.h"
 #include "program/wireless/TabulinkResultLink.h"
 #include "program/wireless/WirelessControl.h"
-#include "program/wireless/WirelessProgress.h"
 #include "program/wireless/WirelessServerHost.h"
 #include "program/wireless/Wireless.h"
 
@@ -104,7 +103,6 @@ public:
     WirelessResultLink* WirelessResults() override;
     Tabulink* ConnectedLink() override { return connected_ ? &Link() : nullptr; }
     QString DatabaseFullPath() const override { return ConnectedDatabase(); }
-    ProgressSource* Progress() override;
     TrickpostFiles* TrickpostExchange() override;
     void WriteTrickpostInfoFile() override;
 
@@ -200,7 +198,6 @@ private:
     std::unique_ptr<WirelessServerHost> servers_;
     std::unique_ptr<SeatmockExchange> seatmock_;
     std::unique_ptr<Tabulink> link_;
-    std::unique_ptr<TabulinkProgressSource> progress_;
     std::unique_ptr<TabulinkResultLink> resultLink_;
     std::unique_ptr<TrickpostFolder> trickpostFolder_;
     std::unique_ptr<SessionTrickpostHost> trickpostHost_;

@@ -31,10 +31,8 @@ public:
     Tabulink* link = nullptr;
     Tabulink* ConnectedLink() override { return connected ? link : nullptr; }
     QString DatabaseFullPath() const override { return connected ? databasePath : QString(); }
-    ProgressSource* Progress() override { return connected ? progress : nullptr; }
 
-    QString databasePath;                // while connected
-    ProgressSource* progress = nullptr;  // while connected
+    QString databasePath;  // while connected
 };
 
 class FakeResultsFiles : public ResultsFileCommands {

@@ -15,7 +15,9 @@
 #include "tests/movements/EventFixture.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/MovementBuilder.h"
+#include "tests/support/FakeMainWindow.h"
 #include "tests/support/Scripted.h"
+#include "tests/wireless/WirelessSessionFixture.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 #include "tools/wireless_standin/SeatmockRole.h"
 
@@ -210,61 +212,67 @@ TEST_F(SeatmockInfoTest, ResultsEnterLikeTypedOnesAndRefusalsAreShown)
 
 // ---- Results files ----
 
-struct RecordedMember {
-    qint16 section, table;
-    bool ew, second;
-    qint16 competitor;
-    qint32 number;
-    bool updateWireless;
-    bool operator==(const RecordedMember&) const = default;
-};
+// A file's contents as one line: "s<section> t<table> <ns>v<ew> v<version> [N S E W]:",
+// then each result, "b<board> <ns>v<ew> <result> [<lead>]".
+QString Described(const SeatmockResultsFile& file)
+{
+    QString text = QStringLiteral("s%1 t%2 %3v%4 v%5 [%6 %7 %8 %9]:")
+                       .arg(file.section)
+                       .arg(file.table)
+                       .arg(file.ns)
+                       .arg(file.ew)
+                       .arg(file.version)
+                       .arg(file.members[0])
+                       .arg(file.members[1])
+                       .arg(file.members[2])
+                       .arg(file.members[3]);
+    for (const SeatmockResult& result : file.results)
+        text += QStringLiteral(" b%1 %2v%3 %4 [%5]")
+                    .arg(result.board)
+                    .arg(result.ns)
+                    .arg(result.ew)
+                    .arg(result.result, result.lead);
+    return text;
+}
 
-class RecordingSeatmockHost : public SeatmockResultsHost {
-public:
-    qint16 NumberOfTables(qint16 section) override { return section == 1 ? 4 : 2; }
-    void ProcessBmMemberNo(qint16 section, qint16 tableNo, bool isEW, bool secondPlayer, qint16 competitorNumber,
-                           qint32 membershipNumber, bool updateWireless, const QString& nonMemberName) override
-    {
-        EXPECT_EQ(nonMemberName, QString());
-        members.push_back({section, tableNo, isEW, secondPlayer, competitorNumber, membershipNumber, updateWireless});
-    }
-    bool EnterSeatmockResult(qint16 section, const SeatmockResult& result) override
-    {
-        entered.push_back(QStringLiteral("s%1 b%2 %3v%4 %5 [%6]")
-                              .arg(section)
-                              .arg(result.board)
-                              .arg(result.ns)
-                              .arg(result.ew)
-                              .arg(result.result, result.lead));
-        return result.result != QStringLiteral("refused");
-    }
-    void ReportUnreadableSeatmockFile(const QString& path, const QString& badPath, const Error& error) override
-    {
-        reports.push_back(path + QStringLiteral(" -> ") + badPath + QStringLiteral(": ") + error.description());
-    }
-
-    std::vector<RecordedMember> members;
-    QStringList entered;
-    QStringList reports;
-};
-
-class SeatmockResultsTest : public ::testing::Test {
+// The results files beside a database whose section 1 has 4 tables and section 2 has 2.
+class SeatmockResultsTest : public WirelessTest {
 protected:
+    SeatmockResultsTest()
+    {
+        bm = primed(eventPath());
+        bm->CreateSection(1, 4);
+        bm->CreateSection(2, 2);
+    }
     QString Put(const QString& name, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(name);
+        const QString path = at(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
     }
 
-    bool Poll() { return reader.NextSeatmockResultsFile(folder.path(), kDate); }
+    // One poll as the session's files take it: each file read whole described, then
+    // deleted; those put aside kept in putAside.
+    QStringList Poll()
+    {
+        QStringList read;
+        for (const SeatmockPolledFile& file : reader.NextSeatmockResultsFiles(*bm, dir.path(), kDate)) {
+            if (!file.contents) {
+                putAside.push_back(file);
+                continue;
+            }
+            read << Described(*file.contents);
+            EXPECT_TRUE(QFile::remove(file.path)) << "left for its reader to delete";
+        }
+        return read;
+    }
 
     const QDate kDate{2012, 3, 7};
-    QTemporaryDir folder;
-    RecordingSeatmockHost host;
-    SeatmockResultsReader reader{host};
+    std::unique_ptr<Tabulink> bm;
+    SeatmockResultsReader reader;
+    std::vector<SeatmockPolledFile> putAside;
 };
 
 TEST_F(SeatmockResultsTest, HeaderFormsAndRecords)
@@ -272,9 +280,7 @@ TEST_F(SeatmockResultsTest, HeaderFormsAndRecords)
     const struct {
         const char* what;
         QByteArray bytes;
-        bool taken;
-        std::vector<RecordedMember> members;
-        QStringList entered;
+        QString described;
     } cases[] = {
         // Section 3, version 1: no leads. Members 1001, 1002, 2001, 0.
         {"first value 3",
@@ -282,50 +288,27 @@ TEST_F(SeatmockResultsTest, HeaderFormsAndRecords)
                        "0500 0100 0500 0500 33 4e 54 4e 3d"
                        "0600 0100 0500 0300 2d 35 30"
                        "0000"),
-         true,
-         {{3, 2, false, false, 1, 1001, false},
-          {3, 2, false, true, 1, 1002, false},
-          {3, 2, true, false, 5, 2001, false},
-          {3, 2, true, true, 5, 0, false}},
-         {"s3 b5 1v5 3NTN= []", "s3 b6 1v5 -50 []"}},
+         "s3 t2 1v5 v1 [1001 1002 2001 0]: b5 1v5 3NTN= [] b6 1v5 -50 []"},
         {"marker, version 2, leads",
          SeatmockBytes("ffff 0200 0100 0300 0200 0600 00000000 00000000 00000000 ffffffff"
                        "0700 0200 0600 0400 34 53 45 2b 0200 48 4b"
                        "0000"),
-         true,
-         {{1, 3, false, false, 2, 0, false},
-          {1, 3, false, true, 2, 0, false},
-          {1, 3, true, false, 6, 0, false},
-          {1, 3, true, true, 6, -1, false}},
-         {"s1 b7 2v6 4SE+ [HK]"}},
-        {"header and board 0",
-         SeatmockBytes("0100 0100 0200 0600 01000000 02000000 03000000 04000000 0000"),
-         false,
-         {{1, 1, false, false, 2, 1, false},
-          {1, 1, false, true, 2, 2, false},
-          {1, 1, true, false, 6, 3, false},
-          {1, 1, true, true, 6, 4, false}},
-         {}},
-        {"ends without board 0; a refused result",
+         "s1 t3 2v6 v2 [0 0 0 -1]: b7 2v6 4SE+ [HK]"},
+        {"header and board 0", SeatmockBytes("0100 0100 0200 0600 01000000 02000000 03000000 04000000 0000"),
+         "s1 t1 2v6 v1 [1 2 3 4]:"},
+        {"ends without board 0",
          SeatmockBytes(
              "0100 0100 0200 0600 00000000 00000000 00000000 00000000 0100 0200 0600 0700 72 65 66 75 73 65 64"),
-         false,
-         {{1, 1, false, false, 2, 0, false},
-          {1, 1, false, true, 2, 0, false},
-          {1, 1, true, false, 6, 0, false},
-          {1, 1, true, true, 6, 0, false}},
-         {"s1 b1 2v6 refused []"}},
+         "s1 t1 2v6 v1 [0 0 0 0]: b1 2v6 refused []"},
     };
     for (const auto& c : cases) {
-        host.members.clear();
-        host.entered.clear();
         const QString path = Put(QStringLiteral("Mar 7, 2012_1_1.skResults"), c.bytes);
-        EXPECT_EQ(reader.ReadSeatmockResultsFile(path), c.taken) << c.what;
-        EXPECT_EQ(host.members, c.members) << c.what;
-        EXPECT_EQ(host.entered, c.entered) << c.what;
-        EXPECT_FALSE(QFile::exists(path)) << c.what << ": read files are deleted";
+        const std::optional<SeatmockPolledFile> read = reader.ReadSeatmockResultsFile(path);
+        ASSERT_TRUE(read && read->contents) << c.what;
+        EXPECT_EQ(read->path, path) << c.what;
+        EXPECT_EQ(Described(*read->contents), c.described) << c.what;
+        EXPECT_TRUE(QFile::exists(path)) << c.what << ": its reader deletes it";
     }
-    EXPECT_EQ(host.reports, QStringList());
 }
 
 TEST_F(SeatmockResultsTest, PollReadsOnlyTheDatesFilesOfKnownTables)
@@ -338,19 +321,19 @@ TEST_F(SeatmockResultsTest, PollReadsOnlyTheDatesFilesOfKnownTables)
     const QStringList kept{
         Put(QStringLiteral("Mar 7, 2012_1_5.skResults"), bytes),  // section 1 has 4 tables
         Put(QStringLiteral("Mar 7, 2012_2_3.skResults"), bytes),  // section 2 has 2
+        Put(QStringLiteral("Mar 7, 2012_3_1.skResults"), bytes),  // no section 3
         Put(QStringLiteral("Mar 7, 2012_1.skResults"), bytes),
         Put(QStringLiteral("Mar 7, 2012_0_1.skResults"), bytes),      // no table
         Put(QStringLiteral("Mar 7, 2012_1_99999.skResults"), bytes),  // beyond 16 bits
         Put(QStringLiteral("Mar 8, 2012_1_4.skResults"), bytes),      // another day
         Put(QStringLiteral("Mar 7, 2012_1_4.skResult"), bytes),
     };
-    const QString read = Put(QStringLiteral("Mar 7, 2012_1_4.skResults"), bytes);
-    EXPECT_TRUE(Poll());
-    EXPECT_EQ(host.entered, QStringList{"s1 b1 4v8 P []"});
-    EXPECT_FALSE(QFile::exists(read));
+    Put(QStringLiteral("Mar 7, 2012_1_4.skResults"), bytes);
+    EXPECT_EQ(Poll(), QStringList{"s1 t4 0v0 v1 [0 0 0 0]: b1 4v8 P []"});
     for (const QString& path : kept)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
-    EXPECT_FALSE(Poll());
+    EXPECT_EQ(Poll(), QStringList());
+    EXPECT_TRUE(putAside.empty());
 }
 
 TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
@@ -366,31 +349,29 @@ TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
         {"over a mebibyte", header + QByteArray(kSeatmockResultsMaxBytes, '\0')},
     };
     for (const auto& c : cases) {
-        host.reports.clear();
+        putAside.clear();
         const QString path = Put(QStringLiteral("Mar 7, 2012_1_2.skResults"), c.bytes);
         for (int poll = 1; poll < kSeatmockFailedPollLimit; ++poll) {
-            EXPECT_FALSE(Poll()) << c.what;
+            EXPECT_EQ(Poll(), QStringList()) << c.what << ": nothing handed on from a file not read whole";
             EXPECT_TRUE(QFile::exists(path)) << c.what << ": kept for the next poll";
         }
-        EXPECT_EQ(host.reports, QStringList()) << c.what;
-        EXPECT_TRUE(host.members.empty()) << c.what << ": nothing handed on from a file not read whole";
-        EXPECT_FALSE(Poll()) << c.what;
-        ASSERT_EQ(host.reports.size(), 1) << c.what;
-        EXPECT_TRUE(host.reports[0].startsWith(path + QStringLiteral(" -> ") + path + QStringLiteral(".bad: ")))
-            << c.what;
+        EXPECT_TRUE(putAside.empty()) << c.what;
+        EXPECT_EQ(Poll(), QStringList()) << c.what;
+        ASSERT_EQ(putAside.size(), 1u) << c.what;
+        EXPECT_EQ(putAside[0].path, path) << c.what;
+        EXPECT_EQ(putAside[0].badPath, path + QStringLiteral(".bad")) << c.what;
+        EXPECT_FALSE(putAside[0].reason.isEmpty()) << c.what;
         EXPECT_FALSE(QFile::exists(path)) << c.what;
         EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bad"))) << c.what;
-        EXPECT_FALSE(Poll()) << c.what;
-        EXPECT_EQ(host.reports.size(), 1) << c.what << ": said once";
+        EXPECT_EQ(Poll(), QStringList()) << c.what;
+        EXPECT_EQ(putAside.size(), 1u) << c.what << ": handed back once";
     }
-    EXPECT_TRUE(host.entered.isEmpty());
 
     // A file finished between polls is read then, its failures forgotten.
     const QString path = Put(QStringLiteral("Mar 7, 2012_1_3.skResults"), header.left(9));
-    EXPECT_FALSE(Poll());
+    EXPECT_EQ(Poll(), QStringList());
     Put(QStringLiteral("Mar 7, 2012_1_3.skResults"), header + SeatmockBytes("0200 0100 0500 0100 50 0000"));
-    EXPECT_TRUE(Poll());
-    EXPECT_EQ(host.entered, QStringList{"s1 b2 1v5 P []"});
+    EXPECT_EQ(Poll(), QStringList{"s1 t2 1v5 v1 [0 0 0 0]: b2 1v5 P []"});
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -404,106 +385,111 @@ TEST_F(SeatmockResultsTest, StandInWritesTheScriptsResultsForThePoll)
                                "seatmock 1 2 1 5 6 P\n"
                                "seatmock 1 3 2 6 7 4SE+\n");
     qputenv("QUILLMARK_WIRELESS_SCRIPT", QFile::encodeName(script));
-    EXPECT_EQ(RunSeatmockRole({folder.path()}), 2) << "no movement file yet";
+    EXPECT_EQ(RunSeatmockRole({dir.path()}), 2) << "no movement file yet";
 
     SeatmockMovement movement;
     movement.tableCount = 3;
     movement.roundCount = 1;
-    ASSERT_EQ(WriteSeatmockInfoFile(folder.filePath(QStringLiteral("Mar 7, 2012")), movement), QString());
-    EXPECT_EQ(RunSeatmockRole({QStringLiteral("Seatmock"), folder.path()}), 0);
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
-    EXPECT_TRUE(Poll());
-    EXPECT_EQ(host.entered, (QStringList{"s1 b5 1v5 3NTN= [HK]", "s1 b6 1v5 P []", "s1 b7 2v6 4SE+ []"}));
-    ASSERT_EQ(host.members.size(), 8u);
-    EXPECT_EQ(host.members[0], (RecordedMember{1, 2, false, false, 1, 1001, false}));
-    EXPECT_EQ(host.members[3], (RecordedMember{1, 2, true, true, 5, 2001, false}));
-    EXPECT_EQ(host.members[4], (RecordedMember{1, 3, false, false, 2, 0, false}));
+    ASSERT_EQ(WriteSeatmockInfoFile(at(QStringLiteral("Mar 7, 2012")), movement), QString());
+    EXPECT_EQ(RunSeatmockRole({QStringLiteral("Seatmock"), dir.path()}), 0);
+    EXPECT_TRUE(QFile::exists(at(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
+    const QStringList read = Poll();
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_TRUE(read[0].startsWith("s1 t2 1v5 v2 [1001 1002 0 2001]: b5 1v5 3NTN= [HK] b6 1v5 P []"))
+        << read[0].toStdString();
+    EXPECT_TRUE(read[1].startsWith("s1 t3 2v6 v2 [0 0 0 0]: b7 2v6 4SE+ []")) << read[1].toStdString();
 
     Put(QStringLiteral("script.txt"), "seatmock 1 2 one 5 5 P\n");
-    EXPECT_EQ(RunSeatmockRole({folder.path()}), 2);
-    EXPECT_FALSE(Poll());
+    EXPECT_EQ(RunSeatmockRole({dir.path()}), 2);
+    EXPECT_EQ(Poll(), QStringList());
 }
 
 // ---- Over a connected session ----
 
-class SeatmockFilesTest : public WirelessTest, private SeatmockFiles::Session {
+// A session started on a 3-table Mitchell of 6 boards (round 1: table 2 plays boards 3-4,
+// 2 v 5) on the event of 7 March 2012, whose club has members 1001, 1002 and 2001.
+class SeatmockFilesTest : public WirelessSessionTest {
 protected:
-    SeatmockFilesTest()
+    void SetUp() override
     {
-        auto movement =
-            std::make_shared<cMovement>(MovementContext{&event.competition, &registry, nullptr, &event.env});
-        MovementBuilder(*movement).Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4});
-        movement->SetBoardSetGroupsFromText(QStringLiteral("1;3;0;1-2;0;1"));
-        movement->MakeBoardRangeTable();
-        event.competition.SetMovement(1, 1, movement);
-        bm = primed(eventPath());
-        bm->CreateSection(1, 2);
+        event->result.services().membership = &host.members;
+        host.members.Add(1001, QStringLiteral("Ann Smith"));
+        host.members.Add(1002, QStringLiteral("Bob Jones"));
+        host.members.Add(2001, QStringLiteral("Cat Brown"));
+        Mitchell(3, 6);
+        host.options.UseBridgemate = false;
+        Start();
+        ASSERT_TRUE(session->Connected());
     }
-
-    EventModel& Event() override { return event; }
-    QDate GetCompetitionDate() const override { return {2012, 3, 7}; }
-    void ProcessBmMemberNo(qint16 section, qint16 table, bool, bool, qint16, qint32 number, bool,
-                           const QString&) override
+    QString At(const QString& name) const { return QDir(Folder()).filePath(name); }
+    void Put(const QString& name, const QByteArray& bytes)
     {
-        members << QStringLiteral("%1/%2:%3").arg(section).arg(table).arg(number);
+        QFile results(At(name));
+        ASSERT_TRUE(results.open(QIODevice::WriteOnly));
+        results.write(bytes);
     }
+    bool Read() { return files.ReadSeatmockResults(session->Link(), Folder()); }
 
-    Registry registry{FolderMap::FromEnvironment(), settings};
-    ScriptedPrompter prompter;
-    EventModel event{[this] {
-        EventServices services;
-        services.registry = &registry;
-        services.prompter = &prompter;
-        return services;
-    }()};
-    std::unique_ptr<Tabulink> bm;
-    SeatmockFiles files{*this, prompter};
-    QStringList members;
+    SeatmockFiles files{host, *session, t.prompter};
 };
 
 TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
 {
-    files.WriteSeatmockInfo(*bm, at(QStringLiteral("Mar 7, 2012")));
-    QFile info(at(QStringLiteral("Mar 7, 2012.skInf")));
+    files.WriteSeatmockInfo(session->Link(), At(QStringLiteral("Mar 7, 2012")));
+    QFile info(At(QStringLiteral("Mar 7, 2012.skInf")));
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadSeatmockInfo(info.readAll()).tableRounds.size(), 2u);
+    EXPECT_EQ(ReadSeatmockInfo(info.readAll()).tableRounds.size(), 9u);
 
     SeatmockResultsFile file;
     file.section = 1;
     file.table = 2;
     file.ns = 2;
-    file.ew = 4;
-    file.members = {1001, 0, 0, 0};
-    file.results.push_back({4, 2, 4, QStringLiteral("2SN+1"), {}});
+    file.ew = 5;
+    file.members = {1001, 1002, 2001, 0};
+    file.results.push_back({3, 2, 5, QStringLiteral("2SN+1"), {}});
     const QByteArray bytes = SeatmockResultsBytes(file);
-    for (const char* name : {"Mar 7, 2012_1_2.skResults", "Mar 7, 2012_1_3.skResults"}) {
-        QFile results(at(QString::fromLatin1(name)));
-        ASSERT_TRUE(results.open(QIODevice::WriteOnly));
-        results.write(bytes);
-    }
-    EXPECT_TRUE(files.ReadSeatmockResults(*bm, dir.path()));
-    EXPECT_EQ(members, (QStringList{"1/2:1001", "1/2:0", "1/2:0", "1/2:0"}));
-    ASSERT_TRUE(event.result.Board(4, 0, 1, false));
-    EXPECT_EQ(BoardOf(*event.result.Board(4, 0, 1, false)).ScoreLine(1)->NSScore(), 140);
-    EXPECT_FALSE(QFile::exists(at(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
-    EXPECT_TRUE(QFile::exists(at(QStringLiteral("Mar 7, 2012_1_3.skResults")))) << "section 1 has 2 tables";
+    for (const char* name : {"Mar 7, 2012_1_2.skResults", "Mar 7, 2012_1_4.skResults"})
+        Put(QString::fromLatin1(name), bytes);
+    EXPECT_TRUE(Read());
+    // The session's handler took each seat's number in: North, South, East, West.
+    const cCompetition& c = event->competition;
+    const CompetitorPtr ns = event->result.MakeSureCompetitorExists(c.MakeSectionAndNumber(1, 2), false);
+    const CompetitorPtr ew = event->result.MakeSureCompetitorExists(c.MakeSectionAndNumber(1, 5), true);
+    ASSERT_TRUE(ns && ew);
+    EXPECT_EQ(ns->Player1ID(), 1001);
+    EXPECT_EQ(ns->Player1Name, QStringLiteral("Ann Smith"));
+    EXPECT_EQ(ns->Player2ID(), 1002);
+    EXPECT_EQ(ew->Player1ID(), 2001);
+    EXPECT_EQ(ew->Player1Name, QStringLiteral("Cat Brown"));
+    EXPECT_EQ(ew->Player2Name, QString());
+    ASSERT_TRUE(event->result.Board(3, 0, 1, false));
+    EXPECT_EQ(BoardOf(*event->result.Board(3, 0, 1, false)).ScoreLine(1)->NSScore(), 140);
+    EXPECT_FALSE(QFile::exists(At(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
+    EXPECT_TRUE(QFile::exists(At(QStringLiteral("Mar 7, 2012_1_4.skResults")))) << "section 1 has 3 tables";
+
+    // A file whose one result the event refuses takes nothing in, said so, and goes.
+    SeatmockResultsFile refused = file;
+    refused.results = {{4, 2, 5, QStringLiteral("refused"), {}}};
+    Put(QStringLiteral("Mar 7, 2012_1_1.skResults"), SeatmockResultsBytes(refused));
+    t.prompter.expect(kSeatmockErrorTitle, MsgAnswer::OK);
+    EXPECT_FALSE(Read());
+    t.prompter.verifyDone();
+    EXPECT_FALSE(QFile::exists(At(QStringLiteral("Mar 7, 2012_1_1.skResults"))));
 
     // A file never read whole is put aside at its fifth poll, and said so.
-    QFile cut(at(QStringLiteral("Mar 7, 2012_1_1.skResults")));
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(bytes.left(5));
-    cut.close();
+    const QString cut = At(QStringLiteral("Mar 7, 2012_1_1.skResults"));
+    Put(QStringLiteral("Mar 7, 2012_1_1.skResults"), bytes.left(5));
     for (int poll = 1; poll < kSeatmockFailedPollLimit; ++poll)
-        EXPECT_FALSE(files.ReadSeatmockResults(*bm, dir.path()));
-    prompter.expect(kSeatmockErrorTitle,
-                    QStringLiteral("It has been renamed ") + cut.fileName() + QStringLiteral(".bad."), MsgAnswer::OK);
-    EXPECT_FALSE(files.ReadSeatmockResults(*bm, dir.path()));
-    prompter.verifyDone();
+        EXPECT_FALSE(Read());
+    t.prompter.expect(kSeatmockErrorTitle, QStringLiteral("It has been renamed ") + cut + QStringLiteral(".bad."),
+                      MsgAnswer::OK);
+    EXPECT_FALSE(Read());
+    t.prompter.verifyDone();
 
     // The movement file that cannot be written is a warning; the start goes on.
-    prompter.expect(kSeatmockInfoWarningTitle, QStringLiteral("Failed to create temporary file "), MsgAnswer::OK);
-    files.WriteSeatmockInfo(*bm, at(QStringLiteral("gone/Mar 7, 2012")));
-    prompter.verifyDone();
+    t.prompter.expect(kSeatmockInfoWarningTitle, QStringLiteral("Failed to create temporary file "), MsgAnswer::OK);
+    files.WriteSeatmockInfo(session->Link(), At(QStringLiteral("gone/Mar 7, 2012")));
+    t.prompter.verifyDone();
 }
 
 TEST(SeatmockFileNames, SectionAndTableFromTheName)

@@ -8,6 +8,7 @@
 #include "program/foundation/Credentials.h"
 #include "program/foundation/Registry.h"
 #include "tests/support/MemorySecretBackend.h"
+#include "tests/support/MovementBuilder.h"
 #include "program/mainwindow/ToolsCommands.h"
 #include "program/mainwindow/WirelessMenuCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -364,37 +365,27 @@ TEST_F(TidyTest, WhileConnectedTheSessionsOwnFilesAreNotListed)
 
 // ---------------------------------------------------------------- progress
 
-// The round statuses noted, "section/table/round=status", in order.
-class RecordedRoundStatus : public RoundStatusNotes {
-public:
-    QStringList notes;
-    int clears = 0;
-    void InitialiseRoundStatus() override { ++clears; }
-    void noteRoundStatus(qint16 SectionNo, qint16 TableNo, qint16 RoundNo, int status) override
-    {
-        notes << QStringLiteral("%1/%2/%3=%4").arg(SectionNo).arg(TableNo).arg(RoundNo).arg(status);
-    }
-};
-
-// The database's progress with an owner snapshot the test controls (none unless set).
-class SnapshotSource : public TabulinkProgressSource {
-public:
-    using TabulinkProgressSource::TabulinkProgressSource;
-    std::optional<std::vector<bmTableOwnership>> snapshot;
-    bool ownersChanged = false;
-    std::optional<std::vector<bmTableOwnership>> CopyTableOwners() override { return snapshot; }
-    bool HaveTableOwnersChanged(const std::optional<std::vector<bmTableOwnership>>& previous) override
-    {
-        return !previous || ownersChanged;
-    }
-};
-
 // A primed wireless database of one section: table 1 plays board 1 in round 1 and
 // boards 2-4 in round 2; table 2 sits out round 1 with boards 5-6 and plays 7-8 next.
+// The event's section 1 has a movement of three tables of two rounds for session 1,
+// its round statuses all "complete" to begin with.
 class ProgressTest : public WirelessWindowTest {
 protected:
     ProgressTest()
     {
+        EventModel& event = program.Event();
+        movement =
+            std::make_shared<cMovement>(MovementContext{&event.competition, &program.registry, nullptr, &event.env});
+        MovementBuilder built(*movement);
+        for (int table = 1; table <= 3; ++table)
+            built.Slot(table, {.set = 1, .ns = table, .ew = table + 3})
+                .Slot(table, {.set = 2, .ns = table, .ew = table + 3});
+        event.competition.SetMovement(1, 1, movement);
+        movement->InitialiseRoundStatus();
+        for (int table = 1; table <= 3; ++table)
+            for (int round = 1; round <= 2; ++round)
+                movement->noteRoundStatus(table, round, 3);
+
         const QString path = Path("wireless/Mar 5, 2012.bws");
         QDir().mkpath(Path("wireless"));
         t.settings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, Path("wireless"));
@@ -406,7 +397,6 @@ protected:
         Round(1, 2, 2, 4);
         Round(2, 1, 5, 6, 0);
         Round(2, 2, 7, 8);
-        source = std::make_unique<SnapshotSource>(*bm);
     }
     QString Db() const { return bm->DatabaseFullPath(); }
     void Round(int table, int round, int low, int high, int ns = 1)
@@ -440,10 +430,25 @@ protected:
             texts << progress.cell(row, c).text;
         return texts;
     }
+    // The movement's round statuses, "table/round=status".
+    QStringList Statuses() const
+    {
+        QStringList statuses;
+        for (int table = 1; table <= movement->MaxTableNo(); ++table) {
+            const OneBased<qint16>& rounds = movement->Table(table).RoundStatus;
+            for (int round = 1; round <= rounds.size(); ++round)
+                statuses << QStringLiteral("%1/%2=%3").arg(table).arg(round).arg(rounds.at(round));
+        }
+        return statuses;
+    }
+    cCompetition& Competition() { return program.Event().competition; }
+    bool Update(WirelessProgress& progress, const ProgressOwners& owners = std::nullopt)
+    {
+        return progress.Update(*bm, Competition(), false, owners);
+    }
 
+    std::shared_ptr<cMovement> movement;
     std::unique_ptr<Tabulink> bm;
-    std::unique_ptr<SnapshotSource> source;
-    RecordedRoundStatus notes;
 };
 
 TEST_F(ProgressTest, CellsShowWhatIsLeftToScoreColouredByTheRoundsProgress)
@@ -453,9 +458,9 @@ TEST_F(ProgressTest, CellsShowWhatIsLeftToScoreColouredByTheRoundsProgress)
     Result(2, 2, 7);
     Result(2, 2, 8);
     bm->LogOnTableEx(1, 1, true, "device-1");
-    WirelessProgress progress(t.clock, notes);
+    WirelessProgress progress(t.clock);
     EXPECT_EQ(progress.getResultsStillToCome(), 9999);
-    progress.Initialise(*source);
+    progress.Initialise(*bm, Competition());
     ASSERT_EQ(progress.rows(), 3);
     EXPECT_EQ(Texts(progress, 0), (QStringList{"Tbl", "Rd1", "Rd2"}));
     EXPECT_EQ(progress.cell(0, 1).colour, ProgressColour::kHeading);
@@ -467,39 +472,41 @@ TEST_F(ProgressTest, CellsShowWhatIsLeftToScoreColouredByTheRoundsProgress)
     EXPECT_EQ(progress.cell(2, 0).colour, ProgressColour::kNotOwned);
     EXPECT_EQ(progress.cell(2, 1).colour, ProgressColour::kNoPlay) << "a sit-out shows its boards";
     EXPECT_EQ(progress.cell(2, 2).colour, ProgressColour::kCompleted);
-    EXPECT_EQ(notes.clears, 1);
-    EXPECT_EQ(notes.notes, (QStringList{"1/1/1=1", "1/1/2=2", "1/2/1=0", "1/2/2=3"}));
+    EXPECT_EQ(Statuses(), (QStringList{"1/1=1", "1/2=2", "2/1=0", "2/2=3", "3/1=1", "3/2=1"}))
+        << "every status cleared first; table 3 is not in the database";
     EXPECT_EQ(progress.getResultsStillToCome(), 2);
 }
 
 TEST_F(ProgressTest, RedrawsOnlyOnANewScoreAnOwnerChangeOrAfterTwoMinuteBoundaries)
 {
-    source->snapshot.emplace();
-    WirelessProgress progress(t.clock, notes);
+    // The owners as the app's exchange last wrote them: the database's at each update.
+    const auto owners = [this] { return ProgressOwners(bm->getTableOwnersList()); };
+    WirelessProgress progress(t.clock);
     t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0, 50)));
-    progress.Initialise(*source);
+    progress.Initialise(*bm, Competition(), owners());
     EXPECT_EQ(progress.redraws(), 1);
 
     t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 1, 59)));
-    EXPECT_FALSE(progress.Update(*source, false)) << "one minute boundary";
+    EXPECT_FALSE(Update(progress, owners())) << "one minute boundary";
     Result(1, 2, 2);
-    EXPECT_TRUE(progress.Update(*source, false)) << "a new score";
+    EXPECT_TRUE(Update(progress, owners())) << "a new score";
     EXPECT_EQ(progress.cell(1, 2).text, "3-4");
-    EXPECT_FALSE(progress.Update(*source, false));
-    source->ownersChanged = true;
-    EXPECT_TRUE(progress.Update(*source, false)) << "an owner change";
-    source->ownersChanged = false;
+    EXPECT_FALSE(Update(progress, owners()));
+    bm->LogOnTableEx(1, 2, true, "device-2");
+    EXPECT_TRUE(Update(progress, owners())) << "an owner change";
+    EXPECT_EQ(progress.cell(2, 0).colour, ProgressColour::kOwned);
+    EXPECT_FALSE(Update(progress, owners())) << "the change is in the last owners";
     t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 2, 59)));
-    EXPECT_FALSE(progress.Update(*source, false)) << "one boundary since 9:01:59";
+    EXPECT_FALSE(Update(progress, owners())) << "one boundary since 9:01:59";
     t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 3, 0)));
-    EXPECT_TRUE(progress.Update(*source, false)) << "two boundaries, though only 61 seconds";
+    EXPECT_TRUE(Update(progress, owners())) << "two boundaries, though only 61 seconds";
     EXPECT_EQ(progress.redraws(), 4);
 
-    source->snapshot.reset();  // no snapshot: every tick redraws
-    WirelessProgress unsnapped(t.clock, notes);
-    unsnapped.Initialise(*source);
-    EXPECT_TRUE(unsnapped.Update(*source, false));
-    EXPECT_TRUE(unsnapped.Update(*source, false));
+    // Without the app's owners every tick redraws.
+    WirelessProgress unsnapped(t.clock);
+    unsnapped.Initialise(*bm, Competition());
+    EXPECT_TRUE(Update(unsnapped));
+    EXPECT_TRUE(Update(unsnapped));
 }
 
 TEST_F(ProgressTest, WithoutAConnectionTheWindowIsRefused)
@@ -515,7 +522,7 @@ TEST_F(ProgressTest, WithoutAConnectionTheWindowIsRefused)
 TEST_F(ProgressTest, TheFirstOpeningPutsTheWindowOnTopAtTheBottomRight)
 {
     fakes.wireless->connected = true;
-    fakes.wireless->progress = source.get();
+    fakes.wireless->link = bm.get();
     Trigger("mnuViewProgress");
     frmProgress* shown = window.wirelessWindows().ProgressWindow();
     ASSERT_NE(shown, nullptr);
