@@ -24,7 +24,7 @@ struct QuietTrickpostHost : TrickpostHost {
     QuietTrickpostHost() : event(Services())
     {
         main.date = QDate(2025, 2, 1);
-        event.Attach(&main, nullptr);
+        event.Attach(&main, nullptr, nullptr);
         event.competition.SetName(QStringLiteral("Fuzz"));
     }
     QuietTrickpostHost(const QuietTrickpostHost&) = delete;

@@ -90,7 +90,7 @@ EventServices TrickpostEventServices(Registry& registry, Prompter& prompter, Mem
 TrickpostEventHost::TrickpostEventHost() : event(TrickpostEventServices(registry, prompter, membership))
 {
     main.date = QDate(2025, 2, 1);
-    event.Attach(&main, nullptr);
+    event.Attach(&main, nullptr, nullptr);
     event.competition.SetName(QStringLiteral("Spring Pairs"));
     // One list of numbers across the sections, as the app's files number competitors.
     event.competition.SetUniqueNumbersAcrossSections(true);
