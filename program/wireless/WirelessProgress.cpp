@@ -78,6 +78,8 @@ bool WirelessProgress::Update(Tabulink& bm, cCompetition& competition, bool verb
 {
     if (!state_)
         return false;
+    // One opening of the database for the whole tick, not one per table looked up.
+    cDatabase::Hold hold(bm.Database());
     const qint16 before = state_->scoresToCome();
     const bool ownersChanged = !owners_ || bm.haveTableOwnersChanged(*owners_);
     TraceIf(verbose, QStringLiteral("Requesting state update"));
