@@ -14,17 +14,6 @@
 
 namespace qm {
 
-namespace {
-
-const cMovement* MovementOf(const cCompetition& competition, int section, int session)
-{
-    if (section < 1 || section > competition.NumberOfSections(static_cast<qint16>(session)))
-        return nullptr;
-    return dynamic_cast<const cMovement*>(competition.GetMovement(section, session).get());
-}
-
-}  // namespace
-
 void MainState::SetSectionDependentMenus()
 {
     EventModel& event = program.Event();
@@ -69,7 +58,7 @@ void MainState::SetMovementDependentMenus()
     ResetFormCaption();
     bool allTriples = type == MovementKind::kFullCards;
     for (int s = 1; allTriples && s <= sections; ++s) {
-        const cMovement* movement = MovementOf(competition, s, session);
+        const cMovement* movement = FullMovementOf(competition, s, session);
         allTriples = movement && movement->usesSwissTriples();
     }
     const bool several = competition.NumberOfSessions() >= 2 || competition.MultiSectionInAnySession();
@@ -106,7 +95,7 @@ void MainState::SetMovementDependentMenus()
             !Header.sectionSelectorVisible && competition.MovementFormat(1, session) == SeatingFormat::kTeamMatches;
     }
     if (loaded)
-        Header.FillNoOfBoards(MovementOf(competition, 1, 1));
+        Header.FillNoOfBoards(FullMovementOf(competition, 1, 1));
 }
 
 int MainState::SelectedSection()
@@ -134,7 +123,7 @@ void MainState::WhichSection_Click()
         return;
     const int section = SelectedSection();
     EventModel& event = program.Event();
-    Header.FillNoOfBoards(MovementOf(event.competition, section, event.result.CurrentSession()));
+    Header.FillNoOfBoards(FullMovementOf(event.competition, section, event.result.CurrentSession()));
     if (event.result.SectionFilter != 0) {
         event.result.SectionFilter = section;
         emit program.notifier.scoringWanted();

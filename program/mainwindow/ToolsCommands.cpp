@@ -31,14 +31,6 @@ namespace {
 
 const QString kToolsDatabaseNotFound = QStringLiteral("Database not found.");
 
-const cMovement* ToolsMovementOf(const cCompetition& competition, int section, int session)
-{
-    if (session < 1 || session > competition.NumberOfSessions() || section < 1
-        || section > competition.NumberOfSections(session))
-        return nullptr;
-    return dynamic_cast<const cMovement*>(competition.GetMovement(section, session).get());
-}
-
 }  // namespace
 
 void ToolsCommands::RegisterCommands(MenuBarModel& menus)
@@ -123,7 +115,7 @@ void ToolsCommands::LaunchAddOnProgram(const QString& executable, const QString&
 
 QStringList ToolsCommands::TimerArguments(const cCompetition& competition)
 {
-    const cMovement* movement = ToolsMovementOf(competition, 1, competition.CurrentSession());
+    const cMovement* movement = FullMovementOf(competition, 1, competition.CurrentSession());
     if (competition.MovementType() != MovementKind::kFullCards) {
         if (movement && movement->ConstantSetSize() != 0)
             return {QStringLiteral("/b%1").arg(movement->ConstantSetSize())};
@@ -215,7 +207,7 @@ void ToolsCommands::CreateTestResults()
 void ToolsCommands::TriplesCheck()
 {
     QString text;
-    const cMovement* movement = ToolsMovementOf(context_.Event().competition, 1, 1);
+    const cMovement* movement = FullMovementOf(context_.Event().competition, 1, 1);
     if (!movement)
         text = QStringLiteral("No Movement");
     else if (movement->IsInTriples() == 1)

@@ -312,4 +312,12 @@ TeamPair cMovement::PairNoToTeamPair(int pairNo) const
                     ToInt16(team->PlayerOffset(Competition().CurrentSession(), pairNo), kMovementSource)};
 }
 
+cMovement* FullMovementOf(const cCompetition& competition, int section, int session)
+{
+    if (session < 1 || session > competition.NumberOfSessions() || section < 1
+        || section > competition.NumberOfSections(static_cast<qint16>(session)))
+        return nullptr;
+    return dynamic_cast<cMovement*>(competition.GetMovement(section, session).get());
+}
+
 }  // namespace qm

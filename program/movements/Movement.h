@@ -667,4 +667,8 @@ private:
     mutable qint16 triplesPairNo_ = 0;  // fixed on first use
 };
 
+// The full movement of a section in a session; null when the competition has no such
+// session or section, or the section has no full movement.
+cMovement* FullMovementOf(const cCompetition& competition, int section, int session);
+
 }  // namespace qm

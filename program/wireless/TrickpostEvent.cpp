@@ -10,15 +10,6 @@
 
 namespace qm::trickpost {
 
-cMovement* MovementOf(const cCompetition& competition, int section, int session)
-{
-    if (section < 1 || session < 1 || session > competition.NumberOfSessions()
-        || section > competition.NumberOfSections(static_cast<qint16>(session))) {
-        return nullptr;
-    }
-    return dynamic_cast<cMovement*>(competition.GetMovement(section, session).get());
-}
-
 int SectionsNow(const cCompetition& competition)
 {
     return competition.NumberOfSections(competition.CurrentSession());

@@ -1,6 +1,6 @@
 #pragma once
-// What the exchange's files read of the event beyond one call: the movement of a
-// section, the seats of its tables, the team of a competitor and the boards of the
+// What the exchange's files read of the event beyond one call: the seats of a
+// movement's tables, the team of a competitor and the boards of the
 // current session.
 
 #include <vector>
@@ -14,8 +14,6 @@ class cMovement;
 
 namespace trickpost {
 
-// The full movement of a section in a session; null when there is none there.
-cMovement* MovementOf(const cCompetition& competition, int section, int session);
 // The sections of the current session.
 int SectionsNow(const cCompetition& competition);
 // The competitor in a seat (1 North or North-South, 2 East-West or East, 3 South,

@@ -54,7 +54,7 @@ int TrickpostInterface::WinnersCount() const
         return 2;
     if (competition.IsSwiss())
         return 1;
-    const cMovement* movement = trickpost::MovementOf(competition, 1, 1);
+    const cMovement* movement = FullMovementOf(competition, 1, 1);
     return movement ? movement->NumberOfWinners() : 1;
 }
 
@@ -146,7 +146,7 @@ void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
                + QStringLiteral("/>"));
     const int session = competition.CurrentSession();
     for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
-        const cMovement* movement = trickpost::MovementOf(competition, section, session);
+        const cMovement* movement = FullMovementOf(competition, section, session);
         if (!movement)
             continue;
         out.line(1, QStringLiteral("<movement ")
@@ -184,7 +184,7 @@ void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, in
     // Rounds count on across the sessions so far.
     int offset = 0;
     for (int session = 1; session <= competition.CurrentSession(); ++session) {
-        cMovement* played = trickpost::MovementOf(competition, section, session);
+        cMovement* played = FullMovementOf(competition, section, session);
         if (!played)
             continue;
         const int rounds = played->RoundsAtTable(table);

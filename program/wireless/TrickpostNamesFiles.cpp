@@ -102,8 +102,7 @@ void TrickpostInterface::WriteCompetitorsFile()
             for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
                 out.line(1, QStringLiteral("<section ")
                                 + TrickpostNamesAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
-                if (const cMovement* movement =
-                        trickpost::MovementOf(competition, section, competition.CurrentSession())) {
+                if (const cMovement* movement = FullMovementOf(competition, section, competition.CurrentSession())) {
                     const CompetitorIDCollection seated = movement->AllCompetitorsInMovement();
                     for (const cCompetitorID& id : seated.items())
                         WriteCompetitorLines(out, id, players, movement->ForcedMitchell());

@@ -211,11 +211,11 @@ void TrickpostInterface::WriteCompetitionStateFile(bool onlyIfChanged)
             for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
                 out.line(1, QStringLiteral("<section ")
                                 + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
-                if (const cMovement* movement = trickpost::MovementOf(competition, section, session)) {
+                if (const cMovement* movement = FullMovementOf(competition, section, session)) {
                     for (int table = 1; table <= movement->MaxTableNo(); ++table) {
                         int earlier = 0;
                         for (int s = 1; s < session; ++s)
-                            if (const cMovement* played = trickpost::MovementOf(competition, section, s))
+                            if (const cMovement* played = FullMovementOf(competition, section, s))
                                 earlier += played->RoundsAtTable(table);
                         out.line(2, QStringLiteral("<table ")
                                         + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(table))

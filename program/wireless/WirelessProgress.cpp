@@ -46,14 +46,6 @@ qint64 ProgressMinutesBetween(const QDateTime& from, const QDateTime& to)
     return minuteOf(to) - minuteOf(from);
 }
 
-// The section's movement of session 1; none for a section the competition lacks.
-std::shared_ptr<cMovement> ProgressMovement(const cCompetition& competition, qint16 section)
-{
-    if (section < 1 || section > competition.NumberOfSections(1))
-        return nullptr;
-    return std::dynamic_pointer_cast<cMovement>(competition.GetMovement(section, 1));
-}
-
 }  // namespace
 
 WirelessProgress::WirelessProgress(const Clock& clock, const Trace* trace) : clock_(clock), trace_(trace) {}
@@ -98,7 +90,7 @@ void WirelessProgress::Redraw(Tabulink& bm, cCompetition& competition, bool verb
 {
     TraceIf(verbose, QStringLiteral("Update progress window"));
     for (int s = 1; s <= competition.NumberOfSections(1); ++s)
-        if (const auto movement = ProgressMovement(competition, static_cast<qint16>(s)))
+        if (const auto movement = FullMovementOf(competition, s, 1))
             movement->InitialiseRoundStatus();
     TraceIf(verbose, QStringLiteral("Checking tables"));
     const int lastColumn = columns() - 1;
@@ -107,7 +99,7 @@ void WirelessProgress::Redraw(Tabulink& bm, cCompetition& competition, bool verb
         std::vector<ProgressCell>& row = cells_[std::size_t(t)];
         const bool owned = !bm.getTableOwnerID(table.sectionNumber(), table.TableNumber()).trimmed().isEmpty();
         row[0].colour = owned ? ProgressColour::kOwned : ProgressColour::kNotOwned;
-        const std::shared_ptr<cMovement> movement = ProgressMovement(competition, table.sectionNumber());
+        cMovement* movement = FullMovementOf(competition, table.sectionNumber(), 1);
         for (qint16 r = 1; r <= lastColumn; ++r) {
             int status = 0;
             row[std::size_t(r)] = ProgressRoundCell(table.roundState(r), status);
