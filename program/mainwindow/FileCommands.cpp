@@ -3,6 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/Guard.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
@@ -38,8 +39,10 @@ MainReaderHost::MainReaderHost(MainState& state) : state_(state)
                          state_.ResultsFileVersion = static_cast<qint16>(version);
                          state_.HasResultsFileName = true;
                      });
-    QObject::connect(notifier, &EventNotifier::movementsChanged, &subscriber_,
-                     [this] { state_.SetMovementDependentMenus(); });
+    QObject::connect(notifier, &EventNotifier::movementsChanged, &subscriber_, [this] {
+        RunGuarded(state_.program.app.prompter(), QStringLiteral("Open"),
+                   [this] { state_.SetMovementDependentMenus(); });
+    });
     QObject::connect(notifier, &EventNotifier::sessionDeleteAllowed, &subscriber_,
                      [this](bool allowed) { state_.EnableSessionDelete(allowed); });
     QObject::connect(notifier, &EventNotifier::wirelessDatabaseRead, &subscriber_,

@@ -1,6 +1,7 @@
 #include "program/mainwindow/WirelessCommands.h"
 
 #include "platform/AppContext.h"
+#include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
@@ -24,20 +25,26 @@ namespace qm {
 WirelessCommands::WirelessCommands(MainState& state)
     : state_(state), progress_(state.program.app.clock(), &state.program.trace)
 {
+    // What the session says reaches the main window in slots: a failure is shown there
+    // and goes no further.
     EventNotifier& notifier = state.program.notifier;
+    const auto guarded = [this](auto body) {
+        return [this, body] { RunGuarded(state_.program.app.prompter(), QStringLiteral("Wireless scoring"), body); };
+    };
     QObject::connect(&notifier, &EventNotifier::wirelessChanged, &subscriber_,
-                     [&state] { state.SetWirelessMenuState(); });
-    QObject::connect(&notifier, &EventNotifier::wirelessSessionsAdded, &subscriber_, [this] {
+                     guarded([this] { state_.SetWirelessMenuState(); }));
+    QObject::connect(&notifier, &EventNotifier::wirelessSessionsAdded, &subscriber_, guarded([this] {
         state_.SetWirelessMenuState();
         InitialiseProgress();
-    });
-    QObject::connect(&notifier, &EventNotifier::wirelessSectionsRead, &subscriber_, [&state] {
-        state.SetSectionDependentMenus();
-        state.SetMovementDependentMenus();
-    });
+    }));
+    QObject::connect(&notifier, &EventNotifier::wirelessSectionsRead, &subscriber_, guarded([this] {
+        state_.SetSectionDependentMenus();
+        state_.SetMovementDependentMenus();
+    }));
     QObject::connect(&notifier, &EventNotifier::wirelessResultsComplete, &subscriber_,
-                     [this] { CheckPlayerMembership(); });
-    QObject::connect(&notifier, &EventNotifier::wirelessSessionFinished, &subscriber_, [this] { HideBoardList(); });
+                     guarded([this] { CheckPlayerMembership(); }));
+    QObject::connect(&notifier, &EventNotifier::wirelessSessionFinished, &subscriber_,
+                     guarded([this] { HideBoardList(); }));
 }
 
 WirelessCommands::~WirelessCommands()
