@@ -8,6 +8,7 @@
 #include "program/competition/Neighbours.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/ResultCollection.h"
+#include "program/foundation/ScoreCodes.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -192,6 +193,24 @@ public:
     // The first opponent given for a board is kept (teams set theirs apart).
     void SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
                        qint32 pointsDifference);
+    // The same for a caller that knows whether the event is of teams. Inline: scoring
+    // records every seat of every line.
+    void SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
+                       qint32 pointsDifference, bool teams)
+    {
+        SessionData& d = Session(session);
+        if (board < 1 || board > d.BoardCount()) [[unlikely]]
+            ThrowBoardOutOfRange();
+        // The record keeps no IMP count, but a count beyond 16 bits is refused all the same.
+        if (opponent < -32768 || opponent > 32767 || impCount < -32768 || impCount > 32767) [[unlikely]]
+            ThrowScoreOverflow();
+        const size_t b = static_cast<size_t>(board);
+        d.BoardCodes[b] = code;
+        d.BoardScores[b] = code == award::kDidNotPlay ? 0.0 : points;
+        if (d.BoardOpponents[b] == 0 && !teams)
+            d.BoardOpponents[b] = static_cast<qint16>(opponent);
+        d.BoardScoreDifferences[b] = pointsDifference;
+    }
     double Points(int board, int session) const;
     int ResultType(int board, int session) const;
     // A board outside the record shows as an ordinary score of 0.
@@ -304,6 +323,8 @@ private:
         return SessionScores[static_cast<size_t>(session)];
     }
     [[noreturn]] static void ThrowSessionOutOfRange();
+    [[noreturn]] static void ThrowBoardOutOfRange();
+    [[noreturn]] static void ThrowScoreOverflow();
     void ReadXmlPlayer(const cXMLTag& player, int k);
     // "Ann & Bob" from the players' own names; one name alone when the other is empty.
     QString JoinedPlayerNames() const;

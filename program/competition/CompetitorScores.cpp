@@ -62,17 +62,17 @@ void cCompetitor::Reset(int boards)
 void cCompetitor::SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
                                 qint32 pointsDifference)
 {
-    SessionData& d = Session(session);
-    CheckBoard(d, board);
-    const qint16 opponentNo = ToInt16(opponent, kCompetitorScoresSource);
-    // The record keeps no IMP count, but a count beyond 16 bits is refused all the same.
-    ToInt16(impCount, kCompetitorScoresSource);
-    const size_t b = static_cast<size_t>(board);
-    d.BoardCodes[b] = code;
-    d.BoardScores[b] = code == award::kDidNotPlay ? 0.0 : points;
-    if (d.BoardOpponents[b] == 0 && !competition().IsTeams())
-        d.BoardOpponents[b] = opponentNo;
-    d.BoardScoreDifferences[b] = pointsDifference;
+    SetBoardScore(board, session, code, points, opponent, impCount, pointsDifference, competition().IsTeams());
+}
+
+void cCompetitor::ThrowBoardOutOfRange()
+{
+    throw Error::Runtime(err::SubscriptOutOfRange, kCompetitorScoresSource);
+}
+
+void cCompetitor::ThrowScoreOverflow()
+{
+    ThrowOverflow(kCompetitorScoresSource);
 }
 
 double cCompetitor::Points(int board, int session) const

@@ -4,6 +4,7 @@
 // East-West), the session in view, the scoring options and the values scoring
 // leaves behind. One instance lives for the whole run and is reset in place.
 
+#include "platform/Error.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/CompetitorID.h"
@@ -271,8 +272,33 @@ public:
     // Nothing for number 0; a competitor missing from its pool is noted in the
     // anomalies list; other errors are ignored. A pole other than 0 is also recorded
     // as the side the competitor sat in the current session.
-    void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
-                         int impCount, qint32 pointsDifference, int pole = 0);
+    // Inline: scoring records every seat of every line.
+    Q_ALWAYS_INLINE void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points,
+                                         int opponent, int impCount, qint32 pointsDifference, int pole = 0)
+    {
+        if (competitorNumber == 0)
+            return;
+        cCompetitor* c = nullptr;
+        try {
+            c = FindCompetitor(competitorNumber, ew);
+        } catch (const Error&) {
+            return;  // scoring goes on with the other boards
+        }
+        if (!c) [[unlikely]] {
+            NoteScoreWithoutCompetitor(competitorNumber, ew, board);
+            return;
+        }
+        // The side sat is recorded whatever becomes of the score, and an error in
+        // recording it is not the score card's to swallow.
+        if (pole != 0)
+            c->SetPole(currentSession_, pole);
+        try {
+            c->SetBoardScore(board, currentSession_, code, points, opponent, impCount, pointsDifference,
+                             competition().IsTeams());
+        } catch (const Error&) {
+            // Scoring goes on with the other boards.
+        }
+    }
     // Records the side a competitor sat in a session; a missing competitor is skipped.
     void SetCompetitorPole(int competitorNumber, bool ew, int session, int pole);
     // Records the team the competitor met on the board in the current session; a
@@ -326,6 +352,8 @@ private:
     std::optional<int> PoolPosition(const CompetitorPool& pool, int sectionAndNumber) const;
     // FindCompetitor's way when the index is stale or cannot vouch for the number.
     cCompetitor* FindCompetitorByKey(const CompetitorPool& pool, int sectionAndNumber) const;
+    // A score with nowhere to go is reported rather than lost unseen.
+    void NoteScoreWithoutCompetitor(int competitorNumber, bool ew, int board) const;
     // The competitor the index finds; null when the index cannot vouch for one.
     const CompetitorPtr* IndexedCompetitor(const CompetitorPool& pool, int sectionAndNumber) const;
     // The position of a board in AllBoards (-1 when absent), through an index of the

@@ -128,34 +128,12 @@ QString cResult::SeatName(int seat) const
     }
 }
 
-void cResult::UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
-                              int impCount, qint32 pointsDifference, int pole)
+void cResult::NoteScoreWithoutCompetitor(int competitorNumber, bool ew, int board) const
 {
-    if (competitorNumber == 0)
-        return;
-    cCompetitor* c = nullptr;
-    try {
-        c = FindCompetitor(competitorNumber, ew);
-        if (!c) {
-            // A score with nowhere to go is reported rather than lost unseen.
-            AddAnomaly(QStringLiteral("No competitor %1 to take its score on board %2")
-                           .arg(competition().CompetitorIDString(competitorNumber, ew, 0, QString()))
-                           .arg(board),
-                       30);
-            return;
-        }
-    } catch (const Error&) {
-        return;  // scoring goes on with the other boards
-    }
-    // The side sat is recorded whatever becomes of the score, and an error in
-    // recording it is not the score card's to swallow.
-    if (pole != 0)
-        c->SetPole(currentSession_, pole);
-    try {
-        c->SetBoardScore(board, currentSession_, code, points, opponent, impCount, pointsDifference);
-    } catch (const Error&) {
-        // Scoring goes on with the other boards.
-    }
+    AddAnomaly(QStringLiteral("No competitor %1 to take its score on board %2")
+                   .arg(competition().CompetitorIDString(competitorNumber, ew, 0, QString()))
+                   .arg(board),
+               30);
 }
 
 void cResult::SetCompetitorPole(int competitorNumber, bool ew, int session, int pole)
