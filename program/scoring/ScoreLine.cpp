@@ -155,7 +155,7 @@ void cScoreLine::CheckValidFor(int exportType) const
             throw Error::User(kScoreLineSource, QStringLiteral("eCats interface does not support weighted scores."));
 }
 
-bool cScoreLine::ContainsFractionalScores() const
+bool cScoreLine::ContainsFractionalScoresSlowly() const
 {
     for (size_t i = 0; i < awards_.size(); ++i) {
         const double score = competitorScores_[i];

@@ -124,7 +124,18 @@ public:
     bool AllSameSection() const;
     QString ContractDetails() const;
     void CheckValidFor(int exportType) const;
-    bool ContainsFractionalScores() const;
+    // Whether a seat that played holds a score off the whole numbers. Inline: scoring
+    // asks of every line; whole scores, by far the most, are told without a call.
+    bool ContainsFractionalScores() const
+    {
+        // Adding and taking away 1.5 x 2^52 rounds a double to a whole number, so a
+        // score that comes back unchanged is whole; any other goes the long way.
+        constexpr double kRoundingShift = 6755399441055744.0;
+        bool whole = true;
+        for (const double score : competitorScores_)
+            whole = whole && (score + kRoundingShift) - kRoundingShift == score;
+        return !whole && ContainsFractionalScoresSlowly();
+    }
 
     // ---- Weighted scores ----
     static qint16 WeightedScoreIndexToPPV(int index);
@@ -186,6 +197,7 @@ private:
         return static_cast<size_t>(seat - 1);
     }
     [[noreturn]] static void ThrowSeatOutOfRange();
+    bool ContainsFractionalScoresSlowly() const;
     [[noreturn]] static void ThrowInvalidSeat();
     int MaxSeat() const;
     bool SplitNumbering() const;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 namespace qm {
@@ -290,6 +291,43 @@ TEST_F(ScoreLineTest, DamagedRecordRaisesAndLeavesTheLineAsItWas)
         EXPECT_EQ(line.NS(), 8);
         EXPECT_EQ(line.NSScore(), 110);
         EXPECT_EQ(line.ContractEtc, QStringLiteral("2HN="));
+    }
+}
+
+// A seat that played and holds a score off the whole numbers makes the line
+// fractional; a seat that did not play never does, and a hair's breadth off a whole
+// number still counts as whole.
+TEST_F(ScoreLineTest, FractionalScoresAreToldFromTheSeatsThatPlayed)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double ns;
+        double ew;
+        bool ewPlayed;
+        bool fractional;
+    };
+    const Case cases[] = {
+        {"whole", 12, -4, true, false},
+        {"a half", 7.5, 6, true, true},
+        {"a half on East-West", 3, -0.5, true, true},
+        {"within a hundred-thousandth", 4.000001, 2, true, false},
+        {"just beyond it", 4.00002, 2, true, true},
+        {"a half on a seat that did not play", 5, 2.5, false, false},
+        {"beyond the whole numbers a double can split", 1e16, 2, true, false},
+        {"past 2 to the 52nd, whole", 4503599627370497.0, 0, true, false},
+        {"minus zero", -0.0, 0, true, false},
+        {"infinite", inf, 0, true, false},
+        {"not a number", nan, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        cScoreLine line = Line(1, 2, 420);
+        if (!c.ewPlayed)
+            line.SetAward(2, award::kDidNotPlay);
+        line.SetCompetitorScore(1, c.ns);
+        line.SetCompetitorScore(2, c.ew);
+        EXPECT_EQ(line.ContainsFractionalScores(), c.fractional) << c.name;
     }
 }
 
