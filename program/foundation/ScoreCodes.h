@@ -44,6 +44,8 @@ enum ScoreKindValue : int {
 // Inline: scoring asks it for every seat of every line and every board of every card.
 constexpr int ScoreKind(qint16 code)
 {
+    if (code == award::kPlayed)  // by far the most
+        return kKindBridgeScore;
     if (code == award::kDidNotPlay)
         return kKindDidNotPlay;
     if (code >= award::kPercentZero && code <= award::kPercentHundred)
