@@ -140,12 +140,52 @@ bool cScoringDriver::Scorable() const
 
 std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
 {
+    // The boards a board index walks, in its order (box, then board number): every
+    // board of the session in one of its boxes, up to the box's highest board with a
+    // line, with at least minLines lines. Found in one pass over the container rather
+    // than a look-up per board number of every box.
+    const int session = r_.CurrentSession();
+    const int filter = r_.SectionFilter;
+    const cIntegerList boxes = r_.competition().BoxNos(session, true);
+    struct Candidate {
+        int box;
+        int number;
+        ResultBoard* entry;
+    };
+    std::vector<Candidate> candidates;
+    int lastBox = 0;
+    bool lastBoxIn = boxes.Contains(0);
+    for (const BoardPtr& entry : *env_.results->AllBoards) {
+        if (entry->SessionNo() != session || entry->boardNo() < 1)
+            continue;
+        const int box = entry->boxNo();
+        if (box != lastBox) {
+            lastBox = box;
+            lastBoxIn = boxes.Contains(static_cast<qint16>(box));
+        }
+        if (lastBoxIn)
+            candidates.push_back(Candidate{box, entry->boardNo(), entry.get()});
+    }
+    // Boards are mostly made in order: sorting is then only a check.
+    const auto before = [](const Candidate& a, const Candidate& b) {
+        return a.box != b.box ? a.box < b.box : a.number < b.number;
+    };
+    if (!std::is_sorted(candidates.begin(), candidates.end(), before))
+        std::sort(candidates.begin(), candidates.end(), before);
     std::vector<cBoard*> boards;
-    cBoardIndex index(env_);
-    for (cBoard* board = index.BOF(r_.CurrentSession(), false, minLines, r_.SectionFilter, 0, false); !index.AtEOF();
-         board = index.NextBoard())
-        if (board)
-            boards.push_back(board);
+    for (auto box = candidates.begin(); box != candidates.end();) {
+        const auto end = std::find_if(box, candidates.end(), [&](const Candidate& c) { return c.box != box->box; });
+        int highest = 0;
+        for (auto it = box; it != end; ++it)
+            if (it->entry->WasPlayedInSection(0))
+                highest = it->number;
+        for (auto it = box; it != end && it->number <= highest; ++it) {
+            cBoard& board = BoardOf(*it->entry);
+            if (minLines < 1 || board.ScoreLines(filter) >= minLines)
+                boards.push_back(&board);
+        }
+        box = end;
+    }
     return boards;
 }
 

@@ -228,6 +228,26 @@ TEST_F(DriverTest, SectionsInTheirOwnBoxesAreHeldOnlyToTheirOwnBoards)
     EXPECT_EQ(result.GetCompetitor(1006, false)->BoardsPlayed(false), 10);
 }
 
+// The boards are visited box by box, each box's boards in number order, however the
+// boards were made.
+TEST_F(DriverTest, BoardsAreTakenByBoxThenNumberWhateverOrderTheyWereMadeIn)
+{
+    Add(Board(4, 3), 1, 101, 420);
+    Lines(5, 1);
+    Lines(2, 1);
+    Lines(3, 2);
+    Add(Board(1, 3), 1, 101, 420);
+    Lines(1, 2);
+    ASSERT_TRUE(Driver().ScoreUp());
+    QStringList single;
+    for (const AnomalyItem& item : anomalies.Items())
+        if (item.text.startsWith(QStringLiteral("Only one score")))
+            single << item.text;
+    EXPECT_EQ(single,
+              (QStringList{QStringLiteral("Only one score on board 2"), QStringLiteral("Only one score on board 5"),
+                           QStringLiteral("Only one score on board 1"), QStringLiteral("Only one score on board 4")}));
+}
+
 TEST_F(DriverTest, ScorableNeedsTwoBoardsPlayedMoreThanOnce)
 {
     Lines(1, 2);
