@@ -29,7 +29,12 @@ void CheckBoard(const SessionData& d, int board)
 template <typename T>
 void Refill(std::vector<T>& values, int boards, T value)
 {
-    values.assign(static_cast<size_t>(boards) + 1, value);
+    // A rescore refills records already of the size: a plain fill, without a call.
+    const size_t size = static_cast<size_t>(boards) + 1;
+    if (values.size() == size)
+        std::fill(values.begin() + 1, values.end(), value);
+    else
+        values.assign(size, value);
     values[0] = T{};
 }
 }  // namespace
