@@ -146,7 +146,11 @@ std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
     // than a look-up per board number of every box.
     const int session = r_.CurrentSession();
     const int filter = r_.SectionFilter;
-    const cIntegerList boxes = r_.competition().BoxNos(session, true);
+    // The boxes of the competition's own container take in the box of every board it
+    // holds: only boards of another container can lie outside them.
+    const cCompetition& competition = r_.competition();
+    const bool anyBox = competition.Results() == env_.results;
+    const cIntegerList boxes = anyBox ? cIntegerList() : competition.BoxNos(session, true);
     struct Candidate {
         int box;
         int number;
@@ -154,14 +158,14 @@ std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
     };
     std::vector<Candidate> candidates;
     int lastBox = 0;
-    bool lastBoxIn = boxes.Contains(0);
+    bool lastBoxIn = anyBox || boxes.Contains(0);
     for (const BoardPtr& entry : *env_.results->AllBoards) {
         if (entry->SessionNo() != session || entry->boardNo() < 1)
             continue;
         const int box = entry->boxNo();
         if (box != lastBox) {
             lastBox = box;
-            lastBoxIn = boxes.Contains(static_cast<qint16>(box));
+            lastBoxIn = anyBox || boxes.Contains(static_cast<qint16>(box));
         }
         if (lastBoxIn)
             candidates.push_back(Candidate{box, entry->boardNo(), entry.get()});
