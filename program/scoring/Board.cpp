@@ -476,7 +476,8 @@ QString cBoard::GetLastContractEtc() const
     return QString();
 }
 
-cSectionsByBox::cSectionsByBox(const ScoringEnv& env, int session) : session_(session)
+cSectionsByBox::cSectionsByBox(const ScoringEnv& env, int session)
+    : session_(session), movementType_(env.competition->MovementType())
 {
     const cCompetition& competition = *env.competition;
     const int sections = competition.NumberOfSections(static_cast<qint16>(session));
@@ -486,15 +487,20 @@ cSectionsByBox::cSectionsByBox(const ScoringEnv& env, int session) : session_(se
 
 const std::vector<cSectionsByBox::Entry>& cSectionsByBox::SectionsOf(int box) const
 {
-    for (const auto& [known, entries] : boxes_)
-        if (known == box)
-            return entries;
+    if (lastBox_ < boxes_.size() && boxes_[lastBox_].first == box)
+        return boxes_[lastBox_].second;
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        if (boxes_[i].first == box) {
+            lastBox_ = i;
+            return boxes_[i].second;
+        }
     std::vector<Entry> entries;
     for (size_t i = 0; i < movements_.size(); ++i)
         if (const MovementQueries* movement = movements_[i])
             if (const int highest = movement->HighestKnownBoard(box); highest >= 1)
                 entries.push_back(Entry{static_cast<int>(i) + 1, movement, highest});
     boxes_.emplace_back(box, std::move(entries));
+    lastBox_ = boxes_.size() - 1;
     return boxes_.back().second;
 }
 
@@ -510,7 +516,7 @@ bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections
 {
     const cCompetition& competition = *env_->competition;
     const int filter = env_->results->SectionFilter;
-    if (competition.MovementType() == MovementKind::kNone)
+    if (sections.MovementType() == MovementKind::kNone)
         return ScoreLines(filter) >= expectedScores;
     if (filter != 0)
         return AllScoresPresentInSection(ScoreLines(filter), competition.GetMovement(filter, sections.Session()).get());

@@ -72,12 +72,16 @@ public:
     cSectionsByBox(const ScoringEnv& env, int session);
     int Session() const { return session_; }
     int NumberOfSections() const { return static_cast<int>(movements_.size()); }
+    // The competition's kind of movement when the set was made.
+    MovementKind MovementType() const { return movementType_; }
     const std::vector<Entry>& SectionsOf(int box) const;
 
 private:
     int session_;
+    MovementKind movementType_;
     std::vector<const MovementQueries*> movements_;  // by section from 1, at [section - 1]
     mutable std::vector<std::pair<int, std::vector<Entry>>> boxes_;
+    mutable size_t lastBox_ = 0;  // boards come box by box: the box asked last is tried first
 };
 
 class cBoard {
