@@ -24,10 +24,10 @@ RankingDataPtr BlankRankingRecord(RankingDataPtr& spare)
 {
     RankingDataPtr record = std::move(spare);
     if (record && record.use_count() == 1) {
-        *record = cRankingData();
+        record->Blank();
         return record;
     }
-    return std::make_shared<cRankingData>();
+    return NewRankingRecord();
 }
 }  // namespace
 
@@ -105,8 +105,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
             own->SetRankingScore(VictoryPts(s));
         }
     }
-    d.CumulativeRanking = cumulative;
-    d.SessionRanking = own;
+    d.CumulativeRanking = std::move(cumulative);
+    d.SessionRanking = std::move(own);
 }
 
 void cCompetitor::NoteParIgnored() const

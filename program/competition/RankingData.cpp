@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <numeric>
 
 namespace qm {
@@ -139,9 +140,61 @@ void cRankingData::Copy(const cRankingData& source)
 
 std::shared_ptr<cRankingData> cRankingData::Clone() const
 {
-    auto copy = std::make_shared<cRankingData>();
+    RankingDataPtr copy = NewRankingRecord();
     copy->Copy(*this);
     return copy;
+}
+
+void cRankingData::Blank()
+{
+    rankingScore_ = 0;
+    TieBreakerScore = 0;
+    ExcludingHandicap = 0;
+    position_[0] = position_[1] = 0;
+    ties_[0] = ties_[1] = 1;
+    ScoresRecorded = 0;
+    IMPWithTiers = 0;
+    VPWithTiers = 0;
+    if (MatchResults)
+        MatchResults.reset();
+    if (!MatchesWon.isNull())
+        MatchesWon = QString();
+    if (!ThreesomesWon.isNull())
+        ThreesomesWon = QString();
+    if (hasStrata_) {
+        positionInStratum_ = {};
+        tiesInStratum_ = {};
+        hasStrata_ = false;
+    }
+}
+
+namespace {
+constexpr std::align_val_t kCacheLine{64};
+
+// Hands out blocks that start a cache line.
+template <typename T>
+struct LineAllocator {
+    using value_type = T;
+
+    LineAllocator() = default;
+    template <typename U>
+    explicit LineAllocator(const LineAllocator<U>&) noexcept
+    {}
+
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kCacheLine)); }
+    void deallocate(T* p, size_t) noexcept { ::operator delete(p, kCacheLine); }
+
+    template <typename U>
+    bool operator==(const LineAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+}  // namespace
+
+RankingDataPtr NewRankingRecord()
+{
+    return std::allocate_shared<cRankingData>(LineAllocator<cRankingData>());
 }
 
 qint16 cRankingData::PositionInStratum(int stratum) const
@@ -151,6 +204,7 @@ qint16 cRankingData::PositionInStratum(int stratum) const
 
 void cRankingData::SetPositionInStratum(int stratum, qint16 position)
 {
+    hasStrata_ = true;
     WriteStratum(positionInStratum_, stratum, position);
 }
 
@@ -161,6 +215,7 @@ qint16 cRankingData::TiesInStratum(int stratum) const
 
 void cRankingData::SetTiesInStratum(int stratum, qint16 ties)
 {
+    hasStrata_ = true;
     WriteStratum(tiesInStratum_, stratum, ties);
 }
 
