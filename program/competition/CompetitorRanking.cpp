@@ -58,9 +58,10 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
         cumulative->MatchResults = std::make_shared<MatchResultCollection>();
         own->MatchResults = std::make_shared<MatchResultCollection>();
     }
-    // Each record counts the boards of its own scope.
-    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
-    cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayed(true));
+    // Each record counts the boards of its own scope; the session's are counted once.
+    const int inSession = BoardsPlayedInSession(s);
+    own->ScoresRecorded = static_cast<qint16>(inSession);
+    cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayedInAllSessions(s, inSession));
     bool scored = true;
     switch (results_->BasicScoringMethod()) {
     case BasicScoring::kAggregate:

@@ -186,10 +186,15 @@ int cCompetitor::BoardsPlayed(bool allSessions) const
 {
     if (!allSessions)
         return BoardsPlayedInSession(results_->CurrentSession());
+    return BoardsPlayedInAllSessions(0, 0);
+}
+
+int cCompetitor::BoardsPlayedInAllSessions(int counted, int countedBoards) const
+{
     qint64 count = 0;
     const int last = std::min<int>(competition().NumberOfSessions(), static_cast<int>(SessionScores.size()) - 1);
     for (int s = 1; s <= last; ++s)
-        count += BoardsPlayedInSession(s);
+        count += s == counted ? countedBoards : BoardsPlayedInSession(s);
     return ToInt16(count, kCompetitorScoresSource);
 }
 
