@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <new>
-#include <numeric>
 
 namespace qm {
 
@@ -277,37 +276,69 @@ std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool 
                                 const HeadToHead& headToHead)
 {
     const QString source = QStringLiteral("cResult");
-    std::vector<size_t> order(records.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::vector<double> scores(records.size());
+    const BasicScoring method = headToHead.basicScoringMethod;
+    // The scores sit beside their indexes: the sort reads no record.
+    struct Scored {
+        double score;
+        size_t index;
+    };
+    std::vector<Scored> scored;
+    scored.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i)
-        scores[i] = Ordered(records[i]->RankingScore());
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return scores[a] != scores[b] ? scores[a] > scores[b] : a < b; });
+        scored.push_back(Scored{Ordered(records[i]->RankingScore()), i});
+    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        return a.score != b.score ? a.score > b.score : a.index < b.index;
+    });
 
-    std::vector<TieKey> keys(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        keys[i] = KeyOf(*records[i], useTieBreak, headToHead.basicScoringMethod);
-    for (size_t first = 0; first < order.size();) {
-        const double best = scores[order[first]];
+    std::vector<size_t> order(records.size());
+    // The record at `at` shares the place of the first of its tie.
+    auto place = [&](size_t at, size_t tieFirst, size_t ties) {
+        cRankingData& record = *records[order[at]];
+        record.SetPosition(useTieBreak, ToInt16(qint64(tieFirst) + 1, source));
+        record.SetNumberOnThisScore(useTieBreak, ToInt16(qint64(ties), source));
+    };
+    auto key = [&](size_t at) { return KeyOf(*records[order[at]], useTieBreak, method); };
+    for (size_t first = 0; first < scored.size();) {
+        const double best = scored[first].score;
         size_t end = first + 1;
-        while (end < order.size() && best - scores[order[end]] < kScoreTolerance)
+        while (end < scored.size() && best - scored[end].score < kScoreTolerance)
             ++end;
+        for (size_t i = first; i < end; ++i)
+            order[i] = scored[i].index;
+        if (end == first + 1) {
+            place(first, first, 1);
+            first = end;
+            continue;
+        }
         const auto bandBegin = order.begin() + static_cast<std::ptrdiff_t>(first);
         const auto bandEnd = order.begin() + static_cast<std::ptrdiff_t>(end);
-        std::sort(bandBegin, bandEnd,
-                  [&](size_t a, size_t b) { return keys[a] != keys[b] ? keys[a] > keys[b] : a < b; });
+        // Most bands are level throughout (always without tie-breaks): one tie in
+        // arrival order.
+        const TieKey firstKey = key(first);
+        size_t level = first + 1;
+        while (level < end && key(level) == firstKey)
+            ++level;
+        if (level == end) {
+            std::sort(bandBegin, bandEnd);
+            for (size_t i = first; i < end; ++i)
+                place(i, first, end - first);
+            first = end;
+            continue;
+        }
+        std::sort(bandBegin, bandEnd, [&](size_t a, size_t b) {
+            const TieKey ka = KeyOf(*records[a], useTieBreak, method);
+            const TieKey kb = KeyOf(*records[b], useTieBreak, method);
+            return ka != kb ? ka > kb : a < b;
+        });
         for (size_t tie = first; tie < end;) {
+            const TieKey tied = key(tie);
             size_t next = tie + 1;
-            while (next < end && keys[order[next]] == keys[order[tie]])
+            while (next < end && key(next) == tied)
                 ++next;
-            if (next < end && keys[order[next]].tieBreak == keys[order[tie]].tieBreak
-                && headToHead.someRankedOnHeadToHead)
+            if (next < end && key(next).tieBreak == tied.tieBreak && headToHead.someRankedOnHeadToHead)
                 *headToHead.someRankedOnHeadToHead = true;
-            for (size_t i = tie; i < next; ++i) {
-                records[order[i]]->SetPosition(useTieBreak, ToInt16(qint64(tie) + 1, source));
-                records[order[i]]->SetNumberOnThisScore(useTieBreak, ToInt16(qint64(next - tie), source));
-            }
+            for (size_t i = tie; i < next; ++i)
+                place(i, tie, next - tie);
             tie = next;
         }
         first = end;
