@@ -275,21 +275,25 @@ TieKey KeyOf(const cRankingData& record, bool useTieBreak, BasicScoring method)
 std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool useTieBreak,
                                 const HeadToHead& headToHead)
 {
-    const QString source = QStringLiteral("cResult");
-    const BasicScoring method = headToHead.basicScoringMethod;
-    // The scores sit beside their indexes: the sort reads no record.
-    struct Scored {
-        double score;
-        size_t index;
-    };
-    std::vector<Scored> scored;
-    scored.reserve(records.size());
+    return RankingOrder(records).Rank(useTieBreak, headToHead);
+}
+
+RankingOrder::RankingOrder(const std::vector<cRankingData*>& records) : records_(records)
+{
+    scored_.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i)
-        scored.push_back(Scored{Ordered(records[i]->RankingScore()), i});
-    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        scored_.push_back(Scored{Ordered(records[i]->RankingScore()), i});
+    std::sort(scored_.begin(), scored_.end(), [](const Scored& a, const Scored& b) {
         return a.score != b.score ? a.score > b.score : a.index < b.index;
     });
+}
 
+std::vector<size_t> RankingOrder::Rank(bool useTieBreak, const HeadToHead& headToHead) const
+{
+    const QString source = QStringLiteral("cResult");
+    const BasicScoring method = headToHead.basicScoringMethod;
+    const std::vector<cRankingData*>& records = records_;
+    const std::vector<Scored>& scored = scored_;
     std::vector<size_t> order(records.size());
     // The record at `at` shares the place of the first of its tie.
     auto place = [&](size_t at, size_t tieFirst, size_t ties) {

@@ -157,6 +157,24 @@ RankingDataPtr NewRankingRecord();
 std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool useTieBreak,
                                 const HeadToHead& headToHead);
 
+// The records of RankRecords sorted on score once, for the list with tie-breaks and
+// the one without. The records must outlive it.
+class RankingOrder {
+public:
+    explicit RankingOrder(const std::vector<cRankingData*>& records);
+    // What RankRecords returns and sets.
+    std::vector<size_t> Rank(bool useTieBreak, const HeadToHead& headToHead) const;
+
+private:
+    struct Scored {
+        double score;
+        size_t index;
+    };
+    const std::vector<cRankingData*>& records_;
+    // Best score first, then arrival order; the sort reads no record.
+    std::vector<Scored> scored_;
+};
+
 // One master-point award: points of one colour for one session, or for the
 // event's overall ranking when SessionNo is below 1.
 struct cMasterPointAward {

@@ -597,11 +597,9 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
             strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, which);
         }
     }
-    if (isLastSession) {
-        PlaceInList(*overall, taking, false, true);
-        PlaceInList(*overallNoTieBreak, taking, false, false);
-    }
-    PlaceInList(*sessionList, taking, true, true);
+    if (isLastSession)
+        PlaceInList(overall.get(), overallNoTieBreak.get(), taking, false);
+    PlaceInList(sessionList.get(), nullptr, taking, true);
 
     if (strata_) {
         std::vector<int> nextPosition(static_cast<size_t>(std::max(strata_->MaxStratum(), 0)) + 1, 1);
@@ -621,8 +619,8 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     TraceLine(QStringLiteral("cResult::SetRankings exit"));
 }
 
-void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors,
-                                 bool sessionOnly, bool useTieBreak)
+void cScoringDriver::PlaceInList(RankingPool* withTieBreak, RankingPool* withoutTieBreak,
+                                 const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly)
 {
     const int session = sessionOnly ? r_.CurrentSession() : -1;
     std::vector<cRankingData*> records;
@@ -630,9 +628,15 @@ void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<const Comp
     for (const CompetitorPtr* competitor : competitors)
         records.push_back(&(*competitor)->RankingRecord(session));
     const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
-    list.reserve(list.size() + competitors.size());
-    for (size_t i : RankRecords(records, useTieBreak, headToHead))
-        list.push_back(*competitors[i]);
+    // The two lists share one sort of the scores.
+    const RankingOrder order(records);
+    for (auto [list, useTieBreak] : {std::pair{withTieBreak, true}, std::pair{withoutTieBreak, false}}) {
+        if (!list)
+            continue;
+        list->reserve(list->size() + competitors.size());
+        for (size_t i : order.Rank(useTieBreak, headToHead))
+            list->push_back(*competitors[i]);
+    }
 }
 
 void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition)
