@@ -553,12 +553,17 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
               + QStringLiteral("  ") + (teams ? QStringLiteral("Teams") : QStringLiteral("Not teams"))
               + QStringLiteral("  ") + (strata_ ? QStringLiteral("Stratified") : QStringLiteral("Not stratified")));
 
-    std::vector<CompetitorPtr> candidates;
+    // The pool's own entries, or the teams' scoring members held here: no competitor's
+    // count is touched to list the candidates.
+    std::vector<CompetitorPtr> members;
+    std::vector<const CompetitorPtr*> candidates;
     SessionScoringInfo& info = r_.SessionInfo(session);
     if (teams) {
         for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
             if (CompetitorPtr member = team->ScoringMember(session))
-                candidates.push_back(member);
+                members.push_back(std::move(member));
+        for (const CompetitorPtr& member : members)
+            candidates.push_back(&member);
     } else {
         bool eastWestPool = false;
         if (which == 2 && c.ForcedMitchell()) {
@@ -567,8 +572,10 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
         } else {
             TraceLine(QStringLiteral("cResult::SetRankings Get standard pool"));
         }
-        for (const CompetitorPtr& competitor : r_.GetPool(eastWestPool))
-            candidates.push_back(competitor);
+        const CompetitorPool& pool = r_.GetPool(eastWestPool);
+        candidates.reserve(static_cast<size_t>(pool.size()));
+        for (const CompetitorPtr& competitor : pool)
+            candidates.push_back(&competitor);
     }
     if (which == 2) {
         info.OverallRankingEW = overall;
@@ -583,15 +590,17 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     TraceLine(QStringLiteral("cResult::SetRankings Process all competitors"));
     const bool lastOfEvent = session == c.NumberOfSessions();
     std::vector<const CompetitorPtr*> taking;
+    taking.reserve(candidates.size());
     const bool tracing = r_.services().trace != nullptr;
-    for (const CompetitorPtr& competitor : candidates) {
+    for (const CompetitorPtr* candidate : candidates) {
+        const CompetitorPtr& competitor = *candidate;
         if (tracing)
             TraceLine(QStringLiteral("cResult::SetRankings Competitor ") + competitor->IDString(0));
         if (!teams && !(competitor->HasPlayed(session, true) && (which == 3 || competitor->PolesPlayed(0) == which)))
             continue;
         if (!teams)
             competitor->ClearRankingScore();
-        taking.push_back(&competitor);
+        taking.push_back(candidate);
         if (lastOfEvent && strata_) {
             const int stratum = strata_->StratumOf(*competitor);
             strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, which);
