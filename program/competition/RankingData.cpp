@@ -278,11 +278,28 @@ std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool 
     return RankingOrder(records).Rank(useTieBreak, headToHead);
 }
 
-RankingOrder::RankingOrder(const std::vector<cRankingData*>& records) : records_(records)
+RankingOrder::RankingOrder(std::vector<cRankingData*> records) : records_(std::move(records))
 {
-    scored_.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        scored_.push_back(Scored{Ordered(records[i]->RankingScore()), i});
+    Sort();
+}
+
+RankingOrder::RankingOrder(std::vector<cRankingData*> records, const RankingOrder& same) : records_(std::move(records))
+{
+    const bool sameScores = records_.size() == same.records_.size()
+                            && std::all_of(same.scored_.begin(), same.scored_.end(), [&](const Scored& s) {
+                                   return Ordered(records_[s.index]->RankingScore()) == s.score;
+                               });
+    if (sameScores)
+        scored_ = same.scored_;
+    else
+        Sort();
+}
+
+void RankingOrder::Sort()
+{
+    scored_.reserve(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i)
+        scored_.push_back(Scored{Ordered(records_[i]->RankingScore()), i});
     std::sort(scored_.begin(), scored_.end(), [](const Scored& a, const Scored& b) {
         return a.score != b.score ? a.score > b.score : a.index < b.index;
     });

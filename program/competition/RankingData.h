@@ -158,10 +158,13 @@ std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool 
                                 const HeadToHead& headToHead);
 
 // The records of RankRecords sorted on score once, for the list with tie-breaks and
-// the one without. The records must outlive it.
+// the one without.
 class RankingOrder {
 public:
-    explicit RankingOrder(const std::vector<cRankingData*>& records);
+    explicit RankingOrder(std::vector<cRankingData*> records);
+    // Takes same's sort when every record scores as same's record of its index (the
+    // session's records and the event's in a first session); sorts afresh otherwise.
+    RankingOrder(std::vector<cRankingData*> records, const RankingOrder& same);
     // What RankRecords returns and sets.
     std::vector<size_t> Rank(bool useTieBreak, const HeadToHead& headToHead) const;
 
@@ -170,7 +173,9 @@ private:
         double score;
         size_t index;
     };
-    const std::vector<cRankingData*>& records_;
+    void Sort();
+
+    std::vector<cRankingData*> records_;
     // Best score first, then arrival order; the sort reads no record.
     std::vector<Scored> scored_;
 };

@@ -18,6 +18,7 @@
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 
@@ -606,9 +607,10 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
             strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, which);
         }
     }
+    std::optional<RankingOrder> eventOrder;
     if (isLastSession)
-        PlaceInList(overall.get(), overallNoTieBreak.get(), taking, false);
-    PlaceInList(sessionList.get(), nullptr, taking, true);
+        eventOrder = PlaceInList(overall.get(), overallNoTieBreak.get(), taking, false, nullptr);
+    PlaceInList(sessionList.get(), nullptr, taking, true, eventOrder ? &*eventOrder : nullptr);
 
     if (strata_) {
         std::vector<int> nextPosition(static_cast<size_t>(std::max(strata_->MaxStratum(), 0)) + 1, 1);
@@ -628,8 +630,9 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     TraceLine(QStringLiteral("cResult::SetRankings exit"));
 }
 
-void cScoringDriver::PlaceInList(RankingPool* withTieBreak, RankingPool* withoutTieBreak,
-                                 const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly)
+RankingOrder cScoringDriver::PlaceInList(RankingPool* withTieBreak, RankingPool* withoutTieBreak,
+                                         const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly,
+                                         const RankingOrder* same)
 {
     const int session = sessionOnly ? r_.CurrentSession() : -1;
     std::vector<cRankingData*> records;
@@ -638,7 +641,7 @@ void cScoringDriver::PlaceInList(RankingPool* withTieBreak, RankingPool* without
         records.push_back(&(*competitor)->RankingRecord(session));
     const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
     // The two lists share one sort of the scores.
-    const RankingOrder order(records);
+    const RankingOrder order = same ? RankingOrder(std::move(records), *same) : RankingOrder(std::move(records));
     for (auto [list, useTieBreak] : {std::pair{withTieBreak, true}, std::pair{withoutTieBreak, false}}) {
         if (!list)
             continue;
@@ -646,6 +649,7 @@ void cScoringDriver::PlaceInList(RankingPool* withTieBreak, RankingPool* without
         for (size_t i : order.Rank(useTieBreak, headToHead))
             list->push_back(*competitors[i]);
     }
+    return order;
 }
 
 void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition)
