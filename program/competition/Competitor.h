@@ -336,6 +336,8 @@ private:
     // Notes that a par of 0 or less is ignored, unless the anomalies list says so already.
     void NoteParIgnored() const;
     double OwnBoardAverage(int top) const;
+    // BoardsPlayed(true), given what BoardsPlayedInSession(counted) answered.
+    int BoardsPlayedInAllSessions(int counted, int countedBoards) const;
     double HandicappedPercentage(double percentage) const;
     qint32 MaximumToCurrentSession() const;
     QString MatchWonText(int opponent) const;

@@ -24,10 +24,10 @@ RankingDataPtr BlankRankingRecord(RankingDataPtr& spare)
 {
     RankingDataPtr record = std::move(spare);
     if (record && record.use_count() == 1) {
-        *record = cRankingData();
+        record->Blank();
         return record;
     }
-    return std::make_shared<cRankingData>();
+    return NewRankingRecord();
 }
 }  // namespace
 
@@ -58,9 +58,10 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
         cumulative->MatchResults = std::make_shared<MatchResultCollection>();
         own->MatchResults = std::make_shared<MatchResultCollection>();
     }
-    // Each record counts the boards of its own scope.
-    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
-    cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayed(true));
+    // Each record counts the boards of its own scope; the session's are counted once.
+    const int inSession = BoardsPlayedInSession(s);
+    own->ScoresRecorded = static_cast<qint16>(inSession);
+    cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayedInAllSessions(s, inSession));
     bool scored = true;
     switch (results_->BasicScoringMethod()) {
     case BasicScoring::kAggregate:
@@ -105,8 +106,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
             own->SetRankingScore(VictoryPts(s));
         }
     }
-    d.CumulativeRanking = cumulative;
-    d.SessionRanking = own;
+    d.CumulativeRanking = std::move(cumulative);
+    d.SessionRanking = std::move(own);
 }
 
 void cCompetitor::NoteParIgnored() const

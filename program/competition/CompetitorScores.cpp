@@ -186,10 +186,15 @@ int cCompetitor::BoardsPlayed(bool allSessions) const
 {
     if (!allSessions)
         return BoardsPlayedInSession(results_->CurrentSession());
+    return BoardsPlayedInAllSessions(0, 0);
+}
+
+int cCompetitor::BoardsPlayedInAllSessions(int counted, int countedBoards) const
+{
     qint64 count = 0;
     const int last = std::min<int>(competition().NumberOfSessions(), static_cast<int>(SessionScores.size()) - 1);
     for (int s = 1; s <= last; ++s)
-        count += BoardsPlayedInSession(s);
+        count += s == counted ? countedBoards : BoardsPlayedInSession(s);
     return ToInt16(count, kCompetitorScoresSource);
 }
 
@@ -299,27 +304,31 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
     qint64 difference = 0;
     qint64 count = 0;
     d.ScoreDifferenceTotal = 0;
-    for (int b = 1; b <= d.BoardCount(); ++b) {
-        const size_t i = static_cast<size_t>(b);
-        if (matchPoints) {
-            switch (d.BoardCodes[i]) {
+    // The arrays share their bounds; held as pointers, they are not looked up again
+    // after each write of a score.
+    const int boards = d.BoardCount();
+    const qint16* codes = d.BoardCodes.data();
+    double* scores = d.BoardScores.data();
+    const qint32* differences = d.BoardScoreDifferences.data();
+    for (int b = 1; b <= boards; ++b) {
+        const qint16 code = codes[b];
+        if (matchPoints && ScoreKind(code) == kKindAverage) {
+            switch (code) {
             case award::kAverageMinus:
-                d.BoardScores[i] = top * std::min(ownAverage(), 0.4);
+                scores[b] = top * std::min(ownAverage(), 0.4);
                 break;
             case award::kAverage:
-                d.BoardScores[i] = top / 2.0;
-                break;
-            case award::kAveragePlus:
-                d.BoardScores[i] = top * std::max(ownAverage(), 0.6);
+                scores[b] = top / 2.0;
                 break;
             default:
+                scores[b] = top * std::max(ownAverage(), 0.6);
                 break;
             }
         }
-        if (ScoreKind(d.BoardCodes[i]) != kKindDidNotPlay) {
-            total += d.BoardScores[i];
+        if (ScoreKind(code) != kKindDidNotPlay) {
+            total += scores[b];
             ++count;
-            difference += d.BoardScoreDifferences[i];
+            difference += differences[b];
         }
     }
     if (count == 0) {

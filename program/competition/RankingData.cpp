@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
+#include <new>
 
 namespace qm {
 
@@ -139,9 +139,61 @@ void cRankingData::Copy(const cRankingData& source)
 
 std::shared_ptr<cRankingData> cRankingData::Clone() const
 {
-    auto copy = std::make_shared<cRankingData>();
+    RankingDataPtr copy = NewRankingRecord();
     copy->Copy(*this);
     return copy;
+}
+
+void cRankingData::Blank()
+{
+    rankingScore_ = 0;
+    TieBreakerScore = 0;
+    ExcludingHandicap = 0;
+    position_[0] = position_[1] = 0;
+    ties_[0] = ties_[1] = 1;
+    ScoresRecorded = 0;
+    IMPWithTiers = 0;
+    VPWithTiers = 0;
+    if (MatchResults)
+        MatchResults.reset();
+    if (!MatchesWon.isNull())
+        MatchesWon = QString();
+    if (!ThreesomesWon.isNull())
+        ThreesomesWon = QString();
+    if (hasStrata_) {
+        positionInStratum_ = {};
+        tiesInStratum_ = {};
+        hasStrata_ = false;
+    }
+}
+
+namespace {
+constexpr std::align_val_t kCacheLine{64};
+
+// Hands out blocks that start a cache line.
+template <typename T>
+struct LineAllocator {
+    using value_type = T;
+
+    LineAllocator() = default;
+    template <typename U>
+    explicit LineAllocator(const LineAllocator<U>&) noexcept
+    {}
+
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kCacheLine)); }
+    void deallocate(T* p, size_t) noexcept { ::operator delete(p, kCacheLine); }
+
+    template <typename U>
+    bool operator==(const LineAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+}  // namespace
+
+RankingDataPtr NewRankingRecord()
+{
+    return std::allocate_shared<cRankingData>(LineAllocator<cRankingData>());
 }
 
 qint16 cRankingData::PositionInStratum(int stratum) const
@@ -151,6 +203,7 @@ qint16 cRankingData::PositionInStratum(int stratum) const
 
 void cRankingData::SetPositionInStratum(int stratum, qint16 position)
 {
+    hasStrata_ = true;
     WriteStratum(positionInStratum_, stratum, position);
 }
 
@@ -161,6 +214,7 @@ qint16 cRankingData::TiesInStratum(int stratum) const
 
 void cRankingData::SetTiesInStratum(int stratum, qint16 ties)
 {
+    hasStrata_ = true;
     WriteStratum(tiesInStratum_, stratum, ties);
 }
 
@@ -221,38 +275,91 @@ TieKey KeyOf(const cRankingData& record, bool useTieBreak, BasicScoring method)
 std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool useTieBreak,
                                 const HeadToHead& headToHead)
 {
-    const QString source = QStringLiteral("cResult");
-    std::vector<size_t> order(records.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::vector<double> scores(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        scores[i] = Ordered(records[i]->RankingScore());
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return scores[a] != scores[b] ? scores[a] > scores[b] : a < b; });
+    return RankingOrder(records).Rank(useTieBreak, headToHead);
+}
 
-    std::vector<TieKey> keys(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        keys[i] = KeyOf(*records[i], useTieBreak, headToHead.basicScoringMethod);
-    for (size_t first = 0; first < order.size();) {
-        const double best = scores[order[first]];
+RankingOrder::RankingOrder(std::vector<cRankingData*> records) : records_(std::move(records))
+{
+    Sort();
+}
+
+RankingOrder::RankingOrder(std::vector<cRankingData*> records, const RankingOrder& same) : records_(std::move(records))
+{
+    const bool sameScores = records_.size() == same.records_.size()
+                            && std::all_of(same.scored_.begin(), same.scored_.end(), [&](const Scored& s) {
+                                   return Ordered(records_[s.index]->RankingScore()) == s.score;
+                               });
+    if (sameScores)
+        scored_ = same.scored_;
+    else
+        Sort();
+}
+
+void RankingOrder::Sort()
+{
+    scored_.reserve(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i)
+        scored_.push_back(Scored{Ordered(records_[i]->RankingScore()), i});
+    std::sort(scored_.begin(), scored_.end(), [](const Scored& a, const Scored& b) {
+        return a.score != b.score ? a.score > b.score : a.index < b.index;
+    });
+}
+
+std::vector<size_t> RankingOrder::Rank(bool useTieBreak, const HeadToHead& headToHead) const
+{
+    const QString source = QStringLiteral("cResult");
+    const BasicScoring method = headToHead.basicScoringMethod;
+    const std::vector<cRankingData*>& records = records_;
+    const std::vector<Scored>& scored = scored_;
+    std::vector<size_t> order(records.size());
+    // The record at `at` shares the place of the first of its tie.
+    auto place = [&](size_t at, size_t tieFirst, size_t ties) {
+        cRankingData& record = *records[order[at]];
+        record.SetPosition(useTieBreak, ToInt16(qint64(tieFirst) + 1, source));
+        record.SetNumberOnThisScore(useTieBreak, ToInt16(qint64(ties), source));
+    };
+    auto key = [&](size_t at) { return KeyOf(*records[order[at]], useTieBreak, method); };
+    for (size_t first = 0; first < scored.size();) {
+        const double best = scored[first].score;
         size_t end = first + 1;
-        while (end < order.size() && best - scores[order[end]] < kScoreTolerance)
+        while (end < scored.size() && best - scored[end].score < kScoreTolerance)
             ++end;
+        for (size_t i = first; i < end; ++i)
+            order[i] = scored[i].index;
+        if (end == first + 1) {
+            place(first, first, 1);
+            first = end;
+            continue;
+        }
         const auto bandBegin = order.begin() + static_cast<std::ptrdiff_t>(first);
         const auto bandEnd = order.begin() + static_cast<std::ptrdiff_t>(end);
-        std::sort(bandBegin, bandEnd,
-                  [&](size_t a, size_t b) { return keys[a] != keys[b] ? keys[a] > keys[b] : a < b; });
+        // Most bands are level throughout (always without tie-breaks): one tie in
+        // arrival order.
+        const TieKey firstKey = key(first);
+        size_t level = first + 1;
+        while (level < end && key(level) == firstKey)
+            ++level;
+        if (level == end) {
+            std::sort(bandBegin, bandEnd);
+            for (size_t i = first; i < end; ++i)
+                place(i, first, end - first);
+            first = end;
+            continue;
+        }
+        std::sort(bandBegin, bandEnd, [&](size_t a, size_t b) {
+            const TieKey ka = KeyOf(*records[a], useTieBreak, method);
+            const TieKey kb = KeyOf(*records[b], useTieBreak, method);
+            return ka != kb ? ka > kb : a < b;
+        });
         for (size_t tie = first; tie < end;) {
+            const TieKey tied = key(tie);
             size_t next = tie + 1;
-            while (next < end && keys[order[next]] == keys[order[tie]])
+            while (next < end && key(next) == tied)
                 ++next;
-            if (next < end && keys[order[next]].tieBreak == keys[order[tie]].tieBreak
-                && headToHead.someRankedOnHeadToHead)
+            if (next < end && key(next).tieBreak == tied.tieBreak && headToHead.someRankedOnHeadToHead)
                 *headToHead.someRankedOnHeadToHead = true;
-            for (size_t i = tie; i < next; ++i) {
-                records[order[i]]->SetPosition(useTieBreak, ToInt16(qint64(tie) + 1, source));
-                records[order[i]]->SetNumberOnThisScore(useTieBreak, ToInt16(qint64(next - tie), source));
-            }
+            for (size_t i = tie; i < next; ++i)
+                place(i, tie, next - tie);
             tie = next;
         }
         first = end;

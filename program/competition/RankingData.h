@@ -66,14 +66,31 @@ struct MatchScoring {
 };
 
 // A competitor's ranking record. Positions start at 0 and tie counts at 1; each is
-// kept twice, for the ranking with tie-breaks and for the one without.
+// kept twice, for the ranking with tie-breaks and for the one without. What every
+// ranking pass reads and writes comes first, then what only teams and Swiss events
+// fill, then the places in strata: a record made by NewRankingRecord starts a cache
+// line, so a pairs ranking touches two lines of it and never the strata.
 class cRankingData {
+    double rankingScore_ = 0;
+
 public:
     double TieBreakerScore = 0;
+    double ExcludingHandicap = 0;
+
+private:
+    qint16 position_[2] = {0, 0};
+    qint16 ties_[2] = {1, 1};
+
+public:
+    qint16 ScoresRecorded = 0;
     qint16 IMPWithTiers = 0;
     qint16 VPWithTiers = 0;
-    double ExcludingHandicap = 0;
-    qint16 ScoresRecorded = 0;
+
+private:
+    // A stratum place has been written: the arrays below may hold something.
+    bool hasStrata_ = false;
+
+public:
     // A collection in a teams competition, null otherwise.
     std::shared_ptr<MatchResultCollection> MatchResults;
     QString MatchesWon;
@@ -92,6 +109,9 @@ public:
     void SetTiesInStratum(int stratum, qint16 ties);
     int uboundPositionInStratum() const { return static_cast<int>(positionInStratum_.size()); }
     int uboundTiesInStratum() const { return static_cast<int>(tiesInStratum_.size()); }
+    // Every field back to a new record's value. The strata are touched only when
+    // written, so blanking a pairs record reads and writes its first two lines only.
+    void Blank();
 
     // 1 when this record ranks above other (or other is null), 2 below, 0 level.
     // Ranking scores within 1e-5 are level; with tie-breaks the tie-break scores
@@ -117,14 +137,14 @@ public:
     std::shared_ptr<cRankingData> Clone() const;
 
 private:
-    double rankingScore_ = 0;
-    qint16 position_[2] = {0, 0};
-    qint16 ties_[2] = {1, 1};
     std::vector<qint16> positionInStratum_;
     std::vector<qint16> tiesInStratum_;
 };
 
 using RankingDataPtr = std::shared_ptr<cRankingData>;
+
+// A blank record whose shared block starts a cache line.
+RankingDataPtr NewRankingRecord();
 
 // One ranking list built from records given in arrival order: returns their indexes
 // best first and sets each record's position (1 + the records placed before its tie)
@@ -136,6 +156,29 @@ using RankingDataPtr = std::shared_ptr<cRankingData>;
 // keep their arrival order.
 std::vector<size_t> RankRecords(const std::vector<cRankingData*>& records, bool useTieBreak,
                                 const HeadToHead& headToHead);
+
+// The records of RankRecords sorted on score once, for the list with tie-breaks and
+// the one without.
+class RankingOrder {
+public:
+    explicit RankingOrder(std::vector<cRankingData*> records);
+    // Takes same's sort when every record scores as same's record of its index (the
+    // session's records and the event's in a first session); sorts afresh otherwise.
+    RankingOrder(std::vector<cRankingData*> records, const RankingOrder& same);
+    // What RankRecords returns and sets.
+    std::vector<size_t> Rank(bool useTieBreak, const HeadToHead& headToHead) const;
+
+private:
+    struct Scored {
+        double score;
+        size_t index;
+    };
+    void Sort();
+
+    std::vector<cRankingData*> records_;
+    // Best score first, then arrival order; the sort reads no record.
+    std::vector<Scored> scored_;
+};
 
 // One master-point award: points of one colour for one session, or for the
 // event's overall ranking when SessionNo is below 1.

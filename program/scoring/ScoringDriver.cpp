@@ -18,6 +18,7 @@
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 
@@ -553,12 +554,17 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
               + QStringLiteral("  ") + (teams ? QStringLiteral("Teams") : QStringLiteral("Not teams"))
               + QStringLiteral("  ") + (strata_ ? QStringLiteral("Stratified") : QStringLiteral("Not stratified")));
 
-    std::vector<CompetitorPtr> candidates;
+    // The pool's own entries, or the teams' scoring members held here: no competitor's
+    // count is touched to list the candidates.
+    std::vector<CompetitorPtr> members;
+    std::vector<const CompetitorPtr*> candidates;
     SessionScoringInfo& info = r_.SessionInfo(session);
     if (teams) {
         for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
             if (CompetitorPtr member = team->ScoringMember(session))
-                candidates.push_back(member);
+                members.push_back(std::move(member));
+        for (const CompetitorPtr& member : members)
+            candidates.push_back(&member);
     } else {
         bool eastWestPool = false;
         if (which == 2 && c.ForcedMitchell()) {
@@ -567,8 +573,10 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
         } else {
             TraceLine(QStringLiteral("cResult::SetRankings Get standard pool"));
         }
-        for (const CompetitorPtr& competitor : r_.GetPool(eastWestPool))
-            candidates.push_back(competitor);
+        const CompetitorPool& pool = r_.GetPool(eastWestPool);
+        candidates.reserve(static_cast<size_t>(pool.size()));
+        for (const CompetitorPtr& competitor : pool)
+            candidates.push_back(&competitor);
     }
     if (which == 2) {
         info.OverallRankingEW = overall;
@@ -583,25 +591,26 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     TraceLine(QStringLiteral("cResult::SetRankings Process all competitors"));
     const bool lastOfEvent = session == c.NumberOfSessions();
     std::vector<const CompetitorPtr*> taking;
+    taking.reserve(candidates.size());
     const bool tracing = r_.services().trace != nullptr;
-    for (const CompetitorPtr& competitor : candidates) {
+    for (const CompetitorPtr* candidate : candidates) {
+        const CompetitorPtr& competitor = *candidate;
         if (tracing)
             TraceLine(QStringLiteral("cResult::SetRankings Competitor ") + competitor->IDString(0));
         if (!teams && !(competitor->HasPlayed(session, true) && (which == 3 || competitor->PolesPlayed(0) == which)))
             continue;
         if (!teams)
             competitor->ClearRankingScore();
-        taking.push_back(&competitor);
+        taking.push_back(candidate);
         if (lastOfEvent && strata_) {
             const int stratum = strata_->StratumOf(*competitor);
             strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, which);
         }
     }
-    if (isLastSession) {
-        PlaceInList(*overall, taking, false, true);
-        PlaceInList(*overallNoTieBreak, taking, false, false);
-    }
-    PlaceInList(*sessionList, taking, true, true);
+    std::optional<RankingOrder> eventOrder;
+    if (isLastSession)
+        eventOrder = PlaceInList(overall.get(), overallNoTieBreak.get(), taking, false, nullptr);
+    PlaceInList(sessionList.get(), nullptr, taking, true, eventOrder ? &*eventOrder : nullptr);
 
     if (strata_) {
         std::vector<int> nextPosition(static_cast<size_t>(std::max(strata_->MaxStratum(), 0)) + 1, 1);
@@ -621,8 +630,9 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     TraceLine(QStringLiteral("cResult::SetRankings exit"));
 }
 
-void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors,
-                                 bool sessionOnly, bool useTieBreak)
+RankingOrder cScoringDriver::PlaceInList(RankingPool* withTieBreak, RankingPool* withoutTieBreak,
+                                         const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly,
+                                         const RankingOrder* same)
 {
     const int session = sessionOnly ? r_.CurrentSession() : -1;
     std::vector<cRankingData*> records;
@@ -630,9 +640,16 @@ void cScoringDriver::PlaceInList(RankingPool& list, const std::vector<const Comp
     for (const CompetitorPtr* competitor : competitors)
         records.push_back(&(*competitor)->RankingRecord(session));
     const HeadToHead headToHead{r_.BasicScoringMethod(), &r_.SomeRankedOnHeadToHead};
-    list.reserve(list.size() + competitors.size());
-    for (size_t i : RankRecords(records, useTieBreak, headToHead))
-        list.push_back(*competitors[i]);
+    // The two lists share one sort of the scores.
+    const RankingOrder order = same ? RankingOrder(std::move(records), *same) : RankingOrder(std::move(records));
+    for (auto [list, useTieBreak] : {std::pair{withTieBreak, true}, std::pair{withoutTieBreak, false}}) {
+        if (!list)
+            continue;
+        list->reserve(list->size() + competitors.size());
+        for (size_t i : order.Rank(useTieBreak, headToHead))
+            list->push_back(*competitors[i]);
+    }
+    return order;
 }
 
 void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition)

@@ -111,8 +111,12 @@ private:
     void SayUnevenBoards(const BoardLineCounts& counts) const;
     void SetMitchellFlag();
     void SetRankings(bool isLastSession, int which);
-    void PlaceInList(RankingPool& list, const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly,
-                     bool useTieBreak);
+    // Lists the competitors with tie-breaks and without, each into its list when given,
+    // and returns the order of their scores; an order given as same serves again when
+    // every competitor scores as it did there.
+    RankingOrder PlaceInList(RankingPool* withTieBreak, RankingPool* withoutTieBreak,
+                             const std::vector<const CompetitorPtr*>& competitors, bool sessionOnly,
+                             const RankingOrder* same);
     void SetStrataPositions(const std::vector<CompetitorPtr>& group, std::vector<int>& nextPosition);
     // The competition's teams in the session (of the section filter), in team-number
     // order; teams the competition did not make itself (other team factories) are left

@@ -129,6 +129,48 @@ TEST_F(ScoresTest, RankingScoreIsComputedOnceUntilCleared)
     EXPECT_DOUBLE_EQ(c->RankingScore(1)->RankingScore(), 20);
 }
 
+TEST_F(ScoresTest, ARecordTheNextPassReusesIsBlankedWhole)
+{
+    // A pass reuses the records the last one cleared; nothing written on them by
+    // teams, Swiss or strata scoring, nor a position, may show in the new ones.
+    CompetitorPtr c = AtPercent(1, 60);
+    for (int session : {1, -1}) {
+        cRankingData* old = &c->RankingRecord(session);
+        old->SetRankingScore(99);
+        old->TieBreakerScore = 7;
+        old->ExcludingHandicap = 8;
+        old->ScoresRecorded = 9;
+        old->IMPWithTiers = 3;
+        old->VPWithTiers = 4;
+        old->SetPosition(true, 5);
+        old->SetNumberOnThisScore(false, 6);
+        old->MatchResults = std::make_shared<MatchResultCollection>();
+        old->MatchesWon = QStringLiteral("12/8");
+        old->ThreesomesWon = QString(QLatin1String(""));
+        old->SetPositionInStratum(2, 1);
+        old->SetTiesInStratum(3, 2);
+        c->ClearRankingScore();
+        const cRankingData& r = c->RankingRecord(session);
+        EXPECT_EQ(&r, old) << "the record is reused";
+        EXPECT_DOUBLE_EQ(r.RankingScore(), 60);
+        EXPECT_DOUBLE_EQ(r.ExcludingHandicap, 60);
+        EXPECT_EQ(r.ScoresRecorded, 1);
+        EXPECT_EQ(r.TieBreakerScore, 0);
+        EXPECT_EQ(r.IMPWithTiers, 0);
+        EXPECT_EQ(r.VPWithTiers, 0);
+        for (bool tieBreak : {false, true}) {
+            EXPECT_EQ(r.Position(tieBreak), 0);
+            EXPECT_EQ(r.NumberOnThisScore(tieBreak), 1);
+        }
+        EXPECT_EQ(r.MatchResults, nullptr);
+        EXPECT_TRUE(r.MatchesWon.isNull());
+        EXPECT_TRUE(r.ThreesomesWon.isNull());
+        EXPECT_EQ(r.uboundPositionInStratum(), 0);
+        EXPECT_EQ(r.uboundTiesInStratum(), 0);
+        EXPECT_EQ(r.PositionInStratum(2), 0);
+    }
+}
+
 TEST_F(ScoresTest, AdditiveHandicapMovesTheRankingScoreNotTheScoreBeforeIt)
 {
     competition->IsHandicapped = true;

@@ -316,6 +316,45 @@ TEST(RankRecords, PlacesDoNotDependOnArrivalOrderAndFollowTheList)
     }
 }
 
+TEST(RankingOrder, AnotherListsSortServesOnlyWhenEveryScoreIsTheSame)
+{
+    // The session's list takes the event's sort when the scores agree; a list whose
+    // scores differ anywhere must be sorted on its own.
+    const std::vector<double> event{50, 60, 55, 60};
+    struct Case {
+        const char* what;
+        std::vector<double> scores;
+        std::vector<size_t> order;
+    };
+    const std::vector<Case> cases{
+        {"the same scores", {50, 60, 55, 60}, {1, 3, 2, 0}},
+        {"one score moved", {50, 60, 65, 60}, {2, 1, 3, 0}},
+        {"scores swapped between records", {60, 50, 55, 60}, {0, 3, 2, 1}},
+        {"a record fewer", {50, 60, 55}, {1, 2, 0}},
+    };
+    auto records = [](std::vector<cRankingData>& data, const std::vector<double>& scores) {
+        data.resize(scores.size());
+        std::vector<cRankingData*> pointers;
+        for (size_t i = 0; i < scores.size(); ++i) {
+            data[i].SetRankingScore(scores[i]);
+            pointers.push_back(&data[i]);
+        }
+        return pointers;
+    };
+    std::vector<cRankingData> eventData;
+    const RankingOrder eventOrder(records(eventData, event));
+    for (const Case& c : cases) {
+        std::vector<cRankingData> data;
+        const RankingOrder order(records(data, c.scores), eventOrder);
+        EXPECT_EQ(order.Rank(true, HeadToHead{}), c.order) << c.what;
+        for (size_t k = 0; k < c.order.size(); ++k)
+            EXPECT_EQ(data[c.order[k]].Position(true), k > 0 && c.scores[c.order[k]] == c.scores[c.order[k - 1]]
+                                                           ? data[c.order[k - 1]].Position(true)
+                                                           : static_cast<int>(k) + 1)
+                << c.what;
+    }
+}
+
 TEST_F(RankingTest, StrataPositionsCountFromTheTopOfEachStratumAndTiesShareThem)
 {
     competition.SetStratified(true);
