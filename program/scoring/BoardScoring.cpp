@@ -87,15 +87,14 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
 
     cResult& results = *env_->results;
     const std::array<qint16, 5> mirrors = MirrorSeats();
-    for (const ScoreLinePtr& held : lines_) {
-        cScoreLine& line = *held;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        cScoreLine& line = *lines_[i];
         if (!line.IsInSection(sectionFilter))
             continue;
         // The sides sat are recorded with the score cards, as SetPlayerSeats would.
         const bool played = line.ContainsResults();
-        int entry = -1;
         for (int seat = 1; seat <= seats; ++seat) {
-            ScoreMatchPointSeat(tables, line, seat, top, entry);
+            ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
                                     line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
                                     0, 0, played ? SeatPole(seat) : 0);
@@ -114,8 +113,8 @@ std::array<qint16, 5> cBoard::MirrorSeats() const
     return mirrors;
 }
 
-void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int seat, int top,
-                                 int& entry)
+void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                 int seat, int top)
 {
     const qint16 code = line.Award(seat);
     line.SetResultType(seat, code);
@@ -127,17 +126,14 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
         break;
     case kKindBridgeScore: {
         // A seat with seat 1's field holds the same entries as seat 1, turned round
-        // for the other side: the line's score is looked up once.
+        // for the other side: it takes the line's entry in seat 1's table. A table
+        // built in one go knows its lines' entries; any other looks the score up.
         const bool shared = seat == 1 || sameField_[static_cast<size_t>(seat)];
-        if (!shared || entry < 0) {
-            const int own = table.EntryIndex(line.NSScore());
-            if (!shared)
-                line.SetCompetitorScore(seat, table.PointsAt(own, false));
-            else
-                entry = seat == 1 || table.NorthOrSouth ? own : table.EntryCount() - 1 - own;
-        }
-        if (shared)
-            line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != tables[0].NorthOrSouth));
+        const cFrequencyTable& field = shared ? tables[0] : table;
+        int entry = field.EntryOfTag(lineIndex);
+        if (entry < 0)
+            entry = field.EntryIndex(line.NSScore());
+        line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != field.NorthOrSouth));
         break;
     }
     case kKindAssigned:
@@ -171,7 +167,6 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
 bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
                                   int sectionFilter) const
 {
-    bool weighted = false;
     const int seats = env_->MaxSeatNo();
     const bool acbl = env_->competition->ACBLPairsScoring;
     const int impDecimals = env_->competition->IMPRoundingDecimals();
@@ -184,33 +179,70 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
     }
     // A seat whose every line gives it a bridge score exactly when it gives seat 1 one,
     // and no split score, has seat 1's field (turned round for East-West): it is
-    // copied rather than built again.
+    // copied rather than built again. Seat 1's whole results are gathered on the way.
     sameField.fill(false);
     for (int seat = 2; seat <= seats; ++seat)
         sameField[static_cast<size_t>(seat)] = true;
-    for (const ScoreLinePtr& held : lines_) {
-        const cScoreLine& line = *held;
+    std::array<bool, 5> split{};  // the seats with a split score on some line
+    const int lineCount = static_cast<int>(lines_.size());
+    for (int i = 0; i < lineCount; ++i) {
+        const cScoreLine& line = *lines_[static_cast<size_t>(i)];
         if (!line.IsInSection(sectionFilter))
             continue;
         const int first = line.PlayerAwardType(1);
+        if (first == kKindBridgeScore)
+            tables[0].Gather(line.NSScore(), i);
+        split[1] = split[1] || first == kKindWeighted;
         for (int seat = 2; seat <= seats; ++seat) {
             const int kind = line.PlayerAwardType(seat);
+            split[static_cast<size_t>(seat)] = split[static_cast<size_t>(seat)] || kind == kKindWeighted;
             if (kind == kKindWeighted || first == kKindWeighted
                 || (kind == kKindBridgeScore) != (first == kKindBridgeScore))
                 sameField[static_cast<size_t>(seat)] = false;
         }
     }
-    for (const ScoreLinePtr& held : lines_) {
-        const cScoreLine& line = *held;
+    // The tables built from the lines again: seat 1's when it has a split score (its
+    // gathered results give way), and those of the seats with a field of their own.
+    std::array<bool, 5> own{};
+    own[1] = split[1];
+    bool rebuilt = split[1];
+    for (int seat = 2; seat <= seats; ++seat) {
+        own[static_cast<size_t>(seat)] = !sameField[static_cast<size_t>(seat)];
+        rebuilt = rebuilt || own[static_cast<size_t>(seat)];
+    }
+    if (split[1])
+        tables[0].Clear();
+    else
+        tables[0].BuildFromGathered(lineCount);
+    const bool weighted = rebuilt && BuildOwnFields(tables, own, split, sectionFilter);
+    for (int seat = 2; seat <= seats; ++seat)
+        if (sameField[static_cast<size_t>(seat)])
+            tables[static_cast<size_t>(seat - 1)].TakeFieldOf(tables[0]);
+    for (int seat = 1; seat <= seats; ++seat)
+        tables[static_cast<size_t>(seat - 1)].ScoreTable(top);
+    return weighted;
+}
+
+bool cBoard::BuildOwnFields(std::array<cFrequencyTable, 4>& tables, const std::array<bool, 5>& own,
+                            const std::array<bool, 5>& split, int sectionFilter) const
+{
+    bool weighted = false;
+    const int seats = env_->MaxSeatNo();
+    const int lineCount = static_cast<int>(lines_.size());
+    for (int i = 0; i < lineCount; ++i) {
+        const cScoreLine& line = *lines_[static_cast<size_t>(i)];
         if (!line.IsInSection(sectionFilter))
             continue;
         for (int seat = 1; seat <= seats; ++seat) {
-            if (sameField[static_cast<size_t>(seat)])
+            if (!own[static_cast<size_t>(seat)])
                 continue;
             cFrequencyTable& table = tables[static_cast<size_t>(seat - 1)];
             switch (line.PlayerAwardType(seat)) {
             case kKindBridgeScore:
-                table.Add(line.NSScore(), 1);
+                if (split[static_cast<size_t>(seat)])
+                    table.Add(line.NSScore(), 1);
+                else
+                    table.Gather(line.NSScore(), i);
                 break;
             case kKindWeighted:
                 if (const cWeightedScores* set = line.GetWeightedScoresForSeat(seat)) {
@@ -224,11 +256,9 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
             }
         }
     }
-    for (int seat = 2; seat <= seats; ++seat)
-        if (sameField[static_cast<size_t>(seat)])
-            tables[static_cast<size_t>(seat - 1)].TakeFieldOf(tables[0]);
     for (int seat = 1; seat <= seats; ++seat)
-        tables[static_cast<size_t>(seat - 1)].ScoreTable(top);
+        if (own[static_cast<size_t>(seat)] && !split[static_cast<size_t>(seat)])
+            tables[static_cast<size_t>(seat - 1)].BuildFromGathered(lineCount);
     return weighted;
 }
 

@@ -12,6 +12,8 @@ namespace qm {
 
 namespace {
 const QString kFrequencyTableSource = QStringLiteral("cFrequencyTable");
+// Flips a score's sign bit: the scores then order as unsigned numbers do.
+constexpr quint16 kScoreOffset = 0x8000;
 
 }  // namespace
 
@@ -54,10 +56,37 @@ void cFrequencyTable::Add(qint16 score, double frequency)
     scores_.insert(scores_.begin() + at, s);
 }
 
+void cFrequencyTable::Gather(qint16 score, int tag)
+{
+    const auto offset = static_cast<quint16>(Oriented(score) ^ kScoreOffset);
+    gathered_.push_back(quint64(offset) << 32 | static_cast<quint32>(tag));
+}
+
+void cFrequencyTable::BuildFromGathered(int tagCount)
+{
+    // Sorted once, the keys come in runs of equal scores: one entry a run.
+    std::sort(gathered_.begin(), gathered_.end());
+    entries_.clear();
+    scores_.clear();
+    tagEntries_.assign(static_cast<size_t>(tagCount), -1);
+    for (const quint64 key : gathered_) {
+        const auto s = static_cast<qint16>(static_cast<quint16>(key >> 32) ^ kScoreOffset);
+        if (scores_.empty() || scores_.back() != s) {
+            entries_.push_back(Entry{s, 1, 0});
+            scores_.push_back(s);
+        } else {
+            entries_.back().frequency += 1;
+        }
+        tagEntries_.at(static_cast<quint32>(key)) = static_cast<int>(entries_.size()) - 1;
+    }
+    gathered_.clear();
+}
+
 void cFrequencyTable::TakeFieldOf(const cFrequencyTable& other)
 {
     if (&other == this)
         return;
+    tagEntries_.clear();
     if (other.NorthOrSouth == NorthOrSouth) {
         entries_ = other.entries_;
         scores_ = other.scores_;

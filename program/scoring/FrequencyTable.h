@@ -33,8 +33,23 @@ public:
     {
         entries_.clear();
         scores_.clear();
+        gathered_.clear();
+        tagEntries_.clear();
     }
     void Add(qint16 score, double frequency);
+    // A field of whole results is built in one go rather than added result by result:
+    // each result is gathered with a tag (from 0, below the tag count given to the
+    // build), then BuildFromGathered makes the gathered results the table's entries,
+    // as adding each with frequency 1 would, and keeps each tag's entry.
+    void Gather(qint16 score, int tag);
+    void BuildFromGathered(int tagCount);
+    // The entry of the result gathered with that tag for the last build; -1 for a tag
+    // not gathered and on a table built otherwise.
+    int EntryOfTag(int tag) const
+    {
+        const size_t i = static_cast<size_t>(tag);
+        return i < tagEntries_.size() ? tagEntries_[i] : -1;
+    }
     // Takes the other table's field in place of its own: the same results, turned
     // round when the other table is of the opposite side. Points come with ScoreTable.
     void TakeFieldOf(const cFrequencyTable& other);
@@ -83,6 +98,10 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<qint16> scores_;  // the entries' scores again, side by side for searching
+    // Results gathered for BuildFromGathered, each as one sortable key: the score
+    // (offset to count from 0) above the tag.
+    std::vector<quint64> gathered_;
+    std::vector<int> tagEntries_;  // by tag, from the last BuildFromGathered
 };
 
 }  // namespace qm
