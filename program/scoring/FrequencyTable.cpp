@@ -12,8 +12,24 @@ namespace qm {
 
 namespace {
 const QString kFrequencyTableSource = QStringLiteral("cFrequencyTable");
-// Flips a score's sign bit: the scores then order as unsigned numbers do.
-constexpr quint16 kScoreOffset = 0x8000;
+// Up to this many gathered results are sorted by insertion: a board's handful is
+// sorted quicker so than by the general sort.
+constexpr size_t kInsertionSortMost = 32;
+
+void SortKeys(quint64* k, size_t n)
+{
+    if (n > kInsertionSortMost) {
+        std::sort(k, k + n);
+        return;
+    }
+    for (size_t i = 1; i < n; ++i) {
+        const quint64 key = k[i];
+        size_t j = i;
+        for (; j > 0 && k[j - 1] > key; --j)
+            k[j] = k[j - 1];
+        k[j] = key;
+    }
+}
 
 }  // namespace
 
@@ -56,20 +72,18 @@ void cFrequencyTable::Add(qint16 score, double frequency)
     scores_.insert(scores_.begin() + at, s);
 }
 
-void cFrequencyTable::Gather(qint16 score, int tag)
-{
-    const auto offset = static_cast<quint16>(Oriented(score) ^ kScoreOffset);
-    gathered_.push_back(quint64(offset) << 32 | static_cast<quint32>(tag));
-}
-
 void cFrequencyTable::BuildFromGathered(int tagCount)
 {
     // Sorted once, the keys come in runs of equal scores: one entry a run.
-    std::sort(gathered_.begin(), gathered_.end());
+    SortKeys(gathered_.data(), gatheredCount_);
     entries_.clear();
     scores_.clear();
-    tagEntries_.assign(static_cast<size_t>(tagCount), -1);
-    for (const quint64 key : gathered_) {
+    taggedCount_ = static_cast<size_t>(tagCount);
+    if (tagEntries_.size() < taggedCount_)
+        tagEntries_.resize(taggedCount_);
+    std::fill_n(tagEntries_.begin(), taggedCount_, -1);
+    for (size_t g = 0; g < gatheredCount_; ++g) {
+        const quint64 key = gathered_[g];
         const auto s = static_cast<qint16>(static_cast<quint16>(key >> 32) ^ kScoreOffset);
         if (scores_.empty() || scores_.back() != s) {
             entries_.push_back(Entry{s, 1, 0});
@@ -77,16 +91,24 @@ void cFrequencyTable::BuildFromGathered(int tagCount)
         } else {
             entries_.back().frequency += 1;
         }
-        tagEntries_.at(static_cast<quint32>(key)) = static_cast<int>(entries_.size()) - 1;
+        const auto tag = static_cast<quint32>(key);
+        if (tag >= taggedCount_)
+            throw Error::Runtime(err::SubscriptOutOfRange, kFrequencyTableSource);
+        tagEntries_[tag] = static_cast<int>(entries_.size()) - 1;
     }
-    gathered_.clear();
+    gatheredCount_ = 0;
+}
+
+void cFrequencyTable::GrowGathered()
+{
+    gathered_.resize(std::max<size_t>(16, 2 * gathered_.size()));
 }
 
 void cFrequencyTable::TakeFieldOf(const cFrequencyTable& other)
 {
     if (&other == this)
         return;
-    tagEntries_.clear();
+    taggedCount_ = 0;
     if (other.NorthOrSouth == NorthOrSouth) {
         entries_ = other.entries_;
         scores_ = other.scores_;
