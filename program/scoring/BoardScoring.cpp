@@ -57,6 +57,9 @@ void AddAwardIMPs(cScoreLine& line, int seat, qint16 code, const CompetitionView
     line.UpdateIMPScore(seat, imps, IMPsToScoreDifference(imps), 1);
 }
 
+// A played seat's bridge score counts: match points take its points at once.
+static_assert(ScoreKind(award::kPlayed) == kKindBridgeScore);
+
 // The seats' tables of the board being scored. Scoring a board never scores another,
 // so one set serves them all and stays in the cache from one board to the next.
 std::array<cFrequencyTable, 4>& BoardScoringTables()
@@ -87,14 +90,31 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
 
     cResult& results = *env_->results;
     const std::array<qint16, 5> mirrors = MirrorSeats();
+    // The seats that share seat 1's field, and those of them turned round.
+    std::array<bool, 5> fromFirst{};
+    std::array<bool, 5> turned{};
+    for (int seat = 1; seat <= seats; ++seat) {
+        const auto s = static_cast<size_t>(seat);
+        fromFirst[s] = seat == 1 || sameField_[s];
+        turned[s] = tables[s - 1].NorthOrSouth != tables[0].NorthOrSouth;
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         cScoreLine& line = *lines_[i];
         if (!line.IsInSection(sectionFilter))
             continue;
         // The sides sat are recorded with the score cards, as SetPlayerSeats would.
         const bool played = line.ContainsResults();
+        // The line's entry in seat 1's table when it has one; a seat of that field that
+        // played, as most do, takes its points from there at once.
+        const int entry = tables[0].EntryOfTag(static_cast<int>(i));
         for (int seat = 1; seat <= seats; ++seat) {
-            ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
+            const auto s = static_cast<size_t>(seat);
+            if (entry >= 0 && fromFirst[s] && line.Award(seat) == award::kPlayed) {
+                line.SetResultType(seat, award::kPlayed);
+                line.SetCompetitorScore(seat, tables[s - 1].PointsAt(entry, turned[s]));
+            } else {
+                ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
+            }
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
                                     line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
                                     0, 0, played ? SeatPole(seat) : 0);
