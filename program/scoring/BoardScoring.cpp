@@ -60,6 +60,15 @@ void AddAwardIMPs(cScoreLine& line, int seat, qint16 code, const CompetitionView
 // A played seat's bridge score counts: match points take its points at once.
 static_assert(ScoreKind(award::kPlayed) == kKindBridgeScore);
 
+// Every seat of the line played, as on most lines.
+bool AllPlayed(const cScoreLine& line, int seats)
+{
+    for (int seat = 1; seat <= seats; ++seat)
+        if (line.Award(seat) != award::kPlayed)
+            return false;
+    return true;
+}
+
 // The seats' tables of the board being scored. Scoring a board never scores another,
 // so one set serves them all and stays in the cache from one board to the next.
 std::array<cFrequencyTable, 4>& BoardScoringTables()
@@ -209,6 +218,12 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
         const cScoreLine& line = *lines_[static_cast<size_t>(i)];
         if (!line.IsInSection(sectionFilter))
             continue;
+        // A line every seat played gives every seat a bridge score: seat 1's field
+        // takes it and no seat's field differs there.
+        if (AllPlayed(line, seats)) {
+            tables[0].Gather(line.NSScore(), i);
+            continue;
+        }
         const int first = line.PlayerAwardType(1);
         if (first == kKindBridgeScore)
             tables[0].Gather(line.NSScore(), i);
