@@ -116,6 +116,13 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
         // The line's entry in seat 1's table when it has one; a seat of that field that
         // played, as most do, takes its points from there at once.
         const int entry = tables[0].EntryOfTag(static_cast<int>(i));
+        // The competitors by seat, as PlayerInSeat gives them; a pairs line's other two
+        // seats are not asked (they lie beyond the line's first cache line).
+        std::array<qint16, 5> players{0, line.NS(), line.EW, 0, 0};
+        if (seats > 2) {
+            players[3] = line.SouthPlayer;
+            players[4] = line.WestPlayer;
+        }
         for (int seat = 1; seat <= seats; ++seat) {
             const auto s = static_cast<size_t>(seat);
             if (entry >= 0 && fromFirst[s] && line.Award(seat) == award::kPlayed) {
@@ -124,9 +131,9 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
             } else {
                 ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
             }
-            results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
-                                    line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
-                                    0, 0, played ? SeatPole(seat) : 0);
+            results.UpdateScoreCard(players[s], IsEastWestSeat(seat), boardNo, line.ResultType(seat),
+                                    line.CompetitorScore(seat), players[static_cast<size_t>(mirrors[s])], 0, 0,
+                                    played ? SeatPole(seat) : 0);
         }
     }
     scored_ = true;
