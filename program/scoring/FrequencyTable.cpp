@@ -7,21 +7,19 @@
 #include "program/scoring/WeightedScores.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace qm {
 
 namespace {
 const QString kFrequencyTableSource = QStringLiteral("cFrequencyTable");
 // Up to this many gathered results are sorted by insertion: a board's handful is
-// sorted quicker so than by the general sort.
+// sorted quicker so than by counting.
 constexpr size_t kInsertionSortMost = 32;
 
-void SortKeys(quint64* k, size_t n)
+void InsertionSort(quint64* k, size_t n)
 {
-    if (n > kInsertionSortMost) {
-        std::sort(k, k + n);
-        return;
-    }
     for (size_t i = 1; i < n; ++i) {
         const quint64 key = k[i];
         size_t j = i;
@@ -29,6 +27,30 @@ void SortKeys(quint64* k, size_t n)
             k[j] = k[j - 1];
         k[j] = key;
     }
+}
+
+// Sorts by the score bits alone (32 to 47), a byte at a time through spare: two
+// passes over the keys whatever their order. Equal scores keep their order.
+void RadixSortByScore(quint64* k, size_t n, std::vector<quint64>& spare)
+{
+    std::array<size_t, 256> low{};
+    std::array<size_t, 256> high{};
+    for (size_t i = 0; i < n; ++i) {
+        ++low[(k[i] >> 32) & 0xFF];
+        ++high[(k[i] >> 40) & 0xFF];
+    }
+    size_t lowAt = 0;
+    size_t highAt = 0;
+    for (size_t b = 0; b < 256; ++b) {
+        lowAt += std::exchange(low[b], lowAt);
+        highAt += std::exchange(high[b], highAt);
+    }
+    if (spare.size() < n)
+        spare.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        spare[low[(k[i] >> 32) & 0xFF]++] = k[i];
+    for (size_t i = 0; i < n; ++i)
+        k[high[(spare[i] >> 40) & 0xFF]++] = spare[i];
 }
 
 }  // namespace
@@ -75,7 +97,10 @@ void cFrequencyTable::Add(qint16 score, double frequency)
 void cFrequencyTable::BuildFromGathered(int tagCount)
 {
     // Sorted once, the keys come in runs of equal scores: one entry a run.
-    SortKeys(gathered_.data(), gatheredCount_);
+    if (gatheredCount_ <= kInsertionSortMost)
+        InsertionSort(gathered_.data(), gatheredCount_);
+    else
+        RadixSortByScore(gathered_.data(), gatheredCount_, spare_);
     entries_.clear();
     scores_.clear();
     taggedCount_ = static_cast<size_t>(tagCount);

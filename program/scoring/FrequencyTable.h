@@ -113,6 +113,7 @@ private:
     // space stays from one build to the next.
     std::vector<quint64> gathered_;
     size_t gatheredCount_ = 0;
+    std::vector<quint64> spare_;  // room for sorting a large field's keys
     // Each tag's entry from the last BuildFromGathered, the first taggedCount_ in use.
     std::vector<int> tagEntries_;
     size_t taggedCount_ = 0;

@@ -214,7 +214,19 @@ TEST(WeightedScores, ScoringMembersKeepTheSeatsScored)
 
 // ---- A board's match points -------------------------------------------------------
 
-using BoardScoringTest = ScoringFixture;
+class BoardScoringTest : public ScoringFixture {
+protected:
+    // The next case's board, number one up from the last case's, in an event of that
+    // format; the last case's board goes first, as the format changes only while no
+    // results are held.
+    cBoard& NextCaseBoard(int& number, bool individual)
+    {
+        if (number > 0)
+            results.DeleteBoard(number, 0, true);
+        SetIndividual(individual);
+        return MakeBoard(++number);
+    }
+};
 
 TEST_F(BoardScoringTest, PlainScoresAndASplitScoreTakeTheirShareOfTheField)
 {
@@ -322,10 +334,7 @@ TEST_F(BoardScoringTest, MatchPointsRecordTheSidesSatAsSetPlayerSeatsDoes)
     auto recorded = [this] { return TakeSides(); };
     int number = 0;
     for (const SidesCase& c : cases) {
-        if (number > 0)
-            results.DeleteBoard(number, 0, true);  // the format changes only while no results are held
-        SetIndividual(c.individual);
-        cBoard& board = MakeBoard(++number);
+        cBoard& board = NextCaseBoard(number, c.individual);
         // Two played tables in section 1, one not played, two in section 2.
         const std::vector<std::pair<int, qint16>> tables{
             {1, 420}, {5, 450}, {9, nsscore::kNotPlayed}, {1001, 170}, {1005, 620}};
@@ -376,7 +385,7 @@ struct FieldCase {
 // is its own must all come out as the results counted one by one.
 TEST_F(BoardScoringTest, EveryLineTakesThePointsOfItsOwnScoreInTheField)
 {
-    const std::vector<FieldCase> cases{
+    std::vector<FieldCase> cases{
         {"ties, East-West turned round",
          false,
          0,
@@ -418,14 +427,23 @@ TEST_F(BoardScoringTest, EveryLineTakesThePointsOfItsOwnScoreInTheField)
          {0, 1, 0, 1, 4}},
         {"individual", true, 0, 4, {{1, 420}, {5, 170}, {9, 420}}, {3, 0, 3}, {1, 4, 1}},
     };
+    // A large field, sorted by another road than a board's handful: scores either side
+    // of 0, some alike in their low byte (170 and 1450), on a top above the natural one.
+    FieldCase large{"forty results", false, 0, 100, {}, {}, {}};
+    const std::vector<int> pattern{420, -50, 170, 1450, 420, -1430, 450, 170, 420, 0};
+    std::vector<int> scores;
+    for (int k = 0; k < 40; ++k) {
+        scores.push_back(pattern[static_cast<size_t>(k * 7 % 10)]);
+        large.lines.push_back({k + 1, static_cast<qint16>(scores.back())});
+    }
+    large.ns = Independent(scores, large.top);
+    large.ew = Independent(Negated(scores), large.top);
+    cases.push_back(large);
     int number = 0;
     for (const FieldCase& c : cases) {
-        if (number > 0)
-            results.DeleteBoard(number, 0, true);  // the format changes only while no results are held
-        SetIndividual(c.individual);
-        cBoard& board = MakeBoard(++number);
+        cBoard& board = NextCaseBoard(number, c.individual);
         for (const FieldLine& l : c.lines) {
-            const int ew = c.individual ? l.ns + 1 : l.ns + 10;
+            const int ew = c.individual ? l.ns + 1 : l.ns + 100;
             const std::array<qint16, 4> awards{l.nsAward, l.ewAward, award::kPlayed, award::kPlayed};
             ASSERT_EQ(board.AddScore(l.ns, ew, l.score, QString(), awards, true, c.individual ? l.ns + 2 : 0,
                                      c.individual ? l.ns + 3 : 0, 0, QString()),
