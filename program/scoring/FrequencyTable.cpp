@@ -83,6 +83,7 @@ const cFrequencyTable::Entry* cFrequencyTable::Find(qint16 oriented) const
 
 void cFrequencyTable::Add(qint16 score, double frequency)
 {
+    taggedCount_ = 0;  // an entry added may move those after it
     const qint16 s = Oriented(score);
     const size_t i = Position(s);
     if (i < entries_.size() && scores_[i] == s) {

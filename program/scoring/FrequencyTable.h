@@ -50,7 +50,7 @@ public:
     }
     void BuildFromGathered(int tagCount);
     // The entry of the result gathered with that tag for the last build; -1 for a tag
-    // not gathered and on a table built otherwise.
+    // not gathered, and once the table was cleared, added to or took another's field.
     int EntryOfTag(int tag) const
     {
         const size_t i = static_cast<size_t>(tag);
