@@ -108,19 +108,23 @@ void cFrequencyTable::BuildFromGathered(int tagCount)
     if (tagEntries_.size() < taggedCount_)
         tagEntries_.resize(taggedCount_);
     std::fill_n(tagEntries_.begin(), taggedCount_, -1);
+    const quint64* keys = gathered_.data();
+    int* tagged = tagEntries_.data();
+    int last = -1;  // the entry of the run so far
     for (size_t g = 0; g < gatheredCount_; ++g) {
-        const quint64 key = gathered_[g];
+        const quint64 key = keys[g];
         const auto s = static_cast<qint16>(static_cast<quint16>(key >> 32) ^ kScoreOffset);
-        if (scores_.empty() || scores_.back() != s) {
+        if (last < 0 || scores_.back() != s) {
             entries_.push_back(Entry{s, 1, 0});
             scores_.push_back(s);
+            ++last;
         } else {
             entries_.back().frequency += 1;
         }
         const auto tag = static_cast<quint32>(key);
         if (tag >= taggedCount_)
             throw Error::Runtime(err::SubscriptOutOfRange, kFrequencyTableSource);
-        tagEntries_[tag] = static_cast<int>(entries_.size()) - 1;
+        tagged[tag] = last;
     }
     gatheredCount_ = 0;
 }
