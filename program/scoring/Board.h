@@ -255,12 +255,19 @@ private:
 
     // The seats' tables of the lines in the section filter into tables, with the seats
     // that share seat 1's field marked in sameField; true when a split score was added.
+    // A table of whole results is built in one go and knows each line's entry (the
+    // line's place in lines_ is its tag).
     bool BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
                               int sectionFilter) const;
-    // entry is the line's place in seat 1's table once a seat has found it (-1 until
-    // then): a seat that shares seat 1's field takes its points from there.
-    void ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int seat, int top,
-                             int& entry);
+    // The tables of the seats marked own, from the lines in the section filter. A seat
+    // with a split score adds its results line by line, in the lines' order, so its
+    // split frequencies sum as they always have; true when a split score was added.
+    bool BuildOwnFields(std::array<cFrequencyTable, 4>& tables, const std::array<bool, 5>& own,
+                        const std::array<bool, 5>& split, int sectionFilter) const;
+    // The seat's points on line lineIndex (its place in lines_); a seat that shares
+    // seat 1's field takes its points from the line's entry in seat 1's table.
+    void ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex, int seat,
+                             int top);
     // Each seat's mirror seat (North-South's is East-West's), by seat from 1.
     std::array<qint16, 5> MirrorSeats() const;
     // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every

@@ -57,6 +57,18 @@ void AddAwardIMPs(cScoreLine& line, int seat, qint16 code, const CompetitionView
     line.UpdateIMPScore(seat, imps, IMPsToScoreDifference(imps), 1);
 }
 
+// A played seat's bridge score counts: match points take its points at once.
+static_assert(ScoreKind(award::kPlayed) == kKindBridgeScore);
+
+// Every seat of the line played, as on most lines.
+bool AllPlayed(const cScoreLine& line, int seats)
+{
+    for (int seat = 1; seat <= seats; ++seat)
+        if (line.Award(seat) != award::kPlayed)
+            return false;
+    return true;
+}
+
 // The seats' tables of the board being scored. Scoring a board never scores another,
 // so one set serves them all and stays in the cache from one board to the next.
 std::array<cFrequencyTable, 4>& BoardScoringTables()
@@ -87,18 +99,41 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
 
     cResult& results = *env_->results;
     const std::array<qint16, 5> mirrors = MirrorSeats();
-    for (const ScoreLinePtr& held : lines_) {
-        cScoreLine& line = *held;
+    // The seats that share seat 1's field, and those of them turned round.
+    std::array<bool, 5> fromFirst{};
+    std::array<bool, 5> turned{};
+    for (int seat = 1; seat <= seats; ++seat) {
+        const auto s = static_cast<size_t>(seat);
+        fromFirst[s] = seat == 1 || sameField_[s];
+        turned[s] = tables[s - 1].NorthOrSouth != tables[0].NorthOrSouth;
+    }
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        cScoreLine& line = *lines_[i];
         if (!line.IsInSection(sectionFilter))
             continue;
         // The sides sat are recorded with the score cards, as SetPlayerSeats would.
         const bool played = line.ContainsResults();
-        int entry = -1;
+        // The line's entry in seat 1's table when it has one; a seat of that field that
+        // played, as most do, takes its points from there at once.
+        const int entry = tables[0].EntryOfTag(static_cast<int>(i));
+        // The competitors by seat, as PlayerInSeat gives them; a pairs line's other two
+        // seats are not asked (they lie beyond the line's first cache line).
+        std::array<qint16, 5> players{0, line.NS(), line.EW, 0, 0};
+        if (seats > 2) {
+            players[3] = line.SouthPlayer;
+            players[4] = line.WestPlayer;
+        }
         for (int seat = 1; seat <= seats; ++seat) {
-            ScoreMatchPointSeat(tables, line, seat, top, entry);
-            results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.ResultType(seat),
-                                    line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
-                                    0, 0, played ? SeatPole(seat) : 0);
+            const auto s = static_cast<size_t>(seat);
+            if (entry >= 0 && fromFirst[s] && line.Award(seat) == award::kPlayed) {
+                line.SetResultType(seat, award::kPlayed);
+                line.SetCompetitorScore(seat, tables[s - 1].PointsAt(entry, turned[s]));
+            } else {
+                ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
+            }
+            results.UpdateScoreCard(players[s], IsEastWestSeat(seat), boardNo, line.ResultType(seat),
+                                    line.CompetitorScore(seat), players[static_cast<size_t>(mirrors[s])], 0, 0,
+                                    played ? SeatPole(seat) : 0);
         }
     }
     scored_ = true;
@@ -114,8 +149,8 @@ std::array<qint16, 5> cBoard::MirrorSeats() const
     return mirrors;
 }
 
-void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int seat, int top,
-                                 int& entry)
+void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                 int seat, int top)
 {
     const qint16 code = line.Award(seat);
     line.SetResultType(seat, code);
@@ -127,17 +162,14 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
         break;
     case kKindBridgeScore: {
         // A seat with seat 1's field holds the same entries as seat 1, turned round
-        // for the other side: the line's score is looked up once.
+        // for the other side: it takes the line's entry in seat 1's table. A table
+        // built in one go knows its lines' entries; any other looks the score up.
         const bool shared = seat == 1 || sameField_[static_cast<size_t>(seat)];
-        if (!shared || entry < 0) {
-            const int own = table.EntryIndex(line.NSScore());
-            if (!shared)
-                line.SetCompetitorScore(seat, table.PointsAt(own, false));
-            else
-                entry = seat == 1 || table.NorthOrSouth ? own : table.EntryCount() - 1 - own;
-        }
-        if (shared)
-            line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != tables[0].NorthOrSouth));
+        const cFrequencyTable& field = shared ? tables[0] : table;
+        int entry = field.EntryOfTag(lineIndex);
+        if (entry < 0)
+            entry = field.EntryIndex(line.NSScore());
+        line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != field.NorthOrSouth));
         break;
     }
     case kKindAssigned:
@@ -171,7 +203,6 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
 bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
                                   int sectionFilter) const
 {
-    bool weighted = false;
     const int seats = env_->MaxSeatNo();
     const bool acbl = env_->competition->ACBLPairsScoring;
     const int impDecimals = env_->competition->IMPRoundingDecimals();
@@ -184,33 +215,76 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
     }
     // A seat whose every line gives it a bridge score exactly when it gives seat 1 one,
     // and no split score, has seat 1's field (turned round for East-West): it is
-    // copied rather than built again.
+    // copied rather than built again. Seat 1's whole results are gathered on the way.
     sameField.fill(false);
     for (int seat = 2; seat <= seats; ++seat)
         sameField[static_cast<size_t>(seat)] = true;
-    for (const ScoreLinePtr& held : lines_) {
-        const cScoreLine& line = *held;
+    std::array<bool, 5> split{};  // the seats with a split score on some line
+    const int lineCount = static_cast<int>(lines_.size());
+    for (int i = 0; i < lineCount; ++i) {
+        const cScoreLine& line = *lines_[static_cast<size_t>(i)];
         if (!line.IsInSection(sectionFilter))
             continue;
+        // A line every seat played gives every seat a bridge score: seat 1's field
+        // takes it and no seat's field differs there.
+        if (AllPlayed(line, seats)) {
+            tables[0].Gather(line.NSScore(), i);
+            continue;
+        }
         const int first = line.PlayerAwardType(1);
+        if (first == kKindBridgeScore)
+            tables[0].Gather(line.NSScore(), i);
+        split[1] = split[1] || first == kKindWeighted;
         for (int seat = 2; seat <= seats; ++seat) {
             const int kind = line.PlayerAwardType(seat);
+            split[static_cast<size_t>(seat)] = split[static_cast<size_t>(seat)] || kind == kKindWeighted;
             if (kind == kKindWeighted || first == kKindWeighted
                 || (kind == kKindBridgeScore) != (first == kKindBridgeScore))
                 sameField[static_cast<size_t>(seat)] = false;
         }
     }
-    for (const ScoreLinePtr& held : lines_) {
-        const cScoreLine& line = *held;
+    // The tables built from the lines again: seat 1's when it has a split score (its
+    // gathered results give way), and those of the seats with a field of their own.
+    std::array<bool, 5> own{};
+    own[1] = split[1];
+    bool rebuilt = split[1];
+    for (int seat = 2; seat <= seats; ++seat) {
+        own[static_cast<size_t>(seat)] = !sameField[static_cast<size_t>(seat)];
+        rebuilt = rebuilt || own[static_cast<size_t>(seat)];
+    }
+    if (split[1])
+        tables[0].Clear();
+    else
+        tables[0].BuildFromGathered(lineCount);
+    const bool weighted = rebuilt && BuildOwnFields(tables, own, split, sectionFilter);
+    for (int seat = 2; seat <= seats; ++seat)
+        if (sameField[static_cast<size_t>(seat)])
+            tables[static_cast<size_t>(seat - 1)].TakeFieldOf(tables[0]);
+    for (int seat = 1; seat <= seats; ++seat)
+        tables[static_cast<size_t>(seat - 1)].ScoreTable(top);
+    return weighted;
+}
+
+bool cBoard::BuildOwnFields(std::array<cFrequencyTable, 4>& tables, const std::array<bool, 5>& own,
+                            const std::array<bool, 5>& split, int sectionFilter) const
+{
+    bool weighted = false;
+    const int seats = env_->MaxSeatNo();
+    const int lineCount = static_cast<int>(lines_.size());
+    for (int i = 0; i < lineCount; ++i) {
+        const cScoreLine& line = *lines_[static_cast<size_t>(i)];
         if (!line.IsInSection(sectionFilter))
             continue;
         for (int seat = 1; seat <= seats; ++seat) {
-            if (sameField[static_cast<size_t>(seat)])
+            if (!own[static_cast<size_t>(seat)])
                 continue;
             cFrequencyTable& table = tables[static_cast<size_t>(seat - 1)];
             switch (line.PlayerAwardType(seat)) {
             case kKindBridgeScore:
-                table.Add(line.NSScore(), 1);
+                if (split[static_cast<size_t>(seat)])
+                    table.Add(line.NSScore(), 1);
+                else
+                    table.Gather(line.NSScore(), i);
                 break;
             case kKindWeighted:
                 if (const cWeightedScores* set = line.GetWeightedScoresForSeat(seat)) {
@@ -224,11 +298,9 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
             }
         }
     }
-    for (int seat = 2; seat <= seats; ++seat)
-        if (sameField[static_cast<size_t>(seat)])
-            tables[static_cast<size_t>(seat - 1)].TakeFieldOf(tables[0]);
     for (int seat = 1; seat <= seats; ++seat)
-        tables[static_cast<size_t>(seat - 1)].ScoreTable(top);
+        if (own[static_cast<size_t>(seat)] && !split[static_cast<size_t>(seat)])
+            tables[static_cast<size_t>(seat - 1)].BuildFromGathered(lineCount);
     return weighted;
 }
 

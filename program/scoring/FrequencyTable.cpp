@@ -7,11 +7,51 @@
 #include "program/scoring/WeightedScores.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace qm {
 
 namespace {
 const QString kFrequencyTableSource = QStringLiteral("cFrequencyTable");
+// Up to this many gathered results are sorted by insertion: a board's handful is
+// sorted quicker so than by counting.
+constexpr size_t kInsertionSortMost = 32;
+
+void InsertionSort(quint64* k, size_t n)
+{
+    for (size_t i = 1; i < n; ++i) {
+        const quint64 key = k[i];
+        size_t j = i;
+        for (; j > 0 && k[j - 1] > key; --j)
+            k[j] = k[j - 1];
+        k[j] = key;
+    }
+}
+
+// Sorts by the score bits alone (32 to 47), a byte at a time through spare: two
+// passes over the keys whatever their order. Equal scores keep their order.
+void RadixSortByScore(quint64* k, size_t n, std::vector<quint64>& spare)
+{
+    std::array<size_t, 256> low{};
+    std::array<size_t, 256> high{};
+    for (size_t i = 0; i < n; ++i) {
+        ++low[(k[i] >> 32) & 0xFF];
+        ++high[(k[i] >> 40) & 0xFF];
+    }
+    size_t lowAt = 0;
+    size_t highAt = 0;
+    for (size_t b = 0; b < 256; ++b) {
+        lowAt += std::exchange(low[b], lowAt);
+        highAt += std::exchange(high[b], highAt);
+    }
+    if (spare.size() < n)
+        spare.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        spare[low[(k[i] >> 32) & 0xFF]++] = k[i];
+    for (size_t i = 0; i < n; ++i)
+        k[high[(spare[i] >> 40) & 0xFF]++] = spare[i];
+}
 
 }  // namespace
 
@@ -43,6 +83,7 @@ const cFrequencyTable::Entry* cFrequencyTable::Find(qint16 oriented) const
 
 void cFrequencyTable::Add(qint16 score, double frequency)
 {
+    taggedCount_ = 0;  // an entry added may move those after it
     const qint16 s = Oriented(score);
     const size_t i = Position(s);
     if (i < entries_.size() && scores_[i] == s) {
@@ -54,10 +95,50 @@ void cFrequencyTable::Add(qint16 score, double frequency)
     scores_.insert(scores_.begin() + at, s);
 }
 
+void cFrequencyTable::BuildFromGathered(int tagCount)
+{
+    // Sorted once, the keys come in runs of equal scores: one entry a run.
+    if (gatheredCount_ <= kInsertionSortMost)
+        InsertionSort(gathered_.data(), gatheredCount_);
+    else
+        RadixSortByScore(gathered_.data(), gatheredCount_, spare_);
+    entries_.clear();
+    scores_.clear();
+    taggedCount_ = static_cast<size_t>(tagCount);
+    if (tagEntries_.size() < taggedCount_)
+        tagEntries_.resize(taggedCount_);
+    std::fill_n(tagEntries_.begin(), taggedCount_, -1);
+    const quint64* keys = gathered_.data();
+    int* tagged = tagEntries_.data();
+    int last = -1;  // the entry of the run so far
+    for (size_t g = 0; g < gatheredCount_; ++g) {
+        const quint64 key = keys[g];
+        const auto s = static_cast<qint16>(static_cast<quint16>(key >> 32) ^ kScoreOffset);
+        if (last < 0 || scores_.back() != s) {
+            entries_.push_back(Entry{s, 1, 0});
+            scores_.push_back(s);
+            ++last;
+        } else {
+            entries_.back().frequency += 1;
+        }
+        const auto tag = static_cast<quint32>(key);
+        if (tag >= taggedCount_)
+            throw Error::Runtime(err::SubscriptOutOfRange, kFrequencyTableSource);
+        tagged[tag] = last;
+    }
+    gatheredCount_ = 0;
+}
+
+void cFrequencyTable::GrowGathered()
+{
+    gathered_.resize(std::max<size_t>(16, 2 * gathered_.size()));
+}
+
 void cFrequencyTable::TakeFieldOf(const cFrequencyTable& other)
 {
     if (&other == this)
         return;
+    taggedCount_ = 0;
     if (other.NorthOrSouth == NorthOrSouth) {
         entries_ = other.entries_;
         scores_ = other.scores_;

@@ -33,8 +33,29 @@ public:
     {
         entries_.clear();
         scores_.clear();
+        gatheredCount_ = 0;
+        taggedCount_ = 0;
     }
     void Add(qint16 score, double frequency);
+    // A field of whole results is built in one go rather than added result by result:
+    // each result is gathered with a tag (from 0, below the tag count given to the
+    // build), then BuildFromGathered makes the gathered results the table's entries,
+    // as adding each with frequency 1 would, and keeps each tag's entry.
+    void Gather(qint16 score, int tag)
+    {
+        const auto offset = static_cast<quint16>((NorthOrSouth ? score : Oriented(score)) ^ kScoreOffset);
+        if (gatheredCount_ == gathered_.size()) [[unlikely]]
+            GrowGathered();
+        gathered_[gatheredCount_++] = quint64(offset) << 32 | static_cast<quint32>(tag);
+    }
+    void BuildFromGathered(int tagCount);
+    // The entry of the result gathered with that tag for the last build; -1 for a tag
+    // not gathered, and once the table was cleared, added to or took another's field.
+    int EntryOfTag(int tag) const
+    {
+        const size_t i = static_cast<size_t>(tag);
+        return i < taggedCount_ ? tagEntries_[i] : -1;
+    }
     // Takes the other table's field in place of its own: the same results, turned
     // round when the other table is of the opposite side. Points come with ScoreTable.
     void TakeFieldOf(const cFrequencyTable& other);
@@ -75,7 +96,11 @@ public:
     const Entry& EntryAt(int i) const { return entries_.at(static_cast<size_t>(i - 1)); }
 
 private:
+    // Flips a score's sign bit: the scores then order as unsigned numbers do.
+    static constexpr quint16 kScoreOffset = 0x8000;
+
     qint16 Oriented(qint16 score) const;
+    void GrowGathered();
     // Where the score is or would go among the entries.
     size_t Position(qint16 oriented) const;
     const Entry* Find(qint16 oriented) const;
@@ -83,6 +108,15 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<qint16> scores_;  // the entries' scores again, side by side for searching
+    // Results gathered for BuildFromGathered, each as one sortable key: the score
+    // (offset to count from 0) above the tag. The first gatheredCount_ are in use; the
+    // space stays from one build to the next.
+    std::vector<quint64> gathered_;
+    size_t gatheredCount_ = 0;
+    std::vector<quint64> spare_;  // room for sorting a large field's keys
+    // Each tag's entry from the last BuildFromGathered, the first taggedCount_ in use.
+    std::vector<int> tagEntries_;
+    size_t taggedCount_ = 0;
 };
 
 }  // namespace qm

@@ -214,7 +214,19 @@ TEST(WeightedScores, ScoringMembersKeepTheSeatsScored)
 
 // ---- A board's match points -------------------------------------------------------
 
-using BoardScoringTest = ScoringFixture;
+class BoardScoringTest : public ScoringFixture {
+protected:
+    // The next case's board, number one up from the last case's, in an event of that
+    // format; the last case's board goes first, as the format changes only while no
+    // results are held.
+    cBoard& NextCaseBoard(int& number, bool individual)
+    {
+        if (number > 0)
+            results.DeleteBoard(number, 0, true);
+        SetIndividual(individual);
+        return MakeBoard(++number);
+    }
+};
 
 TEST_F(BoardScoringTest, PlainScoresAndASplitScoreTakeTheirShareOfTheField)
 {
@@ -322,10 +334,7 @@ TEST_F(BoardScoringTest, MatchPointsRecordTheSidesSatAsSetPlayerSeatsDoes)
     auto recorded = [this] { return TakeSides(); };
     int number = 0;
     for (const SidesCase& c : cases) {
-        if (number > 0)
-            results.DeleteBoard(number, 0, true);  // the format changes only while no results are held
-        SetIndividual(c.individual);
-        cBoard& board = MakeBoard(++number);
+        cBoard& board = NextCaseBoard(number, c.individual);
         // Two played tables in section 1, one not played, two in section 2.
         const std::vector<std::pair<int, qint16>> tables{
             {1, 420}, {5, 450}, {9, nsscore::kNotPlayed}, {1001, 170}, {1005, 620}};
@@ -346,6 +355,124 @@ TEST_F(BoardScoringTest, MatchPointsRecordTheSidesSatAsSetPlayerSeatsDoes)
         EXPECT_EQ(recorded(), expected) << c.name;
         ASSERT_TRUE(board.ScoreUp(6, ScoringMethod::kImps, c.filter)) << c.name;
         EXPECT_TRUE(recorded().empty()) << c.name << ": IMPs leave the sides to SetPlayerSeats";
+    }
+}
+
+// One line of a board's traveller: a North-South score, or award codes for the two
+// pairs (score kAwarded), or with split set North-South's 60/40 split of two scores.
+struct FieldLine {
+    int ns;
+    qint16 score;
+    qint16 nsAward = award::kPlayed;
+    qint16 ewAward = award::kPlayed;
+    std::pair<qint16, qint16> split{};
+};
+
+struct FieldCase {
+    const char* name;
+    bool individual;
+    int filter;
+    int top;
+    std::vector<FieldLine> lines;
+    // Each scored line's points: North-South (seat 1, and seat 3 of an individual)
+    // and East-West (seat 2, and seat 4).
+    std::vector<double> ns;
+    std::vector<double> ew;
+};
+
+// A board's field is built in one go unless a seat has a split score: its ties, the
+// lines outside the field (awards, not played, other sections) and a side whose field
+// is its own must all come out as the results counted one by one.
+TEST_F(BoardScoringTest, EveryLineTakesThePointsOfItsOwnScoreInTheField)
+{
+    std::vector<FieldCase> cases{
+        {"ties, East-West turned round",
+         false,
+         0,
+         12,
+         {{1, 420}, {2, 420}, {3, 420}, {4, 450}, {5, 170}, {6, 170}, {7, 420}},
+         {7, 7, 7, 12, 1, 1, 7},
+         {5, 5, 5, 0, 11, 11, 5}},
+        {"awards and a table not played among the scores",
+         false,
+         0,
+         6,
+         {{1, 420},
+          {2, nsscore::kAwarded, qint16(award::kPercentZero + 60), qint16(award::kPercentZero + 40)},
+          {3, 450},
+          {4, nsscore::kNotPlayed},
+          {5, 170},
+          {6, 420}},
+         {3, 3.6, 6, 0, 0, 3},
+         {3, 2.4, 0, 0, 6, 3}},
+        // North-South's field holds the split; East-West's, built apart, holds the four
+        // whole results only, factored up to the top of 8.
+        {"a split score for North-South only",
+         false,
+         0,
+         8,
+         {{1, 420},
+          {2, 450},
+          {3, 170},
+          {4, nsscore::kAwarded, award::kWeightedFirst, award::kAverage, {420, 450}},
+          {5, 420}},
+         {3.6, 7.6, 0, 5.2, 3.6},
+         {4, 0.25, 7.75, 0, 4}},
+        {"section 2 of two",
+         false,
+         2,
+         4,
+         {{1, 170}, {1001, 450}, {2, 620}, {1002, 450}, {1003, 420}},
+         {0, 3, 0, 3, 0},
+         {0, 1, 0, 1, 4}},
+        {"individual", true, 0, 4, {{1, 420}, {5, 170}, {9, 420}}, {3, 0, 3}, {1, 4, 1}},
+    };
+    // A large field, sorted by another road than a board's handful: scores either side
+    // of 0, some alike in their low byte (170 and 1450), on a top above the natural one.
+    FieldCase large{"forty results", false, 0, 100, {}, {}, {}};
+    const std::vector<int> pattern{420, -50, 170, 1450, 420, -1430, 450, 170, 420, 0};
+    std::vector<int> scores;
+    for (int k = 0; k < 40; ++k) {
+        scores.push_back(pattern[static_cast<size_t>(k * 7 % 10)]);
+        large.lines.push_back({k + 1, static_cast<qint16>(scores.back())});
+    }
+    large.ns = Independent(scores, large.top);
+    large.ew = Independent(Negated(scores), large.top);
+    cases.push_back(large);
+    int number = 0;
+    for (const FieldCase& c : cases) {
+        cBoard& board = NextCaseBoard(number, c.individual);
+        for (const FieldLine& l : c.lines) {
+            const int ew = c.individual ? l.ns + 1 : l.ns + 100;
+            const std::array<qint16, 4> awards{l.nsAward, l.ewAward, award::kPlayed, award::kPlayed};
+            ASSERT_EQ(board.AddScore(l.ns, ew, l.score, QString(), awards, true, c.individual ? l.ns + 2 : 0,
+                                     c.individual ? l.ns + 3 : 0, 0, QString()),
+                      boardcode::kStored)
+                << c.name;
+            if (l.split.first != 0) {
+                cWeightedScores* set = board.ScoreLine(board.ScoreLines())->GetWeightedScoresForSeat(1);
+                ASSERT_NE(set, nullptr) << c.name;
+                set->Line(1).Percent = 60;
+                set->Line(1).Score = l.split.first;
+                set->AddLine(40, QString(), l.split.second);
+            }
+        }
+        ReadyScoreCards();
+        ASSERT_TRUE(board.ScoreUp(c.top, ScoringMethod::kMatchPoints, c.filter)) << c.name;
+        ASSERT_EQ(board.ScoreLines(), static_cast<int>(c.lines.size())) << c.name;
+        for (int i = 1; i <= board.ScoreLines(); ++i) {
+            const ScoreLinePtr line = board.ScoreLine(i);
+            const auto given =
+                std::find_if(c.lines.begin(), c.lines.end(), [&](const FieldLine& l) { return l.ns == line->NS(); });
+            ASSERT_NE(given, c.lines.end()) << c.name;
+            const auto k = static_cast<size_t>(given - c.lines.begin());
+            EXPECT_NEAR(line->CompetitorScore(1), c.ns[k], kTolerance) << c.name << " line " << k + 1;
+            EXPECT_NEAR(line->CompetitorScore(2), c.ew[k], kTolerance) << c.name << " line " << k + 1;
+            if (c.individual) {
+                EXPECT_NEAR(line->CompetitorScore(3), c.ns[k], kTolerance) << c.name << " line " << k + 1;
+                EXPECT_NEAR(line->CompetitorScore(4), c.ew[k], kTolerance) << c.name << " line " << k + 1;
+            }
+        }
     }
 }
 
