@@ -43,10 +43,14 @@ MainReaderHost::MainReaderHost(MainState& state) : state_(state)
         RunGuarded(state_.program.app.prompter(), QStringLiteral("Open"),
                    [this] { state_.SetMovementDependentMenus(); });
     });
-    QObject::connect(notifier, &EventNotifier::sessionDeleteAllowed, &subscriber_,
-                     [this](bool allowed) { state_.EnableSessionDelete(allowed); });
-    QObject::connect(notifier, &EventNotifier::wirelessDatabaseRead, &subscriber_,
-                     [this](const QString& path) { SetWirelessDatabasePath(path); });
+    QObject::connect(notifier, &EventNotifier::sessionDeleteAllowed, &subscriber_, [this](bool allowed) {
+        RunGuarded(state_.program.app.prompter(), QStringLiteral("Open"),
+                   [this, allowed] { state_.EnableSessionDelete(allowed); });
+    });
+    QObject::connect(notifier, &EventNotifier::wirelessDatabaseRead, &subscriber_, [this](const QString& path) {
+        RunGuarded(state_.program.app.prompter(), QStringLiteral("Open"),
+                   [this, &path] { SetWirelessDatabasePath(path); });
+    });
 }
 
 EventModel& MainReaderHost::Event()
