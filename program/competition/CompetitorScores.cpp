@@ -320,7 +320,7 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
             case award::kAverage:
                 scores[b] = top / 2.0;
                 break;
-            default:
+            default:  // average plus, the last of the average codes
                 scores[b] = top * std::max(ownAverage(), 0.6);
                 break;
             }
