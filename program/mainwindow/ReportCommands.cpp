@@ -387,7 +387,7 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
     }
     plan.chosen = state_.program.app.services().fileChooser->choose(request);
     if (plan.chosen.isEmpty())
-        throw Error(32755, QStringLiteral("CommonDialog"), QStringLiteral("Cancel was selected."));
+        return false;  // cancelled: the command ends quietly, as every file dialog's Cancel does
     state_.Commands().RememberDialogFolder(plan.chosen, plan.kind == ReportKind::kHtmlFile
                                                             ? MainFileCommands::DialogFolder::Html
                                                             : MainFileCommands::DialogFolder::Results);

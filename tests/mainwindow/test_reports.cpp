@@ -467,10 +467,13 @@ TEST_F(ReportsTest, CommandsStopWithoutResultsOrWhenAFileMayNotBeReplaced)
     commands.mnuReportResult_Click();
     EXPECT_EQ(Bytes(path), "old");
 
-    // A cancelled file dialog is a failure of the report.
-    t.files.answer("");
-    t.prompter.expect("Failed to produce report", QString(), MsgAnswer::OK);
-    commands.mnuReportResult_Click();
+    // A cancelled file dialog ends either text export quietly: nothing is said.
+    for (void (ReportCommands::*click)() :
+         {&ReportCommands::mnuReportResult_Click, &ReportCommands::mnuReportFull_Click}) {
+        t.files.answer("");
+        (commands.*click)();
+        t.prompter.verifyDone();
+    }
 
     // The clipboard takes the summary.
     t.prompter.expect("Quillmark", "Result summary copied to clipboard", MsgAnswer::OK);
