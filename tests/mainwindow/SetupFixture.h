@@ -1,12 +1,4 @@
 #pragma once
-// A Swiss pairs card of two tables from a box of 24 boards, with the keys given.
-inline QByteArray SwissCard(const char* keys = "")
-{
-    // A format line ending in ";" would go on in the next line.
-    const QByteArray format = *keys ? QByteArray(" 2 ;24;;") + keys : QByteArray(" 2 ;24");
-    return "Swiss Pairs Movement\r\nSwiss\r\n\r\nExtended Vn 6\r\n" + format + "\r\n1,1,2\r\n1,3,4\r\n";
-}
-
 // The main window's state over a started event, with three-table Mitchell cards to
 // give its sections and sessions.
 
@@ -20,8 +12,18 @@ inline QByteArray SwissCard(const char* keys = "")
 #include "tests/support/FakeSetupWindows.h"
 #include "tests/support/MovementBuilder.h"
 
+#include <QByteArray>
+
 #include <array>
 #include <memory>
+
+// A Swiss pairs card of two tables from a box of 24 boards, with the keys given.
+inline QByteArray SwissCard(const char* keys = "")
+{
+    // A format line ending in ";" would go on in the next line.
+    const QByteArray format = *keys ? QByteArray(" 2 ;24;;") + keys : QByteArray(" 2 ;24");
+    return "Swiss Pairs Movement\r\nSwiss\r\n\r\nExtended Vn 6\r\n" + format + "\r\n1,1,2\r\n1,3,4\r\n";
+}
 
 namespace qm {
 
