@@ -182,8 +182,10 @@ void MainState::SetWirelessMenuState()
         item(QStringLiteral("mnuRecentFile%1").arg(i)).enabled = !connected;
     item(QStringLiteral("mnuWirelessReconnect")).enabled =
         !connected && session && !session->CurrentWirelessDatabase.isEmpty();
-    for (const char* name : {"mnuViewProgress", "mnuWirelessDisconnect", "mnuWirelessCheck"})
+    for (const char* name : {"mnuWirelessDisconnect", "mnuWirelessCheck"})
         item(QString::fromLatin1(name)).enabled = connected;
+    // The progress window's item stays enabled: while nothing is connected it says so.
+    item(QStringLiteral("mnuViewProgress")).enabled = true;
     if (!connected)
         item(QStringLiteral("mnuViewProgress")).checked = false;
     UpdateWirelessMenuCaptions();

@@ -124,18 +124,18 @@ void WirelessMenuCommands::mnuWirelessTidy_Click()
 
 void WirelessMenuCommands::mnuViewProgress_Click()
 {
-    WirelessProgress& progress = Progress();
-    if (!progress.hasBeenInitialised()) {
-        Tabulink* bm = state_.program.wireless->ConnectedLink();
-        if (!bm) {
-            state_.program.app.prompter().ask(
-                QStringLiteral("Wireless scoring not started"),
-                QStringLiteral("You need to start wireless scoring before you can monitor the competition state."),
-                MsgIcon::Information);
-            return;
-        }
-        progress.Initialise(*bm, state_.program.Event().competition);
+    Tabulink* bm = state_.program.wireless->ConnectedLink();
+    if (!bm) {
+        // Also after a disconnection: the grid of a session that has ended is not shown again.
+        state_.program.app.prompter().ask(
+            QStringLiteral("Wireless scoring not started"),
+            QStringLiteral("You need to start wireless scoring before you can monitor the competition state."),
+            MsgIcon::Information);
+        return;
     }
+    WirelessProgress& progress = Progress();
+    if (!progress.hasBeenInitialised())
+        progress.Initialise(*bm, state_.program.Event().competition);
     Windows().ShowProgress(progress);
 }
 

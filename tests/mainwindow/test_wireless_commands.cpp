@@ -335,6 +335,8 @@ TEST_F(WirelessWindowTest, StartAsksTheOptionsAndTheirSystemsReachTheSession)
     Trigger("mnuWirelessStart");
     EXPECT_FALSE(session->Connected());
     EXPECT_EQ(servers->started.size(), 1);
+    // A cancelled start leaves the progress window's item as at start-up.
+    EXPECT_TRUE(Enabled("mnuViewProgress"));
 }
 
 TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSession)
@@ -769,8 +771,9 @@ TEST_F(WirelessWindowTest, MenusAndCaptionsFollowTheConnection)
     EXPECT_EQ(Caption("mnuWirelessConnect"), QStringLiteral("&Connect to a different wireless result set"));
     for (const char* item : {"mnuOpen", "mnuFileNew", "mnuWirelessSetup", "mnuWirelessConnect"})
         EXPECT_TRUE(Enabled(item)) << item;
-    for (const char* item : {"mnuViewProgress", "mnuWirelessDisconnect", "mnuWirelessCheck", "mnuAddSessionBridgemate"})
+    for (const char* item : {"mnuWirelessDisconnect", "mnuWirelessCheck", "mnuAddSessionBridgemate"})
         EXPECT_FALSE(Enabled(item)) << item;
+    EXPECT_TRUE(Enabled("mnuViewProgress")) << "it says itself that nothing is connected";
 }
 
 TEST_F(WirelessWindowTest, ReconnectingRebuildsTheExpectedResultsFromTheBoards)
@@ -1103,10 +1106,15 @@ TEST_F(WirelessWindowTest, TheProgressWindowFollowsEveryTickAndGoesWithTheConnec
     Trigger("mnuWirelessDisconnect");
     EXPECT_FALSE(progress->isVisible());
     EXPECT_FALSE(window.state().Menus.Item(QStringLiteral("mnuViewProgress")).checked);
-    EXPECT_FALSE(Enabled("mnuViewProgress"));
     // Not connected, a tick leaves the grid as it was.
     window.PollTick();
     EXPECT_EQ(grid.redraws(), redraws + 1);
+    // The item stays as at start-up: it answers that nothing runs, and shows no stale grid.
+    ASSERT_TRUE(Enabled("mnuViewProgress"));
+    t.prompter.expect(QStringLiteral("Wireless scoring not started"), QString(), MsgAnswer::OK);
+    Trigger("mnuViewProgress");
+    t.prompter.verifyDone();
+    EXPECT_FALSE(progress->isVisible());
 }
 
 // A card loaded from the Movement menu while connected: the results the tables sent are
