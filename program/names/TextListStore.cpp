@@ -249,7 +249,8 @@ void TextListStore::AddClubName(const QString& name)
 
 bool TextListStore::HasClubName(const QString& name)
 {
-    return clubNames_.contains(name, Qt::CaseInsensitive);
+    // Names are held as they are stored: line breaks and tabs as spaces.
+    return clubNames_.contains(Clean(name), Qt::CaseInsensitive);
 }
 
 QByteArray TextListStore::IndividualsText() const

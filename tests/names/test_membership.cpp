@@ -221,5 +221,17 @@ TEST_F(MembersTest, NationalNumbersAndTheNationalList)
     EXPECT_EQ(members->GetAllEmailAddresses(), QStringList{QStringLiteral("ann@example.org")});
 }
 
+TEST_F(MembersTest, AClubNameWithALineBreakInItIsKeptOnce)
+{
+    // A carriage return inside a name is stored as a space, so the second line names the
+    // club already held.
+    const QByteArray lines = "#club\tHill\rClub\n#club\tHill\rClub\n";
+    TextListStore store(t.root(), lines, QByteArray());
+    EXPECT_EQ(store.IndividualsText(), QByteArray("#club\tHill Club\r\n"));
+    EXPECT_TRUE(store.HasClubName(QStringLiteral("Hill\rClub")));
+    TextListStore again(t.root(), store.IndividualsText(), QByteArray());
+    EXPECT_EQ(again.IndividualsText(), store.IndividualsText());
+}
+
 }  // namespace
 }  // namespace qm
