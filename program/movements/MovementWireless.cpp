@@ -265,8 +265,17 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
             }
             // A round without boards keeps no set (the ranges extend only upwards).
             const int board = (k == 1 ? round.FirstBoard() : round.LastBoard()) - lowestFirstBoard + 1;
+            const bool hasBoards = WirelessRoundHasBoards(round) && board >= 1;
             const std::optional<cBoardRange> range =
-                WirelessRoundHasBoards(round) && board >= 1 ? FindBoardRange(board, record.BoxNo, true) : std::nullopt;
+                hasBoards ? FindBoardRange(board, record.BoxNo, true) : std::nullopt;
+            // Boards in no board set could be written back only as a round without boards,
+            // which loses the table: such a record is refused as it is read.
+            if (hasBoards && !range)
+                throw Error::User(kMovementSource,
+                                  QStringLiteral("The movement in the wireless scoring database cannot be used: "
+                                                 "table %1 plays boards in round %2 that belong to no board set")
+                                      .arg(table)
+                                      .arg(r));
             record.BoardSet.set(s, range ? ToInt16(range->SetNumber, kMovementSource) : qint16(0));
         }
     }

@@ -405,6 +405,31 @@ TEST_F(WirelessMovementTest, FurtherSetsOfARoundReadBackAsTheSetOfItsHighestBoar
     EXPECT_EQ(Ints(ReadBack(m.BridgemateFormat()).Table(1).BoardSet), (std::vector<int>{1, 3, 3}));
 }
 
+TEST_F(WirelessMovementTest, ARecordWhoseBoardsAreInNoBoardSetIsRefusedAsItIsRead)
+{
+    // One group of a single board, three sets a round; table 3 plays boards 0 to 2 and
+    // tables 1 and 2 play nothing. Written back, table 3's round would carry no boards
+    // and the tables would be lost.
+    bmSectionInfo info;
+    info.BoardSetGroupInfo = QStringLiteral("1");
+    info.BoardSetsPerRound = 3;
+    for (qint16 number : {3, 1, 2}) {
+        bmTableMovement table;
+        table.TableNumber = number;
+        if (number == 3) {
+            bmProRound round;
+            round.SetFirstBoard(0);
+            round.SetLastBoard(2);
+            table.SetRound(1, round);
+        }
+        info.AddOrUpdate(table);
+    }
+    EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError,
+                            QStringLiteral("The movement in the wireless scoring database cannot be used: table 3 "
+                                           "plays boards in round 1 that belong to no board set"),
+                            QStringLiteral("cMovement")));
+}
+
 TEST_F(WirelessMovementTest, ARecordWithoutGroupsAndASecondStanzaIsRefused)
 {
     bmSectionInfo info = Mitchell7().BridgemateFormat();
