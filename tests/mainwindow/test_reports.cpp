@@ -19,6 +19,7 @@
 #include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
+#include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <array>
@@ -445,6 +447,94 @@ TEST_F(ReportsTest, AnHtmlReportOffersItsPageDetailsAndResultsCopyForPosting)
     EXPECT_EQ(windows.uploads[0].files, expected);
     for (const QString& file : expected)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+// ---- Fractional totals ----
+
+// The row that names the pair: a table row of a page (separator "<tr>") or a line
+// of a text.
+QString RowOf(const QString& text, const QString& name, const QString& separator = QStringLiteral("\r\n"))
+{
+    for (const QString& row : text.split(separator))
+        if (row.contains(name))
+            return row;
+    return QString();
+}
+
+TEST_F(ReportsTest, ATotalWithAFractionKeepsItInTheHtmlAndTextLists)
+{
+    // Every board score is whole: only the director's adjustment gives pair 1 a
+    // fraction, whatever the scoring method.
+    struct Case {
+        const char* what;
+        ScoringMethod scoring;
+        double adjustment;
+    };
+    const Case cases[] = {
+        {"match points", ScoringMethod::kMatchPoints, -0.5},
+        {"cross-IMPs", ScoringMethod::kImps, 0.5},
+        {"aggregate", ScoringMethod::kAggregate, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.NewEvent();
+        TypeResults();
+        Name(1, "Fraction Pair");
+        Event().result.SetScoring(c.scoring);
+        if (c.scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(2);
+        CompetitorPtr pair1 = Event().result.GetCompetitor(1, false);
+        ASSERT_TRUE(pair1);
+        Event().Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *pair1, false, 0, 1, c.adjustment, "Slow play");
+        panes.scoring.ScoreUp();
+        const double total = pair1->MainScore(1);
+        ASSERT_NE(total, std::round(total)) << "the adjustment was applied";
+        const QString expected = QString::number(total, 'f', 4).remove(QRegularExpression("0+$"));
+
+        const QString path = t.root() + "/Club.htm";
+        QFile::remove(path);
+        t.files.answer(path);
+        commands.mnuHTML_Click();
+        t.prompter.verifyDone();
+        const QString html = RowOf(Read(path), "Fraction Pair", "<tr>");
+        EXPECT_TRUE(html.contains(">" + expected + "</td>")) << html.toStdString();
+
+        const QString text = t.root() + "/r.txt";
+        QFile::remove(text);
+        t.files.answer(text);
+        t.prompter.expect("Quillmark", "Result summary saved as text in " + text, MsgAnswer::OK);
+        commands.mnuReportResult_Click();
+        t.prompter.verifyDone();
+        const QString row = RowOf(Read(text), "Fraction Pair");
+        EXPECT_TRUE(row.contains(" " + expected + " ")) << row.toStdString();
+    }
+}
+
+TEST_F(ReportsTest, TheEquivalentCellScalesTheImpsToTwentyFourBoardsWithBothSidesVps)
+{
+    // 12 IMPs over 16 boards: 18 IMPs over 24, 14-6 on the IMP pairs scale.
+    for (int board = 1; board <= 16; ++board) {
+        Type(Event(), board, 1, 3, 420);
+        Type(Event(), board, 2, 4, 420);
+    }
+    Event().result.SetScoring(ScoringMethod::kImps);
+    Event().result.SetIMPCalculationMethod(2);
+    panes.scoring.ScoreUp();
+    const auto cell = [&](int pair, double imps) {
+        CompetitorPtr c = Event().result.GetCompetitor(pair, false);
+        EXPECT_TRUE(c);
+        ColumnTemplate templ;
+        templ.m_SessionNo = 1;
+        std::unique_ptr<RankingColumn> column = panes.columns.CheckColumn('q', templ);
+        EXPECT_TRUE(column);
+        c->SessionScores[1].SessionTotal = imps;
+        QString text;
+        column->OutputCol(text, nullptr, RankedCompetitor{pair, false}, false, {}, 0);
+        return text.trimmed();
+    };
+    EXPECT_EQ(cell(1, 12), "18 IMP (14-6)");
+    EXPECT_EQ(cell(2, -12), "-18 IMP (6-14)");
+    EXPECT_EQ(cell(1, 0), "0 IMP (10-10)");
 }
 
 // ---- The commands ----
