@@ -439,22 +439,23 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         return true;
     };
     report.UseBoards(event.env, *event.scoreText);
+    std::vector<QString> cardPages;  // offered for upload with the report
     if (kind == ReportKind::kHtmlFile && plan.scoreCards) {
         // The personal pages come first: the ranking lists link to them.
         if (event.competition.IsTeams()) {
-            report.GenerateTeamsReports(name.folder, nullptr, nullptr, name.baseName);
+            report.GenerateTeamsReports(name.folder, nullptr, &cardPages, name.baseName);
         } else {
             std::vector<CompetitorPtr> competitors;
             for (const CompetitorPtr& c :
                  event.result.GetCompetitorSet(1, 0, event.result.SectionFilter, event.result.CurrentSession(), false))
                 competitors.push_back(c);
-            report.GenerateCompReports(name.folder, competitors, nullptr, name.baseName);
+            report.GenerateCompReports(name.folder, competitors, &cardPages, name.baseName);
         }
     }
     if (fullDetails) {
         if (!open(detailsPath.isEmpty() ? chosen : detailsPath, true))
             return QString();
-        report.FullDetailsReport(name.fileName);
+        report.FullDetailsReport(detailsPath.isEmpty() ? QString() : name.fileName);
     }
     if (fullDetails && detailsPath.isEmpty()) {
         report.LeaveGap();
@@ -478,6 +479,8 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
             if (!path.isEmpty())
                 produced << path;
         }
+        for (const QString& path : cardPages)
+            produced << path;
         windows_.RunUpload(report.PairsInfoMessage(), produced);
     }
     return report.ClipboardText;

@@ -145,16 +145,19 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // What the HTML checker finds wrong with a page, its summary left out.
+    // What the HTML checker finds wrong with a page: tables without a summary, empty
+    // elements other than an empty heading, and <nobr> itself are left out.
     static QStringList TidyProblems(const QString& path)
     {
         QProcess tidy;
         tidy.start("tidy", {"-e", "-q", path});
         EXPECT_TRUE(tidy.waitForFinished(10000)) << "Debian tidy is needed (scripts/install-deps)";
         QStringList problems;
-        for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
-            if (!line.contains("summary") && !line.contains("empty") && !line.contains("<nobr>"))
+        for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts)) {
+            const bool emptyElement = line.contains("empty") && !line.contains("<h1>");
+            if (!line.contains("summary") && !emptyElement && !line.contains("<nobr> is not approved"))
                 problems << line;
+        }
         return problems;
     }
 
@@ -374,7 +377,11 @@ TEST_F(ReportsTest, AnHtmlReportWithScoreCardsWritesEachPairsPageForItsLinks)
     commands.mnuHTML_Click();
     t.prompter.verifyDone();
     ASSERT_EQ(windows.uploads.size(), 1u);
-    EXPECT_EQ(windows.uploads[0].files, QStringList{path}) << "the score card pages are not offered";
+    // Every page the lists link to goes up with the report.
+    QStringList offered{path};
+    for (const int pair : {1, 2, 3, 4})
+        offered << t.root() + "/Club_pr_" + QString::number(pair) + ".htm";
+    EXPECT_EQ(windows.uploads[0].files, offered);
     for (const int pair : {1, 2, 3, 4}) {
         const QString page = t.root() + "/Club_pr_" + QString::number(pair) + ".htm";
         const QString text = Read(page);
@@ -396,6 +403,7 @@ TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
     ASSERT_EQ(board.AddScore(1, 3, 420, "4SN=", kPlayed, true, 0, 0, 0, "S<"), boardcode::kStored);
     ASSERT_EQ(board.AddScore(2, 4, 170, "2HS+2", kPlayed, true, 0, 0, 0, ""), boardcode::kStored);
     cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RL "), true);
+    cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RN "), true);
     const QString hands = t.root() + "/hands.pbn";
     WriteFileAtomically(hands,
                         "[Board \"1\"]\r\n[Dealer \"N\"]\r\n[Vulnerable \"None\"]\r\n"
@@ -428,6 +436,28 @@ TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
         EXPECT_TRUE(page.contains("Smith &amp; \"Jones\"")) << "the names list";
         EXPECT_EQ(TidyProblems(details), QStringList()) << page.toStdString();
     }
+}
+
+TEST_F(ReportsTest, DetailsWrittenIntoTheResultPageEndItOnceAtItsEnd)
+{
+    TypeResults();
+    windows.edit = [](HtmlReportOptions& o) {
+        o.SetAllDetails(true);
+        o.FullResultSuffix.clear();
+    };
+    const QString path = t.root() + "/Club.htm";
+    t.files.answer(path);
+    commands.mnuHTML_Click();
+    t.prompter.verifyDone();
+    ASSERT_EQ(windows.uploads.size(), 1u);
+    EXPECT_EQ(windows.uploads[0].files, QStringList{path});
+    const QString page = Read(path);
+    EXPECT_TRUE(page.contains("<b>Board 1</b>")) << page.toStdString();
+    EXPECT_FALSE(page.contains("To return to the result page")) << "no link to itself";
+    EXPECT_EQ(page.count("</body>"), 1);
+    EXPECT_TRUE(page.trimmed().endsWith("</html>"));
+    EXPECT_LT(page.indexOf("<b>Board 1</b>"), page.indexOf("</body>"));
+    EXPECT_EQ(TidyProblems(path), QStringList()) << page.toStdString();
 }
 
 TEST_F(ReportsTest, AnHtmlReportOffersItsPageDetailsAndResultsCopyForPosting)
