@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -235,6 +236,7 @@ void ReportCommands::mnuExportPersonalMovement_Click()
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
     if (!ChooseCompetitors(chooser, false, true))
         return;
+    const BusyPointerHold busy(windows_);
     // The pages take the competition type's page colours.
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
     options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
@@ -270,6 +272,7 @@ void ReportCommands::WriteResultPages(bool teams)
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
     if (!ChooseCompetitors(chooser, teams, false))
         return;
+    const BusyPointerHold busy(windows_);
     const std::vector<CompetitorPtr>& competitors = chooser.ChosenCompetitors;
     const std::vector<int>& teamNos = chooser.ChosenTeamNos;
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
@@ -428,11 +431,15 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         }
     }
 
+    // The busy pointer while the report is written; put back on every way out,
+    // before any message and before the upload window.
+    std::optional<BusyPointerHold> busy(std::in_place, windows_);
     cReport report(event.result, event.competition, sources_, kind == ReportKind::kHtmlFile ? &options : nullptr);
     const auto open = [&](const QString& path, bool details) {
         try {
             report.OpenReport(path, kind, details);
         } catch (const Error&) {
+            busy.reset();
             prompter.warn(QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + path);
             return false;
         }
@@ -481,7 +488,9 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         }
         for (const QString& path : cardPages)
             produced << path;
-        windows_.RunUpload(report.PairsInfoMessage(), produced);
+        const QString info = report.PairsInfoMessage();
+        busy.reset();
+        windows_.RunUpload(info, produced);
     }
     return report.ClipboardText;
 }

@@ -51,6 +51,14 @@ public:
                             QStringLiteral("Mar 5, 2012"));
     }
     PrintRunner& Runner() override { return runner_; }
+    // How often the busy pointer was shown, and how many showings are not put back.
+    int busyShown = 0;
+    int busy = 0;
+    void ShowBusyPointer(bool on) override
+    {
+        busy += on ? 1 : -1;
+        busyShown += on ? 1 : 0;
+    }
 
 private:
     DialogRunner& dialogs_;
@@ -135,6 +143,8 @@ TEST_F(PrintCommandTest, ThePrintedResultsGoToThePrinterChosen)
     EXPECT_TRUE(text.contains(QStringLiteral("Results for NS pairs"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Position"))) << text.toStdString();
     EXPECT_EQ(program.printSettings.measurements.PrintLeftMargin, 432);
+    EXPECT_EQ(windows.busyShown, 1) << "the busy pointer while printing";
+    EXPECT_EQ(windows.busy, 0) << "and the pointer put back";
 }
 
 TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)
@@ -153,6 +163,7 @@ TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)
     EXPECT_EQ(windows.anomaliesShown, 2);
     EXPECT_EQ(windows.printWindows, 1);
     EXPECT_FALSE(QFile::exists(Pdf()));
+    EXPECT_EQ(windows.busy, 0);
 }
 
 TEST_F(PrintCommandTest, TheSectionFilterIsKeptOrClearedAsAnswered)

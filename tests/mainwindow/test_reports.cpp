@@ -97,7 +97,20 @@ public:
         QStringList files;
     };
     std::vector<Upload> uploads;
-    void RunUpload(const QString& infoText, const QStringList& files) override { uploads.push_back({infoText, files}); }
+    int busyAtUpload = -1;
+    void RunUpload(const QString& infoText, const QStringList& files) override
+    {
+        busyAtUpload = busy;
+        uploads.push_back({infoText, files});
+    }
+    // How often the busy pointer was shown, and how many showings are not put back.
+    int busyShown = 0;
+    int busy = 0;
+    void ShowBusyPointer(bool on) override
+    {
+        busy += on ? 1 : -1;
+        busyShown += on ? 1 : 0;
+    }
     void RunEmailAddresses(EmailAddresses&) override { ADD_FAILURE() << "no e-mail here"; }
 
 private:
@@ -596,6 +609,41 @@ TEST_F(ReportsTest, CommandsStopWithoutResultsOrWhenAFileMayNotBeReplaced)
     t.prompter.expect("Quillmark", "Result summary copied to clipboard", MsgAnswer::OK);
     commands.mnuCopyReport_Click();
     EXPECT_TRUE(t.clipboard.text().contains("Score"));
+}
+
+TEST_F(ReportsTest, TheBusyPointerShowsWhileAReportIsWrittenAndIsPutBackOnEveryWayOut)
+{
+    TypeResults();
+    // Written: shown, and put back before the upload window.
+    const QString page = t.root() + "/Club.htm";
+    t.files.answer(page);
+    commands.mnuHTML_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(windows.busyShown, 1);
+    EXPECT_EQ(windows.busyAtUpload, 0);
+    EXPECT_EQ(windows.busy, 0);
+
+    // A cancelled file dialog and a refused file: put back.
+    t.files.answer("");
+    t.prompter.expect("Failed to produce report", QString(), MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    const QString old = t.root() + "/old.txt";
+    WriteFileAtomically(old, "old");
+    t.files.answer(old);
+    t.prompter.expect("File already exists", QString(), MsgAnswer::No);
+    t.prompter.expect("Quillmark Error", "Cannot write to file " + old, MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(windows.busy, 0);
+
+    // A file that cannot be written: put back.
+    const QString nowhere = t.root() + "/no such folder/r.txt";
+    t.files.answer(nowhere);
+    t.prompter.expect("File Open Error", "Failed to open file " + nowhere, MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    t.prompter.verifyDone();
+    EXPECT_GE(windows.busyShown, 2);
+    EXPECT_EQ(windows.busy, 0);
 }
 
 TEST_F(ReportsTest, CancellingTheSectionFilterRescoresAndChecksTheSeventyPercentRule)
