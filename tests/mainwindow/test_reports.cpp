@@ -4,6 +4,7 @@
 
 #include "MainFixture.h"
 #include "SetupFixture.h"
+#include "TwoSectionEvening.h"
 
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
@@ -172,6 +173,23 @@ protected:
                 problems << line;
         }
         return problems;
+    }
+
+    // Export > HTML to Club.htm and Export > Text to Club.txt, each written afresh:
+    // the page and the text (Windows-1252 read as Latin-1).
+    std::pair<QString, QString> HtmlAndTextReports()
+    {
+        const QString page = t.root() + "/Club.htm";
+        const QString text = t.root() + "/Club.txt";
+        QFile::remove(page);
+        QFile::remove(text);
+        t.files.answer(page);
+        commands.mnuHTML_Click();
+        t.files.answer(text);
+        t.prompter.expect("Quillmark", "Result summary saved as text in " + text, MsgAnswer::OK);
+        commands.mnuReportResult_Click();
+        t.prompter.verifyDone();
+        return {Read(page), Read(text)};
     }
 
     QuietViews views;
@@ -534,21 +552,10 @@ TEST_F(ReportsTest, ATotalWithAFractionKeepsItInTheHtmlAndTextLists)
         ASSERT_NE(total, std::round(total)) << "the adjustment was applied";
         const QString expected = QString::number(total, 'f', 4).remove(QRegularExpression("0+$"));
 
-        const QString path = t.root() + "/Club.htm";
-        QFile::remove(path);
-        t.files.answer(path);
-        commands.mnuHTML_Click();
-        t.prompter.verifyDone();
-        const QString html = RowOf(Read(path), "Fraction Pair", "<tr>");
+        const auto [page, text] = HtmlAndTextReports();
+        const QString html = RowOf(page, "Fraction Pair", "<tr>");
         EXPECT_TRUE(html.contains(">" + expected + "</td>")) << html.toStdString();
-
-        const QString text = t.root() + "/r.txt";
-        QFile::remove(text);
-        t.files.answer(text);
-        t.prompter.expect("Quillmark", "Result summary saved as text in " + text, MsgAnswer::OK);
-        commands.mnuReportResult_Click();
-        t.prompter.verifyDone();
-        const QString row = RowOf(Read(text), "Fraction Pair");
+        const QString row = RowOf(text, "Fraction Pair");
         EXPECT_TRUE(row.contains(" " + expected + " ")) << row.toStdString();
     }
 }
@@ -578,6 +585,59 @@ TEST_F(ReportsTest, TheEquivalentCellScalesTheImpsToTwentyFourBoardsWithBothSide
     EXPECT_EQ(cell(1, 12), "18 IMP (14-6)");
     EXPECT_EQ(cell(2, -12), "-18 IMP (6-14)");
     EXPECT_EQ(cell(1, 0), "0 IMP (10-10)");
+}
+
+// ---- One rich event: every number of every row ----
+
+TEST_F(ReportsTest, EveryNumberOfEveryRowOfATwoSectionEventIsTheScoringsOwn)
+{
+    TwoSectionEvening(Event(), program.registry, &state);
+    cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RN "), true);
+    const int decimals = Event().competition.RoundingDecimals();
+
+    struct Method {
+        const char* what;
+        ScoringMethod scoring;
+    };
+    for (const Method& m :
+         {Method{"match points", ScoringMethod::kMatchPoints}, Method{"cross-IMPs", ScoringMethod::kImps},
+          Method{"aggregate", ScoringMethod::kAggregate}}) {
+        SCOPED_TRACE(m.what);
+        Event().result.SetScoring(m.scoring);
+        if (m.scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(2);
+        ASSERT_TRUE(panes.scoring.ScoreUp());
+
+        const auto [page, lines] = HtmlAndTextReports();
+        EXPECT_TRUE(page.contains("Zo&#235; O'Brien &amp; Smith &amp; &lt;Jones&gt;"));
+        EXPECT_EQ(TidyProblems(t.root() + "/Club.htm"), QStringList());
+
+        int rows = 0;
+        bool fraction = false;
+        for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, 1, false)) {
+            const QString id = c->IDString(0);
+            SCOPED_TRACE(id.toStdString());
+            const RankingDataPtr r = c->RankingScore(1);
+            ASSERT_TRUE(r);
+            QStringList cells{QString::number(r->Position(true)) + (r->NumberOnThisScore(true) != 1 ? "=" : ""),
+                              ListNumber(c->MainScore(1), decimals)};
+            fraction = fraction || cells[1].contains(u'.');
+            if (m.scoring == ScoringMethod::kMatchPoints)
+                cells << QString::number(c->Percentage(1, false), 'f', 2);
+            if (m.scoring == ScoringMethod::kImps)
+                cells << Event().result.services().victoryPoints->IMPAndVPText(c->EquivalentMatchScore(1));
+            const QString html = RowOf(page, ">" + id + "</td>", "<tr>");
+            const QString line = RowOf(lines, " " + id + " ");
+            for (const QString& cell : cells) {
+                EXPECT_TRUE(html.contains(">" + cell + "</td>")) << cell.toStdString() << " in " << html.toStdString();
+                EXPECT_TRUE((line + " ").contains(" " + cell + " "))
+                    << cell.toStdString() << " in " << line.toStdString();
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, 28);
+        EXPECT_TRUE(fraction) << "the adjustments give fractions";
+    }
 }
 
 // ---- The commands ----
