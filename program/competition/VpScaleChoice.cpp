@@ -32,4 +32,9 @@ int StandardVictoryPoints::GetVPScoreForDraw(int boards, bool threesome, bool fo
     return scales_.GetVPScoreForDraw(VpScaleChoiceOf(results_), boards, threesome, forIMPPairs);
 }
 
+QString StandardVictoryPoints::IMPAndVPText(int imps)
+{
+    return scales_.IMPAndVPText(VpScaleChoiceOf(results_), imps);
+}
+
 }  // namespace qm

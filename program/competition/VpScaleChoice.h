@@ -20,6 +20,8 @@ public:
     int GetVPScore(double score, int boards, bool threesome, bool forIMPPairs);
     // The victory points of a drawn match.
     int GetVPScoreForDraw(int boards, bool threesome, bool forIMPPairs);
+    // "12 IMP (13-7)": an IMP margin with both sides' VPs over 24 boards.
+    QString IMPAndVPText(int imps);
 
 private:
     cResult& results_;

@@ -77,7 +77,11 @@ QString StandardVpScales::GetVPScoreString(const VpScaleChoice& choice, int imps
 
 QString StandardVpScales::IMPAndVPText(const VpScaleChoice& choice, int imps) const
 {
-    return QString::number(imps) + QStringLiteral(" IMP (") + GetVPScoreString(choice, imps, 24, false) + u')';
+    // A pairs event converts its IMP margins on the IMP pairs scale: the pairs
+    // percentage scale has no margins.
+    const cVpScaleSet& set = CurrentVpScaleSet(choice, false, !choice.teams);
+    return QString::number(imps) + QStringLiteral(" IMP (")
+           + set.VPScoreString(ToInt16(imps, kStandardVpScalesSource), 24) + u')';
 }
 
 }  // namespace qm

@@ -41,7 +41,8 @@ public:
     int GetVPScoreForDraw(const VpScaleChoice& choice, int boards, bool threesome, bool forIMPPairs) const;
     // Both sides' VPs of an IMP margin, "13-7"; a pairs event raises.
     QString GetVPScoreString(const VpScaleChoice& choice, int imps, int boards, bool threesome) const;
-    // "12 IMP (13-7)": the margin with its VPs over 24 boards.
+    // "12 IMP (13-7)": the margin with its VPs over 24 boards (a pairs event's on
+    // the IMP pairs scale).
     QString IMPAndVPText(const VpScaleChoice& choice, int imps) const;
 
 private:

@@ -52,6 +52,7 @@ void PrintCommand::mnuPrint_Click()
     ResultWeightedScores weighted(event.result);
     const PrintSources sources{event.result, event.env, event.Adjustments(), masterPoints_, reports, weighted};
     PrintedResultsJob job(settings_, sources, *choices, fontName_);
+    const BusyPointerHold busy(windows_);
     windows_.Runner().Run(settings_.printer, job);
 }
 

@@ -6,6 +6,7 @@
 // through the print runner. A failure of the printer ends the document (nothing of
 // it kept) and is shown.
 
+#include "program/mainwindow/BusyPointer.h"
 #include "program/reports/PrintedResults.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ class ResultViews;
 struct PrintSettings;
 
 // The windows the print command opens from the main window.
-class PrintWindows {
+class PrintWindows : public BusyPointer {
 public:
     virtual ~PrintWindows() = default;
     // The anomalies window, modally, with its Cancel button; false when cancelled.

@@ -1,7 +1,9 @@
 #include "program/mainwindow/RankingTableColumns.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
 #include "program/competition/RankingData.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Text.h"
 #include "program/files/EventModel.h"
@@ -10,6 +12,7 @@
 #include "program/mainwindow/EventPanes.h"
 #include "program/reports/ReportText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -156,10 +159,11 @@ QString RankingColumn::EquivalentCell(cCompetitor& c) const
         return QString();
     const double equivalent = std::nearbyint(c.MainScore(Session()) * 24 / boards);
     StandardVictoryPoints* vps = q_.Event().result.services().victoryPoints;
-    const auto vp = [&](double margin) { return vps ? vps->GetVPScore(margin, 24, false, true) : 0; };
-    const QString scores = QStringLiteral("(") + QString::number(vp(equivalent)) + QLatin1Char('-')
-                           + QString::number(vp(-equivalent)) + QLatin1Char(')');
-    return General(equivalent) + QStringLiteral(" IMP ") + PadText(scores, 7, kAlignLeft, false);
+    const QString text =
+        vps ? vps->IMPAndVPText(static_cast<int>(equivalent)) : General(equivalent) + QStringLiteral(" IMP (0-0)");
+    // The VPs padded to seven characters, so that the columns line up.
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    return text.left(open) + PadText(text.mid(open), 7, kAlignLeft, false);
 }
 
 QString RankingColumn::Cell(const RankedCompetitor& who, int stratum) const
@@ -243,6 +247,34 @@ void VpHeading(RankingColumn& col, const ColumnTemplate& t)
         col.width = 3;
 }
 
+// Whether a total the list shows has a fraction. Whole board scores do not make
+// whole totals: a director's adjustment of half a point, IMP decimals and
+// aggregate adjustments give fractions too.
+bool AnyFractionalTotal(EventPaneQueries& q, const ColumnTemplate& t)
+{
+    cResult& result = q.Event().result;
+    if (result.IncludesFractionalScores(t.allSessions ? -1 : t.m_SessionNo))
+        return true;
+    for (const CompetitorPtr& c : result.GetCompetitorSet(1, 0, 0, t.m_SessionNo, false)) {
+        const double total = c->MainScore(t.allSessions ? -1 : t.m_SessionNo);
+        if (std::fabs(total - std::round(total)) > 1e-9)
+            return true;
+    }
+    return false;
+}
+
+// The main score to the event's decimals, decimal points lined up, when a total
+// has a fraction; otherwise the column keeps its whole-number format.
+void FractionalTotals(RankingColumn& col, EventPaneQueries& q, const ColumnTemplate& t)
+{
+    if (!AnyFractionalTotal(q, t))
+        return;
+    const int decimals = q.Event().competition.RoundingDecimals();
+    col.format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
+    col.roundingDecimals = decimals;
+    col.width = std::max(col.width, decimals + 5);
+}
+
 // The score columns: the main score by scoring method, team IMPs, victory points,
 // IMPs for and against, won and drawn, the opponents' score and the 24-board
 // equivalent. handled is set when the code is one of them.
@@ -258,19 +290,14 @@ std::unique_ptr<RankingColumn> ScoreColumn(EventPaneQueries& q, QChar code, cons
         if (method == BasicScoring::kMatchPoints) {
             col->heading = t.allSessions ? QStringLiteral("Total") : QStringLiteral("Score");
             col->headAlign = kAlignCentre;
-            cResult& result = q.Event().result;
-            if (result.IncludesFractionalScores(t.m_SessionNo)) {
-                const int decimals = q.Event().competition.RoundingDecimals();
-                col->format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
-                col->roundingDecimals = decimals;
-                col->width = decimals + 5;
-            } else {
-                col->format = QStringLiteral("0 ");
-            }
+            col->format = QStringLiteral("0 ");
+            FractionalTotals(*col, q, t);
         } else if (method == BasicScoring::kAggregate) {
             col->heading = t.allSessions ? QStringLiteral("Tot+/-") : QStringLiteral("Net+/-");
+            FractionalTotals(*col, q, t);
         } else if (method == BasicScoring::kPairsImps) {
             ImpHeading(*col, t);
+            FractionalTotals(*col, q, t);
         } else if (method == BasicScoring::kTeamsImps) {
             col = make(Kind::TeamImps);
             ImpHeading(*col, t);

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -235,6 +236,7 @@ void ReportCommands::mnuExportPersonalMovement_Click()
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
     if (!ChooseCompetitors(chooser, false, true))
         return;
+    const BusyPointerHold busy(windows_);
     // The pages take the competition type's page colours.
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
     options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
@@ -270,6 +272,7 @@ void ReportCommands::WriteResultPages(bool teams)
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
     if (!ChooseCompetitors(chooser, teams, false))
         return;
+    const BusyPointerHold busy(windows_);
     const std::vector<CompetitorPtr>& competitors = chooser.ChosenCompetitors;
     const std::vector<int>& teamNos = chooser.ChosenTeamNos;
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
@@ -428,33 +431,38 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
         }
     }
 
+    // The busy pointer while the report is written; put back on every way out,
+    // before any message and before the upload window.
+    std::optional<BusyPointerHold> busy(std::in_place, windows_);
     cReport report(event.result, event.competition, sources_, kind == ReportKind::kHtmlFile ? &options : nullptr);
     const auto open = [&](const QString& path, bool details) {
         try {
             report.OpenReport(path, kind, details);
         } catch (const Error&) {
+            busy.reset();
             prompter.warn(QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + path);
             return false;
         }
         return true;
     };
     report.UseBoards(event.env, *event.scoreText);
+    std::vector<QString> cardPages;  // offered for upload with the report
     if (kind == ReportKind::kHtmlFile && plan.scoreCards) {
         // The personal pages come first: the ranking lists link to them.
         if (event.competition.IsTeams()) {
-            report.GenerateTeamsReports(name.folder, nullptr, nullptr, name.baseName);
+            report.GenerateTeamsReports(name.folder, nullptr, &cardPages, name.baseName);
         } else {
             std::vector<CompetitorPtr> competitors;
             for (const CompetitorPtr& c :
                  event.result.GetCompetitorSet(1, 0, event.result.SectionFilter, event.result.CurrentSession(), false))
                 competitors.push_back(c);
-            report.GenerateCompReports(name.folder, competitors, nullptr, name.baseName);
+            report.GenerateCompReports(name.folder, competitors, &cardPages, name.baseName);
         }
     }
     if (fullDetails) {
         if (!open(detailsPath.isEmpty() ? chosen : detailsPath, true))
             return QString();
-        report.FullDetailsReport(name.fileName);
+        report.FullDetailsReport(detailsPath.isEmpty() ? QString() : name.fileName);
     }
     if (fullDetails && detailsPath.isEmpty()) {
         report.LeaveGap();
@@ -478,7 +486,11 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
             if (!path.isEmpty())
                 produced << path;
         }
-        windows_.RunUpload(report.PairsInfoMessage(), produced);
+        for (const QString& path : cardPages)
+            produced << path;
+        const QString info = report.PairsInfoMessage();
+        busy.reset();
+        windows_.RunUpload(info, produced);
     }
     return report.ClipboardText;
 }

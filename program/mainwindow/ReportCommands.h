@@ -5,6 +5,7 @@
 // the HTML command checks the 70 % rule. The report reads the grid and the lists
 // of the main window's panes through EventReportSources.
 
+#include "program/mainwindow/BusyPointer.h"
 #include "program/reports/Report.h"
 #include "program/reports/ReportSources.h"
 
@@ -21,7 +22,7 @@ class MenuBarModel;
 class TeamChooser;
 
 // The windows the report commands open.
-class ReportWindows {
+class ReportWindows : public BusyPointer {
 public:
     virtual ~ReportWindows() = default;
     // The HTML options dialog over options, modal; false when cancelled.

@@ -31,6 +31,17 @@ namespace {
 
 const QString kDetailsCrLf = QStringLiteral("\r\n");
 
+// A traveller's competitor label kept on one line with a blank after it; a label
+// with names is already kept together and gets the blank inside.
+QString UnbrokenLabel(const QString& label)
+{
+    const QString open = QStringLiteral("<nobr>");
+    const QString close = QStringLiteral("</nobr>");
+    if (label.startsWith(open) && label.endsWith(close))
+        return label.left(label.size() - close.size()) + QStringLiteral("&nbsp;") + close;
+    return open + label + QStringLiteral("&nbsp;") + close;
+}
+
 QString DetailsRight(const QString& text, int width)
 {
     return text.rightJustified(width, QLatin1Char(' '));
@@ -124,6 +135,11 @@ void cReport::FullDetailsReport(const QString& returnLink)
     if (html) {
         if (includeLookupList_)
             LookupList();
+        // Details written into the result page: the result page's ending follows.
+        if (returnLink.isEmpty()) {
+            result_.SetCurrentSession(remembered);
+            return;
+        }
         Print(QStringLiteral("<p>To return to the result page, ") + QStringLiteral("<a href=\"")
                   + LinkFileName(returnLink) + QStringLiteral("\">Click Here</a><p>"),
               true);
@@ -303,9 +319,10 @@ void cReport::PrintTravellerHtml(const cBoard& board)
 
     for (const DetailsLine& l : DetailsLinesOf(board, true)) {
         const cResultEntryData& row = l.row;
-        QString text = QStringLiteral("  <tr><td width=30 align=right><nobr>") + NoAndName(board, l.line, false)
-                       + QStringLiteral("&nbsp;</nobr></td><td width=30 align=right><nobr>")
-                       + NoAndName(board, l.line, true) + QStringLiteral("&nbsp;</nobr></td>");
+        QString text = QStringLiteral("  <tr><td width=30 align=right>")
+                       + UnbrokenLabel(NoAndName(board, l.line, false))
+                       + QStringLiteral("</td><td width=30 align=right>")
+                       + UnbrokenLabel(NoAndName(board, l.line, true)) + QStringLiteral("</td>");
         text += QStringLiteral("<td align=right>") + row.OriginalNSScore + QStringLiteral("&nbsp;</td>");
         text += QStringLiteral("<td align=right>") + row.OriginalEWScore + QStringLiteral("</td>");
         text += QStringLiteral("<td align=right>") + row.OriginalNSPts;
@@ -383,7 +400,8 @@ void cReport::WeightedScoresReport()
             ++count;
             PrintTextOrHTML(QString(), QStringLiteral("<td>"));
             PrintTextOrHTML(summary, QString());
-            PrintTextOrHTML(QString(), QStringLiteral("</td>"));
+            // The board's summary leaves its own table open.
+            PrintTextOrHTML(QString(), QStringLiteral("</table></td>"));
         }
     }
     result_.SetCurrentSession(current);

@@ -24,7 +24,11 @@ std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth
     const std::shared_ptr<PrintBoardReport> report = sources_.boardReports.NewBoardReport();
     code_.Settings().BoardReport = report;
     smallNames = report->IncludePlayerNames();
-    const int boardPoints = smallNames ? kPrintBoardResultsSmallPoints : kPrintBoardResultsBodyPoints;
+    const bool aggregate = sources_.result.Scoring() == ScoringMethod::kAggregate;
+    const bool individual = sources_.result.competition().Individual();
+    // The labels are measured at the size the rows print them: the small size only
+    // for an individual aggregate event.
+    const int boardPoints = individual && aggregate ? kPrintBoardResultsSmallPoints : kPrintBoardResultsBodyPoints;
     code_.ClearNotes();
     const auto width = [this](const QString& text) { return surface_.TextWidth(text); };
 
@@ -47,8 +51,6 @@ std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth
     stops[4] = std::max(stops[3] + 3 * spaceWidth_,
                         RoundTwips(width(QStringLiteral("Board")) + 3 * (spaceWidth_ + digitWidth_)));
 
-    const bool aggregate = sources_.result.Scoring() == ScoringMethod::kAggregate;
-    const bool individual = sources_.result.competition().Individual();
     if (aggregate) {
         if (individual)
             code_.SetPrinterFontSize(kPrintBoardResultsSmallPoints);

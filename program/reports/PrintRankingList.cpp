@@ -58,6 +58,13 @@ QString Fixed(const CompetitionView& competition, double value)
     return QString::number(RoundHalfEven(value, decimals), 'f', decimals);
 }
 
+// Av. IMP and Av. Score: to the configured decimals, a whole number followed by
+// blanks so that the decimal points line up. The column is measured from this text.
+QString AverageText(const CompetitionView& competition, double value)
+{
+    return FormatScoreValue(competition, value, false, false, -1);
+}
+
 bool Whole(double value)
 {
     return std::fabs(value - std::round(value)) < 1e-9;
@@ -173,11 +180,13 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
                 widest(column, QString::number(r->ScoresRecorded));
                 break;
             case Column::Percentage:
-            case Column::AverageImp:
                 column.dataWidth = std::max(
                     column.dataWidth,
-                    (column.kind == Column::Percentage ? pointPercent : 0)
+                    pointPercent
                         + surface_.TextWidth(FormatScoreValue(competition, r->ExcludingHandicap, false, false, -1)));
+                break;
+            case Column::AverageImp:
+                widest(column, AverageText(competition, r->RankingScore()));
                 break;
             case Column::Adjusted:
                 column.dataWidth = std::max(
@@ -186,7 +195,7 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
                         + surface_.TextWidth(FormatScoreValue(competition, r->RankingScore(), false, false, -1)));
                 break;
             case Column::AverageScore:
-                widest(column, FormatScoreValue(competition, r->TieBreakerScore, false, false, 0));
+                widest(column, AverageText(competition, r->TieBreakerScore));
                 break;
             case Column::Names:
                 widest(column, c->Name(false, false, false));
@@ -222,7 +231,7 @@ QString PrintedResults::EquivalentText(cCompetitor& c) const
     const int imps = c.EquivalentMatchScore(sources_.result.CurrentSession());
     if (!vp)
         return QString();
-    return QStringLiteral("%1 IMP (%2)").arg(imps).arg(vp->GetVPScore(imps, 24, false, false));
+    return vp->IMPAndVPText(imps);
 }
 
 void PrintedResults::PrintRankingHeadings(int y, RankingLayout& layout)
@@ -351,10 +360,10 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
             text = Fixed(competition, r->RankingScore()) + u'%';
             break;
         case Column::AverageImp:
-            text = GeneralNumberText(r->RankingScore());
+            text = AverageText(competition, r->RankingScore());
             break;
         case Column::AverageScore:
-            text = GeneralNumberText(r->TieBreakerScore);
+            text = AverageText(competition, r->TieBreakerScore);
             break;
         case Column::Names:
             surface_.SetCurrentX(column.x + nameIndent);
@@ -364,7 +373,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
         case Column::Equivalent: {
             text = EquivalentText(c);
             StandardVictoryPoints* vp = sources_.result.services().victoryPoints;
-            if (vp && vp->GetVPScore(c.EquivalentMatchScore(session), 24, false, false) == 10)
+            if (vp && vp->GetVPScore(c.EquivalentMatchScore(session), 24, false, !competition.IsTeams()) == 10)
                 edge += digitWidth_;
             break;
         }

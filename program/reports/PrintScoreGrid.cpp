@@ -65,7 +65,8 @@ PrintedResults::GridLayout PrintedResults::MeasureGrid(const std::vector<int>& b
         std::vector<QString> row;
         for (size_t j = 0; j < boards.size(); ++j) {
             row.push_back(c->ScoreForGrid(boards[j], result.CurrentSession(), true));
-            grid.columns[j] = std::max(grid.columns[j], RoundTwips(width(row.back())));
+            // A wide score keeps the padding the others have, off the rules and its neighbours.
+            grid.columns[j] = std::max(grid.columns[j], RoundTwips(width(row.back())) + kCellPadding);
         }
         grid.texts.push_back(std::move(row));
     }
@@ -172,7 +173,7 @@ int PrintedResults::PrintGridRows(int y, int left, const GridLayout& grid, size_
                 surface_.SetCurrentX(x + (w - surface_.TextWidth(QStringLiteral("-"))) / 2);
                 surface_.SetCurrentY(y);
                 surface_.Print(QStringLiteral("-"));
-            } else if (surface_.TextWidth(text) <= w) {
+            } else if (surface_.TextWidth(text) + kCellPadding <= w) {
                 code_.PrintRightAligned(x + w - kRightGap, y, text);
             } else {
                 code_.SetPrinterFontSize(kPrintScoreGridSmallPoints);

@@ -72,11 +72,13 @@ void cReport::OpenReport(const QString& fileName, ReportKind kind, bool fullDeta
         if (fullDetails)
             title += QStringLiteral(" boards");
         StandardHTMLHeader(title, 0);
-        QString heading = QStringLiteral("<h1>") + HtmlText(html_ ? html_->PageHeading : QString()) + QLatin1Char(' ')
+        QString heading = HtmlText(html_ ? html_->PageHeading : QString()) + QLatin1Char(' ')
                           + HtmlText(html_ ? html_->DateCopy : QString());
         if (filter != 0)
             heading += QStringLiteral("  Section ") + SectionLetter(filter);
-        Print(heading + QStringLiteral("</h1>"), true);
+        // A page without heading or date gets no empty heading.
+        if (!heading.trimmed().isEmpty())
+            Print(QStringLiteral("<h1>") + heading + QStringLiteral("</h1>"), true);
     } else if (filter != 0) {
         const QString line = QStringLiteral("Results for section ") + SectionLetter(filter);
         if (kind == ReportKind::kTextFile)

@@ -102,7 +102,8 @@ public:
     void UseBoards(const ScoringEnv& env, ScoreTextParser& scoreText);
     // Every scored board with its traveller, in the open output; in HTML then the
     // weighted scores, the competitors' names and a link back to returnLink (the
-    // result page's file name).
+    // result page's file name) with the page's footer. An empty returnLink writes
+    // the details into the result page itself: neither link nor footer.
     void FullDetailsReport(const QString& returnLink);
     // One board; first is true for the first board of the section and is cleared.
     // A board not scored writes nothing.

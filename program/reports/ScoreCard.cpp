@@ -14,6 +14,7 @@
 #include "program/reports/ReportText.h"
 #include "program/reports/ScoreCardColumns.h"
 #include "program/reports/ScoreCardParts.h"
+#include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ResultEntryData.h"
 
@@ -43,6 +44,8 @@ public:
         Heading(pageBreak);
         for (const auto& [board, line] : played_)
             BoardRow(*board, line);
+        if (columns_.pointsAndPercent)
+            AdjustmentRows();
         TotalsRow();
         report_.Print(QStringLiteral("</table>"), true);
         if (static_cast<int>(result_.BasicScoringMethod()) == 0)
@@ -181,6 +184,29 @@ private:
             report_.PrintIMPCells(boardImps_);
         if (columns_.victoryPoints)
             report_.Print(QStringLiteral("<td>&nbsp;</td>"), true);
+    }
+
+    // The director's fines and awards on the competitor's total, each with its
+    // wording and amount under the points, so that the board points and these add
+    // up to the total below.
+    void AdjustmentRows()
+    {
+        const auto* list = dynamic_cast<const cAdjustments*>(result_.services().adjustments);
+        if (!list)
+            return;
+        for (int n = 1; n <= list->Count(); ++n) {
+            const cAdjustmentDetails* adjustment = list->Adjustment(n);
+            if (!adjustment || adjustment->AdjustmentType != adjustkind::kTotal || !list->AppliedOK(n)
+                || !adjustment->AppliesTo(result_, *self_))
+                continue;
+            const double amount = adjustment->AdjustmentAmount;
+            report_.Print(
+                QStringLiteral("<tr><td colspan=") + QString::number(columns_.Lead() + (columns_.otherTable ? 4 : 2))
+                    + QStringLiteral(" align=\"right\">") + HtmlText(adjustment->ReasonString(result_, false))
+                    + QStringLiteral("</td><td align=\"right\">") + (amount > 0 ? QStringLiteral("+") : QString())
+                    + scorecard::Number(amount) + QStringLiteral("</td><td>&nbsp;</td></tr>"),
+                true);
+        }
     }
 
     void TotalsRow()

@@ -94,6 +94,9 @@ TEST(StandardVpScales, TheChoiceFollowsTheEventTheMatchAndTheOption)
                             QStringLiteral("Cannot get VPScoreString for Pairs range")));
     EXPECT_EQ(sets.IMPAndVPText(teams, 12), QStringLiteral("12 IMP (13-7)"));
     EXPECT_EQ(sets.IMPAndVPText(teams, -12), QStringLiteral("-12 IMP (7-13)"));
+    // A pairs event's margin is on the IMP pairs scale: its percentage scale has none.
+    EXPECT_EQ(sets.IMPAndVPText(pairs, 18), QStringLiteral("18 IMP (14-6)"));
+    EXPECT_EQ(sets.IMPAndVPText(pairs, -34), QStringLiteral("-34 IMP (4-16)"));
 }
 
 }  // namespace

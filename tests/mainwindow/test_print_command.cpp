@@ -2,6 +2,14 @@
 // nothing to print, the anomalies window, the section-filter question, the real
 // print window (scripted) and the document written to a PDF.
 #include "MainFixture.h"
+#include "TwoSectionEvening.h"
+#include "platform/Numbers.h"
+#include "program/foundation/Text.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/RankingData.h"
+#include "program/competition/Result.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/PrintCommand.h"
@@ -51,6 +59,14 @@ public:
                             QStringLiteral("Mar 5, 2012"));
     }
     PrintRunner& Runner() override { return runner_; }
+    // How often the busy pointer was shown, and how many showings are not put back.
+    int busyShown = 0;
+    int busy = 0;
+    void ShowBusyPointer(bool on) override
+    {
+        busy += on ? 1 : -1;
+        busyShown += on ? 1 : 0;
+    }
 
 private:
     DialogRunner& dialogs_;
@@ -135,6 +151,8 @@ TEST_F(PrintCommandTest, ThePrintedResultsGoToThePrinterChosen)
     EXPECT_TRUE(text.contains(QStringLiteral("Results for NS pairs"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Position"))) << text.toStdString();
     EXPECT_EQ(program.printSettings.measurements.PrintLeftMargin, 432);
+    EXPECT_EQ(windows.busyShown, 1) << "the busy pointer while printing";
+    EXPECT_EQ(windows.busy, 0) << "and the pointer put back";
 }
 
 TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)
@@ -153,6 +171,7 @@ TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)
     EXPECT_EQ(windows.anomaliesShown, 2);
     EXPECT_EQ(windows.printWindows, 1);
     EXPECT_FALSE(QFile::exists(Pdf()));
+    EXPECT_EQ(windows.busy, 0);
 }
 
 TEST_F(PrintCommandTest, TheSectionFilterIsKeptOrClearedAsAnswered)
@@ -182,6 +201,67 @@ TEST_F(PrintCommandTest, TheSectionFilterIsKeptOrClearedAsAnswered)
     command.mnuPrint_Click();
     EXPECT_EQ(program.Event().result.SectionFilter, 0);
     EXPECT_TRUE(QFile::exists(Pdf()));
+}
+
+TEST_F(PrintCommandTest, EveryPrintedNumberOfATwoSectionEventIsTheScoringsOwn)
+{
+    TwoSectionEvening(program.Event(), program.registry, &state);
+    cResult& result = program.Event().result;
+    const cCompetition& competition = program.Event().competition;
+    const auto fixed = [&](double value) {
+        return QString::number(RoundHalfEven(value, competition.RoundingDecimals()), 'f',
+                               competition.RoundingDecimals());
+    };
+    for (const ScoringMethod scoring : {ScoringMethod::kMatchPoints, ScoringMethod::kImps}) {
+        SCOPED_TRACE(static_cast<int>(scoring));
+        result.SetScoring(scoring);
+        if (scoring == ScoringMethod::kImps)
+            result.SetIMPCalculationMethod(2);
+        QFile::remove(Pdf());
+        OkPrintWindow();
+        command.mnuPrint_Click();
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf(), QStringLiteral("-")});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        // Compatibility form: the PDF's ligatures ("ff") read as their letters.
+        const QStringList lines =
+            QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).split(u'\n');
+
+        int rows = 0;
+        for (const CompetitorPtr& c : result.GetCompetitorSet(1, 0, 0, 1, false)) {
+            const QString id = c->IDString(0);
+            SCOPED_TRACE(id.toStdString());
+            // The ranking list's row: the number and the names (the grid's rows have no names).
+            QString row;
+            const QString names = c->Name(false, false, false);
+            for (const QString& line : lines) {
+                const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+                if (words.size() > 2 && (words[0] == id || words[1] == id) && line.contains(names)) {
+                    row = line;
+                    break;
+                }
+            }
+            ASSERT_FALSE(row.isEmpty()) << lines.filter(id).join(u'\n').toStdString() << " / " << names.toStdString();
+            const RankingDataPtr r = c->RankingScore(-1);
+            const double score = c->MainScore(1);
+            QStringList numbers{score == std::round(score) ? QString::number(std::llround(score)) : fixed(score)};
+            if (r->NumberOnThisScore(true) == 1)
+                numbers << OrdinalSuffix(r->Position(true), true);
+            if (scoring == ScoringMethod::kMatchPoints) {
+                numbers << fixed(r->ExcludingHandicap) + u'%';
+            } else {
+                numbers << QString::number(c->TotalScoreDifference())
+                        << FormatScoreValue(competition, r->RankingScore(), false, false, -1).trimmed()
+                        << FormatScoreValue(competition, r->TieBreakerScore, false, false, -1).trimmed()
+                        << result.services().victoryPoints->IMPAndVPText(c->EquivalentMatchScore(1));
+            }
+            for (const QString& number : numbers)
+                EXPECT_TRUE((u' ' + row + u' ').contains(u' ' + number + u' '))
+                    << number.toStdString() << " in " << row.toStdString();
+            ++rows;
+        }
+        EXPECT_EQ(rows, 28);
+    }
 }
 
 }  // namespace

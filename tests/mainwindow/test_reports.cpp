@@ -4,6 +4,7 @@
 
 #include "MainFixture.h"
 #include "SetupFixture.h"
+#include "TwoSectionEvening.h"
 
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
@@ -19,6 +20,7 @@
 #include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
+#include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <array>
@@ -95,7 +98,20 @@ public:
         QStringList files;
     };
     std::vector<Upload> uploads;
-    void RunUpload(const QString& infoText, const QStringList& files) override { uploads.push_back({infoText, files}); }
+    int busyAtUpload = -1;
+    void RunUpload(const QString& infoText, const QStringList& files) override
+    {
+        busyAtUpload = busy;
+        uploads.push_back({infoText, files});
+    }
+    // How often the busy pointer was shown, and how many showings are not put back.
+    int busyShown = 0;
+    int busy = 0;
+    void ShowBusyPointer(bool on) override
+    {
+        busy += on ? 1 : -1;
+        busyShown += on ? 1 : 0;
+    }
     void RunEmailAddresses(EmailAddresses&) override { ADD_FAILURE() << "no e-mail here"; }
 
 private:
@@ -143,17 +159,37 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // What the HTML checker finds wrong with a page, its summary left out.
+    // What the HTML checker finds wrong with a page: tables without a summary, empty
+    // elements other than an empty heading, and <nobr> itself are left out.
     static QStringList TidyProblems(const QString& path)
     {
         QProcess tidy;
         tidy.start("tidy", {"-e", "-q", path});
         EXPECT_TRUE(tidy.waitForFinished(10000)) << "Debian tidy is needed (scripts/install-deps)";
         QStringList problems;
-        for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts))
-            if (!line.contains("summary") && !line.contains("empty") && !line.contains("<nobr>"))
+        for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts)) {
+            const bool emptyElement = line.contains("empty") && !line.contains("<h1>");
+            if (!line.contains("summary") && !emptyElement && !line.contains("<nobr> is not approved"))
                 problems << line;
+        }
         return problems;
+    }
+
+    // Export > HTML to Club.htm and Export > Text to Club.txt, each written afresh:
+    // the page and the text (Windows-1252 read as Latin-1).
+    std::pair<QString, QString> HtmlAndTextReports()
+    {
+        const QString page = t.root() + "/Club.htm";
+        const QString text = t.root() + "/Club.txt";
+        QFile::remove(page);
+        QFile::remove(text);
+        t.files.answer(page);
+        commands.mnuHTML_Click();
+        t.files.answer(text);
+        t.prompter.expect("Quillmark", "Result summary saved as text in " + text, MsgAnswer::OK);
+        commands.mnuReportResult_Click();
+        t.prompter.verifyDone();
+        return {Read(page), Read(text)};
     }
 
     QuietViews views;
@@ -372,7 +408,11 @@ TEST_F(ReportsTest, AnHtmlReportWithScoreCardsWritesEachPairsPageForItsLinks)
     commands.mnuHTML_Click();
     t.prompter.verifyDone();
     ASSERT_EQ(windows.uploads.size(), 1u);
-    EXPECT_EQ(windows.uploads[0].files, QStringList{path}) << "the score card pages are not offered";
+    // Every page the lists link to goes up with the report.
+    QStringList offered{path};
+    for (const int pair : {1, 2, 3, 4})
+        offered << t.root() + "/Club_pr_" + QString::number(pair) + ".htm";
+    EXPECT_EQ(windows.uploads[0].files, offered);
     for (const int pair : {1, 2, 3, 4}) {
         const QString page = t.root() + "/Club_pr_" + QString::number(pair) + ".htm";
         const QString text = Read(page);
@@ -394,6 +434,7 @@ TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
     ASSERT_EQ(board.AddScore(1, 3, 420, "4SN=", kPlayed, true, 0, 0, 0, "S<"), boardcode::kStored);
     ASSERT_EQ(board.AddScore(2, 4, 170, "2HS+2", kPlayed, true, 0, 0, 0, ""), boardcode::kStored);
     cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RL "), true);
+    cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RN "), true);
     const QString hands = t.root() + "/hands.pbn";
     WriteFileAtomically(hands,
                         "[Board \"1\"]\r\n[Dealer \"N\"]\r\n[Vulnerable \"None\"]\r\n"
@@ -428,6 +469,28 @@ TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
     }
 }
 
+TEST_F(ReportsTest, DetailsWrittenIntoTheResultPageEndItOnceAtItsEnd)
+{
+    TypeResults();
+    windows.edit = [](HtmlReportOptions& o) {
+        o.SetAllDetails(true);
+        o.FullResultSuffix.clear();
+    };
+    const QString path = t.root() + "/Club.htm";
+    t.files.answer(path);
+    commands.mnuHTML_Click();
+    t.prompter.verifyDone();
+    ASSERT_EQ(windows.uploads.size(), 1u);
+    EXPECT_EQ(windows.uploads[0].files, QStringList{path});
+    const QString page = Read(path);
+    EXPECT_TRUE(page.contains("<b>Board 1</b>")) << page.toStdString();
+    EXPECT_FALSE(page.contains("To return to the result page")) << "no link to itself";
+    EXPECT_EQ(page.count("</body>"), 1);
+    EXPECT_TRUE(page.trimmed().endsWith("</html>"));
+    EXPECT_LT(page.indexOf("<b>Board 1</b>"), page.indexOf("</body>"));
+    EXPECT_EQ(TidyProblems(path), QStringList()) << page.toStdString();
+}
+
 TEST_F(ReportsTest, AnHtmlReportOffersItsPageDetailsAndResultsCopyForPosting)
 {
     TypeResults();
@@ -445,6 +508,136 @@ TEST_F(ReportsTest, AnHtmlReportOffersItsPageDetailsAndResultsCopyForPosting)
     EXPECT_EQ(windows.uploads[0].files, expected);
     for (const QString& file : expected)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+// ---- Fractional totals ----
+
+// The row that names the pair: a table row of a page (separator "<tr>") or a line
+// of a text.
+QString RowOf(const QString& text, const QString& name, const QString& separator = QStringLiteral("\r\n"))
+{
+    for (const QString& row : text.split(separator))
+        if (row.contains(name))
+            return row;
+    return QString();
+}
+
+TEST_F(ReportsTest, ATotalWithAFractionKeepsItInTheHtmlAndTextLists)
+{
+    // Every board score is whole: only the director's adjustment gives pair 1 a
+    // fraction, whatever the scoring method.
+    struct Case {
+        const char* what;
+        ScoringMethod scoring;
+        double adjustment;
+    };
+    const Case cases[] = {
+        {"match points", ScoringMethod::kMatchPoints, -0.5},
+        {"cross-IMPs", ScoringMethod::kImps, 0.5},
+        {"aggregate", ScoringMethod::kAggregate, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.NewEvent();
+        TypeResults();
+        Name(1, "Fraction Pair");
+        Event().result.SetScoring(c.scoring);
+        if (c.scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(2);
+        CompetitorPtr pair1 = Event().result.GetCompetitor(1, false);
+        ASSERT_TRUE(pair1);
+        Event().Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *pair1, false, 0, 1, c.adjustment, "Slow play");
+        panes.scoring.ScoreUp();
+        const double total = pair1->MainScore(1);
+        ASSERT_NE(total, std::round(total)) << "the adjustment was applied";
+        const QString expected = QString::number(total, 'f', 4).remove(QRegularExpression("0+$"));
+
+        const auto [page, text] = HtmlAndTextReports();
+        const QString html = RowOf(page, "Fraction Pair", "<tr>");
+        EXPECT_TRUE(html.contains(">" + expected + "</td>")) << html.toStdString();
+        const QString row = RowOf(text, "Fraction Pair");
+        EXPECT_TRUE(row.contains(" " + expected + " ")) << row.toStdString();
+    }
+}
+
+TEST_F(ReportsTest, TheEquivalentCellScalesTheImpsToTwentyFourBoardsWithBothSidesVps)
+{
+    // 12 IMPs over 16 boards: 18 IMPs over 24, 14-6 on the IMP pairs scale.
+    for (int board = 1; board <= 16; ++board) {
+        Type(Event(), board, 1, 3, 420);
+        Type(Event(), board, 2, 4, 420);
+    }
+    Event().result.SetScoring(ScoringMethod::kImps);
+    Event().result.SetIMPCalculationMethod(2);
+    panes.scoring.ScoreUp();
+    const auto cell = [&](int pair, double imps) {
+        CompetitorPtr c = Event().result.GetCompetitor(pair, false);
+        EXPECT_TRUE(c);
+        ColumnTemplate templ;
+        templ.m_SessionNo = 1;
+        std::unique_ptr<RankingColumn> column = panes.columns.CheckColumn('q', templ);
+        EXPECT_TRUE(column);
+        c->SessionScores[1].SessionTotal = imps;
+        QString text;
+        column->OutputCol(text, nullptr, RankedCompetitor{pair, false}, false, {}, 0);
+        return text.trimmed();
+    };
+    EXPECT_EQ(cell(1, 12), "18 IMP (14-6)");
+    EXPECT_EQ(cell(2, -12), "-18 IMP (6-14)");
+    EXPECT_EQ(cell(1, 0), "0 IMP (10-10)");
+}
+
+// ---- One rich event: every number of every row ----
+
+TEST_F(ReportsTest, EveryNumberOfEveryRowOfATwoSectionEventIsTheScoringsOwn)
+{
+    TwoSectionEvening(Event(), program.registry, &state);
+    cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RN "), true);
+    const int decimals = Event().competition.RoundingDecimals();
+
+    struct Method {
+        const char* what;
+        ScoringMethod scoring;
+    };
+    for (const Method& m :
+         {Method{"match points", ScoringMethod::kMatchPoints}, Method{"cross-IMPs", ScoringMethod::kImps},
+          Method{"aggregate", ScoringMethod::kAggregate}}) {
+        SCOPED_TRACE(m.what);
+        Event().result.SetScoring(m.scoring);
+        if (m.scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(2);
+        ASSERT_TRUE(panes.scoring.ScoreUp());
+
+        const auto [page, lines] = HtmlAndTextReports();
+        EXPECT_TRUE(page.contains("Zo&#235; O'Brien &amp; Smith &amp; &lt;Jones&gt;"));
+        EXPECT_EQ(TidyProblems(t.root() + "/Club.htm"), QStringList());
+
+        int rows = 0;
+        bool fraction = false;
+        for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, 1, false)) {
+            const QString id = c->IDString(0);
+            SCOPED_TRACE(id.toStdString());
+            const RankingDataPtr r = c->RankingScore(1);
+            ASSERT_TRUE(r);
+            QStringList cells{QString::number(r->Position(true)) + (r->NumberOnThisScore(true) != 1 ? "=" : ""),
+                              ListNumber(c->MainScore(1), decimals)};
+            fraction = fraction || cells[1].contains(u'.');
+            if (m.scoring == ScoringMethod::kMatchPoints)
+                cells << QString::number(c->Percentage(1, false), 'f', 2);
+            if (m.scoring == ScoringMethod::kImps)
+                cells << Event().result.services().victoryPoints->IMPAndVPText(c->EquivalentMatchScore(1));
+            const QString html = RowOf(page, ">" + id + "</td>", "<tr>");
+            const QString line = RowOf(lines, " " + id + " ");
+            for (const QString& cell : cells) {
+                EXPECT_TRUE(html.contains(">" + cell + "</td>")) << cell.toStdString() << " in " << html.toStdString();
+                EXPECT_TRUE((line + " ").contains(" " + cell + " "))
+                    << cell.toStdString() << " in " << line.toStdString();
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, 28);
+        EXPECT_TRUE(fraction) << "the adjustments give fractions";
+    }
 }
 
 // ---- The commands ----
@@ -479,6 +672,41 @@ TEST_F(ReportsTest, CommandsStopWithoutResultsOrWhenAFileMayNotBeReplaced)
     t.prompter.expect("Quillmark", "Result summary copied to clipboard", MsgAnswer::OK);
     commands.mnuCopyReport_Click();
     EXPECT_TRUE(t.clipboard.text().contains("Score"));
+}
+
+TEST_F(ReportsTest, TheBusyPointerShowsWhileAReportIsWrittenAndIsPutBackOnEveryWayOut)
+{
+    TypeResults();
+    // Written: shown, and put back before the upload window.
+    const QString page = t.root() + "/Club.htm";
+    t.files.answer(page);
+    commands.mnuHTML_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(windows.busyShown, 1);
+    EXPECT_EQ(windows.busyAtUpload, 0);
+    EXPECT_EQ(windows.busy, 0);
+
+    // A cancelled file dialog and a refused file: put back.
+    t.files.answer("");
+    t.prompter.expect("Failed to produce report", QString(), MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    const QString old = t.root() + "/old.txt";
+    WriteFileAtomically(old, "old");
+    t.files.answer(old);
+    t.prompter.expect("File already exists", QString(), MsgAnswer::No);
+    t.prompter.expect("Quillmark Error", "Cannot write to file " + old, MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(windows.busy, 0);
+
+    // A file that cannot be written: put back.
+    const QString nowhere = t.root() + "/no such folder/r.txt";
+    t.files.answer(nowhere);
+    t.prompter.expect("File Open Error", "Failed to open file " + nowhere, MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    t.prompter.verifyDone();
+    EXPECT_GE(windows.busyShown, 2);
+    EXPECT_EQ(windows.busy, 0);
 }
 
 TEST_F(ReportsTest, CancellingTheSectionFilterRescoresAndChecksTheSeventyPercentRule)

@@ -12,22 +12,28 @@
 
 namespace qm {
 
-// Names a line's sides by their numbers, East-West's four higher.
+// Names a line's sides by their numbers, East-West's four higher, followed by the
+// names when it has them.
 struct FakeBoardReport : PrintBoardReport {
     bool playerNames = false;
+    QString names;
     bool IncludePlayerNames() const override { return playerNames; }
     QString NoAndName(const cBoard& board, int line, bool eastWest) const override
     {
-        return QString::number(eastWest ? board.EWPair(line) + 4 : board.NSPair(line));
+        return QString::number(eastWest ? board.EWPair(line) + 4 : board.NSPair(line)) + names;
     }
 };
 
 struct FakeBoardReports : BoardReportMaker {
     int made = 0;
+    QString names;  // every label's names; none without
     std::shared_ptr<PrintBoardReport> NewBoardReport() override
     {
         ++made;
-        return std::make_shared<FakeBoardReport>();
+        auto report = std::make_shared<FakeBoardReport>();
+        report->playerNames = !names.isEmpty();
+        report->names = names;
+        return report;
     }
 };
 
@@ -80,6 +86,19 @@ protected:
     {
         const auto movement = Seat(1, 1, tables, boardsPerRound, 0);
         Play(*movement, 1, 1, [](int ns, int ew, int board) -> std::optional<qint16> {
+            return static_cast<qint16>(((ns * 7 + ew * 3 + board) % 5) * 10 + 100);
+        });
+        ASSERT_TRUE(Driver().ScoreUp());
+    }
+
+    // Seven tables, a board a round, pair 1's board 2 not played: board 2's six
+    // lines are factored up to the top of seven, fractions of 10 and more among them.
+    void ScoredWithBoardTwoShort()
+    {
+        const auto movement = Seat(1, 1, 7, 1, 0);
+        Play(*movement, 1, 1, [](int ns, int ew, int board) -> std::optional<qint16> {
+            if (ns == 1 && board == 2)
+                return std::nullopt;
             return static_cast<qint16>(((ns * 7 + ew * 3 + board) % 5) * 10 + 100);
         });
         ASSERT_TRUE(Driver().ScoreUp());

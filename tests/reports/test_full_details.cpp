@@ -116,6 +116,16 @@ TEST_F(FullDetailsTest, BoardsFillRowsThenPagesAndUnscoredBoardsAreNotCounted)
     EXPECT_EQ(shifted.at(8), kPage);
 }
 
+TEST_F(FullDetailsTest, TheWeightedScoresSummaryClosesEveryTableItOpens)
+{
+    Scored(2, 2);
+    Board(1).ContainsWeightedScores = true;
+    Board(3).ContainsWeightedScores = true;
+    const QString page = Html().join(QStringLiteral("\r\n"));
+    ASSERT_TRUE(page.contains(QStringLiteral("Weighted Scores</h2>"))) << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("<table")), page.count(QStringLiteral("</table>"))) << page.toStdString();
+}
+
 TEST_F(FullDetailsTest, NoScoredBoardWritesNoTable)
 {
     Scored(3, 1);

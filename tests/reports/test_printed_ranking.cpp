@@ -1,6 +1,9 @@
 // The printed ranking list: where it stands, its columns, ties marked by a brace or
 // separated by rules, the two lists of a two-field event with their notes, and the
 // master-point column.
+#include "program/competition/VpScaleChoice.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/foundation/StandardVpScales.h"
 #include "program/scoring/Adjustments.h"
 #include "tests/reports/PrintedResultsFixture.h"
 
@@ -183,6 +186,34 @@ TEST_F(PrintedRankingTest, MasterPointsShowOnlyInTheLastSessionWithAnAward)
     first.Measure();
     first.PrintRankingList(1036, true, 3);
     EXPECT_EQ(earlier.Find(QStringLiteral("Master Pts")), nullptr);
+}
+
+// Cross-IMPs over a five-table Mitchell: the averages have fractions and the
+// equivalent needs victory points on the IMP pairs scale.
+TEST_F(PrintedRankingTest, AnImpListPrintsItsAveragesToTheDecimalsAndBothSidesVpsWithoutOverlaps)
+{
+    StandardVpScales scales;
+    StandardVictoryPoints victoryPoints(result, scales);
+    result.services().victoryPoints = &victoryPoints;
+    result.SetScoring(ScoringMethod::kImps);
+    result.SetIMPCalculationMethod(2);
+    ScoredMitchell(5, 3);
+    Measured()->PrintRankingList(1036, true, 3);
+
+    int fractions = 0;
+    for (const bool ew : {false, true})
+        for (const CompetitorPtr& c : *result.RankingList(1, true, ew, true)) {
+            const RankingDataPtr r = c->RankingScore(-1);
+            const QString averageImp = FormatScoreValue(competition, r->RankingScore(), false, false, -1);
+            const QString averageScore = FormatScoreValue(competition, r->TieBreakerScore, false, false, -1);
+            fractions += averageImp.contains(u'.') ? 1 : 0;
+            const QString equivalent = victoryPoints.IMPAndVPText(c->EquivalentMatchScore(1));
+            for (const QString& text : {averageImp, averageScore, equivalent})
+                EXPECT_FALSE(surface.All(text).empty()) << c->SectionAndNumber << " " << text.toStdString();
+        }
+    EXPECT_GT(fractions, 0) << "some average has a fraction";
+    EXPECT_EQ(surface.OverlappingTexts().join(u'\n').toStdString(), "");
+    EXPECT_EQ(surface.TextsOutside().join(u'\n').toStdString(), "");
 }
 
 // Pair 1 scores 60% off a par of 60, pair 2 48% off a par of 40: scaled, pair 2's

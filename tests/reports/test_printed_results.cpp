@@ -128,6 +128,19 @@ TEST_F(PrintedResultsTest, BoardBlocksShareTheirColumnStopsAndFillCellsAcrossThe
     }
 }
 
+TEST_F(PrintedResultsTest, BoardResultsWithNamesKeepTheLabelsApartAndOnThePage)
+{
+    boardReports.names = QStringLiteral(":\"Quoted\" Name & Derek");
+    ScoredMitchell(4, 5);
+    auto printed = Printed();
+    printed->Measure();
+    printed->PrintBoardResults(printed->BoardLines());
+    ASSERT_NE(surface.Find(QStringLiteral("1:\"Quoted\" Name & Derek")), nullptr);
+    ASSERT_NE(surface.Find(QStringLiteral("9:\"Quoted\" Name & Derek")), nullptr);
+    EXPECT_EQ(surface.OverlappingTexts().join(u'\n').toStdString(), "");
+    EXPECT_EQ(surface.TextsOutside().join(u'\n').toStdString(), "");
+}
+
 TEST_F(PrintedResultsTest, AGridThatFitsIsCentredNeverLeftOfTheMargin)
 {
     ScoredMitchell(3, 7);  // 21 boards
@@ -161,13 +174,7 @@ TEST_F(PrintedResultsTest, AGridTooWideTurnsTheRestOfTheDocumentToLandscape)
 
 TEST_F(PrintedResultsTest, GridCellsShowDashesAndShrinkWideScores)
 {
-    const auto movement = Seat(1, 1, 7, 1, 0);
-    Play(*movement, 1, 1, [](int ns, int ew, int board) -> std::optional<qint16> {
-        if (ns == 1 && board == 2)
-            return std::nullopt;
-        return static_cast<qint16>(((ns * 7 + ew * 3 + board) % 5) * 10 + 100);
-    });
-    ASSERT_TRUE(Driver().ScoreUp());
+    ScoredWithBoardTwoShort();
     auto printed = Printed();
     printed->Measure();
     printed->PrintScoreGrid(1036);
@@ -206,6 +213,22 @@ TEST_F(PrintedResultsTest, GridCellsShowDashesAndShrinkWideScores)
     none.Measure();
     EXPECT_EQ(none.PrintScoreGrid(1500), 1500);
     EXPECT_TRUE(empty.ops.empty());
+}
+
+TEST_F(PrintedResultsTest, WideGridScoresKeepOffTheRulesAndTheirNeighbours)
+{
+    // "10.5833" and the like at four decimals.
+    ScoredWithBoardTwoShort();
+    auto printed = Printed();
+    printed->Measure();
+    printed->PrintScoreGrid(1036);
+    const QRegularExpression wide(QStringLiteral("^\\d\\d\\.\\d+$"));
+    int wideScores = 0;
+    for (const auto& op : surface.Texts())
+        wideScores += wide.match(op.text).hasMatch() ? 1 : 0;
+    ASSERT_GT(wideScores, 0) << "fractions of 10 and more";
+    EXPECT_EQ(surface.OverlappingTexts().join(u'\n').toStdString(), "");
+    EXPECT_EQ(surface.TextsOverRules(QRegularExpression(QStringLiteral("^[-\\d.%A]+$"))).join(u'\n').toStdString(), "");
 }
 
 TEST_F(PrintedResultsTest, AGridLongerThanAPageGoesOnWithItsHeadingRows)

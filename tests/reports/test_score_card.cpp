@@ -7,6 +7,7 @@
 #include "program/competition/Result.h"
 #include "program/entry/ScoreText.h"
 #include "program/reports/Report.h"
+#include "program/scoring/Adjustments.h"
 #include "tests/scoring/DriverFixture.h"
 
 #include <QFile>
@@ -77,6 +78,28 @@ TEST_F(ScoreCardTest, AMitchellPairCardShowsEachBoardItsPointsAndTheClosingParag
                                       "<td align=\"right\">12</td><td align=\"center\">50.00%</td>")));
     EXPECT_TRUE(
         lines.contains(QStringLiteral("<p>Scored 12 of a possible 24 off 6 boards.  Final percentage: 50.00%")));
+}
+
+TEST_F(ScoreCardTest, AMatchPointCardShowsTheDirectorsFineSoThatItsPointsAddUp)
+{
+    result.services().adjustments = &adjustments;
+    Scored(3, [](int ns, int, int board) -> std::optional<qint16> {
+        return static_cast<qint16>(ns == 1 ? (board <= 3 ? 450 : 400) : 420);
+    });
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.MakeSureCompetitorExists(1, false), false, 0, 1, -2,
+                            QStringLiteral("Slow play <warned> & fined"));
+    const QStringList lines = Card(1);
+    // Six boards of 4 or 0 points make 12; the fine brings the total to 10.
+    const QString fine = QStringLiteral(
+        "<tr><td colspan=4 align=\"right\">Pair 1 fined 2 points: Slow play &lt;warned&gt; &amp; fined.</td>"
+        "<td align=\"right\">-2</td><td>&nbsp;</td></tr>");
+    const qsizetype at = lines.indexOf(fine);
+    EXPECT_GT(at, 0) << lines.join('\n').toStdString();
+    EXPECT_TRUE(
+        lines.value(at + 1).startsWith(QStringLiteral("<tr><td colspan=2></td><td colspan=2 align=\"right\">"
+                                                      "</td><td align=\"right\">10</td>")))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("fined")).size(), 1);
 }
 
 TEST_F(ScoreCardTest, ALineMarkedNotPlayedSpansTheCard)

@@ -6,8 +6,11 @@
 
 #include "program/reports/PrintSurface.h"
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -59,7 +62,77 @@ public:
     // The right edge of a logged text.
     double RightOf(const Op& op) const { return op.x + 12.0 * op.points * op.text.size(); }
 
+    // Every two texts of a page whose inked boxes (blanks at either end left out, a
+    // line high) overlap, as "page: "a" at x,y / "b" at x,y"; the pieces of a tie
+    // brace, drawn to join, are left out.
+    QStringList OverlappingTexts() const
+    {
+        QStringList found;
+        const std::vector<Op> texts = Texts();
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const Op& a = texts[i];
+                const Op& b = texts[j];
+                if (a.page != b.page || Ink(a).first >= Ink(a).second || Ink(b).first >= Ink(b).second
+                    || (BracePiece(a) && BracePiece(b)))
+                    continue;
+                const bool across = Ink(a).first < Ink(b).second && Ink(b).first < Ink(a).second;
+                const bool down = a.y < b.y + 24.0 * b.points && b.y < a.y + 24.0 * a.points;
+                if (across && down)
+                    found << QStringLiteral("%1: %2 / %3").arg(a.page).arg(Described(a), Described(b));
+            }
+        return found;
+    }
+    // The texts matching pattern whose ink crosses an upright rule of its page.
+    QStringList TextsOverRules(const QRegularExpression& pattern) const
+    {
+        QStringList found;
+        for (const Op& op : Texts()) {
+            const auto [left, right] = Ink(op);
+            if (left >= right || !pattern.match(op.text).hasMatch())
+                continue;
+            for (const Op& rule : Rectangles(op.page))
+                if (rule.right - rule.x < rule.bottom - rule.y && left < rule.right && rule.x < right
+                    && op.y < rule.bottom && rule.y < op.y + 24.0 * op.points) {
+                    found << QStringLiteral("%1: %2").arg(op.page).arg(Described(op));
+                    break;
+                }
+        }
+        return found;
+    }
+    // The texts whose ink starts left of or above the printable area or runs past it.
+    QStringList TextsOutside() const
+    {
+        QStringList found;
+        for (const Op& op : Texts()) {
+            const auto [left, right] = Ink(op);
+            if (left < right && (left < 0 || op.y < 0 || right > PrintableWidth()))
+                found << QStringLiteral("%1: %2").arg(op.page).arg(Described(op));
+        }
+        return found;
+    }
+
 protected:
+    // From the first to past the last character that is not a blank.
+    std::pair<double, double> Ink(const Op& op) const
+    {
+        qsizetype first = 0;
+        qsizetype end = op.text.size();
+        while (first < end && op.text[first] == u' ')
+            ++first;
+        while (end > first && op.text[end - 1] == u' ')
+            --end;
+        const double width = 12.0 * op.points;
+        return {op.x + width * first, op.x + width * end};
+    }
+    static QString Described(const Op& op)
+    {
+        return QStringLiteral("\"%1\" at %2,%3").arg(op.text).arg(op.x).arg(op.y);
+    }
+    static bool BracePiece(const Op& op)
+    {
+        return op.text.size() == 1 && op.text[0].unicode() >= 0x23A7 && op.text[0].unicode() <= 0x23AA;
+    }
     std::vector<Op> Of(Op::Kind kind, int page) const
     {
         std::vector<Op> found;

@@ -4,6 +4,7 @@
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/WaitCursor.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintRunners.h"
 
@@ -14,6 +15,11 @@ MainPrintWindows::MainPrintWindows(DialogRunner& dialogs, ProgramContext& progra
     : runner(std::make_unique<PreviewPrintRunner>(parent)), dialogs_(dialogs), program_(program), dateText_(dateText),
       parent_(parent)
 {}
+
+void MainPrintWindows::ShowBusyPointer(bool busy)
+{
+    ShowWaitCursor(busy);
+}
 
 bool MainPrintWindows::ShowAnomalies()
 {

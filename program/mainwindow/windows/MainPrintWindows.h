@@ -26,6 +26,7 @@ public:
     bool ShowAnomalies() override;
     std::optional<PrintChoices> AskPrintInfo(PrintSettings& settings) override;
     PrintRunner& Runner() override { return *runner; }
+    void ShowBusyPointer(bool busy) override;
 
     // The preview by default.
     std::unique_ptr<PrintRunner> runner;

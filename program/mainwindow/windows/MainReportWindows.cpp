@@ -11,6 +11,7 @@
 #include "program/hands/windows/HandFileDialogs.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/WaitCursor.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
 #include "program/reports/windows/ChooseTeamWindow.h"
@@ -49,6 +50,11 @@ void MainReportWindows::ChooseDuplimateSession()
         return;
     state_.DuplimateHandsFilePath = window.DuplimateHandsFilePath();
     state_.DuplimatePdfFilePath = window.DuplimatePdfFilePath();
+}
+
+void MainReportWindows::ShowBusyPointer(bool busy)
+{
+    ShowWaitCursor(busy);
 }
 
 bool MainReportWindows::ShowAnomalies()

@@ -24,6 +24,7 @@ public:
     bool ChooseTeams(TeamChooser& chooser) override;
     void RunUpload(const QString& infoText, const QStringList& files) override;
     void RunEmailAddresses(EmailAddresses& addresses) override;
+    void ShowBusyPointer(bool busy) override;
 
 private:
     const UiContext& ui_;
