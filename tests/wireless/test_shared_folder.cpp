@@ -3,9 +3,11 @@
 // board files cut short, and the modes of the folder and its files.
 #include "program/wireless/SharedFolderFile.h"
 #include "tests/wireless/TrickpostFixture.h"
+#include "tests/wireless/WirelessSessionFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -161,6 +163,40 @@ TEST_F(SharedFolderTest, ABoardFileCutShortIsKeptAsBad)
                                         + QStringLiteral(" ignored - it holds no whole result")))
             << c.what;
         EXPECT_TRUE(received().isEmpty()) << c.what;
+    }
+}
+
+using SharedFolderModesTest = WirelessSessionTest;
+
+TEST_F(SharedFolderModesTest, TheFolderAndItsFilesAreForOwnerAndGroupWhateverTheUmask)
+{
+    Mitchell(3, 6);
+    host.bmProPath = t.root() + QStringLiteral("/BMPro");
+    QFile(host.bmProPath).open(QIODevice::WriteOnly);
+    const struct {
+        const char* what;
+        WirelessStartOptions options;
+    } cases[] = {
+        {"the app only", WirelessStartOptions{false, false, true, 0}},
+        {"the terminals only", WirelessStartOptions{false, true, false, 2}},
+    };
+    for (const auto& c : cases) {
+        QDir(Folder()).removeRecursively();
+        const mode_t old = ::umask(022);
+        QDir().mkpath(Folder());
+        host.options = c.options;
+        Start();
+        ::umask(old);
+        ASSERT_TRUE(session->Connected()) << c.what;
+        EXPECT_EQ(ModeOf(Folder()), 0770u) << c.what;
+        const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(files.contains(QFileInfo(Db()).fileName())) << c.what;
+        if (c.options.UseAndroidTrickpost)
+            for (const char* name : {"tpInfo.xml", "tpLog07032012.txt"})
+                EXPECT_TRUE(files.contains(QLatin1StringView(name))) << c.what << ": " << name;
+        for (const QString& name : files)
+            EXPECT_EQ(ModeOf(QDir(Folder()).filePath(name)), 0660u) << c.what << ": " << name.toStdString();
+        session->Disconnect();
     }
 }
 
