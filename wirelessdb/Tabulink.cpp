@@ -66,24 +66,6 @@ void BuildEmptyDatabase(const QString& path)
         throw Error(code == 0 ? 1 : code, QStringLiteral("SQLite"), failure);
 }
 
-// The process's file-creation mask, read without changing it; 022 when it cannot be
-// read.
-mode_t TabulinkCurrentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return static_cast<mode_t>(mask & 0777);
-            }
-        }
-    }
-    return 022;
-}
-
 }  // namespace
 
 Tabulink::Tabulink(const TabulinkEnvironment& environment)
@@ -239,9 +221,10 @@ void Tabulink::PrimeDatabase()
         discard();
         throw failure(err::PermissionDenied, StandardDescription(err::PermissionDenied));
     }
-    // Readable and writable by whoever the umask allows, like any new file: the
-    // terminals' program may run under another account.
-    if (::chmod(QFile::encodeName(temporary).constData(), 0666 & ~TabulinkCurrentUmask()) != 0) {
+    // Readable and writable by the owner and the group whatever the umask: the
+    // terminals' program may run under another account of the group, and the file
+    // holds the director's PIN and the club's list.
+    if (::chmod(QFile::encodeName(temporary).constData(), 0660) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         discard();
         throw failure(err::PathFileAccessError, reason);

@@ -6,6 +6,7 @@
 #include "program/foundation/CompetitionDate.h"
 #include "program/movements/Movement.h"
 #include "platform/Files.h"
+#include "program/wireless/SharedFolderFile.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QDir>
@@ -127,6 +128,27 @@ SeatmockMovement ReadSeatmockInfo(const QByteArray& bytes)
     return movement;
 }
 
+namespace {
+
+const QString kSeatmockReadSource = QStringLiteral("Seatmock");
+
+// The bytes of a results file, read only when its name is a regular file of its own.
+QByteArray ReadSeatmockBytes(const QString& path)
+{
+    SharedFolderFile file(path, SharedFolderFile::Access::kRead);
+    QByteArray bytes;
+    bool overLimit = false;
+    if (!file.isOpen() || !file.read(kSeatmockResultsMaxBytes, &bytes, &overLimit))
+        throw Error(file.outcome() == SharedFolderFile::Outcome::kMissing ? err::FileNotFound : err::PermissionDenied,
+                    kSeatmockReadSource, QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorText()));
+    if (overLimit)
+        throw Error(err::PathFileAccessError, kSeatmockReadSource,
+                    QStringLiteral("The file %1 is too large to be read").arg(path));
+    return bytes;
+}
+
+}  // namespace
+
 QString SeatmockDateName(const QDate& date)
 {
     return CompetitionDate::Format(date);
@@ -138,14 +160,13 @@ QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& m
     const QString tempPath = basePath + QStringLiteral(".skTemp");
     QFile::remove(infoPath);  // a movement of an earlier session must not stay behind
     {
-        QFile temp(tempPath);
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Created anew: a link planted under the temporary name is refused, not followed.
+        SharedFolderFile temp(tempPath, SharedFolderFile::Access::kCreateNew);
+        if (!temp.isOpen())
             return QStringLiteral("Failed to create temporary file ") + tempPath + QStringLiteral("\r\n\r\n")
-                   + temp.errorString();
-        const QByteArray bytes = SeatmockInfoBytes(movement);
-        if (temp.write(bytes) != bytes.size() || !temp.flush()) {
-            const QString reason = temp.errorString();
-            temp.close();
+                   + temp.errorText();
+        if (!temp.write(SeatmockInfoBytes(movement)) || !temp.finish()) {
+            const QString reason = temp.errorText();
             QFile::remove(tempPath);
             return QStringLiteral("Write  fail on temporary file ") + tempPath + QStringLiteral("\r\n\r\n") + reason;
         }
@@ -262,7 +283,7 @@ std::optional<SeatmockPolledFile> SeatmockResultsReader::ReadSeatmockResultsFile
 {
     SeatmockPolledFile file{path, std::nullopt, QString(), QString()};
     try {
-        file.contents = ParseSeatmockResults(ReadWholeFile(path, kSeatmockResultsMaxBytes));
+        file.contents = ParseSeatmockResults(ReadSeatmockBytes(path));
     } catch (const Error& error) {
         return ReadFailed(path, error);
     }

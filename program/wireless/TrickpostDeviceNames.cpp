@@ -1,6 +1,7 @@
 // The club's list of device names, "AndroidDeviceList.txt": a readable name for each
 // device in the logs and messages.
 #include "platform/Codec1252.h"
+#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 
@@ -13,7 +14,13 @@ void TrickpostInterface::LoadDeviceNameTable(const QString& path, bool force)
     deviceNames_.emplace();
     QByteArray bytes;
     bool overLimit = false;
-    if (!s_.folder->read(path, kDeviceListLimit, &bytes, &overLimit)) {
+    const TrickpostFolder::ReadResult read = s_.folder->read(path, kDeviceListLimit, &bytes, &overLimit);
+    if (read == TrickpostFolder::ReadResult::kRefused) {
+        WriteLogLine(QStringLiteral("Device lookup file ") + path + QStringLiteral(" refused: ")
+                     + SharedFolderFile::RefusalText());
+        return;
+    }
+    if (read != TrickpostFolder::ReadResult::kRead) {
         WriteLogLine(QStringLiteral("Device lookup file ") + path + QStringLiteral(" not found"));
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/Codec1252.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
+#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/files/EventModel.h"
 #include "program/wireless/TrickpostEvent.h"
@@ -116,38 +117,84 @@ void TrickpostInterface::Poll()
 void TrickpostInterface::PollDeviceAndResultFiles()
 {
     RenameOldTempFiles();
+    PollAppFiles(QStringLiteral("tpDevice-*.txt"), true);
+    PollAppFiles(QStringLiteral("tpBoard-*.txt"), false);
+}
+
+void TrickpostInterface::PollAppFiles(const QString& pattern, bool devices)
+{
     const QDir dir(folder_);
-    const QStringList devices = dir.entryList({QStringLiteral("tpDevice-*.txt")}, QDir::Files, QDir::Name);
-    for (const QString& name : devices) {
+    // Links and other things that are not files are listed too, to be refused and logged.
+    const QDir::Filters filters = QDir::Files | QDir::System;
+    // A file claimed by a poll that was stopped before it finished is finished first:
+    // taking a result again changes nothing.
+    for (const QString& claimed : dir.entryList({pattern + kClaimedSuffix}, filters, QDir::Name)) {
+        WriteLogLine(QStringLiteral("Finishing claimed file ") + claimed);
+        HandleAppFile(claimed.chopped(kClaimedSuffix.size()), PathOf(claimed), devices);
+    }
+    for (const QString& name : dir.entryList({pattern}, filters, QDir::Name)) {
+        if (!devices)
+            WriteLogLine(QStringLiteral("Found result file ") + name);
+        const QString claimed = ClaimAppFile(PathOf(name));
+        if (!claimed.isEmpty())
+            HandleAppFile(name, claimed, devices);
+    }
+}
+
+void TrickpostInterface::HandleAppFile(const QString& name, const QString& claimed, bool device)
+{
+    AppFile outcome = AppFile::kDone;
+    if (device) {
         const qsizetype dash = name.indexOf(u'-');
         const qsizetype dot = name.indexOf(u'.', dash + 1);
         const QString deviceID = name.mid(dash + 1, dot - dash - 1);
-        const QString claimed = ClaimAppFile(PathOf(name));
-        if (claimed.isEmpty())
-            continue;
-        if (ProcessDeviceFile(claimed, deviceID))
+        // An empty ID would match a table without an owner, and one unfit for a file
+        // name cannot be answered: such a file changes no table.
+        if (!trickpost::IsPassableOwnerID(deviceID)) {
+            WriteLogLine(QStringLiteral("Device file ") + name + QStringLiteral(" ignored - invalid device ID"));
             s_.folder->remove(claimed);
-        else
-            KeepUnreadable(PathOf(name), claimed);
+            return;
+        }
+        outcome = ProcessDeviceFile(claimed, deviceID);
+    } else {
+        outcome = ProcessResultFile(claimed);
     }
-    const QStringList boards = dir.entryList({QStringLiteral("tpBoard-*.txt")}, QDir::Files, QDir::Name);
-    for (const QString& name : boards) {
-        WriteLogLine(QStringLiteral("Found result file ") + name);
-        const QString claimed = ClaimAppFile(PathOf(name));
-        if (claimed.isEmpty())
-            continue;
-        if (ProcessResultFile(claimed))
-            s_.folder->remove(claimed);
-        else
-            KeepUnreadable(PathOf(name), claimed);
+    switch (outcome) {
+    case AppFile::kDone:
+        s_.folder->remove(claimed);
+        break;
+    case AppFile::kUnreadable:
+        KeepUnreadable(PathOf(name), claimed);
+        break;
+    case AppFile::kSetAside:
+        SetAside(PathOf(name), claimed);
+        break;
     }
+}
+
+std::optional<TrickpostInterface::AppFile> TrickpostInterface::ReadAppFile(const QString& path, const QString& kind,
+                                                                           qint64 limit, QByteArray* bytes,
+                                                                           bool* overLimit)
+{
+    switch (s_.folder->read(path, limit, bytes, overLimit)) {
+    case TrickpostFolder::ReadResult::kRead:
+        return std::nullopt;
+    case TrickpostFolder::ReadResult::kRefused:
+        WriteLogLine(QStringLiteral("Refused ") + kind + QStringLiteral(" file ") + path + QStringLiteral(": ")
+                     + SharedFolderFile::RefusalText());
+        return AppFile::kSetAside;
+    case TrickpostFolder::ReadResult::kFailed:
+        break;
+    }
+    WriteLogLine(QStringLiteral("Failed to open ") + kind + QStringLiteral(" file ") + path);
+    return AppFile::kUnreadable;
 }
 
 QString TrickpostInterface::ClaimAppFile(const QString& path)
 {
     // Claimed under a name of its own, the file cannot be replaced by the app while it
     // is read: a file the app writes again meanwhile waits for the next poll.
-    const QString claimed = path + QStringLiteral(".claimed");
+    const QString claimed = path + kClaimedSuffix;
     QString why;
     if (s_.folder->rename(path, claimed, &why) != TrickpostFolder::RenameResult::kDone) {
         WriteLogLine(QStringLiteral("Failed to claim ") + path + QStringLiteral(": ") + why);
@@ -167,10 +214,20 @@ void TrickpostInterface::KeepUnreadable(const QString& original, const QString& 
         return;
     }
     unreadable_.remove(name);
-    s_.folder->rename(claimed, original + QStringLiteral(".bad"), &why);
+    SetAside(original, claimed);
     ReportError(QStringLiteral("File ") + name + QStringLiteral(" could not be read and was renamed ") + name
                     + QStringLiteral(".bad"),
                 QString(), true);
+}
+
+void TrickpostInterface::SetAside(const QString& original, const QString& claimed)
+{
+    const QString bad = original + QStringLiteral(".bad");
+    QString why;
+    if (s_.folder->rename(claimed, bad, &why) == TrickpostFolder::RenameResult::kDone)
+        WriteLogLine(QStringLiteral("Kept as ") + QFileInfo(bad).fileName());
+    else
+        WriteLogLine(QStringLiteral("Failed to rename ") + claimed + QStringLiteral(": ") + why);
 }
 
 void TrickpostInterface::RenameOldTempFiles()
@@ -189,14 +246,13 @@ void TrickpostInterface::RenameOldTempFiles()
     }
 }
 
-bool TrickpostInterface::ProcessDeviceFile(const QString& path, const QString& deviceID)
+TrickpostInterface::AppFile TrickpostInterface::ProcessDeviceFile(const QString& path, const QString& deviceID)
 {
     QByteArray bytes;
     bool overLimit = false;
-    if (!s_.folder->read(path, kDeviceFileLimit, &bytes, &overLimit)) {
-        WriteLogLine(QStringLiteral("Failed to open device file ") + path);
-        return false;
-    }
+    if (const std::optional<AppFile> unread =
+            ReadAppFile(path, QStringLiteral("device"), kDeviceFileLimit, &bytes, &overLimit))
+        return *unread;
     const QString display = DeviceDisplayName(deviceID);
     try {
         const QStringList lines = TrickpostAppLines(bytes);
@@ -211,7 +267,7 @@ bool TrickpostInterface::ProcessDeviceFile(const QString& path, const QString& d
     } catch (const Error& e) {
         WriteLogLine(QStringLiteral("Read fail on device file ") + path + QStringLiteral(": ") + e.description());
     }
-    return true;
+    return AppFile::kDone;
 }
 
 bool TrickpostInterface::ReadDeviceVersion(const QString& line, const QString& deviceID, const QString& display)
@@ -359,32 +415,34 @@ QString TrickpostInterface::TableLabel(qint16 section, qint16 table) const
     return QString::number(table);
 }
 
-bool TrickpostInterface::ProcessResultFile(const QString& path)
+TrickpostInterface::AppFile TrickpostInterface::ProcessResultFile(const QString& path)
 {
     WriteLogLine(QStringLiteral("Result file ") + path);
     QByteArray bytes;
     bool overLimit = false;
-    if (!s_.folder->read(path, kBoardFileLimit, &bytes, &overLimit)) {
-        WriteLogLine(QStringLiteral("Failed to open result file ") + path);
-        return false;
-    }
+    if (const std::optional<AppFile> unread =
+            ReadAppFile(path, QStringLiteral("result"), kBoardFileLimit, &bytes, &overLimit))
+        return *unread;
     try {
         if (overLimit)
             throw Error(err::InputPastEndOfFile, kSource, QStringLiteral("File too large"));
         const QStringList lines = TrickpostAppLines(bytes);
         const QString& first = TrickpostLineAt(lines, 0);
         WriteLogLine(QStringLiteral("Data: ") + first);
-        const QString& second = TrickpostLineAt(lines, 1);
-        WriteLogLine(QStringLiteral("Data: ") + second);
-        const QStringList fields = second.split(u':');
-        if (fields.size() < 9)
-            return true;
+        const QStringList fields = lines.value(1).split(u':');
+        if (lines.size() >= 2)
+            WriteLogLine(QStringLiteral("Data: ") + lines.at(1));
+        // A file cut short holds no result: it is kept for the director to see.
+        if (lines.size() < 2 || fields.size() < 9) {
+            WriteLogLine(QStringLiteral("Result file ") + path + QStringLiteral(" ignored - it holds no whole result"));
+            return AppFile::kSetAside;
+        }
         StoreAppResult(first, fields);
         WriteLogLine(QStringLiteral("Result file processed OK"));
     } catch (const Error& e) {
         WriteLogLine(QStringLiteral("Read fail on result file ") + path + QStringLiteral(": ") + e.description());
     }
-    return true;
+    return AppFile::kDone;
 }
 
 void TrickpostInterface::StoreAppResult(const QString& competitionID, const QStringList& fields)
@@ -496,15 +554,17 @@ void TrickpostInterface::AppendAuditLine(const QString& text)
 {
     if (auditFile_.isEmpty())
         return;
-    QFile file(auditFile_);
-    const bool isNew = !file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    SharedFolderFile file(auditFile_, SharedFolderFile::Access::kAppend);
+    if (!file.isOpen()) {
+        if (file.outcome() == SharedFolderFile::Outcome::kRefused)
+            WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ")
+                         + SharedFolderFile::RefusalText());
         return;
-    if (isNew) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write("Section,Board,Received,Result\r\n");
     }
-    file.write(cp1252::Encode(text) + "\r\n");
+    QByteArray bytes;
+    if (file.size() == 0)
+        bytes = "Section,Board,Received,Result\r\n";
+    file.write(bytes + cp1252::Encode(text) + "\r\n");
 }
 
 bool TrickpostInterface::HaveTableOwnersChanged(const std::optional<std::vector<bmTableOwnership>>& previous)

@@ -1,6 +1,7 @@
 #include "program/wireless/TrickpostFolder.h"
 
 #include "platform/Error.h"
+#include "program/wireless/SharedFolderFile.h"
 
 #include <QFile>
 #include <QThread>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace qm {
@@ -24,58 +24,32 @@ QString TrickpostSystemText(int code)
 
 class DiskTrickpostTempFile : public TrickpostTempFile {
 public:
-    DiskTrickpostTempFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
-    ~DiskTrickpostTempFile() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    DiskTrickpostTempFile(const DiskTrickpostTempFile&) = delete;
-    DiskTrickpostTempFile& operator=(const DiskTrickpostTempFile&) = delete;
+    explicit DiskTrickpostTempFile(std::unique_ptr<SharedFolderFile> file) : file_(std::move(file)) {}
 
     void write(const QByteArray& bytes) override
     {
-        const char* data = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                throw Error(err::DeviceIOError, kTrickpostFolderSource, TrickpostSystemText(n < 0 ? errno : ENOSPC));
-            data += n;
-            left -= n;
-        }
+        if (!file_->write(bytes))
+            throw Error(err::DeviceIOError, kTrickpostFolderSource, file_->errorText());
     }
     void finish() override
     {
-        const int synced = ::fsync(fd_);
-        const int syncError = errno;
-        const int closed = ::close(fd_);
-        const int closeError = errno;
-        fd_ = -1;
-        if (synced != 0 || closed != 0)
-            throw Error(err::DeviceIOError, kTrickpostFolderSource,
-                        TrickpostSystemText(synced != 0 ? syncError : closeError));
+        if (!file_->finish())
+            throw Error(err::DeviceIOError, kTrickpostFolderSource, file_->errorText());
     }
 
 private:
-    int fd_;
-    QString path_;
+    std::unique_ptr<SharedFolderFile> file_;
 };
 
 }  // namespace
 
 std::unique_ptr<TrickpostTempFile> DiskTrickpostFolder::create(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        const int code = errno;
-        throw Error(code == ENOENT ? err::PathNotFound : err::PermissionDenied, kTrickpostFolderSource,
-                    TrickpostSystemText(code));
-    }
-    return std::make_unique<DiskTrickpostTempFile>(fd, path);
+    auto file = std::make_unique<SharedFolderFile>(path, SharedFolderFile::Access::kCreateNew);
+    if (!file->isOpen())
+        throw Error(file->outcome() == SharedFolderFile::Outcome::kMissing ? err::PathNotFound : err::PermissionDenied,
+                    kTrickpostFolderSource, file->errorText());
+    return std::make_unique<DiskTrickpostTempFile>(std::move(file));
 }
 
 TrickpostFolder::RenameResult DiskTrickpostFolder::rename(const QString& from, const QString& to, QString* why)
@@ -105,16 +79,15 @@ bool DiskTrickpostFolder::remove(const QString& path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
-bool DiskTrickpostFolder::read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit)
+TrickpostFolder::ReadResult DiskTrickpostFolder::read(const QString& path, qint64 limit, QByteArray* bytes,
+                                                      bool* overLimit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = file.read(limit + 1);
-    *overLimit = bytes->size() > limit;
-    if (*overLimit)
-        bytes->truncate(limit);
-    return true;
+    SharedFolderFile file(path, SharedFolderFile::Access::kRead);
+    if (file.outcome() == SharedFolderFile::Outcome::kRefused)
+        return ReadResult::kRefused;
+    if (!file.isOpen() || !file.read(limit, bytes, overLimit))
+        return ReadResult::kFailed;
+    return ReadResult::kRead;
 }
 
 void DiskTrickpostFolder::pause(int milliseconds)

@@ -27,17 +27,20 @@ public:
     enum class RenameResult { kDone, kTargetTaken, kAccess, kOther };
 
     virtual ~TrickpostFolder() = default;
-    // Creates the file (emptied when it exists), readable and writable by the owner
-    // only; raises an Error whose description is the system's.
+    // Creates the file anew (a regular file of that name is replaced first), readable
+    // and writable by the owner and the group; a link or anything else in the way is
+    // refused. Raises an Error whose description is the system's.
     virtual std::unique_ptr<TrickpostTempFile> create(const QString& path) = 0;
     // Renames from over to (an existing file there is replaced in one step).
     virtual RenameResult rename(const QString& from, const QString& to, QString* why) = 0;
     // False when the file could not be deleted (a missing file counts as deleted).
     virtual bool remove(const QString& path) = 0;
     virtual void pause(int milliseconds) = 0;
+    // kRefused: the name is a link or not a regular file, and nothing was read.
+    enum class ReadResult { kRead, kFailed, kRefused };
     // Reads at most limit bytes of the file into bytes; overLimit tells whether more
-    // follow. False when the file cannot be opened.
-    virtual bool read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) = 0;
+    // follow.
+    virtual ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) = 0;
 };
 
 // The real disk.
@@ -47,7 +50,7 @@ public:
     RenameResult rename(const QString& from, const QString& to, QString* why) override;
     bool remove(const QString& path) override;
     void pause(int milliseconds) override;
-    bool read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) override;
+    ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) override;
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "program/wireless/TrickpostInterface.h"
 
 #include "platform/Interaction.h"
+#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostText.h"
@@ -34,8 +35,7 @@ void TrickpostInterface::StartInterface(const QString& databasePath, const QStri
     databasePath_ = databasePath;
     folder_ = sharedFolder;
     log_.SetFolder(sharedFolder);
-    QFile::setPermissions(sharedFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    SharedFolderFile::NarrowFolder(sharedFolder);
     LoadDeviceNameTable(PathOf(QStringLiteral("AndroidDeviceList.txt")), true);
     movementRetries_ = 1;
     bridgepadCompatibility_ = bridgepadCompatibility;
@@ -97,8 +97,9 @@ void TrickpostInterface::ReportError(const QString& message, const QString& logT
 
 std::unique_ptr<TrickpostTempFile> TrickpostInterface::OpenTempFile(const QString& name)
 {
+    // A temporary file left by an earlier run is replaced; a link or anything else
+    // planted under its name is refused, and the failure says so.
     const QString temp = PathOf(trickpost::TempFileName(name));
-    s_.folder->remove(temp);
     try {
         return s_.folder->create(temp);
     } catch (const Error& e) {

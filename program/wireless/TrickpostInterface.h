@@ -68,6 +68,8 @@ public:
     static constexpr int kPlayerLineLimit = 16;
     // Polls a file of the app may fail to open before it is set aside as ".bad".
     static constexpr int kUnreadablePolls = 5;
+    // What a file of the app is renamed to while it is read.
+    static inline const QString kClaimedSuffix = QStringLiteral(".claimed");
 
     explicit TrickpostInterface(TrickpostServices services);
 
@@ -97,10 +99,12 @@ public:
     // The app's files: stale temporary files finished, device files, then board files.
     void PollDeviceAndResultFiles();
     void RenameOldTempFiles();
-    // Both return false when the file could not be opened (it is then kept for a later
-    // poll); whatever else befalls it is logged.
-    bool ProcessDeviceFile(const QString& path, const QString& deviceID);
-    bool ProcessResultFile(const QString& path);
+    // What becomes of a file of the app once read: deleted (whatever befell it is
+    // logged), kept for a later poll when it could not be opened, or set aside as ".bad"
+    // when it was a link or not a regular file, or a board file holding no whole result.
+    enum class AppFile { kDone, kUnreadable, kSetAside };
+    AppFile ProcessDeviceFile(const QString& path, const QString& deviceID);
+    AppFile ProcessResultFile(const QString& path);
 
     // ---- the event file
     // Writes "tpInfo.xml" (the competition ID from the date and name); a failure is
@@ -188,8 +192,16 @@ private:
     void CloseAndRenameTempFile(const QString& name);
     // Deletes the files of the shared folder that match the pattern (errors ignored).
     void DeleteMatchingFiles(const QString& pattern);
+    // The app's files of the pattern: those a stopped poll left claimed, then the new.
+    void PollAppFiles(const QString& pattern, bool devices);
+    void HandleAppFile(const QString& name, const QString& claimed, bool device);
+    // Reads a file of the app; what becomes of it when it could not be read (logged).
+    std::optional<AppFile> ReadAppFile(const QString& path, const QString& kind, qint64 limit, QByteArray* bytes,
+                                       bool* overLimit);
     // A file of the app claimed under a private name; "" when it could not be.
     QString ClaimAppFile(const QString& path);
+    // Renames a claimed file to its name + ".bad", out of the polls' way.
+    void SetAside(const QString& original, const QString& claimed);
     // A claimed file that could not be read: kept for later polls, set aside at the fifth.
     void KeepUnreadable(const QString& original, const QString& claimed);
     bool ReadDeviceVersion(const QString& line, const QString& deviceID, const QString& display);

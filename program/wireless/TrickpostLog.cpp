@@ -2,6 +2,7 @@
 
 #include "platform/Codec1252.h"
 #include "platform/Interaction.h"
+#include "program/wireless/SharedFolderFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,15 +41,26 @@ void TrickpostLog::WriteLogLine(const QString& text, bool toTickLog)
     if (folder_.isEmpty())
         return;
     const QString name = toTickLog ? QStringLiteral("tpTickLog.txt") : DailyLogFileName();
-    QFile file(QDir(folder_).filePath(name));
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
-    if (toTickLog && file.size() > kTickLogLimit)
-        mode = QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!file.open(mode))
+    if (!AppendLine(name, text, toTickLog) || refused_.contains(name))
         return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Said once a run, in the other log: a link planted under a log's name would
+    // otherwise say it on every line.
+    refused_.insert(name);
+    AppendLine(toTickLog ? DailyLogFileName() : QStringLiteral("tpTickLog.txt"),
+               QStringLiteral("Log file ") + name + QStringLiteral(" refused: ") + SharedFolderFile::RefusalText(),
+               !toTickLog);
+}
+
+bool TrickpostLog::AppendLine(const QString& name, const QString& text, bool toTickLog)
+{
+    SharedFolderFile file(QDir(folder_).filePath(name), SharedFolderFile::Access::kAppend);
+    if (!file.isOpen())
+        return file.outcome() == SharedFolderFile::Outcome::kRefused;
+    if (toTickLog && file.size() > kTickLogLimit)
+        file.truncate();
     const QString line = clock_.now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
     file.write(cp1252::Encode(line) + "\r\n");
+    return false;
 }
 
 }  // namespace qm

@@ -3,8 +3,10 @@
 // day of the run's first line ("tpLog" + ddMMyyyy + ".txt"), whose first use deletes the
 // daily logs more than 14 days old, and the tick log "tpTickLog.txt", which starts
 // afresh once it has grown beyond 1 MiB. Each line is "HH:mm:ss: " and the text;
-// a log that cannot be opened is skipped.
+// a log that cannot be opened is skipped. A log's name that is a link or not a regular
+// file is never written through; the other log says so once a run.
 
+#include <QSet>
 #include <QString>
 
 namespace qm {
@@ -26,10 +28,13 @@ public:
 
 private:
     void DeleteOldDailyLogs();
+    // Appends the line to the log; true when its name was refused.
+    bool AppendLine(const QString& name, const QString& text, bool toTickLog);
 
     const Clock& clock_;
     QString folder_;
     QString dailyName_;
+    QSet<QString> refused_;
 };
 
 }  // namespace qm

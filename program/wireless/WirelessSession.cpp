@@ -18,6 +18,7 @@
 #include "program/scoring/BoardIndex.h"
 #include "program/names/Membership.h"
 #include "program/wireless/SessionTrickpostHost.h"
+#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TabulinkHandRecords.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
@@ -352,6 +353,9 @@ bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
         bm.SetDatabaseFullPath(path);
         TraceLine(QStringLiteral("Priming database"));
         Log(QStringLiteral("Priming database: ") + QFileInfo(path).fileName());
+        // The folder is shared with the terminals' server and the app's devices, never
+        // with the machine's other users: the database holds the director's PIN.
+        SharedFolderFile::NarrowFolder(QFileInfo(path).absolutePath());
         bm.PrimeDatabase();
         return true;
     } catch (const Error& e) {

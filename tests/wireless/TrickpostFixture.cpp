@@ -47,12 +47,13 @@ TrickpostFolder::RenameResult FlakyTrickpostFolder::rename(const QString& from, 
     return DiskTrickpostFolder::rename(from, to, why);
 }
 
-bool FlakyTrickpostFolder::read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit)
+TrickpostFolder::ReadResult FlakyTrickpostFolder::read(const QString& path, qint64 limit, QByteArray* bytes,
+                                                       bool* overLimit)
 {
     QString name = QFileInfo(path).fileName();
     name.remove(QStringLiteral(".claimed"));
     if (unreadable.contains(name))
-        return false;
+        return ReadResult::kFailed;
     return DiskTrickpostFolder::read(path, limit, bytes, overLimit);
 }
 

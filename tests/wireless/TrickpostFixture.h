@@ -39,7 +39,7 @@ struct FlakyTrickpostFolder : DiskTrickpostFolder {
 
     std::unique_ptr<TrickpostTempFile> create(const QString& path) override;
     RenameResult rename(const QString& from, const QString& to, QString* why) override;
-    bool read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) override;
+    ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) override;
     void pause(int) override { ++pauses; }
 };
 
@@ -106,6 +106,32 @@ protected:
     TrickpostEventHost host;
     TrickpostInterface trickpost{TrickpostServices{&clock, &disk, &host}};
     FakeTrickpostApp app{dir.path(), QStringLiteral("SpringPairs010225")};
+};
+
+// Six tables of one round, the exchange started: what the app's devices send.
+class TrickpostDeviceTest : public TrickpostTest {
+protected:
+    void SetUp() override
+    {
+        seatTables(6);
+        for (int t = 1; t <= 6; ++t)
+            Exec(eventPath(), {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, NSPair, EWPair, "
+                                              "LowBoard, HighBoard) VALUES (1, %1, 1, %1, %1, 1, 3)")
+                                   .arg(t)});
+        start();
+    }
+    QString owner(int table) { return link->getTableOwnerID(1, static_cast<qint16>(table)); }
+    QList<QVariantList> players()
+    {
+        return Rows(eventPath(), QStringLiteral("SELECT \"Table\", Direction, Number, Name FROM PlayerNumbers WHERE "
+                                                "Name <> '' ORDER BY \"Table\", Direction"));
+    }
+    QList<QVariantList> received()
+    {
+        return Rows(eventPath(), QStringLiteral("SELECT \"Table\", Round, Board, PairNS, PairEW, Declarer, "
+                                                "\"NS/EW\", Contract, Result, LeadCard FROM ReceivedData"));
+    }
+    bool logged(const QString& line) { return dailyLog().contains(line); }
 };
 
 }  // namespace qm

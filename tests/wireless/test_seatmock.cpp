@@ -3,6 +3,7 @@
 // read poll by poll: the header's forms, the membership numbers and results handed
 // on, the files left alone, and a file that cannot be read put aside after five polls.
 #include "program/wireless/Seatmock.h"
+#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/SeatmockFiles.h"
 #include "program/wireless/SeatmockScoreEntry.h"
 
@@ -145,6 +146,45 @@ TEST_F(SeatmockInfoTest, WrittenUnderItsTemporaryNameThenRenamed)
                     .startsWith(QStringLiteral("Failed to rename temporary file as ") + base
                                 + QStringLiteral("2.skInf\r\n\r\n")));
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("2.skTemp")));
+}
+
+TEST_F(SeatmockInfoTest, ALinkUnderTheTemporaryNameIsRefusedAndAStaleFileReplaced)
+{
+    Movement([](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 5}); });
+    QTemporaryDir folder;
+    QTemporaryDir outside;
+    const QString base = folder.filePath(QStringLiteral("Mar 7, 2012"));
+    const QString target = outside.filePath(QStringLiteral("outside"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SECRET\r\n");
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    ASSERT_TRUE(QFile::link(target, base + QStringLiteral(".skTemp")));
+    const QString failure = WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1));
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Failed to create temporary file ") + base
+                                   + QStringLiteral(".skTemp\r\n\r\n")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(SharedFolderFile::RefusalText())) << failure.toStdString();
+    EXPECT_EQ(FileBytes(target), QByteArray("SECRET\r\n"));
+    const auto mode = [](const QString& path) {
+        return QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    EXPECT_EQ(mode(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+
+    // A temporary file an earlier run left there is replaced, and the movement file is
+    // for the owner and the group.
+    QFile::remove(base + QStringLiteral(".skTemp"));
+    {
+        QFile stale(base + QStringLiteral(".skTemp"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+    }
+    EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1)), QString());
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".skTemp")));
+    EXPECT_EQ(mode(base + QStringLiteral(".skInf")),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
 }
 
 // ---- Entering a result ----

@@ -10,31 +10,6 @@
 namespace qm {
 namespace {
 
-class TrickpostDeviceTest : public TrickpostTest {
-protected:
-    void SetUp() override
-    {
-        seatTables(6);
-        for (int t = 1; t <= 6; ++t)
-            Exec(eventPath(), {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, NSPair, EWPair, "
-                                              "LowBoard, HighBoard) VALUES (1, %1, 1, %1, %1, 1, 3)")
-                                   .arg(t)});
-        start();
-    }
-    QString owner(int table) { return link->getTableOwnerID(1, static_cast<qint16>(table)); }
-    QList<QVariantList> players()
-    {
-        return Rows(eventPath(), QStringLiteral("SELECT \"Table\", Direction, Number, Name FROM PlayerNumbers WHERE "
-                                                "Name <> '' ORDER BY \"Table\", Direction"));
-    }
-    QList<QVariantList> received()
-    {
-        return Rows(eventPath(), QStringLiteral("SELECT \"Table\", Round, Board, PairNS, PairEW, Declarer, "
-                                                "\"NS/EW\", Contract, Result, LeadCard FROM ReceivedData"));
-    }
-    bool logged(const QString& line) { return dailyLog().contains(line); }
-};
-
 TEST_F(TrickpostDeviceTest, ADeviceFileOfAnotherEventIsIgnoredAndDeleted)
 {
     app.setCompetitionID(QStringLiteral("Other010225"));

@@ -152,7 +152,7 @@ TEST_F(TabulinkTest, PrimeReplacesTheFileAndLeavesNothingElse)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Event.bws")});
 }
 
-TEST_F(TabulinkTest, APrimedFileIsOpenToWhateverTheUmaskAllows)
+TEST_F(TabulinkTest, APrimedFileIsForOwnerAndGroupWhateverTheUmask)
 {
     for (const mode_t mask : {mode_t(022), mode_t(007)}) {
         const mode_t old = ::umask(mask);
@@ -160,7 +160,7 @@ TEST_F(TabulinkTest, APrimedFileIsOpenToWhateverTheUmaskAllows)
         ::umask(old);
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(eventPath()).constData(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+        EXPECT_EQ(info.st_mode & 0777, 0660u) << std::oct << mask;
     }
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// A file of the wireless folder, which the app's devices and the terminals' server write
+// into too. Anyone who may write there may plant a link, a FIFO or a folder under a name
+// the program reads or writes, so a file there is opened only as itself: a link is
+// never followed, and what is not a regular file is refused on the open descriptor,
+// before a byte is read or written. A file opened for writing gets its mode on the
+// descriptor (owner and group read and write, whatever the umask), so a name changed
+// meanwhile changes nothing else.
+
+#include <QByteArray>
+#include <QString>
+
+namespace qm {
+
+class SharedFolderFile {
+public:
+    // kRead: an existing file. kAppend: created when missing. kCreateNew: a temporary
+    // file made anew; a regular file of that name left by an earlier run is replaced,
+    // anything else in the way is refused and left.
+    enum class Access { kRead, kAppend, kCreateNew };
+    // kRefused: the name is a link or not a regular file; kMissing: there is no such
+    // file or folder; kFailed: the system refused the open.
+    enum class Outcome { kOpened, kMissing, kRefused, kFailed };
+
+    // The mode of the wireless folder and of every file written there.
+    static constexpr unsigned kFolderMode = 0770;
+    static constexpr unsigned kFileMode = 0660;
+
+    SharedFolderFile(const QString& path, Access access);
+    ~SharedFolderFile();
+    SharedFolderFile(const SharedFolderFile&) = delete;
+    SharedFolderFile& operator=(const SharedFolderFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    Outcome outcome() const { return outcome_; }
+    // The system's description of the failure, or of the refusal.
+    QString errorText() const;
+    // The file's size on the descriptor (0 when not open).
+    qint64 size() const;
+
+    // The calls below return false with errorText() set when the system fails them.
+    bool truncate();
+    bool write(const QByteArray& bytes);
+    // Reads at most limit bytes; overLimit tells whether more follow.
+    bool read(qint64 limit, QByteArray* bytes, bool* overLimit);
+    // Flushes to disk and closes.
+    bool finish();
+
+    // What a refusal says: "it is a link or not a regular file".
+    static QString RefusalText();
+    // Sets the folder to kFolderMode; false when it could not be.
+    static bool NarrowFolder(const QString& folder);
+
+private:
+    bool fail();
+    void open(const QString& path, Access access);
+
+    int fd_ = -1;
+    Outcome outcome_ = Outcome::kFailed;
+    int error_ = 0;
+};
+
+}  // namespace qm

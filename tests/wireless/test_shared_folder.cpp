@@ -1,0 +1,204 @@
+// The shared folder as others may leave it: links planted under the names the program
+// reads and writes, device files without a usable ID, files a stopped poll left claimed,
+// board files cut short, and the modes of the folder and its files.
+#include "program/wireless/SharedFolderFile.h"
+#include "tests/wireless/TrickpostFixture.h"
+#include "tests/wireless/WirelessSessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace qm {
+namespace {
+
+unsigned ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+class SharedFolderTest : public TrickpostDeviceTest {
+protected:
+    // Both logs as they stand (a log's name the test planted a link under holds none).
+    QString logs() const
+    {
+        QByteArray all;
+        for (const QString& name : {QStringLiteral("tpLog01022025.txt"), QStringLiteral("tpTickLog.txt")})
+            if (!QFileInfo(dir.filePath(name)).isSymLink())
+                all += bytes(name);
+        return QString::fromLatin1(all);
+    }
+    // A file outside the folder, readable by others, with a link to it under name.
+    QString plantLink(const QString& name, const QByteArray& bytes)
+    {
+        const QString target = outside.filePath(name + QStringLiteral(".outside"));
+        QFile file(target);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QFile::setPermissions(
+            target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::remove(dir.filePath(name));
+        EXPECT_TRUE(QFile::link(target, dir.filePath(name)));
+        return target;
+    }
+
+    QTemporaryDir outside;
+};
+
+TEST_F(SharedFolderTest, LinksPlantedInTheFolderAreRefusedLoggedAndNeverFollowed)
+{
+    const QByteArray secret = "SECRET-LINE-ONE\r\nSECRET-LINE-TWO\r\n";
+    const struct {
+        QString name;
+        QByteArray bytes;  // what the link leads to
+        std::function<void()> act;
+    } cases[] = {
+        {QStringLiteral("tpLog01022025.txt"), secret,
+         [&] {
+             app.requestTable(QStringLiteral("DEV1"), QStringLiteral("#1:3"),
+                              {QStringLiteral("N:0:0:0:x;touch /tmp/owned #")});
+             trickpost.PollDeviceAndResultFiles();
+         }},
+        {QStringLiteral("tpTickLog.txt"), secret, [&] { trickpost.WriteTickLogLine(QStringLiteral("tick")); }},
+        {QStringLiteral("audit_SpringPairs010225.txt"), secret,
+         [&] {
+             app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4S:S:=;touch /tmp/owned #:"));
+             trickpost.PollDeviceAndResultFiles();
+         }},
+        {QStringLiteral("tpBoard-7.txt"), "SpringPairs010225\r\n1:2:1:3:2:2:0:0:4S:S:=:SECRET-LINE-ONE\r\n",
+         [&] { trickpost.PollDeviceAndResultFiles(); }},
+        {QStringLiteral("tpDevice-DEV2.txt"), "SpringPairs010225\r\nv2.5\r\n#1:4\r\nN:0:0:0:SECRET-LINE-ONE\r\n",
+         [&] { trickpost.PollDeviceAndResultFiles(); }},
+        {QStringLiteral("AndroidDeviceList.txt"), "DEV9=SECRET-LINE-ONE\r\n",
+         [&] {
+             trickpost.LoadDeviceNameTable(dir.filePath(QStringLiteral("AndroidDeviceList.txt")), true);
+             trickpost.WriteLogLine(trickpost.DeviceDisplayName(QStringLiteral("DEV9")));
+         }},
+        {QStringLiteral("tpInfo.xml.skTemp"), secret, [&] { trickpost.WriteEventInfoFile(); }},
+    };
+    for (const auto& c : cases) {
+        const QString target = plantLink(c.name, c.bytes);
+        c.act();
+        const QString what = c.name;
+        EXPECT_EQ(FileBytes(target), c.bytes) << what.toStdString();
+        EXPECT_EQ(ModeOf(target), 0644u) << what.toStdString();
+        const QString all = logs();
+        EXPECT_FALSE(all.contains(QStringLiteral("SECRET"))) << what.toStdString();
+        EXPECT_TRUE(all.contains(c.name) && all.contains(SharedFolderFile::RefusalText()))
+            << what.toStdString() << ": the refusal is logged";
+        EXPECT_TRUE(owner(4).isEmpty()) << what.toStdString();
+        // Out of the way for the next case, with the logs.
+        for (const QString& name : {c.name, c.name + QStringLiteral(".bad"), QStringLiteral("tpLog01022025.txt"),
+                                    QStringLiteral("tpTickLog.txt")})
+            QFile::remove(dir.filePath(name));
+    }
+    // What was sent meanwhile from the app itself is taken.
+    EXPECT_EQ(owner(3), QStringLiteral("DEV1"));
+}
+
+TEST_F(SharedFolderTest, ADeviceFileWithoutAUsableIDChangesNoTable)
+{
+    app.requestTable(QStringLiteral("DEV1"), QStringLiteral("#1:3"), {QStringLiteral("N:0:0:0:Ann Owner")});
+    trickpost.PollDeviceAndResultFiles();
+    ASSERT_EQ(owner(3), QStringLiteral("DEV1"));
+    for (const char* device : {"", "a b", "x!"}) {
+        const QString name = QStringLiteral("tpDevice-") + QLatin1StringView(device) + QStringLiteral(".txt");
+        app.drop(name, "SpringPairs010225\r\nv2.5\r\n#1:3\r\nN:0:0:0:Mallory\r\n");
+        trickpost.PollDeviceAndResultFiles();
+        EXPECT_EQ(owner(3), QStringLiteral("DEV1")) << device;
+        const QList<QVariantList> seated = players();
+        ASSERT_EQ(seated.size(), 1) << device;
+        EXPECT_EQ(seated[0].value(3).toString(), QStringLiteral("Ann Owner")) << device;
+        EXPECT_FALSE(app.exists(name)) << device;
+        EXPECT_FALSE(app.exists(name + QStringLiteral(".claimed"))) << device;
+        EXPECT_TRUE(
+            dailyLog().contains(QStringLiteral("Device file ") + name + QStringLiteral(" ignored - invalid device ID")))
+            << device;
+    }
+}
+
+TEST_F(SharedFolderTest, FilesAStoppedPollLeftClaimedAreFinishedFirst)
+{
+    // As a poll stopped between its claim and its delete leaves them.
+    app.drop(QStringLiteral("tpDevice-DEV2.txt.claimed"), "SpringPairs010225\r\nv2.5\r\n#1:4\r\n");
+    app.drop(QStringLiteral("tpBoard-5.txt.claimed"), "SpringPairs010225\r\n1:2:1:3:2:2:0:0:4S:S:=:\r\n");
+    trickpost.PollDeviceAndResultFiles();
+    EXPECT_EQ(owner(4), QStringLiteral("DEV2"));
+    const QList<QVariantList> rows = received();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(2).toInt(), 3);
+    EXPECT_EQ(rows[0].value(7).toString(), QStringLiteral("4S"));
+    EXPECT_FALSE(app.exists(QStringLiteral("tpDevice-DEV2.txt.claimed")));
+    EXPECT_FALSE(app.exists(QStringLiteral("tpBoard-5.txt.claimed")));
+    // Once only.
+    trickpost.PollDeviceAndResultFiles();
+    EXPECT_EQ(received().size(), 1);
+}
+
+TEST_F(SharedFolderTest, ABoardFileCutShortIsKeptAsBad)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut inside line 2", "SpringPairs010225\r\n1:2:1:3:2\r\n"},
+        {"cut after line 1", "SpringPairs010225\r\n"},
+        {"binary", QByteArray("\x01\x02\xff\x00:\x10\n\x7f:\x00\x03", 12)},
+    };
+    for (const auto& c : cases) {
+        app.drop(QStringLiteral("tpBoard-6.txt"), c.bytes);
+        trickpost.PollDeviceAndResultFiles();
+        EXPECT_FALSE(app.exists(QStringLiteral("tpBoard-6.txt"))) << c.what;
+        EXPECT_EQ(app.read(QStringLiteral("tpBoard-6.txt.bad")), c.bytes) << c.what;
+        EXPECT_TRUE(dailyLog().contains(QStringLiteral("Result file ")
+                                        + dir.filePath(QStringLiteral("tpBoard-6.txt.claimed"))
+                                        + QStringLiteral(" ignored - it holds no whole result")))
+            << c.what;
+        EXPECT_TRUE(received().isEmpty()) << c.what;
+    }
+}
+
+using SharedFolderModesTest = WirelessSessionTest;
+
+TEST_F(SharedFolderModesTest, TheFolderAndItsFilesAreForOwnerAndGroupWhateverTheUmask)
+{
+    Mitchell(3, 6);
+    host.bmProPath = t.root() + QStringLiteral("/BMPro");
+    QFile(host.bmProPath).open(QIODevice::WriteOnly);
+    const struct {
+        const char* what;
+        WirelessStartOptions options;
+    } cases[] = {
+        {"the app only", WirelessStartOptions{false, false, true, 0}},
+        {"the terminals only", WirelessStartOptions{false, true, false, 2}},
+    };
+    for (const auto& c : cases) {
+        QDir(Folder()).removeRecursively();
+        const mode_t old = ::umask(022);
+        QDir().mkpath(Folder());
+        host.options = c.options;
+        Start();
+        ::umask(old);
+        ASSERT_TRUE(session->Connected()) << c.what;
+        EXPECT_EQ(ModeOf(Folder()), 0770u) << c.what;
+        const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(files.contains(QFileInfo(Db()).fileName())) << c.what;
+        if (c.options.UseAndroidTrickpost)
+            for (const char* name : {"tpInfo.xml", "tpLog07032012.txt"})
+                EXPECT_TRUE(files.contains(QLatin1StringView(name))) << c.what << ": " << name;
+        for (const QString& name : files)
+            EXPECT_EQ(ModeOf(QDir(Folder()).filePath(name)), 0660u) << c.what << ": " << name.toStdString();
+        session->Disconnect();
+    }
+}
+
+}  // namespace
+}  // namespace qm
