@@ -8,6 +8,9 @@
 #include "program/mainwindow/SectionPrinting.h"
 #include "platform/Error.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <deque>
 #include <functional>
 #include <memory>
