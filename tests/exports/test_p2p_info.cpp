@@ -215,4 +215,20 @@ TEST_F(P2PInfoTest, PieceRoundTripsAndAnUnknownCodeChoosesTheFirst)
     EXPECT_EQ(fresh.GetChargeCode(), "10");
 }
 
+TEST_F(P2PInfoTest, ACodeNeverChosenStaysEmptyThroughAReadAndAWrite)
+{
+    info.fields.venue = QStringLiteral("Village Hall");
+    info.fields.chargeCode.clear();
+    BinaryWriter out;
+    info.SaveP2PReportInfo(out, 38);
+    const QByteArray bytes = out.take();
+
+    BinaryReader in(bytes);
+    fresh.ReadP2PReportInfo(in, 38, false)();
+    EXPECT_EQ(fresh.fields.chargeCode, "");
+    BinaryWriter back;
+    fresh.SaveP2PReportInfo(back, 38);
+    EXPECT_EQ(back.take(), bytes);
+}
+
 }  // namespace qm
