@@ -231,4 +231,17 @@ TEST_F(P2PInfoTest, ACodeNeverChosenStaysEmptyThroughAReadAndAWrite)
     EXPECT_EQ(back.take(), bytes);
 }
 
+TEST_F(P2PInfoTest, TheShippedChargeCodeListIsTheBuiltInOne)
+{
+    QFile shipped(QStringLiteral(QM_CHARGE_CODES_FILE));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const std::vector<cP2PChargeCode> read = P2PReportInfo::ParseChargeCodes(shipped.readAll(), nullptr);
+    const std::vector<cP2PChargeCode> builtIn = P2PReportInfo::BuiltInChargeCodes();
+    ASSERT_EQ(read.size(), builtIn.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].Code, builtIn[i].Code);
+        EXPECT_EQ(read[i].Description, builtIn[i].Description);
+    }
+}
+
 }  // namespace qm
