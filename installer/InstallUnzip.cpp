@@ -1,5 +1,7 @@
 #include "installer/InstallUnzip.h"
 
+#include "installer/PackageReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,6 +139,9 @@ QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimi
     const QDir root(folder);
     for (const UnzipEntry& entry : entries) {
         const QString path = root.filePath(entry.name);
+        const ZelString link = LinkOnTheWay(ZelString(folder), ZelString(path));
+        if (!link.IsEmpty())
+            return LinkRefusedMessage(link).ToQString();
         if (!QDir().mkpath(entry.folder ? path : QFileInfo(path).path()))
             return QStringLiteral("Cannot create the folder of %1.").arg(path);
         if (entry.folder)

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -77,7 +80,65 @@ bool IsSafePackageName(const ZelString& name)
         return false;
     if (s[0] != '\0' && s[1] == ':')
         return false;
+    for (const char* c = s; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+    }
     return std::strstr(s, "..") == nullptr;
+}
+
+ZelString IllegalFileNameMessage(const ZelString& name)
+{
+    std::string shown;
+    for (const char* c = name.Text(); *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte == '\n') {
+            shown += "\\n";
+        } else if (byte == '\r') {
+            shown += "\\r";
+        } else if (byte == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            shown += code;
+        } else {
+            shown += *c;
+        }
+    }
+    ZelString message("Illegal file name in install file: ");
+    message.Append(shown.c_str());
+    return message;
+}
+
+ZelString LinkOnTheWay(const ZelString& base, const ZelString& path)
+{
+    const QString full = QDir::cleanPath(path.ToQString());
+    QString root = QDir::cleanPath(base.ToQString());
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    qsizetype from = full.startsWith(root) ? root.size() : full.lastIndexOf(QLatin1Char('/')) + 1;
+    while (from <= full.size()) {
+        qsizetype end = full.indexOf(QLatin1Char('/'), from);
+        if (end < 0)
+            end = full.size();
+        const QString part = full.left(end);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(part).constData(), &info) != 0)
+            return ZelString();  // nothing further along exists yet
+        if (S_ISLNK(info.st_mode))
+            return ZelString(part);
+        from = end + 1;
+    }
+    return ZelString();
+}
+
+ZelString LinkRefusedMessage(const ZelString& link)
+{
+    ZelString message("Refused to write through the symbolic link ");
+    message.AppendString(link);
+    return message;
 }
 
 bool PackageReader::fail(const char* message)
@@ -283,7 +344,7 @@ int PackageReader::ReadRecord(ZelString& text, const StringList& variables, Esca
     }
     if (drt::CarriesFile(command) && !IsSafePackageName(expanded)) {
         resetRecord();
-        error_.Format("Illegal file name in install file: %s", expanded.Text());
+        error_ = IllegalFileNameMessage(expanded);
         return -1;
     }
     command_ = command;
@@ -298,6 +359,46 @@ int PackageReader::ReadRecord(ZelString& text, const StringList& variables, Esca
         outputFolder_ = expanded;
     text = expanded;
     return command;
+}
+
+bool PackageReader::CheckRecords()
+{
+    static const char* const kIncomplete = "The download is incomplete: the install file ends inside a record.";
+    const qint64 start = file_.pos();
+    const std::uint64_t size = static_cast<std::uint64_t>(file_.size());
+    std::uint64_t position = static_cast<std::uint64_t>(start);
+    for (;;) {
+        unsigned char header[drt::kRecordHeaderSize];
+        if (!file_.seek(static_cast<qint64>(position))
+            || file_.read(reinterpret_cast<char*>(header), sizeof header) != static_cast<qint64>(sizeof header))
+            return fail(kIncomplete);
+        position += sizeof header;
+        const int command = static_cast<int>(static_cast<std::int32_t>(PackageLe(header, 4)));
+        const std::uint64_t textLength = PackageLe(header + 4, 4);
+        const std::uint64_t dataLength = PackageLe(header + 16, 8);
+        if (textLength > kMaxScriptText)
+            return fail("Text too long in install file.");
+        if (textLength > size - position)
+            return fail(kIncomplete);
+        if (drt::CarriesFile(command)) {
+            std::string raw(static_cast<std::size_t>(textLength), '\0');
+            if (textLength > 0
+                && file_.read(raw.data(), static_cast<qint64>(textLength)) != static_cast<qint64>(textLength))
+                return fail(kIncomplete);
+            const ZelString name(raw.c_str());
+            // A name made by escapes is looked at when the run has expanded it.
+            if (std::strchr(name.Text(), '\x01') == nullptr && !IsSafePackageName(name))
+                return fail(IllegalFileNameMessage(name));
+        }
+        position += textLength;
+        if (dataLength > size - position)
+            return fail(kIncomplete);
+        position += dataLength;
+        if (command == drt::DRT_END)
+            break;
+    }
+    file_.seek(start);
+    return true;
 }
 
 std::uint64_t PackageReader::bytesLeft() const
@@ -409,6 +510,11 @@ bool PackageReader::RecreateFile()
         return fail("Read fail on installation file whilst reading file restore data.");
     }
     const ZelString path = CurrentFilePath();
+    const ZelString link = LinkOnTheWay(outputFolder_, path);
+    if (!link.IsEmpty()) {
+        SkipData();
+        return fail(LinkRefusedMessage(link));
+    }
     QSaveFile out(path.ToQString());
     errno = 0;
     if (!out.open(QIODevice::WriteOnly)) {

@@ -34,6 +34,10 @@ public:
     bool ReadAppendix();
     // 1 on success; 0 when no appendix is known or the header is wrong.
     int OpenScript();
+    // Walks the record headers from the current position to DRT_END without acting on
+    // them: every text and data length must lie inside the file and every plain file
+    // name must be safe. The position is kept; false with the reason as the error.
+    bool CheckRecords();
     // The next record's command code with its expanded text, or −1 on failure.
     int ReadRecord(ZelString& text, const StringList& variables, EscapeSources& sources);
     // The current record's whole data; errors are thrown as a ZelString.
@@ -98,7 +102,14 @@ private:
 };
 
 // True when a packaged file's name stays inside the output folder: not absolute, no
-// drive, no leading "\" and no "..".
+// drive, no leading "\", no ".." and no control characters.
 bool IsSafePackageName(const ZelString& name);
+// "Illegal file name in install file: " and the name, its control characters escaped.
+ZelString IllegalFileNameMessage(const ZelString& name);
+// The first symbolic link among the parts of path below base (base itself is not
+// looked at; a path not under base has only its last part looked at), else empty.
+ZelString LinkOnTheWay(const ZelString& base, const ZelString& path);
+// "Refused to write through the symbolic link " and the link.
+ZelString LinkRefusedMessage(const ZelString& link);
 
 }  // namespace qm

@@ -67,6 +67,7 @@ void ScriptRun::Start()
         removeShared_ = channel_.Ask(Message{QStringLiteral("Remove shared components?"), text, MsgIcon::Question,
                                              MsgButtons::YesNo, 1})
                         == MsgAnswer::Yes;
+        ReadInstalledFolders();
     }
     outcome_ = RunOutcome();
     if (diagnostic_) {
@@ -208,11 +209,8 @@ ZelString ScriptRun::Resolve(const ZelString& designation, bool keepDriveC)
 
 ZelString ScriptRun::UnderOutput(const ZelString& name)
 {
-    if (!IsSafePackageName(name)) {
-        ZelString message;
-        message.Format("Illegal file name in install file: %s", name.Text());
-        ZelString::ThrowText(message.Text());
-    }
+    if (!IsSafePackageName(name))
+        ZelString::ThrowText(IllegalFileNameMessage(name).Text());
     return reader_.OutputPath(name);
 }
 
@@ -361,7 +359,7 @@ void ScriptRun::Finish()
     }
     if (tidy)
         TidyTemporaryFiles();
-    if ((tidy || stopped) && inventory_.isOpen()) {
+    if ((tidy || stopped) && inventory_.isOpen() && !refused_) {
         inventory_.WriteLine(ZelString("These files, and this inventory file, may now be deleted."));
         inventory_.Close();
         Say("A list of the temporary files created during installation has been saved in:", kWindow);
@@ -380,6 +378,8 @@ void ScriptRun::Finish()
         Say("Installation has completed", kLog);
     inventory_.Close();
     log_.Close();
+    if (refused_ && !removing_)
+        RollBack();
     if (removing_ && !diagnostic_) {
         if (!inventoryPath_.IsEmpty())
             deleteAtExit_.append(inventoryPath_.ToQString());

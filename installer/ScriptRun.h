@@ -78,6 +78,9 @@ private:
     void DeleteAtExit(const ZelString& text);
     void LogName(const ZelString& text);
     void TidyTemporaryFiles();
+    void MakeFolder(const ZelString& folder);
+    bool RefuseLink(const ZelString& path, bool folder = false);
+    void RollBack();
     void AlternativeDestinations(const ZelString& text);
 
     // Programs (ScriptRunPrograms.cpp).
@@ -98,6 +101,8 @@ private:
     QString UninstallFolder() const;
     void PlantUninstallEntry();
     void DeleteUninstallEntry();
+    void ReadInstalledFolders();
+    bool MadeByTheInstall(const QString& folder) const;
 
     // File types (ScriptRunTypes.cpp).
     QString OpenCommandProgram(const QString& progId) const;
@@ -133,6 +138,14 @@ private:
     ScriptTextFile inventory_;
     ScriptTextFile log_;
     QStringList deleteAtExit_;
+    QStringList written_;      // files this run wrote, for the tidy-up
+    QStringList madeFiles_;    // those of them that were not there before
+    QStringList madeFolders_;  // folders this run created, outermost first
+    bool refused_ = false;     // the package asked for something unsafe: the run is undone
+    bool inventoryMade_ = false;
+    QStringList installedFolders_;  // a removal: the folders its install created
+    bool installedFoldersKnown_ = false;
+    ZelString logPath_;
     QStringList typeKeys_;  // keys of the classes root set by this run
 };
 

@@ -115,7 +115,11 @@ void ScriptRun::TempFolder(const ZelString& text)
     ZelString line("Installing files to: ");
     line.AppendString(text);
     Say(line, kWindow);
+    if (RefuseLink(inventoryPath_))
+        return;
+    MakeFolder(installFolder_);
     reader_.SetOutputFolder(installFolder_);
+    inventoryMade_ = inventoryMade_ || !QFileInfo::exists(inventoryPath_.ToQString());
     inventory_.Create(inventoryPath_);
     line.Format("The following files were created when installing %s:", session_.title().toUtf8().constData());
     inventory_.WriteLine(line);
@@ -128,10 +132,61 @@ void ScriptRun::OutputFolder(const ZelString& text)
     ZelString line("Switching output folder to: ");
     line.AppendString(text);
     Say(line, kWindow);
-    if (removing_)
+    if (removing_) {
         reader_.SelectOutputFolder(installFolder_);
-    else
-        reader_.SetOutputFolder(installFolder_);
+        return;
+    }
+    if (RefuseLink(installFolder_, true))
+        return;
+    MakeFolder(installFolder_);
+    reader_.SetOutputFolder(installFolder_);
+}
+
+void ScriptRun::MakeFolder(const ZelString& folder)
+{
+    QStringList missing;
+    for (QFileInfo info(folder.ToQString()); !info.exists() && !info.isSymLink();) {
+        missing.prepend(info.absoluteFilePath());
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            break;
+        info = QFileInfo(parent);
+    }
+    for (const QString& path : missing) {
+        if (!QDir().mkdir(path))
+            break;
+        madeFolders_ << path;
+    }
+}
+
+// A symbolic link where a file or folder of the prefix goes is refused: nothing is ever
+// written through one. Outside the prefix only a file's own place is looked at.
+bool ScriptRun::RefuseLink(const ZelString& path, bool folder)
+{
+    const QString prefix = QDir::cleanPath(session_.prefix()) + QLatin1Char('/');
+    const bool underPrefix = QDir::cleanPath(path.ToQString()).startsWith(prefix);
+    if (folder && !underPrefix)
+        return false;
+    const ZelString link = LinkOnTheWay(ZelString(prefix), path);
+    if (link.IsEmpty())
+        return false;
+    abort_ = LinkRefusedMessage(link);
+    refused_ = true;
+    return true;
+}
+
+// Undoes what a refused run made: the files and folders that were not there before,
+// the inventory and the log.
+void ScriptRun::RollBack()
+{
+    for (auto file = madeFiles_.crbegin(); file != madeFiles_.crend(); ++file)
+        QFile::remove(*file);
+    if (inventoryMade_)
+        QFile::remove(inventoryPath_.ToQString());
+    if (!logPath_.IsEmpty())
+        QFile::remove(logPath_.ToQString());
+    for (auto folder = madeFolders_.crbegin(); folder != madeFolders_.crend(); ++folder)
+        QDir().rmdir(*folder);
 }
 
 bool ScriptRun::InstallFile(bool underUpdate)
@@ -139,6 +194,10 @@ bool ScriptRun::InstallFile(bool underUpdate)
     const ZelString path = reader_.CurrentFilePath();
     const QString file = path.ToQString();
     lastInstalled_ = path;
+    if (RefuseLink(path)) {
+        reader_.SkipData();
+        return false;
+    }
     ZelString line;
     if (verbose_) {
         line.Format("Installing %s", path.Text());
@@ -160,7 +219,8 @@ bool ScriptRun::InstallFile(bool underUpdate)
     }
     line.Format("Recreating file: %s", path.Text());
     Say(line, kWindow | kLog);
-    QDir().mkpath(QFileInfo(file).path());
+    MakeFolder(ZelString(QFileInfo(file).path()));
+    const bool existed = QFileInfo::exists(file);
     if (!reader_.RecreateFile()) {
         if (reader_.cancelAsked()) {
             // The part written is gone; the run ends here.
@@ -173,6 +233,10 @@ bool ScriptRun::InstallFile(bool underUpdate)
     }
     SetFileTimeFromPackage(file, reader_.fileDate());
     SetInstalledFileMode(file);
+    if (!written_.contains(file))
+        written_ << file;
+    if (!existed && !madeFiles_.contains(file))
+        madeFiles_ << file;
     line.Format("  %s", path.Text());
     Say(line, kInventory);
     return true;
@@ -313,6 +377,11 @@ void ScriptRun::DeleteIfEmpty(const ZelString& text)
 {
     const ZelString folder = Resolve(text);
     ZelString line;
+    if (!MadeByTheInstall(folder.ToQString())) {
+        line.Format("Kept folder %s: it was there before the installation", folder.Text());
+        Say(line, kWindow | kInventory);
+        return;
+    }
     if (::rmdir(folder.Text()) == 0)
         line.Format("Removed folder %s", folder.Text());
     else
@@ -326,12 +395,13 @@ void ScriptRun::LogName(const ZelString& text)
     if (name.FindChar('.') == name.Length())
         name.Append(".txt");
     logName_ = name;
-    if (!IsSafePackageName(name)) {
-        ZelString message;
-        message.Format("Illegal file name in install file: %s", name.Text());
-        ZelString::ThrowText(message.Text());
-    }
+    if (!IsSafePackageName(name))
+        ZelString::ThrowText(IllegalFileNameMessage(name).Text());
     const ZelString path = JoinPath(installFolder_, name);
+    if (RefuseLink(path))
+        return;
+    if (!removing_ && !QFileInfo::exists(path.ToQString()))
+        logPath_ = path;
     log_.Create(path);
     if (removing_)
         deleteAtExit_.append(path.ToQString());
@@ -353,28 +423,19 @@ void ScriptRun::TidyTemporaryFiles()
         return;
     Say("Deleting temporary files.  Please wait...", kWindow);
     inventory_.Close();
-    QFile listing(inventoryPath_.ToQString());
-    if (listing.open(QIODevice::ReadOnly)) {
-        bool all = true;
-        const QList<QByteArray> lines = listing.readAll().replace('\r', '\n').split('\n');
-        listing.close();
-        for (const QByteArray& raw : lines) {
-            if (!raw.startsWith(' '))
-                continue;
-            const QString path = QString::fromUtf8(raw.trimmed());
-            if (path.isEmpty())
-                continue;
-            if (!QFile::remove(path)) {
-                all = false;
-                break;
-            }
-            Say(ZelString(QStringLiteral("Deleted ") + path), kWindow);
+    // The files this run wrote, as it kept them: the inventory is only their record.
+    bool all = true;
+    for (const QString& path : written_) {
+        if (!QFile::remove(path)) {
+            all = false;
+            break;
         }
-        if (all)
-            QFile::remove(inventoryPath_.ToQString());
-        else
-            inventory_.Append(inventoryPath_);
+        Say(ZelString(QStringLiteral("Deleted ") + path), kWindow);
     }
+    if (all)
+        QFile::remove(inventoryPath_.ToQString());
+    else
+        inventory_.Append(inventoryPath_);
     Say("Temporary files tidied-up.", kWindow);
 }
 

@@ -250,8 +250,10 @@ void ScriptRun::Unzip()
     line.Format("Unzipping %s", lastInstalled_.Text());
     Say(line, kLog);
     const QString failed = UnzipInto(lastInstalled_.ToQString(), reader_.OutputFolder().ToQString());
-    if (!failed.isEmpty())
+    if (!failed.isEmpty()) {
         abort_.AssignQString(failed);
+        refused_ = true;  // the zip file and what came before it go again
+    }
 }
 
 bool ScriptRun::ExecuteFileCommand(int command, const ZelString& text)

@@ -67,6 +67,8 @@ QString UninstallShellQuoted(const QString& text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+constexpr qint64 kUninstallEntryLimit = 1024 * 1024;
+
 bool UninstallNameUsable(const ZelString& name)
 {
     return !name.IsEmpty() && name.FindChar('/') == name.Length() && !name.Equals(".") && !name.Equals("..");
@@ -78,6 +80,42 @@ bool WriteUninstallFile(const QString& path, const QByteArray& bytes, QFileDevic
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.setPermissions(permissions)
            && file.commit();
+}
+
+// The folders an uninstall entry says its install created; known tells whether it says.
+QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr)
+{
+    QStringList folders;
+    bool said = false;
+    QFile file(iniPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (line.startsWith(QLatin1String("CreatedFolders=")))
+                said = true;
+            else if (line.startsWith(QLatin1String("CreatedFolder=")))
+                folders << QDir::cleanPath(line.mid(14));
+        }
+    }
+    if (known)
+        *known = said;
+    return folders;
+}
+
+// The entry's lines naming the folders under the prefix that this install and any
+// earlier one under the same entry created, outermost first.
+QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix)
+{
+    const QString under = QDir::cleanPath(prefix) + QLatin1Char('/');
+    for (const QString& folder : made) {
+        const QString clean = QDir::cleanPath(folder);
+        if (clean.startsWith(under) && !folders.contains(clean))
+            folders << clean;
+    }
+    QString lines = QStringLiteral("CreatedFolders=%1\n").arg(folders.size());
+    for (const QString& folder : folders)
+        lines += QStringLiteral("CreatedFolder=%1\n").arg(folder);
+    return lines;
 }
 
 }  // namespace
@@ -212,11 +250,13 @@ void ScriptRun::PlantUninstallEntry()
     const ZelString program = RegistryField(block, 0, 0);
     const ZelString icon = RegistryField(block, 0, 1);
     const ZelString version = RegistryField(block, 0, 2);
-    if (!UninstallNameUsable(name) || !IsSafePackageName(program) || !IsSafePackageName(icon)) {
-        line.Format("Illegal file name in install file: %s", name.Text());
-        ZelString::ThrowText(line.Text());
-    }
+    if (!UninstallNameUsable(name) || !IsSafePackageName(program) || !IsSafePackageName(icon))
+        ZelString::ThrowText(IllegalFileNameMessage(name).Text());
     const QString uninstall = UnderOutput(program).ToQString();
+    const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
+    if (RefuseLink(ZelString(base + QStringLiteral(".ini"))) || RefuseLink(ZelString(base + QStringLiteral(".sh"))))
+        return;
+    MakeFolder(ZelString(UninstallFolder()));
     QString ini = QStringLiteral("[Uninstall]\nUninstallString=%1\n").arg(uninstall);
     if (!icon.IsEmpty())
         ini += QStringLiteral("DisplayIcon=%1\n").arg(UnderOutput(icon).ToQString());
@@ -224,6 +264,8 @@ void ScriptRun::PlantUninstallEntry()
     if (!version.IsEmpty())
         ini += QStringLiteral("DisplayVersion=%1\n").arg(version.ToQString());
     ini += QStringLiteral("Publisher=%1\nNoRepair=1\n").arg(session_.provider());
+    ini += UninstallFolderLines(InstalledFoldersOf(base + QStringLiteral(".ini")), madeFolders_,
+                                machine_.folders.prefix());
     // The removal program deletes its own file at the end, so a copy of it is run.
     const QString script =
         QStringLiteral(
@@ -235,7 +277,6 @@ void ScriptRun::PlantUninstallEntry()
             "chmod 700 \"$copy\"\n"
             "exec \"$copy\" --prefix %3 \"$@\"\n")
             .arg(title, UninstallShellQuoted(uninstall), UninstallShellQuoted(machine_.folders.prefix()));
-    const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
     const QFileDevice::Permissions readable =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const QFileDevice::Permissions runnable =
@@ -257,7 +298,25 @@ void ScriptRun::DeleteUninstallEntry()
     const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
     QFile::remove(base + QStringLiteral(".ini"));
     QFile::remove(base + QStringLiteral(".sh"));
-    QDir().rmdir(UninstallFolder());
+    if (MadeByTheInstall(UninstallFolder()))
+        QDir().rmdir(UninstallFolder());
+}
+
+// A removal reads from its entry which folders the install created: only those go
+// again when empty. An entry that does not say (or none) leaves the rule as it was.
+void ScriptRun::ReadInstalledFolders()
+{
+    const ZelString name(session_.title());
+    if (!UninstallNameUsable(name))
+        return;
+    const QString ini = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini");
+    installedFolders_ = InstalledFoldersOf(ini, &installedFoldersKnown_);
+}
+
+bool ScriptRun::MadeByTheInstall(const QString& folder) const
+{
+    return !removing_ || !installedFoldersKnown_
+           || installedFolders_.contains(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 }  // namespace qm

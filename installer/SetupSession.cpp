@@ -87,7 +87,9 @@ SetupSession::Opening SetupSession::Open()
     if (prefix_.isEmpty())
         return Opening::NoPrefix;
     const QString package = commandLine_.package.isEmpty() ? installerPath_ : commandLine_.package;
-    if (!reader_.OpenPackage(package) || reader_.OpenScript() != 1 || !readTitle()) {
+    // The whole script is walked before the run, so that a cut or damaged download is
+    // refused before anything is written.
+    if (!reader_.OpenPackage(package) || reader_.OpenScript() != 1 || !readTitle() || !reader_.CheckRecords()) {
         diagnosis_ = reader_.LastError().ToQString();
         if (diagnosis_.isEmpty())
             diagnosis_ = QStringLiteral("Missing Application Title");

@@ -199,6 +199,10 @@ struct ComponentRegistry::Impl {
         removeProgId(c.progId, c.clsid);
         removeProgId(c.versionIndependentProgId, c.clsid);
         store.deleteKey(Hive::ClassesRoot, ClassKey(c.clsid));
+        // The classes key goes with its last class.
+        if (store.subKeys(Hive::ClassesRoot, kClsidRoot).isEmpty()
+            && store.valueNames(Hive::ClassesRoot, kClsidRoot).isEmpty())
+            store.deleteKey(Hive::ClassesRoot, kClsidRoot);
     }
 
     void writeClass(const ComponentInfo& c)

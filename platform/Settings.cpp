@@ -283,6 +283,13 @@ struct SettingsStore::Impl {
             return;
         if (!h.blocked.isEmpty())
             throw Error(err::PermissionDenied, kSettingsSource, h.blocked);
+        if (h.root.values.empty() && h.root.keys.empty()) {
+            // A root left with nothing in it reads the same without its file.
+            if (QFileInfo::exists(h.file) && !QFile::remove(h.file))
+                throw Error(err::PermissionDenied, kSettingsSource,
+                            QStringLiteral("Cannot remove the empty settings file %1").arg(h.file));
+            return;
+        }
         const QByteArray bytes = HiveFileBytes(h.root, QString::fromLatin1(kHives[i].rootName));
         if (bytes.size() > kMaxFileBytes)
             throw Error(err::DiskFull, kSettingsSource,

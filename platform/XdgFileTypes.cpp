@@ -230,8 +230,42 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
     const QByteArray now = WithDefaultApplication(old, mimeType, desktopFile);
     if (now == old)
         return;
+    if (desktopFile.isEmpty() && now.trimmed().isEmpty()) {
+        // The list held nothing but our default: it goes with it.
+        QFile::remove(path);
+        return;
+    }
     QDir().mkpath(configHome_);
     WriteFileAtomically(path, now);
+}
+
+// After a removal: a MIME database built from no package and a desktop cache that
+// lists no type are only what the tools made for us; they go, with folders left empty.
+void XdgFileTypes::RemoveEmptyDatabases() const
+{
+    const QString mime = dataHome_ + QStringLiteral("/mime");
+    const QDir packages(mime + QStringLiteral("/packages"));
+    if (packages.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty()) {
+        static const char* const kGenerated[] = {"aliases",   "generic-icons", "globs",      "globs2",
+                                                 "icons",     "magic",         "mime.cache", "subclasses",
+                                                 "treemagic", "types",         "version",    "XMLnamespaces"};
+        for (const char* name : kGenerated)
+            QFile::remove(mime + QLatin1Char('/') + QLatin1String(name));
+        // The media-type folders the tool emptied.
+        for (const QString& media : QDir(mime).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(mime).rmdir(media);
+        QDir().rmdir(mime);
+    }
+    const QString applications = dataHome_ + QStringLiteral("/applications");
+    const QString cache = applications + QStringLiteral("/mimeinfo.cache");
+    QFile cacheFile(cache);
+    if (cacheFile.open(QIODevice::ReadOnly)) {
+        const QByteArray text = cacheFile.read(64 * 1024).trimmed();
+        cacheFile.close();
+        if (text == "[MIME Cache]")
+            QFile::remove(cache);
+    }
+    QDir().rmdir(applications);
 }
 
 void XdgFileTypes::UpdateDatabases() const
@@ -273,6 +307,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
         }
     }
     UpdateDatabases();
+    RemoveEmptyDatabases();
 }
 
 bool XdgFileTypes::IsRegistered(const FileTypeDescription& type) const

@@ -68,6 +68,7 @@ private:
     bool RunTool(const QString& tool, const QStringList& arguments) const;
     void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const;
     void UpdateDatabases() const;
+    void RemoveEmptyDatabases() const;
 
     QString dataHome_;
     QString configHome_;

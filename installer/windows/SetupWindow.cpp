@@ -124,6 +124,7 @@ void SetupWindow::ShowLine(const QString& text)
     messages_->setPlainText(all);
     messages_->moveCursor(QTextCursor::End);
     messages_->ensureCursorVisible();
+    emit lineShown(text);
 }
 
 void SetupWindow::ClearLines()

@@ -38,6 +38,10 @@ public:
     bool running() const;
     int exitStatus() const;
 
+signals:
+    // Every line as the window shows it; an unattended run writes them to stderr.
+    void lineShown(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -61,6 +61,13 @@ int main(int argc, char** argv)
     qm::XdgDesktopFileTypes fileTypes = SetupFileTypes(QProcessEnvironment::systemEnvironment());
     qm::ScriptInterpreter worker(qm::ScriptMachine{installFolders, sources, &settings, links, &fileTypes});
     qm::SetupWindow window(session, worker, prompter, opener, dialogs);
+    if (line.unattended) {
+        // No one watches the window: its lines, the reason of a failure among them, go to stderr.
+        QObject::connect(&window, &qm::SetupWindow::lineShown, [](const QString& text) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            std::fflush(stderr);
+        });
+    }
     if (window.Initialise(QStringLiteral(QUILLMARK_VERSION))) {
         installFolders.setPrefix(session.prefix());
         qm::PlaceWindow(window);

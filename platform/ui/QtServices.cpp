@@ -183,7 +183,13 @@ MsgAnswer QtPrompter::ask(const Message& message)
         if (answer == onEscape)
             box.setEscapeButton(button);
     }
+    // A box asked while the busy pointer shows waits for the director: the ordinary one.
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
 
     QAbstractButton* clicked = box.clickedButton();
     for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTimer>
@@ -144,17 +147,29 @@ QString BridgewebsPost::GuessHandsFile(const QString& lastImportedFile)
     return QFileInfo(guess).isFile() ? guess : QString();
 }
 
-BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, const QByteArray& request) const
+void BridgewebsTransport::Cancel()
 {
-    QTcpSocket socket;
+    cancelled_ = true;
+    if (waiting_)
+        waiting_->quit();
+}
+
+BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, const QByteArray& request,
+                                            bool encrypted)
+{
+    QSslSocket socket;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     QByteArray reply;
     QString failure;
     bool closed = false;
+    cancelled_ = false;
+    waiting_ = &loop;
+    const auto done = qScopeGuard([this] { waiting_ = nullptr; });
+    const BridgewebsOutcome cancelled{QStringLiteral("Result posting cancelled by user"), QString(), true};
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, encrypted ? &QSslSocket::encrypted : &QTcpSocket::connected, &loop, &QEventLoop::quit);
     QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { reply += socket.readAll(); });
     QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
         closed = true;
@@ -170,19 +185,35 @@ BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, c
         loop.quit();
     });
 
-    socket.connectToHost(host, port);
+    const auto connectedAsAsked = [&] {
+        return encrypted ? socket.isEncrypted() : socket.state() == QAbstractSocket::ConnectedState;
+    };
+    if (encrypted) {
+        // The service's certificate is checked; one that cannot be trusted ends the post.
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(extraCertificates);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        socket.setSslConfiguration(configuration);
+        socket.connectToHostEncrypted(host, port);
+    } else {
+        socket.connectToHost(host, port);
+    }
     timer.start(connectWait);
-    if (socket.state() != QAbstractSocket::ConnectedState && failure.isEmpty())
+    if (!connectedAsAsked() && failure.isEmpty() && !cancelled_)
         loop.exec();
+    if (cancelled_)
+        return cancelled;
     if (!failure.isEmpty())
         return {QString(), failure};
-    if (socket.state() != QAbstractSocket::ConnectedState)
+    if (!connectedAsAsked())
         return {QStringLiteral("Timed out waiting for connection to Bridgewebs Server."), QString()};
 
     socket.write(request);
     timer.start(replyWait);
-    while (!closed && failure.isEmpty() && timer.isActive())
+    while (!closed && failure.isEmpty() && timer.isActive() && !cancelled_)
         loop.exec();
+    if (cancelled_)
+        return cancelled;
     reply += socket.readAll();
     if (!failure.isEmpty())
         return {QString(), failure};

@@ -5,9 +5,13 @@
 // judgement of the service's whole reply once it has closed the connection.
 
 #include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 
 #include <chrono>
+
+class QEventLoop;
 
 namespace qm {
 
@@ -49,16 +53,27 @@ struct BridgewebsOutcome {
     QString error;
     // The socket's own failure, told once in its own box; error is then "".
     QString socketError;
+    // The director cancelled the post while it waited.
+    bool cancelled = false;
 };
 
-// Sends a request over TCP and waits for the service to close the connection; the
-// waits end early on a socket error.
+// Sends a request over TCP, or over TLS with the service's certificate checked, and
+// waits for the service to close the connection; the waits end early on a socket
+// error or when Cancel is asked.
 class BridgewebsTransport {
 public:
     std::chrono::milliseconds connectWait{10000};
     std::chrono::milliseconds replyWait{30000};
+    // Certificates trusted besides the system's (tests trust their own service's).
+    QList<QSslCertificate> extraCertificates;
 
-    BridgewebsOutcome Send(const QString& host, quint16 port, const QByteArray& request) const;
+    BridgewebsOutcome Send(const QString& host, quint16 port, const QByteArray& request, bool encrypted = false);
+    // Ends a Send that is waiting; called from the window's events while it waits.
+    void Cancel();
+
+private:
+    QEventLoop* waiting_ = nullptr;
+    bool cancelled_ = false;
 };
 
 }  // namespace qm

@@ -15,6 +15,7 @@ namespace qm {
 namespace {
 
 const QString kBridgewebsClubValue = QStringLiteral("Bridgeweb Club");
+const QString kBridgewebsServiceValue = QStringLiteral("Bridgeweb Service");
 const QString kBridgewebsPasswordValue = QStringLiteral("Bridgeweb Password");
 
 }  // namespace
@@ -24,6 +25,7 @@ void BridgewebsUpload::Initialise(const QString& reportFile, const QString& sess
 {
     busy_ = false;
     club = sources_.registry->GetRegString(Hive::CurrentUser, kProgramKey, kBridgewebsClubValue, QString());
+    serviceUrl = sources_.registry->GetRegString(Hive::CurrentUser, kProgramKey, kBridgewebsServiceValue, QString());
     password.clear();
     try {
         if (sources_.credentials)
@@ -38,19 +40,20 @@ void BridgewebsUpload::Initialise(const QString& reportFile, const QString& sess
 
 bool BridgewebsUpload::OkEnabled() const
 {
-    return !busy_ && !club.isEmpty() && !password.isEmpty() && QFileInfo(resultsFile).isFile();
+    return !busy_ && !AddressNeeded() && !club.isEmpty() && !password.isEmpty() && QFileInfo(resultsFile).isFile();
 }
 
 BridgewebsOutcome BridgewebsUpload::Post()
 {
-    const QUrl url(serviceUrl);
-    if (url.host().isEmpty())
+    const QUrl url(serviceUrl.trimmed());
+    const bool encrypted = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (url.host().isEmpty() || (!encrypted && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
         return {QStringLiteral("Invalid host."), QString()};
     const QByteArray request =
         BridgewebsPost::Request(url.host(), url.path(), BridgewebsPost::Body(club, password, resultsFile, handsFile));
     if (sources_.trace)
         sources_.trace->TraceLine(BridgewebsPost::TraceText(request));
-    return transport.Send(url.host(), static_cast<quint16>(url.port(80)), request);
+    return transport.Send(url.host(), static_cast<quint16>(url.port(encrypted ? 443 : 80)), request, encrypted);
 }
 
 bool BridgewebsUpload::Ok()
@@ -58,6 +61,7 @@ bool BridgewebsUpload::Ok()
     busy_ = true;
     const auto idle = qScopeGuard([this] { busy_ = false; });
     Prompter& prompter = *sources_.prompter;
+    sources_.registry->SetRegString(Hive::CurrentUser, kProgramKey, kBridgewebsServiceValue, serviceUrl.trimmed());
     sources_.registry->SetRegString(Hive::CurrentUser, kProgramKey, kBridgewebsClubValue, club);
     BridgewebsOutcome outcome;
     try {
@@ -66,6 +70,10 @@ bool BridgewebsUpload::Ok()
         outcome = Post();
     } catch (const Error& e) {
         prompter.warn(QStringLiteral("Upload Failed"), e.description());
+        return false;
+    }
+    if (outcome.cancelled) {
+        prompter.ask(QStringLiteral("Post cancelled"), outcome.error, MsgIcon::Information, MsgButtons::OK);
         return false;
     }
     if (!outcome.socketError.isEmpty()) {

@@ -1,7 +1,9 @@
 #pragma once
-// "Post to BridgeWebs": the club code, the password (kept only in the credential
-// store), the pay-to-play report just written and, when there is one, the session's
-// hand-record file, posted to the club results service in one request.
+// "Post to BridgeWebs": the service's address (a setting the director enters; none is
+// shipped), the club code, the password (kept only in the credential store), the
+// pay-to-play report just written and, when there is one, the session's hand-record
+// file, posted to the club results service in one request, over TLS for an https
+// address.
 
 #include "program/exports/BridgewebsPost.h"
 
@@ -13,10 +15,6 @@ class CredentialStore;
 class Prompter;
 class Registry;
 class Trace;
-
-// The results service's upload address; the host is a placeholder until the owner
-// sets the service's own.
-inline const QString kBridgewebsServiceUrl = QStringLiteral("http://bridgewebs.invalid/cgi-bin/bwx/api.cgi");
 
 struct BridgewebsSources {
     const Registry* registry = nullptr;
@@ -33,19 +31,22 @@ public:
     // file: the dealing machine's file of the session when one was found, else one
     // guessed from the last imported report.
     void Initialise(const QString& reportFile, const QString& sessionHandsFile, const QString& lastImportedFile);
-    // OK may be pressed: nothing is being posted, the club and password are given and
-    // the report file is there.
+    // OK may be pressed: nothing is being posted, the service's address, the club and
+    // password are given and the report file is there.
     bool OkEnabled() const;
-    // Stores the club and password, posts and tells the director the outcome; true
-    // when the service took the results.
+    bool AddressNeeded() const { return serviceUrl.trimmed().isEmpty(); }
+    // Stores the address, the club and password, posts and tells the director the
+    // outcome; true when the service took the results.
     bool Ok();
+    // Ends a post that is waiting for the service.
+    void Cancel() { transport.Cancel(); }
 
     QString club;
     QString password;
     QString resultsFile;
     QString handsFile;
-    // Where the post goes; tests put their own service there.
-    QString serviceUrl = kBridgewebsServiceUrl;
+    // Where the post goes: "http://" or "https://", the host and the service's path.
+    QString serviceUrl;
     BridgewebsTransport transport;
 
 private:

@@ -266,9 +266,12 @@ void EcatsExport::Mail(const EcatsSettings& settings)
                      MsgIcon::Information, MsgButtons::OK);
         return;
     }
+    // The mail program was handed the files; whether it attached them is not known here.
     prompter.ask(QStringLiteral("Results Exported OK"),
                  QStringLiteral("Ecats Sims files c.txt, p.txt, r.txt and e.txt have been exported from folder ")
-                     + settings.folder,
+                     + settings.folder
+                     + QStringLiteral(" and handed to your mail program. Please check that all four files are "
+                                      "attached to the message before you send it."),
                  MsgIcon::Information, MsgButtons::OK);
 }
 

@@ -24,7 +24,7 @@ const EcatsTextValue kEcatsTextValues[] = {
     {"Phone", &EcatsSettings::phone, ""},
     {"Fax", &EcatsSettings::fax, ""},
     {"Email", &EcatsSettings::email, ""},
-    {"eCats Email", &EcatsSettings::ecatsEmail, nullptr},
+    {"eCats Email", &EcatsSettings::ecatsEmail, ""},
 };
 
 }  // namespace
@@ -44,8 +44,8 @@ void EcatsSettings::Initialise(const Registry& registry, const QString& defaultD
     SessionNumber = registry.GetRegLong(Hive::CurrentUser, key, QStringLiteral("Session"), -1);
     sessionText = SessionNumber < 0 ? QString() : QString::number(SessionNumber);
     for (const EcatsTextValue& value : kEcatsTextValues) {
-        const QString fallback = value.defaultValue ? QString::fromLatin1(value.defaultValue) : kEcatsDefaultAddress;
-        this->*value.member = registry.GetRegString(Hive::CurrentUser, key, QString::fromLatin1(value.name), fallback);
+        this->*value.member = registry.GetRegString(Hive::CurrentUser, key, QString::fromLatin1(value.name),
+                                                    QString::fromLatin1(value.defaultValue));
     }
 }
 
@@ -73,8 +73,13 @@ std::vector<EcatsRequired> EcatsSettings::Missing() const
 {
     std::vector<EcatsRequired> missing;
     const std::pair<EcatsRequired, const QString*> required[] = {
-        {EcatsRequired::Folder, &folder},   {EcatsRequired::Session, &sessionText}, {EcatsRequired::Club, &club},
-        {EcatsRequired::Country, &country}, {EcatsRequired::Contact, &contact},     {EcatsRequired::Phone, &phone},
+        {EcatsRequired::Folder, &folder},
+        {EcatsRequired::Session, &sessionText},
+        {EcatsRequired::Club, &club},
+        {EcatsRequired::Country, &country},
+        {EcatsRequired::Contact, &contact},
+        {EcatsRequired::Phone, &phone},
+        {EcatsRequired::EcatsEmail, &ecatsEmail},
     };
     for (const auto& [which, text] : required)
         if (text->isEmpty())

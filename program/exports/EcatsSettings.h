@@ -1,7 +1,8 @@
 #pragma once
 // The club and event details the eCats files carry and the folder they go to, kept
-// between runs under the program's key and "Ecats". Six of the twelve are required:
-// the folder, the session number, the club, the country, the contact and the phone.
+// between runs under the program's key and "Ecats". Seven of the twelve are required:
+// the folder, the session number, the club, the country, the contact, the phone and
+// the address the files are mailed to.
 
 #include <QString>
 
@@ -11,11 +12,9 @@ namespace qm {
 
 class Registry;
 
-// Where the files are mailed unless the director gives another address: a placeholder
-// until the service's address is settled.
-inline const QString kEcatsDefaultAddress = QStringLiteral("results@ecats.invalid");
-
-enum class EcatsRequired { Folder, Session, Club, Country, Contact, Phone };
+// The address the files are mailed to ships empty: the director enters it, and the
+// settings are not complete without it.
+enum class EcatsRequired { Folder, Session, Club, Country, Contact, Phone, EcatsEmail };
 
 class EcatsSettings {
 public:

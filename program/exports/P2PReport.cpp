@@ -397,6 +397,13 @@ QByteArray P2PReport::Bytes(const QString& text)
             code = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
+        // XML 1.0 has no place for control characters but tab and line ends, nor for a
+        // lone surrogate or U+FFFE and U+FFFF: the first are dropped, the others shown
+        // as the replacement character.
+        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r')
+            continue;
+        if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+            code = 0xFFFD;
         if (code < 0x80)
             bytes.append(static_cast<char>(code));
         else

@@ -176,7 +176,10 @@ QString UploadController::SendFiles(QString* caption)
 {
     socket_ = std::make_unique<FTPSocket>();
     socket_->setPort(port_);
-    QObject::connect(socket_.get(), &FTPSocket::Sent, [this](const QString& text) { show(&Status, "> " + text); });
+    QObject::connect(socket_.get(), &FTPSocket::Sent, [this](const QString& text) {
+        storing_ = storing_ || text.startsWith(QLatin1String("STOR "));
+        show(&Status, "> " + text);
+    });
     QObject::connect(socket_.get(), &FTPSocket::Received, [this](const QString& text) { show(&Status, "< " + text); });
     QObject::connect(socket_.get(), &FTPSocket::DiagnosticMessage,
                      [this](const QString& text) { show(&Status, "! " + text); });
@@ -221,14 +224,33 @@ bool UploadController::UploadFile(const QString& path, const QString& remoteFold
     Status.clear();
     show(&WhichFile, QStringLiteral("Uploading ") + UploadBareName(path));
     socket_->setPassiveMode(PassiveMode);
+    storing_ = false;
     try {
         // The client stores the file under its bare name.
         socket_->SendFile(path, remoteFolder);
         return true;
     } catch (const Error& e) {
+        if (storing_)
+            DeletePartialFile(path, remoteFolder);
         prompter_.warn(QStringLiteral("Upload failed."), e.description());
         show(&Status, e.description());
         return false;
+    }
+}
+
+// A file cut short on the server would be served under its real name: it is deleted
+// while the control connection still answers. A failure here changes nothing.
+void UploadController::DeletePartialFile(const QString& path, const QString& remoteFolder)
+{
+    QString remote = remoteFolder;
+    if (!remote.isEmpty() && !remote.endsWith(u'\\') && !remote.endsWith(u'/'))
+        remote += u'/';
+    remote += UploadBareName(path);
+    if (!socket_->Connected() || remote.contains(u'\r') || remote.contains(u'\n') || remote.contains(QChar(0)))
+        return;
+    try {
+        socket_->Execute(QStringLiteral("DELE ") + remote);
+    } catch (const Error&) {  // the connection is gone: nothing more can be done
     }
 }
 

@@ -84,6 +84,7 @@ private:
     void show(QString* line, const QString& text);
     // Sends one file; false after its failure was shown.
     bool UploadFile(const QString& path, const QString& remoteFolder);
+    void DeletePartialFile(const QString& path, const QString& remoteFolder);
     // Logs on and sends the selected files; the final message.
     QString SendFiles(QString* caption);
     void WrapUp(const QString& message, const QString& caption);
@@ -99,6 +100,7 @@ private:
     QString loadedPassword_, loadedAccountPassword_;
     std::unique_ptr<FTPSocket> socket_;
     bool logOnFailed_ = false;
+    bool storing_ = false;  // the file being sent has reached the server's STOR
 };
 
 }  // namespace qm

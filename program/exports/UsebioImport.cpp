@@ -43,12 +43,14 @@ qint16 UsebioAwardCode(QStringView text)
     return 0;
 }
 
+// The level of a master-point scale, read by the start of its name without case, so
+// that the report's own "Regional" and "Major National" come back as 4 and 6.
 int UsebioMasterPointLevel(const QString& scale)
 {
     static const std::pair<const char*, int> kLevels[] = {
         {"DISTRICT", 2}, {"COUNTY", 3}, {"REGION", 4}, {"NATIONAL", 5}, {"MAJOR", 6}};
     for (const auto& [name, level] : kLevels)
-        if (scale == QLatin1String(name))
+        if (scale.startsWith(QLatin1String(name), Qt::CaseInsensitive))
             return level;
     return 1;
 }
@@ -111,7 +113,8 @@ void UsebioImport::ReadDate(const cXMLTag& date, UsebioEvent& out)
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         numbers[static_cast<size_t>(i)] = parts[i].trimmed().toInt(&ok);
-        if (!ok) {
+        // A part beyond any date's is refused before the sums below could overflow.
+        if (!ok || numbers[static_cast<size_t>(i)] < 0 || numbers[static_cast<size_t>(i)] > 9999) {
             out.anomalies.push_back({QStringLiteral("Invalid competition date in file"), 20});
             return;
         }

@@ -368,6 +368,12 @@ bool P2PReportInfo::Confirm(Prompter& prompter, const Registry& registry, cCompe
 
 void P2PReportInfo::ChooseStoredChargeCode()
 {
+    // An empty code means none was ever chosen: it stays empty through a read and a
+    // write. Only a code that is set and not listed is replaced by the first.
+    if (fields.chargeCode.isEmpty()) {
+        chargeIndex_ = 0;
+        return;
+    }
     int index = 0;
     for (size_t i = 0; i < chargeCodes_.size(); ++i)
         if (chargeCodes_[i].Code == fields.chargeCode) {

@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -167,6 +171,65 @@ TEST_F(BridgewebsPostTest, TheServiceIsJudgedOnItsWholeReply)
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.socketError, "");
         EXPECT_EQ(service.request, request);
+    }
+}
+
+// The service over TLS on the loopback with the test certificate: once the whole
+// request is in, it answers that the results were posted and closes.
+class TlsResultsService {
+public:
+    TlsResultsService()
+    {
+        QFile cert(QStringLiteral(QM_SMTP_TEST_CERT));
+        QFile key(QString(QStringLiteral(QM_SMTP_TEST_CERT)).replace(QStringLiteral("_cert"), QStringLiteral("_key")));
+        EXPECT_TRUE(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+        certificate = QSslCertificate(cert.readAll());
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(certificate);
+        configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server_.setSslConfiguration(configuration);
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QSslServer::pendingConnectionAvailable, &server_, [this] {
+            QTcpSocket* peer = server_.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
+                request += peer->readAll();
+                if (!request.endsWith("--<<<<ZZZZ>>>>--\r\n"))
+                    return;
+                peer->write("HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\nmessage: OK\r\n");
+                peer->flush();
+                peer->disconnectFromHost();
+            });
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    QSslCertificate certificate;
+    QByteArray request;
+
+private:
+    QSslServer server_;
+};
+
+TEST_F(BridgewebsPostTest, AnHttpsServiceIsPostedToOnlyWhenItsCertificateIsTrusted)
+{
+    ASSERT_TRUE(QSslSocket::supportsSsl());
+    const QByteArray body = BridgewebsPost::Body("1234", "secret", Write("Club.xml", "<USEBIO/>"), QString());
+    const QByteArray request = BridgewebsPost::Request("127.0.0.1", "/cgi-bin/bwx/api.cgi", body);
+    for (const bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        TlsResultsService service;
+        BridgewebsTransport transport;
+        if (trusted)
+            transport.extraCertificates = {service.certificate};
+        const BridgewebsOutcome outcome = transport.Send("127.0.0.1", service.port(), request, true);
+        EXPECT_EQ(outcome.error, "");
+        if (trusted) {
+            EXPECT_EQ(outcome.socketError, "");
+            EXPECT_EQ(service.request, request);
+        } else {
+            EXPECT_FALSE(outcome.socketError.isEmpty()) << "a certificate that cannot be trusted ends the post";
+            EXPECT_EQ(service.request, "") << "nothing is sent, the password least of all";
+        }
     }
 }
 

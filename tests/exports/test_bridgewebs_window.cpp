@@ -20,6 +20,9 @@
 #include "tests/support/MemorySecretBackend.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -27,6 +30,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 
 namespace qm {
 namespace {
@@ -44,6 +48,10 @@ public:
                 request += peer->readAll();
                 if (!request.endsWith("--<<<<ZZZZ>>>>--\r\n"))
                     return;
+                if (whenReceived) {
+                    whenReceived();  // and no answer
+                    return;
+                }
                 peer->write(reply_);
                 peer->flush();
                 peer->disconnectFromHost();
@@ -52,6 +60,7 @@ public:
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/cgi-bin/bwx/api.cgi").arg(server_.serverPort()); }
     QByteArray request;
+    std::function<void()> whenReceived;  // set: run once the request is in, and never answer
 
 private:
     QTcpServer server_;
@@ -107,13 +116,19 @@ TEST_F(BridgewebsWindowTest, OKNeedsTheClubThePasswordAndTheReportAndPostsThem)
     LoopbackResultsService service("HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\nmessage: OK\r\n");
     t.prompter.expect(QStringLiteral("Results Posted"), QStringLiteral("Results posted to Bridgewebs"), MsgAnswer::OK);
     const int result = Export([&](frmBridgewebs& d) {
-        d.upload().serviceUrl = service.url();
         EXPECT_EQ(d.windowTitle(), "Post to BridgeWebs");
         EXPECT_EQ(Box(d, "ResultsFilePath")->text(), report);
+        EXPECT_EQ(Box(d, "ServiceAddress")->text(), "") << "no address is shipped";
         EXPECT_FALSE(OK(d)->isEnabled()) << "no club, no password";
         QTest::keyClicks(Box(d, "ClubCode"), QStringLiteral("anytown"));
         EXPECT_FALSE(OK(d)->isEnabled()) << "no password";
         QTest::keyClicks(Box(d, "Password"), QStringLiteral("s3cret"));
+        EXPECT_FALSE(OK(d)->isEnabled()) << "no address";
+        auto* needed = d.findChild<QLabel*>(QStringLiteral("AddressNeeded"));
+        EXPECT_TRUE(needed->isVisible());
+        EXPECT_EQ(needed->text(), "The BridgeWebs service address is needed before results can be posted.");
+        QTest::keyClicks(Box(d, "ServiceAddress"), service.url());
+        EXPECT_FALSE(needed->isVisible());
         EXPECT_TRUE(OK(d)->isEnabled());
         Box(d, "ResultsFilePath")->setText(report + QStringLiteral(".gone"));
         EXPECT_FALSE(OK(d)->isEnabled()) << "no report file";
@@ -132,10 +147,10 @@ TEST_F(BridgewebsWindowTest, OKNeedsTheClubThePasswordAndTheReportAndPostsThem)
     EXPECT_FALSE(Trace().contains("s3cret"));
     EXPECT_TRUE(Trace().contains("POST /cgi-bin/bwx/api.cgi"));
 
-    // The next time the club and password are filled in from what was kept.
+    // The next time the address, the club and password are filled in from what was kept.
     t.prompter.expect(QStringLiteral("Results Posted"), MsgAnswer::OK);
     Export([&](frmBridgewebs& d) {
-        d.upload().serviceUrl = service.url();
+        EXPECT_EQ(Box(d, "ServiceAddress")->text(), service.url());
         EXPECT_EQ(Box(d, "ClubCode")->text(), "anytown");
         EXPECT_EQ(Box(d, "Password")->text(), "s3cret");
         OK(d)->click();
@@ -159,15 +174,56 @@ TEST_F(BridgewebsWindowTest, AFailedPostIsToldOnceAndTheWindowStaysOpen)
                       QStringLiteral("Error from Bridgewebs server: \r\n\r\nERROR bad password"), MsgAnswer::OK);
     t.prompter.expect(QStringLiteral("File Upload Error"), MsgAnswer::OK);
     const int result = Export([&](frmBridgewebs& d) {
-        d.upload().serviceUrl = service.url();
+        Box(d, "ServiceAddress")->setText(service.url());
         OK(d)->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(OK(d)->isEnabled()) << "another try may be made";
-        d.upload().serviceUrl = QStringLiteral("http://127.0.0.1:%1/cgi-bin/bwx/api.cgi").arg(closedPort);
+        Box(d, "ServiceAddress")->setText(QStringLiteral("http://127.0.0.1:%1/cgi-bin/bwx/api.cgi").arg(closedPort));
         OK(d)->click();
         d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
     });
     EXPECT_EQ(result, int(QDialog::Rejected));
+}
+
+TEST_F(BridgewebsWindowTest, CancelWhileTheServiceIsAwaitedEndsThePost)
+{
+    Howell();
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Bridgeweb Club"), "anytown");
+    program.credentials->SetCredential(kProgramKey, QStringLiteral("Bridgeweb Password"), "s3cret");
+    LoopbackResultsService service("");
+    t.prompter.expect(QStringLiteral("Post cancelled"), QStringLiteral("Result posting cancelled by user"),
+                      MsgAnswer::OK);
+    bool cancelShown = false;
+    const int result = Export([&](frmBridgewebs& d) {
+        d.upload().transport.replyWait = std::chrono::minutes(5);  // only Cancel ends the wait
+        auto* cancel = d.findChild<QPushButton*>(QStringLiteral("Cancel"));
+        service.whenReceived = [&] {
+            cancelShown = cancel->isEnabled();
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        };
+        Box(d, "ServiceAddress")->setText(service.url());
+        OK(d)->click();
+        EXPECT_TRUE(d.isVisible()) << "the window stays for another try";
+        EXPECT_TRUE(OK(d)->isEnabled());
+        cancel->click();
+    });
+    EXPECT_TRUE(cancelShown) << "Cancel can be pressed while posting";
+    EXPECT_EQ(result, int(QDialog::Rejected));
+}
+
+TEST_F(BridgewebsWindowTest, TheDealingMachinesFileOfTheDayIsOfferedAndBecomesTheCurrentHandFile)
+{
+    Howell();
+    const QString root = Path(QStringLiteral("duplimate"));
+    program.registry.SetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"), root);
+    const QString hands = root + QStringLiteral("/120305 Evening/DATA/120305 evening.pbn");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(hands).path()));
+    WriteFileAtomically(hands, "[Board \"1\"]\r\n");
+    Export([&](frmBridgewebs& d) {
+        EXPECT_EQ(Box(d, "HandsFilePath")->text(), hands);
+        d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    });
+    EXPECT_EQ(window.state().DuplimateHandsFilePath, hands);
 }
 
 TEST_F(BridgewebsWindowTest, AnImportedReportComesBackWithItsBoardsAndPointsToItsHandsFile)

@@ -287,7 +287,9 @@ TEST_F(EcatsTest, TheFilesAreMailedInOrderToTheEcatsAddress)
     Howell(0);
     t.prompter.expect(QStringLiteral("Results Exported OK"),
                       QStringLiteral("Ecats Sims files c.txt, p.txt, r.txt and e.txt have been exported from folder ")
-                          + host.values.folder,
+                          + host.values.folder
+                          + QStringLiteral(" and handed to your mail program. Please check that all four files are "
+                                           "attached to the message before you send it."),
                       MsgAnswer::OK);
     Run();
     EXPECT_EQ(Written(), (QStringList{"c.txt", "e.txt", "p.txt", "r.txt"}));

@@ -67,7 +67,8 @@ TEST_F(EcatsWindowTest, RequiredBoxesAreRedUntilFilledAndKeepOKDisabled)
         EXPECT_EQ(d.windowTitle(), "Ecats export settings");
         EXPECT_EQ(Box(d, "ExportFolder")->text(), DefaultFolder());
         EXPECT_EQ(Box(d, "Country")->text(), "England");
-        EXPECT_EQ(Box(d, "eCatsEmail")->text(), kEcatsDefaultAddress);
+        EXPECT_EQ(Box(d, "eCatsEmail")->text(), "") << "no placeholder address is shipped";
+        EXPECT_TRUE(Red(Box(d, "eCatsEmail")));
         EXPECT_EQ(Box(d, "SessionNo")->text(), "");
         EXPECT_TRUE(Red(Box(d, "SessionNo")));
         EXPECT_FALSE(Red(Box(d, "Country")));
@@ -81,6 +82,9 @@ TEST_F(EcatsWindowTest, RequiredBoxesAreRedUntilFilledAndKeepOKDisabled)
         QTest::keyClicks(Box(d, "Club"), QStringLiteral("Anytown BC"));
         QTest::keyClicks(Box(d, "Contact"), QStringLiteral("Ann Lee"));
         QTest::keyClicks(Box(d, "Phone"), QStringLiteral("01234"));
+        EXPECT_FALSE(Button(d, "OK")->isEnabled()) << "the address is still to come";
+        QTest::keyClicks(Box(d, "eCatsEmail"), QStringLiteral("sims@example.org"));
+        EXPECT_FALSE(Red(Box(d, "eCatsEmail")));
         EXPECT_TRUE(Button(d, "OK")->isEnabled());
         EXPECT_FALSE(notComplete->isVisible());
 

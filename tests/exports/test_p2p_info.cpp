@@ -215,4 +215,33 @@ TEST_F(P2PInfoTest, PieceRoundTripsAndAnUnknownCodeChoosesTheFirst)
     EXPECT_EQ(fresh.GetChargeCode(), "10");
 }
 
+TEST_F(P2PInfoTest, ACodeNeverChosenStaysEmptyThroughAReadAndAWrite)
+{
+    info.fields.venue = QStringLiteral("Village Hall");
+    info.fields.chargeCode.clear();
+    BinaryWriter out;
+    info.SaveP2PReportInfo(out, 38);
+    const QByteArray bytes = out.take();
+
+    BinaryReader in(bytes);
+    fresh.ReadP2PReportInfo(in, 38, false)();
+    EXPECT_EQ(fresh.fields.chargeCode, "");
+    BinaryWriter back;
+    fresh.SaveP2PReportInfo(back, 38);
+    EXPECT_EQ(back.take(), bytes);
+}
+
+TEST_F(P2PInfoTest, TheShippedChargeCodeListIsTheBuiltInOne)
+{
+    QFile shipped(QStringLiteral(QM_CHARGE_CODES_FILE));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const std::vector<cP2PChargeCode> read = P2PReportInfo::ParseChargeCodes(shipped.readAll(), nullptr);
+    const std::vector<cP2PChargeCode> builtIn = P2PReportInfo::BuiltInChargeCodes();
+    ASSERT_EQ(read.size(), builtIn.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].Code, builtIn[i].Code);
+        EXPECT_EQ(read[i].Description, builtIn[i].Description);
+    }
+}
+
 }  // namespace qm

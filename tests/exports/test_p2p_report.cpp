@@ -8,6 +8,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/Keys.h"
 #include "program/scoring/Adjustments.h"
+#include "program/exports/UsebioImport.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -316,6 +317,39 @@ TEST_F(P2PTest, MasterPointsNameTheirScaleAndAnEbuAwardCountsInHundredths)
     EXPECT_EQ(lines.count("      <MASTER_POINTS_AWARDED>50</MASTER_POINTS_AWARDED>"), 1);
     EXPECT_FALSE(lines.join("").contains("<MASTER_POINTS>"));
     EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+TEST_F(P2PTest, EveryMasterPointScaleIsReadBackByTheImportAsItself)
+{
+    Howell();
+    cResult& result = Event().result;
+    result.DefaultMasterPointsColour = 1;
+    Event().competition.SetValidMasterPointsIn(1, 1, true);
+    auto points = std::make_shared<cMasterPointAward>();
+    points->Points = 0.5;
+    points->Colour = 1;
+    points->SessionNo = 1;
+    result.GetCompetitor(1, false)->MasterPointAwards.add(NumberKey(1, 1), points);
+    for (int level = 1; level <= 6; ++level) {
+        SCOPED_TRACE(level);
+        result.MasterPointsLevel = level;
+        UsebioRefusal refusal;
+        const UsebioEvent read = UsebioImport::Read(P2PReport::Bytes(Report()), refusal);
+        ASSERT_TRUE(refusal.title.isEmpty()) << refusal.text.toStdString();
+        EXPECT_EQ(read.masterPointsLevel, level);
+    }
+}
+
+TEST_F(P2PTest, NamesWithCharactersXmlCannotHoldStillGiveAWellFormedReport)
+{
+    Howell();
+    Event().result.GetCompetitor(1, false)->Player1Name = QStringLiteral("Ann\x01 Lee");
+    Event().result.GetCompetitor(2, false)->Player1Name = QStringLiteral("Bo") + QChar(0xD800) + QStringLiteral(" Ray");
+    const QString report = Report();
+    const QByteArray bytes = P2PReport::Bytes(report);
+    EXPECT_TRUE(bytes.contains("<PLAYER_NAME>Ann Lee</PLAYER_NAME>"));
+    EXPECT_TRUE(bytes.contains("<PLAYER_NAME>Bo&#65533; Ray</PLAYER_NAME>"));
+    EXPECT_EQ(DtdProblems(report), "");
 }
 
 TEST_F(P2PTest, PlayDataIsWrittenOnlyWhenIncludedAndStored)

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +110,30 @@ TEST_F(P2PWindowTest, CancelStoresNothingYetTheOptionsCountAsViewed)
     EXPECT_EQ(program.p2pReport.fields.venue, "") << "the typed venue is dropped";
     EXPECT_FALSE(program.p2pReport.optionsConfirmed);
     EXPECT_TRUE(program.Event().competition.P2POptionsViewed);
+}
+
+TEST_F(P2PWindowTest, TheChargeCodesComeFromTheListInstalledBesideTheProgram)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    // The installed list as shipped, with one code more so that it shows where the list came from.
+    QFile shipped(QStringLiteral(QM_CHARGE_CODES_FILE));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString folder = program.app.folders().path(Folder::ProgramFiles) + QStringLiteral("/share/quillmark");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile installed(folder + QStringLiteral("/EBUChargeCodes.txt"));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write(shipped.readAll() + "99\tOnly in the installed list\r\n");
+    installed.close();
+    QStringList shown;
+    Open([&](QDialog& d) {
+        const auto* codes = d.findChild<QComboBox*>(QStringLiteral("cbChargeCodes"));
+        for (int i = 0; codes && i < codes->count(); ++i)
+            shown << codes->itemText(i);
+        return QDialog::Rejected;
+    });
+    ASSERT_EQ(shown.size(), 15);
+    EXPECT_EQ(shown.first(), "Normal club session");
+    EXPECT_EQ(shown.last(), "Only in the installed list");
 }
 
 TEST_F(P2PWindowTest, RateableHandicappedEventAsksAndNoKeepsTheWindowOpen)

@@ -143,6 +143,27 @@ TEST_F(UploadTest, ARefusedFileStopsTheUploadWithTheServersLine)
     EXPECT_TRUE(c.CancelEnabled);
 }
 
+TEST_F(UploadTest, AFileTheServerCutShortIsDeletedAndTheFailureReportedAsBefore)
+{
+    FtpTestServer server(QStringLiteral("abort"));  // keeps 1,000 bytes, then answers 426
+    StoreLan(QStringLiteral("writer"), QStringLiteral("any"));
+    const QString big = t.root() + QStringLiteral("/html/page2.htm");
+    QFile page(big);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(QByteArray(50000, 'p'));
+    page.close();
+    files.prepend(big);
+    UploadController& c = Prepared(server);
+    t.prompter.expect("Upload failed.", "426 Connection closed; transfer aborted.", MsgAnswer::OK);
+    c.Upload_Click();
+    EXPECT_FALSE(QFileInfo::exists(QDir(server.root()).filePath(QStringLiteral("page2.htm"))))
+        << "the partial page is not left under its real name";
+    EXPECT_FALSE(QFileInfo::exists(QDir(server.root()).filePath(QStringLiteral("Club.htm")))) << "later files wait";
+    EXPECT_EQ(c.Status, "File transmission error");
+    EXPECT_EQ(c.UploadCaption, "Post On Web");
+    EXPECT_TRUE(c.CancelEnabled);
+}
+
 TEST_F(UploadTest, StopAsksToEndBeforeTheNextFile)
 {
     FtpTestServer server(QStringLiteral("standard"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,13 +66,17 @@ TEST_F(UploadWindowTest, TheCloseBoxIsRefusedWhileSendingAndCancelStopsTheUpload
     ASSERT_NE(server.port(), 0) << server.errors().toStdString();
     bool closed = true;
     bool stopShown = false;
+    bool busy = false;
     // Runs while the window lets messages through during the log-on.
     QTimer::singleShot(0, &window, [&] {
+        busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         closed = window.close();
         stopShown = Button("CancelUpload")->isVisible();
         QTest::mouseClick(Button("CancelUpload"), Qt::LeftButton);
     });
     QTest::mouseClick(Button("Upload"), Qt::LeftButton);
+    EXPECT_TRUE(busy) << "the busy pointer shows while sending";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "and goes when the post has ended";
     EXPECT_FALSE(closed);
     EXPECT_TRUE(stopShown);
     EXPECT_TRUE(window.isVisible());

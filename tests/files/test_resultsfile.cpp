@@ -348,6 +348,18 @@ TEST_F(ResultsFileTest, RichPairsEventWritesReadsAndWritesTheSameBytes)
     EXPECT_EQ(Event().result.GetCompetitor(1, false)->ParScore, 47.5);
 }
 
+TEST_F(ResultsFileTest, AChargeCodeNeverChosenIsReadAndWrittenBackEmpty)
+{
+    report.fields.chargeCode.clear();  // the report information never chose one
+    BuildRichPairs(Event());
+    const QByteArray first = Write(38);
+    program.NewEvent();
+    t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
+    ASSERT_TRUE(Read(first));
+    EXPECT_EQ(report.fields.chargeCode, "") << "not the first listed code";
+    EXPECT_EQ(Write(38), first);
+}
+
 TEST_F(ResultsFileTest, PlainPairsEventWritesReadsAndWritesTheSameBytesInEveryVersion)
 {
     // One session of one section, as every version holds it.

@@ -1,16 +1,25 @@
 // The installer's package: the bytes are the package file. Each record is read, its
 // data read, skipped or recreated as a file; every file made must lie inside the
-// output folder.
+// output folder. Then the whole script is run by the interpreter, its inventory and
+// tidy-up included, in a scratch prefix two levels below a root that holds files of
+// its own beside the prefix: those must stay as they were, and nothing may appear
+// beside them. Packages that would start programs are only read.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "installer/DrtCommands.h"
+#include "installer/InstallFolders.h"
 #include "installer/PackageReader.h"
+#include "installer/ScriptInterpreter.h"
 #include "installer/ScriptTexts.h"
+#include "installer/SetupSession.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 
 namespace qm::fuzz {
 
@@ -31,6 +40,97 @@ void UsePackageRecord(PackageReader& reader, int command, const ZelString& text,
     } else {
         reader.SkipData();
     }
+}
+
+class FuzzChannel : public WorkerChannel {
+public:
+    void ShowLine(const QString&) override {}
+    MsgAnswer Ask(const Message&) override { return MsgAnswer::OK; }
+};
+
+// Whether the script starts a program anywhere: such a package is not run here.
+bool FuzzStartsPrograms(const QByteArray& bytes)
+{
+    static const int kStarting[] = {drt::DRT_RUNNOW,       drt::DRT_RUNATEND, drt::DRT_REGISTER, drt::DRT_UNREGISTER,
+                                    drt::DRT_UNREG_SHARED, drt::DRT_RUNURL,   drt::DRT_URL};
+    const QByteArray marker(drt::kAppendixMarker, drt::kAppendixMarkerSize);
+    const qsizetype at = bytes.indexOf(marker);
+    if (at < 0)
+        return false;
+    qsizetype position = at + drt::kAppendixMarkerSize + drt::kPackageHeaderSize;
+    while (position + drt::kRecordHeaderSize <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + position);
+        const auto field = [p](int offset, int width) {
+            std::uint64_t value = 0;
+            for (int i = width - 1; i >= 0; --i)
+                value = (value << 8) | p[offset + i];
+            return value;
+        };
+        const int command = static_cast<int>(static_cast<std::int32_t>(field(0, 4)));
+        for (const int starting : kStarting)
+            if (command == starting)
+                return true;
+        const std::uint64_t skip = drt::kRecordHeaderSize + field(4, 4) + field(16, 8);
+        if (skip > static_cast<std::uint64_t>(bytes.size() - position))
+            break;
+        position += static_cast<qsizetype>(skip);
+    }
+    return false;
+}
+
+// Every entry under root but the prefix and the package, with its bytes.
+QMap<QString, QByteArray> FuzzBeside(const QString& root, const QString& prefix, const QString& package)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path == prefix || path.startsWith(prefix + QLatin1Char('/')) || path == package)
+            continue;
+        QFile file(path);
+        entries.insert(path, it.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "<folder>");
+    }
+    return entries;
+}
+
+void FuzzRunInterpreter(const QByteArray& bytes)
+{
+    if (FuzzStartsPrograms(bytes))
+        return;
+    const QString root = ScratchPath(QStringLiteral("interpreter-root"));
+    QDir(root).removeRecursively();
+    const QString prefix = root + QStringLiteral("/a/b/prefix");
+    const QString package = root + QStringLiteral("/package.bin");
+    Require(QDir().mkpath(prefix), "cannot make the prefix");
+    for (const QString& name :
+         {QStringLiteral("victim.txt"), QStringLiteral("a/beside.txt"), QStringLiteral("a/b/setup-log.txt")}) {
+        QFile file(root + QLatin1Char('/') + name);
+        Require(file.open(QIODevice::WriteOnly) && file.write("keep\n") == 5, "cannot write a file beside the prefix");
+    }
+    {
+        QFile file(package);
+        Require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write the package");
+    }
+    const QMap<QString, QByteArray> before = FuzzBeside(root, prefix, package);
+    {
+        const FolderMap map = FolderMap::UnderRoot(prefix + QStringLiteral("/home"));
+        InstallFolders folders(map, prefix, prefix + QStringLiteral("/home"));
+        LocalPrefixCandidates candidates(prefix);
+        PlainEscapeSources sources("/documents");
+        SettingsStore settings;
+        SetupSession session(SetupCommandLine::Parse({QStringLiteral("--package"), package}), candidates, sources,
+                             package);
+        if (session.Open() == SetupSession::Opening::Ready) {
+            FuzzChannel channel;
+            ScriptInterpreter interpreter(ScriptMachine{folders, sources, &settings, LinkPlaces{}});
+            interpreter.RunScript(session, channel);
+        }
+    }
+    QMap<QString, QByteArray> after = FuzzBeside(root, prefix, package);
+    after.remove(package);  // a removing package deletes itself
+    Require(after == before, "the script changed something outside its prefix");
+    QDir(root).removeRecursively();
 }
 
 }  // namespace
@@ -74,6 +174,7 @@ int FuzzInstallerPackage(const uint8_t* data, size_t size)
                 "a file was made outside the output folder: " + path.toStdString());
     }
     QDir(root).removeRecursively();
+    FuzzRunInterpreter(Bytes(data, size));
     return 0;
 }
 

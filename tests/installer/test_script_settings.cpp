@@ -108,7 +108,10 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
     EXPECT_EQ(ini.readAll().toStdString(),
               (QStringLiteral("[Uninstall]\nUninstallString=%1\nDisplayIcon=%2\nDisplayName=Quillmark vn "
                               "1.2\nDisplayVersion=1.2\nPublisher=Pellmont\nNoRepair=1\n")
-                   .arg(world.apps(QStringLiteral("remove")), world.apps(QStringLiteral("icon.png"))))
+                   .arg(world.apps(QStringLiteral("remove")), world.apps(QStringLiteral("icon.png")))
+               + QStringLiteral("CreatedFolders=3\nCreatedFolder=%1\nCreatedFolder=%2/share\n"
+                                "CreatedFolder=%2/share/uninstall\n")
+                     .arg(world.apps(), world.prefix))
                   .toStdString());
     QProcess removal;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -134,6 +137,37 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
         EXPECT_EQ(QFileInfo::exists(base + QStringLiteral(".ini")), std::strcmp(title, "Quillmark") != 0);
         EXPECT_EQ(QFileInfo::exists(base + QStringLiteral(".sh")), std::strcmp(title, "Quillmark") != 0);
     }
+}
+
+TEST(ScriptUninstallEntry, TheRemovalTakesAwayOnlyTheFoldersItsInstallCreated)
+{
+    ScriptWorld world;
+    ASSERT_TRUE(QDir().mkpath(world.prefix + QStringLiteral("/bin")));  // there before, and empty
+    world.title = "Quillmark vn 1.2";
+    PackageBuilder install;
+    install.addText(drt::DRT_TEMP, "C:\\");
+    install.addFile(drt::DRT_FILE, "bin\\quillmark", "program");
+    install.addFile(drt::DRT_FILE, "share\\uninstall\\remove", "#!/bin/sh\n");
+    install.add(PackageRecord{drt::DRT_PLANT_UI, "", 0, QByteArray("share/uninstall/remove\0\0\0", 25), {}, {}});
+    ASSERT_TRUE(world.run(install));
+    // Installed again over itself: the entry still knows which folders the first made.
+    ASSERT_TRUE(world.run(install));
+    ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+
+    world.title = "Quillmark";
+    PackageBuilder removal;
+    removal.addText(drt::DRT_TEMP, "C:\\");
+    removal.addText(drt::DRT_DELETE, "bin\\quillmark");
+    removal.addText(drt::DRT_DELETE, "share\\uninstall\\remove");
+    removal.addText(drt::DRT_DELETE_UI, "");
+    for (const char* folder : {"C:\\share\\uninstall", "C:\\share", "C:\\bin"})
+        removal.addText(drt::DRT_DEL_IF_EMPTY, folder);
+    ASSERT_TRUE(world.run(removal, {}, 1));
+    EXPECT_TRUE(QFileInfo(world.prefix + QStringLiteral("/bin")).isDir()) << JoinedLines(world.channel.lines);
+    EXPECT_FALSE(QFileInfo::exists(world.prefix + QStringLiteral("/share")));
+    EXPECT_TRUE(world.channel.lines.contains(
+        QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(world.prefix)));
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(world.prefix)));
 }
 
 }  // namespace

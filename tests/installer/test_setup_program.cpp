@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+
+#include <sys/stat.h>
 
 namespace qm {
 namespace {
@@ -87,6 +91,123 @@ TEST(SetupProgram, ItInstallsTheProgramWhichThenAnswersItsVersion)
     const SetupRun version = RunSetupProgram(prefix + QStringLiteral("/bin/quillmark"), {QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.toStdString(), "Quillmark " QUILLMARK_VERSION "\n");
+}
+
+// Everything under a folder but the prefix and the package: each file's kind, mode and bytes.
+QMap<QString, QByteArray> FilesBeside(const QString& root, const QString& prefix)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(prefix + QLatin1Char('/')) || path.endsWith(QLatin1String("package.bin")))
+            continue;
+        struct stat info {};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        QByteArray entry = QByteArray::number(info.st_mode, 8) + ':';
+        QFile file(path);
+        if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+            entry += file.readAll();
+        files.insert(path, entry);
+    }
+    return files;
+}
+
+QStringList PrefixEntries(const QString& prefix)
+{
+    QStringList entries;
+    QDirIterator it(prefix, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next().mid(prefix.size() + 1);
+    entries.sort();
+    return entries;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A crafted package run unattended in a case folder "<case>" holding the prefix two
+// levels down and files beside it. Each script is: the install folder, a log, a good
+// file "a", then the file named here (%CASE% standing for the case folder), then the
+// record given, if any.
+struct CraftedCase {
+    const char* name;
+    QByteArray fileName;
+    int after;                 // a record after the file: none (0), a missing needed dependency, a program
+    std::uint64_t dataLength;  // the file's declared data length, when not 0
+    bool cut;                  // the package ends inside the file's data
+    bool linkInPrefix;         // prefix/x is a link to <case>/victim.txt before the run
+    const char* reason;        // what stderr names, %CASE% and %PREFIX% replaced
+};
+
+TEST(SetupProgram, CraftedPackagesAreRefusedWithTheirReasonAndChangeNothing)
+{
+    const QByteArray image = SetupProgramImage();
+    ASSERT_FALSE(image.isEmpty());
+    const QByteArray victimName = "setup-log.txt\n %CASE%/victim.txt";
+    const CraftedCase cases[] = {
+        {"line feed", victimName, drt::DRT_NEEDED, 0, false, false,
+         "Illegal file name in install file: setup-log.txt\\n %CASE%/victim.txt"},
+        {"line feed, a program at the end", victimName, drt::DRT_RUNATEND, 0, false, false,
+         "Illegal file name in install file: setup-log.txt\\n %CASE%/victim.txt"},
+        {"parent folder", "..\\x", 0, 0, false, false, "Illegal file name in install file: ..\\x"},
+        {"absolute", "%CASE%/victim.txt", 0, 0, false, false, "Illegal file name in install file: %CASE%/victim.txt"},
+        {"drive", "C:\\x", 0, 0, false, false, "Illegal file name in install file: C:\\x"},
+        {"link in the prefix", "x", 0, 0, false, true, "Refused to write through the symbolic link %PREFIX%/x"},
+        {"cut download", "big", 0, 0, true, false, "The download is incomplete"},
+        {"data length of 2^40", "huge", 0, std::uint64_t(1) << 40, false, false, "The download is incomplete"},
+    };
+    for (const CraftedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString caseFolder = dir.path();
+        const QString prefix = caseFolder + QStringLiteral("/a/b/prefix");
+        const auto expand = [&](QString text) {
+            return text.replace(QStringLiteral("%CASE%"), caseFolder).replace(QStringLiteral("%PREFIX%"), prefix);
+        };
+        ASSERT_TRUE(QDir().mkpath(prefix));
+        ASSERT_TRUE(WriteBytes(caseFolder + QStringLiteral("/victim.txt"), "victim\n"));
+        QFile::setPermissions(caseFolder + QStringLiteral("/victim.txt"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(WriteBytes(caseFolder + QStringLiteral("/a/beside.txt"), "beside\n"));
+        if (c.linkInPrefix)
+            ASSERT_TRUE(QFile::link(caseFolder + QStringLiteral("/victim.txt"), prefix + QStringLiteral("/x")));
+        const QStringList prefixBefore = PrefixEntries(prefix);
+
+        PackageBuilder builder;
+        builder.addTitle("Quillmark", 0);
+        builder.addText(drt::DRT_TEMP, "C:\\");
+        builder.addText(drt::DRT_LOGNAME, "setup-log.txt");
+        builder.addFile(drt::DRT_FILE, "a", "a");
+        PackageRecord& file = builder.addFile(drt::DRT_FILE, expand(QString::fromUtf8(c.fileName)).toUtf8(),
+                                              QByteArray("cut here") + QByteArray(300000, 'q'));
+        if (c.dataLength != 0)
+            file.dataLength = c.dataLength;
+        if (c.after == drt::DRT_NEEDED)
+            builder.addText(drt::DRT_NEEDED, "missing.so");
+        else if (c.after == drt::DRT_RUNATEND)
+            builder.addFile(drt::DRT_RUNATEND, "end.sh", "#!/bin/sh\nexit 0\n");
+        builder.addEnd();
+        QByteArray bytes = builder.appendTo(image);
+        if (c.cut)
+            bytes.truncate(bytes.lastIndexOf("cut here") + 1000);
+        const QString packagePath = caseFolder + QStringLiteral("/package.bin");
+        ASSERT_TRUE(WriteBytes(packagePath, bytes));
+        QFile::setPermissions(packagePath, QFile::permissions(QStringLiteral(QUILLMARK_SETUP_PROGRAM)));
+        const QMap<QString, QByteArray> besideBefore = FilesBeside(caseFolder, prefix);
+
+        const SetupRun run =
+            RunSetupProgram(packagePath, {QStringLiteral("--unattended"), QStringLiteral("--prefix"), prefix});
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.errors.contains(expand(QString::fromUtf8(c.reason)))) << run.errors.toStdString();
+        EXPECT_EQ(FilesBeside(caseFolder, prefix), besideBefore);
+        EXPECT_EQ(PrefixEntries(prefix), prefixBefore);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ the login. "refuse" is the standard server refusing to store a file named REFUSE
 (550). The other modes are a small server of our own that misbehaves on
 transfers: "pause" stops for 1.5 s in the middle of a download, "drop" closes both
 connections after 1,000 of 5,000 bytes, "foreignpasv" names 10.1.2.3 in its PASV
-reply while listening on 127.0.0.1.
+reply while listening on 127.0.0.1, "abort" keeps only the first 1,000 bytes of a
+stored file and answers 426 as a full disk would. The small server deletes a file on
+DELE.
 """
 import logging
 import os
@@ -148,8 +150,17 @@ class FaultHandler(socketserver.StreamRequestHandler):
                     data += chunk
                 conn.close()
                 with open(os.path.join(self.root, os.path.basename(arg)), "wb") as f:
-                    f.write(data)
-                self.reply("226 Transfer complete.")
+                    f.write(data[:1000] if self.mode == "abort" else data)
+                if self.mode == "abort":
+                    self.reply("426 Connection closed; transfer aborted.")
+                else:
+                    self.reply("226 Transfer complete.")
+            elif verb == "DELE":
+                try:
+                    os.remove(os.path.join(self.root, os.path.basename(arg)))
+                    self.reply("250 Deleted.")
+                except OSError:
+                    self.reply("550 No such file.")
             elif verb == "QUIT":
                 self.reply("221 Goodbye.")
                 return

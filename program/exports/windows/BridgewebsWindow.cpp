@@ -9,6 +9,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -32,6 +33,10 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
+    service_ = Box("ServiceAddress");
+    addressNeeded_ =
+        new QLabel(QStringLiteral("The BridgeWebs service address is needed before results can be posted."));
+    addressNeeded_->setObjectName(QStringLiteral("AddressNeeded"));
     club_ = Box("ClubCode");
     password_ = Box("Password");
     password_->setEchoMode(QLineEdit::Password);
@@ -41,6 +46,8 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     browse->setObjectName(QStringLiteral("BrowseResult"));
     auto* select = new QPushButton(QStringLiteral("Select"));
     select->setObjectName(QStringLiteral("SelectHands"));
+    form->addRow(QStringLiteral("Service address"), service_);
+    form->addRow(addressNeeded_);
     form->addRow(QStringLiteral("Club Code"), club_);
     form->addRow(QStringLiteral("Bridgewebs Password"), password_);
     auto* resultsRow = new QHBoxLayout;
@@ -60,17 +67,23 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
                 RunGuarded(ui_.prompter(), windowTitle(), f);
         };
     };
-    for (QLineEdit* box : {club_, password_, results_, handsFile_})
+    for (QLineEdit* box : {service_, club_, password_, results_, handsFile_})
         connect(box, &QLineEdit::textChanged, this, guarded([this] { Edited(); }));
     connect(select, &QPushButton::clicked, this, guarded([this] { SelectHands(); }));
     connect(browse, &QPushButton::clicked, this, guarded([this] { BrowseResult(); }));
     connect(ok_, &QPushButton::clicked, this, guarded([this] { Ok(); }));
-    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (posting_)
+            upload_.Cancel();
+        else
+            reject();
+    });
 }
 
 void frmBridgewebs::Initialise()
 {
     filling_ = true;
+    service_->setText(upload_.serviceUrl);
     club_->setText(upload_.club);
     password_->setText(upload_.password);
     results_->setText(upload_.resultsFile);
@@ -82,10 +95,12 @@ void frmBridgewebs::Initialise()
 void frmBridgewebs::UpdateOK()
 {
     ok_->setEnabled(upload_.OkEnabled());
+    addressNeeded_->setVisible(upload_.AddressNeeded());
 }
 
 void frmBridgewebs::Edited()
 {
+    upload_.serviceUrl = service_->text();
     upload_.club = club_->text();
     upload_.password = password_->text();
     upload_.resultsFile = results_->text();
@@ -121,14 +136,10 @@ void frmBridgewebs::reject()
 void frmBridgewebs::Ok()
 {
     // The post waits for the service with the window's events running: nothing may
-    // close or start it again meanwhile.
+    // close or start it again meanwhile; Cancel ends the wait.
     ok_->setEnabled(false);
-    cancel_->setEnabled(false);
     posting_ = true;
-    const auto again = qScopeGuard([this] {
-        posting_ = false;
-        cancel_->setEnabled(true);
-    });
+    const auto again = qScopeGuard([this] { posting_ = false; });
     const bool posted = upload_.Ok();
     if (posted)
         accept();

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -48,6 +49,8 @@ private:
     BridgewebsHandsChooser& hands_;
     bool filling_ = false;
     bool posting_ = false;
+    QLineEdit* service_;
+    QLabel* addressNeeded_;
     QLineEdit* club_;
     QLineEdit* password_;
     QLineEdit* results_;

@@ -88,8 +88,10 @@ frmEcats::frmEcats(EcatsSettings& settings, const UiContext& ui, const Registry&
         {town, &EcatsSettings::town},       {county, &EcatsSettings::county},        {country, &EcatsSettings::country},
         {contact, &EcatsSettings::contact}, {phone, &EcatsSettings::phone},          {fax, &EcatsSettings::fax},
         {email, &EcatsSettings::email},     {ecatsEmail, &EcatsSettings::ecatsEmail}};
-    required_ = {{EcatsRequired::Folder, folder_},  {EcatsRequired::Session, session_}, {EcatsRequired::Club, club},
-                 {EcatsRequired::Country, country}, {EcatsRequired::Contact, contact},  {EcatsRequired::Phone, phone}};
+    required_ = {
+        {EcatsRequired::Folder, folder_},       {EcatsRequired::Session, session_}, {EcatsRequired::Club, club},
+        {EcatsRequired::Country, country},      {EcatsRequired::Contact, contact},  {EcatsRequired::Phone, phone},
+        {EcatsRequired::EcatsEmail, ecatsEmail}};
     Connect(browse, useDefault, cancel);
 }
 

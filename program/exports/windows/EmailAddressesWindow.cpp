@@ -1,6 +1,7 @@
 #include "program/exports/windows/EmailAddressesWindow.h"
 
 #include "platform/Guard.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/UiContext.h"
 
 #include <QCheckBox>
@@ -268,7 +269,10 @@ void frmEmailAddresses::ShowState()
 void frmEmailAddresses::Send()
 {
     bool close = false;
-    RunGuarded(ui_.prompter(), kEmailWindowTitle, [&] { close = addresses_.Send_Click(); });
+    {
+        const BusyPointer busy;
+        RunGuarded(ui_.prompter(), kEmailWindowTitle, [&] { close = addresses_.Send_Click(); });
+    }
     ShowState();
     if (close)
         accept();

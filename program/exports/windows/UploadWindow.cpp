@@ -1,6 +1,7 @@
 #include "program/exports/windows/UploadWindow.h"
 
 #include "platform/Guard.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/UiContext.h"
 
 #include <QCheckBox>
@@ -245,7 +246,10 @@ void frmUpload::Refresh()
 void frmUpload::Upload()
 {
     bool close = false;
-    RunGuarded(ui_.prompter(), kUploadWindowTitle, [&] { close = controller_->Upload_Click(); });
+    {
+        const BusyPointer busy;
+        RunGuarded(ui_.prompter(), kUploadWindowTitle, [&] { close = controller_->Upload_Click(); });
+    }
     ShowState();
     if (close)
         done(QDialog::Accepted);

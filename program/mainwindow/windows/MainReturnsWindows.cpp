@@ -65,6 +65,9 @@ void MainReturnsWindows::ShowBridgewebs(const QString& reportFile, const QString
     const ReturnsCompetitionDate date(state_);
     DuplimateSessionChooser session(program.registry, date, &program.trace);
     const QString sessionHands = session.Initialise(false, false, true) ? session.DuplimateHandsFilePath : QString();
+    // The session's file found becomes the program's current hand-record file.
+    if (!sessionHands.isEmpty())
+        state_.DuplimateHandsFilePath = sessionHands;
     BridgewebsUpload upload({&program.registry, program.credentials.get(), &ui_.prompter(), &program.trace});
     upload.Initialise(reportFile, sessionHands, lastImportedFile);
     ReturnsHandsChooser hands(ui_, state_, parent_);
