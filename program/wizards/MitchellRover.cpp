@@ -2,6 +2,12 @@
 
 #include "program/foundation/Text.h"
 #include "program/foundation/TextFilters.h"
+#include "program/movements/Movement.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace qm {
 
@@ -158,6 +164,43 @@ void MitchellRoverDialogState::OK(const QString& sequence)
 {
     roverTables_ = ProcessMitchellRovers(sequence);
     Cancelled = false;
+}
+
+QString MitchellRoverFault(const cMovement& movement)
+{
+    // A seat is a pair's number, and its direction where NS and EW pairs share numbers.
+    using Seat = std::pair<int, bool>;
+    const bool forced = movement.ForcedMitchell();
+    const auto name = [forced](const Seat& seat) {
+        return QString::number(seat.first)
+               + (forced ? (seat.second ? QStringLiteral(" EW") : QStringLiteral(" NS")) : QString());
+    };
+    const cIntegerList tables = movement.TableList();
+    int rounds = 0;
+    for (const qint16 t : tables.items())
+        rounds = std::max(rounds, movement.RoundsAtTable(t));
+    std::set<std::pair<Seat, Seat>> met;
+    std::map<Seat, std::set<std::pair<int, int>>> played;
+    for (int r = 1; r <= rounds; ++r)
+        for (const qint16 t : tables.items()) {
+            if (r > movement.RoundsAtTable(t))
+                continue;
+            const Seat ns{movement.NSAtTable(t, r, true), false};
+            const Seat ew{movement.EWAtTable(t, r, true), forced};
+            if (ns.first < 1 || ew.first < 1)
+                continue;
+            if (!met.insert(std::minmax(ns, ew)).second)
+                return QStringLiteral("With this rover sequence pairs %1 and %2 meet twice.").arg(name(ns), name(ew));
+            const int box = movement.BoxNoAtTable(t);
+            const cIntegerList boards = movement.BoardsAtTable(t, r);
+            for (const Seat& seat : {ns, ew})
+                for (const qint16 board : boards.items())
+                    if (!played[seat].insert({box, board}).second)
+                        return QStringLiteral("With this rover sequence pair %1 plays board %2 twice.")
+                            .arg(name(seat))
+                            .arg(board);
+        }
+    return QString();
 }
 
 }  // namespace qm

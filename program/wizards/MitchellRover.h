@@ -13,6 +13,7 @@
 namespace qm {
 
 class EditBox;
+class cMovement;
 
 // The sequence a dialog starts from: "-" then every table once, or "-," where
 // there is no usual one.
@@ -31,6 +32,9 @@ FilteredRoverSequence FilterRoverSequence(const QString& text, int tables, int& 
 QString RoverSequenceWarning(const FilteredRoverSequence& sequence);
 // The table of each round (index 0 is round 1): 0 for "-" or an empty entry.
 std::vector<int> ProcessMitchellRovers(const QString& text);
+// What a Mitchell built with a rover's sequence gets wrong: "" when no pair meets
+// another twice and no pair plays a board twice; otherwise the first such fault.
+QString MitchellRoverFault(const cMovement& movement);
 
 // The rover dialog's state: the tables, the sequence and its warning, the seat and
 // whether the dialog was cancelled.

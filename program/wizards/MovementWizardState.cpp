@@ -182,6 +182,13 @@ bool MovementWizardState::ValidateSettings()
     try {
         cMovement scratch(context_);
         scratch.InitialiseFromWizard(BoardSetsPerRound(), Settings());
+        // A rover's sequence is the director's own: it must not make the rover meet
+        // a pair again or play a board again.
+        if (page_ == WizardPage::Mitchell && MitchellRoverRounds() > 0) {
+            errorMsg_ = MitchellRoverFault(scratch);
+            if (!errorMsg_.isEmpty())
+                return false;
+        }
     } catch (const Error& e) {
         errorMsg_ = e.description();
         return false;

@@ -246,6 +246,27 @@ TEST_F(WizardEveningTest, RoverJoinsTheMitchellAndKeepsItSound)
     EXPECT_EQ(Wizard().MitchellRoverRounds(), 0);
 }
 
+// A rover sequence that makes the rover meet a pair again, or play a board again, is
+// refused before OK.
+TEST_F(WizardEveningTest, ARoverSequenceThatMeetsAPairOrABoardAgainIsRefused)
+{
+    const struct {
+        const char* tables;
+        const char* sequence;
+        const char* fault;
+    } cases[] = {
+        {"9", "-,1,5,9,2,4,7,3,6", "With this rover sequence pairs 19 and 16 meet twice."},
+        {"7", "-,1,3,5,7,2,4", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        TypeTables(QString::fromLatin1(c.tables));
+        Wizard().MitchellRoverChosen(ProcessMitchellRovers(QString::fromLatin1(c.sequence)), true);
+        EXPECT_EQ(Wizard().ErrorMsg(), QString::fromLatin1(c.fault));
+        EXPECT_EQ(Wizard().OKEnabled(), !*c.fault);
+    }
+}
+
 TEST_F(WizardEveningTest, CancelledSaveReturnsTheMovementUnsavedAndCancelReturnsNone)
 {
     wizardHost.fileNames << QString();
