@@ -269,8 +269,9 @@ TEST_F(WizardEveningTest, ARoverSequenceThatMeetsAPairOrABoardAgainIsRefused)
 }
 
 // Every rover Mitchell the page can make, with the sequence the rover dialog offers
-// for it: the wizard accepts it, and in the movement it makes the rover meets no
-// pair twice and plays no board twice.
+// for it: the wizard accepts it, and the movement it makes holds together: the rover
+// meets no pair twice and plays no board twice, and the round-1 codes send every
+// pair where it plays next, the pair the rover displaces included.
 TEST_F(WizardEveningTest, TheOfferedRoverSequenceFitsEveryMitchell)
 {
     QStringList unsound;
@@ -302,10 +303,9 @@ TEST_F(WizardEveningTest, TheOfferedRoverSequenceFitsEveryMitchell)
                         }
                         cMovement m(Context());
                         m.InitialiseFromWizard(1, Wizard().Settings());
-                        // What the movement says of the rover's meetings and boards.
-                        const QRegularExpression rover(QStringLiteral("^%1(EW)? (replays|and .* meet)|and %1(EW)? meet")
-                                                           .arg(Wizard().MitchellRoverNumber()));
-                        const QStringList problems = CheckMovement(m, {.meetings = Meetings::AtMostOnce}).filter(rover);
+                        // A replay Mitchell meets its round-1 opponents again by design.
+                        const QStringList problems =
+                            CheckMovement(m, {.meetings = replay ? Meetings::Any : Meetings::AtMostOnce});
                         if (!problems.isEmpty())
                             unsound << arrangement + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
                     }
