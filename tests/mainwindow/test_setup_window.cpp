@@ -29,6 +29,7 @@
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/SwissPairsPage.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
 #include "program/movements/WizardSettings.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
@@ -330,6 +331,38 @@ TEST_F(SetupWindow, AWizardCancelledLeavesTheSectionWithoutAMovement)
     });
     Trigger("mnuMoveWizard");
     EXPECT_EQ(Competition().GetMovement(1, 1), nullptr);
+}
+
+// Within one event the wizard keeps its pages' values from one use to the next: the
+// page last shown and the Swiss tables chosen there.
+TEST_F(SetupWindow, TheWizardKeepsItsPagesBetweenUses)
+{
+    int chosen = 0;
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&chosen](frmMovementWizard& wizard) {
+        wizard.show();
+        QTabBar* tabs = wizard.BasicType->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        QScrollBar* bar = wizard.SwissPairsFrame->SwissTablesScroll;
+        QTest::keyClick(bar, Qt::Key_Up);
+        QTest::keyClick(bar, Qt::Key_Up);
+        chosen = bar->value();
+        QTest::mouseClick(wizard.Cancel, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    int page = -1;
+    int tables = 0;
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+        wizard.show();
+        page = wizard.BasicType->currentIndex();
+        tables = wizard.SwissPairsFrame->SwissTablesScroll->value();
+        QTest::mouseClick(wizard.Cancel, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    EXPECT_EQ(page, 2);
+    EXPECT_GT(chosen, 0);
+    EXPECT_EQ(tables, chosen);
 }
 
 TEST_F(SetupWindow, MakeSavesTheCardUnderTheNameTyped)
