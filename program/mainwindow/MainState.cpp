@@ -598,8 +598,6 @@ void MainState::CompetitionFormatChange()
     Menus.Item(QStringLiteral("mnuReviewHandicaps")).enabled = !teams;
     for (const char* name : {"mnuTeamResult", "mnuCompTeamNames", "mnuMoveTeamMembers"})
         Menus.Item(QString::fromLatin1(name)).visible = teams;
-    // A different match length serves Swiss events, whose movements take it.
-    Menus.Item(QStringLiteral("mnuNewSessionLength")).enabled = competition.IsSwiss();
     SetSectionDependentMenus();
     const int session = program.Event().result.CurrentSession();
     Menus.Item(QStringLiteral("mnuMoveMissing")).caption =

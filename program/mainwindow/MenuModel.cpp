@@ -108,7 +108,7 @@ MenuBarModel::MenuBarModel()
               Disabled("mnuMoveDisplay", "&Display Details"), Disabled("mnuMoveWho", "&Who can stack boards")}),
         Menu("mnuSession", "&Session/Sections",
              {Entry("mnuNewSession", "&New Session"),
-              Disabled("mnuNewSessionLength", "New Session Different &Match length"),
+              Entry("mnuNewSessionLength", "New Session Different &Match length"),
               Entry("mnuAddSessionBridgemate", "Add Session to &Bridgemate"),
               Disabled("mnuDeleteSession", "&Delete last created session"), Separator("mnuSessionSep1"),
               Entry("mnuGoMultiSection", "&Split into sections"), Entry("mnuViewSections", "&View sections"),

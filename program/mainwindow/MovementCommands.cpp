@@ -360,16 +360,24 @@ void MovementCommands::RunTeamsMovementWizard(bool namesOnly)
         if (current)
             current->PairNosFromTeamPairs();
     } else {
-        std::shared_ptr<cMovement> made = std::make_shared<cMovement>(
-            MovementContext{&competition, &context_.registry(), &host_.MovementsHost(), &event.env});
-        made->MakeFromTeamMoveInitialiser(*accepted, 26);
-        competition.SetMovement(section, session, made);
+        competition.SetMovement(section, session, MovementFromDraw(*accepted));
     }
     cIntegerList changed;
     changed.Add(static_cast<qint16>(section));
     host_.NotifyMovementChange(changed);
     host_.SetFileChanged();
     emit context_.notifier().resultsChanged();
+}
+
+std::shared_ptr<cMovement> MovementCommands::MovementFromDraw(const cTeamMovementInitialiser& draw)
+{
+    EventModel& event = context_.Event();
+    auto made = std::make_shared<cMovement>(
+        MovementContext{&event.competition, &context_.registry(), &host_.MovementsHost(), &event.env});
+    made->MakeFromTeamMoveInitialiser(draw, 26);
+    if (draw.BoardsPerMatch >= 1)
+        made->SetTotalBoards(draw.BoardsPerMatch);
+    return made;
 }
 
 const cMovement& MovementCommands::SectionMovement(int section) const

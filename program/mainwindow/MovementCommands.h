@@ -19,6 +19,7 @@ class CommandContext;
 class MainState;
 class MenuBarModel;
 class cMovement;
+struct cTeamMovementInitialiser;
 
 // The sections window as the set-up commands show it, modally over the main window.
 class SectionsWindow {
@@ -82,6 +83,9 @@ public:
     // then its movement rebuilt from the draw (namesOnly: the team list alone, then
     // the pair numbers taken from the line-ups).
     void RunTeamsMovementWizard(bool namesOnly);
+    // A section's movement built from a draw the teams wizard accepted, playing the
+    // draw's boards per match (in a round robin, the boards in circulation).
+    std::shared_ptr<cMovement> MovementFromDraw(const cTeamMovementInitialiser& draw);
     // One line per board set of each box: who does not play it.
     QString WhoCanStackBoardsText() const;
     // The card's possible total nearest to the previous session's, ties to the larger.

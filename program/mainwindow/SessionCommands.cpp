@@ -1,10 +1,13 @@
 #include "program/mainwindow/SessionCommands.h"
 
 #include "platform/Interaction.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Text.h"
 #include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/EventPanes.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"
@@ -13,6 +16,7 @@
 #include "program/movements/Movement.h"
 
 #include <algorithm>
+#include <set>
 
 namespace qm {
 
@@ -69,20 +73,23 @@ void SessionCommands::RegisterCommands(MenuBarModel& menus)
 {
     CommandRegistry& commands = menus.commands;
     const MovementDialogs& dialogs = host_.Dialogs();
-    // A teams event's next session is drawn in the teams wizard, which is still to
-    // come; a Swiss pairs event's is seeded from the ranking by the movement (the
-    // movements' next part).
+    // A teams event's next session is drawn in the teams wizard; a Swiss pairs
+    // event's is seeded from the ranking by the movement.
     const auto addable = [this] {
         if (!context_.HasEvent())
             return false;
         const cCompetition& competition = context_.Event().competition;
-        return !competition.IsTeams()
-               && (!competition.IsSwissPairs() || host_.Dialogs().Landed(MovementDialog::kSeedFromRanking));
+        if (competition.IsTeams())
+            return host_.Wizard() != nullptr;
+        return !competition.IsSwissPairs() || host_.Dialogs().Landed(MovementDialog::kSeedFromRanking);
     };
     commands.Register({QStringLiteral("mnuNewSession"), QStringLiteral("New Session"), addable,
                        [this, &menus] { NewSession(menus); }});
+    // A different match length serves Swiss events, pairs or teams, however the event
+    // became Swiss.
     if (dialogs.Landed(MovementDialog::kMatchLength))
-        commands.Register({QStringLiteral("mnuNewSessionLength"), QStringLiteral("New Session"), addable,
+        commands.Register({QStringLiteral("mnuNewSessionLength"), QStringLiteral("New Session"),
+                           [this, addable] { return addable() && context_.Event().competition.IsSwiss(); },
                            [this] { NewSessionDifferentMatchLength(); }});
     commands.Register(
         {QStringLiteral("mnuDeleteSession"), QStringLiteral("Delete Session"), {}, [this] { DeleteSession(); }});
@@ -205,20 +212,140 @@ void SessionCommands::AddNewSession(int boardsPerMatch)
         && prompter.ask(title, warning, MsgIcon::Question, MsgButtons::YesNo, defaultButton) != MsgAnswer::Yes)
         return;
 
-    SessionPtr attached = session;
-    competition.AddSession(attached);
-    for (const std::shared_ptr<cMovement>& copy : copies)
-        if (copy->IsSwissPairs())
-            host_.Dialogs().SeedFromRanking(*copy);
-    const std::optional<cIntegerList> reviewed = host_.Sections().Review(competition.IsSwissPairs(), last + 1, true);
-    if (!reviewed) {
-        competition.UndoAddSession();
-        return;
+    if (competition.IsTeams()) {
+        if (!DrawTeamsSession(session, current, boardsPerMatch))
+            return;
+    } else {
+        SessionPtr attached = session;
+        competition.AddSession(attached);
+        for (const std::shared_ptr<cMovement>& copy : copies)
+            if (copy->IsSwissPairs())
+                host_.Dialogs().SeedFromRanking(*copy);
+        const std::optional<cIntegerList> reviewed =
+            host_.Sections().Review(competition.IsSwissPairs(), last + 1, true);
+        if (!reviewed) {
+            competition.UndoAddSession();
+            return;
+        }
     }
 
     host_.EnableSessionDelete(!competition.IsSwiss());
     host_.CompetitionFormatChange();
     host_.MovementSectionsChanged();
+}
+
+bool SessionCommands::DrawTeamsSession(const std::shared_ptr<cSessionInfo>& session, int shown, int boardsPerMatch)
+{
+    EventModel& event = context_.Event();
+    cCompetition& competition = event.competition;
+    const int last = competition.NumberOfSessions();
+    const bool swiss = competition.IsSwiss();
+    // The draw follows the ranking after the last session, so that is the one scored.
+    event.result.SetCurrentSession(last);
+    bool ranked = false;
+    try {
+        ranked = EventScoring(host_.program).ScoreUp();
+    } catch (const Error&) {
+        if (!swiss) {
+            host_.mnuSessionSelect_Click(shown);
+            throw;
+        }
+    }
+    const std::shared_ptr<RankingPool> ranking = event.result.RankingList(last, true, false, true);
+    if (swiss && (!ranked || !ranking || ranking->size() < 2)) {
+        host_.mnuSessionSelect_Click(shown);
+        context_.prompter().warn(QStringLiteral("Previous Session not Scored"),
+                                 QStringLiteral("You cannot start a new Swiss Teams session until you have sufficient "
+                                                "results recorded to rank the teams"));
+        return false;
+    }
+
+    SessionPtr attached = session;
+    competition.AddSession(attached);
+    for (int section = 1; section <= attached->NumberOfSections(); ++section) {
+        const auto* previous = dynamic_cast<const cMovement*>(competition.GetMovement(section, last).get());
+        const int boards = boardsPerMatch > 0 ? boardsPerMatch : previous ? previous->TotalBoards() : 0;
+        const std::optional<cTeamMovementInitialiser> accepted =
+            host_.Wizard()->RunTeamsWizard(MakeNextRoundDraw(section), last + 1, section, boards, false);
+        if (!accepted) {
+            competition.UndoAddSession();
+            return false;
+        }
+        competition.SetMovement(section, last + 1, movements_.MovementFromDraw(*accepted));
+    }
+    return true;
+}
+
+std::vector<int> SessionCommands::RankedTeamMembers(int section) const
+{
+    const EventModel& event = context_.Event();
+    const cCompetition& competition = event.competition;
+    const int session = event.result.CurrentSession();
+    std::vector<int> members;
+    const std::shared_ptr<RankingPool> ranking = event.result.RankingList(session, true, false, true);
+    if (!ranking)
+        return members;
+    const std::vector<TeamPtr> teams = competition.TeamsInSection(session, section);
+    std::set<int> inSection;
+    for (const TeamPtr& team : teams)
+        inSection.insert(team->TeamNo());
+    const auto* movement = dynamic_cast<const cMovement*>(competition.GetMovement(1, session).get());
+    const bool longThreesomes = movement && movement->LongThreesomes;
+    std::set<int> drawn;
+    for (const CompetitorPtr& competitor : *ranking) {
+        const TeamPtr team = competition.FindTeamContaining(competitor->SectionAndNumber);
+        if (!team || !inSection.contains(team->TeamNo()) || !drawn.insert(team->TeamNo()).second)
+            continue;
+        // A team still in a threesome spanning two sessions plays on in it.
+        if (longThreesomes) {
+            const RankingDataPtr record = competitor->RankingScore(session);
+            if (record && record->MatchResults && record->MatchResults->size() >= 2)
+                continue;
+        }
+        members.push_back(competitor->SectionAndNumber);
+    }
+    // A team without a result yet is not ranked; it is drawn after the ranked ones.
+    for (const TeamPtr& team : teams) {
+        const cIntegerList numbers = team->MemberNumbers();
+        if (!drawn.contains(team->TeamNo()) && numbers.Count() > 0)
+            members.push_back(numbers.Item(1));
+    }
+    return members;
+}
+
+cTeamMovementInitialiser SessionCommands::MakeNextRoundDraw(int section) const
+{
+    const EventModel& event = context_.Event();
+    const cCompetition& competition = event.competition;
+    const int session = event.result.CurrentSession();
+    const std::vector<int> members = RankedTeamMembers(section);
+    std::vector<int> ranking;
+    std::unordered_map<int, int> memberOfTeam;
+    for (const int member : members) {
+        const int team = competition.FindTeamContaining(member)->TeamNo();
+        ranking.push_back(team);
+        memberOfTeam[team] = member;
+    }
+    TeamMeetings met;
+    for (int s = 1; s <= session; ++s) {
+        const auto* movement = dynamic_cast<const cMovement*>(competition.GetMovement(section, s).get());
+        if (!movement)
+            continue;
+        for (size_t a = 0; a < ranking.size(); ++a)
+            for (size_t b = a + 1; b < ranking.size(); ++b)
+                if (movement->TeamsHavePlayed(ranking[a], ranking[b]))
+                    met.Add(ranking[a], ranking[b]);
+    }
+    std::vector<int> ordered;
+    for (const int team : DrawNextRound(ranking, met, competition.SwissTeamsMaxRematches))
+        ordered.push_back(memberOfTeam[team]);
+
+    cTeamMovementInitialiser draw;
+    draw.SessionNo = session + 1;
+    draw.SectionNo = section;
+    // Without a ranking the teams meet in number order.
+    draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false, ordered);
+    return draw;
 }
 
 void SessionCommands::DeleteSession()

@@ -3,10 +3,13 @@
 // section's movement, a fresh draw in Swiss events), showing one, and removing the
 // last; and the draw of the next round of a Swiss teams event.
 
+#include "program/movements/TeamMovementInitialiser.h"
+
 #include <QString>
 
 #include <QtGlobal>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +21,7 @@ class EventModel;
 class MainState;
 class MenuBarModel;
 class MovementCommands;
+class cSessionInfo;
 
 // How often pairs of teams have met so far, counted once for a draw.
 class TeamMeetings {
@@ -67,6 +71,12 @@ public:
     // Removes the last session with its boards; the menus and panes follow.
     void DeleteLastSession();
 
+    // The draw of the next session of a teams event in a section: its teams in the
+    // current session's ranking (with long threesomes, only those with fewer than two
+    // matches), each leader meeting the best team it has met no more often than the
+    // rematches allowed.
+    cTeamMovementInitialiser MakeNextRoundDraw(int section) const;
+
     // A Swiss pairs movement from one box moves on to the next boards: the first
     // board after this session's, or 1 when those would run past the box.
     static int NextFirstBoard(int firstBoard, int totalBoards, int boardsPerBox);
@@ -74,6 +84,13 @@ public:
 private:
     // The warning before a session is added to an unfinished one; "" when none.
     QString UnfinishedWarning(int last, QString& title) const;
+    // A teams event's new session, attached after the event was scored again: each
+    // section's draw settled in the teams wizard, starting from boardsPerMatch (-1:
+    // the last session's). False, with the session detached, when the ranking is
+    // missing in a Swiss event or the wizard is cancelled.
+    bool DrawTeamsSession(const std::shared_ptr<cSessionInfo>& session, int shown, int boardsPerMatch);
+    // The teams in the ranking after the current session, by a competitor of each.
+    std::vector<int> RankedTeamMembers(int section) const;
 
     MainState& host_;
     const CommandContext& context_;

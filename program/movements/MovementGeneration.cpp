@@ -13,6 +13,8 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <QRegularExpression>
+
 #include <utility>
 #include <vector>
 
@@ -306,6 +308,51 @@ void cMovement::PlaceMitchellRover(const MitchellWizardSettings& settings)
         OneBased<qint16>& seat = settings.RoverNS ? table.NS : table.EW;
         if (r <= seat.size())
             seat.set(r, rover);
+    }
+    if (settings.RoverTables.empty())
+        return;
+
+    // The round-1 codes tell each pair where it plays in round 2. The rover takes a
+    // pair's seat, so a code whose pair is not where it says is told again: where
+    // the pair plays in round 2, or that it sits out and returns where it next
+    // plays; a pair that plays no more is told nothing.
+    static const QRegularExpression plainSeat(QStringLiteral("^#(\\d+)([NE])$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const int tableCount = MaxTableNo();
+    const auto playsAt = [this, tableCount](int pair, bool ew, int round) {
+        for (int u = 1; u <= tableCount; ++u)
+            if (round <= RoundsAtTable(u) && (ew ? EWAtTable(u, round, true) : NSAtTable(u, round, true)) == pair)
+                return u;
+        return 0;
+    };
+    const auto returnsTo = [&playsAt, this](int pair, bool ew) {
+        for (int round = 3; round <= MaxRoundsPerTable(); ++round)
+            if (const int u = playsAt(pair, ew, round))
+                return u;
+        return 0;
+    };
+    for (int t = 1; t <= tableCount; ++t) {
+        if (RoundsAtTable(t) < 1)
+            continue;
+        for (const bool ew : {false, true}) {
+            const int pair = ew ? EWAtTable(t, 1, true) : NSAtTable(t, 1, true);
+            QString& code = ew ? TableAt(t).EWInstructions : TableAt(t).NSInstructions;
+            const QRegularExpressionMatch match = plainSeat.match(code.trimmed());
+            if (pair < 1 || !match.hasMatch())
+                continue;
+            const int u = match.captured(1).toInt();
+            const bool toEW = match.captured(2).toUpper() == QStringLiteral("E");
+            if (u >= 1 && u <= tableCount && RoundsAtTable(u) >= 2
+                && (toEW ? EWAtTable(u, 2, true) : NSAtTable(u, 2, true)) == pair)
+                continue;
+            const QString seatLetter = ew ? QStringLiteral("E") : QStringLiteral("N");
+            if (const int now = playsAt(pair, ew, 2))
+                code = u'#' + QString::number(now) + seatLetter;
+            else if (const int back = returnsTo(pair, ew))
+                code = QStringLiteral("#S") + QString::number(back) + seatLetter;
+            else
+                code.clear();
+        }
     }
 }
 

@@ -89,6 +89,9 @@ QString ImportPageState::Check(const MovementContext& context)
         cMovement scratch(context);
         scratch.TryImport(FileName, Barometer, &*rovers);
         ImportedName = scratch.MovementName();
+        // OK saves the movement as a card: a name or code no card can carry is
+        // refused here, not after the director has named the card.
+        scratch.MovementCardBytes();
     } catch (const Error& e) {
         return e.description();
     }

@@ -48,8 +48,9 @@ public:
     // The rovers of the rows that name a table; nullopt, with the message, when two
     // name the same table.
     std::optional<std::vector<cRoverDef>> RoverList(QString& error) const;
-    // "" when the file reads with the rovers (ImportedName then is its movement's
-    // name), else the first fault. The competition is not changed.
+    // "" when the file reads with the rovers and a movement card can carry it
+    // (ImportedName then is its movement's name), else the first fault. The
+    // competition is not changed.
     QString Check(const MovementContext& context);
     // Imports the file into the movement; raises what is wrong.
     void ImportInto(cMovement& movement, Prompter& prompter) const;

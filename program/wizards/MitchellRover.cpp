@@ -2,6 +2,12 @@
 
 #include "program/foundation/Text.h"
 #include "program/foundation/TextFilters.h"
+#include "program/movements/Movement.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace qm {
 
@@ -128,12 +134,12 @@ std::vector<int> ProcessMitchellRovers(const QString& text)
     return tables;
 }
 
-void MitchellRoverDialogState::Initialise(int tables, EditBox& box)
+void MitchellRoverDialogState::Initialise(int tables, EditBox& box, const QString& sequence)
 {
     tables_ = tables;
     busy_ = false;
     Cancelled = true;
-    box.SetText(DefaultRoverSequence(tables));
+    box.SetText(sequence.isEmpty() ? DefaultRoverSequence(tables) : sequence);
     box.SetSelection(static_cast<int>(box.Text().size()), 0);
     SequenceChanged(box);
 }
@@ -158,6 +164,186 @@ void MitchellRoverDialogState::OK(const QString& sequence)
 {
     roverTables_ = ProcessMitchellRovers(sequence);
     Cancelled = false;
+}
+
+QString MitchellRoverFault(const cMovement& movement, int rover)
+{
+    const cIntegerList tables = movement.TableList();
+    int rounds = 0;
+    for (const qint16 t : tables.items())
+        rounds = std::max(rounds, movement.RoundsAtTable(t));
+    std::set<int> met;
+    std::set<std::pair<int, int>> played;
+    for (int r = 1; r <= rounds; ++r)
+        for (const qint16 t : tables.items()) {
+            if (r > movement.RoundsAtTable(t))
+                continue;
+            const int ns = movement.NSAtTable(t, r, true);
+            const int ew = movement.EWAtTable(t, r, true);
+            if (ns != rover && ew != rover)
+                continue;
+            const int opponent = ns == rover ? ew : ns;
+            if (opponent >= 1 && !met.insert(opponent).second)
+                return QStringLiteral("With this rover sequence the rover meets pair %1 twice.").arg(opponent);
+            const int box = movement.BoxNoAtTable(t);
+            const cIntegerList boards = movement.BoardsAtTable(t, r);
+            for (const qint16 board : boards.items())
+                if (!played.insert({box, board}).second)
+                    return QStringLiteral("With this rover sequence the rover plays board %1 twice.").arg(board);
+        }
+    return QString();
+}
+
+namespace {
+
+// The rover's search over a Mitchell: in each round from the second, the table it
+// takes, such that every pair it meets, every pair it displaces and every board it
+// plays is new to it.
+class RoverSearch {
+public:
+    RoverSearch(const cMovement& mitchell, bool roverNS) : tables_(mitchell.TableList().Largest())
+    {
+        for (int t = 1; t <= tables_; ++t)
+            rounds_ = std::max(rounds_, mitchell.RoundsAtTable(t));
+        seats_.resize(static_cast<size_t>(rounds_ + 1) * static_cast<size_t>(tables_ + 1));
+        for (int r = 1; r <= rounds_; ++r)
+            for (int t = 1; t <= tables_; ++t) {
+                if (r > mitchell.RoundsAtTable(t))
+                    continue;
+                Seat& seat = At(r, t);
+                const int ns = mitchell.NSAtTable(t, r, true);
+                const int ew = mitchell.EWAtTable(t, r, true);
+                seat.opponent = roverNS ? ew : ns;
+                seat.displaced = roverNS ? ns : ew;
+                const cIntegerList boards = mitchell.BoardsAtTable(t, r);
+                for (const qint16 board : boards.items())
+                    seat.boards.push_back({mitchell.BoxNoAtTable(t), board});
+            }
+    }
+
+    // The sequence, trying first the tables of the usual one; empty when none is found.
+    // Each pair is displaced at most once unless that leaves no sequence.
+    std::vector<int> Find(const std::vector<int>& usual)
+    {
+        usual_ = usual;
+        for (const bool distinct : {true, false}) {
+            distinctDisplaced_ = distinct;
+            nodes_ = 0;
+            met_.clear();
+            displaced_.clear();
+            played_.clear();
+            chosen_.assign(static_cast<size_t>(rounds_), 0);
+            if (rounds_ >= 2 && Place(2))
+                return chosen_;
+        }
+        return {};
+    }
+
+    bool Sound(const std::vector<int>& sequence)
+    {
+        std::set<int> met, displaced;
+        std::set<std::pair<int, int>> played;
+        for (int r = 1; r <= static_cast<int>(sequence.size()) && r <= rounds_; ++r) {
+            const int t = sequence[static_cast<size_t>(r - 1)];
+            if (t < 1 || t > tables_)
+                continue;
+            if (!Free(At(r, t), met, displaced, played))
+                return false;
+            Take(At(r, t), met, displaced, played);
+        }
+        return true;
+    }
+
+private:
+    struct Seat {
+        int opponent = 0;
+        int displaced = 0;
+        std::vector<std::pair<int, int>> boards;
+    };
+
+    Seat& At(int r, int t) { return seats_[static_cast<size_t>(r) * static_cast<size_t>(tables_ + 1) + size_t(t)]; }
+
+    bool Free(const Seat& seat, const std::set<int>& met, const std::set<int>& displaced,
+              const std::set<std::pair<int, int>>& played) const
+    {
+        if (seat.opponent < 1 || seat.displaced < 1 || met.contains(seat.opponent)
+            || (distinctDisplaced_ && displaced.contains(seat.displaced)))
+            return false;
+        return std::none_of(seat.boards.begin(), seat.boards.end(), [&](const auto& b) { return played.contains(b); });
+    }
+
+    static void Take(const Seat& seat, std::set<int>& met, std::set<int>& displaced,
+                     std::set<std::pair<int, int>>& played)
+    {
+        met.insert(seat.opponent);
+        displaced.insert(seat.displaced);
+        played.insert(seat.boards.begin(), seat.boards.end());
+    }
+
+    bool Place(int r)
+    {
+        if (r > rounds_)
+            return true;
+        if (++nodes_ > kRoverSearchLimit)
+            return false;
+        std::vector<int> order;
+        if (r <= static_cast<int>(usual_.size()) && usual_[static_cast<size_t>(r - 1)] >= 1)
+            order.push_back(usual_[static_cast<size_t>(r - 1)]);
+        for (int t = 1; t <= tables_; ++t)
+            if (order.empty() || t != order.front())
+                order.push_back(t);
+        for (const int t : order) {
+            if (t > tables_)
+                continue;
+            Seat& seat = At(r, t);
+            if (!Free(seat, met_, displaced_, played_))
+                continue;
+            // Free found none of the seat's pairs and boards taken, so taking them back
+            // leaves the sets as they were.
+            Take(seat, met_, displaced_, played_);
+            chosen_[static_cast<size_t>(r - 1)] = t;
+            if (Place(r + 1))
+                return true;
+            met_.erase(seat.opponent);
+            if (distinctDisplaced_)
+                displaced_.erase(seat.displaced);
+            for (const auto& board : seat.boards)
+                played_.erase(board);
+            chosen_[static_cast<size_t>(r - 1)] = 0;
+        }
+        return false;
+    }
+
+    static constexpr int kRoverSearchLimit = 20000;
+    int tables_ = 0;
+    int rounds_ = 0;
+    std::vector<Seat> seats_;
+    std::vector<int> usual_;
+    std::vector<int> chosen_;
+    std::set<int> met_;
+    std::set<int> displaced_;
+    std::set<std::pair<int, int>> played_;
+    int nodes_ = 0;
+    bool distinctDisplaced_ = true;
+};
+
+}  // namespace
+
+QString SoundRoverSequence(const cMovement& mitchell, bool roverNS)
+{
+    const int tables = mitchell.TableList().Largest();
+    const QString usualText = DefaultRoverSequence(tables);
+    const std::vector<int> usual = ProcessMitchellRovers(usualText);
+    RoverSearch search(mitchell, roverNS);
+    if (usualText != QStringLiteral("-,") && search.Sound(usual))
+        return usualText;
+    const std::vector<int> found = search.Find(usual);
+    if (found.empty())
+        return usualText;
+    QStringList entries;
+    for (const int t : found)
+        entries << (t < 1 ? QStringLiteral("-") : QString::number(t));
+    return entries.join(u',');
 }
 
 }  // namespace qm

@@ -13,6 +13,7 @@
 namespace qm {
 
 class EditBox;
+class cMovement;
 
 // The sequence a dialog starts from: "-" then every table once, or "-," where
 // there is no usual one.
@@ -31,12 +32,23 @@ FilteredRoverSequence FilterRoverSequence(const QString& text, int tables, int& 
 QString RoverSequenceWarning(const FilteredRoverSequence& sequence);
 // The table of each round (index 0 is round 1): 0 for "-" or an empty entry.
 std::vector<int> ProcessMitchellRovers(const QString& text);
+// What a Mitchell built with a rover's sequence gets wrong: "" when the rover (the
+// pair of that number) meets no pair twice and plays no board twice; otherwise the
+// first such fault.
+QString MitchellRoverFault(const cMovement& movement, int rover);
+// A sequence for a rover joining a Mitchell built without one, the rover sitting NS
+// or EW: the usual sequence for its tables when that keeps the Mitchell sound,
+// otherwise the first found in which the rover sits out round 1, then meets no
+// pair twice, plays no board twice and displaces no pair twice. The usual sequence
+// when there is none.
+QString SoundRoverSequence(const cMovement& mitchell, bool roverNS);
 
 // The rover dialog's state: the tables, the sequence and its warning, the seat and
 // whether the dialog was cancelled.
 class MitchellRoverDialogState {
 public:
-    void Initialise(int tables, EditBox& box);
+    // The box starts with the sequence given, or the usual one for the tables.
+    void Initialise(int tables, EditBox& box, const QString& sequence = QString());
     // The sequence box changed: filters it and updates the warning.
     void SequenceChanged(EditBox& box);
     void OK(const QString& sequence);

@@ -182,6 +182,13 @@ bool MovementWizardState::ValidateSettings()
     try {
         cMovement scratch(context_);
         scratch.InitialiseFromWizard(BoardSetsPerRound(), Settings());
+        // A rover's sequence is the director's own: it must not make the rover meet
+        // a pair again or play a board again.
+        if (page_ == WizardPage::Mitchell && MitchellRoverRounds() > 0) {
+            errorMsg_ = MitchellRoverFault(scratch, MitchellRoverNumber());
+            if (!errorMsg_.isEmpty())
+                return false;
+        }
     } catch (const Error& e) {
         errorMsg_ = e.description();
         return false;
@@ -494,6 +501,27 @@ int MovementWizardState::ActualMitchellRounds() const
 {
     const int tables = mitchell_.tables;
     return tables % 2 == 0 && mitchell_.skip && !mitchell_.replay ? tables - 1 : tables;
+}
+
+int MovementWizardState::MitchellRoverNumber() const
+{
+    // The number the generator gives the rover: after the EW pairs.
+    return mitchell_.samePairNos ? mitchell_.tables + 1 : 2 * mitchell_.tables + 1;
+}
+
+QString MovementWizardState::MitchellRoverDefault(bool sitsNS) const
+{
+    WizardSettings settings = Settings();
+    settings.Choice = WizardChoice::Mitchell;
+    settings.Mitchell.RoverTables.clear();
+    try {
+        cMovement mitchell(context_);
+        mitchell.InitialiseFromWizard(1, settings);
+        return SoundRoverSequence(mitchell, sitsNS);
+    } catch (const Error&) {
+        // The page cannot make its Mitchell yet: the usual sequence for the tables.
+        return DefaultRoverSequence(mitchell_.tables);
+    }
 }
 
 int MovementWizardState::MitchellRoverRounds() const

@@ -125,6 +125,11 @@ public:
     // or, when it is cancelled, SetMitchellRover(false)).
     void SetMitchellRover(bool on);
     void MitchellRoverChosen(const std::vector<int>& tables, bool sitsNS);
+    // The sequence the rover dialog offers for a rover starting at the pole: one that
+    // keeps the Mitchell as the page now makes it sound (SoundRoverSequence).
+    QString MitchellRoverDefault(bool sitsNS) const;
+    // The rover's pair number in the Mitchell the page makes.
+    int MitchellRoverNumber() const;
     int ActualMitchellRounds() const;
     int MitchellRoverRounds() const;
     int MitchellRoverTable(int round) const;

@@ -465,12 +465,23 @@ void SwissSeating::ShowSeatingRow(int row)
 
 // ---- The director's changes ----
 
+CompetitorPtr SwissSeating::SeatedAt(int row, int column) const
+{
+    if (IsThirdPairRow(row))
+        return column == 1 ? pairings_.at(static_cast<size_t>(specialTable_))->thirdPair() : nullptr;
+    if (row < 1 || row > tables_ || (column != 1 && column != 2))
+        return nullptr;
+    const cSwissPairing& p = *pairings_.at(static_cast<size_t>(row));
+    return column == 1 ? p.NSPair() : p.EWPair();
+}
+
 std::vector<CompetitorPtr> SwissSeating::ChoicesFor(int row, int column) const
 {
     const int seat = SwissSeatIndex(row, column == 2, false);
+    const CompetitorPtr seated = SeatedAt(row, column);
     std::vector<CompetitorPtr> out;
     for (const CompetitorPtr& c : pool_)
-        if (c->SwissSeatCode > seat || c->SwissSeatCode < 4)
+        if (c->SwissSeatCode > seat || c->SwissSeatCode < 4 || c == seated)
             out.push_back(c);
     return out;
 }
@@ -492,6 +503,8 @@ bool SwissSeating::ChooseSeat(int row, int column, const CompetitorPtr& competit
     if (!competitor || row < 1 || row > tables_ || (column != 1 && column != 2))
         return false;
     cSwissPairing& p = Pairing(row);
+    if (competitor == (column == 1 ? p.NSPair() : p.EWPair()))
+        return false;
     if (const CompetitorPtr& now = column == 1 ? p.NSPair() : p.EWPair())
         now->SwissSeatCode = kSwissNotYetSeated;
     const int lastOfRow = SwissSeatIndex(row, false, true);

@@ -71,13 +71,18 @@ public:
     void LeaveEmptyFrom(int table);
 
     // ---- The director's changes ----
+    // The competitor in a seat of the grid (column 1 NS, 2 EW; the third pair's row
+    // holds the triple's third pair); null when the seat is empty.
+    CompetitorPtr SeatedAt(int row, int column) const;
     // The pool competitors that may take a seat (column 1 NS, 2 EW), in pool order:
-    // everyone not seated at it or an earlier seat, the special table's pairs too.
+    // the one seated there and everyone not seated at an earlier seat, the special
+    // table's pairs too.
     std::vector<CompetitorPtr> ChoicesFor(int row, int column) const;
     // A choice's text: the identity and name, and in the EW column the number of
     // boards it has met the row's NS pair on, as " (4)".
     QString ChoiceText(int row, int column, const cCompetitor& competitor) const;
-    // Seats the director's choice. At a table every later seat is freed and the
+    // Seats the director's choice. The pair already in the seat changes nothing
+    // (false). At a table every later seat is freed and the
     // answer is true: the caller proposes the rest again from ChoiceRestart. The
     // third pair's row is the last seat of all (false, nothing to propose again):
     // the pair chosen becomes the triple's third pair, and the pair it replaces

@@ -232,11 +232,12 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     EXPECT_TRUE(Item("mnuViewGrid").checked);
     for (const char* name : {"mnuBoardSortByPair", "mnuViewBoards", "mnuViewPositions"})
         EXPECT_TRUE(Item(name).checked) << name;
-    for (const char* name :
-         {"mnuExportPersonalMovement", "mnuMoveMissing", "mnuMoveIncomplete", "mnuMovePrint", "mnuMovePrintTableCards",
-          "mnuMoveMakePersonal", "mnuMoveDisplay", "mnuMoveWho", "mnuNewSessionLength", "mnuWirelessDisconnect",
-          "mnuWirelessReconnect", "mnuWirelessCheck"})
+    for (const char* name : {"mnuExportPersonalMovement", "mnuMoveMissing", "mnuMoveIncomplete", "mnuMovePrint",
+                             "mnuMovePrintTableCards", "mnuMoveMakePersonal", "mnuMoveDisplay", "mnuMoveWho",
+                             "mnuWirelessDisconnect", "mnuWirelessReconnect", "mnuWirelessCheck"})
         EXPECT_FALSE(Item(name).enabled) << name;
+    // Greyed while the event is not Swiss.
+    EXPECT_FALSE(state.Menus.ShownEnabled(Item("mnuNewSessionLength")));
     EXPECT_TRUE(Item("mnuViewProgress").enabled);
     EXPECT_FALSE(Item("mnuViewProgress").checked);
     EXPECT_EQ(Item("mnuExit").caption, "E&xit");

@@ -21,7 +21,7 @@ TEST_F(SetupMenus, OneSectionWithoutAMovement)
                             "mnuMovePrintTableCards", "mnuMoveDisplay", "mnuMoveWho", "mnuCompResultsBySection"})
         EXPECT_FALSE(Item(off).enabled) << off;
     EXPECT_TRUE(Item("mnuMoveMake").enabled);
-    EXPECT_FALSE(Item("mnuNewSessionLength").enabled);
+    EXPECT_FALSE(state.Menus.ShownEnabled(Item("mnuNewSessionLength")));
     EXPECT_FALSE(Item("mnuViewSections").visible);
     EXPECT_FALSE(Item("mnuViewBySection").visible);
     EXPECT_TRUE(state.Header.BpsFrameVisible);

@@ -9,6 +9,11 @@
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
 #include "program/competition/Competitor.h"
+#include "program/competition/RankingData.h"
+#include "program/competition/VpScaleChoice.h"
+#include "program/foundation/ImpTable.h"
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/EventPanes.h"
 #include "program/movements/windows/ChooseBoardsWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
@@ -24,6 +29,7 @@
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/SwissPairsPage.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
 #include "program/movements/WizardSettings.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
@@ -33,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -52,6 +59,8 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <QTreeWidget>
 
 namespace qm {
@@ -246,6 +255,8 @@ TEST_F(SetupWindow, NewSwissPairsOpensTheWizardOnItsSwissPage)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->MovementName(), "6 table Swiss");
     EXPECT_TRUE(made->IsSwissPairs());
+    // The event is Swiss now, so its next session may take another match length.
+    EXPECT_TRUE(window.action("mnuNewSessionLength")->isEnabled());
 }
 
 TEST_F(SetupWindow, AFilePickedOnTheWizardsImportPageBecomesTheSectionsMovement)
@@ -320,6 +331,38 @@ TEST_F(SetupWindow, AWizardCancelledLeavesTheSectionWithoutAMovement)
     });
     Trigger("mnuMoveWizard");
     EXPECT_EQ(Competition().GetMovement(1, 1), nullptr);
+}
+
+// Within one event the wizard keeps its pages' values from one use to the next: the
+// page last shown and the Swiss tables chosen there.
+TEST_F(SetupWindow, TheWizardKeepsItsPagesBetweenUses)
+{
+    int chosen = 0;
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&chosen](frmMovementWizard& wizard) {
+        wizard.show();
+        QTabBar* tabs = wizard.BasicType->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        QScrollBar* bar = wizard.SwissPairsFrame->SwissTablesScroll;
+        QTest::keyClick(bar, Qt::Key_Up);
+        QTest::keyClick(bar, Qt::Key_Up);
+        chosen = bar->value();
+        QTest::mouseClick(wizard.Cancel, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    int page = -1;
+    int tables = 0;
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [&](frmMovementWizard& wizard) {
+        wizard.show();
+        page = wizard.BasicType->currentIndex();
+        tables = wizard.SwissPairsFrame->SwissTablesScroll->value();
+        QTest::mouseClick(wizard.Cancel, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    EXPECT_EQ(page, 2);
+    EXPECT_GT(chosen, 0);
+    EXPECT_EQ(tables, chosen);
 }
 
 TEST_F(SetupWindow, MakeSavesTheCardUnderTheNameTyped)
@@ -564,11 +607,9 @@ TEST_F(SetupWindow, ASwissSessionOfANewMatchLengthIsSeatedByTheRanking)
         return sections.result();
     });
     Trigger("mnuMoveLoad");
-    window.state().CompetitionFormatChange();
-    window.state().SetMovementDependentMenus();
-    window.Refresh();
     ASSERT_TRUE(Competition().IsSwissPairs());
     EXPECT_TRUE(window.action("mnuNewSession")->isEnabled());
+    EXPECT_TRUE(window.action("mnuNewSessionLength")->isEnabled());
 
     // Board 1 played at both tables and scored; the ranking is then the one given.
     cResult& result = program.Event().result;
@@ -750,7 +791,7 @@ TEST_F(SetupWindow, ASeatChosenInTheSeatAssignmentsReachesTheMovement)
         EXPECT_TRUE(seats.Choices->isVisible());
         QTest::keyClick(seats.Choices, Qt::Key_Down);
         QTest::keyClick(seats.Choices, Qt::Key_Down);
-        EXPECT_EQ(seats.Choices->currentData().toInt(), 4) << "6's list: 5, 4, 3, 2, 1";
+        EXPECT_EQ(seats.Choices->currentData().toInt(), 4) << "6's list: 6 in the seat, then 5, 4, 3, 2, 1";
         QTest::keyClick(seats.Choices, Qt::Key_Return);
         QTest::mouseClick(seats.PrintAssignments, Qt::LeftButton);
         printed = seats.Seating().AssignmentsPage();
@@ -767,6 +808,235 @@ TEST_F(SetupWindow, ASeatChosenInTheSeatAssignmentsReachesTheMovement)
         EXPECT_EQ(second->NSAtTable(table, 1, false), expected[table - 1].first) << table;
         EXPECT_EQ(second->EWAtTable(table, 1, false), expected[table - 1].second) << table;
     }
+}
+
+// ---- A Swiss teams event over three sessions ----
+
+// What the teams wizard showed: its draw caption, its matches and the boards per
+// match it closed with.
+struct TeamsWizardSeen {
+    QString drawCaption;
+    QStringList matches;
+    int boards = 0;
+};
+
+// The victory points of each team over the event, worked out from the stored lines
+// alone: a board's IMPs from the two tables' scores, a match's IMPs on the scale for
+// its boards. Each match's two scores must make the scale's total.
+std::map<int, int> SwissTeamsVPs(EventModel& event)
+{
+    cCompetition& c = event.competition;
+    const auto teamOf = [&c](int pair) { return c.FindTeamContaining(pair)->TeamNo(); };
+    struct Match {
+        int imps = 0;  // for the lower-numbered team
+        int boards = 0;
+    };
+    std::map<std::tuple<int, int, int>, Match> matches;
+    for (const BoardPtr& entry : *event.result.AllBoards) {
+        const cBoard& board = BoardOf(*entry);
+        for (int i = 1; i <= board.ScoreLines(); ++i) {
+            const int a = teamOf(board.NSPair(i));
+            const int b = teamOf(board.EWPair(i));
+            if (a >= b)
+                continue;
+            for (int j = 1; j <= board.ScoreLines(); ++j)
+                if (teamOf(board.NSPair(j)) == b && teamOf(board.EWPair(j)) == a) {
+                    Match& m = matches[{entry->SessionNo(), a, b}];
+                    m.imps += ScoreDiffToIMPs(board.NSScore(i) - board.NSScore(j));
+                    ++m.boards;
+                }
+        }
+    }
+    StandardVictoryPoints& vps = *event.result.services().victoryPoints;
+    std::map<int, int> total;
+    for (const auto& [key, m] : matches) {
+        const auto& [session, a, b] = key;
+        const int forA = vps.GetVPScore(m.imps, m.boards, false, false);
+        const int forB = vps.GetVPScore(-m.imps, m.boards, false, false);
+        EXPECT_EQ(forA + forB, 2 * vps.GetVPScoreForDraw(m.boards, false, false))
+            << "session " << session << ": " << a << " v " << b;
+        total[a] += forA;
+        total[b] += forB;
+    }
+    return total;
+}
+
+// The teams in the order of the last session's ranking, by team number.
+std::vector<int> RankedTeams(EventModel& event, int session)
+{
+    std::vector<int> teams;
+    const std::shared_ptr<RankingPool> ranking = event.result.RankingList(session, true, false, true);
+    if (ranking)
+        for (const CompetitorPtr& c : *ranking)
+            teams.push_back(event.competition.FindTeamContaining(c->SectionAndNumber)->TeamNo());
+    return teams;
+}
+
+class SwissTeamsWindow : public SetupWindow {
+protected:
+    // The teams wizard's next opening: boards > 0 chooses that many a match.
+    void OnTeamsWizard(TeamsWizardSeen& seen, int boards, bool ok)
+    {
+        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&seen, boards, ok](frmTeamWizard& dialog) {
+            dialog.show();
+            if (!dialog.oMatchPlay->isChecked())
+                QTest::mouseClick(dialog.oMatchPlay, Qt::LeftButton, {}, QPoint(6, dialog.oMatchPlay->height() / 2));
+            QComboBox* list = dialog.cBoardsPerMatch;
+            if (boards > 0) {
+                const int index = list->findData(boards);
+                EXPECT_GE(index, 0) << boards;
+                list->setCurrentIndex(index);
+                emit list->activated(index);
+            }
+            seen.boards = list->currentData().toInt();
+            seen.drawCaption = dialog.DrawCap->text();
+            for (int r = 0; r < dialog.MovementInfo->rowCount(); ++r)
+                seen.matches << dialog.MovementInfo->item(r, 0)->text();
+            QTest::mouseClick(ok ? dialog.OK : dialog.Cancel, Qt::LeftButton);
+            return dialog.result();
+        });
+    }
+    // Every board of every session played, then the event scored as Result does.
+    void PlayAndScore()
+    {
+        Trigger("mnuCreateTestResults");
+        EventScoring(program).ScoreUp();
+    }
+    // Which teams met in a session's movement.
+    std::set<std::pair<int, int>> Met(int session)
+    {
+        std::set<std::pair<int, int>> met;
+        const auto* m = dynamic_cast<const cMovement*>(Competition().GetMovement(1, session).get());
+        for (int a = 1; a <= 8; ++a)
+            for (int b = a + 1; b <= 8; ++b)
+                if (m && m->TeamsHavePlayed(a, b))
+                    met.insert({a, b});
+        return met;
+    }
+};
+
+// The draw of the next round as the director expects it: the leader meets the best
+// team it has not met, and so on down the ranking.
+QStringList ExpectedSwissDraw(const std::vector<int>& ranking, const std::set<std::pair<int, int>>& met)
+{
+    QStringList draw;
+    std::vector<int> left = ranking;
+    while (!left.empty()) {
+        const int leader = left.front();
+        left.erase(left.begin());
+        auto opponent = std::find_if(left.begin(), left.end(), [&](int other) {
+            return !met.contains({std::min(leader, other), std::max(leader, other)});
+        });
+        if (opponent == left.end())
+            opponent = left.begin();
+        draw << QStringLiteral("%1 v %2").arg(leader).arg(*opponent);
+        left.erase(opponent);
+    }
+    return draw;
+}
+
+TEST_F(SwissTeamsWindow, AnEventOfThreeSessionsFromTheMenusToTheFinalRanking)
+{
+    program.random = std::make_unique<SeededRandomSource>(20261215);
+    // File > New > Teams: 8 teams of two pairs, Swiss matches of 4 boards.
+    t.dialogs.on<frmPlayersPerTeam>("frmPlayersPerTeam", [](frmPlayersPerTeam& dialog) {
+        dialog.show();
+        QListWidget* sizes = dialog.TeamOptions;
+        QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {}, sizes->visualItemRect(sizes->item(0)).center());
+        dialog.tbnTeams->selectAll();
+        QTest::keyClicks(dialog.tbnTeams, QStringLiteral("8"));
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    TeamsWizardSeen first;
+    OnTeamsWizard(first, 4, true);
+    Trigger("mnuNewTeams");
+    ASSERT_TRUE(Competition().IsSwissTeams());
+    EXPECT_EQ(first.matches, (QStringList{"1 v 2", "3 v 4", "5 v 6", "7 v 8"}));
+    EXPECT_TRUE(window.action("mnuNewSessionLength")->isEnabled()) << "a Swiss event from the teams wizard";
+    // Scoring options: the teams are ranked on their victory points.
+    t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
+        dialog.show();
+        auto* onVPs = dialog.findChild<QAbstractButton*>(QStringLiteral("cbRankOnVP"));
+        EXPECT_NE(onVPs, nullptr);
+        if (onVPs && !onVPs->isChecked())
+            onVPs->click();
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuScoringOptions");
+    ASSERT_EQ(program.Event().result.BasicScoringMethod(), BasicScoring::kTeamsVps);
+
+    // A session without a ranking is refused.
+    t.prompter.expect("Please Score Current Session", "sufficient results to calculate a ranking", MsgAnswer::OK);
+    Trigger("mnuNewSession");
+    EXPECT_EQ(Competition().NumberOfSessions(), 1);
+
+    // Session 2 drawn from session 1's ranking, no team meeting one it has met.
+    PlayAndScore();
+    const std::vector<int> afterFirst = RankedTeams(program.Event(), 1);
+    ASSERT_EQ(afterFirst.size(), 8u);
+    TeamsWizardSeen second;
+    OnTeamsWizard(second, 0, true);
+    Trigger("mnuNewSession");
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    EXPECT_EQ(second.drawCaption, "Draw for 2nd session.");
+    EXPECT_EQ(second.boards, 4) << "the previous session's boards";
+    EXPECT_EQ(second.matches, ExpectedSwissDraw(afterFirst, Met(1)));
+    for (const auto& pair : Met(2))
+        EXPECT_FALSE(Met(1).contains(pair)) << pair.first << " v " << pair.second;
+
+    // Session 3 of 6 boards a match; the wizard cancelled first leaves two sessions.
+    PlayAndScore();
+    TeamsWizardSeen cancelled;
+    OnTeamsWizard(cancelled, 0, false);
+    Trigger("mnuNewSession");
+    EXPECT_EQ(Competition().NumberOfSessions(), 2);
+    EXPECT_EQ(cancelled.drawCaption, "Draw for 3rd session.");
+    t.dialogs.on<frmNewBpm>("frmNewBpm", [](frmNewBpm& dialog) {
+        dialog.show();
+        QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
+        QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    TeamsWizardSeen third;
+    OnTeamsWizard(third, 0, true);
+    Trigger("mnuNewSessionLength");
+    ASSERT_EQ(Competition().NumberOfSessions(), 3);
+    EXPECT_EQ(third.boards, 6) << "the length chosen";
+    EXPECT_EQ(dynamic_cast<const cMovement&>(*Competition().GetMovement(1, 3)).TotalBoards(), 6);
+    PlayAndScore();
+
+    // The final ranking: the VPs worked out from the lines, best first.
+    const std::map<int, int> vps = SwissTeamsVPs(program.Event());
+    const auto checkRanking = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::shared_ptr<RankingPool> ranking = program.Event().result.RankingList(3, true, false, true);
+        ASSERT_TRUE(ranking);
+        ASSERT_EQ(ranking->size(), 8u);
+        double previous = 1e9;
+        for (const CompetitorPtr& c : *ranking) {
+            const int team = Competition().FindTeamContaining(c->SectionAndNumber)->TeamNo();
+            const double score = c->RankingScore(-1)->RankingScore();
+            EXPECT_EQ(score, vps.at(team)) << "team " << team;
+            EXPECT_LE(score, previous);
+            previous = score;
+        }
+    };
+    checkRanking("as scored");
+
+    // Saved and opened again: the same three sessions and the same ranking.
+    const QString path = t.root() + QStringLiteral("/swiss-teams.prs");
+    t.files.answer(path);
+    window.state().Commands().SaveAs();
+    program.NewEvent();
+    ASSERT_TRUE(window.state().Commands().OpenResultsFile(path));
+    ASSERT_EQ(Competition().NumberOfSessions(), 3);
+    program.Event().result.SetCurrentSession(3);
+    EventScoring(program).ScoreUp();
+    EXPECT_EQ(SwissTeamsVPs(program.Event()), vps);
+    checkRanking("opened again");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "program/competition/CompetitorMap.h"
 #include "program/wizards/windows/SeatAssignmentsWindow.h"
+#include "platform/ui/WindowPlacement.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestContext.h"
 #include "platform/Files.h"
@@ -16,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLabel>
@@ -202,8 +205,13 @@ TEST_F(SeatAssignmentsWindowTest, ClickingASeatOffersItsChoicesAndEnterChoosesOn
     ClickSeat(window, 2, 1);
     ASSERT_TRUE(window.Choices->isVisible());
     EXPECT_EQ(window.Choices->geometry(), window.Seats->visualRect(window.Seats->model()->index(2, 1)));
-    ASSERT_EQ(window.Choices->count(), 5) << "pairs 4 to 8";
-    EXPECT_EQ(window.Choices->itemData(4).toInt(), 8);
+    ASSERT_EQ(window.Choices->count(), 6) << "pair 3 in the seat, then pairs 4 to 8";
+    EXPECT_EQ(window.Choices->currentData().toInt(), 3) << "the list opens on the pair in the seat";
+    EXPECT_EQ(window.Choices->itemData(5).toInt(), 8);
+    // Keeping the pair in the seat changes nothing.
+    QTest::keyClick(window.Choices, Qt::Key_Return);
+    EXPECT_FALSE(window.Choices->isVisible());
+    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
 
     // Leaving the list changes nothing.
     window.Cancel->setFocus();
@@ -221,10 +229,11 @@ TEST_F(SeatAssignmentsWindowTest, ClickingASeatOffersItsChoicesAndEnterChoosesOn
 
     ClickSeat(window, 3, 2);
     ASSERT_TRUE(window.Choices->isVisible());
-    ASSERT_EQ(window.Choices->count(), 2) << "pairs 6 and 7";
-    EXPECT_EQ(window.Choices->itemText(0), Pair(6)->IDAndName() + QStringLiteral(" (0)"));
-    EXPECT_EQ(window.Choices->itemText(1), Pair(7)->IDAndName() + QStringLiteral(" (0)"));
-    window.Choices->activated(1);
+    ASSERT_EQ(window.Choices->count(), 3) << "pair 5 in the seat, then pairs 6 and 7";
+    EXPECT_EQ(window.Choices->currentData().toInt(), 5);
+    EXPECT_EQ(window.Choices->itemText(1), Pair(6)->IDAndName() + QStringLiteral(" (0)"));
+    EXPECT_EQ(window.Choices->itemText(2), Pair(7)->IDAndName() + QStringLiteral(" (0)"));
+    window.Choices->activated(2);
     EXPECT_EQ(Shown(window), "1v2 8v3 4v7 5v6");
     EXPECT_TRUE(window.OK->isEnabled());
     EXPECT_EQ(window.ErrMsg->text(), QString());
@@ -262,9 +271,9 @@ TEST_F(SeatAssignmentsWindowTest, OnlyTheSitOutPairIsOfferedBelowTheLastFullTabl
         std::vector<int> offered;
         const char* why;
     } seats[] = {
-        {3, 1, {6, 7}, "the last full table's NS: its EW pair and the sit-out pair"},
-        {3, 2, {7}, "the last full table's EW: nothing but the sit-out pair"},
-        {4, 1, {}, "the sit-out table's NS: every other pair sits at an earlier seat"},
+        {3, 1, {5, 6, 7}, "the last full table's NS: its own pair, its EW pair and the sit-out pair"},
+        {3, 2, {6, 7}, "the last full table's EW: its own pair and the sit-out pair"},
+        {4, 1, {7}, "the sit-out table's NS: its own pair; every other sits at an earlier seat"},
         {4, 2, {}, "the empty sit-out seat opens no list"},
     };
     for (const auto& seat : seats)
@@ -276,7 +285,7 @@ TEST_F(SeatAssignmentsWindowTest, OnlyTheSitOutPairIsOfferedBelowTheLastFullTabl
     RunProgress();
     window.oPriorityNewPairings->click();
     ASSERT_EQ(window.Seats->item(4, 1)->text().section(u':', 0), QStringLiteral("6"));
-    EXPECT_EQ(Offered(window, 3, 2), (std::vector<int>{6}));
+    EXPECT_EQ(Offered(window, 3, 2), (std::vector<int>{6, 7})) << "the sit-out pair and pair 7 in the seat";
     EXPECT_EQ(Offered(window, 4, 1), (std::vector<int>{6}));
 }
 
@@ -312,8 +321,8 @@ TEST_F(SeatAssignmentsWindowTest, TheThirdPairsRowOffersTheTriplesPairs)
     ASSERT_TRUE(window.Choices->isVisible());
     const int at = window.Choices->findData(ns);
     ASSERT_GE(at, 0);
-    for (int i = 0; i <= at; ++i)
-        QTest::keyClick(window.Choices, Qt::Key_Down);
+    while (window.Choices->currentIndex() != at)
+        QTest::keyClick(window.Choices, window.Choices->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(window.Choices, Qt::Key_Return);
     EXPECT_FALSE(window.Choices->isVisible());
     EXPECT_EQ(window.Seats->item(5, 1)->text(), Pair(ns)->IDAndName());
@@ -428,6 +437,49 @@ TEST_F(SeatAssignmentsWindowTest, PrintWritesThePageWholeAndOpensIt)
     EXPECT_FALSE(RaisesUnderFileSizeLimit(64, [&window] { window.PrintAssignments->click(); }));
     EXPECT_EQ(ReadWholeFile(path), earlier);
     EXPECT_EQ(t.opener.opened().size(), 2);
+}
+
+// At its first show the window holds the whole grid, each seat as wide as the
+// longest name in it.
+TEST_F(SeatAssignmentsWindowTest, TheFirstShowFitsTheWholeGridWithItsNames)
+{
+    EightPairs();
+    for (int n = 1; n <= 8; ++n)
+        Pair(n)->PairName = QStringLiteral("Annabel Fotheringay %1 & Bert Smith").arg(n);
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.Initialise(1, 2);
+    PlaceWindow(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(window.Seats->font());
+    for (int r = 1; r < window.Seats->rowCount(); ++r)
+        for (int c = 1; c <= 2; ++c) {
+            const QString text = window.Seats->item(r, c)->text();
+            EXPECT_GE(window.Seats->columnWidth(c), metrics.horizontalAdvance(text)) << text.toStdString();
+        }
+    EXPECT_GE(window.Seats->viewport()->height(), window.Seats->verticalHeader()->length()) << "every row shows";
+    const int columns = window.Seats->columnWidth(0) + window.Seats->columnWidth(1) + window.Seats->columnWidth(2)
+                        + window.Seats->columnWidth(3);
+    EXPECT_NEAR(columns, window.Seats->viewport()->width(), 2);
+}
+
+// When the desktop cannot show the printed page, the director is told where it is.
+TEST_F(SeatAssignmentsWindowTest, PrintNamesThePageWhenItCannotBeShown)
+{
+    EightPairs();
+    QTemporaryDir dir;
+    frmSeatAssignments window(t.ui, *result, *competition);
+    window.HtmlFolder = dir.path();
+    window.Initialise(1, 2);
+    const QString path = dir.filePath(QStringLiteral("SeatAssignments.htm"));
+    t.opener.result = false;
+    t.prompter.expect(PromptExpectation{
+        QStringLiteral("Quillmark"),
+        QStringLiteral("The seat assignments could not be shown. They have been written to ") + path, MsgAnswer::OK});
+    window.PrintAssignments->click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(ReadWholeFile(path), window.Seating().AssignmentsPage());
 }
 
 }  // namespace

@@ -227,8 +227,10 @@ TEST_F(SwissChoicesTest, ChoicesOfferLaterSeatsWithTheBoardsAlreadyMet)
 {
     SeatEight();
     ASSERT_EQ(Grid(*seating), "1v2 3v4 5v6 7v8");
-    EXPECT_EQ(ChoiceNumbers(2, 1), (std::vector<int>{4, 5, 6, 7, 8}));
-    EXPECT_EQ(ChoiceNumbers(2, 2), (std::vector<int>{5, 6, 7, 8})) << "never a pair seated earlier";
+    EXPECT_EQ(ChoiceNumbers(2, 1), (std::vector<int>{3, 4, 5, 6, 7, 8})) << "the pair in the seat first";
+    EXPECT_EQ(ChoiceNumbers(2, 2), (std::vector<int>{4, 5, 6, 7, 8})) << "never a pair seated earlier";
+    EXPECT_FALSE(seating->ChooseSeat(2, 2, Pair(4))) << "keeping the pair in the seat proposes nothing again";
+    EXPECT_EQ(Grid(*seating), "1v2 3v4 5v6 7v8");
     EXPECT_EQ(seating->ChoiceText(2, 2, *Pair(8)), Pair(8)->IDAndName() + QStringLiteral(" (4)"));
     EXPECT_EQ(seating->ChoiceText(2, 2, *Pair(5)), Pair(5)->IDAndName() + QStringLiteral(" (0)"));
     EXPECT_EQ(seating->ChoiceText(2, 1, *Pair(8)), Pair(8)->IDAndName()) << "NS entries carry no count";
@@ -440,8 +442,9 @@ TEST_F(SwissSeatingTest, AChoiceOfTheThirdPairChangesOnlyTheTriple)
     ASSERT_EQ(Grid(seating), "1v2 3v4 5v6 7v8 9v-");
     EXPECT_EQ(PoolNumbers(seating).back(), 10);
     const std::vector<CompetitorPtr> spare = seating.ChoicesFor(5, 1);
-    ASSERT_EQ(spare.size(), 1u);
-    EXPECT_FALSE(seating.ChooseSeat(5, 1, spare.front()));
+    ASSERT_EQ(spare.size(), 2u) << "pair 9 in the seat and pair 10";
+    EXPECT_EQ(spare.front(), Pair(9));
+    EXPECT_FALSE(seating.ChooseSeat(5, 1, spare.back()));
     EXPECT_EQ(Grid(seating), "1v2 3v4 5v6 7v8 10v-");
     EXPECT_EQ(Pair(9)->SwissSeatCode, kSwissNotYetSeated);
     EXPECT_EQ(seating.CheckSeatedOnce(), QString());

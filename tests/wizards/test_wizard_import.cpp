@@ -97,6 +97,19 @@ TEST_F(WizardImportPageTest, TheFilesNameIsTheTitleAndOKImportsIt)
     EXPECT_TRUE(QFile::exists(CardPath("trio.mov")));
 }
 
+// A name no movement card can carry is refused by the page's check, before OK would
+// fail to save the card.
+TEST_F(WizardImportPageTest, ANameNoCardCanCarryIsRefusedBeforeOK)
+{
+    const QString path = folder.filePath(QStringLiteral("semi.txt"));
+    WriteFileAtomically(path, "Triples Trio;Late\r\nRound\r\n1 2 3\r\n1 A 1 2 3 4 B 5 6 7 8 C 9 10 11 12\r\n");
+    TypeInto(Page().ImportFile, path);
+    EXPECT_EQ(Shown(), QStringLiteral("The movement name cannot be saved in a movement card: it holds a \";\", a "
+                                      "line break or a character that the card cannot carry."));
+    EXPECT_FALSE(window->OK->isEnabled());
+    EXPECT_FALSE(competition.Individual());
+}
+
 TEST_F(WizardImportPageTest, BrowsePicksTheFileAndRemembersItsFolder)
 {
     const QString path = folder.filePath(QStringLiteral("trio.txt"));

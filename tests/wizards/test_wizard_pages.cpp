@@ -267,5 +267,37 @@ TEST_F(WizardPagesTest, TheRevolvingPageNeedsNoChoices)
     EXPECT_EQ(Window().NewMovement()->MaxRoundsPerTable(), 3);
 }
 
+// Every scroller of the wizard's pages counts up: its upper arrow and the up key
+// raise the value, the down key lowers it.
+TEST_F(WizardPagesTest, EveryScrollerRaisesItsValueOnTheUpArrow)
+{
+    QStringList tried;
+    for (const WizardPage page : {WizardPage::Mitchell, WizardPage::Howell, WizardPage::SwissPairs}) {
+        Window().BasicType->setCurrentIndex(static_cast<int>(page) - 1);
+        QCoreApplication::processEvents();
+        for (QScrollBar* bar : Window().findChildren<QScrollBar*>()) {
+            if (!bar->objectName().endsWith(QStringLiteral("Scroll")) || !bar->isVisible()
+                || bar->minimum() == bar->maximum())
+                continue;
+            SCOPED_TRACE(bar->objectName().toStdString());
+            tried << bar->objectName();
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+            QCoreApplication::processEvents();
+            const int start = bar->value();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));
+            EXPECT_GT(bar->value(), start) << "the upper arrow";
+            const int raised = bar->value();
+            QTest::keyClick(bar, Qt::Key_Up);
+            EXPECT_GT(bar->value(), raised) << "the up key";
+            const int up = bar->value();
+            QTest::keyClick(bar, Qt::Key_Down);
+            EXPECT_LT(bar->value(), up) << "the down key";
+        }
+    }
+    for (const char* name :
+         {"TableScroll", "HwlTableScroll", "SwissTablesScroll", "SwissBpmScroll", "SwissHabNoScroll"})
+        EXPECT_TRUE(tried.contains(QString::fromLatin1(name))) << name;
+}
+
 }  // namespace
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "tests/support/MovementChecker.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace qm {
 namespace {
@@ -244,6 +245,72 @@ TEST_F(WizardEveningTest, RoverJoinsTheMitchellAndKeepsItSound)
     // A new table count drops the rover.
     TypeTables(QStringLiteral("9"));
     EXPECT_EQ(Wizard().MitchellRoverRounds(), 0);
+}
+
+// A rover sequence that makes the rover meet a pair again, or play a board again, is
+// refused before OK.
+TEST_F(WizardEveningTest, ARoverSequenceThatMeetsAPairOrABoardAgainIsRefused)
+{
+    const struct {
+        const char* tables;
+        const char* sequence;
+        const char* fault;
+    } cases[] = {
+        {"9", "-,1,5,9,2,4,7,3,6", "With this rover sequence the rover meets pair 16 twice."},
+        {"7", "-,1,3,5,7,2,4", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        TypeTables(QString::fromLatin1(c.tables));
+        Wizard().MitchellRoverChosen(ProcessMitchellRovers(QString::fromLatin1(c.sequence)), true);
+        EXPECT_EQ(Wizard().ErrorMsg(), QString::fromLatin1(c.fault));
+        EXPECT_EQ(Wizard().OKEnabled(), !*c.fault);
+    }
+}
+
+// Every rover Mitchell the page can make, with the sequence the rover dialog offers
+// for it: the wizard accepts it, and the movement it makes holds together: the rover
+// meets no pair twice and plays no board twice, and the round-1 codes send every
+// pair where it plays next, the pair the rover displaces included.
+TEST_F(WizardEveningTest, TheOfferedRoverSequenceFitsEveryMitchell)
+{
+    QStringList unsound;
+    int made = 0;
+    for (int tables = 3; tables <= 15; ++tables)
+        for (const bool skip : {false, true})
+            for (const bool replay : {false, true})
+                for (const bool boardsUp : {false, true})
+                    for (const bool ns : {true, false}) {
+                        if (replay && !skip)
+                            continue;
+                        TypeTables(QString::number(tables));
+                        Wizard().SetSkip(skip);
+                        Wizard().SetReplay(replay);
+                        Wizard().SetBoardsUp(boardsUp);
+                        Wizard().UpdateOKAndTitle();
+                        if (!Wizard().OKEnabled())
+                            continue;  // the page makes no such Mitchell
+                        const QString offered = Wizard().MitchellRoverDefault(ns);
+                        Wizard().MitchellRoverChosen(ProcessMitchellRovers(offered), ns);
+                        const QString arrangement = QStringLiteral("%1 tables%2%3%4, rover %5: %6")
+                                                        .arg(tables)
+                                                        .arg(skip ? " skip" : "", replay ? " replay" : "",
+                                                             boardsUp ? " boards up" : "", ns ? "NS" : "EW", offered);
+                        ++made;
+                        if (!Wizard().OKEnabled()) {
+                            unsound << arrangement + QStringLiteral(" refused: ") + Wizard().ErrorMsg();
+                            continue;
+                        }
+                        cMovement m(Context());
+                        m.InitialiseFromWizard(1, Wizard().Settings());
+                        // A replay Mitchell meets its round-1 opponents again by design.
+                        const QStringList problems =
+                            CheckMovement(m, {.meetings = replay ? Meetings::Any : Meetings::AtMostOnce});
+                        if (!problems.isEmpty())
+                            unsound << arrangement + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
+                    }
+    EXPECT_GT(made, 50);
+    EXPECT_EQ(unsound, QStringList());
 }
 
 TEST_F(WizardEveningTest, CancelledSaveReturnsTheMovementUnsavedAndCancelReturnsNone)

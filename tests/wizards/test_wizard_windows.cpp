@@ -81,6 +81,34 @@ TEST_F(WizardWindowTest, CancellingTheRoverDialogUnticksTheRover)
     EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("7 table two-winner Mitchell with Rover"));
 }
 
+// For 9 tables the usual sequence has a rover sitting NS meet EW 16 twice: the
+// dialog offers one that fits, for the pole chosen, and OK is then enabled.
+TEST_F(WizardWindowTest, TheRoverDialogOffersASequenceThatFitsTheMitchell)
+{
+    Window().show();
+    Type(Window().MitchellTables, QStringLiteral("9"));
+    Settle();
+    QString offeredNS;
+    QString offeredEW;
+    runner.on<frmMitchellRoverMovement>(QStringLiteral("frmMitchellRoverMovement"), [&](frmMitchellRoverMovement& d) {
+        d.optNS->click();
+        offeredNS = d.RoverSeatList->text();
+        d.optEW->click();
+        offeredEW = d.RoverSeatList->text();
+        d.optNS->click();
+        d.OK->click();
+        return d.result();
+    });
+    Window().MitchellRover->click();
+    Settle();
+    EXPECT_NE(offeredNS, QStringLiteral("-,1,5,9,2,4,7,3,6"));
+    EXPECT_EQ(offeredNS, Window().State().MitchellRoverDefault(true));
+    EXPECT_EQ(offeredEW, Window().State().MitchellRoverDefault(false));
+    EXPECT_TRUE(Window().MitchellRover->isChecked());
+    EXPECT_EQ(Window().ErrorMsg->text(), QString());
+    EXPECT_TRUE(Window().OK->isEnabled());
+}
+
 TEST_F(WizardWindowTest, GridShowsTheLayoutAndFollowsTheTotal)
 {
     Howell4();

@@ -153,9 +153,12 @@ MainMovementWizard::~MainMovementWizard() = default;
 frmMovementWizard& MainMovementWizard::Prepare(int section, int tab)
 {
     EventModel& event = state_.program.Event();
-    window_ = std::make_unique<frmMovementWizard>(
-        *this, MovementContext{&event.competition, &state_.program.registry, &state_, &event.env}, event.result,
-        ui_.prompter(), ui_.dialogs, owner_);
+    if (!window_ || windowCompetition_ != &event.competition) {
+        window_ = std::make_unique<frmMovementWizard>(
+            *this, MovementContext{&event.competition, &state_.program.registry, &state_, &event.env}, event.result,
+            ui_.prompter(), ui_.dialogs, owner_);
+        windowCompetition_ = &event.competition;
+    }
     window_->SetToDefaults(section, tab);
     return *window_;
 }

@@ -17,6 +17,7 @@ class QWidget;
 namespace qm {
 
 class MainState;
+class cCompetition;
 class frmChooseBoards;
 class frmMissing;
 class frmMissingRounds;
@@ -60,8 +61,9 @@ public:
     std::shared_ptr<cMovement> RunWizard(int section, bool swiss) override;
     std::optional<cTeamMovementInitialiser> RunTeamsWizard(const cTeamMovementInitialiser& draw, int session,
                                                            int section, int totalBoards, bool namesOnly) override;
-    // A fresh wizard over the current event, set up for a section and page; it
-    // lives until the next one is prepared.
+    // The wizard over the current event, set up for a section and page. Within one
+    // event it is the same window each time, so its pages keep their values from one
+    // use to the next; another event gets a fresh one.
     frmMovementWizard& Prepare(int section, int tab);
     // The movement the last wizard made; null when none was made.
     std::shared_ptr<cMovement> NewMovement() const;
@@ -77,6 +79,7 @@ private:
     MainState& state_;
     QWidget* owner_;
     std::unique_ptr<frmMovementWizard> window_;
+    const cCompetition* windowCompetition_ = nullptr;
 };
 
 // The dialogs the sections window opens: the movement display, the missing rounds

@@ -80,17 +80,30 @@ frmMitchellRoverMovement::frmMitchellRoverMovement(QWidget* parent) : QDialog(pa
     layout->addLayout(buttons);
 
     connect(RoverSeatList, &QLineEdit::textChanged, this, [this] { SequenceChanged(); });
+    connect(optNS, &QRadioButton::toggled, this, [this] { PoleChosen(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void frmMitchellRoverMovement::Initialise(int tables)
+void frmMitchellRoverMovement::Initialise(int tables, const QString& nsSequence, const QString& ewSequence)
 {
+    nsSequence_ = nsSequence;
+    ewSequence_ = ewSequence;
     busy_ = true;
     LineEditBox box(RoverSeatList);
-    state_.Initialise(tables, box);
+    state_.Initialise(tables, box, optNS->isChecked() ? nsSequence : ewSequence);
     busy_ = false;
     ErrorPrompt->setText(state_.Warning());
+}
+
+void frmMitchellRoverMovement::PoleChosen()
+{
+    const bool ns = optNS->isChecked();
+    const QString& before = ns ? ewSequence_ : nsSequence_;
+    const QString& now = ns ? nsSequence_ : ewSequence_;
+    // Only the sequence offered follows the pole; one the director typed stays.
+    if (!now.isEmpty() && RoverSeatList->text() == before)
+        RoverSeatList->setText(now);
 }
 
 void frmMitchellRoverMovement::SequenceChanged()

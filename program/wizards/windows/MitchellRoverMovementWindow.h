@@ -7,6 +7,7 @@
 #include "program/wizards/MitchellRover.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <vector>
 
@@ -22,7 +23,9 @@ class frmMitchellRoverMovement : public QDialog {
 public:
     explicit frmMitchellRoverMovement(QWidget* parent = nullptr);
 
-    void Initialise(int tables);
+    // The box starts with the sequence for the pole checked; changing the pole
+    // changes an untouched sequence to the other pole's.
+    void Initialise(int tables, const QString& nsSequence = QString(), const QString& ewSequence = QString());
     bool Cancelled() const { return state_.Cancelled; }
     bool SitsNS() const { return state_.SitsNS; }
     // The table of each round (index 0 is round 1; 0 sits out), as OK left them.
@@ -38,9 +41,12 @@ public:
 private:
     void SequenceChanged();
     void OKClicked();
+    void PoleChosen();
 
     MitchellRoverDialogState state_;
     bool busy_ = false;
+    QString nsSequence_;
+    QString ewSequence_;
 };
 
 }  // namespace qm

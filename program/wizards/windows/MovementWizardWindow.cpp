@@ -396,7 +396,8 @@ void frmMovementWizard::RoverClicked(bool ticked)
     if (ticked) {
         if (!rover_)
             rover_ = std::make_unique<frmMitchellRoverMovement>(this);
-        rover_->Initialise(state_->Mitchell().tables);
+        rover_->Initialise(state_->Mitchell().tables, state_->MitchellRoverDefault(true),
+                           state_->MitchellRoverDefault(false));
         runner_.run(*rover_);
         if (rover_->Cancelled())
             Forward([this] { state_->SetMitchellRover(false); });

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +52,8 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     Choices->setObjectName(QStringLiteral("Choices"));
     Choices->hide();
     Choices->installEventFilter(this);
+    // The seats share the table's width once it has one, at the first show as well.
+    Seats->viewport()->installEventFilter(this);
     Label2 = new QLabel(QStringLiteral("Any director changes should be specified from the top downwards"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label1 = new QLabel(QStringLiteral("Played column shows the number of boards on which these pairs have already "
@@ -187,6 +190,25 @@ void frmSeatAssignments::resizeEvent(QResizeEvent* event)
     SizeColumns();
 }
 
+QSize frmSeatAssignments::sizeHint() const
+{
+    // Room for the whole grid: every row, and each seat as wide as its longest name
+    // with the drop-down's arrow beside it.
+    const QFontMetrics metrics(Seats->font());
+    int seat = metrics.horizontalAdvance(QStringLiteral("00000000"));
+    for (int r = 0; r < Seats->rowCount(); ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (const QTableWidgetItem* item = Seats->item(r, c))
+                seat = std::max(seat, metrics.horizontalAdvance(item->text()));
+    seat += Choices->sizeHint().height() + 2 * metrics.averageCharWidth();
+    const int frame = 2 * Seats->frameWidth();
+    const QSize grid(
+        frame + TitleColumnWidth() + PlayedColumnWidth() + 2 * seat + Seats->verticalScrollBar()->sizeHint().width(),
+        frame + Seats->verticalHeader()->length());
+    const QSize extra = (grid - Seats->sizeHint()).expandedTo(QSize(0, 0));
+    return QDialog::sizeHint() + extra;
+}
+
 void frmSeatAssignments::SeatClicked(int row, int column)
 {
     RunGuarded(ui_.prompter(), windowTitle(), [this, row, column] {
@@ -210,9 +232,15 @@ void frmSeatAssignments::FillChoices(int row, int column)
     choiceRow_ = row;
     choiceColumn_ = column;
     choices_ = seating_.ChoicesFor(row, column);
-    for (const CompetitorPtr& c : choices_)
+    const CompetitorPtr seated = seating_.SeatedAt(row, column);
+    int current = -1;
+    for (const CompetitorPtr& c : choices_) {
+        if (c == seated)
+            current = Choices->count();
         Choices->addItem(seating_.ChoiceText(row, column, *c), c->SectionAndNumber);
-    Choices->setCurrentIndex(-1);
+    }
+    // The list opens on the pair in the seat, so the director sees and may keep it.
+    Choices->setCurrentIndex(current);
     initialising_ = false;
 }
 
@@ -246,6 +274,8 @@ void frmSeatAssignments::LeaveChoices()
 
 bool frmSeatAssignments::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Seats->viewport() && event->type() == QEvent::Resize)
+        SizeColumns();
     if (watched != Choices)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
@@ -338,8 +368,9 @@ void frmSeatAssignments::PrintClicked()
             tell(QStringLiteral("Write error on assignments file ") + path + breaks + e.description());
             return;
         }
-        if (ui_.services().opener)
-            ui_.services().opener->open(path);
+        // The page stays where it was written when the desktop cannot show it.
+        if (!ui_.services().opener || !ui_.services().opener->open(path))
+            tell(QStringLiteral("The seat assignments could not be shown. They have been written to ") + path);
     });
 }
 

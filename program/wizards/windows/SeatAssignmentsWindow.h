@@ -65,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 public:
+    // Room for the whole grid with every name readable.
+    QSize sizeHint() const override;
     frmCalculatingSeats& ProgressWindow() { return progress_; }
 
 private:
