@@ -144,9 +144,6 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     doDataEntry_->setObjectName(QStringLiteral("DoDataEntry"));
     scoreUp_ = new QPushButton(QStringLiteral("&Result"), header);
     scoreUp_->setObjectName(QStringLiteral("ScoreUp"));
-    // On a narrow screen the buttons give up width before the row leaves the window.
-    for (QPushButton* button : {handicaps_, getPairNames_, doDataEntry_, scoreUp_})
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Names")) + 8);
     row->addWidget(databaseActive_);
     row->addStretch(1);
     row->addWidget(getPairNames_);
