@@ -43,6 +43,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace qm {
@@ -144,6 +146,17 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     doDataEntry_->setObjectName(QStringLiteral("DoDataEntry"));
     scoreUp_ = new QPushButton(QStringLiteral("&Result"), header);
     scoreUp_->setObjectName(QStringLiteral("ScoreUp"));
+    // On a narrow screen the buttons give up their padding, never their caption.
+    for (QPushButton* button : {handicaps_, getPairNames_, doDataEntry_, scoreUp_}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        const QStyle* style = button->style();
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption)
+                                + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
+                                + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
+    }
     row->addWidget(databaseActive_);
     row->addStretch(1);
     row->addWidget(getPairNames_);
