@@ -1,5 +1,6 @@
 #include "platform/ui/QtServices.h"
 
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/XdgEmailComposer.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,21 @@ QMessageBox::StandardButton QtButton(MsgAnswer answer)
     return QMessageBox::Ok;
 }
 
+// A message box opens centred over the window that raised it, like the program's
+// other windows. Qt centres a box before the box has sized itself to its text, so
+// the box is placed again once it has.
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        PlaceWindow(*this);
+    }
+};
+
 QWidget* ParentOr(QWidget* parent)
 {
     if (parent)
@@ -164,7 +180,7 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExtensio
 
 MsgAnswer QtPrompter::ask(const Message& message)
 {
-    QMessageBox box(ParentOr(parent_));
+    PlacedMessageBox box(ParentOr(parent_));
     // A box without a title carries the program's name, as a Windows one does.
     box.setWindowTitle(message.title.isEmpty() ? QGuiApplication::applicationDisplayName() : message.title);
     box.setTextFormat(Qt::PlainText);  // a message may quote names holding "<" or "&"

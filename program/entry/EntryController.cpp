@@ -1012,7 +1012,10 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
             committedKeysDown_.erase(down);
             return true;
         }
-        // Down in the editor it would have committed; it went down elsewhere.
+        // Down in the editor it would have committed; it went down elsewhere. In the
+        // board box the typed board is taken first, as leaving the box takes it.
+        if (focus == EntryFocus::BoardBox)
+            BoardBoxLostFocus();
         if (focus != EntryFocus::Editor)
             GoFirstEmptyLine(1);
         return true;

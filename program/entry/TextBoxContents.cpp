@@ -163,10 +163,13 @@ void cTextBoxContents::ApplyResultFilter(const CompetitionView& competition)
     }
 
     if (Text.size() >= 2 && IsDigit(At(1))) {
-        if (!IsDigit(At(2)))
-            ApplyTextResultFilter();
-        else
+        if (IsDigit(At(2)))
             FilterNumericResult();
+        else if (OneOf(At(1), "1234567"))
+            ApplyTextResultFilter();
+        // Otherwise a contract with a level that does not exist ("8CN="): it stays
+        // as typed for the line's check to refuse. Deleting the level would leave
+        // the declarer's letter behind, read as a code of its own (N, not played).
     }
 }
 

@@ -58,11 +58,11 @@ public:
     void GetPairNames();
     // "Handicaps".
     void EditHandicapsButton();
-    // "&Review  handicaps".
+    // "Review  &handicaps".
     void ReviewHandicaps();
     // "Check names against current &Membership list".
     void CheckMembers();
-    // "&Evenwright settings".
+    // "E&venwright settings".
     void EvenwrightSettings();
     // "Competition &Name".
     void CompetitionName();

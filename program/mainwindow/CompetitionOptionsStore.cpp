@@ -95,9 +95,10 @@ bool CompetitionOptions::ClickOK()
     event.result.SetBasicScoringMethod(ChosenType());
     c.IsRateable = controls_[QStringLiteral("cbRateable")].checked;
     // The report information carries the flag in the results file.
-    main_.Commands().report.fields.rateable = c.IsRateable ? 1 : 0;
     if (p2pInfo)
         p2pInfo->RateableChanged();
+    else
+        main_.Commands().report.fields.rateable = c.IsRateable ? 1 : 0;
     if (controls_[QStringLiteral("tbSlaveFolder")].text.trimmed().isEmpty())
         controls_[QStringLiteral("cbSlavingEnabled")].checked = false;
     c.ACBLPairsScoring = controls_[QStringLiteral("cbACBLinThis")].checked;

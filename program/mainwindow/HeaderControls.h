@@ -9,6 +9,7 @@
 #include "program/movements/Movement.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -63,9 +64,11 @@ public:
     void CompetitionDate_LostFocus();
     void Earlier_Click() { StepDate(-1); }
     void Later_Click() { StepDate(1); }
-    // A typed date in the desktop's forms, "Mar 5, 2012" or "2012-03-05"; invalid
-    // when it is none of them.
-    static QDate ParseDate(const QString& text);
+    // A typed date by the locale's date rules (its short numeric form with a year of
+    // two or four digits, its other forms) or in the program's own, "Mar 5, 2012" or
+    // "2012-03-05"; invalid when it is none of them. A two-digit year is taken within
+    // the hundred years that end a few years after today.
+    static QDate ParseDate(const QString& text, const QLocale& locale, const QDate& today);
 
     // ---- Number of boards ----
     // An entry of the list chosen: the current section's movement takes its count;
@@ -77,6 +80,8 @@ public:
     void FillNoOfBoards(const cMovement* movement);
 
 private:
+    // ParseDate under the program's locale and clock.
+    QDate ParseTypedDate(const QString& text) const;
     void StepBoardsPerSet(int step);
     void StepDate(int days);
 

@@ -51,7 +51,8 @@ std::vector<MenuItem> RecentFileItems()
     for (int i = 1; i <= 10; ++i) {
         MenuItem item;
         item.name = QStringLiteral("mnuRecentFile%1").arg(i);
-        item.caption = QStringLiteral("&%1").arg(i);
+        // As the list fills them: the tenth item's key is its 0.
+        item.caption = i < 10 ? QStringLiteral("&%1").arg(i) : QStringLiteral("1&0");
         items.push_back(item);
     }
     return items;
@@ -95,7 +96,7 @@ MenuBarModel::MenuBarModel()
               Entry("mnuExportBridgeWebs", "Result to &BridgeWebs"),
               Entry("mnuExportClipboard", "Summary to &Clipboard"), Entry("mnuExportEmail", "Summary to &Email"),
               Entry("mnuExportText", "&Report to Text file"), Entry("mnuExportFullText", "&Full Details to Text file"),
-              Entry("mnuExportP2P", "P&2P Report"), Entry("mnuExportEcats", "&ECats Sims Files"),
+              Entry("mnuExportP2P", "P&2P Report"), Entry("mnuExportEcats", "ECats &Sims Files"),
               Separator("mnuExportSep1"), Entry("mnuExportPersonalCards", "&Personal Result Cards"),
               Entry("mnuTeamResult", "&Team Result Reports"),
               Disabled("mnuExportPersonalMovement", "Personal &Movement cards")}),
@@ -105,8 +106,8 @@ MenuBarModel::MenuBarModel()
               Entry("mnuMoveMake", "Ma&ke"), Entry("mnuMoveWizard", "&Wizard"), teamMembers, Separator("mnuMoveSep1"),
               Disabled("mnuMovePrint", "Print Tra&vellers"), Disabled("mnuMovePrintTableCards", "Print &Table Cards"),
               Disabled("mnuMoveMakePersonal", "Generate &Personal Movement Cards"),
-              Disabled("mnuMoveDisplay", "&Display Details"), Disabled("mnuMoveWho", "&Who can stack boards")}),
-        Menu("mnuSession", "&Session/Sections",
+              Disabled("mnuMoveDisplay", "&Display Details"), Disabled("mnuMoveWho", "Who can &stack boards")}),
+        Menu("mnuSession", "Sess&ion/Sections",
              {Entry("mnuNewSession", "&New Session"),
               Entry("mnuNewSessionLength", "New Session Different &Match length"),
               Entry("mnuAddSessionBridgemate", "Add Session to &Bridgemate"),
@@ -127,8 +128,8 @@ MenuBarModel::MenuBarModel()
              Entry("mnuCheckEBU", "Check all &EBU Numbers"), Entry("mnuToolsSwitch", "Select Club &Database Location "),
              Entry("mnuToolsClub", "&Club Administrator's Application"), Entry("mnuToolsTimer", "Competition &Timer"),
              Entry("mnuToolsSeatmock", "&Seatmock"), Separator("mnuToolsClubSep"), Entry("mnuToolsOptions", "&Options"),
-             Entry("mnuToolsEvenwright", "&Evenwright settings"), Entry("mnuReviewHandicaps", "&Review  handicaps"),
-             Entry("mnuToolsAdjustments", "Director's &Adjustments"), Entry("mnuToolsCalculator", "&Score Calculator"),
+             Entry("mnuToolsEvenwright", "E&venwright settings"), Entry("mnuReviewHandicaps", "Review  &handicaps"),
+             Entry("mnuToolsAdjustments", "Director's &Adjustments"), Entry("mnuToolsCalculator", "Score Ca&lculator"),
              Separator("mnuToolsSep2"), Entry("mnuRegister", "&Register Application"),
              Menu("mnuTest", "Test",
                   {Entry("mnuCreateTestResults", "Create Test Results"), Entry("mnuTestDiagnostics", "Diagnostics")})}),
@@ -145,9 +146,9 @@ MenuBarModel::MenuBarModel()
                     Disabled("mnuWirelessDisconnect", "&Disconnect from Wireless System"),
                     Disabled("mnuWirelessReconnect", "&Reconnect to Wireless System"),
                     Entry("mnuWirelessConnect", "&Connect to Wireless System"),
-                    Entry("mnuWirelessSeatmock", "Run &Seatmock"), Entry("mnuWirelessUnlock", "&Unlock Table"),
+                    Entry("mnuWirelessSeatmock", "Run Seat&mock"), Entry("mnuWirelessUnlock", "&Unlock Table"),
                     Disabled("mnuWirelessCheck", "Check DB and  Comms &Folder"), Separator("mnuWirelessSep1"),
-                    Entry("mnuWirelessSetup", "Set &Up"), Entry("mnuWirelessTidy", "&Tidy unwanted files")})}),
+                    Entry("mnuWirelessSetup", "S&et Up"), Entry("mnuWirelessTidy", "&Tidy unwanted files")})}),
         Menu("mnuHelp", "&Help", {Entry("mnuHelpContents", "&Quillmark Help"), Entry("mnuHelpAbout", "&About")}),
         diag,
     };

@@ -51,6 +51,18 @@ void P2PCommands::mnuCompP2P_Click()
     state_.program.Event().competition.P2POptionsViewed = true;
 }
 
+bool P2PCommands::EditDefaults()
+{
+    P2PReportInfo& info = state_.program.p2pReport;
+    info.Initialise(Sources(), false, false, QString(), false);
+    return windows_.ShowP2PInfo(info);
+}
+
+void P2PCommands::RateableChanged()
+{
+    state_.program.p2pReport.RateableChanged(state_.program.Event().competition);
+}
+
 PlayerNumbersSources P2PCommands::NumberSources() const
 {
     ProgramContext& program = state_.program;

@@ -7,6 +7,7 @@
 // "&Import P2P (USEBIO)" builds a new competition from such a report.
 
 #include "program/files/P2PReportInfo.h"
+#include "program/mainwindow/CompetitionOptions.h"
 #include "program/exports/PlayerNumbersCheck.h"
 #include "program/mainwindow/FileCommands.h"
 
@@ -29,7 +30,8 @@ public:
     virtual void ShowImportAnomalies() = 0;
 };
 
-class P2PCommands {
+// Also the competition options' way to the report information (P2PInfoWindow).
+class P2PCommands : public P2PInfoWindow {
 public:
     // panes: the result panes refreshed after scoring; none scores the event alone.
     P2PCommands(MainState& state, P2PInfoWindows& windows, MainPanes* panes = nullptr)
@@ -42,6 +44,11 @@ public:
     // "&P2P Settings": the information in report mode; the competition's options count
     // as viewed whether OK or Cancel closed it.
     void mnuCompP2P_Click();
+    // The competition options: the report's default details (the settings alone) in
+    // their window; false when the director cancelled them.
+    bool EditDefaults() override;
+    // The competition options changed the competition's rateable flag.
+    void RateableChanged() override;
     // What the players' numbers check reads, for the current event.
     PlayerNumbersSources NumberSources() const;
     // "Check all &EBU Numbers": the numbers window with the rate column when the report

@@ -1,5 +1,5 @@
 #pragma once
-// The Export menu's returns that leave the program: Export > "&ECats Sims Files"
+// The Export menu's returns that leave the program: Export > "ECats &Sims Files"
 // writes the eCats files and mails them; Export > "Result to &BridgeWebs" writes the
 // pay-to-play report and posts it to the results service.
 

@@ -2,6 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/Folders.h"
+#include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
 #include "program/files/EventModel.h"
@@ -21,6 +22,7 @@
 #include "program/names/SqliteMemberStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cmath>
 #include <functional>
@@ -82,7 +84,9 @@ void ToolsCommands::OfferRegistration(ToolsWindows& windows)
         return;
     switch (windows.AskAboutRegistration()) {
     case RegistrationAnswer::kYes:
-        RegisterApplication();
+        // Registering is optional: a failure is shown and the start-up goes on, and
+        // with nothing registered the question comes again at the next start.
+        RunGuarded(context_.prompter(), QStringLiteral("Register Application"), [this] { RegisterApplication(); });
         break;
     case RegistrationAnswer::kNever:
         SetTypeOptions(program_.registry, type, 1, 1);
@@ -168,7 +172,10 @@ void ToolsCommands::SelectClubDatabase()
 
 QString ToolsCommands::HelpFile() const
 {
-    return program_.app.folders().path(Folder::ProgramFiles) + QStringLiteral("/share/quillmark/help/index.html");
+    // Built and installed beside the program (<prefix>/bin and <prefix>/share), so it is
+    // found from where the program lies, whatever QUILLMARK_HOME moved.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/quillmark/help/index.html"));
 }
 
 void ToolsCommands::ShowHelp()

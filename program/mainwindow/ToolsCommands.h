@@ -48,7 +48,8 @@ public:
     // "&Register Application": the results files open with the program.
     void RegisterApplication();
     // A new competition without a file: when the results files are not the
-    // program's and the director has not said never, asks whether to register.
+    // program's and the director has not said never, asks whether to register. A
+    // registration that fails is shown and does not stop the start-up.
     void OfferRegistration(ToolsWindows& windows);
 
     // The add-on folder: the machine-wide setting, else the program's folder.
@@ -63,7 +64,7 @@ public:
     void SelectClubDatabase();
     // "&Quillmark Help": the help page with its default program.
     void ShowHelp();
-    // Where the help page is installed.
+    // The help page beside the running program (its build tree or install prefix).
     QString HelpFile() const;
     // Tools > Test > "Diagnostics": how session 1's first movement plays in triples.
     void TriplesCheck();

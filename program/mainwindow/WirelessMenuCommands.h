@@ -1,7 +1,7 @@
 #pragma once
 // The wireless commands of the main window beside a session's start and end: Wireless >
-// "Set &Up" (the configuration), "Check DB and  Comms &Folder" (while connected), "&Tidy
-// unwanted files" and "Run &Seatmock", View > "P&rogress Window" over the connected
+// "S&et Up" (the configuration), "Check DB and  Comms &Folder" (while connected), "&Tidy
+// unwanted files" and "Run Seat&mock", View > "P&rogress Window" over the connected
 // session, and reconnecting: "&Reconnect to Wireless", "&Connect to a different wireless
 // result set" and Session > "Add Session(s) to &Wireless". The windows are the
 // main window's wireless windows; the host of a reconnection is the main window's.

@@ -3,6 +3,7 @@
 #include "program/entry/windows/EnterResultsWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,6 +48,19 @@ protected:
         QWidget* focused = QApplication::focusWidget();
         EXPECT_NE(focused, nullptr);
         return focused;
+    }
+    // Each character pressed and released on whichever control has the focus.
+    static void Keys(const QString& text)
+    {
+        for (const QChar ch : text) {
+            QTest::keyPress(Focused(), ch.toLatin1());
+            QTest::keyRelease(Focused(), ch.toLatin1());
+        }
+    }
+    static void Key(Qt::Key key)
+    {
+        QTest::keyPress(Focused(), key);
+        QTest::keyRelease(Focused(), key);
     }
     // The window opened for the current session and shown, as the main window opens it.
     EntryController& OpenWindow()
@@ -134,6 +148,76 @@ TEST_F(EnterResultsWindow_, KeysPressedBeforeEnterOrSpaceComesUpGoToTheNextCell)
         EXPECT_EQ(c.EditColumn, c.columns.NSCol);
     }
     EXPECT_TRUE(t.beeper.beeps().empty());
+}
+
+// A contract level other than 1 to 7 is refused with the line, like any illegal
+// result: the declarer's letter after it is never read as a code of its own.
+TEST_F(EnterResultsWindow_, AContractLevelThatDoesNotExistIsRefusedAndNothingStored)
+{
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    c.FirstIncompleteBoard(true);
+    window->Sync();
+    ASSERT_EQ(QApplication::focusWidget(), window->inputBox());
+    for (const char* cell : {"1", "2"}) {
+        Keys(QString::fromLatin1(cell));
+        Key(Qt::Key_Return);
+    }
+    for (const char* typed : {"8CN=", "9HN-1"}) {
+        SCOPED_TRACE(typed);
+        window->inputBox()->selectAll();
+        Keys(QString::fromLatin1(typed));
+        EXPECT_EQ(window->inputBox()->text(), typed);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(window->errorMessage()->text(), "Illegal or incomplete result");
+        EXPECT_EQ(Board(1).ScoreLines(), 0);
+        EXPECT_EQ(c.EditRow, 1);
+        EXPECT_EQ(c.EditColumn, c.columns.ResultCol);
+        EXPECT_EQ(QApplication::focusWidget(), window->inputBox());
+    }
+
+    window->inputBox()->selectAll();
+    Keys(QStringLiteral("8"));
+    Key(Qt::Key_Backspace);
+    Keys(QStringLiteral("2CN-1"));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Board(1).ScoreLines(), 1);
+    EXPECT_EQ((QList<int>{Board(1).NSPair(1), Board(1).EWPair(1), Board(1).NSScore(1)}), (QList<int>{1, 2, -50}));
+    EXPECT_EQ(TableRow(0).mid(2, 3), (QStringList{"2C-1 N", "", "50"}));
+}
+
+// Enter in the board box takes the typed board, as leaving the box does, and opens
+// the editor on that board's first line without a result; nothing typed, or 0,
+// shows the current board again.
+TEST_F(EnterResultsWindow_, EnterInTheBoardBoxShowsTheTypedBoard)
+{
+    Store(12, 1, 2, 420, QStringLiteral("4S= N"));
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    c.SetBoardNo(21, true);
+    window->Sync();
+
+    Key(Qt::Key_B);
+    ASSERT_EQ(QApplication::focusWidget(), window->boardNumber());
+    Keys(QStringLiteral("12"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(c.CurrentBoard, 12);
+    EXPECT_EQ(window->windowTitle(), "Enter Scores for Board 12");
+    EXPECT_EQ(window->boardNumber()->text(), "12");
+    EXPECT_EQ(QApplication::focusWidget(), window->inputBox());
+    EXPECT_EQ(c.EditRow, 2);
+
+    for (const char* typed : {"", "0"}) {
+        SCOPED_TRACE(typed);
+        Key(Qt::Key_B);
+        ASSERT_EQ(QApplication::focusWidget(), window->boardNumber());
+        Key(Qt::Key_Backspace);
+        Keys(QString::fromLatin1(typed));
+        Key(Qt::Key_Return);
+        EXPECT_EQ(c.CurrentBoard, 12);
+        EXPECT_EQ(window->boardNumber()->text(), "12");
+        EXPECT_EQ(QApplication::focusWidget(), window->inputBox());
+    }
 }
 
 }  // namespace

@@ -60,13 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"217413", "217413"}, FilterCase{"2174135", "217413"}, FilterCase{"21474", "2147"},
                       FilterCase{"42a", "42"},
                       // Contracts and results.
-                      FilterCase{"4S", "4S"}, FilterCase{"4Q", "4"}, FilterCase{"8S", ""},
-                      FilterCase{"4 s n =", "4sn="}, FilterCase{"3NTN=", "3NTN="}, FilterCase{"3NTN=5", "3NTN="},
-                      FilterCase{"3NTNN", "3NTN"}, FilterCase{"3NT=N", "3NT=N"}, FilterCase{"7S+1", "7S"},
-                      FilterCase{"6H+1", "6H+1"}, FilterCase{"6H+2", "6H+"}, FilterCase{"2S-8", "2S-8"},
-                      FilterCase{"2S-9", "2S-"}, FilterCase{"2S-10", "2S-1"}, FilterCase{"1C-07", "1C-7"},
-                      FilterCase{"4S**N", "4S**N"}, FilterCase{"4S*D", "4S*"}, FilterCase{"4SRN*=", "4SRN="},
-                      FilterCase{"4SN14", "4SN1"}, FilterCase{"4SN0", "4SN0"}, FilterCase{"4S?N", "4SN"},
+                      FilterCase{"4S", "4S"}, FilterCase{"4Q", "4"},
+                      // A level that does not exist stays for the line's check to refuse;
+                      // no letter after it is left to stand alone as a code.
+                      FilterCase{"8S", "8S"}, FilterCase{"8CN=", "8CN="}, FilterCase{"9HN-1", "9HN-1"},
+                      FilterCase{"0N", "0N"}, FilterCase{"4 s n =", "4sn="}, FilterCase{"3NTN=", "3NTN="},
+                      FilterCase{"3NTN=5", "3NTN="}, FilterCase{"3NTNN", "3NTN"}, FilterCase{"3NT=N", "3NT=N"},
+                      FilterCase{"7S+1", "7S"}, FilterCase{"6H+1", "6H+1"}, FilterCase{"6H+2", "6H+"},
+                      FilterCase{"2S-8", "2S-8"}, FilterCase{"2S-9", "2S-"}, FilterCase{"2S-10", "2S-1"},
+                      FilterCase{"1C-07", "1C-7"}, FilterCase{"4S**N", "4S**N"}, FilterCase{"4S*D", "4S*"},
+                      FilterCase{"4SRN*=", "4SRN="}, FilterCase{"4SN14", "4SN1"}, FilterCase{"4SN0", "4SN0"},
+                      FilterCase{"4S?N", "4SN"},
                       // Digits that a deleted character separated count as one number.
                       FilterCase{"3NT1x2", "3NT12"}, FilterCase{"3nT*<3<<<2- e", "3nT*3-e"},
                       FilterCase{"2S-1x3", "2S-1"}, FilterCase{"2S*-*9", "2S*-"},

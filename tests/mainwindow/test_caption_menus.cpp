@@ -221,7 +221,7 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     for (const MenuItem& m : state.Menus.menus)
         if (m.visible)
             captions << m.caption;
-    EXPECT_EQ(captions, (QStringList{"&File", "&Export", "&Movement", "&Session/Sections", "&Board", "&View", "&Tools",
+    EXPECT_EQ(captions, (QStringList{"&File", "&Export", "&Movement", "Sess&ion/Sections", "&Board", "&View", "&Tools",
                                      "&Competition", "Sc&oring", "&Help"}));
     EXPECT_FALSE(Item("mnuDiag").visible);
     EXPECT_EQ(Item("mnuDeleteSession").caption, "&Delete last created session");

@@ -4,6 +4,7 @@
 
 #include "SetupFixture.h"
 
+#include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -114,6 +116,76 @@ TEST_F(HeaderWindow, TheDayButtonsStepOverMonthEnds)
     EXPECT_EQ(date->text(), "2011-12-25");
     EXPECT_EQ(Header().dow->text(), "(Sun)");
     EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2011, 12, 25));
+}
+
+// The program's locale for one case, put back afterwards.
+class LocaleForCase {
+public:
+    explicit LocaleForCase(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    ~LocaleForCase() { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_;
+};
+
+TEST(HeaderDate, ATwoDigitYearFallsWithinTheHundredYearsEndingAfterToday)
+{
+    struct Case {
+        const char* locale;
+        const char* text;
+        QDate date;  // invalid: refused
+    };
+    const QDate today(2012, 3, 5);
+    const std::vector<Case> cases = {
+        {"en_US", "3/1/12", QDate(2012, 3, 1)},
+        {"en_US", "12/25/99", QDate(1999, 12, 25)},
+        {"en_US", "2/29/00", QDate(2000, 2, 29)},
+        {"en_US", "1/1/22", QDate(2022, 1, 1)},
+        {"en_US", "1/1/23", QDate(1923, 1, 1)},
+        {"en_US", "3/1/2012", QDate(2012, 3, 1)},
+        {"en_US", "3/1/1912", QDate(1912, 3, 1)},
+        {"en_US", "3/1/912", QDate()},
+        {"en_US", "13/1/12", QDate()},
+        {"en_US", "Mar 1, 2012", QDate(2012, 3, 1)},
+        {"en_US", "2012-03-01", QDate(2012, 3, 1)},
+        {"en_GB", "3/1/12", QDate(2012, 1, 3)},
+        {"en_GB", "03/01/2012", QDate(2012, 1, 3)},
+        {"en_GB", "12/25/99", QDate()},
+        {"C", "3/1/12", QDate()},
+        {"C", "1 Mar 2012", QDate(2012, 3, 1)},
+        {"C", "Mar 1, 2012", QDate(2012, 3, 1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeaderControls::ParseDate(QString::fromLatin1(c.text), QLocale(QString::fromLatin1(c.locale)), today),
+                  c.date)
+            << c.locale << " " << c.text;
+}
+
+TEST_F(HeaderWindow, ATypedShortDateIsReadByTheLocalesRules)
+{
+    struct Case {
+        const char* locale;
+        const char* text;
+        QDate date;
+        const char* weekday;
+        const char* fileName;
+    };
+    const std::vector<Case> cases = {
+        {"en_US", "3/1/12", QDate(2012, 3, 1), "(Thu)", "Mar 1, 2012.prs"},
+        {"en_US", "12/25/99", QDate(1999, 12, 25), "(Sat)", "Dec 25, 1999.prs"},
+        {"en_GB", "3/1/12", QDate(2012, 1, 3), "(Tue)", "Jan 3, 2012.prs"},
+        {"C", "1 Mar 2012", QDate(2012, 3, 1), "(Thu)", "Mar 1, 2012.prs"},
+    };
+    QLineEdit* date = Header().CompetitionDate;
+    for (const Case& c : cases) {
+        LocaleForCase locale(c.locale);
+        Type(date, QString::fromLatin1(c.text));
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(window.state().GetCompetitionDate(), c.date) << c.locale << " " << c.text;
+        EXPECT_EQ(Header().dow->text(), c.weekday) << c.locale << " " << c.text;
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Pairs Results: ") + QString::fromLatin1(c.fileName)))
+            << qPrintable(window.windowTitle());
+    }
 }
 
 TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItStoresToday)

@@ -4,6 +4,7 @@
 // runs again in a second process on a screen of device pixel ratio 2.
 
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/QtServices.h"
 #include "platform/ui/WindowPlacement.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
@@ -13,15 +14,25 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLayout>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qm {
@@ -37,15 +48,31 @@ QString Describe(const QWidget& w, const QRect& r)
         .arg(r.height());
 }
 
-// What scrolls inside a list or a text box is that view's business.
-bool InsideAView(const QWidget& child, const QWidget& window)
+// The scroll view a control lies in, if any.
+const QAbstractScrollArea* ViewOf(const QWidget& child, const QWidget& window)
 {
     for (const QWidget* w = child.parentWidget(); w && w != &window; w = w->parentWidget()) {
         if (const auto* view = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
             view && view->viewport() == w)
-            return true;
+            return view;
     }
-    return false;
+    return nullptr;
+}
+
+// A button too narrow for its caption shows only part of it.
+bool CaptionClipped(const QWidget& child)
+{
+    const auto* button = qobject_cast<const QPushButton*>(&child);
+    if (!button || button->text().isEmpty())
+        return false;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle* style = button->style();
+    QString caption = button->text();
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const int needed = button->fontMetrics().horizontalAdvance(caption)
+                       + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    return button->width() < needed;
 }
 
 // The controls the window shows that lie wholly or partly outside its client
@@ -61,13 +88,48 @@ QStringList Clipped(QWidget& window)
         if (layout->hasHeightForWidth() && layout->totalHeightForWidth(client.width()) > client.height())
             clipped << QStringLiteral("wrapped contents need %1 high").arg(layout->totalHeightForWidth(client.width()));
     }
+    // A window the screen holds smaller than it asks for may scroll its pages.
+    const QSize screen = window.screen()->availableGeometry().size();
+    const QSize frame = window.frameGeometry().size();
+    const bool screenBound = frame.width() >= screen.width() || frame.height() >= screen.height();
     for (QWidget* child : window.findChildren<QWidget*>()) {
-        if (child->isWindow() || !child->isVisibleTo(&window) || InsideAView(*child, window))
+        if (child->isWindow() || !child->isVisibleTo(&window))
             continue;
+        // What scrolls inside a list or a text box is that view's business; a page in
+        // a scroll area must show whole in it.
+        QRect area = client;
+        if (const QAbstractScrollArea* view = ViewOf(*child, window)) {
+            if (!qobject_cast<const QScrollArea*>(view) || screenBound)
+                continue;
+            area = QRect(view->viewport()->mapTo(&window, QPoint(0, 0)), view->viewport()->size());
+        }
         const QRect placed(child->mapTo(&window, QPoint(0, 0)), child->size());
-        if (!placed.isEmpty() && !client.contains(placed))
+        if (!placed.isEmpty() && !area.contains(placed))
             clipped << Describe(*child, placed);
+        else if (CaptionClipped(*child))
+            clipped << Describe(*child, placed)
+                           + QStringLiteral(" cuts its caption \"%1\"").arg(static_cast<QPushButton*>(child)->text());
     }
+    return clipped;
+}
+
+// Clipped on every page of every tab strip.
+QStringList ClippedOnEveryPage(QWidget& window)
+{
+    QStringList clipped = Clipped(window);
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(&window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (const QString& c : Clipped(window))
+                clipped << tabs->tabText(page) + QStringLiteral(": ") + c;
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    clipped.removeDuplicates();
     return clipped;
 }
 
@@ -121,17 +183,56 @@ TEST_F(ProgramWindowsTest, EachOpensCentredOverItsOwnerWithEveryControlInside)
         std::unique_ptr<QWidget> window = entry.make(t.ui, program, owned ? &owner : nullptr);
         ASSERT_TRUE(window);
         OpenAndLook(*window, entry.opens, [&] {
-            const QStringList clipped = Clipped(*window);
+            const QStringList clipped = ClippedOnEveryPage(*window);
             EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("; ")).toStdString();
             if (!owned)
                 return;
-            const QPoint off = window->frameGeometry().center() - owner.frameGeometry().center();
-            EXPECT_TRUE(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1)
-                << "opens at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-                << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " over "
-                << owner.frameGeometry().x() << "," << owner.frameGeometry().y() << " " << owner.frameGeometry().width()
-                << "x" << owner.frameGeometry().height();
+            // Centred, unless the screen keeps the window from it: a window as large as
+            // the screen, or one that would stand out of it, keeps within it.
+            const QRect frame = window->frameGeometry();
+            const QRect screen = window->screen()->availableGeometry();
+            const QPoint off = frame.center() - owner.frameGeometry().center();
+            const bool xHeld = frame.left() <= screen.left() || frame.right() >= screen.right();
+            const bool yHeld = frame.top() <= screen.top() || frame.bottom() >= screen.bottom();
+            EXPECT_TRUE((std::abs(off.x()) <= 1 || xHeld) && (std::abs(off.y()) <= 1 || yHeld))
+                << "opens at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                << " over " << owner.frameGeometry().x() << "," << owner.frameGeometry().y() << " "
+                << owner.frameGeometry().width() << "x" << owner.frameGeometry().height();
         });
+    }
+}
+
+// A message box raised from the main window and one raised from the entry window, as
+// the program's prompter raises them: each opens centred over the window that raised it.
+TEST_F(ProgramWindowsTest, MessageBoxesOpenCentredOverTheWindowThatRaisedThem)
+{
+    const std::vector<ProgramWindow> windows = ProgramWindows();
+    for (const char* name : {"frmMain", "Enter Scores"}) {
+        SCOPED_TRACE(name);
+        const auto entry = std::find_if(windows.begin(), windows.end(),
+                                        [&](const ProgramWindow& w) { return w.name == QLatin1String(name); });
+        ASSERT_NE(entry, windows.end());
+        std::unique_ptr<QWidget> raiser = entry->make(t.ui, program, nullptr);
+        // Away from the screen's centre, where a box placed by its old size ends up.
+        raiser->setGeometry(20, 30, 560, 400);
+        raiser->show();
+        QApplication::setActiveWindow(raiser.get());
+        QRect box;
+        QTimer::singleShot(0, raiser.get(), [&] {
+            if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box = shown->frameGeometry();
+                shown->reject();
+            }
+        });
+        QtPrompter().ask(QStringLiteral("No Database Update"),
+                         QStringLiteral("The results have not been stored in the club database.\n\nThey can be "
+                                        "stored later from the Tools menu."),
+                         MsgIcon::Exclamation);
+        ASSERT_TRUE(box.isValid());
+        const QPoint off = box.center() - raiser->frameGeometry().center();
+        EXPECT_TRUE(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1)
+            << "opens at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        raiser->hide();
     }
 }
 
@@ -157,7 +258,7 @@ TEST(ProgramWindowsAtRatioTwo, TheSameHoldsOnAScreenOfDevicePixelRatioTwo)
     ASSERT_TRUE(run.waitForFinished(240000));
     const QString output = QString::fromLocal8Bit(run.readAll());
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "program/wizards/windows/JeaniePage.h"
 #include "platform/AppContext.h"
 #include "platform/Components.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
@@ -41,6 +42,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -595,6 +597,99 @@ TEST_F(SetupWindow, EachOptionsItemOpensTheCompetitionOptions)
         Trigger(item);
         EXPECT_EQ(caption, "Competition options") << item;
     }
+}
+
+// Competition > Options with "Automatically generate a P2P report file when saving
+// results." ticked afresh: OK asks for the report's default details in their own
+// window; cancelling them turns the option off again, OK keeps it and stores them.
+TEST_F(SetupWindow, NewlyTickedAutomaticP2PAsksForTheDefaultReportDetails)
+{
+    struct Case {
+        const char* name;
+        bool confirm;       // OK in the details, else Cancel
+        qint32 p2pOptions;  // "P2P Options" afterwards
+        QString clubName;   // the "Club Name" default afterwards
+    };
+    const std::vector<Case> cases = {
+        {"CancelledDetailsTurnTheOptionOff", false, 0, QStringLiteral("<none>")},
+        {"ConfirmedDetailsAreTheDefaults", true, 1, QStringLiteral("Downtown Bridge Club")},
+    };
+    const QString p2pKey = P2PRegistryKey();
+    for (const Case& c : cases) {
+        program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0);
+        t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
+            dialog.show();
+            dialog.TabStrip1->setCurrentIndex(8);
+            auto* autoGenerate = qobject_cast<QAbstractButton*>(dialog.Control(QStringLiteral("cbP2PAutoGenerate")));
+            EXPECT_FALSE(autoGenerate->isChecked());
+            QTest::mouseClick(autoGenerate, Qt::LeftButton);
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        QString caption;
+        bool eventShown = true;
+        t.dialogs.on("frmP2PInfo", [&](QDialog& details) {
+            details.show();
+            caption = details.windowTitle();
+            eventShown = details.findChild<QWidget*>(QStringLiteral("EventFrame"))->isVisible();
+            if (!c.confirm) {
+                QTest::keyClick(&details, Qt::Key_Escape);
+                return details.result();
+            }
+            const std::vector<std::pair<const char*, const char*>> typed = {{"tbClubName", "Downtown Bridge Club"},
+                                                                            {"tbClubID", "1234"},
+                                                                            {"tbOrganisation", "Downtown"},
+                                                                            {"tbContactName", "Ann Able"}};
+            for (const auto& [box, text] : typed) {
+                auto* edit = details.findChild<QLineEdit*>(QString::fromLatin1(box));
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(text));
+            }
+            auto* ok = details.findChild<QPushButton*>(QStringLiteral("OK"));
+            EXPECT_TRUE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return details.result();
+        });
+        if (!c.confirm)
+            t.prompter.expect({"Automatic P2P Reports", "Automatic P2P report generation disabled", MsgAnswer::OK});
+        Trigger("mnuCompOptions");
+        EXPECT_EQ(caption, "Default P2P Report Information") << c.name;
+        EXPECT_FALSE(eventShown) << c.name;
+        EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), -1),
+                  c.p2pOptions)
+            << c.name;
+        EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, p2pKey, QStringLiteral("Club Name"),
+                                                QStringLiteral("<none>")),
+                  c.clubName)
+            << c.name;
+        t.prompter.verifyDone();
+    }
+}
+
+// The rateable flag the options store reaches the report information the director
+// confirmed earlier, as the P2P settings then show it.
+TEST_F(SetupWindow, TheOptionsRateableFlagReachesTheConfirmedReportInformation)
+{
+    program.p2pReport.optionsConfirmed = true;
+    program.p2pReport.SetRateable(true);
+    t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
+        dialog.show();
+        dialog.TabStrip1->setCurrentIndex(8);
+        auto* rateable = qobject_cast<QAbstractButton*>(dialog.Control(QStringLiteral("cbRateable")));
+        EXPECT_TRUE(rateable->isChecked());
+        QTest::mouseClick(rateable, Qt::LeftButton);
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+        return dialog.result();
+    });
+    Trigger("mnuCompOptions");
+    EXPECT_FALSE(Competition().IsRateable);
+    bool shown = true;
+    t.dialogs.on("frmP2PInfo", [&](QDialog& details) {
+        shown = details.findChild<QCheckBox*>(QStringLiteral("cbRateable"))->isChecked();
+        return int(QDialog::Rejected);
+    });
+    Trigger("mnuCompP2P");
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(SetupWindow, ASwissSessionOfANewMatchLengthIsSeatedByTheRanking)

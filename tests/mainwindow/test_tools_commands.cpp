@@ -26,6 +26,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -274,16 +278,44 @@ TEST_F(ToolsTest, SwitchingToTheClubDatabaseRenewsTheClubMenus)
 
 // ---- Help, About, the calculator and the checks --------------------------------
 
-TEST_F(ToolsTest, HelpOpensTheInstalledPageOrNamesTheMissingOne)
+// The help page is built beside the program (<build>/share/quillmark/help) and
+// installed beside it (<prefix>/share/quillmark/help): it is found from where the
+// program lies, whether or not QUILLMARK_HOME moves the program's folders.
+TEST(HelpPage, HelpOpensThePageBesideTheProgramWithAndWithoutAMovedHome)
 {
-    const QString help = t.root() + QStringLiteral("/prefix/share/quillmark/help/index.html");
-    t.prompter.expect("Quillmark Help", help, MsgAnswer::OK);
-    Trigger("mnuHelpContents");
-    EXPECT_TRUE(t.opener.opened().isEmpty());
+    const QString built =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quillmark/help/index.html"));
+    ASSERT_TRUE(QFileInfo::exists(built)) << qPrintable(built);
+    QTemporaryDir root;
+    QProcessEnvironment plain;
+    plain.insert(QStringLiteral("HOME"), root.path());
+    const struct {
+        const char* name;
+        FolderMap folders;
+    } cases[] = {{"QUILLMARK_HOME set", FolderMap::UnderRoot(root.path() + QStringLiteral("/moved"))},
+                 {"no QUILLMARK_HOME", FolderMap::FromEnvironment(plain)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Services services;
+        auto prompter = std::make_unique<ScriptedPrompter>();
+        auto opener = std::make_unique<RecordingOpener>();
+        ScriptedPrompter& prompts = *prompter;
+        RecordingOpener& opened = *opener;
+        services.prompter = std::move(prompter);
+        services.opener = std::move(opener);
+        services.clock = std::make_unique<FakeClock>();
+        AppContext app(c.folders, std::make_unique<SettingsStore>(), std::move(services));
+        ProgramContext program(app);
+        MainState state(program);
+        state.Menus.commands.Find(QStringLiteral("mnuHelpContents"))->run();
+        EXPECT_EQ(opened.opened(), QStringList{built});
 
-    WriteTextFile(help, "<html></html>");
-    Trigger("mnuHelpContents");
-    EXPECT_EQ(t.opener.opened(), QStringList{help});
+        // A page the desktop cannot open is named.
+        opened.result = false;
+        prompts.expect("Quillmark Help", built, MsgAnswer::OK);
+        state.Menus.commands.Find(QStringLiteral("mnuHelpContents"))->run();
+        prompts.verifyDone();
+    }
 }
 
 TEST_F(ToolsTest, AboutIsModalAndShowsTheVersion)
@@ -598,6 +630,30 @@ TEST_F(RegistrationTest, NeverStopsTheQuestionButTheMenuStillRegisters)
     EXPECT_FALSE(fakes.fileTypes->registered);
     Trigger("mnuRegister");
     EXPECT_EQ(fakes.fileTypes->registrations, 1);
+}
+
+TEST_F(RegistrationTest, ARegistrationThatCannotWriteIsShownAndTheProgramStarts)
+{
+    // A plain file where the desktop's type database should be a folder.
+    program.fileTypes.reset();
+    WriteTextFile(t.root() + QStringLiteral("/xdg/data/mime"), "not a folder");
+    Press("RegisterMe");
+    t.prompter.expect("Register Application", "quillmark-results.xml", MsgAnswer::OK);
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(Questions(), 1u);
+    ASSERT_NE(program.fileTypes, nullptr);
+    EXPECT_FALSE(program.fileTypes->IsRegistered());
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Trigger("mnuNewIndividual");
+    EXPECT_TRUE(program.Event().competition.Individual());
+    EXPECT_TRUE(window.isVisible());
+
+    // Nothing was registered, so the next start asks again.
+    Press("SkipRegistration");
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(Questions(), 2u);
 }
 
 TEST_F(RegistrationTest, AFileOnTheCommandLineIsOpenedWithoutTheQuestion)

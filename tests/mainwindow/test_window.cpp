@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <map>
 
 namespace qm {
 namespace {
@@ -68,7 +71,7 @@ TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
     for (QAction* a : window.menuBar()->actions())
         if (a->isVisible())
             shown << a->text();
-    EXPECT_EQ(shown, (QStringList{"&File", "&Export", "&Movement", "&Session/Sections", "&Board", "&View", "&Tools",
+    EXPECT_EQ(shown, (QStringList{"&File", "&Export", "&Movement", "Sess&ion/Sections", "&Board", "&View", "&Tools",
                                   "&Competition", "Sc&oring", "&Help"}));
 
     ASSERT_NE(window.action("mnuExit"), nullptr);
@@ -85,6 +88,63 @@ TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
         EXPECT_TRUE(a->shortcut().isEmpty());
     EXPECT_TRUE(window.handicapsButton()->isHidden());
     EXPECT_TRUE(window.databaseActiveLabel()->isHidden());
+}
+
+// The letter after a caption's single "&" (upper case), or none.
+QChar AccessKey(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return {};
+}
+
+// Fails for every access key that more than one caption of the group claims.
+void ExpectOneCommandPerKey(const QString& group, const QStringList& captions)
+{
+    std::map<QChar, QStringList> claims;
+    for (const QString& caption : captions)
+        if (const QChar key = AccessKey(caption); !key.isNull())
+            claims[key] << caption;
+    for (const auto& [key, claimed] : claims)
+        EXPECT_EQ(claimed.size(), 1) << qPrintable(group) << ": Alt+" << QString(key).toStdString() << " is "
+                                     << qPrintable(claimed.join(QStringLiteral(" / ")));
+}
+
+void ExpectOneCommandPerKeyIn(QMenu* menu)
+{
+    QStringList captions;
+    for (QAction* a : menu->actions()) {
+        captions << a->text();
+        if (a->menu())
+            ExpectOneCommandPerKeyIn(a->menu());
+    }
+    ExpectOneCommandPerKey(menu->title(), captions);
+}
+
+// Each access key reaches one command: within each menu, and across the menu bar and
+// the buttons of the main window, which share the window's Alt keys.
+TEST_F(WindowTest, EachAccessKeyReachesOneCommand)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    window.show();
+    QStringList windowKeys;
+    for (QAction* a : window.menuBar()->actions()) {
+        windowKeys << a->text();
+        if (a->menu())
+            ExpectOneCommandPerKeyIn(a->menu());
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->window() == &window)
+            windowKeys << button->text();
+    ExpectOneCommandPerKey(QStringLiteral("the menu bar and the main window's buttons"), windowKeys);
+    EXPECT_TRUE(windowKeys.contains(QStringLiteral("More &Scores")));
 }
 
 TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)

@@ -26,6 +26,21 @@ namespace {
 
 const QString kTitle = QStringLiteral("Competition options");
 
+// A page's scroller asks for the whole page, so the dialog opens at the size its
+// largest page needs; it scrolls only when the screen gives it less. (Qt's own
+// hint stops at a few dozen lines of text, which hid most pages.)
+class OptionsPageScroller : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QWidget* page = widget();
+        if (!page)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(frame, frame);
+    }
+};
+
 template <class W>
 W* As(QWidget* widget)
 {
@@ -75,7 +90,7 @@ void frmCompetitionOptions::BuildPages()
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("OptionsFrame") + QString::number(i + 1));
         // A page taller or wider than the screen scrolls.
-        auto* scroller = new QScrollArea;
+        auto* scroller = new OptionsPageScroller;
         scroller->setWidgetResizable(true);
         scroller->setFrameShape(QFrame::NoFrame);
         auto* columns = new QHBoxLayout(page);

@@ -43,6 +43,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace qm {
@@ -144,9 +146,17 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     doDataEntry_->setObjectName(QStringLiteral("DoDataEntry"));
     scoreUp_ = new QPushButton(QStringLiteral("&Result"), header);
     scoreUp_->setObjectName(QStringLiteral("ScoreUp"));
-    // On a narrow screen the buttons give up width before the row leaves the window.
-    for (QPushButton* button : {handicaps_, getPairNames_, doDataEntry_, scoreUp_})
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Names")) + 8);
+    // On a narrow screen the buttons give up their padding, never their caption.
+    for (QPushButton* button : {handicaps_, getPairNames_, doDataEntry_, scoreUp_}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        const QStyle* style = button->style();
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption)
+                                + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
+                                + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
+    }
     row->addWidget(databaseActive_);
     row->addStretch(1);
     row->addWidget(getPairNames_);
@@ -182,10 +192,9 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     auto names = std::make_unique<ProgramNamesWindows>(*namesEvent_, *program.membershipWindows, *program.wireless,
                                                        ui_.prompter(), ui_.dialogs, this);
     NamesWindows& namesWindows = *names;
-    state_.SetCompetitionWindows(
-        std::move(names),
-        std::make_unique<ProgramOptionsDialog>(ui_, state_, namesWindows, program.masterPoints.get(), this),
-        std::make_unique<Windows>(*this));
+    auto options = std::make_unique<ProgramOptionsDialog>(ui_, state_, namesWindows, program.masterPoints.get(), this);
+    options_ = options.get();
+    state_.SetCompetitionWindows(std::move(names), std::move(options), std::make_unique<Windows>(*this));
     state_.Commands().teamsSetup = std::make_unique<MainTeamsSetup>(ui_, state_, this);
     state_.SetToolsWindows(std::make_unique<MainToolsWindows>(ui_.dialogs, program, this));
     auto wirelessWindows = std::make_unique<MainWirelessWindows>(ui_, program, this);
@@ -207,6 +216,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     p2pWindows_ = std::make_unique<MainP2PWindows>(ui_, state_, this);
     p2p_ = std::make_unique<P2PCommands>(state_, *p2pWindows_, mainPanes_.get());
     p2p_->RegisterCommands(state_.Menus);
+    options_->SetP2PInfo(p2p_.get());
     state_.Commands().reports = std::make_unique<P2PSlaveReports>(*p2p_);
     returnsWindows_ = std::make_unique<MainReturnsWindows>(ui_, state_, this);
     returns_ = std::make_unique<ReturnsCommands>(state_, *p2p_, *p2pWindows_, *returnsWindows_, mainPanes_.get());
@@ -234,6 +244,8 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     adjustments_.reset();
+    // The options dialog opens this window's report information.
+    options_->SetP2PInfo(nullptr);
     // The slave copy's reports are this window's.
     state_.Commands().reports = std::make_unique<NoP2PReports>();
     // The membership checks' windows are shown over this window.

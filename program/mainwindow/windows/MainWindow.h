@@ -35,6 +35,7 @@ class EnterResultsWindow;
 class HeaderRow;
 class PaneWindows;
 class P2PCommands;
+class ProgramOptionsDialog;
 class MainWirelessWindows;
 class WirelessMenuCommands;
 class P2PInfoWindows;
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<ReportCommands> reports_;
     std::unique_ptr<P2PInfoWindows> p2pWindows_;
     std::unique_ptr<P2PCommands> p2p_;
+    ProgramOptionsDialog* options_ = nullptr;  // the state owns it
     std::unique_ptr<ReturnsWindows> returnsWindows_;
     std::unique_ptr<ReturnsCommands> returns_;
     std::unique_ptr<ForceLogoffWindows> forceLogoffWindows_;

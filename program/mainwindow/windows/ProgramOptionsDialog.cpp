@@ -53,8 +53,16 @@ CompetitionOptions& ProgramOptionsDialog::State()
                                                       calculators_);
         bm2_ = std::make_unique<ProgramBm2Options>(ui_, main_, *this);
         state_->bm2 = bm2_.get();
+        state_->p2pInfo = p2pInfo_;
     }
     return *state_;
+}
+
+void ProgramOptionsDialog::SetP2PInfo(P2PInfoWindow* info)
+{
+    p2pInfo_ = info;
+    if (state_)
+        state_->p2pInfo = info;
 }
 
 frmCompetitionOptions& ProgramOptionsDialog::Window()

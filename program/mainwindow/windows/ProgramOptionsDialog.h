@@ -29,6 +29,8 @@ public:
     ~ProgramOptionsDialog() override;
 
     bool Run() override;
+    // The report information's window the dialog opens (none: nothing of it).
+    void SetP2PInfo(P2PInfoWindow* info);
 
     // The state and its window, made at the first use.
     CompetitionOptions& State();
@@ -41,6 +43,7 @@ private:
     MasterPointHost* calculators_;
     QPointer<QWidget> owner_;
     std::unique_ptr<CompetitionOptions> state_;
+    P2PInfoWindow* p2pInfo_ = nullptr;
     std::unique_ptr<Bm2OptionsWindow> bm2_;    // "Edit options for Bridgemate 2 and Android Trickpost"
     frmCompetitionOptions* window_ = nullptr;  // owned; cleared when anything else destroys it
 };
