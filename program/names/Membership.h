@@ -55,6 +55,8 @@ public:
     // Members whose names are near the name, best first.
     std::vector<qint32> FindNearestMatches(const QString& name);
     qint32 AddNewMember(const QString& first, const QString& middle, const QString& last, double parScore);
+    // Stores the member's national number; a number another member holds is ignored,
+    // and a failure of the store raises.
     void SetEBUNumber(qint32 id, const QString& number);
     QString GetEBUNumber(qint32 id);
     bool AddRegularPair(qint32 id1, qint32 id2);
