@@ -19,7 +19,8 @@
 namespace qm {
 namespace {
 
-const QString kBusyTextMode = QStringLiteral("cMembershipInterface: Non database mode.  Instantiating ZelPlayers object");
+const QString kBusyTextMode =
+    QStringLiteral("cMembershipInterface: Non database mode.  Instantiating ZelPlayers object");
 
 // Another program's update of the club database, on its own connection and thread:
 // it takes its lock, adds Ivy Import (national number 2001) and holds the lock until
@@ -91,8 +92,7 @@ protected:
 
 // A writer that has not yet written its pages to the file lets others read; one that
 // has (a long import) keeps them out too.
-INSTANTIATE_TEST_SUITE_P(Locks, BusyDatabaseTest,
-                         ::testing::Values("BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"),
+INSTANTIATE_TEST_SUITE_P(Locks, BusyDatabaseTest, ::testing::Values("BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(6);
                          });
