@@ -310,6 +310,12 @@ QString Membership::ClubID() const
     return databaseMode_ ? store_->Meta(kClubIdKey) : QString();
 }
 
+void Membership::SetClubID(const QString& id)
+{
+    if (databaseMode_)
+        store_->SetMeta(kClubIdKey, id);
+}
+
 bool Membership::WasClubEverCalled(const QString& name) const
 {
     return name == ClubName() || store_->HasClubName(name);

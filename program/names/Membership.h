@@ -72,7 +72,10 @@ public:
     QString ClubName() const;
     // Storing another name keeps the old one as a past name (WasClubEverCalled).
     void SetClubName(const QString& name);
+    // The club's id with its national body (the pay-to-play report's); empty in text mode.
     QString ClubID() const;
+    // Stores the club's id in the club database; text mode keeps none.
+    void SetClubID(const QString& id);
     bool WasClubEverCalled(const QString& name) const;
     qint16 GetStratum(qint32 id);
     void SetStratum(qint32 id, qint16 stratum);
