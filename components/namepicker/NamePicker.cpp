@@ -1,10 +1,13 @@
 #include "components/namepicker/NamePicker.h"
 
+#include "components/namepicker/NamePickerAccessible.h"
+
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/ui/OleColour.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +62,7 @@ int Coordinate(qreal value)
 NamePicker::NamePicker(QWidget* parent)
     : QWidget(parent), diagnosticsFolder_(FolderMap::FromEnvironment().path(Folder::Diagnostics))
 {
+    NamePickerAccessible::InstallFactory();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (parent)
@@ -110,6 +114,32 @@ void NamePicker::setSelectedItem(int index)
 {
     items_.selectOnly(index);
     update();
+    announceSelection();
+}
+
+void NamePicker::PickAsClicked(int index)
+{
+    if (!items_.at(index))
+        return;
+    items_.selectOnly(index);
+    repaintIfChanged();
+    announceSelection();
+    raiseItemEvent(index, false);
+}
+
+void NamePicker::announceSelection()
+{
+    const int index = items_.firstSelected();
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(index);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void NamePicker::setAllowMultiSelect(int on)
@@ -159,6 +189,10 @@ void NamePicker::itemsChanged()
     needsLayout_ = true;
     rightClickIndex_ = -1;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+    }
 }
 
 int NamePicker::IsPair(int Index) const
@@ -470,6 +504,7 @@ int NamePicker::selectByClick(int x, int y, Qt::KeyboardModifiers modifiers)
         items_.selectOnly(hit);
     }
     repaintIfChanged();
+    announceSelection();
     return hit;
 }
 
@@ -486,6 +521,7 @@ void NamePicker::moveSelection(int step)
     if (target == start)
         return;
     items_.selectOnly(target);
+    announceSelection();
 
     const int column = target / rows_;
     int position = scrollPos_;

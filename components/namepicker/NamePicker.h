@@ -81,6 +81,15 @@ public:
     void setDiagnosticsFolder(const QString& folder) { diagnosticsFolder_ = folder; }
     QString diagnosticsFolder() const { return diagnosticsFolder_; }
 
+    bool isSelected(int index) const
+    {
+        const NamePickerItem* item = items_.at(index);
+        return item && item->selected;
+    }
+    // Picks the entry as a click on it does: it alone is selected and the clicked
+    // event is raised. Assistive technology's press action comes here.
+    void PickAsClicked(int index);
+
     // The last layout, for hosts that place things beside an entry.
     int rowsPerColumn() const { return rows_; }
     int scrollPosition() const { return scrollPos_; }
@@ -136,6 +145,8 @@ private:
     void setColour(quint32& field, quint32 colour);
     void raiseItemEvent(int index, bool chosen);  // the clicked or the chosen event
     void repaintIfChanged();
+    // Tells assistive technology which entry is now selected.
+    void announceSelection();
     void trace(const QString& line);
     const QFont& currentFont() const;
 

@@ -14,8 +14,6 @@ class QObject;
 
 namespace qm {
 
-struct CompType;
-
 class MasterPointHost {
 public:
     virtual ~MasterPointHost() = default;
@@ -40,8 +38,10 @@ public:
     virtual int InterfaceVersionOf(QObject* calculator);
     // The acronym of the calculator serving the level; nullopt when none is installed.
     virtual std::optional<QString> CalculatorAcronymFor(qint32 level) = 0;
-    // The level and colour last saved for the competition type; false when none is.
-    virtual bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) = 0;
+    // The level and colour the governing body's calculator last saved for the kind of
+    // competition (the results container's master-point competition type, as the
+    // options dialog saves them); false when that body has no calculator installed.
+    virtual bool LastSavedLevel(const QString& acronym, qint32 competitionType, qint32& level, qint32& colour) = 0;
 };
 
 }  // namespace qm

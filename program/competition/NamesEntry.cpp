@@ -447,10 +447,12 @@ void NamesEntry::Add()
     cGetNamesCompetitorInfo& entry = *FindEntry(number);
     entry.P1Name = Name1;
     entry.P2Name = Name2;
-    entry.P1Changed = changed1_;
+    // A flag set by an earlier edit stays set until Done applies the entry, or
+    // re-editing one player would lose the other player's change.
+    entry.P1Changed = entry.P1Changed || changed1_;
     entry.P1MembershipNo = id1_;
     entry.P2MembershipNo = id2_;
-    entry.P2Changed = changed2_;
+    entry.P2Changed = entry.P2Changed || changed2_;
     entry.p1Handicap = handicap1_;
     entry.p2Handicap = handicap2_;
     entry.SetForcedNameFormat(NameFormatChoices()[static_cast<size_t>(FormatIndex)].code);

@@ -56,7 +56,10 @@ void cResult::SetMasterPointType()
         return;
     qint32 level = 0;
     qint32 colour = 0;
-    if (services_.calculators->LastSavedLevel(CurrentCompType(), level, colour)) {
+    // Read under the type the options dialog saves under, from the competition's own
+    // governing body: a Swiss teams event gets the level last chosen for Swiss teams.
+    if (services_.calculators->LastSavedLevel(competition().GoverningBodyAcronym, GetMasterPointsCompetitionType(),
+                                              level, colour)) {
         MasterPointsLevel = level;
         DefaultMasterPointsColour = colour;
     }

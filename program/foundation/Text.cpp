@@ -59,9 +59,12 @@ QString ProperCaseName(const QString& text)
     out.reserve(text.size());
     bool capitaliseNext = true;
     for (QChar ch : text) {
-        if (IsAsciiLetter(ch)) {
+        if (ch.isLetter()) {
             out += capitaliseNext ? ch.toUpper() : ch.toLower();
             capitaliseNext = out.endsWith(QLatin1String("Mc"));
+        } else if (ch.isMark()) {
+            // A combining accent belongs to the letter before it: the word goes on.
+            out += ch;
         } else {
             out += ch;
             capitaliseNext = true;

@@ -27,8 +27,9 @@ QString RTrimBlanks(const QString& text);  // trailing blanks removed
 bool IsAsciiLetter(QChar ch);
 // True when the first character is a letter; false for "".
 bool IsLetter(const QString& text);
-// Each letter upper-cased at the start, after a non-letter and after "Mc";
-// lower-cased elsewhere: "o'brien-smith" -> "O'Brien-Smith", "MCDONALD" -> "McDonald".
+// Each letter (accented ones included) upper-cased at the start, after a non-letter and
+// after "Mc"; lower-cased elsewhere; a combining accent does not break a word:
+// "o'brien-smith" -> "O'Brien-Smith", "MCDONALD" -> "McDonald", "tomás" -> "Tomás".
 QString ProperCaseName(const QString& text);
 // Tabs become blanks and every run of blanks one blank; trimmed when asked.
 QString CollapseWhitespace(const QString& text, bool trim);

@@ -776,6 +776,9 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
                 state_.program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Match Length"),
                                                    movement->TotalBoards());
                 c.SetMovement(1, event.result.CurrentSession(), movement);
+                // The kind of teams event is known once its movement is: its level is
+                // the one last chosen for that kind.
+                event.result.SetMasterPointType();
                 SaveTeamsMovementFile(*movement);
             } catch (const Error& e) {
                 prompter.warn(QStringLiteral("Teams Wizard Error"), e.description());

@@ -18,63 +18,100 @@ const QString kMemberListImportSource = QStringLiteral("Member list import");
 constexpr qint64 kMemberListImportMaxListBytes = 16 * 1024 * 1024;
 constexpr qsizetype kMemberListImportMaxFieldChars = 100;
 
-QString DecodeList(const QByteArray& bytes)
+// Each line is decoded by itself: UTF-8 when its bytes are UTF-8, else Windows-1252,
+// so one line saved in another encoding cannot garble the names of the rest.
+QString DecodeMemberListLine(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = cp1252::Decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     return text;
 }
 
-// Splits the text into records of fields, with the line each record starts on.
-class CsvReader {
-public:
-    explicit CsvReader(const QString& text) : text_(text) {}
-
-    bool Next(QStringList& fields, int& line)
-    {
-        fields.clear();
-        if (pos_ >= text_.size())
-            return false;
-        line = line_;
+// Splits one line into its fields. A field that starts with a quote runs to the next
+// lone quote, "" standing for a quote; a quote elsewhere in a field is kept as it is.
+// A quote left open at the end of the line, or text after a closing quote, refuses
+// the line with the reason in `problem`.
+QStringList SplitMemberListLine(const QString& text, QString& problem)
+{
+    QStringList fields;
+    qsizetype pos = 0;
+    const qsizetype end = text.size();
+    while (true) {
         QString field;
-        bool quoted = false;
-        while (pos_ < text_.size()) {
-            const QChar c = text_[pos_++];
-            if (quoted) {
-                if (c == u'"' && pos_ < text_.size() && text_[pos_] == u'"') {
+        if (pos < end && text[pos] == u'"') {
+            ++pos;
+            bool closed = false;
+            while (pos < end) {
+                const QChar c = text[pos++];
+                if (c != u'"') {
                     field += c;
-                    ++pos_;
-                } else if (c == u'"') {
-                    quoted = false;
+                } else if (pos < end && text[pos] == u'"') {
+                    field += c;
+                    ++pos;
                 } else {
-                    if (c == u'\n')
-                        ++line_;
-                    field += c;
+                    closed = true;
+                    break;
                 }
-            } else if (c == u'"') {
-                quoted = true;
-            } else if (c == u',') {
-                fields << field;
-                field.clear();
-            } else if (c == u'\n') {
-                ++line_;
-                break;
-            } else if (c != u'\r') {
-                field += c;
             }
+            if (!closed) {
+                problem = QStringLiteral("a quote is not closed");
+                return {};
+            }
+            if (pos < end && text[pos] != u',') {
+                problem = QStringLiteral("text after a closing quote");
+                return {};
+            }
+        } else {
+            while (pos < end && text[pos] != u',')
+                field += text[pos++];
         }
         fields << field;
+        if (pos >= end)
+            return fields;
+        ++pos;  // the comma
+    }
+}
+
+bool HasControlCharacter(const QStringList& fields)
+{
+    for (const QString& field : fields)
+        for (const QChar c : field)
+            if (c.category() == QChar::Other_Control && c != u'\t')
+                return true;
+    return false;
+}
+
+// The list's lines, with the line break and a trailing carriage return taken off.
+class MemberListLines {
+public:
+    explicit MemberListLines(const QByteArray& bytes) : bytes_(bytes)
+    {
+        if (bytes_.startsWith("\xEF\xBB\xBF"))  // a UTF-8 byte-order mark
+            pos_ = 3;
+    }
+
+    bool Next(QString& text, int& line)
+    {
+        if (pos_ >= bytes_.size())
+            return false;
+        qsizetype stop = bytes_.indexOf('\n', pos_);
+        if (stop < 0)
+            stop = bytes_.size();
+        QByteArray raw = bytes_.mid(pos_, stop - pos_);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        pos_ = stop + 1;
+        line = ++line_;
+        text = DecodeMemberListLine(raw);
         return true;
     }
 
 private:
-    const QString& text_;
+    const QByteArray& bytes_;
     qsizetype pos_ = 0;
-    int line_ = 1;
+    int line_ = 0;
 };
 
 QString BadLine(int line, const QString& reason)
@@ -88,19 +125,29 @@ MemberList ParseMemberList(const QByteArray& bytes)
 {
     if (bytes.size() > kMemberListImportMaxListBytes)
         throw Error::User(kMemberListImportSource, QStringLiteral("The member list is too large"));
-    const QString text = DecodeList(bytes);
-    CsvReader reader(text);
-    QStringList fields;
+    MemberListLines lines(bytes);
+    QString text;
     int line = 0;
-    if (!reader.Next(fields, line)
-        || fields.join(QLatin1Char(',')).trimmed().compare(kMemberListHeader, Qt::CaseInsensitive) != 0)
+    QString headerProblem;
+    if (!lines.Next(text, line)
+        || SplitMemberListLine(text, headerProblem)
+                   .join(QLatin1Char(','))
+                   .trimmed()
+                   .compare(kMemberListHeader, Qt::CaseInsensitive)
+               != 0)
         throw Error::User(kMemberListImportSource,
                           QStringLiteral("This is not a member list: its first line must be \"") + kMemberListHeader
                               + QStringLiteral("\""));
     MemberList list;
-    while (reader.Next(fields, line)) {
-        if (fields.size() == 1 && fields[0].trimmed().isEmpty())
+    while (lines.Next(text, line)) {
+        if (text.trimmed().isEmpty())
             continue;
+        QString problem;
+        QStringList fields = SplitMemberListLine(text, problem);
+        if (!problem.isEmpty()) {
+            list.badLines << BadLine(line, problem);
+            continue;
+        }
         if (fields.size() != 4) {
             list.badLines << BadLine(line, QStringLiteral("not four fields"));
             continue;
@@ -108,7 +155,9 @@ MemberList ParseMemberList(const QByteArray& bytes)
         for (QString& f : fields)
             f = f.simplified();
         MemberListLine m{line, fields[0], fields[1], fields[2], fields[3]};
-        if (m.number.isEmpty())
+        if (HasControlCharacter(fields))
+            list.badLines << BadLine(line, QStringLiteral("a control character"));
+        else if (m.number.isEmpty())
             list.badLines << BadLine(line, QStringLiteral("no national number"));
         else if (m.surname.isEmpty())
             list.badLines << BadLine(line, QStringLiteral("no surname"));

@@ -1,9 +1,11 @@
 #pragma once
 // The member-list import: a CSV file whose first line is
-// "national number,first name,surname,club" (quotes as RFC 4180 has them, UTF-8 or
-// else Windows-1252). A line whose national number the store knows updates that
-// member; any other adds one. Lines that cannot be taken are listed, and the rest go
-// in as one update.
+// "national number,first name,surname,club", one member a line. A field may be
+// quoted ("" for a quote inside it) but ends with its line; each line is UTF-8, or
+// else Windows-1252. A line whose national number the store knows updates that
+// member; any other adds one. Lines that cannot be taken (an open quote, not four
+// fields, a control character, ...) are listed by number, and the rest go in as
+// one update.
 
 #include <QByteArray>
 #include <QString>

@@ -206,15 +206,15 @@ void Membership::SetEBUNumber(qint32 id, const QString& number)
 {
     if (number.isEmpty() || id == -1)
         return;
-    try {
-        std::optional<MemberRecord> m = store_->Member(id);
-        if (!m)
-            return;
-        m->nationalNo = number;
-        store_->UpdateMember(*m);
-    } catch (const Error&) {
-        // Another member holds the number: nothing is stored.
-    }
+    std::optional<MemberRecord> m = store_->Member(id);
+    if (!m)
+        return;
+    // A number another member holds is not taken. A busy database is waited for by
+    // the store; any other failure is raised for the caller to report.
+    if (const std::optional<MemberRecord> holder = store_->MemberWithNationalNo(number); holder && holder->id != id)
+        return;
+    m->nationalNo = number;
+    store_->UpdateMember(*m);
 }
 
 QString Membership::MemberText(qint32 id, QString MemberRecord::*field)
@@ -308,6 +308,12 @@ void Membership::SetClubName(const QString& name)
 QString Membership::ClubID() const
 {
     return databaseMode_ ? store_->Meta(kClubIdKey) : QString();
+}
+
+void Membership::SetClubID(const QString& id)
+{
+    if (databaseMode_)
+        store_->SetMeta(kClubIdKey, id);
 }
 
 bool Membership::WasClubEverCalled(const QString& name) const

@@ -55,6 +55,8 @@ public:
     // Members whose names are near the name, best first.
     std::vector<qint32> FindNearestMatches(const QString& name);
     qint32 AddNewMember(const QString& first, const QString& middle, const QString& last, double parScore);
+    // Stores the member's national number; a number another member holds is ignored,
+    // and a failure of the store raises.
     void SetEBUNumber(qint32 id, const QString& number);
     QString GetEBUNumber(qint32 id);
     bool AddRegularPair(qint32 id1, qint32 id2);
@@ -70,7 +72,10 @@ public:
     QString ClubName() const;
     // Storing another name keeps the old one as a past name (WasClubEverCalled).
     void SetClubName(const QString& name);
+    // The club's id with its national body (the pay-to-play report's); empty in text mode.
     QString ClubID() const;
+    // Stores the club's id in the club database; text mode keeps none.
+    void SetClubID(const QString& id);
     bool WasClubEverCalled(const QString& name) const;
     qint16 GetStratum(qint32 id);
     void SetStratum(qint32 id, qint16 stratum);

@@ -18,8 +18,11 @@ namespace {
 
 const QString kSqliteMemberStoreSource = QStringLiteral("SqliteMemberStore");
 
+// How long a statement waits for another program's update to end before it fails:
+// an import of a national member list holds the database for tens of seconds.
+constexpr int kSqliteMemberStoreBusyWaitMs = 120000;
+
 const char* const kSchema[] = {
-    "PRAGMA foreign_keys = ON",
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS club_name(name TEXT PRIMARY KEY COLLATE NOCASE)",
     "CREATE TABLE IF NOT EXISTS member(id INTEGER PRIMARY KEY, first TEXT NOT NULL DEFAULT '' COLLATE NOCASE,"
@@ -43,6 +46,15 @@ const char* const kSchema[] = {
     " session INTEGER, id1 INTEGER, name1 TEXT, id2 INTEGER, name2 TEXT, points REAL, colour INTEGER)",
     "INSERT OR IGNORE INTO meta(key, value) VALUES('version', '1')",
 };
+
+// SQLite's "busy" and "locked" results, extended codes included: another connection
+// holds the lock this statement needs.
+bool IsBusy(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == 5 || code == 6);
+}
 
 const QString kMemberColumns =
     QStringLiteral("id, first, middle, last, nickname, national_no, club, email, handicap, stratum, left_club");
@@ -128,12 +140,41 @@ SqliteMemberStore::SqliteMemberStore(const QString& folder) : folder_(folder), c
     try {
         if (!QDir().mkpath(folder) || !db.open())
             throw Error::User(kSqliteMemberStoreSource, QStringLiteral("Cannot open ") + FileName());
-        for (const char* sql : kSchema)
-            Statement(connection_, QString::fromLatin1(sql), {});
+        Statement(connection_, QStringLiteral("PRAGMA foreign_keys = ON"), {});
+        Statement(connection_, QStringLiteral("PRAGMA busy_timeout = 0"), {});
+        const bool made = SchemaPresentOrBusy();
+        Statement(connection_, QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteMemberStoreBusyWaitMs), {});
+        if (!made)
+            MakeSchema();
     } catch (...) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection_);
+        throw;
+    }
+}
+
+// Opening writes nothing to a database that has its tables, so another program's
+// long update cannot keep the program from its club database. While that update
+// holds the file, the tables are taken to be there: a file another program is
+// writing to exists.
+bool SqliteMemberStore::SchemaPresentOrBusy()
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'version'")))
+        return q.next();
+    return IsBusy(q.lastError());
+}
+
+void SqliteMemberStore::MakeSchema()
+{
+    Begin();
+    try {
+        for (const char* sql : kSchema)
+            Statement(connection_, QString::fromLatin1(sql), {});
+        Commit();
+    } catch (...) {
+        Rollback();
         throw;
     }
 }
@@ -318,21 +359,22 @@ std::vector<HandicapResult> SqliteMemberStore::HandicapResults(qint32 member)
     return out;
 }
 
+// An update takes the write lock at its start, waiting for another writer to finish:
+// begun as a reader, it could not become a writer while another program writes, and
+// would fail at once.
 void SqliteMemberStore::Begin()
 {
-    if (!QSqlDatabase::database(connection_, false).transaction())
-        throw Error::User(kSqliteMemberStoreSource, QSqlDatabase::database(connection_, false).lastError().text());
+    Statement(connection_, QStringLiteral("BEGIN IMMEDIATE"), {});
 }
 
 void SqliteMemberStore::Commit()
 {
-    if (!QSqlDatabase::database(connection_, false).commit())
-        throw Error::User(kSqliteMemberStoreSource, QSqlDatabase::database(connection_, false).lastError().text());
+    Statement(connection_, QStringLiteral("COMMIT"), {});
 }
 
 void SqliteMemberStore::Rollback()
 {
-    QSqlDatabase::database(connection_, false).rollback();
+    QSqlQuery(QSqlDatabase::database(connection_, false)).exec(QStringLiteral("ROLLBACK"));
 }
 
 }  // namespace qm

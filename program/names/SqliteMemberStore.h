@@ -1,6 +1,7 @@
 #pragma once
 // The club database: "ClubMembers.db", an SQLite file made with its tables on first
-// use. Every statement binds its values.
+// use. Every statement binds its values. Another program may write to it at the same
+// time (the club database manager's import): a statement waits for its update to end.
 
 #include "program/names/MembershipStore.h"
 
@@ -12,7 +13,8 @@ inline const QString kClubDatabaseFile = QStringLiteral("ClubMembers.db");
 
 class SqliteMemberStore : public MembershipStore {
 public:
-    // Opens, or makes, the database in the folder; raises when it cannot.
+    // Opens, or makes, the database in the folder; raises when it cannot. Opening an
+    // existing database writes nothing.
     explicit SqliteMemberStore(const QString& folder);
     ~SqliteMemberStore() override;
     SqliteMemberStore(const SqliteMemberStore&) = delete;
@@ -50,6 +52,9 @@ public:
     void Save() override {}
 
 private:
+    bool SchemaPresentOrBusy();
+    void MakeSchema();
+
     QString folder_;
     QString connection_;
 };

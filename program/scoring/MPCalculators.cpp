@@ -4,7 +4,6 @@
 #include "platform/Error.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
-#include "program/foundation/TypeOptions.h"
 
 namespace qm {
 
@@ -13,22 +12,6 @@ namespace {
 const QString kMPCalculatorsSource = QStringLiteral("cMPCalculators");
 const QString kMPCalculatorPrefix = QStringLiteral("ZelMP_");
 const QString kMPCalculatorsDefaultBody = QStringLiteral("EBU");
-
-// The kind of competition the settings type stands for, as calculators number it.
-qint32 MPCalculatorsTypeCode(const CompType& type)
-{
-    if (type.individual)
-        return 5;
-    switch (type.scoringMethod) {
-    case BasicScoring::kPairsImps:
-        return 2;
-    case BasicScoring::kTeamsImps:
-    case BasicScoring::kTeamsVps:
-        return 9;
-    default:
-        return 1;
-    }
-}
 
 }  // namespace
 
@@ -145,14 +128,15 @@ std::optional<QString> cMPCalculators::CalculatorAcronymFor(qint32 level)
     return std::nullopt;
 }
 
-bool cMPCalculators::LastSavedLevel(const CompType& type, qint32& level, qint32& colour)
+bool cMPCalculators::LastSavedLevel(const QString& acronym, qint32 competitionType, qint32& level, qint32& colour)
 {
-    if (!default_)
+    QObject* calculator = Find(acronym, true);
+    if (!calculator)
         return false;
     try {
-        const qint32 code = MPCalculatorsTypeCode(type);
-        const qint32 savedLevel = CallByName(default_, QStringLiteral("LastSavedLevel"), {code}).toInt();
-        const qint32 savedColour = CallByName(default_, QStringLiteral("LastSavedColour"), {code, savedLevel}).toInt();
+        const qint32 savedLevel = CallByName(calculator, QStringLiteral("LastSavedLevel"), {competitionType}).toInt();
+        const qint32 savedColour =
+            CallByName(calculator, QStringLiteral("LastSavedColour"), {competitionType, savedLevel}).toInt();
         level = savedLevel;
         colour = savedColour;
         return true;

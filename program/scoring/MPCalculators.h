@@ -47,8 +47,8 @@ public:
     // Asked once per calculator and kept.
     int InterfaceVersionOf(QObject* calculator) override;
     std::optional<QString> CalculatorAcronymFor(qint32 level) override;
-    // The default calculator's last level and colour for the kind of competition.
-    bool LastSavedLevel(const CompType& type, qint32& level, qint32& colour) override;
+    // The governing body's calculator's last level and colour for the kind of competition.
+    bool LastSavedLevel(const QString& acronym, qint32 competitionType, qint32& level, qint32& colour) override;
 
 private:
     struct Entry {

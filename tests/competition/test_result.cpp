@@ -437,5 +437,16 @@ TEST_F(ResultTest, MasterPointTypeComesFromTheLastSavedLevel)
     EXPECT_EQ(result->DefaultMasterPointsColour, 2);
 }
 
+// The level is read under the competition type the options dialog saves it under,
+// from the competition's own governing body.
+TEST_F(ResultTest, MasterPointTypeIsAskedForTheCompetitionsOwnTypeAndBody)
+{
+    competition->GoverningBodyAcronym = QStringLiteral("FAKE");
+    result->SetMitchell(true);
+    result->SetMasterPointType();
+    EXPECT_EQ(mpHost.savedLevelAsked, std::make_pair(QStringLiteral("FAKE"), result->GetMasterPointsCompetitionType()));
+    EXPECT_EQ(mpHost.savedLevelAsked.second, 3) << "a pairs Mitchell";
+}
+
 }  // namespace
 }  // namespace qm

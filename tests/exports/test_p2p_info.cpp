@@ -150,6 +150,20 @@ TEST_F(P2PInfoTest, FileNamesFollowOrganisationDateAndTitle)
     EXPECT_EQ(fresh.fileName, Path(QStringLiteral("mine.xml")));
 }
 
+// The club database's own name and id, as the club database manager stores them,
+// come before the settings'.
+TEST_F(P2PInfoTest, TheClubIdComesFromTheClubDatabase)
+{
+    auto& club = static_cast<ClubMembers&>(*program.membership);
+    club.SetDatabaseMode(true);
+    club.SetClubName(QStringLiteral("Hill Bridge Club"));
+    club.SetClubID(QStringLiteral("4321"));
+    Setting("Club ID", QStringLiteral("1234"));
+    fresh.Initialise(Sources(), true, false, QString(), false);
+    EXPECT_EQ(fresh.fields.clubName, "Hill Bridge Club");
+    EXPECT_EQ(fresh.fields.clubId, "4321");
+}
+
 TEST_F(P2PInfoTest, InitialiseFillsFromMembershipAndSettingsUntilConfirmed)
 {
     static_cast<ClubMembers&>(*program.membership).SetClubName(QStringLiteral("Anytown Bridge Club"));

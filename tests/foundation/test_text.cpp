@@ -36,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Names, ProperCaseNameTest,
                          ::testing::Values(TextCase{"MCDONALD", "McDonald"}, TextCase{"o'brien-smith", "O'Brien-Smith"},
                                            TextCase{"macdonald", "Macdonald"},
                                            TextCase{"john smith & mary jones", "John Smith & Mary Jones"},
-                                           TextCase{"", ""}));
+                                           TextCase{"", ""}, TextCase{"tomás kowalski", "Tomás Kowalski"},
+                                           TextCase{"TOMÁS", "Tomás"}, TextCase{"françoise", "Françoise"},
+                                           TextCase{"małgorzata", "Małgorzata"}, TextCase{"élodie", "Élodie"},
+                                           TextCase{"łukasz o'brien", "Łukasz O'Brien"},
+                                           // "a" followed by a combining acute accent
+                                           TextCase{"toma\xcc\x81s", "Toma\xcc\x81s"}));
 
 TEST(NamePartsTest, SplitsAndJoinsFullNames)
 {

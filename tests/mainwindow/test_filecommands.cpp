@@ -9,11 +9,15 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/MPCalculators.h"
+#include "platform/Components.h"
 #include "tests/support/FailingDevice.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/MovementBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <csignal>
@@ -1232,6 +1236,41 @@ TEST_F(FileCommandsTest, NewTeamsReturnsToPlayersPerTeamUntilADrawIsAccepted)
     EXPECT_EQ(Event().competition.GetMovement(1, 1), movement);
     EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Match Length"), -1),
               movement->TotalBoards());
+}
+
+// The options dialog keeps the level chosen for a Swiss teams event with the
+// governing body's calculator, under that event's type; the next new Swiss teams
+// event starts with it, not with the level last chosen for other teams or pairs.
+TEST_F(FileCommandsTest, ANewSwissTeamsEventGetsTheLevelLastChosenForSwissTeams)
+{
+    t.app->components().registerLibrary(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZelMP_EBU.so")));
+    program.masterPoints = std::make_unique<cMPCalculators>(t.app->components(), program.registry);
+    program.NewEvent();
+    auto s = std::make_unique<FakeNewTeamsSetup>();
+    FakeNewTeamsSetup& setup = *s;
+    Files().teamsSetup = std::move(s);
+    const auto newSwissTeams = [&] {
+        auto movement = std::make_shared<cMovement>(
+            MovementContext{&Event().competition, &program.registry, nullptr, &Event().env});
+        // One round of a Swiss match between teams 1 and 2, as the wizard's draw makes it.
+        MovementBuilder(*movement).Slot(1, {.set = 1, .ns = 1, .ew = 2}).Slot(2, {.set = 1, .ns = 2, .ew = 1});
+        movement->SetPairsPerTeam(2);
+        movement->SetMatchPlay(true);
+        setup.players = {NewTeamsSetup::PlayersPerTeam{2, 8}};
+        setup.playersAsked = 0;
+        setup.wizards = {movement};
+        EXPECT_TRUE(Files().DoNewCompetition(false, false, true));
+    };
+    newSwissTeams();
+    const qint32 swissTeams = Event().result.GetMasterPointsCompetitionType();
+    ASSERT_EQ(swissTeams, 8);
+    QObject* ebu = program.masterPoints->Find(Event().competition.GoverningBodyAcronym, false);
+    for (const auto& [type, level] : {std::pair{swissTeams, 3}, std::pair{9, 1}, std::pair{2, 2}, std::pair{1, 4}})
+        CallByName(ebu, QStringLiteral("SaveLastSelection"), {type, level, 0});
+
+    newSwissTeams();
+    EXPECT_EQ(Event().result.MasterPointsLevel, 3);
 }
 
 // ---- The club database ----

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -402,6 +403,51 @@ TEST_F(PickerTest, TheDefaultFontComesFromTheContainer)
     EXPECT_NE(hosted.Font().pixelSize(), 19);
     hosted.setParent(&container);
     EXPECT_EQ(hosted.Font().pixelSize(), 19);
+}
+
+// A screen reader sees a list of the entries by their text, with the selected one
+// marked, and its press action picks an entry as a click does.
+TEST_F(PickerTest, AssistiveTechnologySeesTheEntriesAndPicksOne)
+{
+    picker.AddPair(QStringLiteral("Jones & Smith"), 7, QStringLiteral("Jones"), 8, QStringLiteral("Smith"), 52.5);
+    picker.AddPlayer(QStringLiteral("Brown"), 12, 48);
+    picker.AddPlayer(QStringLiteral("Adams"), 13, 50);
+    picker.resize(400, 300);
+    picker.show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    QStringList texts;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* entry = list->child(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->role(), QAccessible::ListItem);
+        EXPECT_EQ(entry->parent(), list);
+        EXPECT_EQ(list->indexOfChild(entry), i);
+        EXPECT_TRUE(entry->state().selectable);
+        EXPECT_FALSE(entry->state().selected);
+        EXPECT_EQ(list->childAt(entry->rect().center().x(), entry->rect().center().y()), entry);
+        texts << entry->text(QAccessible::Name);
+    }
+    EXPECT_EQ(texts, (QStringList{"Adams", "Brown", "Jones & Smith"}));
+
+    QAccessibleActionInterface* action = list->child(1)->actionInterface();
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy clicked(&picker, &NamePicker::PlayerClicked);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(picker.SelectedItem(), 1);
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0], (QVariantList{QStringLiteral("Brown"), 12, 48.0}));
+
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(log.back(), QStringLiteral("PairClicked Jones & Smith"));
+
+    picker.Clear();
+    EXPECT_EQ(list->childCount(), 0);
 }
 
 }  // namespace

@@ -88,10 +88,16 @@ TEST_F(ImportTest, AStoreFailureUndoesTheWholeList)
 
 TEST_F(ImportTest, QuotedFieldsAndEncodings)
 {
-    Import(QStringLiteral("national number,first name,surname,club\n1,Zoë,\"O\"\"Neill\",\"Hill\nVale\"\n").toUtf8());
+    const MemberImportReport report = Import(QStringLiteral("national number,first name,surname,club\n"
+                                                            "1,Zoë,\"O\"\"Neill\",\"Hill, Vale\"\n"
+                                                            "2,Ann,Lee,\"Hill\nVale\"\n")
+                                                 .toUtf8());
     const qint32 zoe = members->FindMember(QStringLiteral("Zoë O\"Neill"), true);
     ASSERT_GE(zoe, 0);
-    EXPECT_EQ(members->Store().Member(zoe)->club, QStringLiteral("Hill Vale")) << "a line break inside quotes";
+    EXPECT_EQ(members->Store().Member(zoe)->club, QStringLiteral("Hill, Vale"));
+    // A quoted field ends with its line: the line break is refused, not joined.
+    EXPECT_EQ(report.badLines, (QStringList{QStringLiteral("Line 3: a quote is not closed"),
+                                            QStringLiteral("Line 4: not four fields")}));
     Import(cp1252::Encode(QStringLiteral("national number,first name,surname,club\n2,Renée,Dupré,Hill\n")));
     EXPECT_GE(members->FindMember(QStringLiteral("Renée Dupré"), true), 0);
 }

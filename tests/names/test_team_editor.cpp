@@ -7,7 +7,9 @@
 #include "program/competition/Team.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
+#include "program/competition/Competitor.h"
 #include "program/names/windows/EditTeamWindow.h"
+#include "program/names/windows/GetNamesWindow.h"
 #include "program/names/windows/ProgramNamesWindows.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -61,7 +63,6 @@ protected:
             run(w);
             return w.result();
         });
-        NoPlayerNamePushes pushes;
         ProgramNamesWindows windows(*this, checks, pushes, prompter, dialogs, nullptr);
         ASSERT_TRUE(windows.Landed(NamesWindow::kTeamEditor));
         windows.EditTeam(1, 1, 1, true);
@@ -90,6 +91,13 @@ protected:
     ScriptedPrompter prompter;
     ScriptedDialogRunner dialogs;
     NoMembershipWindows checks;
+    // What the table terminals are told.
+    struct RecordingPushes : PlayerNamePushes {
+        QStringList names;
+        int numberUpdates = 0;
+        void SetBridgematePlayerName(const cCompetitor& c) override { names << c.Player1Name; }
+        void UpdateBridgematePlayerNos() override { ++numberUpdates; }
+    } pushes;
 };
 
 TEST_F(TeamEditorTest, ShowsTheLineUpRowsAndTheCaptainAndKeepsOnlyANameOtherThanTheDefault)
@@ -167,6 +175,30 @@ TEST_F(TeamEditorTest, ATeamOfOnePairIsTooSmall)
         EXPECT_TRUE(w.isVisible());
         w.Cancel->click();
     });
+}
+
+// Names changed in the names window opened from the team editor reach the table
+// terminals, as they do from the main window's names command.
+TEST_F(TeamEditorTest, NamesChangedFromTheEditorAreToldToTheTerminals)
+{
+    Make(2, 2, {{1, 2}, {3, 4}});
+    Edit([&](frmEditTeam& w) {
+        dialogs.on<GetNames>(QStringLiteral("GetNames"), [&](GetNames& names) {
+            names.show();
+            names.Names->setFocus();
+            names.Names->selectAll();
+            QTest::keyClicks(names.Names, QStringLiteral("Zoe Zed"));
+            prompter.expect(QStringLiteral("Explicit name typed"), MsgAnswer::OK);
+            QTest::keyClick(names.Names, Qt::Key_Return);
+            for (int phase = 0; phase < 2 && names.isVisible(); ++phase)
+                QTest::mouseClick(names.Done, Qt::LeftButton);
+            return names.result();
+        });
+        QTest::mouseClick(w.ShowNameEditor, Qt::LeftButton);
+        QTest::mouseClick(w.Cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(pushes.names, QStringList{"Zoe Zed"});
+    EXPECT_EQ(pushes.numberUpdates, 1);
 }
 
 }  // namespace

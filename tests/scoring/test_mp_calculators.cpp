@@ -88,13 +88,14 @@ TEST_F(MPCalculatorsTest, ALevelIsServedByTheFirstCalculatorListingIt)
     EXPECT_EQ(calculators.FindCalculatorFor(999), nullptr);
     EXPECT_EQ(calculators.CalculatorAcronymFor(999), std::nullopt);
 
-    SetGoverningBody(QStringLiteral("FAKE"));
-    cMPCalculators fake(t.app->components(), registry);
+    // The last level is the named body's, whichever body is the default.
     qint32 level = -1;
     qint32 colour = -1;
-    ASSERT_TRUE(fake.LastSavedLevel(CompType{}, level, colour));
+    ASSERT_TRUE(calculators.LastSavedLevel(QStringLiteral("fake"), 1, level, colour));
     EXPECT_EQ(level, 7);
     EXPECT_EQ(colour, 2);
+    EXPECT_FALSE(calculators.LastSavedLevel(QStringLiteral("XYZ"), 1, level, colour));
+    EXPECT_EQ(level, 7);
 }
 
 TEST_F(MPCalculatorsTest, TheRealCalculatorNamesFourStrata)
@@ -123,7 +124,7 @@ TEST(MPCalculatorsNone, WithNothingInstalledThereIsNoDefault)
     EXPECT_EQ(calculators.DefaultGovAcronym(), QStringLiteral("EBU"));
     qint32 level = 0;
     qint32 colour = 0;
-    EXPECT_FALSE(calculators.LastSavedLevel(CompType{}, level, colour));
+    EXPECT_FALSE(calculators.LastSavedLevel(QStringLiteral("EBU"), 1, level, colour));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -152,6 +153,7 @@ public:
     bool hasSavedLevel = false;
     qint32 savedLevel = 0;
     qint32 savedColour = 0;
+    std::pair<QString, qint32> savedLevelAsked;  // the governing body and competition type last asked
 
     // The calculators the options dialog lists, in order; the test owns them.
     std::vector<QObject*> installed;
@@ -190,8 +192,9 @@ public:
         return levelCalculator ? levelCalculator : &calculator;
     }
     std::optional<QString> CalculatorAcronymFor(qint32) override { return acronym; }
-    bool LastSavedLevel(const CompType&, qint32& level, qint32& colour) override
+    bool LastSavedLevel(const QString& body, qint32 competitionType, qint32& level, qint32& colour) override
     {
+        savedLevelAsked = {body, competitionType};
         if (!hasSavedLevel)
             return false;
         level = savedLevel;

@@ -1,4 +1,4 @@
-// The club database manager's headless import.
+// The club database manager's headless commands: the import and the club's details.
 #include "tools/ledgerhall/Ledgerhall.h"
 
 #include "program/foundation/Registry.h"
@@ -8,16 +8,75 @@
 
 #include "platform/Error.h"
 
+#include <optional>
+
 namespace qm {
+
+namespace {
+
+// The longest club name or id taken, as the member list's fields.
+constexpr qsizetype kLedgerhallMaxClubText = 100;
+
+struct LedgerhallCommand {
+    std::optional<QString> importFile;
+    std::optional<QString> clubName;
+    std::optional<QString> clubId;
+};
+
+// The options, each at most once and each with its value; nullopt when they are
+// not understood.
+std::optional<LedgerhallCommand> ParseLedgerhallArguments(const QStringList& arguments)
+{
+    LedgerhallCommand command;
+    for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        if (i + 1 >= arguments.size())
+            return std::nullopt;
+        std::optional<QString>* slot = nullptr;
+        if (arguments[i] == QLatin1String("--import"))
+            slot = &command.importFile;
+        else if (arguments[i] == QLatin1String("--club-name"))
+            slot = &command.clubName;
+        else if (arguments[i] == QLatin1String("--club-id"))
+            slot = &command.clubId;
+        if (!slot || *slot)
+            return std::nullopt;
+        *slot = arguments[i + 1];
+    }
+    if (!command.importFile && !command.clubName && !command.clubId)
+        return std::nullopt;
+    return command;
+}
+
+// The club's name or id as given: trimmed, of printable characters and not too long.
+QString ClubText(const QString& given, const QString& what)
+{
+    const QString text = given.trimmed();
+    bool printable = true;
+    for (const QChar c : text)
+        printable = printable && c.category() != QChar::Other_Control;
+    if (!printable || text.size() > kLedgerhallMaxClubText)
+        throw Error::User(QStringLiteral("Ledgerhall"),
+                          QStringLiteral("The club %1 must be at most %2 printable characters")
+                              .arg(what)
+                              .arg(kLedgerhallMaxClubText));
+    return text;
+}
+
+}  // namespace
 
 int RunLedgerhallImport(const QStringList& arguments, const FolderMap& folders, SettingsStore& settings,
                         const Clock& clock, QTextStream& out, QTextStream& err)
 {
-    if (arguments.size() != 2 || arguments[0] != QLatin1String("--import")) {
-        err << "Usage: ledgerhall [--import FILE]\n";
+    const std::optional<LedgerhallCommand> command = ParseLedgerhallArguments(arguments);
+    if (!command) {
+        err << "Usage: ledgerhall [--import FILE] [--club-name NAME] [--club-id ID]\n";
         return 2;
     }
     try {
+        const std::optional<QString> name =
+            command->clubName ? std::optional(ClubText(*command->clubName, QStringLiteral("name"))) : std::nullopt;
+        const std::optional<QString> id =
+            command->clubId ? std::optional(ClubText(*command->clubId, QStringLiteral("id"))) : std::nullopt;
         Trace trace(folders, clock);
         Registry registry(folders, settings, &trace);
         Membership members(registry, trace, ClubDataFolder(folders), false);
@@ -25,7 +84,12 @@ int RunLedgerhallImport(const QStringList& arguments, const FolderMap& folders, 
             err << "The club database cannot be opened\n";
             return 1;
         }
-        out << ImportReportText(ImportMemberListFile(members.Store(), arguments[1])) << '\n';
+        if (name)
+            members.SetClubName(*name);
+        if (id)
+            members.SetClubID(*id);
+        if (command->importFile)
+            out << ImportReportText(ImportMemberListFile(members.Store(), *command->importFile)) << '\n';
         return 0;
     } catch (const Error& e) {
         err << e.description() << '\n';

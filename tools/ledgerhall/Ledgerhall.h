@@ -1,7 +1,9 @@
 #pragma once
 // The club database manager: "ledgerhall --import FILE" imports a member list into
 // the club database the program uses (the "DB Folder" of the settings, else the data
-// folder), reporting what it did on out and a failure on err.
+// folder), reporting what it did on out and a failure on err. "--club-name NAME" and
+// "--club-id ID" (alone or with an import) store the club's name and its id with
+// the national body, which the pay-to-play report takes.
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,5 +1,5 @@
-// ledgerhall: the club database manager's window, or with --import FILE the import
-// alone.
+// ledgerhall: the club database manager's window, or with its options (--import
+// FILE, --club-name NAME, --club-id ID) those commands alone.
 #include "tools/ledgerhall/Ledgerhall.h"
 
 #include "program/foundation/Registry.h"
@@ -8,20 +8,43 @@
 #include "program/names/windows/ImportMembersWindow.h"
 
 #include "platform/Folders.h"
+#include "platform/Interaction.h"
 #include "platform/Settings.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+// The commands run from scripts and cron jobs: they need no display.
+int RunCommandsWithoutWindow(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
+    qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
+    const qm::SystemClock clock;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return qm::RunLedgerhallImport(QCoreApplication::arguments().mid(1), folders, settings, clock, out, err);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) == 0)
+            return RunCommandsWithoutWindow(argc, argv);
     QApplication app(argc, argv);
     const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
     qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
     qm::Services services = qm::MakeQtServices();
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (!arguments.isEmpty()) {
+    if (!arguments.isEmpty()) {  // not understood: the usage
         QTextStream out(stdout);
         QTextStream err(stderr);
         return qm::RunLedgerhallImport(arguments, folders, settings, *services.clock, out, err);

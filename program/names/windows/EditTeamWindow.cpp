@@ -47,10 +47,10 @@ void Fill(QListWidget* list, const std::vector<TeamListEntry>& entries)
 
 }  // namespace
 
-frmEditTeam::frmEditTeam(cResult& result, Membership& membership, MembershipWindows& checks, Prompter& prompter,
-                         DialogRunner& dialogs, QWidget* parent)
-    : QDialog(parent), editor_(result), result_(result), membership_(membership), checks_(checks), prompter_(prompter),
-      dialogs_(dialogs)
+frmEditTeam::frmEditTeam(cResult& result, Membership& membership, MembershipWindows& checks, PlayerNamePushes& pushes,
+                         Prompter& prompter, DialogRunner& dialogs, QWidget* parent)
+    : QDialog(parent), editor_(result), result_(result), membership_(membership), checks_(checks), pushes_(pushes),
+      prompter_(prompter), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmEditTeam"));
     setWindowTitle(kEditTeamWindowTitle);
@@ -285,8 +285,7 @@ bool frmEditTeam::eventFilter(QObject* watched, QEvent* event)
 void frmEditTeam::EditNames()
 {
     RunGuarded(prompter_, kEditTeamWindowTitle, [&] {
-        NoPlayerNamePushes pushes;
-        GetNames names(result_, membership_, prompter_, pushes, this);
+        GetNames names(result_, membership_, prompter_, pushes_, this);
         names.Initialise();
         dialogs_.run(names);
         if (!names.SomeChanges())

@@ -20,12 +20,14 @@ namespace qm {
 class DialogRunner;
 class Membership;
 class MembershipWindows;
+class PlayerNamePushes;
 
 class frmEditTeam : public QDialog {
     Q_OBJECT
 public:
-    frmEditTeam(cResult& result, Membership& membership, MembershipWindows& checks, Prompter& prompter,
-                DialogRunner& dialogs, QWidget* parent = nullptr);
+    // pushes: where the names window it opens tells the table terminals of names changed.
+    frmEditTeam(cResult& result, Membership& membership, MembershipWindows& checks, PlayerNamePushes& pushes,
+                Prompter& prompter, DialogRunner& dialogs, QWidget* parent = nullptr);
 
     // bench: the members may be changed and moved between the line-up and the bench.
     void Initialise(int team, int session, int section, bool bench);
@@ -70,6 +72,7 @@ private:
     cResult& result_;
     Membership& membership_;
     MembershipWindows& checks_;
+    PlayerNamePushes& pushes_;
     Prompter& prompter_;
     DialogRunner& dialogs_;
     bool busy_ = false;

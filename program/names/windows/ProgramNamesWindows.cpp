@@ -49,7 +49,7 @@ void ProgramNamesWindows::EditCompetitionName()
 
 void ProgramNamesWindows::EditTeam(int team, int section, int session, bool bench)
 {
-    frmEditTeam window(event_.Results(), event_.Members(), checks_, prompter_, dialogs_, owner_);
+    frmEditTeam window(event_.Results(), event_.Members(), checks_, pushes_, prompter_, dialogs_, owner_);
     window.Initialise(team, session, section, bench);
     dialogs_.run(window);
 }
