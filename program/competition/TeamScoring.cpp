@@ -182,10 +182,12 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
                    40);
     }
 
-    // Every other member's IMPs join the session's matches: the larger of each count
-    // under method 0; otherwise each match takes the average of the pairs that played
-    // it, so every pair weighs the same however many pairs the team has.
-    const int method = competition_->TeamsScoringMethod;
+    // Every other member's IMPs join the session's matches: each match takes the
+    // average of the pairs that played it, whatever the scoring method, so every pair
+    // weighs the same however many pairs the team has. A pair's IMPs on a board are
+    // its opponents' at that table with the sign turned, so both teams of a match
+    // average the same IMPs and see one result; the larger count of any one pair
+    // would give each team its own.
     struct Sum {
         qint64 plus = 0;
         qint64 minus = 0;
@@ -212,14 +214,9 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
             if (team.MatchLength != match->MatchLength)
                 sameLengths = false;
             Sum& sum = sums[static_cast<size_t>(at)];
-            if (method == 0) {
-                sum.plus = std::max<qint64>(sum.plus, match->IMPPlus);
-                sum.minus = std::max<qint64>(sum.minus, match->IMPMinus);
-            } else {
-                sum.plus += match->IMPPlus;
-                sum.minus += match->IMPMinus;
-                ++sum.pairs;
-            }
+            sum.plus += match->IMPPlus;
+            sum.minus += match->IMPMinus;
+            ++sum.pairs;
         }
     }
     for (size_t i = 0; i < sums.size(); ++i) {

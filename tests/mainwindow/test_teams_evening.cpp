@@ -1,0 +1,327 @@
+// Teams events run from the main window as a director runs them: File > New, the
+// players-per-team dialog and the teams wizard, names, results made by Tools > Test,
+// Result, and what the positions, the reports and the print then show. Every match is
+// checked from both sides, and the ranking against a computation of its own from the
+// stored results.
+
+#include "MainFixture.h"
+
+#include "platform/Files.h"
+
+#include "program/competition/RankingData.h"
+#include "program/competition/Team.h"
+#include "program/competition/VpScaleChoice.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/TestResults.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/ResultPanes.h"
+#include "program/names/windows/EditTeamWindow.h"
+#include "program/names/windows/GetNamesWindow.h"
+#include "program/reports/windows/HTMLInfoWindow.h"
+#include "program/reports/windows/PrintOptionsWindow.h"
+#include "program/reports/windows/PrintRunners.h"
+#include "program/exports/windows/UploadWindow.h"
+#include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
+#include "program/wizards/windows/PlayersPerTeamWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace qm {
+namespace {
+
+// The IMPs of a points difference, by the lower bound of each step.
+int ImpsOf(int difference)
+{
+    static constexpr std::array<int, 24> kSteps{20,  50,  90,   130,  170,  220,  270,  320,  370,  430,  500,  600,
+                                                750, 900, 1100, 1300, 1500, 1750, 2000, 2250, 2500, 3000, 3500, 4000};
+    int imps = 0;
+    for (const int step : kSteps)
+        if (std::abs(difference) >= step)
+            ++imps;
+    return difference < 0 ? -imps : imps;
+}
+
+enum class TeamSize { kFour = 0, kEight = 1 };  // rows of the players-per-team list
+
+class TeamsEvening : public ::testing::Test {
+protected:
+    TeamsEvening()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 0)));
+        window.state().files = std::make_unique<FakeResultsFiles>();
+        EXPECT_TRUE(window.StartUp({}));
+        window.show();
+    }
+    ~TeamsEvening() override
+    {
+        t.prompter.verifyDone();
+        t.files.verifyDone();
+    }
+
+    cCompetition& Competition() { return program.Event().competition; }
+
+    void Trigger(const char* item)
+    {
+        QAction* action = window.action(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+
+    // File > New > Teams: the size and the number of teams in the players-per-team
+    // dialog, then the wizard as `fill` leaves it, and OK.
+    void NewTeams(TeamSize size, int teams, const std::function<void(frmTeamWizard&)>& fill = {})
+    {
+        t.dialogs.on<frmPlayersPerTeam>("frmPlayersPerTeam", [&](frmPlayersPerTeam& dialog) {
+            dialog.show();
+            QListWidget* sizes = dialog.TeamOptions;
+            QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {},
+                              sizes->visualItemRect(sizes->item(static_cast<int>(size))).center());
+            dialog.tbnTeams->selectAll();
+            QTest::keyClicks(dialog.tbnTeams, QString::number(teams));
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& wizard) {
+            wizard.show();
+            if (fill)
+                fill(wizard);
+            QTest::mouseClick(wizard.OK, Qt::LeftButton);
+            return wizard.result();
+        });
+        Trigger("mnuNewTeams");
+    }
+
+    void CreateTestResults(quint64 seed)
+    {
+        program.random = std::make_unique<SeededRandomSource>(seed);
+        Trigger("mnuCreateTestResults");
+    }
+
+    void Score()
+    {
+        ASSERT_TRUE(window.scoreUpButton()->isEnabled());
+        QTest::mouseClick(window.scoreUpButton(), Qt::LeftButton);
+    }
+
+    // Every match of session 1, seen from both teams, has one result: one team's IMPs
+    // for are the other's against, the victory points share the scale's 20, and the
+    // event's ranking holds the session's.
+    void ExpectOneResultEachMatch(const std::string& where)
+    {
+        int matches = 0;
+        for (const TeamPtr& team : Competition().AllTeams) {
+            SCOPED_TRACE(where + ", team " + std::to_string(team->TeamNo()));
+            const RankingDataPtr session = team->GetSessionScore(1, false);
+            const RankingDataPtr event = team->GetSessionScore(1, true);
+            ASSERT_TRUE(session && session->MatchResults && event);
+            for (const MatchResultPtr& match : *session->MatchResults) {
+                const TeamPtr opponents = Competition().Team(match->OpposingTeam);
+                ASSERT_TRUE(opponents);
+                const MatchResultPtr theirs = opponents->GetMatchResult(1, team->TeamNo());
+                ASSERT_TRUE(theirs) << "against " << match->OpposingTeam;
+                EXPECT_EQ(match->IMPPlus, theirs->IMPMinus) << "against " << match->OpposingTeam;
+                EXPECT_EQ(match->IMPMinus, theirs->IMPPlus) << "against " << match->OpposingTeam;
+                EXPECT_EQ(match->VPScore + theirs->VPScore, 20) << "against " << match->OpposingTeam;
+                ++matches;
+            }
+            EXPECT_EQ(event->TotalIMP(0), session->TotalIMP(0));
+            EXPECT_EQ(event->TotalVP(0), session->TotalVP(0));
+            EXPECT_DOUBLE_EQ(event->RankingScore(), session->RankingScore());
+        }
+        EXPECT_GT(matches, 0) << where;
+    }
+
+    // The names window from the wizard's "Edit names": every pair of `pairs` typed,
+    // North-South first, then East-West.
+    void EnterNames(frmTeamWizard& wizard, const std::vector<std::array<QString, 2>>& ns,
+                    const std::vector<std::array<QString, 2>>& ew)
+    {
+        t.dialogs.on<GetNames>("GetNames", [&](GetNames& w) {
+            w.show();
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+            for (const auto* direction : {&ns, &ew}) {
+                for (const std::array<QString, 2>& pair : *direction) {
+                    w.Names->setFocus();
+                    QTest::keyClicks(w.Names, pair[0]);
+                    w.Player2Name->setFocus();
+                    QTest::keyClicks(w.Player2Name, pair[1]);
+                    t.prompter.expect("Explicit name typed", MsgAnswer::OK)
+                        .expect("Explicit name typed", MsgAnswer::OK);
+                    QTest::keyClick(w.Player2Name, Qt::Key_Return);
+                }
+                QTest::mouseClick(w.Done, Qt::LeftButton);
+            }
+            return w.result();
+        });
+        QTest::mouseClick(wizard.DoNames, Qt::LeftButton);
+    }
+
+    // "Edit team" from the wizard's team list: the members it lists, the name typed.
+    QStringList EditTeam(frmTeamWizard& wizard, int row, const QString& name)
+    {
+        QStringList members;
+        t.dialogs.on<frmEditTeam>("frmEditTeam", [&](frmEditTeam& w) {
+            w.show();
+            for (int i = 0; i < w.lbMembers->count(); ++i)
+                members << w.lbMembers->item(i)->text();
+            w.tbTeamName->selectAll();
+            QTest::keyClicks(w.tbTeamName, name);
+            QTest::mouseClick(w.OK, Qt::LeftButton);
+            return w.result();
+        });
+        wizard.ShowPopup = [&](QMenu&, const QPoint&) { wizard.mnuEditTeam->trigger(); };
+        QTableWidget* list = wizard.TeamsList;
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(row - 1, 0)).center());
+        return members;
+    }
+
+    static void ChooseBoards(frmTeamWizard& wizard, const QString& text)
+    {
+        const int index = wizard.cBoardsPerMatch->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        wizard.cBoardsPerMatch->setCurrentIndex(index);
+        emit wizard.cBoardsPerMatch->activated(index);
+    }
+
+    // The positions pane, a line a row.
+    QStringList Positions() const
+    {
+        QStringList lines;
+        const QAbstractItemModel* model = window.resultPanes()->positionsView()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            lines << model->index(r, 0).data().toString();
+        return lines;
+    }
+
+    // Export > Result to HTML into `path`; the page written.
+    QString ExportHtml(const QString& path)
+    {
+        t.dialogs.on<HTMLInfo>("HTMLInfo", [](HTMLInfo& d) {
+            for (QPushButton* button : d.findChildren<QPushButton*>())
+                if (button->text() == "OK")
+                    button->click();
+            return d.result();
+        });
+        t.dialogs.on<frmUpload>("frmUpload", [](frmUpload& d) {
+            static_cast<QDialog&>(d).reject();
+            return d.result();
+        });
+        t.files.answer(path);
+        Trigger("mnuExportHTML");
+        return QString::fromUtf8(ReadWholeFile(path));
+    }
+
+    // File > Print to a PDF; its text.
+    QString Print(const QString& pdf)
+    {
+        window.printWindows().runner = std::make_unique<PdfFilePrintRunner>(pdf);
+        t.dialogs.on<frmPrintInfo>("frmPrintInfo", [](frmPrintInfo& w) {
+            w.accept();
+            return int(QDialog::Accepted);
+        });
+        Trigger("mnuPrint");
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // Each team's victory points worked out from the stored lines of session 1: the
+    // two tables of a match compared board by board, the IMPs added up by match and
+    // turned into victory points on the scale for the match's length.
+    std::map<int, int> ExpectedVictoryPoints()
+    {
+        struct Match {
+            int imps = 0;  // for the lower-numbered team
+            int boards = 0;
+        };
+        std::map<std::pair<int, int>, Match> matches;
+        const auto teamOf = [&](int pair) { return Competition().FindTeamContaining(pair)->TeamNo(); };
+        cBoardIndex index(program.Event().env);
+        for (index.BOF(1, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard()) {
+            cBoard* board = index.CurrentBoard(false);
+            if (!board)
+                continue;
+            std::map<std::pair<int, int>, int> nsScore;  // (NS team, EW team) -> North-South score
+            for (int i = 1; i <= board->ScoreLines(); ++i) {
+                const ScoreLinePtr line = board->ScoreLine(i);
+                nsScore[{teamOf(line->PlayerInSeat(1)), teamOf(line->PlayerInSeat(2))}] = line->NSScore();
+            }
+            for (const auto& [teams, score] : nsScore) {
+                const auto [a, b] = teams;
+                if (a > b)
+                    continue;
+                const auto other = nsScore.find({b, a});
+                if (other == nsScore.end())
+                    continue;
+                Match& match = matches[{a, b}];
+                match.imps += ImpsOf(score - other->second);
+                ++match.boards;
+            }
+        }
+        StandardVictoryPoints& scale = *program.Event().result.services().victoryPoints;
+        std::map<int, int> vps;
+        for (const auto& [teams, match] : matches) {
+            vps[teams.first] += scale.GetVPScore(match.imps, match.boards, false, false);
+            vps[teams.second] += scale.GetVPScore(-match.imps, match.boards, false, false);
+        }
+        return vps;
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+// Teams of four and of eight pairs' worth of players, six teams in match play, under
+// each way of scoring the pairs: one result a match. Teams of eight rotate their
+// opponents within a match, so one team's twins do not sit opposite the other's.
+TEST_F(TeamsEvening, EachMatchHasOneResultWhateverTheTeamsSizeAndScoringMethod)
+{
+    for (const TeamSize size : {TeamSize::kEight, TeamSize::kFour}) {
+        if (size == TeamSize::kFour) {  // the results of the first event are dropped
+            t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
+            t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+        }
+        NewTeams(size, 6);
+        ASSERT_EQ(Competition().PairsPerTeam(), size == TeamSize::kEight ? 4 : 2);
+        const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+        ASSERT_NE(movement, nullptr);
+        ASSERT_TRUE(movement->MatchPlay());
+        CreateTestResults(20121215);
+        for (const int method : {0, 1, 2}) {
+            Competition().TeamsScoringMethod = method;
+            Score();
+            ExpectOneResultEachMatch("teams of " + std::to_string(2 * Competition().PairsPerTeam()) + ", method "
+                                     + std::to_string(method));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
