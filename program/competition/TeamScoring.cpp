@@ -39,8 +39,10 @@ void CompetitionTeam::AddAnomaly(const QString& text, int seriousness) const
 CompetitorPtr CompetitionTeam::ScoringMember(int session)
 {
     if (Forced()) {
-        if (!nsCompetitor_)
-            GetDefaultMembers();
+        // Asked afresh each time: a record kept from before may since have left the
+        // pool (names entered before the movement was set drop the pairs it does not
+        // hold yet), and scoring fills the pool's own record.
+        GetDefaultMembers();
         return nsCompetitor_;
     }
     if (session < 1 || session > static_cast<int>(scoringMembers_.size()))
