@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -321,6 +322,141 @@ TEST_F(TeamsEvening, EachMatchHasOneResultWhateverTheTeamsSizeAndScoringMethod)
                                      + std::to_string(method));
         }
     }
+}
+
+// A round robin of six teams of four, named in the wizard, scored, reported, printed
+// and saved; then a two-team match as a second event in the same run.
+TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
+{
+    const std::vector<std::array<QString, 2>> ns{{"Alice Archer", "Bob Baker"}, {"Carl Cox", "Dora Dunn"},
+                                                 {"Emil Eyre", "Fay Fox"},      {"Gil Gray", "Hana Hill"},
+                                                 {"Ida Ives", "Jon Judd"},      {"Kay Kerr", "Len Lamb"}};
+    const std::vector<std::array<QString, 2>> ew{{"Mia Moss", "Ned North"}, {"Olga Orr", "Pip Pike"},
+                                                 {"Quin Quail", "Rob Rye"}, {"Sid Sykes", "Tess Toft"},
+                                                 {"Uma Udall", "Val Vine"}, {"Wes Webb", "Xena Yates"}};
+    QStringList members;
+    t.files.answer(QString());  // "Select movement file": not saved
+    NewTeams(TeamSize::kFour, 6, [&](frmTeamWizard& wizard) {
+        QTest::mouseClick(wizard.oRoundRobin, Qt::LeftButton);
+        ChooseBoards(wizard, QStringLiteral("20 (from 24 in circulation)"));
+        EnterNames(wizard, ns, ew);
+        members = EditTeam(wizard, 1, QStringLiteral("Archers"));
+        EXPECT_EQ(wizard.TeamsList->item(0, 0)->text(), "1: Archers");
+    });
+    EXPECT_EQ(members, (QStringList{"Alice Archer  (cap.) & Bob Baker", "Mia Moss & Ned North"}));
+    ASSERT_TRUE(Competition().ForcedMitchell());
+    ASSERT_EQ(Competition().NumberOfTeams(1, 1), 6);
+    CreateTestResults(20121215);
+    // Ranked on victory points, as the competition options' "Use VPs" sets it.
+    constexpr qint32 kRankTeamsOnVps = 1 << 28;
+    SetTypeOptions(program.registry, CompType{BasicScoring::kTeamsImps, false}, kRankTeamsOnVps, kRankTeamsOnVps);
+    Score();
+
+    // The ranking on screen, in HTML and in print is the one worked out here.
+    const std::map<int, int> expected = ExpectedVictoryPoints();
+    ASSERT_EQ(expected.size(), 6u);
+    int total = 0;
+    for (const auto& [team, vps] : expected) {
+        total += vps;
+        const RankingDataPtr event = Competition().Team(team)->GetSessionScore(1, true);
+        ASSERT_TRUE(event) << team;
+        EXPECT_EQ(event->TotalVP(0), vps) << "team " << team;
+    }
+    EXPECT_EQ(total, 300);
+    ExpectOneResultEachMatch("round robin");
+    const QStringList positions = Positions();
+    const QString shown = positions.join(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("Archers"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Carl Cox's team"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Pair 1NS"))) << shown.toStdString();
+    for (const auto& [team, vps] : expected) {
+        const QString name = team == 1 ? QStringLiteral("Archers") : Competition().Team(team)->GetName(false);
+        const QStringList rows = positions.filter(QStringLiteral(" ") + name + QStringLiteral(" "));
+        ASSERT_EQ(rows.size(), 1) << name.toStdString() << "\n" << shown.toStdString();
+        EXPECT_TRUE(rows.front().endsWith(QStringLiteral(" %1").arg(vps))) << rows.front().toStdString();
+    }
+
+    const QString html = ExportHtml(t.root() + QStringLiteral("/teams-rr.htm"));
+    EXPECT_TRUE(html.contains(QStringLiteral(">Archers<"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("Alice Archer &amp; Bob Baker</a></td>"))) << html.toStdString();
+    const QString printed = Print(t.root() + QStringLiteral("/teams-rr.pdf"));
+    // The team layout: position, team number, IMPs, VPs and the team's name.
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Position +Team +IMP +VP +Name"))))
+        << printed.toStdString();
+    EXPECT_TRUE(
+        printed.contains(QRegularExpression(QStringLiteral(" 1 +%1 +%2 +Archers\\n")
+                                                .arg(Competition().Team(1)->GetSessionScore(1, true)->TotalIMP(0))
+                                                .arg(expected.at(1)))))
+        << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Results for EW pairs"))) << printed.toStdString();
+
+    // Save As with a name typed bare writes the results file Open lists.
+    t.files.answer(t.root() + QStringLiteral("/teams-rr"));
+    Trigger("mnuSaveAs");
+    ASSERT_TRUE(QFile::exists(t.root() + QStringLiteral("/teams-rr.prs")));
+    EXPECT_FALSE(QFile::exists(t.root() + QStringLiteral("/teams-rr")));
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(t.root() + QStringLiteral("/teams-rr.prs"));
+    Trigger("mnuOpen");
+    EXPECT_TRUE(t.files.requests().back().filter.contains(QStringLiteral("*.prs")));
+    Score();
+    for (const auto& [team, vps] : expected)
+        EXPECT_EQ(Competition().Team(team)->GetSessionScore(1, true)->TotalVP(0), vps) << "reopened, team " << team;
+    EXPECT_EQ(Competition().Team(1)->GetName(false), "Archers");
+
+    // The second event: no name, member or line-up of the first is left.
+    t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+    QStringList boardsOffered;
+    NewTeams(TeamSize::kFour, 2, [&](frmTeamWizard& wizard) {
+        EXPECT_EQ(wizard.TeamsList->item(0, 0)->text(), "1");
+        EXPECT_EQ(wizard.TeamsList->item(0, 1)->text(), "1, 2");
+        EXPECT_EQ(wizard.TeamsList->item(1, 1)->text(), "3, 4");
+        for (int i = 0; i < wizard.cBoardsPerMatch->count(); ++i)
+            boardsOffered << wizard.cBoardsPerMatch->itemText(i);
+        ChooseBoards(wizard, QStringLiteral("8"));
+    });
+    EXPECT_FALSE(boardsOffered.join(u' ').contains(QStringLiteral("circulation")))
+        << boardsOffered.join(u'|').toStdString();
+    EXPECT_FALSE(Competition().ForcedMitchell());
+    for (const TeamPtr& team : Competition().AllTeams)
+        EXPECT_TRUE(team->GetName(true).isEmpty()) << team->TeamNo();
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    EXPECT_EQ(movement->TotalBoards(), 8);
+    for (int table = 1; table <= movement->MaxTableNo(); ++table)
+        for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
+            EXPECT_NE(movement->NSAtTable(table, round, false), 0) << "table " << table << " round " << round;
+            EXPECT_NE(movement->EWAtTable(table, round, false), 0) << "table " << table << " round " << round;
+        }
+    CreateTestResults(7);
+    Score();
+    ExpectOneResultEachMatch("second event");
+    const std::map<int, int> second = ExpectedVictoryPoints();
+    ASSERT_EQ(second.size(), 2u);
+    for (const auto& [team, vps] : second)
+        EXPECT_EQ(Competition().Team(team)->GetSessionScore(1, true)->TotalVP(0), vps) << "team " << team;
+}
+
+// A save that posts the event to the club database: the file is whole on disk by
+// the time the confirmation shows.
+TEST_F(TeamsEvening, TheResultsFileIsOnDiskWhenTheDatabaseConfirmationShows)
+{
+    fakes.membership->SetDatabaseMode(true);
+    NewTeams(TeamSize::kFour, 2, [](frmTeamWizard& wizard) { ChooseBoards(wizard, QStringLiteral("8")); });
+    CreateTestResults(11);
+    Score();
+    const QString path = t.root() + QStringLiteral("/match.prs");
+    QByteArray onDisk;
+    t.prompter.onAsk = [&](const Message& message) {
+        if (message.title == "Database Updated")
+            onDisk = QFile::exists(path) ? ReadWholeFile(path) : QByteArray();
+    };
+    t.prompter.expect("Database Updated", MsgAnswer::OK);
+    t.files.answer(path);
+    Trigger("mnuSaveAs");
+    t.prompter.verifyDone();
+    EXPECT_FALSE(onDisk.isEmpty());
+    EXPECT_EQ(onDisk, ReadWholeFile(path));
 }
 
 }  // namespace
