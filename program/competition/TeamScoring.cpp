@@ -39,10 +39,14 @@ void CompetitionTeam::AddAnomaly(const QString& text, int seriousness) const
 CompetitorPtr CompetitionTeam::ScoringMember(int session)
 {
     if (Forced()) {
-        // Asked afresh each time: a record kept from before may since have left the
-        // pool (names entered before the movement was set drop the pairs it does not
+        // The pool's record now: one kept from before may since have left the pool
+        // (names entered before the movement was set drop the pairs it does not
         // hold yet), and scoring fills the pool's own record.
-        GetDefaultMembers();
+        cResult* results = Results();
+        if (CompetitorPtr current = results ? results->GetCompetitor(teamNo_, false) : nullptr)
+            nsCompetitor_ = std::move(current);
+        else
+            GetDefaultMembers();
         return nsCompetitor_;
     }
     if (session < 1 || session > static_cast<int>(scoringMembers_.size()))
