@@ -18,6 +18,7 @@
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/names/windows/EditTeamWindow.h"
 #include "program/names/windows/GetNamesWindow.h"
+#include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintRunners.h"
@@ -390,6 +391,22 @@ TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
         << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Results for EW pairs"))) << printed.toStdString();
 
+    // Each team's own report ends on the same score.
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
+        d.DestFolder->setText(t.root());
+        d.SelectAll->click();
+        d.OK->click();
+        return d.result();
+    });
+    t.prompter.expect("Teams Report Completed", MsgAnswer::No);
+    Trigger("mnuTeamResult");
+    for (const auto& [team, vps] : expected) {
+        const QString page = QString::fromUtf8(ReadWholeFile(t.root() + QStringLiteral("/Team%1.htm").arg(team)));
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Final Score:.*<b>%1</b></td></tr>").arg(vps))))
+            << "team " << team << "\n"
+            << page.toStdString();
+    }
+
     // Save As with a name typed bare writes the results file Open lists.
     t.files.answer(t.root() + QStringLiteral("/teams-rr"));
     Trigger("mnuSaveAs");
@@ -433,8 +450,13 @@ TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
     ExpectOneResultEachMatch("second event");
     const std::map<int, int> second = ExpectedVictoryPoints();
     ASSERT_EQ(second.size(), 2u);
-    for (const auto& [team, vps] : second)
+    const QString shownAfter = Positions().join(u'\n');
+    for (const auto& [team, vps] : second) {
         EXPECT_EQ(Competition().Team(team)->GetSessionScore(1, true)->TotalVP(0), vps) << "team " << team;
+        const QString name = Competition().Team(team)->GetName(false);
+        EXPECT_FALSE(name.isEmpty()) << team;
+        EXPECT_TRUE(shownAfter.contains(name)) << name.toStdString() << "\n" << shownAfter.toStdString();
+    }
 }
 
 // A save that posts the event to the club database: the file is whole on disk by
