@@ -2,10 +2,12 @@
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
 #include "program/foundation/EventNotifier.h"
-
+#include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "platform/Error.h"
+
+#include <utility>
 
 namespace qm {
 
@@ -130,7 +132,16 @@ void cCompetition::SetUpFormat(bool individual, bool forcedMitchell, int pairsPe
     sessions_.push_back(std::make_shared<cSessionInfo>());
     P2POptionsViewed = false;
     sessions_.front()->Section(1).MPsValid = false;
+    // A new format's teams start afresh, members by their numbers: the members,
+    // captains and line-ups of an earlier event belong to its numbering. Only their
+    // names stay (clearing the results drops those unless the names are kept).
+    const KeyedList<TeamPtr> earlier = std::exchange(AllTeams, {});
+    teamIndexStale_ = true;
+    forcedMitchell_ = false;
     SetNumberOfTeams(1, 1, pairsPerTeam != 0 ? numberOfTeams : 0);
+    for (const TeamPtr& team : AllTeams)
+        if (const TeamPtr* was = earlier.find(NumberKey(team->TeamNo(), 0)))
+            team->SetName((*was)->GetName(true));
     forcedMitchell_ = forcedMitchell;
     individual_ = individual;
     uniqueNumbers_ = true;

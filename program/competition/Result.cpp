@@ -2,6 +2,7 @@
 #include "program/competition/Result.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Team.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
@@ -88,6 +89,9 @@ void cResult::Clear(bool resetPools)
     if (resetPools) {
         northSouth_.clear();
         eastWest_.clear();
+        // The teams' names go with the players' names.
+        for (const TeamPtr& team : c.AllTeams)
+            team->SetName(QString());
     }
     if (services_.adjustments)
         services_.adjustments->Clear();

@@ -75,13 +75,13 @@ void TeamEditor::CommitName(const QString& text)
         team.SetName(text);
 }
 
-QString TeamEditor::PairText(int number, bool numberWhenUnnamed) const
+QString TeamEditor::PairText(int number, bool numberWhenUnnamed, bool ew) const
 {
-    const CompetitorPtr c = result_.GetCompetitor(number, false);
+    const CompetitorPtr c = result_.GetCompetitor(number, ew);
     const QString name = c ? c->Name(false, numberWhenUnnamed, false) : QString();
     if (!name.isEmpty())
         return name;
-    return QStringLiteral("Pair ") + result_.competition().CompetitorIDString(number, false, 0, QString());
+    return QStringLiteral("Pair ") + result_.competition().CompetitorIDString(number, ew, 0, QString());
 }
 
 int TeamEditor::Captain() const
@@ -106,6 +106,9 @@ std::vector<TeamListEntry> TeamEditor::Members() const
                 text += QStringLiteral(" (cap.)");
         }
         entries.push_back({text, number});
+        // A team numbered by direction is its number's North-South and East-West pairs.
+        if (result_.competition().ForcedMitchell())
+            entries.push_back({PairText(number, true, true), number});
     }
     return entries;
 }

@@ -64,7 +64,7 @@ private:
     CompetitionTeam& Current() const { return *copies_.at(static_cast<size_t>(shown_ - 1)); }
     bool IsInAnyTeam(int number) const;
     int NewPairNumber() const;
-    QString PairText(int number, bool numberWhenUnnamed) const;
+    QString PairText(int number, bool numberWhenUnnamed, bool ew = false) const;
 
     cResult& result_;
     std::vector<TeamPtr> originals_;

@@ -39,7 +39,13 @@ void CompetitionTeam::AddAnomaly(const QString& text, int seriousness) const
 CompetitorPtr CompetitionTeam::ScoringMember(int session)
 {
     if (Forced()) {
-        if (!nsCompetitor_)
+        // The pool's record now: one kept from before may since have left the pool
+        // (names entered before the movement was set drop the pairs it does not
+        // hold yet), and scoring fills the pool's own record.
+        cResult* results = Results();
+        if (CompetitorPtr current = results ? results->GetCompetitor(teamNo_, false) : nullptr)
+            nsCompetitor_ = std::move(current);
+        else
             GetDefaultMembers();
         return nsCompetitor_;
     }
@@ -182,10 +188,12 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
                    40);
     }
 
-    // Every other member's IMPs join the session's matches: the larger of each count
-    // under method 0; otherwise each match takes the average of the pairs that played
-    // it, so every pair weighs the same however many pairs the team has.
-    const int method = competition_->TeamsScoringMethod;
+    // Every other member's IMPs join the session's matches: each match takes the
+    // average of the pairs that played it, whatever the scoring method, so every pair
+    // weighs the same however many pairs the team has. A pair's IMPs on a board are
+    // its opponents' at that table with the sign turned, so both teams of a match
+    // average the same IMPs and see one result; the larger count of any one pair
+    // would give each team its own.
     struct Sum {
         qint64 plus = 0;
         qint64 minus = 0;
@@ -212,14 +220,9 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
             if (team.MatchLength != match->MatchLength)
                 sameLengths = false;
             Sum& sum = sums[static_cast<size_t>(at)];
-            if (method == 0) {
-                sum.plus = std::max<qint64>(sum.plus, match->IMPPlus);
-                sum.minus = std::max<qint64>(sum.minus, match->IMPMinus);
-            } else {
-                sum.plus += match->IMPPlus;
-                sum.minus += match->IMPMinus;
-                ++sum.pairs;
-            }
+            sum.plus += match->IMPPlus;
+            sum.minus += match->IMPMinus;
+            ++sum.pairs;
         }
     }
     for (size_t i = 0; i < sums.size(); ++i) {

@@ -322,6 +322,9 @@ QString EventPaneQueries::TeamName(const RankedCompetitor& c) const
     const cCompetitor* competitor = Competitor(c.number, c.ew);
     if (!competitor)
         return QString();
+    // A team is listed by its own name, never by the pair that stands for it.
+    if (Event().competition.IsTeams())
+        return competitor->TeamName(false);
     // Full names come from the club database; guests and text mode keep the names as typed.
     const Membership* membership = Result().services().membership;
     if (membership && membership->DatabaseMode()) {

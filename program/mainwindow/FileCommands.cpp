@@ -19,12 +19,40 @@
 
 #include <QFileInfo>
 
+#include <utility>
+#include <vector>
+
 namespace qm {
 
 namespace {
 
 const QString kFileCommandsBlankLine = QStringLiteral("\n\n");
 const QString kResultsFilter = QStringLiteral("Result Files (*.prs *.pairs)|All Files (*)");
+
+// The posting's confirmations, held until the results file is on disk: a box shown
+// while posting would keep the file from the disk for as long as it stands. A
+// question, whose answer decides what happens next, is asked at once.
+class HeldConfirmations : public Prompter {
+public:
+    explicit HeldConfirmations(Prompter& prompter) : prompter_(prompter) {}
+    using Prompter::ask;
+    MsgAnswer ask(const Message& message) override
+    {
+        if (message.buttons != MsgButtons::OK)
+            return prompter_.ask(message);
+        held_.push_back(message);
+        return MsgAnswer::OK;
+    }
+    void Show()
+    {
+        for (const Message& message : std::exchange(held_, {}))
+            prompter_.ask(message);
+    }
+
+private:
+    Prompter& prompter_;
+    std::vector<Message> held_;
+};
 
 }  // namespace
 
@@ -229,7 +257,8 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
 
     if (confirmOverwrite && !ConfirmOverwrite(fileName, false, prompter, nullptr))
         return false;
-    if (kind == SaveKind::Interactive && !PostToClubDatabase(prompter))
+    HeldConfirmations posted(prompter);
+    if (kind == SaveKind::Interactive && !PostToClubDatabase(posted))
         return false;
 
     try {
@@ -241,8 +270,10 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         if (kind != SaveKind::Interactive)
             throw;
         prompter.warn(QStringLiteral("Save Failed"), e.description());
+        posted.Show();
         return false;
     }
+    posted.Show();
 
     if (kind == SaveKind::Automatic) {
         state_.ResultsChangedSinceAutosave = false;
@@ -527,9 +558,15 @@ QString MainFileCommands::GetResultsFileName()
     request.filter = kResultsFilter;
     request.folder = state_.DefaultDirectory;
     request.fileName = state_.ResultsFileName;
+    request.defaultExtension = QStringLiteral("prs");
     QString chosen = ShowFileDialog(request);
-    if (!chosen.isEmpty())
-        RememberDialogFolder(chosen, DialogFolder::Results);
+    if (chosen.isEmpty())
+        return chosen;
+    // A name typed without an extension is given the results file's own, so that Open
+    // lists the file; a name with one keeps it.
+    if (ExtensionOf(chosen).isEmpty())
+        chosen += QStringLiteral(".prs");
+    RememberDialogFolder(chosen, DialogFolder::Results);
     return chosen;
 }
 

@@ -102,6 +102,8 @@ struct PrintedResults::RankingLayout {
 
 int PrintedResults::PrintRankingList(int y, bool overall, int pool)
 {
+    if (sources_.result.competition().IsTeams())
+        return PrintTeamRankingList(y);
     if (pool == 3 && sources_.result.Mitchell()) {
         y = PrintOneRankingList(y, overall, 1);
         return PrintOneRankingList(y, overall, 2);

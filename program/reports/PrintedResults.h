@@ -132,6 +132,8 @@ public:
     int PrintScoreGrid(int y);
     // pool 1 North-South, 2 East-West, 3 all (both lists in a two-field event).
     int PrintRankingList(int y, bool overall, int pool);
+    // A teams event's one list: each team by its number and name, its IMPs and VPs.
+    int PrintTeamRankingList(int y);
 
 private:
     struct RankingColumn;

@@ -479,6 +479,23 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
     }
     const int opposite = IsEastWestSeat(seat) ? seat - 1 : seat + 1;
     const int sign = SeatSign(seat);
+    // The direct comparison is the table of a twin of the match's lower-numbered team,
+    // so both teams compare the same two tables and see one result. When four or more
+    // pairs a side rotate, one team's twins need not sit opposite the other's: the
+    // higher-numbered team then finds the table by its opponents' twin, in its own seat.
+    int directSeat = opposite;
+    int directPair = twin;
+    const int facingPair = line.PlayerInSeat(opposite);
+    const CompetitionTeam* facing = competition.FindTeamContaining(facingPair).get();
+    if (facing && facing != team && facing->TeamNo() < team->TeamNo()) {
+        directSeat = seat;
+        directPair = 0;
+        try {
+            directPair = facing->Twin(QString::number(facingPair));
+        } catch (const Error&) {
+            // Reported at that team's own seats.
+        }
+    }
     for (int j = 1; j <= ScoreLines(); ++j) {
         if (j == lineIndex)
             continue;
@@ -518,7 +535,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
         const qint16 difference = ToInt16(qint32(ownScore) - qint32(other.NSScore()) * sign, kBoardScoringSource);
         differenceTotal += difference;
         impTotal += ScoreDiffToIMPs(difference);
-        if (teammate == twin)
+        if (directPair != 0 && other.PlayerInSeat(directSeat) == directPair)
             directDifference = difference;
     }
 }

@@ -46,12 +46,14 @@ void TeamWizardState::Initialise(const cTeamMovementInitialiser& draw, int sessi
         FormatEnabled = false;
     }
     ShownSection = 1;
-    FillBoardsPerMatch(competition_.NumberOfTeams(session, section));
     // Boxes hold 24 to 99 boards; a stored value outside that is brought inside it.
     HighestBoard = std::clamp<int>(
         registry_.GetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoardsValue, kTeamWizardLowestBox),
         kTeamWizardLowestBox, kTeamWizardHighestBox);
+    // The format first: the window keeps its state between uses, and a round robin of
+    // the last use is no format for two teams; the boards list follows the format.
     ShowFormatControls();
+    FillBoardsPerMatch(competition_.NumberOfTeams(session, section));
     RedistributeBoards();
     if (namesOnly)
         return;

@@ -209,8 +209,11 @@ TEST_F(TeamRecordTest, TheTeamOfAPairFollowsEveryChangeOfMembers)
     competition->AllTeams.remove(NumberKey(2, 0));
     EXPECT_EQ(competition->FindTeamContaining(2), nullptr) << "a team dropped from the list holds no pair";
 
+    // A new format makes its teams afresh.
     competition->SetFormat(false, true, 2, 0);
-    EXPECT_EQ(competition->FindTeamContaining(1), first) << "forced Mitchell: the pairs of the team's number";
+    ASSERT_NE(competition->Team(1), nullptr);
+    EXPECT_EQ(competition->FindTeamContaining(1), competition->Team(1))
+        << "forced Mitchell: the pairs of the team's number";
 }
 
 TEST_F(TeamRecordTest, ADamagedTeamListChangesNoTeamItMerges)

@@ -62,14 +62,16 @@ protected:
     }
 };
 
-TEST_F(TeamScoringTest, PairsResultsMergeByTheTeamsScoringMethod)
+// Under every method the match is the average of the pairs' counts: the larger count
+// of either pair would give the team a result its opponents do not see.
+TEST_F(TeamScoringTest, PairsResultsMergeAlikeUnderEveryTeamsScoringMethod)
 {
     struct Case {
         int method;
         int plus;
         int minus;
     };
-    for (const Case& k : std::vector<Case>{{0, 12, 7}, {1, 11, 6}, {2, 11, 6}}) {
+    for (const Case& k : std::vector<Case>{{0, 11, 6}, {1, 11, 6}, {2, 11, 6}}) {
         competition->TeamsScoringMethod = k.method;
         competition->AllTeams = {};
         auto team = MakeTeam(3, {1, 2});

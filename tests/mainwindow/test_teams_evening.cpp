@@ -1,0 +1,485 @@
+// Teams events run from the main window as a director runs them: File > New, the
+// players-per-team dialog and the teams wizard, names, results made by Tools > Test,
+// Result, and what the positions, the reports and the print then show. Every match is
+// checked from both sides, and the ranking against a computation of its own from the
+// stored results.
+
+#include "MainFixture.h"
+
+#include "platform/Files.h"
+
+#include "program/competition/RankingData.h"
+#include "program/competition/Team.h"
+#include "program/competition/VpScaleChoice.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/TestResults.h"
+#include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/ResultPanes.h"
+#include "program/names/windows/EditTeamWindow.h"
+#include "program/names/windows/GetNamesWindow.h"
+#include "program/reports/windows/ChooseTeamWindow.h"
+#include "program/reports/windows/HTMLInfoWindow.h"
+#include "program/reports/windows/PrintOptionsWindow.h"
+#include "program/reports/windows/PrintRunners.h"
+#include "program/exports/windows/UploadWindow.h"
+#include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
+#include "program/wizards/windows/PlayersPerTeamWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace qm {
+namespace {
+
+// The IMPs of a points difference, by the lower bound of each step.
+int ImpsOf(int difference)
+{
+    static constexpr std::array<int, 24> kSteps{20,  50,  90,   130,  170,  220,  270,  320,  370,  430,  500,  600,
+                                                750, 900, 1100, 1300, 1500, 1750, 2000, 2250, 2500, 3000, 3500, 4000};
+    int imps = 0;
+    for (const int step : kSteps)
+        if (std::abs(difference) >= step)
+            ++imps;
+    return difference < 0 ? -imps : imps;
+}
+
+enum class TeamSize { kFour = 0, kEight = 1 };  // rows of the players-per-team list
+
+class TeamsEvening : public ::testing::Test {
+protected:
+    TeamsEvening()
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 0)));
+        window.state().files = std::make_unique<FakeResultsFiles>();
+        EXPECT_TRUE(window.StartUp({}));
+        window.show();
+    }
+    ~TeamsEvening() override
+    {
+        t.prompter.verifyDone();
+        t.files.verifyDone();
+    }
+
+    cCompetition& Competition() { return program.Event().competition; }
+
+    void Trigger(const char* item)
+    {
+        QAction* action = window.action(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+
+    // File > New > Teams: the size and the number of teams in the players-per-team
+    // dialog, then the wizard as `fill` leaves it, and OK.
+    void NewTeams(TeamSize size, int teams, const std::function<void(frmTeamWizard&)>& fill = {})
+    {
+        t.dialogs.on<frmPlayersPerTeam>("frmPlayersPerTeam", [&](frmPlayersPerTeam& dialog) {
+            dialog.show();
+            QListWidget* sizes = dialog.TeamOptions;
+            QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {},
+                              sizes->visualItemRect(sizes->item(static_cast<int>(size))).center());
+            dialog.tbnTeams->selectAll();
+            QTest::keyClicks(dialog.tbnTeams, QString::number(teams));
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& wizard) {
+            wizard.show();
+            if (fill)
+                fill(wizard);
+            QTest::mouseClick(wizard.OK, Qt::LeftButton);
+            return wizard.result();
+        });
+        Trigger("mnuNewTeams");
+    }
+
+    void CreateTestResults(quint64 seed)
+    {
+        program.random = std::make_unique<SeededRandomSource>(seed);
+        Trigger("mnuCreateTestResults");
+    }
+
+    void Score()
+    {
+        ASSERT_TRUE(window.scoreUpButton()->isEnabled());
+        QTest::mouseClick(window.scoreUpButton(), Qt::LeftButton);
+    }
+
+    // Every match of session 1, seen from both teams, has one result: one team's IMPs
+    // for are the other's against, the victory points share the scale's 20, and the
+    // event's ranking holds the session's.
+    void ExpectOneResultEachMatch(const std::string& where)
+    {
+        int matches = 0;
+        for (const TeamPtr& team : Competition().AllTeams) {
+            SCOPED_TRACE(where + ", team " + std::to_string(team->TeamNo()));
+            const RankingDataPtr session = team->GetSessionScore(1, false);
+            const RankingDataPtr event = team->GetSessionScore(1, true);
+            ASSERT_TRUE(session && session->MatchResults && event);
+            for (const MatchResultPtr& match : *session->MatchResults) {
+                const TeamPtr opponents = Competition().Team(match->OpposingTeam);
+                ASSERT_TRUE(opponents);
+                const MatchResultPtr theirs = opponents->GetMatchResult(1, team->TeamNo());
+                ASSERT_TRUE(theirs) << "against " << match->OpposingTeam;
+                EXPECT_EQ(match->IMPPlus, theirs->IMPMinus) << "against " << match->OpposingTeam;
+                EXPECT_EQ(match->IMPMinus, theirs->IMPPlus) << "against " << match->OpposingTeam;
+                EXPECT_EQ(match->VPScore + theirs->VPScore, 20) << "against " << match->OpposingTeam;
+                ++matches;
+            }
+            EXPECT_EQ(event->TotalIMP(0), session->TotalIMP(0));
+            EXPECT_EQ(event->TotalVP(0), session->TotalVP(0));
+            EXPECT_DOUBLE_EQ(event->RankingScore(), session->RankingScore());
+        }
+        EXPECT_GT(matches, 0) << where;
+    }
+
+    // The names window from the wizard's "Edit names": every pair of `pairs` typed,
+    // North-South first, then East-West.
+    void EnterNames(frmTeamWizard& wizard, const std::vector<std::array<QString, 2>>& ns,
+                    const std::vector<std::array<QString, 2>>& ew)
+    {
+        t.dialogs.on<GetNames>("GetNames", [&](GetNames& w) {
+            w.show();
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+            for (const auto* direction : {&ns, &ew}) {
+                for (const std::array<QString, 2>& pair : *direction) {
+                    w.Names->setFocus();
+                    QTest::keyClicks(w.Names, pair[0]);
+                    w.Player2Name->setFocus();
+                    QTest::keyClicks(w.Player2Name, pair[1]);
+                    t.prompter.expect("Explicit name typed", MsgAnswer::OK)
+                        .expect("Explicit name typed", MsgAnswer::OK);
+                    QTest::keyClick(w.Player2Name, Qt::Key_Return);
+                }
+                QTest::mouseClick(w.Done, Qt::LeftButton);
+            }
+            return w.result();
+        });
+        QTest::mouseClick(wizard.DoNames, Qt::LeftButton);
+    }
+
+    // "Edit team" from the wizard's team list: the members it lists, the name typed.
+    QStringList EditTeam(frmTeamWizard& wizard, int row, const QString& name)
+    {
+        QStringList members;
+        t.dialogs.on<frmEditTeam>("frmEditTeam", [&](frmEditTeam& w) {
+            w.show();
+            for (int i = 0; i < w.lbMembers->count(); ++i)
+                members << w.lbMembers->item(i)->text();
+            w.tbTeamName->selectAll();
+            QTest::keyClicks(w.tbTeamName, name);
+            QTest::mouseClick(w.OK, Qt::LeftButton);
+            return w.result();
+        });
+        wizard.ShowPopup = [&](QMenu&, const QPoint&) { wizard.mnuEditTeam->trigger(); };
+        QTableWidget* list = wizard.TeamsList;
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(row - 1, 0)).center());
+        return members;
+    }
+
+    static void ChooseBoards(frmTeamWizard& wizard, const QString& text)
+    {
+        const int index = wizard.cBoardsPerMatch->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        wizard.cBoardsPerMatch->setCurrentIndex(index);
+        emit wizard.cBoardsPerMatch->activated(index);
+    }
+
+    // The positions pane, a line a row.
+    QStringList Positions() const
+    {
+        QStringList lines;
+        const QAbstractItemModel* model = window.resultPanes()->positionsView()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            lines << model->index(r, 0).data().toString();
+        return lines;
+    }
+
+    // Export > Result to HTML into `path`; the page written.
+    QString ExportHtml(const QString& path)
+    {
+        t.dialogs.on<HTMLInfo>("HTMLInfo", [](HTMLInfo& d) {
+            for (QPushButton* button : d.findChildren<QPushButton*>())
+                if (button->text() == "OK")
+                    button->click();
+            return d.result();
+        });
+        t.dialogs.on<frmUpload>("frmUpload", [](frmUpload& d) {
+            static_cast<QDialog&>(d).reject();
+            return d.result();
+        });
+        t.files.answer(path);
+        Trigger("mnuExportHTML");
+        return QString::fromUtf8(ReadWholeFile(path));
+    }
+
+    // File > Print to a PDF; its text.
+    QString Print(const QString& pdf)
+    {
+        window.printWindows().runner = std::make_unique<PdfFilePrintRunner>(pdf);
+        t.dialogs.on<frmPrintInfo>("frmPrintInfo", [](frmPrintInfo& w) {
+            w.accept();
+            return int(QDialog::Accepted);
+        });
+        Trigger("mnuPrint");
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // Each team's victory points worked out from the stored lines of session 1: the
+    // two tables of a match compared board by board, the IMPs added up by match and
+    // turned into victory points on the scale for the match's length.
+    std::map<int, int> ExpectedVictoryPoints()
+    {
+        struct Match {
+            int imps = 0;  // for the lower-numbered team
+            int boards = 0;
+        };
+        std::map<std::pair<int, int>, Match> matches;
+        const auto teamOf = [&](int pair) { return Competition().FindTeamContaining(pair)->TeamNo(); };
+        cBoardIndex index(program.Event().env);
+        for (index.BOF(1, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard()) {
+            cBoard* board = index.CurrentBoard(false);
+            if (!board)
+                continue;
+            std::map<std::pair<int, int>, int> nsScore;  // (NS team, EW team) -> North-South score
+            for (int i = 1; i <= board->ScoreLines(); ++i) {
+                const ScoreLinePtr line = board->ScoreLine(i);
+                nsScore[{teamOf(line->PlayerInSeat(1)), teamOf(line->PlayerInSeat(2))}] = line->NSScore();
+            }
+            for (const auto& [teams, score] : nsScore) {
+                const auto [a, b] = teams;
+                if (a > b)
+                    continue;
+                const auto other = nsScore.find({b, a});
+                if (other == nsScore.end())
+                    continue;
+                Match& match = matches[{a, b}];
+                match.imps += ImpsOf(score - other->second);
+                ++match.boards;
+            }
+        }
+        StandardVictoryPoints& scale = *program.Event().result.services().victoryPoints;
+        std::map<int, int> vps;
+        for (const auto& [teams, match] : matches) {
+            vps[teams.first] += scale.GetVPScore(match.imps, match.boards, false, false);
+            vps[teams.second] += scale.GetVPScore(-match.imps, match.boards, false, false);
+        }
+        return vps;
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainWindow window{t.ui, program};
+};
+
+// Teams of four and of eight pairs' worth of players, six teams in match play, under
+// each way of scoring the pairs: one result a match. Teams of eight rotate their
+// opponents within a match, so one team's twins do not sit opposite the other's.
+TEST_F(TeamsEvening, EachMatchHasOneResultWhateverTheTeamsSizeAndScoringMethod)
+{
+    for (const TeamSize size : {TeamSize::kEight, TeamSize::kFour}) {
+        if (size == TeamSize::kFour) {  // the results of the first event are dropped
+            t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
+            t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+        }
+        NewTeams(size, 6);
+        ASSERT_EQ(Competition().PairsPerTeam(), size == TeamSize::kEight ? 4 : 2);
+        const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+        ASSERT_NE(movement, nullptr);
+        ASSERT_TRUE(movement->MatchPlay());
+        CreateTestResults(20121215);
+        for (const int method : {0, 1, 2}) {
+            Competition().TeamsScoringMethod = method;
+            Score();
+            ExpectOneResultEachMatch("teams of " + std::to_string(2 * Competition().PairsPerTeam()) + ", method "
+                                     + std::to_string(method));
+        }
+    }
+}
+
+// A round robin of six teams of four, named in the wizard, scored, reported, printed
+// and saved; then a two-team match as a second event in the same run.
+TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
+{
+    const std::vector<std::array<QString, 2>> ns{{"Alice Archer", "Bob Baker"}, {"Carl Cox", "Dora Dunn"},
+                                                 {"Emil Eyre", "Fay Fox"},      {"Gil Gray", "Hana Hill"},
+                                                 {"Ida Ives", "Jon Judd"},      {"Kay Kerr", "Len Lamb"}};
+    const std::vector<std::array<QString, 2>> ew{{"Mia Moss", "Ned North"}, {"Olga Orr", "Pip Pike"},
+                                                 {"Quin Quail", "Rob Rye"}, {"Sid Sykes", "Tess Toft"},
+                                                 {"Uma Udall", "Val Vine"}, {"Wes Webb", "Xena Yates"}};
+    QStringList members;
+    t.files.answer(QString());  // "Select movement file": not saved
+    NewTeams(TeamSize::kFour, 6, [&](frmTeamWizard& wizard) {
+        QTest::mouseClick(wizard.oRoundRobin, Qt::LeftButton);
+        ChooseBoards(wizard, QStringLiteral("20 (from 24 in circulation)"));
+        EnterNames(wizard, ns, ew);
+        members = EditTeam(wizard, 1, QStringLiteral("Archers"));
+        EXPECT_EQ(wizard.TeamsList->item(0, 0)->text(), "1: Archers");
+    });
+    EXPECT_EQ(members, (QStringList{"Alice Archer  (cap.) & Bob Baker", "Mia Moss & Ned North"}));
+    ASSERT_TRUE(Competition().ForcedMitchell());
+    ASSERT_EQ(Competition().NumberOfTeams(1, 1), 6);
+    CreateTestResults(20121215);
+    // Ranked on victory points, as the competition options' "Use VPs" sets it.
+    constexpr qint32 kRankTeamsOnVps = 1 << 28;
+    SetTypeOptions(program.registry, CompType{BasicScoring::kTeamsImps, false}, kRankTeamsOnVps, kRankTeamsOnVps);
+    Score();
+
+    // The ranking on screen, in HTML and in print is the one worked out here.
+    const std::map<int, int> expected = ExpectedVictoryPoints();
+    ASSERT_EQ(expected.size(), 6u);
+    int total = 0;
+    for (const auto& [team, vps] : expected) {
+        total += vps;
+        const RankingDataPtr event = Competition().Team(team)->GetSessionScore(1, true);
+        ASSERT_TRUE(event) << team;
+        EXPECT_EQ(event->TotalVP(0), vps) << "team " << team;
+    }
+    EXPECT_EQ(total, 300);
+    ExpectOneResultEachMatch("round robin");
+    const QStringList positions = Positions();
+    const QString shown = positions.join(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("Archers"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Carl Cox's team"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Pair 1NS"))) << shown.toStdString();
+    for (const auto& [team, vps] : expected) {
+        const QString name = team == 1 ? QStringLiteral("Archers") : Competition().Team(team)->GetName(false);
+        const QStringList rows = positions.filter(QStringLiteral(" ") + name + QStringLiteral(" "));
+        ASSERT_EQ(rows.size(), 1) << name.toStdString() << "\n" << shown.toStdString();
+        EXPECT_TRUE(rows.front().endsWith(QStringLiteral(" %1").arg(vps))) << rows.front().toStdString();
+    }
+
+    const QString html = ExportHtml(t.root() + QStringLiteral("/teams-rr.htm"));
+    EXPECT_TRUE(html.contains(QStringLiteral(">Archers<"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("Alice Archer &amp; Bob Baker</a></td>"))) << html.toStdString();
+    const QString printed = Print(t.root() + QStringLiteral("/teams-rr.pdf"));
+    // The team layout: position, team number, IMPs, VPs and the team's name.
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Position +Team +IMP +VP +Name"))))
+        << printed.toStdString();
+    EXPECT_TRUE(
+        printed.contains(QRegularExpression(QStringLiteral(" 1 +%1 +%2 +Archers\\n")
+                                                .arg(Competition().Team(1)->GetSessionScore(1, true)->TotalIMP(0))
+                                                .arg(expected.at(1)))))
+        << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Results for EW pairs"))) << printed.toStdString();
+
+    // Each team's own report ends on the same score.
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
+        d.DestFolder->setText(t.root());
+        d.SelectAll->click();
+        d.OK->click();
+        return d.result();
+    });
+    t.prompter.expect("Teams Report Completed", MsgAnswer::No);
+    Trigger("mnuTeamResult");
+    for (const auto& [team, vps] : expected) {
+        const QString page = QString::fromUtf8(ReadWholeFile(t.root() + QStringLiteral("/Team%1.htm").arg(team)));
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Final Score:.*<b>%1</b></td></tr>").arg(vps))))
+            << "team " << team << "\n"
+            << page.toStdString();
+    }
+
+    // Save As with a name typed bare writes the results file Open lists.
+    t.files.answer(t.root() + QStringLiteral("/teams-rr"));
+    Trigger("mnuSaveAs");
+    ASSERT_TRUE(QFile::exists(t.root() + QStringLiteral("/teams-rr.prs")));
+    EXPECT_FALSE(QFile::exists(t.root() + QStringLiteral("/teams-rr")));
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(t.root() + QStringLiteral("/teams-rr.prs"));
+    Trigger("mnuOpen");
+    EXPECT_TRUE(t.files.requests().back().filter.contains(QStringLiteral("*.prs")));
+    Score();
+    for (const auto& [team, vps] : expected)
+        EXPECT_EQ(Competition().Team(team)->GetSessionScore(1, true)->TotalVP(0), vps) << "reopened, team " << team;
+    EXPECT_EQ(Competition().Team(1)->GetName(false), "Archers");
+
+    // The second event: no name, member or line-up of the first is left.
+    t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+    QStringList boardsOffered;
+    NewTeams(TeamSize::kFour, 2, [&](frmTeamWizard& wizard) {
+        EXPECT_EQ(wizard.TeamsList->item(0, 0)->text(), "1");
+        EXPECT_EQ(wizard.TeamsList->item(0, 1)->text(), "1, 2");
+        EXPECT_EQ(wizard.TeamsList->item(1, 1)->text(), "3, 4");
+        for (int i = 0; i < wizard.cBoardsPerMatch->count(); ++i)
+            boardsOffered << wizard.cBoardsPerMatch->itemText(i);
+        ChooseBoards(wizard, QStringLiteral("8"));
+    });
+    EXPECT_FALSE(boardsOffered.join(u' ').contains(QStringLiteral("circulation")))
+        << boardsOffered.join(u'|').toStdString();
+    EXPECT_FALSE(Competition().ForcedMitchell());
+    for (const TeamPtr& team : Competition().AllTeams)
+        EXPECT_TRUE(team->GetName(true).isEmpty()) << team->TeamNo();
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    EXPECT_EQ(movement->TotalBoards(), 8);
+    for (int table = 1; table <= movement->MaxTableNo(); ++table)
+        for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
+            EXPECT_NE(movement->NSAtTable(table, round, false), 0) << "table " << table << " round " << round;
+            EXPECT_NE(movement->EWAtTable(table, round, false), 0) << "table " << table << " round " << round;
+        }
+    CreateTestResults(7);
+    Score();
+    ExpectOneResultEachMatch("second event");
+    const std::map<int, int> second = ExpectedVictoryPoints();
+    ASSERT_EQ(second.size(), 2u);
+    const QString shownAfter = Positions().join(u'\n');
+    for (const auto& [team, vps] : second) {
+        EXPECT_EQ(Competition().Team(team)->GetSessionScore(1, true)->TotalVP(0), vps) << "team " << team;
+        const QString name = Competition().Team(team)->GetName(false);
+        EXPECT_FALSE(name.isEmpty()) << team;
+        EXPECT_TRUE(shownAfter.contains(name)) << name.toStdString() << "\n" << shownAfter.toStdString();
+    }
+}
+
+// A save that posts the event to the club database: the file is whole on disk by
+// the time the confirmation shows.
+TEST_F(TeamsEvening, TheResultsFileIsOnDiskWhenTheDatabaseConfirmationShows)
+{
+    fakes.membership->SetDatabaseMode(true);
+    NewTeams(TeamSize::kFour, 2, [](frmTeamWizard& wizard) { ChooseBoards(wizard, QStringLiteral("8")); });
+    CreateTestResults(11);
+    Score();
+    const QString path = t.root() + QStringLiteral("/match.prs");
+    QByteArray onDisk;
+    t.prompter.onAsk = [&](const Message& message) {
+        if (message.title == "Database Updated")
+            onDisk = QFile::exists(path) ? ReadWholeFile(path) : QByteArray();
+    };
+    t.prompter.expect("Database Updated", MsgAnswer::OK);
+    t.files.answer(path);
+    Trigger("mnuSaveAs");
+    t.prompter.verifyDone();
+    EXPECT_FALSE(onDisk.isEmpty());
+    EXPECT_EQ(onDisk, ReadWholeFile(path));
+}
+
+}  // namespace
+}  // namespace qm
