@@ -547,6 +547,7 @@ void WirelessSession::Connect()
     resultLink_ = std::make_unique<TabulinkResultLink>(Link());
     connected_ = true;
     EndOfSessionAsked = false;
+    pollMarks_.clear();
     // Every score already held reaches the database.
     EventModel& event = host_.Event();
     cBoardIndex index(event.env);

@@ -5,6 +5,7 @@
 // started on it, the players' names written once connected, and on every tick of the
 // main window's timer the results the tables sent taken in.
 
+#include "program/names/MembershipRecords.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/wireless/TabulinkResultLink.h"
 #include "program/wireless/WirelessControl.h"
@@ -189,7 +190,13 @@ private:
     // The poll's parts.
     void CheckMembershipNumbers(cCompetition& c);
     enum class PollEnd { kContinue, kLeave };
+    // The membership numbers taken in and the unread rows read, with no lock left held;
+    // nothing when another program holds the database beyond the poll's short wait.
+    std::optional<QList<ResultData>> ReadPollRows(cCompetition& c);
+    PollEnd TakeResults(const QList<ResultData>& rows, int notedSession, bool& changed);
     PollEnd TakeResult(ResultData& record, int& answerState, int notedSession, bool& changed);
+    // The rows taken in marked read; kept for a later tick when the database is busy.
+    void MarkPolledRows();
     PollEnd CheckAllResultsReceived();
     QString BadScoreText(const ResultData& record, const QString& sectionWord) const;
 
@@ -211,6 +218,10 @@ private:
     bool MembershipNamesChanged = false;
     QString UnrecognisedMembershipNumbers;
     bool SitOutNumberEntered = false;
+    // The handicap options as they stood at the poll's start (none in text mode).
+    std::optional<EvenwrightSettings> PollHandicapOptions;
+    // Rows taken into the event whose read marks are not written yet.
+    QList<qint32> pollMarks_;
 };
 
 }  // namespace qm

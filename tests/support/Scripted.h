@@ -39,6 +39,10 @@ public:
     // a lone OK button); so does an answer that is not among the box's buttons.
     MsgAnswer ask(const Message& message) override;
 
+    // Runs while each box is shown, before its answer is given (what another program
+    // does while the director reads it).
+    std::function<void(const Message&)> whileShown;
+
     // Every message box asked, in order.
     const std::vector<Message>& asked() const { return asked_; }
     const Message& last() const;
