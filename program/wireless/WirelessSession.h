@@ -73,6 +73,9 @@ public:
     static std::optional<QString> NewDatabasePath(const QString& folder, const QDate& date);
     // A path the server's command line can carry: no "]" and no control characters.
     static bool PassableDatabasePath(const QString& path);
+    // A path the servers' command line cannot carry: false and the director told; true
+    // for a passable one.
+    bool CheckServerDatabasePath(const QString& path);
     // "A+" 10152, "A-" 10150, anything else 10151.
     static qint16 WirelessAwardFromCode(const QString& code);
 
@@ -106,6 +109,7 @@ public:
     QString DatabaseFullPath() const override { return ConnectedDatabase(); }
     TrickpostFiles* TrickpostExchange() override;
     void WriteTrickpostInfoFile() override;
+    void OfferToStopServerAtExit() override;
 
     // ---- The app's exchange
     // Starts the app's shared-folder exchange on the session's database and writes its
@@ -212,6 +216,7 @@ private:
     QString version_;
     ExpectedResults ExpectedResults_;
     bool connected_ = false;
+    bool serverStarted_ = false;  // a terminal server was started in this run
     bool EndOfSessionAsked = false;
     QString log_;
     // The poll's membership findings.
