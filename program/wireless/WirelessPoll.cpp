@@ -250,8 +250,11 @@ WirelessSession::PollEnd WirelessSession::CheckAllResultsReceived()
 {
     bool all = false;
     try {
+        cDatabase::ShortWait wait(Link().Database(), kPollBusyWaitMs);
         all = Link().AllResultsReceived();
     } catch (const Error& e) {
+        if (IsInUseError(e))
+            return PollEnd::kContinue;  // another program is writing: asked at a later tick
         services_.prompter.warn(
             QStringLiteral("Wireless Scoring Connection Error"),
             e.description() + kPollBlankLine + QStringLiteral("Disconnecting from wireless scoring session"));

@@ -7,7 +7,11 @@
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoreLine.h"
 #include "platform/Error.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
+#include "program/files/ResultsFile.h"
 #include "tests/support/MovementBuilder.h"
+#include "tests/support/QuietReaderHost.h"
 #include "tests/wireless/WirelessSessionFixture.h"
 #include "tests/wirelessdb/DatabaseLocker.h"
 #include "tests/wirelessdb/WirelessFixture.h"
@@ -416,9 +420,16 @@ TEST_F(WirelessPollTest, ARowTakenInAgainChangesNothing)
     const QStringList replaced = lines();
     EXPECT_NE(replaced, first);
     const int arrivedAfterReplace = host.resultsArrived;
+    // The event as a results file saves it.
+    QuietReaderHost readerHost{Services()};
+    P2PReportInfo report;
+    LinDataStore plays;
+    const ResultsFileServices files{&registry, &t.prompter, &readerHost, &report, &plays};
+    const QByteArray saved = WriteResultsFile(*event, 38, files);
     // Every row unread again, as after a stop before the marks were written.
     Exec(Db(), {QStringLiteral("UPDATE ReceivedData SET Processed1 = 0")});
     session->ProcessResults();
+    EXPECT_EQ(WriteResultsFile(*event, 38, files), saved);
     EXPECT_EQ(lines(), replaced);
     EXPECT_EQ(host.resultsArrived, arrivedAfterReplace) << "nothing new to rescore";
     EXPECT_EQ(host.resultsStored, stored + 1);
