@@ -357,6 +357,34 @@ cDatabase::Transaction::~Transaction()
     db_.CloseDB();
 }
 
+cDatabase::ShortWait::ShortWait(cDatabase& db, int ms) : db_(db), old_(db.busyTimeoutMs_)
+{
+    db_.busyTimeoutMs_ = qMax(0, ms);
+    db_.applyBusyTimeout();
+}
+
+cDatabase::ShortWait::~ShortWait()
+{
+    db_.busyTimeoutMs_ = old_;
+    try {
+        db_.applyBusyTimeout();
+    } catch (const Error&) {
+        // The next opening takes the old timeout anyway.
+    }
+}
+
+void cDatabase::applyBusyTimeout()
+{
+    if (open_)
+        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, busyTimeoutMs_)), {});
+}
+
+bool IsInUseError(const Error& e)
+{
+    return e.source() == kDatabaseSource
+           && (e.description() == wdb::kInUseText || e.description().endsWith(u'\n' + wdb::kInUseText));
+}
+
 void cDatabase::Transaction::Commit()
 {
     if (done_)

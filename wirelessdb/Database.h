@@ -37,6 +37,12 @@ inline const QString kDamagedText = QStringLiteral("The file is damaged or is no
 
 }  // namespace wdb
 
+class Error;
+
+// True for an error that says another program held the file locked beyond the busy
+// timeout (at the opening or at a statement).
+bool IsInUseError(const Error& e);
+
 // The rows of one query, read forward. Positioned on the first row when there is one.
 class Recordset {
 public:
@@ -140,6 +146,20 @@ public:
     // The number of transactions open on the file.
     int TransactionDepth() const { return transactionDepth_; }
 
+    // Waits at most ms for another program's lock for a scope: the file open now at
+    // once and any opening within the scope; the old timeout comes back at its end.
+    class ShortWait {
+    public:
+        ShortWait(cDatabase& db, int ms);
+        ~ShortWait();
+        ShortWait(const ShortWait&) = delete;
+        ShortWait& operator=(const ShortWait&) = delete;
+
+    private:
+        cDatabase& db_;
+        int old_;
+    };
+
     // Literal texts as other programs' statements write them. No statement of this
     // library is built from them; every value is bound.
     static QString SQLString(const QString& StringValue, bool EnsureNotEmpty = false);
@@ -177,6 +197,8 @@ public:
 private:
     friend class Hold;
     friend class Transaction;
+    friend class ShortWait;
+    void applyBusyTimeout();
     void openFile();
     void closeFile();
     void trace(const QString& text) const;

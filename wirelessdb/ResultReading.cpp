@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+#include "program/foundation/Trace.h"
 #include "program/foundation/IntegerList.h"
 #include "wirelessdb/Tabulink.h"
 
@@ -11,6 +12,42 @@ namespace qm {
 std::optional<ResultData> Tabulink::GetResult()
 {
     return poll_.Next();
+}
+
+QList<ResultData> Tabulink::UnreadResults(QList<qint32>& passedOver, int limit)
+{
+    cDatabase::Hold hold(db_);
+    ResultRowReader reader(db_, trace_);
+    QList<ResultData> results;
+    Recordset rs = db_.OpenRecordset(
+        QStringLiteral("SELECT * FROM ReceivedData WHERE Processed1 = 0 ORDER BY ID LIMIT ?"), {qMax(1, limit)});
+    const ResultRowReader::Columns columns = ResultRowReader::ColumnsOf(rs);
+    for (; !rs.AtEnd(); rs.MoveNext()) {
+        const auto id = static_cast<qint32>(rs.ValueAt(columns.id).toLongLong());
+        try {
+            ResultData row = reader.Decode(rs, columns);
+            if (!row.Result().isEmpty() || row.isAwarded()) {
+                results << row;
+                continue;
+            }
+        } catch (const Error& e) {
+            if (trace_)
+                trace_->TraceBareLine(QStringLiteral("Skipped unreadable received result: ") + e.description());
+        }
+        passedOver << id;
+    }
+    return results;
+}
+
+void Tabulink::MarkResultsRead(const QList<qint32>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    poll_.Forget();
+    cDatabase::Transaction transaction(db_);
+    for (const qint32 id : ids)
+        db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ? AND Processed1 = 0"), {id});
+    transaction.Commit();
 }
 
 QList<ResultData> Tabulink::GetBoardResults(qint16 SectionNo, qint16 BoardNo, qint16 ExcludeNS, qint16 ExcludeEW)

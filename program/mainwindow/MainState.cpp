@@ -352,10 +352,18 @@ bool MainState::QueryClose()
         program.wireless->StopInterface();
     }
 
+    if (!ResultsSavedForClose())
+        return false;
+    // Only once the close is certain: a server stopped here is not started again.
+    program.wireless->OfferToStopServerAtExit();
+    return true;
+}
+
+bool MainState::ResultsSavedForClose()
+{
     if (!ResultsChangedSinceSave)
         return true;
-
-    const MsgAnswer answer = prompter.ask(
+    const MsgAnswer answer = program.app.prompter().ask(
         QStringLiteral("Quillmark Closing Down"),
         QStringLiteral("Results have been entered since last save.\nDo you want to save them before closing?"),
         MsgIcon::None, MsgButtons::YesNoCancel);

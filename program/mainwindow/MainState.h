@@ -146,6 +146,9 @@ public:
 
     // The window is about to close: true when it may.
     bool QueryClose();
+    // Results changed since the last save saved, or dropped at the director's word:
+    // false when the close is cancelled.
+    bool ResultsSavedForClose();
 
     // ---- Caption and menus ----
     void ResetFormCaption();

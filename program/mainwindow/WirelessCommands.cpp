@@ -187,6 +187,12 @@ void WirelessCommands::AddSession()
     state_.Sessions().NewSession(state_.Menus);
 }
 
+void WirelessCommands::ShowProgressWindow()
+{
+    if (const MenuCommand* command = state_.Menus.commands.Find(QStringLiteral("mnuViewProgress")))
+        command->run();
+}
+
 const CredentialStore* WirelessCommands::Credentials() const
 {
     return state_.program.credentials.get();

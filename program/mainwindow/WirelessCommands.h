@@ -59,6 +59,7 @@ public:
     void SetPollTimer(bool on) override;
     void RunTimerTick() override;
     void AddSession() override;
+    void ShowProgressWindow() override;
 
 private:
     // The progress window starts again over the connected database's sessions.

@@ -171,13 +171,26 @@ std::optional<MemberRecord> TextListStore::MemberWithNationalNo(const QString& n
 
 std::vector<MemberRecord> TextListStore::AllMembers()
 {
-    std::vector<MemberRecord> out;
+    // By surname, then first name, without regard to case; members of the same name in
+    // the order of their numbers. Each name is folded once rather than at every
+    // comparison, and each member copied once: a national list holds tens of thousands.
+    struct FoldedMember {
+        QString last;
+        QString first;
+        const MemberRecord* member;
+    };
+    std::vector<FoldedMember> folded;
+    folded.reserve(members_.size());
     for (const auto& [id, m] : members_)
-        out.push_back(m);
-    std::stable_sort(out.begin(), out.end(), [](const MemberRecord& a, const MemberRecord& b) {
-        const int byLast = a.last.compare(b.last, Qt::CaseInsensitive);
-        return byLast != 0 ? byLast < 0 : a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+        folded.push_back({m.last.toCaseFolded(), m.first.toCaseFolded(), &m});
+    std::stable_sort(folded.begin(), folded.end(), [](const FoldedMember& a, const FoldedMember& b) {
+        const int byLast = a.last.compare(b.last);
+        return byLast != 0 ? byLast < 0 : a.first.compare(b.first) < 0;
     });
+    std::vector<MemberRecord> out;
+    out.reserve(folded.size());
+    for (const FoldedMember& f : folded)
+        out.push_back(*f.member);
     return out;
 }
 

@@ -223,6 +223,27 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
     return boardcode::kStored;
 }
 
+bool cBoard::HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
+                        int south, int west, const QString& leadCard) const
+{
+    if (nsScore == kDeleteRequest || nsScore == nsscore::kNotPlayedToo)
+        return false;
+    for (const ScoreLinePtr& line : lines_) {
+        if (line->NS() != ns || line->EW != ew || line->SouthPlayer != south || line->WestPlayer != west)
+            continue;
+        if (line->NSScore() != nsScore || line->ContractEtc != contractEtc || line->DeletedFromBridgemate)
+            return false;
+        if (nsScore == nsscore::kAwarded) {
+            for (int seat = 1; seat <= env_->MaxSeatNo() && static_cast<size_t>(seat) <= awards.size(); ++seat)
+                if (line->Award(seat) != awards[static_cast<size_t>(seat - 1)])
+                    return false;
+            return true;
+        }
+        return leadCard == kLeadNoChange || line->LeadCard == leadCard;
+    }
+    return false;
+}
+
 void cBoard::ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
                                   const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard)
 {

@@ -96,6 +96,11 @@ public:
     // ---- Adding and changing results ----
     qint32 AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                     bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard);
+    // True when a line of exactly these competitors already holds what AddScore would
+    // store for these values (the same score, contract text, awards and lead), so
+    // adding it again would change nothing.
+    bool HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
+                    int south, int west, const QString& leadCard) const;
     // ---- The connected wireless database ----
     // AddScore, then a result it stored goes into the wireless database too.
     qint32 AddScoreInformingWirelessSystem(int ns, int ew, qint16 nsScore, const QString& contractEtc,

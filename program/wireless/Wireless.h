@@ -49,6 +49,9 @@ public:
     // "Suspicious Result Read" until one of its buttons closes it: true for Yes; repeat
     // is ticked "Repeat this answer for any further suspicious results".
     virtual bool AskSuspectResult(const QString& text, bool& repeat) = 0;
+    // "Select hands file" over the start-up log, when lead validation found no hand
+    // records of the day: the file chosen; "" when cancelled.
+    virtual QString AskHandsFile() { return QString(); }
     // Waits so long with the window system's messages processed.
     virtual void Wait(int milliseconds) = 0;
     // The result-entry window on the session at the board, for a review of averages.
@@ -134,6 +137,8 @@ public:
 
     // The new-session command (the next Swiss round).
     virtual void AddSession() = 0;
+    // View > Progress Window, as its menu item runs it.
+    virtual void ShowProgressWindow() {}
 };
 
 }  // namespace qm

@@ -1,8 +1,10 @@
 // The results poll: on every tick of the main window's timer, the membership numbers
 // keyed in at the tables and the results the tables sent are taken into the event.
-// The database is held for the whole drain and the rows read are marked in one
-// transaction at its end (early ends too): a row not marked is read again next time,
-// which its replacing line makes harmless.
+// No lock is held while the director answers a question: the unread rows are read in
+// one pass, taken into the event, and only then marked read in one short transaction
+// (early ends too). A row whose mark was never written (the program stopped, or the
+// database was busy) is read again later; taking it in again changes nothing, since
+// the board already holds its line. A busy database means nothing this tick.
 #include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
@@ -32,6 +34,9 @@ const QString kPollBlankLine = QStringLiteral("\r\n\r\n");
 constexpr int kPollAsk = 1;
 constexpr int kPollAcceptAll = 6;
 constexpr int kPollRejectAll = 7;
+// How long a poll waits for another program's lock before it leaves the rows to the
+// next tick: the window stays responsive while a server writes.
+constexpr int kPollBusyWaitMs = 250;
 
 QString PollSeatWord(bool ew, bool second)
 {
@@ -58,37 +63,31 @@ void WirelessSession::ProcessResults()
     if (!connected_)
         return;
     EventModel& event = host_.Event();
-    cCompetition& c = event.competition;
     const int notedSession = event.result.CurrentSession();
     host_.SetPollTimer(false);
     bool changed = false;
-    if (host_.Members().DatabaseMode())
-        CheckMembershipNumbers(c);
-    int answerState = kPollAsk;
-    Tabulink& bm = Link();
-    {
-        cDatabase::Transaction marks(bm.Database());
-        for (;;) {
-            std::optional<ResultData> record;
-            try {
-                record = bm.GetResult();
-            } catch (const Error&) {
-                record.reset();
-            }
-            if (!record)
-                break;
-            if (TakeResult(*record, answerState, notedSession, changed) == PollEnd::kLeave) {
-                marks.Commit();
-                event.result.SetCurrentSession(notedSession);
-                if (changed)
-                    ResultsArrived();
-                Disconnect();
-                return;
-            }
+    PollEnd end = PollEnd::kContinue;
+    try {
+        const std::optional<QList<ResultData>> rows = ReadPollRows(event.competition);
+        if (!rows) {
+            host_.SetPollTimer(true);
+            return;
         }
-        marks.Commit();
+        end = TakeResults(*rows, notedSession, changed);
+    } catch (...) {
+        event.result.SetCurrentSession(notedSession);
+        MarkPolledRows();
+        throw;
     }
     event.result.SetCurrentSession(notedSession);
+    MarkPolledRows();
+    if (end == PollEnd::kLeave) {
+        if (changed)
+            ResultsArrived();
+        Disconnect();
+        return;
+    }
+    Tabulink& bm = Link();
     if (seatmock_ && seatmock_->ReadSeatmockResults(bm, bm.DatabaseFolder()))
         changed = true;
     if (changed)
@@ -96,6 +95,60 @@ void WirelessSession::ProcessResults()
     if (CheckAllResultsReceived() == PollEnd::kLeave)
         return;
     host_.SetPollTimer(true);
+}
+
+std::optional<QList<ResultData>> WirelessSession::ReadPollRows(cCompetition& c)
+{
+    Tabulink& bm = Link();
+    QList<ResultData> rows;
+    QList<qint32> passedOver;
+    try {
+        cDatabase::ShortWait wait(bm.Database(), kPollBusyWaitMs);
+        if (host_.Members().DatabaseMode())
+            CheckMembershipNumbers(c);
+        rows = bm.UnreadResults(passedOver);
+    } catch (const Error& e) {
+        if (!IsInUseError(e))
+            throw;
+        // Another program is writing: nothing this tick, the next one reads it all.
+        services_.trace.TraceLine(QStringLiteral("Wireless database busy; results are read at the next tick"));
+        return std::nullopt;
+    }
+    for (const qint32 id : std::as_const(passedOver))
+        if (!pollMarks_.contains(id))
+            pollMarks_ << id;
+    return rows;
+}
+
+WirelessSession::PollEnd WirelessSession::TakeResults(const QList<ResultData>& rows, int notedSession, bool& changed)
+{
+    int answerState = kPollAsk;
+    for (ResultData record : rows) {
+        const qint32 id = record.RowID();
+        // Taken in at an earlier tick whose marks could not be written: not again.
+        if (pollMarks_.contains(id))
+            continue;
+        const PollEnd end = TakeResult(record, answerState, notedSession, changed);
+        pollMarks_ << id;
+        if (end == PollEnd::kLeave)
+            return end;
+    }
+    return PollEnd::kContinue;
+}
+
+void WirelessSession::MarkPolledRows()
+{
+    if (pollMarks_.isEmpty())
+        return;
+    try {
+        Tabulink& bm = Link();
+        cDatabase::ShortWait wait(bm.Database(), kPollBusyWaitMs);
+        bm.MarkResultsRead(pollMarks_);
+        pollMarks_.clear();
+    } catch (const Error& e) {
+        // The rows are in the event already; the marks are written at a later tick.
+        services_.trace.TraceLine(QStringLiteral("Results read but not yet marked: ") + e.description());
+    }
 }
 
 WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& answerState, int notedSession,
@@ -138,19 +191,20 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
             emit services_.notifier.fileChanged();
         return PollEnd::kContinue;
     }
-    qint32 outcome = 0;
+    qint16 nsScore = nsscore::kAwarded;
+    QString contract = QStringLiteral("Awarded");
+    std::array<qint16, 4> awards{award::kAverage, award::kAverage, award::kAverage, award::kAverage};
+    QString lead = kLeadNoChange;
     if (record.isAwarded()) {
         const QStringList parts = record.AwardString().split(QLatin1Char('/'));
-        std::array<qint16, 4> awards{};
         awards[0] = WirelessAwardFromCode(parts.value(0));
         awards[1] = parts.size() > 1 ? WirelessAwardFromCode(parts.at(1)) : award::kAverage;
         awards[2] = c.Individual() && parts.size() > 2 ? WirelessAwardFromCode(parts.at(2)) : awards[0];
         awards[3] = c.Individual() && parts.size() > 3 ? WirelessAwardFromCode(parts.at(3)) : awards[1];
-        outcome = board.AddScore(ns, ew, -102, QStringLiteral("Awarded"), awards, true, south, west, 0, kLeadNoChange);
     } else {
-        QString contract;
+        QString played;
         const qint16 code =
-            event.scoreText->ValidateScore(record.Result(), contract, static_cast<qint16>(record.BoardNo()));
+            event.scoreText->ValidateScore(record.Result(), played, static_cast<qint16>(record.BoardNo()));
         if (code == 1) {
             event.result.SetCurrentSession(notedSession);
             const MsgAnswer answer = services_.prompter.ask(
@@ -159,14 +213,18 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
                 MsgIcon::Exclamation, MsgButtons::YesNo);
             return answer == MsgAnswer::Yes ? PollEnd::kLeave : PollEnd::kContinue;
         }
-        if (code == -102) {
-            const std::array<qint16, 4> averages{award::kAverage, award::kAverage, award::kAverage, award::kAverage};
-            outcome =
-                board.AddScore(ns, ew, -102, QStringLiteral("Awarded"), averages, true, south, west, 0, kLeadNoChange);
-        } else {
-            outcome = board.AddScore(ns, ew, code, contract, {}, true, south, west, 0, record.LeadCard());
+        if (code != nsscore::kAwarded) {
+            nsScore = code;
+            contract = played;
+            lead = record.LeadCard();
         }
     }
+    const std::span<const qint16> given =
+        nsScore == nsscore::kAwarded ? std::span<const qint16>(awards) : std::span<const qint16>();
+    // A row read again (its mark never written) finds its line already there.
+    if (board.HoldsScore(ns, ew, nsScore, contract, given, south, west, lead))
+        return PollEnd::kContinue;
+    const qint32 outcome = board.AddScore(ns, ew, nsScore, contract, given, true, south, west, 0, lead);
     QString error;
     if (outcome == 2)
         error = QStringLiteral("NS pair ") + c.CompetitorIDString(ns, false, 2, QString())
@@ -192,8 +250,11 @@ WirelessSession::PollEnd WirelessSession::CheckAllResultsReceived()
 {
     bool all = false;
     try {
+        cDatabase::ShortWait wait(Link().Database(), kPollBusyWaitMs);
         all = Link().AllResultsReceived();
     } catch (const Error& e) {
+        if (IsInUseError(e))
+            return PollEnd::kContinue;  // another program is writing: asked at a later tick
         services_.prompter.warn(
             QStringLiteral("Wireless Scoring Connection Error"),
             e.description() + kPollBlankLine + QStringLiteral("Disconnecting from wireless scoring session"));
@@ -253,6 +314,8 @@ void WirelessSession::CheckMembershipNumbers(cCompetition& c)
     MembershipNamesChanged = false;
     UnrecognisedMembershipNumbers.clear();
     SitOutNumberEntered = false;
+    const EvenwrightSettings* handicaps = host_.Members().EvenwrightOptions();
+    PollHandicapOptions = handicaps ? std::optional<EvenwrightSettings>(*handicaps) : std::nullopt;
     Tabulink& bm = Link();
     bm.SetMembershipNumberInfo([this](qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer,
                                       qint16 CompetitorNumber, qint32 MembershipNumber, const QString& NonMemberName) {
@@ -348,6 +411,9 @@ void WirelessSession::ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsE
             competitor->SetEBUNumber(second, QString::number(nationalNumber));
         MembershipNamesChanged = true;
     }
+    if (c.IsHandicapped)
+        competitor->ParScore =
+            competitor->GetDefaultInitialHandicap(PollHandicapOptions ? &*PollHandicapOptions : nullptr, -1.0, -1.0);
 }
 
 }  // namespace qm

@@ -164,8 +164,10 @@ std::optional<int> WirelessResume::CheckDatabase(WirelessSession& session)
         c.SetUniqueNumbersAcrossSections(info.UniqueCompetitorNumbering);
         first = bm.FirstSessionInDatabase();
         last = bm.LastSessionInDatabase();
-        // Reading one movement proves the tables readable.
-        (void)bm.GetMovement(1, 1);
+        // Reading one movement proves the tables readable. The competition details
+        // carry no flags: a Swiss triple is marked in the movement's.
+        if (const std::optional<bmSectionInfo> movement = bm.GetMovement(1, 1))
+            info.Flags = movement->Flags;
         WirelessMovementChange::CheckWirelessCompetitionType(c, info);
     } catch (const Error& e) {
         CheckWirelessMovements(e.description(), 0, -1);
@@ -258,6 +260,10 @@ bool WirelessResume::Resume(WirelessSession& session)
     TraceLine(QStringLiteral("Return from reprocess all"));
     const std::optional<WirelessSystemChoice> systems = host_.Windows().AskWirelessType();
     if (!systems) {
+        emit session.Notifier().wirelessChanged();
+        return false;
+    }
+    if (systems->UseBridgemate && !session.CheckServerDatabasePath(session.CurrentWirelessDatabase)) {
         emit session.Notifier().wirelessChanged();
         return false;
     }

@@ -29,6 +29,35 @@ bool ServerProcessLives(qint64 pid)
     return errno == EPERM;
 }
 
+// What tells a process apart from a later one given the same id: its start time (clock
+// ticks after boot) and its executable. Empty texts where they cannot be read (a
+// process gone, or another user's executable).
+struct ServerProcessIdentity {
+    QString start;
+    QString executable;
+};
+
+ServerProcessIdentity ServerIdentityOf(qint64 pid)
+{
+    ServerProcessIdentity identity;
+    if (pid <= 0)
+        return identity;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stat.read(4096);
+        // The name in parentheses may hold spaces; the fields after it start with the
+        // state (field 3), so the start time (field 22) is the twentieth.
+        const qsizetype close = text.lastIndexOf(')');
+        if (close >= 0) {
+            const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+            if (fields.size() > 19)
+                identity.start = QString::fromLatin1(fields.at(19));
+        }
+    }
+    identity.executable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    return identity;
+}
+
 }  // namespace
 
 QString RuntimeServerHost::RecordFolder()
@@ -62,6 +91,9 @@ void RuntimeServerHost::WriteRecord(WirelessServerKind kind, qint64 pid, const Q
     QJsonObject record;
     record.insert(QStringLiteral("pid"), pid);
     record.insert(QStringLiteral("caption"), caption);
+    const ServerProcessIdentity identity = ServerIdentityOf(pid);
+    record.insert(QStringLiteral("start"), identity.start);
+    record.insert(QStringLiteral("executable"), identity.executable);
     WriteFileAtomically(RecordPath(kind), QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
@@ -77,7 +109,12 @@ std::optional<qint64> RuntimeServerHost::LivingPid(WirelessServerKind kind, QStr
         return std::nullopt;
     }
     const qint64 pid = record.value(QStringLiteral("pid")).toInteger(0);
-    if (!ServerProcessLives(pid)) {
+    // A record counts only while its process is the one that wrote it: a crashed
+    // server's id may since have gone to an unrelated process.
+    const QString start = record.value(QStringLiteral("start")).toString();
+    const ServerProcessIdentity identity = ServerIdentityOf(pid);
+    if (!ServerProcessLives(pid) || start.isEmpty() || identity.start != start
+        || identity.executable != record.value(QStringLiteral("executable")).toString()) {
         QFile::remove(path);
         return std::nullopt;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The terminal server programs as this system finds, closes and starts them. A running
 // server keeps a record of itself, $XDG_RUNTIME_DIR/quillmark/wireless/<kind>.json with
-// its process id and its window caption; a record whose process is gone is removed
-// when it is looked for. Closing asks the process to end (SIGTERM); starting goes
+// its process id, its start time, its executable and its window caption; a record whose
+// process is gone, or is another process now given the same id, is removed when it is
+// looked for. Closing asks the process to end (SIGTERM); starting goes
 // through the process launcher with an argument list, never a shell.
 
 #include <QString>

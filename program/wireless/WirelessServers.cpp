@@ -159,6 +159,20 @@ bool WirelessSession::StopWirelessServer()
     return stopped;
 }
 
+void WirelessSession::OfferToStopServerAtExit()
+{
+    if (!serverStarted_ || !servers_)
+        return;
+    if (!servers_->Find(WirelessServerKind::kBridgematePro) && !servers_->Find(WirelessServerKind::kBridgepad))
+        return;
+    const MsgAnswer answer = services_.prompter.ask(
+        QStringLiteral("Wireless Scoring Control is Running"),
+        QStringLiteral("The wireless scoring control program is still running. Would you like to stop it now?"),
+        MsgIcon::Question, MsgButtons::YesNo);
+    if (answer == MsgAnswer::Yes)
+        StopWirelessServer();
+}
+
 QString WirelessSession::GetCurrentBridgemateFile()
 {
     if (host_.BridgemateProPath().isEmpty())
@@ -184,6 +198,9 @@ bool WirelessSession::LaunchWirelessServer(Tabulink& bm, const QString& Database
     const QString padPath = host_.BridgepadPath();
     const bool startBmPro = !bmProPath.isEmpty() && UseBridgemate && !SkipBridgematePro;
     const bool startPad = !padPath.isEmpty() && UseBridgemate;
+    // The path goes on the servers' command line between brackets.
+    if ((startBmPro || startPad) && !CheckServerDatabasePath(DatabasePath))
+        return false;
     QStringList bmProArgs;
     if (startBmPro) {
         Log(QString::fromLatin1(kBridgemateProTexts.launching));
@@ -217,8 +234,10 @@ bool WirelessSession::LaunchWirelessServer(Tabulink& bm, const QString& Database
         const QString command = QLatin1Char('"') + program + QStringLiteral("\" ") + args.join(QLatin1Char(' '));
         if (texts.kind == WirelessServerKind::kBridgematePro)
             TraceLine(QStringLiteral("bmPro command: ") + command);
-        if (servers_->Start(program, args))
+        if (servers_->Start(program, args)) {
+            serverStarted_ = true;
             return true;
+        }
         services_.prompter.warn(QStringLiteral("Failed to start wireless scoring"),
                                 QStringLiteral("Failed to start ") + QString::fromLatin1(texts.label)
                                     + QStringLiteral(": the program could not be started")

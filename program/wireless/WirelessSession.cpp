@@ -89,6 +89,17 @@ bool WirelessSession::PassableDatabasePath(const QString& path)
     return !path.isEmpty();
 }
 
+bool WirelessSession::CheckServerDatabasePath(const QString& path)
+{
+    if (PassableDatabasePath(path))
+        return true;
+    host_.Windows().HideStartupLog();
+    services_.prompter.warn(
+        QStringLiteral("Cannot connect to wireless system"),
+        QStringLiteral("The wireless database path must not hold \"]\" or control characters: ") + path);
+    return false;
+}
+
 qint16 WirelessSession::WirelessAwardFromCode(const QString& code)
 {
     const QString c = code.trimmed().toUpper();
@@ -344,6 +355,8 @@ void WirelessSession::StartNewSession()
     Connect();
     Log(QStringLiteral("Wireless scoring started"));
     host_.Windows().HideStartupLog();
+    if (ExtendedOption(QStringLiteral("BP ")))
+        host_.ShowProgressWindow();
 }
 
 bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
@@ -430,7 +443,9 @@ void WirelessSession::WriteHandRecords(Tabulink& bm)
             services_.registry
                 .GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"), QString())
                 .trimmed();
-        const QString path = duplimate.isEmpty() ? QString() : FindDuplimateHandsFile(duplimate, CompetitionDate());
+        QString path = duplimate.isEmpty() ? QString() : FindDuplimateHandsFile(duplimate, CompetitionDate());
+        if (path.isEmpty())
+            path = host_.Windows().AskHandsFile();
         if (path.isEmpty())
             throw Error(kUserError, QStringLiteral("frmMain"), QStringLiteral("No suitable hands file found"));
         Log(QStringLiteral("Loading hands from:") + QStringLiteral("  ") + path);
@@ -551,6 +566,7 @@ void WirelessSession::Connect()
     resultLink_ = std::make_unique<TabulinkResultLink>(Link());
     connected_ = true;
     EndOfSessionAsked = false;
+    pollMarks_.clear();
     // Every score already held reaches the database.
     EventModel& event = host_.Event();
     cBoardIndex index(event.env);

@@ -5,6 +5,7 @@
 // started on it, the players' names written once connected, and on every tick of the
 // main window's timer the results the tables sent taken in.
 
+#include "program/names/MembershipRecords.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/wireless/TabulinkResultLink.h"
 #include "program/wireless/WirelessControl.h"
@@ -72,6 +73,9 @@ public:
     static std::optional<QString> NewDatabasePath(const QString& folder, const QDate& date);
     // A path the server's command line can carry: no "]" and no control characters.
     static bool PassableDatabasePath(const QString& path);
+    // A path the servers' command line cannot carry: false and the director told; true
+    // for a passable one.
+    bool CheckServerDatabasePath(const QString& path);
     // "A+" 10152, "A-" 10150, anything else 10151.
     static qint16 WirelessAwardFromCode(const QString& code);
 
@@ -105,6 +109,7 @@ public:
     QString DatabaseFullPath() const override { return ConnectedDatabase(); }
     TrickpostFiles* TrickpostExchange() override;
     void WriteTrickpostInfoFile() override;
+    void OfferToStopServerAtExit() override;
 
     // ---- The app's exchange
     // Starts the app's shared-folder exchange on the session's database and writes its
@@ -189,7 +194,13 @@ private:
     // The poll's parts.
     void CheckMembershipNumbers(cCompetition& c);
     enum class PollEnd { kContinue, kLeave };
+    // The membership numbers taken in and the unread rows read, with no lock left held;
+    // nothing when another program holds the database beyond the poll's short wait.
+    std::optional<QList<ResultData>> ReadPollRows(cCompetition& c);
+    PollEnd TakeResults(const QList<ResultData>& rows, int notedSession, bool& changed);
     PollEnd TakeResult(ResultData& record, int& answerState, int notedSession, bool& changed);
+    // The rows taken in marked read; kept for a later tick when the database is busy.
+    void MarkPolledRows();
     PollEnd CheckAllResultsReceived();
     QString BadScoreText(const ResultData& record, const QString& sectionWord) const;
 
@@ -205,12 +216,17 @@ private:
     QString version_;
     ExpectedResults ExpectedResults_;
     bool connected_ = false;
+    bool serverStarted_ = false;  // a terminal server was started in this run
     bool EndOfSessionAsked = false;
     QString log_;
     // The poll's membership findings.
     bool MembershipNamesChanged = false;
     QString UnrecognisedMembershipNumbers;
     bool SitOutNumberEntered = false;
+    // The handicap options as they stood at the poll's start (none in text mode).
+    std::optional<EvenwrightSettings> PollHandicapOptions;
+    // Rows taken into the event whose read marks are not written yet.
+    QList<qint32> pollMarks_;
 };
 
 }  // namespace qm

@@ -469,7 +469,7 @@ TEST_F(TeamsEvening, TheResultsFileIsOnDiskWhenTheDatabaseConfirmationShows)
     Score();
     const QString path = t.root() + QStringLiteral("/match.prs");
     QByteArray onDisk;
-    t.prompter.onAsk = [&](const Message& message) {
+    t.prompter.whileShown = [&](const Message& message) {
         if (message.title == "Database Updated")
             onDisk = QFile::exists(path) ? ReadWholeFile(path) : QByteArray();
     };

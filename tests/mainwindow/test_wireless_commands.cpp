@@ -25,6 +25,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/TypeOptions.h"
+#include "program/hands/windows/HandFileDialogs.h"
 #include "program/names/windows/GetNamesWindow.h"
 #include "program/wireless/WirelessResume.h"
 #include "program/wireless/WirelessSession.h"
@@ -38,6 +39,7 @@
 #include "program/wireless/windows/WirelessSystemBox.h"
 #include "program/wireless/windows/WirelessStartupProgressWindow.h"
 #include "tests/support/FakeMovementHost.h"
+#include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeTrickpostApp.h"
 #include "wirelessdb/Tabulink.h"
 
@@ -52,6 +54,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -665,6 +668,20 @@ public:
     }
 };
 
+// A configured server program that the fake host starts.
+class ResumeTest : public WirelessWindowTest {
+protected:
+    ResumeServers& FakeServers()
+    {
+        window.state().BridgemateProProgramPath = QDir(t.root()).filePath(QStringLiteral("server"));
+        WriteTextFile(window.state().BridgemateProProgramPath, QByteArray());
+        auto servers = std::make_unique<ResumeServers>();
+        ResumeServers& running = *servers;
+        session->SetServerHost(std::move(servers));
+        return running;
+    }
+};
+
 TEST_F(WirelessWindowTest, AddSessionsCaptionFollowsTheDatabasesLastSession)
 {
     const struct {
@@ -964,15 +981,53 @@ TEST_F(WirelessWindowTest, TheSwissLastRoundQuestionIsAskedOncePerSessionCount)
     EXPECT_EQ(session->Link().LastSessionInDatabase(), 4);
 }
 
-TEST_F(WirelessWindowTest, ResumingWithoutTerminalsStartsNoServer)
+// A Swiss pairs event whose last table seats three pairs: the triple is marked in the
+// flags of the database's movement (the competition details carry none), and
+// reconnecting to the database works.
+TEST_F(WirelessWindowTest, ASwissEventWithATripleTableReconnects)
+{
+    ASSERT_NE(session, nullptr);
+    cCompetition& c = Competition();
+    WizardSettings settings;
+    settings.Choice = WizardChoice::SwissPairs;
+    settings.Swiss.Tables = 4;
+    settings.Swiss.BoardsPerMatch = 6;
+    std::vector<std::shared_ptr<cMovement>> rounds;
+    for (int s = 1; s <= 3; ++s) {
+        c.MakeSureSectionExists(s, 1);
+        auto m =
+            std::make_shared<cMovement>(MovementContext{&c, &program.registry, &window.state(), &program.Event().env});
+        m->InitialiseFromWizard(1, settings);
+        c.SetMovement(1, s, m);
+        rounds.push_back(m);
+    }
+    program.Event().result.ResetSessionScoringInfo(3);
+    SessionsChanged();
+    ASSERT_TRUE(c.IsSwiss());
+    t.prompter.expect(QStringLiteral("IMPORTANT: Please read"), MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("Last Chance"), MsgAnswer::OK);
+    StartedAndDisconnected();
+    // The last table seats three pairs, in the event and in the database's movements.
+    for (const std::shared_ptr<cMovement>& m : rounds)
+        MovementBuilder(*m).SwissFlags(m->SwissFlags() | 4);
+    ASSERT_TRUE(rounds.front()->usesSwissTriples());
+    session->Link().Database().Execute(QStringLiteral("UPDATE ZelMovementInfo SET Flags = Flags | ?"),
+                                       {cMovement::SwissTriplesBmFlagValue()});
+    const std::optional<bmSectionInfo> onDisk = session->Link().GetMovement(1, 1);
+    ASSERT_TRUE(onDisk.has_value());
+    ASSERT_NE(onDisk->Flags & cMovement::SwissTriplesBmFlagValue(), 0);
+
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    Trigger("mnuWirelessReconnect");
+    EXPECT_TRUE(session->Connected());
+    EXPECT_EQ(systemChoices, 1);
+}
+
+TEST_F(ResumeTest, ResumingWithoutTerminalsStartsNoServer)
 {
     ASSERT_NE(session, nullptr);
     Mitchell(3, 6);
-    window.state().BridgemateProProgramPath = QDir(t.root()).filePath(QStringLiteral("server"));
-    WriteTextFile(window.state().BridgemateProProgramPath, QByteArray());
-    auto servers = std::make_unique<ResumeServers>();
-    ResumeServers& running = *servers;
-    session->SetServerHost(std::move(servers));
+    ResumeServers& running = FakeServers();
     const QString db = StartedAndDisconnected();
     ASSERT_EQ(running.started.size(), 1);
     running.started.clear();
@@ -996,6 +1051,26 @@ TEST_F(WirelessWindowTest, ResumingWithoutTerminalsStartsNoServer)
         Trigger("mnuWirelessDisconnect");
         EXPECT_EQ(session->TrickpostExchange(), nullptr);
     }
+}
+
+// A database whose path the servers' command line cannot carry is refused when it is
+// connected to, before any server is started.
+TEST_F(ResumeTest, ConnectingToAPathTheServersCannotTakeIsRefusedBeforeAnyLaunch)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    ResumeServers& running = FakeServers();
+    const QString db = StartedAndDisconnected();
+    running.started.clear();
+    const QString odd = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Odd] name.bws"));
+    ASSERT_TRUE(QFile::copy(db, odd));
+    t.files.answer(odd);
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    t.prompter.expect(QStringLiteral("Cannot connect to wireless system"),
+                      QStringLiteral("must not hold \"]\" or control characters: ") + odd, MsgAnswer::OK);
+    Trigger("mnuWirelessConnect");
+    EXPECT_FALSE(session->Connected());
+    EXPECT_TRUE(running.started.isEmpty());
 }
 
 TEST_F(WirelessWindowTest, ResumingOverTheStandInServer)
@@ -1036,6 +1111,183 @@ TEST_F(WirelessWindowTest, ResumingOverTheStandInServer)
     EXPECT_EQ(reader.ConnectedWirelessDatabase(), QString());
     EXPECT_EQ(logText().count(QStringLiteral("argv ")), 1);
     EXPECT_TRUE(session->StopWirelessServer());
+}
+
+// The server a session started keeps running after Disconnect, for a later reconnection;
+// at Exit the director is asked: No leaves it, Yes ends it and its record.
+TEST_F(WirelessWindowTest, ExitOffersToStopTheServerTheSessionStarted)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    ASSERT_TRUE(UseStandIn(QByteArray()));
+    const QString db = StartedAndDisconnected();
+    QDeadlineTimer started(30000);
+    while (session->GetCurrentBridgemateFile() != db && !started.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(session->GetCurrentBridgemateFile(), db);
+    const QString recordPath = RuntimeServerHost::RecordPath(WirelessServerKind::kBridgematePro);
+    QFile record(recordPath);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const qint64 pid = QJsonDocument::fromJson(record.readAll()).object().value(QStringLiteral("pid")).toInteger();
+    record.close();
+    ASSERT_GT(pid, 0);
+    window.state().ResultsChangedSinceSave = false;
+
+    t.prompter.expect(QStringLiteral("Wireless Scoring Control is Running"),
+                      QStringLiteral("The wireless scoring control program is still running. Would you like to stop "
+                                     "it now?"),
+                      MsgAnswer::No);
+    EXPECT_TRUE(window.state().QueryClose());
+    EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0) << "No leaves it running";
+    EXPECT_TRUE(QFileInfo::exists(recordPath));
+
+    t.prompter.expect(QStringLiteral("Wireless Scoring Control is Running"), MsgAnswer::Yes);
+    Trigger("mnuExit");
+    EXPECT_FALSE(QFileInfo::exists(recordPath));
+    QDeadlineTimer gone(20000);
+    while (::kill(static_cast<pid_t>(pid), 0) == 0 && !gone.hasExpired())
+        QThread::msleep(20);
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "Yes ends it";
+    EXPECT_TRUE(StandInLog().endsWith(QStringLiteral("closed\n"))) << StandInLog().toStdString();
+}
+
+// Lead validation with no hand records of the day: the director is offered the hands
+// file chooser; a chosen file's deals go into the database, Cancel leads to the
+// question whether to go on without lead validation.
+TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileChooser)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    cCompTypeRegSettings type(program.registry, program.Event().result.CurrentCompType());
+    type.ExtendedOption(QStringLiteral("BL "), true);
+    type.ExtendedOption(QStringLiteral("BV "), true);
+    type.CommitExtendedOptions();
+    const QString pbn = QDir(t.root()).filePath(QStringLiteral("deals.pbn"));
+    WriteTextFile(pbn,
+                  "[Board \"1\"]\r\n[Deal \"N:AKQJ.AKQ.AKQ.AKQ T987.JT9.JT9.JT9 6543.876.876.876 "
+                  "2.5432.5432.5432\"]\r\n\r\n[Board \"2\"]\r\n[Deal \"E:AKQJ.AKQ.AKQ.AKQ "
+                  "T987.JT9.JT9.JT9 6543.876.876.876 2.5432.5432.5432\"]\r\n");
+    const struct {
+        const char* name;
+        bool choose;
+        int deals;
+    } cases[] = {{"chosen", true, 2}, {"cancelled", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        t.dialogs.on<frmBrowseForHands>(QStringLiteral("frmBrowseForHands"), [&](frmBrowseForHands& dialog) {
+            ++asked;
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select hands file"));
+            if (!c.choose)
+                return int(QDialog::Rejected);
+            dialog.pathBox()->setText(pbn);
+            dialog.okButton()->click();
+            return dialog.result();
+        });
+        if (!c.choose)
+            t.prompter.expect(QStringLiteral("Unable to locate hand records"),
+                              QStringLiteral("No suitable hands file found\r\n\r\nDo you want to continue without "
+                                             "lead validation?"),
+                              MsgAnswer::Yes);
+        Trigger("mnuWirelessStart");
+        ASSERT_TRUE(session->Connected());
+        EXPECT_EQ(asked, 1);
+        {
+            cDatabase check;
+            check.SetDatabaseFilePath(session->CurrentWirelessDatabase);
+            cDatabase::Hold hold(check);
+            // The table comes with the first deals written.
+            int deals = 0;
+            if (check.ColumnNames(QStringLiteral("HandRecord")).isEmpty() == false) {
+                Recordset rs = check.OpenRecordset(QStringLiteral("SELECT count(*) FROM HandRecord"));
+                deals = rs.AtEnd() ? -1 : rs.ValueAt(0).toInt();
+            }
+            EXPECT_EQ(deals, c.deals);
+        }
+        t.prompter.verifyDone();
+        Trigger("mnuWirelessDisconnect");
+    }
+}
+
+// "Show progress window" among the session's options opens the progress window once the
+// session has started; without it the window waits for View > Progress Window.
+TEST_F(WirelessWindowTest, ShowProgressWindowOpensItWhenTheSessionStarts)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show ? "shown" : "not shown");
+        cCompTypeRegSettings type(program.registry, program.Event().result.CurrentCompType());
+        type.ExtendedOption(QStringLiteral("BP "), show);
+        type.CommitExtendedOptions();
+        Trigger("mnuWirelessStart");
+        ASSERT_TRUE(session->Connected());
+        frmProgress* progress = window.wirelessWindows().ProgressWindow();
+        EXPECT_EQ(progress != nullptr && progress->isVisible(), show);
+        Trigger("mnuWirelessDisconnect");
+    }
+}
+
+// The stand-in says how its script is written.
+TEST(WirelessStandIn, HelpGivesTheScriptsLineFormat)
+{
+    QProcess standin;
+    standin.start(QDir(qEnvironmentVariable("QUILLMARK_BUILD_BIN")).filePath(QStringLiteral("wireless_standin")),
+                  {QStringLiteral("--help")});
+    ASSERT_TRUE(standin.waitForFinished(30000));
+    EXPECT_EQ(standin.exitCode(), 0);
+    const QString text = QString::fromUtf8(standin.readAllStandardOutput());
+    for (const char* part : {"QUILLMARK_WIRELESS_SCRIPT",
+                             "result <section> <session> <round> <table> <board> <ns> "
+                             "<ew> <seat> <contract> <result> <lead>",
+                             "member <section> <table> <seat> <number>", "Scoring > Wireless scoring > Set Up"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+}
+
+// A record left by a crashed server whose process id now belongs to another process of
+// the user: not taken for the server, removed, and that process is not signalled.
+TEST_F(WirelessWindowTest, AServerRecordNamingAnotherProcessIsRemovedAndNothingSignalled)
+{
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    const qint64 pid = other.processId();
+    RuntimeServerHost servers(launcher);
+    const QString caption = QStringLiteral("Bridgemate\u00AE Control Software - /data/Old.bws");
+    const auto written = [&](const char* name, const std::function<void(QJsonObject&)>& change) {
+        SCOPED_TRACE(name);
+        RuntimeServerHost::WriteRecord(WirelessServerKind::kBridgematePro, pid, caption);
+        const QString path = RuntimeServerHost::RecordPath(WirelessServerKind::kBridgematePro);
+        QJsonObject record = QJsonDocument::fromJson(ReadWholeFile(path, 1 << 16)).object();
+        change(record);
+        WriteFileAtomically(path, QJsonDocument(record).toJson());
+    };
+    // The process's own record is taken for the server (the control case).
+    written("its own", [](QJsonObject&) {});
+    EXPECT_EQ(servers.Find(WirelessServerKind::kBridgematePro), std::optional<QString>(caption));
+    const struct {
+        const char* name;
+        std::function<void(QJsonObject&)> change;
+    } cases[] = {
+        {"an older record without the process's start", [](QJsonObject& r) { r.remove(QStringLiteral("start")); }},
+        {"another start time", [](QJsonObject& r) { r.insert(QStringLiteral("start"), QStringLiteral("1")); }},
+        {"another program",
+         [](QJsonObject& r) { r.insert(QStringLiteral("executable"), QStringLiteral("/usr/bin/server")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        written(c.name, c.change);
+        EXPECT_EQ(servers.Find(WirelessServerKind::kBridgematePro), std::nullopt);
+        EXPECT_FALSE(QFileInfo::exists(RuntimeServerHost::RecordPath(WirelessServerKind::kBridgematePro)));
+        written(c.name, c.change);
+        servers.Close(WirelessServerKind::kBridgematePro);
+        EXPECT_FALSE(QFileInfo::exists(RuntimeServerHost::RecordPath(WirelessServerKind::kBridgematePro)));
+    }
+    // Still running: it was never sent a signal.
+    EXPECT_FALSE(other.waitForFinished(100));
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished(10000);
 }
 
 // Names typed in the names window while connected reach the table terminals' database

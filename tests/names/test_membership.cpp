@@ -233,5 +233,42 @@ TEST_F(MembersTest, AClubNameWithALineBreakInItIsKeptOnce)
     EXPECT_EQ(again.IndividualsText(), store.IndividualsText());
 }
 
+// The text lists give every member by surname, then first name, without regard to case
+// (accented and other scripts' letters too); members of the same name in the order of
+// their numbers.
+TEST(TextListOrder, AllMembersBySurnameThenFirstNameWithoutRegardToCase)
+{
+    TextListStore store(QStringLiteral("/club"), QByteArray(), QByteArray());
+    const struct {
+        qint32 id;
+        const char* first;
+        const char* last;
+    } members[] = {
+        {1, "zoë", "ångström"}, {2, "Anne", "Ångström"}, {3, "anne", "ÅNGSTRÖM"}, {4, "Bob", "o'neil"},
+        {5, "Al", "O'Neil"},    {6, "Éric", "Émile"},    {7, "eric", "EMILE"},    {8, "Łukasz", "Dvořák"},
+        {9, "Ann", "lee"},      {10, "ann", "Lee"},      {11, "ΑΝΝΑ", "σίσυφος"}, {12, "Άννα", "ΣΊΣΥΦΟΣ"},
+    };
+    for (const auto& m : members)
+        store.AddMember(
+            MemberRecord{.id = m.id, .first = QString::fromUtf8(m.first), .last = QString::fromUtf8(m.last)});
+    std::vector<qint32> expected;
+    for (const auto& m : members)
+        expected.push_back(m.id);
+    std::stable_sort(expected.begin(), expected.end(), [&members](qint32 a, qint32 b) {
+        const QString lastA = QString::fromUtf8(members[a - 1].last), lastB = QString::fromUtf8(members[b - 1].last);
+        const int byLast = lastA.compare(lastB, Qt::CaseInsensitive);
+        if (byLast != 0)
+            return byLast < 0;
+        return QString::fromUtf8(members[a - 1].first)
+                   .compare(QString::fromUtf8(members[b - 1].first), Qt::CaseInsensitive)
+               < 0;
+    });
+    std::vector<qint32> order;
+    for (const MemberRecord& m : store.AllMembers())
+        order.push_back(m.id);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order.front(), 8) << "Dvořák first";
+}
+
 }  // namespace
 }  // namespace qm

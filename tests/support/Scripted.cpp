@@ -71,8 +71,8 @@ ScriptedPrompter& ScriptedPrompter::expect(const QString& title, const QString& 
 MsgAnswer ScriptedPrompter::ask(const Message& message)
 {
     asked_.push_back(message);
-    if (onAsk)
-        onAsk(message);
+    if (whileShown)
+        whileShown(message);
     if (queue_.empty()) {
         ADD_FAILURE() << "Unexpected message box: " << Describe(message);
         return DismissAnswer(message.buttons);

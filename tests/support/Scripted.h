@@ -39,11 +39,12 @@ public:
     // a lone OK button); so does an answer that is not among the box's buttons.
     MsgAnswer ask(const Message& message) override;
 
+    // Runs while each box is shown, before its answer is given (what another program
+    // does while the director reads it).
+    std::function<void(const Message&)> whileShown;
+
     // Every message box asked, in order.
     const std::vector<Message>& asked() const { return asked_; }
-    // Called with each box as it is shown, before it is answered: what the test sees
-    // while the box stands.
-    std::function<void(const Message&)> onAsk;
     const Message& last() const;
     int pendingCount() const { return static_cast<int>(queue_.size()); }
     // Fails the test for every expected box that was not asked, then forgets them.

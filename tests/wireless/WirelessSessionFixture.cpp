@@ -13,6 +13,7 @@ EventServices WirelessSessionTest::Services()
     s.trace = &trace;
     s.clock = &t.clock;
     s.mainWindow = &mainWindow;
+    s.membership = &host.members;  // the club's members, as every event of the program has them
     return s;
 }
 

@@ -55,6 +55,8 @@ public:
     // The timer, ticks, mapping reviews and results arrived, in turn.
     QStringList calls;
     std::function<void(cCompetitorMap&)> review;
+    // Runs while the suspicious-result window is shown.
+    std::function<void()> whileSuspectShown;
 
     // What the main window hears: new results, the changed flag, the connection and the
     // database's sessions for the menus, every result in and the session's end.
@@ -119,6 +121,8 @@ public:
     bool AskSuspectResult(const QString& text, bool& repeat) override
     {
         suspectAsked.push_back(text);
+        if (whileSuspectShown)
+            whileSuspectShown();
         if (suspectAnswers.empty()) {
             ADD_FAILURE() << "unexpected suspicious result: " << text.toStdString();
             return false;

@@ -6,8 +6,14 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoreLine.h"
+#include "platform/Error.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
+#include "program/files/ResultsFile.h"
 #include "tests/support/MovementBuilder.h"
+#include "tests/support/QuietReaderHost.h"
 #include "tests/wireless/WirelessSessionFixture.h"
+#include "tests/wirelessdb/DatabaseLocker.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 #include "wirelessdb/Tabulink.h"
 
@@ -64,6 +70,16 @@ protected:
                 }
             }
     }
+    // The terminals' server as a second connection to the database: it waits at most
+    // half a second for a lock, as the servers do.
+    std::unique_ptr<Tabulink> Terminals()
+    {
+        terminalSettings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, PathFolder(Db()));
+        terminalSettings.setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue, PathFileName(Db()));
+        return std::make_unique<Tabulink>(
+            TabulinkEnvironment{terminalSettings, t.clock, nullptr, QStringLiteral("TERMINALS"), 500});
+    }
+    SettingsStore terminalSettings;
     cScoreLine* Line(int board, int ns)
     {
         BoardPtr b = event->result.Board(board, 0, 1, false);
@@ -265,6 +281,180 @@ TEST_F(WirelessPollTest, ASuspendedPollKeepsTheRowsItReadMarked)
     EXPECT_EQ(Line(3, 2), nullptr);
     // The two rows read are marked, the third is left for the next poll.
     EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM ReceivedData WHERE Processed1 = 0")).toInt(), 1);
+}
+
+// While the director reads any box of the poll, the database is free: the terminals'
+// server writes a result (waiting at most half a second) and the next tick takes it in.
+TEST_F(WirelessPollTest, ResultsSentWhileABoxIsShownGoInAndComeAtTheNextTick)
+{
+    std::unique_ptr<Tabulink> terminals = Terminals();
+    int sentDuring = 0;
+    // Each box writes one more board for pair 3, as table 3 plays it.
+    const auto sendDuringBox = [&] {
+        const auto board = static_cast<qint16>(20 + sentDuring++);
+        EXPECT_NO_THROW(terminals->SetResultEx(1, 1, 1, 3, board, 3, 6, 0, QStringLiteral("N"), QStringLiteral("2H"),
+                                               QStringLiteral("="), QStringLiteral("C2")));
+    };
+    host.whileSuspectShown = sendDuringBox;
+    t.prompter.whileShown = [&](const Message&) { sendDuringBox(); };
+    struct Case {
+        const char* box;
+        int boxes;  // shown in the tick
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"suspicious result", 1,
+         [&] {
+             Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));
+             LastRow(QStringLiteral("Round = 0, PairNS = 1, PairEW = 2"));
+             host.suspectAnswers = {{true, false}};
+         }},
+        {"failed repair", 2,
+         [&] {
+             Sent(2, 9, 2, 5, QStringLiteral("3NT"), QStringLiteral("="));
+             LastRow(QStringLiteral("Round = 0"));
+             host.suspectAnswers = {{true, false}};
+             t.prompter.expect(QStringLiteral("Failed to fix the problem"), MsgAnswer::OK);
+         }},
+        {"bad score", 1,
+         [&] {
+             Sent(1, 2, 1, 4, QStringLiteral("9ZZ"), QStringLiteral("="));
+             t.prompter.expect(QStringLiteral("Wireless Scoring Error"), QStringLiteral("Suspend session?"),
+                               MsgAnswer::No);
+         }},
+        {"refused score", 1,
+         [&] {
+             Sent(2, 4, 2, 2, QStringLiteral("4S"), QStringLiteral("="));
+             t.prompter.expect(QStringLiteral("Wireless Scoring Error"), QStringLiteral("Same pair number"),
+                               MsgAnswer::OK);
+         }},
+        {"replace result", 1,
+         [&] {
+             Sent(2, 1, 2, 4, QStringLiteral("4S"), QStringLiteral("="));
+             t.prompter.expect(QStringLiteral("Replace result?"), MsgAnswer::No);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const int before = sentDuring;
+        c.arrange();
+        session->ProcessResults();
+        ASSERT_EQ(sentDuring, before + c.boxes);
+        t.prompter.verifyDone();
+        EXPECT_TRUE(session->Connected());
+        // The next tick takes in what was sent meanwhile, and asks nothing.
+        session->ProcessResults();
+        for (int board = 20 + before; board < 20 + sentDuring; ++board)
+            EXPECT_NE(Line(board, 3), nullptr) << "board " << board;
+    }
+    EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM ReceivedData WHERE Processed1 = 0")).toInt(), 0);
+}
+
+// Another program holding the database beyond the poll's wait: the tick ends quietly,
+// still connected with the timer on, and the rows come in once it lets go.
+TEST_F(WirelessPollTest, ABusyDatabaseLeavesTheRowsToTheFirstTickAfterItIsFree)
+{
+    struct Case {
+        const char* lock;
+        bool writer;
+    };
+    for (const Case c : {Case{"exclusive", false}, Case{"writer's", true}}) {
+        SCOPED_TRACE(c.lock);
+        const int board = c.writer ? 2 : 1;
+        Sent(1, board, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));
+        {
+            DatabaseLocker locker(QStringLiteral(QM_LOCKER), Db(), c.writer);
+            ASSERT_TRUE(locker.locked());
+            host.timer.clear();
+            EXPECT_NO_THROW(session->ProcessResults());
+            EXPECT_TRUE(session->Connected());
+            EXPECT_EQ(host.timer, (std::vector<bool>{false, true}));
+            // Under a writer's lock the rows can still be read and are taken in; their
+            // marks wait for the lock to go.
+            EXPECT_EQ(Line(board, 1) != nullptr, c.writer);
+            locker.release();
+        }
+        const int arrived = host.resultsArrived;
+        session->ProcessResults();
+        EXPECT_NE(Line(board, 1), nullptr);
+        EXPECT_EQ(host.resultsArrived, arrived + (c.writer ? 0 : 1)) << "taken in once";
+        EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM ReceivedData WHERE Processed1 = 0")).toInt(), 0);
+    }
+}
+
+// A row read again, because its mark was never written (the program was stopped after
+// taking it in), changes nothing: no question, no changed event, the same saved lines.
+TEST_F(WirelessPollTest, ARowTakenInAgainChangesNothing)
+{
+    Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));
+    Sent(1, 2, 1, 4, QString(), QString());
+    LastRow(QStringLiteral("Remarks = '60%-40%'"));
+    Sent(2, 3, 2, 5, QStringLiteral("4S"), QStringLiteral("+1"));
+    Sent(2, 4, 2, 5, QStringLiteral("."), QString());
+    session->ProcessResults();
+    const auto lines = [this] {
+        QStringList text;
+        for (const auto& [board, ns] : {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 2}}) {
+            const cScoreLine* line = Line(board, ns);
+            if (!line) {
+                text << QStringLiteral("none");
+                continue;
+            }
+            text << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                        .arg(line->NS())
+                        .arg(line->EW)
+                        .arg(line->NSScore())
+                        .arg(line->ContractEtc, line->LeadCard)
+                        .arg(line->Award(1))
+                        .arg(line->Award(2));
+        }
+        return text;
+    };
+    const QStringList first = lines();
+    const int arrived = host.resultsArrived;
+    const int stored = host.resultsStored;
+    const int changedFile = host.fileChanged;
+    // A later row of the same table replaces an earlier one, as the tables send it.
+    Sent(2, 3, 2, 5, QStringLiteral("4S"), QStringLiteral("="));
+    session->ProcessResults();
+    const QStringList replaced = lines();
+    EXPECT_NE(replaced, first);
+    const int arrivedAfterReplace = host.resultsArrived;
+    // The event as a results file saves it.
+    QuietReaderHost readerHost{Services()};
+    P2PReportInfo report;
+    LinDataStore plays;
+    const ResultsFileServices files{&registry, &t.prompter, &readerHost, &report, &plays};
+    const QByteArray saved = WriteResultsFile(*event, 38, files);
+    // Every row unread again, as after a stop before the marks were written.
+    Exec(Db(), {QStringLiteral("UPDATE ReceivedData SET Processed1 = 0")});
+    session->ProcessResults();
+    EXPECT_EQ(WriteResultsFile(*event, 38, files), saved);
+    EXPECT_EQ(lines(), replaced);
+    EXPECT_EQ(host.resultsArrived, arrivedAfterReplace) << "nothing new to rescore";
+    EXPECT_EQ(host.resultsStored, stored + 1);
+    EXPECT_EQ(host.fileChanged, changedFile);
+    EXPECT_EQ(arrivedAfterReplace, arrived + 1);
+}
+
+// Players identified at the tables in a handicapped event get the pair's handicap.
+TEST_F(WirelessPollTest, PlayersKeyedInGetTheirPairsHandicap)
+{
+    host.members.SetDatabaseMode(true);
+    // Club members whose numbers are also their national numbers.
+    host.members.Add(1234, QStringLiteral("Ann Able"), QStringLiteral("1234"), 30.0);
+    host.members.Add(5678, QStringLiteral("Bob Baker"), QStringLiteral("5678"), 40.0);
+    event->competition.IsHandicapped = true;
+    session->Link().SetMemberNumber(1, 1, QStringLiteral("N"), 1234);
+    session->Link().SetMemberNumber(1, 1, QStringLiteral("S"), 5678);
+    session->ProcessResults();
+    const CompetitorPtr pair =
+        event->result.MakeSureCompetitorExists(event->competition.MakeSectionAndNumber(1, 1), false);
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->Player1Name, QStringLiteral("Ann Able"));
+    EXPECT_EQ(pair->Player1ID(), 1234);
+    EXPECT_EQ(pair->Player2ID(), 5678);
+    EXPECT_DOUBLE_EQ(pair->ParScore, 35.0);
 }
 
 }  // namespace

@@ -652,17 +652,20 @@ TEST_F(OptionsTest, NeitherASystemNorTheAppIsRefused)
     EXPECT_EQ(t.prompter.asked().at(0).icon, MsgIcon::Exclamation);
 }
 
-TEST_F(OptionsTest, CommonOptionsChangeTheirCaptionsAndHidingPreviousResultsHidesTheRepeat)
+// Each common box says what ticking it does, ticked or not (an unticked "Don't show
+// progress window" read as a double negative).
+TEST_F(OptionsTest, CommonOptionsKeepTheirCaptionsAndHidingPreviousResultsHidesTheRepeat)
 {
     SetCodes("BR BA BL ", true);
     OnOptions([](frmBridgemateOptions& dialog) {
         QCheckBox* previous = dialog.options[0];
         QCheckBox* repeat = dialog.options[1];
         EXPECT_EQ(previous->text(), "Show previous results");
-        EXPECT_EQ(dialog.options[2]->text(), "Results from declarer perspective");
+        EXPECT_EQ(dialog.options[2]->text(), "Results from NS perspective");
+        EXPECT_EQ(dialog.options[5]->text(), "Show progress window");
         EXPECT_TRUE(repeat->isVisible());
         Tick(previous);
-        EXPECT_EQ(previous->text(), "Hide previous results");
+        EXPECT_EQ(previous->text(), "Show previous results");
         EXPECT_FALSE(repeat->isVisible());
         Tick(dialog.options[5]);
         EXPECT_EQ(dialog.options[5]->text(), "Show progress window");

@@ -14,24 +14,54 @@
 // and runs until SIGTERM, which ends it with 0 and its record removed.
 #include "platform/Interaction.h"
 #include "platform/Settings.h"
+#include "program/wireless/WirelessServerHost.h"
 #include "tools/wireless_standin/SeatmockRole.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
+
+const char kStandinUsage[] =
+    "Usage: wireless_standin /f:[<database>] /s /r [/h:[1,2]]   as the Bridgemate Pro control program\n"
+    "       wireless_standin /f:[\"<database>\"] /s /r            as the Bridgepad server\n"
+    "       wireless_standin Seatmock ...                         as the simulated-terminal program\n"
+    "\n"
+    "The scoring program starts it when a wireless session starts or reconnects, if its\n"
+    "path is given under Scoring > Wireless scoring > Set Up. It runs until it is asked\n"
+    "to stop (SIGTERM).\n"
+    "\n"
+    "Environment (it must be set before the scoring program starts):\n"
+    "  QUILLMARK_WIRELESS_SCRIPT  a text file of steps, one a line, each committed to the\n"
+    "                             database on its own, as the tables would send them:\n"
+    "    result <section> <session> <round> <table> <board> <ns> <ew> <seat> <contract> <result> <lead>\n"
+    "        a board played: seat N, E, S or W declares; contract as 3NT, 4SX, 2HXX, P (passed\n"
+    "        out), AA+/A- (an award to NS/EW), E (erase the table's result); result as =, +1,\n"
+    "        -2 (\"-\" for none); lead as H7 (may be left off)\n"
+    "    member <section> <table> <seat> <number>   a membership number keyed in at a seat\n"
+    "    wait <ms>                                  a pause\n"
+    "    until <path>                               waits (at most a minute) for the file\n"
+    "    refuse-close <n>                           the next n requests to stop are refused\n"
+    "  QUILLMARK_WIRELESS_LOG     a file it appends to: how it was started, the terminal\n"
+    "                             options it read, \"committed n\" per step, \"failed <step>\",\n"
+    "                             \"closed\"\n"
+    "\n"
+    "Example script (round 1 of a 3-table Mitchell, whose database numbers the EW pairs\n"
+    "4 to 6; pairs as the session's movement seats them):\n"
+    "  result 1 1 1 1 1 1 4 N 3NT = H7\n"
+    "  result 1 1 1 1 2 1 4 E 4S -1 C2\n"
+    "  wait 2000\n"
+    "  result 1 1 1 2 3 2 5 S 2H +1\n"
+    "  member 1 1 N 1234\n";
 
 std::atomic<int> standinTerms{0};
 
@@ -48,28 +78,6 @@ void StandinLog(const QString& line)
     QFile f(path);
     if (f.open(QIODevice::Append))
         f.write((line + QLatin1Char('\n')).toUtf8());
-}
-
-QString StandinRecordPath(bool bridgepad)
-{
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    const QString folder = runtime + QStringLiteral("/quillmark/wireless");
-    QDir().mkpath(folder);
-    return folder + (bridgepad ? QStringLiteral("/bridgepad.json") : QStringLiteral("/bridgematepro.json"));
-}
-
-bool StandinWriteRecord(const QString& path, const QString& caption)
-{
-    QJsonObject record;
-    record.insert(QStringLiteral("pid"), static_cast<qint64>(::getpid()));
-    record.insert(QStringLiteral("caption"), caption);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(QJsonDocument(record).toJson(QJsonDocument::Compact));
-    return f.commit();
 }
 
 QString StandinSettingsLine(qm::Tabulink& bm)
@@ -126,6 +134,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kStandinUsage, stdout);
+        return 0;
+    }
     if (args.contains(QStringLiteral("Seatmock"), Qt::CaseInsensitive))
         return RunSeatmockRole(args);
     StandinLog(QStringLiteral("argv ") + args.join(QLatin1Char(' ')));
@@ -141,11 +153,16 @@ int main(int argc, char** argv)
     if (db.isEmpty())
         return 2;
     std::signal(SIGTERM, StandinOnTerm);
-    const QString record = StandinRecordPath(bridgepad);
+    const qm::WirelessServerKind kind =
+        bridgepad ? qm::WirelessServerKind::kBridgepad : qm::WirelessServerKind::kBridgematePro;
+    const QString record = qm::RuntimeServerHost::RecordPath(kind);
     const QString caption = bridgepad ? db + QStringLiteral(" (BridgePad UI)")
                                       : QStringLiteral("Bridgemate\u00AE Control Software - ") + db;
-    if (!StandinWriteRecord(record, caption))
+    try {
+        qm::RuntimeServerHost::WriteRecord(kind, static_cast<qint64>(::getpid()), caption);
+    } catch (const std::exception&) {
         return 1;
+    }
     qm::SettingsStore settings;
     qm::SystemClock clock;
     qm::Tabulink bm(qm::TabulinkEnvironment{settings, clock});

@@ -9,6 +9,7 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/Credentials.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/hands/windows/HandFileDialogs.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/wireless/windows/BridgemateOptionsWindow.h"
 #include "program/wireless/windows/ConfigureDBWindow.h"
@@ -68,6 +69,15 @@ bool MainWirelessWindows::AskSuspectResult(const QString& text, bool& repeat)
     while (!window.ClosedTidily);
     repeat = window.cbRepeat->isChecked();
     return window.YesResponse;
+}
+
+QString MainWirelessWindows::AskHandsFile()
+{
+    frmBrowseForHands window(ui_, program_.registry, owner_);
+    window.Initialise();
+    if (ui_.dialogs.run(window) != QDialog::Accepted || window.Cancelled())
+        return QString();
+    return window.HandsFilePath();
 }
 
 void MainWirelessWindows::Wait(int milliseconds)

@@ -32,6 +32,8 @@ public:
     void ShowStartupLog(const QString& text) override;
     void HideStartupLog() override;
     bool AskSuspectResult(const QString& text, bool& repeat) override;
+    // frmBrowseForHands through the dialog runner.
+    QString AskHandsFile() override;
     void Wait(int milliseconds) override;
     void ReviewAwards(int, int) override {}
     void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text) override;

@@ -56,10 +56,10 @@ void frmBridgemateOptions::Initialise()
 
 void frmBridgemateOptions::ShowCaptions()
 {
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        const WirelessOptionCode& code = CommonWirelessOptions()[i];
-        options[i]->setText(QString::fromLatin1(options[i]->isChecked() ? code.caption : code.offCaption));
-    }
+    // Each box keeps the caption that says what ticking it does: a caption flipped to
+    // its opposite while unticked reads as a double negative.
+    for (std::size_t i = 0; i < options.size(); ++i)
+        options[i]->setText(QString::fromLatin1(CommonWirelessOptions()[i].caption));
     options[kRepeatResultsBox]->setVisible(options[kShowPreviousBox]->isChecked());
 }
 
