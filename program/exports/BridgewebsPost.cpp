@@ -153,9 +153,20 @@ BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, c
     QByteArray reply;
     QString failure;
     bool closed = false;
+    bool tooLong = false;
+    const auto take = [&] {
+        if (tooLong)
+            return;
+        reply += socket.read(replyLimit - reply.size() + 1);
+        if (reply.size() > replyLimit) {
+            tooLong = true;
+            socket.abort();
+            loop.quit();
+        }
+    };
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { reply += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, take);
     QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
         closed = true;
         loop.quit();
@@ -181,9 +192,13 @@ BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, c
 
     socket.write(request);
     timer.start(replyWait);
-    while (!closed && failure.isEmpty() && timer.isActive())
+    while (!closed && !tooLong && failure.isEmpty() && timer.isActive())
         loop.exec();
-    reply += socket.readAll();
+    take();
+    if (tooLong)
+        return {QStringLiteral("The reply from Bridgewebs Server is longer than %1 bytes; it was not read.")
+                    .arg(replyLimit),
+                QString()};
     if (!failure.isEmpty())
         return {QString(), failure};
     if (!closed)

@@ -57,6 +57,9 @@ class BridgewebsTransport {
 public:
     std::chrono::milliseconds connectWait{10000};
     std::chrono::milliseconds replyWait{30000};
+    // The most of a reply that is read: the service answers with a short page, so a
+    // longer one is refused rather than held whatever its size.
+    qsizetype replyLimit = 1024 * 1024;
 
     BridgewebsOutcome Send(const QString& host, quint16 port, const QByteArray& request) const;
 };
