@@ -264,8 +264,7 @@ TEST(FtpClientCommands, AReplyLineIsTakenUpToItsLimitAndRefusedBeyond)
         QByteArray sent;
         bool read;
     };
-    for (const Case& c : {Case{"the longest line", body + "\r\n", true},
-                          Case{"one byte more", body + "x\r\n", false},
+    for (const Case& c : {Case{"the longest line", body + "\r\n", true}, Case{"one byte more", body + "x\r\n", false},
                           Case{"no line end at all", body + body, false}}) {
         SCOPED_TRACE(c.name);
         PlainClient client;
