@@ -64,15 +64,6 @@ const QByteArray& ClubdatabaseTemplate()
     return bytes;
 }
 
-template <class F>
-void ClubdatabaseRead(F&& read)
-{
-    try {
-        read();
-    } catch (const Error&) {
-    }
-}
-
 }  // namespace
 
 int FuzzClubDatabase(const uint8_t* data, size_t size)
@@ -91,22 +82,22 @@ int FuzzClubDatabase(const uint8_t* data, size_t size)
         }
         SqliteMemberStore store(folder);
         std::vector<MemberRecord> members;
-        ClubdatabaseRead([&] { members = store.AllMembers(); });
+        Guarded([&] { members = store.AllMembers(); });
         for (qint32 id = 0; id <= 4; ++id) {
-            ClubdatabaseRead([&] { store.Member(id); });
-            ClubdatabaseRead([&] { store.HandicapResults(id); });
+            Guarded([&] { store.Member(id); });
+            Guarded([&] { store.HandicapResults(id); });
         }
         for (const MemberRecord& member : members) {
-            ClubdatabaseRead([&] { store.MembersNamed(member.first, member.last); });
-            ClubdatabaseRead([&] { store.MemberWithNationalNo(member.nationalNo); });
+            Guarded([&] { store.MembersNamed(member.first, member.last); });
+            Guarded([&] { store.MemberWithNationalNo(member.nationalNo); });
         }
-        ClubdatabaseRead([&] { store.MembersWithSurnameKey(QStringLiteral("LEE")); });
-        ClubdatabaseRead([&] {
+        Guarded([&] { store.MembersWithSurnameKey(QStringLiteral("LEE")); });
+        Guarded([&] {
             for (const PartnershipRecord& pair : store.AllPartnerships())
                 store.Partnership(pair.id1, pair.id2);
         });
-        ClubdatabaseRead([&] { store.Meta(QStringLiteral("version")); });
-        ClubdatabaseRead([&] { store.HasClubName(QStringLiteral("Hill Club")); });
+        Guarded([&] { store.Meta(QStringLiteral("version")); });
+        Guarded([&] { store.HasClubName(QStringLiteral("Hill Club")); });
     });
 }
 

@@ -84,27 +84,18 @@ const QStringList& WirelessreadsTables(cDatabase& db)
     return tables;
 }
 
-template <class F>
-void Tried(F&& read)
-{
-    try {
-        read();
-    } catch (const Error&) {
-    }
-}
-
 void ReadResults(Tabulink& link)
 {
-    Tried([&] {
+    Guarded([&] {
         for (const ResultData& row : link.ResultsReceived())
             Require(row.RowID() > 0, "a result row read back without its ID");
     });
-    Tried([&] { link.GetAllBoards(); });
+    Guarded([&] { link.GetAllBoards(); });
     for (qint16 board = 0; board <= 4; ++board) {
-        Tried([&] { link.GetBoardResults(1, board, 0, 0); });
-        Tried([&] { link.FindResult(1, board, 1, 1, 4); });
+        Guarded([&] { link.GetBoardResults(1, board, 0, 0); });
+        Guarded([&] { link.FindResult(1, board, 1, 1, 4); });
     }
-    Tried([&] {
+    Guarded([&] {
         for (int i = 0; i < 8 && link.GetResult(); ++i) {
         }
     });
@@ -112,24 +103,24 @@ void ReadResults(Tabulink& link)
 
 void ReadProgress(Tabulink& link)
 {
-    Tried([&] { link.getCompetitionState(); });
-    Tried([&] { link.AllResultsReceived(); });
+    Guarded([&] { link.getCompetitionState(); });
+    Guarded([&] { link.AllResultsReceived(); });
     for (qint16 section = 1; section <= 2; ++section) {
-        Tried([&] { link.AllResultsReceivedForSection(section); });
+        Guarded([&] { link.AllResultsReceivedForSection(section); });
         for (qint16 table = 1; table <= 3; ++table) {
-            Tried([&] { link.GetRoundInfo(section, table); });
-            Tried([&] { link.GetRoundInfoEx(section, 1, table); });
-            Tried([&] { link.FirstIncompleteRound(section, table, 1); });
-            Tried([&] { link.FirstUnscoredRound(section, table, 1); });
-            Tried([&] { link.ResultReceivedFor(section, table, 1, 1); });
-            Tried([&] { link.getLoggedOnPlayerNames(section, table); });
-            Tried([&] { link.getTableOwnerID(section, table); });
-            Tried([&] { link.getTableOwnerObject(section, table); });
-            Tried([&] { link.MembershipNumber(section, table, QStringLiteral("N")); });
+            Guarded([&] { link.GetRoundInfo(section, table); });
+            Guarded([&] { link.GetRoundInfoEx(section, 1, table); });
+            Guarded([&] { link.FirstIncompleteRound(section, table, 1); });
+            Guarded([&] { link.FirstUnscoredRound(section, table, 1); });
+            Guarded([&] { link.ResultReceivedFor(section, table, 1, 1); });
+            Guarded([&] { link.getLoggedOnPlayerNames(section, table); });
+            Guarded([&] { link.getTableOwnerID(section, table); });
+            Guarded([&] { link.getTableOwnerObject(section, table); });
+            Guarded([&] { link.MembershipNumber(section, table, QStringLiteral("N")); });
         }
-        Tried([&] { link.LoggedOnTables(section); });
-        Tried([&] { link.GetCompetitorInfo(section, 1, false, false, false); });
-        Tried([&] { link.GetCompetitorInfo(section, 4, true, true, true); });
+        Guarded([&] { link.LoggedOnTables(section); });
+        Guarded([&] { link.GetCompetitorInfo(section, 1, false, false, false); });
+        Guarded([&] { link.GetCompetitorInfo(section, 4, true, true, true); });
     }
 }
 
@@ -138,33 +129,33 @@ void ReadPeople(Tabulink& link)
     int reported = 0;
     link.SetMembershipNumberInfo(
         [&reported](qint16, qint16, bool, bool, qint16, qint32, const QString&) { ++reported; });
-    Tried([&] { link.CheckPlayerNumbers(); });
-    Tried([&] { link.CompetitorList(); });
-    Tried([&] { link.GetPlayersSection(1); });
-    Tried([&] { link.getClubMembershipList(); });
-    Tried([&] {
+    Guarded([&] { link.CheckPlayerNumbers(); });
+    Guarded([&] { link.CompetitorList(); });
+    Guarded([&] { link.GetPlayersSection(1); });
+    Guarded([&] { link.getClubMembershipList(); });
+    Guarded([&] {
         const std::vector<bmTableOwnership> owners = link.getTableOwnersList();
         Require(!link.haveTableOwnersChanged(owners), "the table owners changed between two reads");
     });
-    Tried([&] { link.getTableOwnedBy(QStringLiteral("{0}")); });
-    Tried([&] { link.getCountOfAndroidLogins(); });
+    Guarded([&] { link.getTableOwnedBy(QStringLiteral("{0}")); });
+    Guarded([&] { link.getCountOfAndroidLogins(); });
 }
 
 void ReadSessions(Tabulink& link)
 {
-    Tried([&] { link.getHandRecords(); });
-    Tried([&] { link.GetSettings(); });
-    Tried([&] { link.HighestSectionInRoundData(); });
-    Tried([&] { link.FirstSessionInDatabase(); });
-    Tried([&] { link.LastSessionInDatabase(); });
+    Guarded([&] { link.getHandRecords(); });
+    Guarded([&] { link.GetSettings(); });
+    Guarded([&] { link.HighestSectionInRoundData(); });
+    Guarded([&] { link.FirstSessionInDatabase(); });
+    Guarded([&] { link.LastSessionInDatabase(); });
     for (qint16 section = 1; section <= 2; ++section) {
         link.SetSelectedSection(section);
-        Tried([&] {
+        Guarded([&] {
             qint16 round = 0;
             link.GetSessionAndRound(2, round);
         });
-        Tried([&] { link.SessionNo(3); });
-        Tried([&] { link.BMRoundNumber(section, 1, 2); });
+        Guarded([&] { link.SessionNo(3); });
+        Guarded([&] { link.BMRoundNumber(section, 1, 2); });
     }
 }
 

@@ -77,15 +77,6 @@ const QByteArray& Template()
     return bytes;
 }
 
-template <class F>
-void Read(F&& read)
-{
-    try {
-        read();
-    } catch (const Error&) {
-    }
-}
-
 }  // namespace
 
 int FuzzWirelessRows(const uint8_t* data, size_t size)
@@ -106,40 +97,40 @@ int FuzzWirelessRows(const uint8_t* data, size_t size)
         auto link = LinkTo(settings, folder, name);
         cDatabase& db = link->Database();
         cDatabase::Hold hold(db);
-        Read([&] { db.isIndividual(); });
-        Read([&] { link->GetCompetitionType(); });
-        Read([&] { link->isDatabasePrimed(); });
+        Guarded([&] { db.isIndividual(); });
+        Guarded([&] { link->GetCompetitionType(); });
+        Guarded([&] { link->isDatabasePrimed(); });
         qint16 sections = 0;
-        Read([&] { sections = std::min<qint16>(link->NumberOfSections(), 26); });
+        Guarded([&] { sections = std::min<qint16>(link->NumberOfSections(), 26); });
         for (qint16 section = 1; section <= sections; ++section) {
-            Read([&] { link->NumberOfTables(section); });
-            Read([&] { link->SectionDescription(section); });
+            Guarded([&] { link->NumberOfTables(section); });
+            Guarded([&] { link->SectionDescription(section); });
             for (const char* column : {"NSPair", "EWPair"}) {
-                Read([&] {
+                Guarded([&] {
                     cIntegerList seats;
                     seats.SetTo(link->DistinctRoundDataValues(section, QString::fromLatin1(column)));
                     for (qint16 i = 1; i <= seats.Count(); ++i)
                         Require(seats.Item(i) > 0, "a listed seat number is not above 0");
                 });
             }
-            Read([&] { link->BMRoundNumber(section, 2, 1); });
-            Read([&] {
+            Guarded([&] { link->BMRoundNumber(section, 2, 1); });
+            Guarded([&] {
                 link->SetSelectedSection(section);
                 qint16 round = 0;
                 link->GetSessionAndRound(5, round);
             });
-            Read([&] {
+            Guarded([&] {
                 if (link->NumberOfTables(section) <= 30)
                     link->GetMovement(section, 1);
             });
             for (qint16 table = 1; table <= 3; ++table) {
                 qint32 south = 0;
                 qint32 west = 0;
-                Read([&] { db.ReadExtraInfoFromMovement(table, section, 1, south, west); });
+                Guarded([&] { db.ReadExtraInfoFromMovement(table, section, 1, south, west); });
             }
         }
-        Read([&] { link->SetComputerID(1); });
-        Read([&] { link->SetMinimumTableCount(1, 4); });
+        Guarded([&] { link->SetComputerID(1); });
+        Guarded([&] { link->SetMinimumTableCount(1, 4); });
     });
 }
 
