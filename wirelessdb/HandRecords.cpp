@@ -8,6 +8,8 @@
 
 #include <QVariantList>
 
+#include <exception>
+
 namespace qm {
 
 namespace {
@@ -199,6 +201,11 @@ std::optional<bmHandRecords> Tabulink::getHandRecords() noexcept
     } catch (const Error& e) {
         if (trace_)
             trace_->TraceBareLine(QStringLiteral("Hand records not read: ") + e.description());
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        // Whatever a row holds, the caller goes on without hand records.
+        if (trace_)
+            trace_->TraceBareLine(QStringLiteral("Hand records not read: ") + QString::fromLocal8Bit(e.what()));
         return std::nullopt;
     }
 }

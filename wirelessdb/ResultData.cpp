@@ -247,7 +247,7 @@ bool ResultPoll::readRows(int limit)
     const ResultRowReader::Columns columns = ResultRowReader::ColumnsOf(rs);
     for (; !rs.AtEnd(); rs.MoveNext()) {
         Row row;
-        row.id = static_cast<qint32>(rs.ValueAt(columns.id).toLongLong());
+        row.id = rs.ValueAt(columns.id).toLongLong();
         try {
             row.data = reader_->Decode(rs, columns);
         } catch (const Error& e) {

@@ -143,7 +143,9 @@ public:
 
 private:
     struct Row {
-        qint32 id = 0;
+        // Whole, as stored: another program may write an ID beyond 32 bits, and the
+        // row's mark must still find it, or the row would be read again forever.
+        qint64 id = 0;
         std::optional<ResultData> data;
         QString failure;
     };

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,7 +163,9 @@ void Tabulink::SetComputerID(qint16 NewComputer)
     qint32 highest = 0;
     {
         Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT ID FROM Clients ORDER BY ID DESC LIMIT 1"));
-        highest = cDatabase::GetNumericField(rs, QStringLiteral("id"), 0);
+        // An ID below 1 that another program wrote counts as none: counting up from it
+        // would add rows without end.
+        highest = std::max(cDatabase::GetNumericField(rs, QStringLiteral("id"), 0), 0);
     }
     while (highest < NewComputer) {
         ++highest;

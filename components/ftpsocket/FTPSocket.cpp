@@ -482,10 +482,16 @@ FTPSocket::LineResult FTPSocket::readLine(Clock::time_point deadline, QByteArray
     int errors = 0;
     for (;;) {
         const qsizetype end = pending_.indexOf('\n');
-        if (end >= 0) {
+        if (end >= 0 && end < kMaxReplyLine) {
             *line = pending_.left(end + 1);
             pending_.remove(0, end + 1);
             return LineResult::Line;
+        }
+        if (end >= 0 || pending_.size() >= kMaxReplyLine) {
+            // No server sends such a line: what follows it cannot be trusted either.
+            pending_.clear();
+            lastError_ = QStringLiteral("Reply line from server longer than %1 characters.").arg(kMaxReplyLine);
+            return LineResult::Failed;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (!controlInputReady(static_cast<int>(std::max<qint64>(left, 0))))

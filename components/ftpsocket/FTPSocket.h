@@ -93,6 +93,8 @@ private:
     using Clock = std::chrono::steady_clock;
     enum class Destination { File, Text, Events };
     enum class LineResult { Line, TimedOut, Failed };
+    // The longest reply line taken from a server, its line end included.
+    static constexpr qsizetype kMaxReplyLine = 64 * 1024;
 
     [[noreturn]] void fail();
     [[noreturn]] void fail(const QString& message);

@@ -168,9 +168,20 @@ BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, c
     waiting_ = &loop;
     const auto done = qScopeGuard([this] { waiting_ = nullptr; });
     const BridgewebsOutcome cancelled{QStringLiteral("Result posting cancelled by user"), QString(), true};
+    bool tooLong = false;
+    const auto take = [&] {
+        if (tooLong)
+            return;
+        reply += socket.read(replyLimit - reply.size() + 1);
+        if (reply.size() > replyLimit) {
+            tooLong = true;
+            socket.abort();
+            loop.quit();
+        }
+    };
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&socket, encrypted ? &QSslSocket::encrypted : &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { reply += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, take);
     QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
         closed = true;
         loop.quit();
@@ -210,11 +221,15 @@ BridgewebsOutcome BridgewebsTransport::Send(const QString& host, quint16 port, c
 
     socket.write(request);
     timer.start(replyWait);
-    while (!closed && failure.isEmpty() && timer.isActive() && !cancelled_)
+    while (!closed && !tooLong && failure.isEmpty() && timer.isActive() && !cancelled_)
         loop.exec();
     if (cancelled_)
         return cancelled;
-    reply += socket.readAll();
+    take();
+    if (tooLong)
+        return {QStringLiteral("The reply from Bridgewebs Server is longer than %1 bytes; it was not read.")
+                    .arg(replyLimit),
+                QString()};
     if (!failure.isEmpty())
         return {QString(), failure};
     if (!closed)

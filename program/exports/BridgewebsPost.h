@@ -66,6 +66,9 @@ public:
     std::chrono::milliseconds replyWait{30000};
     // Certificates trusted besides the system's (tests trust their own service's).
     QList<QSslCertificate> extraCertificates;
+    // The most of a reply that is read: the service answers with a short page, so a
+    // longer one is refused rather than held whatever its size.
+    qsizetype replyLimit = 1024 * 1024;
 
     BridgewebsOutcome Send(const QString& host, quint16 port, const QByteArray& request, bool encrypted = false);
     // Ends a Send that is waiting; called from the window's events while it waits.

@@ -10,8 +10,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
+#include <limits>
 #include <sys/types.h>
 
 namespace qm {
@@ -22,7 +23,9 @@ constexpr qint64 kServerRecordLimit = 64 * 1024;
 
 bool ServerProcessLives(qint64 pid)
 {
-    if (pid <= 0)
+    // Only one process: a number that does not fit a process id could name a group or
+    // every process once narrowed.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
         return false;
     if (::kill(static_cast<pid_t>(pid), 0) == 0)
         return true;

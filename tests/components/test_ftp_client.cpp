@@ -256,6 +256,28 @@ TEST(FtpClientCommands, BlockingReadTimesOut)
                             kSource));
 }
 
+TEST(FtpClientCommands, AReplyLineIsTakenUpToItsLimitAndRefusedBeyond)
+{
+    const QByteArray body = "220 " + QByteArray(64 * 1024 - 6, 'x');
+    struct Case {
+        const char* name;
+        QByteArray sent;
+        bool read;
+    };
+    for (const Case& c : {Case{"the longest line", body + "\r\n", true}, Case{"one byte more", body + "x\r\n", false},
+                          Case{"no line end at all", body + body, false}}) {
+        SCOPED_TRACE(c.name);
+        PlainClient client;
+        ASSERT_TRUE(client.open());
+        client.peer.write(c.sent);
+        if (c.read)
+            EXPECT_EQ(client.ftp.BlockingRead(), QString::fromUtf8(c.sent));
+        else
+            EXPECT_TRUE(ExpectError([&] { client.ftp.BlockingRead(); }, kUserError,
+                                    QStringLiteral("Reply line from server longer than 65536 characters."), kSource));
+    }
+}
+
 TEST(FtpClientCommands, SecretsAreMaskedInWhatIsReported)
 {
     PlainClient client;

@@ -162,11 +162,15 @@ TEST_F(BridgewebsPostTest, TheServiceIsJudgedOnItsWholeReply)
           Case{"server failure",
                {"HTTP/1.1 500 Internal Server Error\r\n\r\n"},
                "Error from Bridgewebs server: \r\n\r\nHTTP/1.1 500 Internal Server Error"},
-          Case{"never answering", {}, "Timed out waiting for response from Bridgewebs Server."}}) {
+          Case{"never answering", {}, "Timed out waiting for response from Bridgewebs Server."},
+          Case{"a reply beyond the limit, in pieces",
+               {"HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\n", QByteArray(3000, 'x'), QByteArray(3000, 'y')},
+               "The reply from Bridgewebs Server is longer than 4096 bytes; it was not read."}}) {
         SCOPED_TRACE(c.name);
         FakeResultsService service(c.writes);
         BridgewebsTransport transport;
         transport.replyWait = std::chrono::milliseconds(500);
+        transport.replyLimit = 4096;
         const BridgewebsOutcome outcome = transport.Send("127.0.0.1", service.port(), request);
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.socketError, "");

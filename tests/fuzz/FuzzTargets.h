@@ -52,6 +52,10 @@ int FuzzTpDevice(const uint8_t* data, size_t size);
 int FuzzTpBoard(const uint8_t* data, size_t size);
 int FuzzDeviceList(const uint8_t* data, size_t size);
 int FuzzSkResults(const uint8_t* data, size_t size);
+int FuzzWirelessReads(const uint8_t* data, size_t size);
+int FuzzClubDatabase(const uint8_t* data, size_t size);
+int FuzzChargeCodes(const uint8_t* data, size_t size);
+int FuzzServerRecord(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -103,6 +107,10 @@ inline constexpr FuzzTarget kTargets[] = {
     {"tpboard", FuzzTpBoard},
     {"devicelist", FuzzDeviceList},
     {"skresults", FuzzSkResults},
+    {"wirelessreads", FuzzWirelessReads},
+    {"clubdatabase", FuzzClubDatabase},
+    {"chargecodes", FuzzChargeCodes},
+    {"serverrecord", FuzzServerRecord},
 };
 
 }  // namespace qm::fuzz

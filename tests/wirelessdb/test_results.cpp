@@ -175,11 +175,17 @@ TEST_F(ResultsTest, ARowThatCannotBeDecodedIsMarkedTracedOnceAndPassedOver)
     received({{QStringLiteral("Contract"), "1S"}, {QStringLiteral("\"NS/EW\""), "N"}, {QStringLiteral("Result"), "="}});
     received({{QStringLiteral("Contract"), "2S"}, {QStringLiteral("Board"), QVariant()}});
     received({{QStringLiteral("Contract"), "3S"}, {QStringLiteral("\"NS/EW\""), "N"}, {QStringLiteral("Result"), "="}});
+    // An ID beyond 32 bits, as another program may write it: marked all the same, so
+    // the poll does not read it again forever.
+    received({{QStringLiteral("ID"), QVariant(qint64(1) << 40)},
+              {QStringLiteral("Contract"), "4S"},
+              {QStringLiteral("\"NS/EW\""), "N"},
+              {QStringLiteral("Result"), "="}});
     QStringList results;
     while (const std::optional<ResultData> r = object->GetResult())
         results << r->Result();
     EXPECT_EQ(results, (QStringList{QStringLiteral("1SN="), QStringLiteral("3SN=")}));
-    EXPECT_EQ(unreadMarks(), (QStringList{QStringLiteral("-1"), QStringLiteral("-1"), QStringLiteral("-1")}));
+    EXPECT_EQ(unreadMarks(), QStringList(4, QStringLiteral("-1")));
     EXPECT_FALSE(object->GetResult().has_value());
     EXPECT_EQ(traceLines().filter(QStringLiteral("Received result 2 has no Board")).size(), 1)
         << traceLines().join(u'\n').toStdString();

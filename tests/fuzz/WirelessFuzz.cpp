@@ -1,0 +1,71 @@
+#include "tests/fuzz/WirelessFuzz.h"
+
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "wirelessdb/Database.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qm::fuzz {
+namespace {
+
+QString QuotedName(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+
+}  // namespace
+
+QVariant RowValue(uint8_t kind, const uint8_t* payload, size_t length)
+{
+    switch (kind % 5) {
+    case 0:
+        return QVariant();
+    case 1: {
+        qint64 n = 0;
+        std::memcpy(&n, payload, std::min(sizeof n, length));
+        return n;
+    }
+    case 2: {
+        double d = 0;
+        std::memcpy(&d, payload, std::min(sizeof d, length));
+        return d;
+    }
+    case 3:
+        return Text1252(payload, length);
+    default:
+        return Bytes(payload, length);
+    }
+}
+
+void ChangeRows(cDatabase& db, const QStringList& tables, const uint8_t* data, size_t size)
+{
+    if (tables.isEmpty())
+        return;
+    size_t at = 0;
+    while (at + 5 <= size) {
+        const QString& table = tables[data[at] % tables.size()];
+        const QStringList columns = db.ColumnNames(table);
+        const size_t length = std::min<size_t>(data[at + 4], size - at - 5);
+        if (!columns.isEmpty()) {
+            const QString column = QuotedName(columns[data[at + 1] % columns.size()]);
+            const QVariant value = RowValue(data[at + 3], data + at + 5, length);
+            try {
+                if (data[at + 2] & 1)
+                    db.Execute(QStringLiteral("INSERT INTO ") + QuotedName(table) + QStringLiteral(" (") + column
+                                   + QStringLiteral(") VALUES (?)"),
+                               {value});
+                else
+                    db.Execute(QStringLiteral("UPDATE ") + QuotedName(table) + QStringLiteral(" SET ") + column
+                                   + QStringLiteral(" = ?"),
+                               {value});
+            } catch (const Error&) {
+                // a value the table refuses: the rows stay as they were
+            }
+        }
+        at += 5 + length;
+    }
+}
+
+}  // namespace qm::fuzz

@@ -1,0 +1,104 @@
+// The club database as another program may have left it: a sound file (three members,
+// a partnership, a posted result, a club name and a setting) whose rows the bytes
+// change (WirelessFuzz.h: one column of every row of a table, or a new row, set to a
+// null, a number, a real, a text or a blob). The store then opens the file as the
+// program does and reads every member, partnership, result and setting.
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTargets.h"
+#include "tests/fuzz/WirelessFuzz.h"
+
+#include "platform/Files.h"
+#include "program/names/MembershipRecords.h"
+#include "program/names/SqliteMemberStore.h"
+#include "wirelessdb/Database.h"
+
+#include <QDir>
+
+namespace qm::fuzz {
+namespace {
+
+const QStringList kClubdatabaseTables = {
+    QStringLiteral("meta"),        QStringLiteral("club_name"), QStringLiteral("member"), QStringLiteral("partnership"),
+    QStringLiteral("competition"), QStringLiteral("result"),    QStringLiteral("award")};
+
+MemberRecord ClubdatabaseMember(const QString& first, const QString& last, const QString& number)
+{
+    MemberRecord member;
+    member.first = first;
+    member.last = last;
+    member.nationalNo = number;
+    member.club = QStringLiteral("Hill Club");
+    return member;
+}
+
+// The sound file every input starts from, made once.
+const QByteArray& ClubdatabaseTemplate()
+{
+    static const QByteArray bytes = [] {
+        const QString folder = ScratchPath(QStringLiteral("clubdatabase-template"));
+        QDir().mkpath(folder);
+        {
+            SqliteMemberStore store(folder);
+            const qint32 ann = store.AddMember(
+                ClubdatabaseMember(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("1001")));
+            const qint32 bob = store.AddMember(
+                ClubdatabaseMember(QStringLiteral("Bob"), QStringLiteral("Lee"), QStringLiteral("1002")));
+            store.AddMember(ClubdatabaseMember(QStringLiteral("Cy"), QStringLiteral("Moor"), QString()));
+            store.SetPartnership({ann, bob, QStringLiteral("The Lees"), 48.5});
+            store.SetMeta(QStringLiteral("version"), QStringLiteral("3"));
+            store.AddClubName(QStringLiteral("Hill Club"));
+            CompetitionPosting event;
+            event.name = QStringLiteral("Tuesday pairs");
+            event.date = QDate(2015, 6, 2);
+            const qint32 competition = store.AddCompetition(event);
+            ResultPosting result;
+            result.id1 = ann;
+            result.name1 = QStringLiteral("Ann Lee");
+            result.id2 = bob;
+            result.name2 = QStringLiteral("Bob Lee");
+            result.scoreExcludingHandicap = 55.5;
+            store.AddResult(competition, result);
+        }
+        return ReadWholeFile(folder + u'/' + kClubDatabaseFile);
+    }();
+    return bytes;
+}
+
+}  // namespace
+
+int FuzzClubDatabase(const uint8_t* data, size_t size)
+{
+    return Guarded([&] {
+        const QByteArray& sound = ClubdatabaseTemplate();
+        const QString folder = ScratchPath(QStringLiteral("clubdatabase"));
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + kClubDatabaseFile;
+        WriteFileAtomically(path, sound);
+        {
+            cDatabase other;  // another program's connection to the file
+            other.SetDatabaseFilePath(path);
+            cDatabase::Hold hold(other);
+            ChangeRows(other, kClubdatabaseTables, data, size);
+        }
+        SqliteMemberStore store(folder);
+        std::vector<MemberRecord> members;
+        Guarded([&] { members = store.AllMembers(); });
+        for (qint32 id = 0; id <= 4; ++id) {
+            Guarded([&] { store.Member(id); });
+            Guarded([&] { store.HandicapResults(id); });
+        }
+        for (const MemberRecord& member : members) {
+            Guarded([&] { store.MembersNamed(member.first, member.last); });
+            Guarded([&] { store.MemberWithNationalNo(member.nationalNo); });
+        }
+        Guarded([&] { store.MembersWithSurnameKey(QStringLiteral("LEE")); });
+        Guarded([&] {
+            for (const PartnershipRecord& pair : store.AllPartnerships())
+                store.Partnership(pair.id1, pair.id2);
+        });
+        Guarded([&] { store.Meta(QStringLiteral("version")); });
+        Guarded([&] { store.HasClubName(QStringLiteral("Hill Club")); });
+    });
+}
+
+}  // namespace qm::fuzz
