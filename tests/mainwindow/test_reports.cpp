@@ -686,10 +686,11 @@ TEST_F(ReportsTest, TheBusyPointerShowsWhileAReportIsWrittenAndIsPutBackOnEveryW
     EXPECT_EQ(windows.busyAtUpload, 0);
     EXPECT_EQ(windows.busy, 0);
 
-    // A cancelled file dialog and a refused file: put back.
+    // A cancelled file dialog (quiet) and a refused file: put back.
     t.files.answer("");
-    t.prompter.expect("Failed to produce report", QString(), MsgAnswer::OK);
     commands.mnuReportResult_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(windows.busy, 0);
     const QString old = t.root() + "/old.txt";
     WriteFileAtomically(old, "old");
     t.files.answer(old);

@@ -204,7 +204,8 @@ TEST_F(WindowTest, EveryItemIsEnabledByItsRegisteredCommand)
             if (item.submenu)
                 check(item.items);
             else if (!item.separator && item.visible)  // Qt disables what it hides
-                EXPECT_EQ(window.action(item.name)->isEnabled(), item.enabled && !notLanded.contains(item.name))
+                EXPECT_EQ(window.action(item.name)->isEnabled(),
+                          item.enabled && !notLanded.contains(item.name) && menus.commands.Available(item.name))
                     << item.name.toStdString();
         }
     };
