@@ -232,6 +232,21 @@ std::vector<std::pair<quint64, int>>::iterator PackedBoardPlace(std::vector<std:
     return std::lower_bound(positions.begin(), positions.end(), packed,
                             [](const std::pair<quint64, int>& entry, quint64 key) { return entry.first < key; });
 }
+
+// How many boards made one after another wait before they join the sorted block.
+constexpr size_t kBoardIndexRecentBoards = 64;
+
+// The recent boards sorted into the block.
+void MergeRecentBoards(std::vector<std::pair<quint64, int>>& positions, std::vector<std::pair<quint64, int>>& recent)
+{
+    const auto byKey = [](const std::pair<quint64, int>& a, const std::pair<quint64, int>& b) {
+        return a.first < b.first;
+    };
+    const auto middle = positions.insert(positions.end(), recent.begin(), recent.end());
+    std::sort(middle, positions.end(), byKey);
+    std::inplace_merge(positions.begin(), middle, positions.end(), byKey);
+    recent.clear();
+}
 }  // namespace
 
 std::optional<int> cResult::BoardPosition(int board, int box, int session) const
@@ -250,6 +265,7 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
         } else {
             index.boards = boards;
             index.positions.clear();
+            index.recent.clear();
             index.usable = true;
         }
         index.generation = boards->generation();
@@ -259,9 +275,11 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
         for (int i = from; i < boards->size() && index.usable; ++i) {
             const std::optional<quint64> packed = PackedKeyOf(boards->keyAt(i));
             if (packed)
-                index.positions.insert(PackedBoardPlace(index.positions, *packed), {*packed, i});
+                index.recent.push_back({*packed, i});
             index.usable = packed.has_value();
         }
+        if (from == 0 || index.recent.size() > kBoardIndexRecentBoards)
+            MergeRecentBoards(index.positions, index.recent);
     }
     if (!index.usable)
         return std::nullopt;
@@ -269,7 +287,12 @@ std::optional<int> cResult::BoardPosition(int board, int box, int session) const
     if (!packed)
         return std::nullopt;
     const auto it = PackedBoardPlace(index.positions, *packed);
-    return it == index.positions.end() || it->first != *packed ? -1 : it->second;
+    if (it != index.positions.end() && it->first == *packed)
+        return it->second;
+    for (const auto& [key, position] : index.recent)
+        if (key == *packed)
+            return position;
+    return -1;
 }
 
 BoardPtr cResult::NewBoard(int board, int box, int session, bool force)

@@ -398,6 +398,10 @@ private:
         // large event's boards finds each in a small block of memory rather than in a
         // hash table's scattered nodes.
         std::vector<std::pair<quint64, int>> positions;
+        // Boards made since the block was last sorted, in the order made. They join the
+        // block a batch at a time, so making a large event's boards one after another
+        // does not move the block once per board.
+        std::vector<std::pair<quint64, int>> recent;
     };
     mutable BoardIndex boardIndex_;
 };

@@ -213,6 +213,28 @@ TEST_F(ResultTest, BoardsAreFoundByTheirNumbersThroughEveryChangeOfTheCollection
     EXPECT_EQ(result->Board(4, 7, 1, false)->boxNo(), 7);
 }
 
+TEST_F(ResultTest, BoardsMadeOneAfterAnotherAreFoundAtOnceAndAfterwards)
+{
+    // As a file's read makes them: session by session, each board of a session before the
+    // next session's, far more boards than are ever waiting to join the sorted index.
+    for (int session = 1; session <= 3; ++session)
+        for (int board = 60; board >= 1; --board) {
+            ASSERT_EQ(result->Board(board, board % 4, session, false), nullptr) << board;
+            const BoardPtr made = result->Board(board, board % 4, session, true);
+            ASSERT_TRUE(made);
+            EXPECT_EQ(result->Board(board, board % 4, session, false), made) << session << " " << board;
+        }
+    for (int session = 1; session <= 3; ++session)
+        for (int board = 1; board <= 60; ++board) {
+            const BoardPtr found = result->Board(board, board % 4, session, false);
+            ASSERT_TRUE(found) << session << " " << board;
+            EXPECT_EQ(found->boardNo(), board);
+            EXPECT_EQ(found->SessionNo(), session);
+            EXPECT_EQ(result->Board(board, board % 4 + 1, session, false), nullptr);
+        }
+    EXPECT_EQ(result->Board(61, 1, 1, false), nullptr);
+}
+
 TEST_F(ResultTest, KeysThatOnlyLookLikeBoardKeysNameNoOtherBoard)
 {
     for (const char* odd : {"B01S1B7", "B1S01B7", "B1S1B07", "B-0S1B7", "B1S1B", "B1S1B7X", "BS1B7", "B1S1", "B1S+1B7",
