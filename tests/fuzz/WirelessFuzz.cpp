@@ -1,5 +1,8 @@
 #include "tests/fuzz/WirelessFuzz.h"
 
+#include "wirelessdb/SectionInfo.h"
+#include "wirelessdb/Tabulink.h"
+
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "wirelessdb/Database.h"
@@ -66,6 +69,28 @@ void ChangeRows(cDatabase& db, const QStringList& tables, const uint8_t* data, s
         }
         at += 5 + length;
     }
+}
+
+void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
+{
+    link.CreateSection(1, 3, QStringLiteral("North"));
+    link.CreateSection(2, 2, QStringLiteral("South"));
+    bmSectionInfo movement;
+    movement.MovementName = QStringLiteral("Mitchell");
+    for (qint16 table = 1; table <= 3; ++table) {
+        bmTableMovement rounds;
+        rounds.TableNumber = table;
+        for (qint16 round = 1; round <= 2; ++round) {
+            bmProRound seats;
+            seats.NSPair = table;
+            seats.EWPair = static_cast<qint16>(table + 3);
+            seats.SetFirstBoard(static_cast<qint16>(boardsMove ? 2 * round - 1 : 1));
+            seats.SetLastBoard(static_cast<qint16>(boardsMove ? 2 * round : 2));
+            rounds.SetRound(round, seats);
+        }
+        movement.AddOrUpdate(rounds);
+    }
+    link.SetMovement(movement);
 }
 
 }  // namespace qm::fuzz

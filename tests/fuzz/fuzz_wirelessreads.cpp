@@ -25,24 +25,7 @@ const FixedClock kWirelessreadsClock(QDateTime(QDate(2015, 6, 2), QTime(19, 30, 
 
 void WirelessreadsMovement(Tabulink& link)
 {
-    link.CreateSection(1, 3, QStringLiteral("North"));
-    link.CreateSection(2, 2, QStringLiteral("South"));
-    bmSectionInfo movement;
-    movement.MovementName = QStringLiteral("Mitchell");
-    for (qint16 table = 1; table <= 3; ++table) {
-        bmTableMovement rounds;
-        rounds.TableNumber = table;
-        for (qint16 round = 1; round <= 2; ++round) {
-            bmProRound seats;
-            seats.NSPair = table;
-            seats.EWPair = static_cast<qint16>(table + 3);
-            seats.SetFirstBoard(static_cast<qint16>(2 * round - 1));
-            seats.SetLastBoard(static_cast<qint16>(2 * round));
-            rounds.SetRound(round, seats);
-        }
-        movement.AddOrUpdate(rounds);
-    }
-    link.SetMovement(movement);
+    WriteTwoSectionMitchell(link, true);
     bmHandRecords hands;
     bmDeal& deal = hands.newBoard(1, 1);
     deal.NorthHand().SetSpadeHolding(QStringLiteral("AKQ"));

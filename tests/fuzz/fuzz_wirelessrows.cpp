@@ -52,24 +52,7 @@ const QByteArray& Template()
         SettingsStore settings;
         auto link = LinkTo(settings, folder, QStringLiteral("template.bws"));
         link->PrimeDatabase();
-        link->CreateSection(1, 3, QStringLiteral("North"));
-        link->CreateSection(2, 2, QStringLiteral("South"));
-        bmSectionInfo movement;
-        movement.MovementName = QStringLiteral("Mitchell");
-        for (qint16 table = 1; table <= 3; ++table) {
-            bmTableMovement rounds;
-            rounds.TableNumber = table;
-            for (qint16 round = 1; round <= 2; ++round) {
-                bmProRound seats;
-                seats.NSPair = table;
-                seats.EWPair = static_cast<qint16>(table + 3);
-                seats.SetFirstBoard(1);
-                seats.SetLastBoard(2);
-                rounds.SetRound(round, seats);
-            }
-            movement.AddOrUpdate(rounds);
-        }
-        link->SetMovement(movement);
+        WriteTwoSectionMitchell(*link, false);
         const QByteArray made = ReadWholeFile(link->DatabaseFullPath());
         link.reset();
         return made;
