@@ -302,7 +302,7 @@ TEST_F(PrintCommandTest, EveryPrintedNumberOfATwoSectionEventIsTheScoringsOwn)
 }
 
 // The whole printed results, board results included, with the names in them: no
-// text runs into another or off the page, whatever the scoring.
+// text runs into another, across a rule or off the page, whatever the scoring.
 TEST_F(PrintCommandTest, TheFullPrintedResultsOfATwoSectionEventKeepEveryTextApartAndOnThePage)
 {
     TwoSectionEvening(program.Event(), program.registry, &state);
@@ -330,6 +330,7 @@ TEST_F(PrintCommandTest, TheFullPrintedResultsOfATwoSectionEventKeepEveryTextApa
         EXPECT_EQ(printed.pages.front(), PageOrientation::Landscape) << "blocks too wide for an upright page";
         EXPECT_EQ(printed.OverlappingTexts(), QStringList());
         EXPECT_EQ(printed.TextsOutside(), QStringList());
+        EXPECT_EQ(printed.TextsOverRules(QRegularExpression(QStringLiteral("."))), QStringList());
     }
 }
 

@@ -680,19 +680,25 @@ TEST_F(ReportsTest, EveryPageOfATwoSectionEventIsValidAndEveryLinkGoesUpWithIt)
     const QString reason = QStringLiteral("Slow play &lt;warned&gt; &amp; fined");
 
     // Export > HTML with score cards and the details, in the result page or apart,
-    // with the hands or without; each into a folder of its own.
+    // with the hands or without, by match points and by IMPs against a datum; each
+    // into a folder of its own.
     struct Case {
         const char* what;
         const char* suffix;
         bool hands;
+        ScoringMethod scoring;
     };
     const Case cases[] = {
-        {"details in the result page, with hands", "", true},
-        {"details apart, without hands", "_boards", false},
-        {"details apart, with hands", "_boards", true},
+        {"details in the result page, with hands", "", true, ScoringMethod::kMatchPoints},
+        {"details apart, without hands", "_boards", false, ScoringMethod::kMatchPoints},
+        {"details apart, with hands", "_boards", true, ScoringMethod::kMatchPoints},
+        {"IMPs, details apart, with hands", "_boards", true, ScoringMethod::kImps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Event().result.SetScoring(c.scoring);
+        if (c.scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(2);
         const QString folder = t.root() + "/case" + QString::number(&c - cases);
         ASSERT_TRUE(QDir().mkpath(folder));
         windows.edit = [&](HtmlReportOptions& o) {
@@ -728,15 +734,17 @@ TEST_F(ReportsTest, EveryPageOfATwoSectionEventIsValidAndEveryLinkGoesUpWithIt)
         EXPECT_TRUE(page.contains(QStringLiteral("Zo&#235; O'Brien &amp; Smith &amp; &lt;Jones&gt;")));
         EXPECT_GE(LocalLinks(folder + "/Club.htm", page).size(), 28) << "the lists link every pair's card";
         EXPECT_TRUE(page.contains(reason)) << "the fine among the notes";
-        EXPECT_TRUE(cards.contains(reason)) << "and on its pair's card";
+        EXPECT_TRUE(cards.contains(reason) || c.scoring != ScoringMethod::kMatchPoints) << "and on its pair's card";
         const QString details = Read(folder + "/Club" + QString::fromLatin1(c.suffix) + ".htm");
         EXPECT_EQ(details.count(QStringLiteral("<th align=right>North</th>")), c.hands ? 21 : 0) << "a deal a board";
         EXPECT_TRUE(details.contains(QStringLiteral("A+"))) << "board 2's award";
+        EXPECT_EQ(details.count(QStringLiteral("Datum:")), c.scoring == ScoringMethod::kImps ? 21 : 0);
         EXPECT_TRUE(details.contains(QStringLiteral("&spades;A"))) << "board 1's leads";
     }
 
     // Export > Personal Result Cards for every pair, with their index, and the
-    // personal movement cards.
+    // personal movement cards, by match points.
+    Event().result.SetScoring(ScoringMethod::kMatchPoints);
     const QString folder = t.root() + "/cards";
     ASSERT_TRUE(QDir().mkpath(folder));
     windows.choose = [&](TeamChooser& chooser) {
