@@ -3,6 +3,7 @@
 // line up from block to block; the footnotes the lines raise come after the last.
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/reports/PrintSurface.h"
 #include "program/reports/PrintedResults.h"
 #include "program/scoring/Board.h"
 
@@ -91,9 +92,19 @@ void PrintedResults::PrintBoardResults(int boardLines)
     const std::vector<int> stops = BoardStops(declarerWidth, resultWidth, smallNames);
     const PrintMeasurements& m = code_.Measures();
 
-    const int availableWidth = RoundTwips(surface_.PrintableWidth() - m.PrintRightMargin - 40);
+    int availableWidth = RoundTwips(surface_.PrintableWidth() - m.PrintRightMargin - 40);
+    // Long names can make a block wider than an upright page: the board results are
+    // then printed across the page (the caller turns it back for what follows).
+    if (stops[8] > availableWidth && surface_.Orientation() == PageOrientation::Portrait) {
+        if (surface_.PageCount() > 0)
+            surface_.NewPage();
+        surface_.SetOrientation(PageOrientation::Landscape);
+        availableWidth = RoundTwips(surface_.PrintableWidth() - m.PrintRightMargin - 40);
+    }
     const int across = std::max(1, availableWidth / (stops[8] + 50));
-    const int spareAcross = RoundTwips(static_cast<double>(availableWidth - across * stops[8]) / across);
+    // A block still wider than the page starts at its cell's left edge, never left of
+    // the printable area.
+    const int spareAcross = std::max(0, RoundTwips(static_cast<double>(availableWidth - across * stops[8]) / across));
     const int cellWidth = stops[8] + spareAcross;
     const int blockHeight = (boardLines + 2) * lineHeight_;
     const int availableHeight =

@@ -83,10 +83,12 @@ void PrintedResults::PrintCompetitionResults()
 {
     Measure();
     if (choices_.AllDetails) {
+        const PageOrientation orientation = surface_.Orientation();
         PrintBoardResults(BoardLines());
         if (sources_.result.IncludesWeightedScores(-1))
             PrintWeightedScores();
         surface_.NewPage();
+        surface_.SetOrientation(orientation);
     }
     int y = PrintScoreGrid(bodyTop_);
     y = PrintRankingList(y + 200, true, 3);

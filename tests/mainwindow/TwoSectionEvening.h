@@ -2,17 +2,27 @@
 // A two-section evening as a director would set it up and try it: seven-table
 // Mitchells in both sections sharing the boards, random results and names from
 // the test results generator, two awkward names, a fine of 2 with an awkward
-// reason and half a point awarded, all before scoring.
+// reason and half a point awarded, an average-plus/average-minus award on board 2
+// and the leads on board 1, all before scoring; a hand-record file of random deals
+// for the boards.
 
 #include "platform/Numbers.h"
+#include "platform/Files.h"
 #include "program/entry/EntrySeams.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/movements/Movement.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Adjustments.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/ScoreLine.h"
 #include "tests/support/MovementBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <random>
 
 namespace qm {
 
@@ -31,7 +41,9 @@ inline std::shared_ptr<cMovement> SevenTableMitchell(EventModel& event, const Re
 }
 
 // Pair A1 is "Zoë O'Brien & Smith & <Jones>", pair B2 '"Quoted" Name & Derek
-// Doone'; pair A3 is fined 2 and pair B5 awarded half a point.
+// Doone'; pair A3 is fined 2 and pair B5 awarded half a point. Board 2's first
+// line is an award of average plus to North-South and average minus to East-West;
+// every line of board 1 records its lead.
 inline void TwoSectionEvening(EventModel& event, const Registry& registry, MovementHost* host)
 {
     cCompetition& competition = event.competition;
@@ -53,6 +65,50 @@ inline void TwoSectionEvening(EventModel& event, const Registry& registry, Movem
                             QStringLiteral("Slow play <warned> & fined"));
     adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.MakeSureCompetitorExists(1005, false), false, 0, 1, 0.5,
                             QStringLiteral("Half a point"));
+
+    cBoard& board2 = BoardOf(*result.Board(2, 0, 1, false));
+    const ScoreLinePtr first = board2.ScoreLine(1);
+    const std::array<qint16, 4> averages{award::kAveragePlus, award::kAverageMinus, award::kPlayed, award::kPlayed};
+    board2.ReplaceScoreLineNo(1, first->NS(), first->EW, nsscore::kAwarded, QString(), averages, 0, 0, QString());
+    static constexpr std::array<const char*, 5> kLeads{"SA", "H10", "DX", "C2", "S7"};
+    cBoard& board1 = BoardOf(*result.Board(1, 0, 1, false));
+    for (int line = 1; line <= board1.ScoreLines(); ++line)
+        board1.ScoreLine(line)->LeadCard = QString::fromLatin1(kLeads[static_cast<size_t>(line) % kLeads.size()]);
+}
+
+// A hand-record file of random deals for boards 1 to boards, dealt from seed.
+inline void WriteRandomDeals(const QString& path, int boards, unsigned seed)
+{
+    static constexpr std::array<const char*, 4> kDealers{"N", "E", "S", "W"};
+    static constexpr std::array<const char*, 4> kVulnerable{"None", "NS", "EW", "All"};
+    std::mt19937 engine(seed);
+    QByteArray text;
+    for (int board = 1; board <= boards; ++board) {
+        std::array<int, 52> cards{};
+        for (int i = 0; i < 52; ++i)
+            cards[static_cast<size_t>(i)] = i;
+        std::shuffle(cards.begin(), cards.end(), engine);
+        QByteArray deal = "N:";
+        for (int hand = 0; hand < 4; ++hand) {
+            std::array<int, 13> held{};
+            std::copy_n(cards.begin() + 13 * hand, 13, held.begin());
+            std::sort(held.begin(), held.end());
+            for (int suit = 3; suit >= 0; --suit) {  // spades first, highest card first
+                for (auto card = held.rbegin(); card != held.rend(); ++card)
+                    if (*card / 13 == suit)
+                        deal += "23456789TJQKA"[*card % 13];
+                if (suit > 0)
+                    deal += '.';
+            }
+            if (hand < 3)
+                deal += ' ';
+        }
+        const size_t turn = static_cast<size_t>(board - 1) % 4;
+        text += "[Board \"" + QByteArray::number(board) + "\"]\r\n[Dealer \"" + kDealers[turn] + "\"]\r\n[Vulnerable \""
+                + kVulnerable[(turn + static_cast<size_t>(board - 1) / 4) % 4] + "\"]\r\n[Deal \"" + deal
+                + "\"]\r\n\r\n";
+    }
+    WriteFileAtomically(path, text);
 }
 
 // A number as the lists show it to decimals: no trailing zeros, no point for a

@@ -16,14 +16,21 @@
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintRunners.h"
 #include "program/scoring/Board.h"
+#include "program/foundation/TypeOptions.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/RecordingPrintSurface.h"
 
+#include <QCheckBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace qm {
 namespace {
@@ -36,8 +43,21 @@ public:
     void GridTextChanged() override {}
 };
 
+// Runs the job on a recording surface, kept for the test to read.
+class RecordingPrintRunner : public PrintRunner {
+public:
+    bool Run(const QString&, PrintJob& job) override
+    {
+        surface = std::make_unique<RecordingPrintSurface>();
+        job.Print(*surface);
+        return true;
+    }
+    std::unique_ptr<RecordingPrintSurface> surface;
+};
+
 // The anomalies window answered as the test says; the real print window through
-// the scripted dialog runner; the document to a PDF file.
+// the scripted dialog runner; the document to a PDF file, or to the runner the test
+// gives.
 class ScriptedPrintWindows : public PrintWindows {
 public:
     ScriptedPrintWindows(DialogRunner& dialogs, ProgramContext& program, const QString& pdf)
@@ -58,7 +78,8 @@ public:
         return RunPrintInfo(dialogs_, program_.registry, program_.Event().result.CurrentCompType(), settings,
                             QStringLiteral("Mar 5, 2012"));
     }
-    PrintRunner& Runner() override { return runner_; }
+    PrintRunner* runner = nullptr;
+    PrintRunner& Runner() override { return runner ? *runner : runner_; }
     // How often the busy pointer was shown, and how many showings are not put back.
     int busyShown = 0;
     int busy = 0;
@@ -97,9 +118,11 @@ protected:
             for (int table = 1; table <= 3; ++table)
                 TypeScore(program.Event(), b, table, table + 3, static_cast<qint16>(400 + 10 * table + b));
     }
-    void OkPrintWindow()
+    // OK pressed, with "all details" ticked or not.
+    void OkPrintWindow(bool allDetails = false)
     {
-        t.dialogs.on<frmPrintInfo>(QStringLiteral("frmPrintInfo"), [](frmPrintInfo& w) {
+        t.dialogs.on<frmPrintInfo>(QStringLiteral("frmPrintInfo"), [allDetails](frmPrintInfo& w) {
+            w.AllDetails()->setChecked(allDetails);
             w.accept();
             return int(QDialog::Accepted);
         });
@@ -207,12 +230,14 @@ TEST_F(PrintCommandTest, EveryPrintedNumberOfATwoSectionEventIsTheScoringsOwn)
 {
     TwoSectionEvening(program.Event(), program.registry, &state);
     cResult& result = program.Event().result;
+    cCompTypeRegSettings(program.registry, result.CurrentCompType()).ExtendedOption(QStringLiteral("PN "), true);
     const cCompetition& competition = program.Event().competition;
     const auto fixed = [&](double value) {
         return QString::number(RoundHalfEven(value, competition.RoundingDecimals()), 'f',
                                competition.RoundingDecimals());
     };
-    for (const ScoringMethod scoring : {ScoringMethod::kMatchPoints, ScoringMethod::kImps}) {
+    const QRegularExpression ordinal(QStringLiteral("^\\d+(st|nd|rd|th)$"));
+    for (const ScoringMethod scoring : {ScoringMethod::kMatchPoints, ScoringMethod::kImps, ScoringMethod::kAggregate}) {
         SCOPED_TRACE(static_cast<int>(scoring));
         result.SetScoring(scoring);
         if (scoring == ScoringMethod::kImps)
@@ -222,12 +247,15 @@ TEST_F(PrintCommandTest, EveryPrintedNumberOfATwoSectionEventIsTheScoringsOwn)
         command.mnuPrint_Click();
         QProcess process;
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf(), QStringLiteral("-")});
-        ASSERT_TRUE(process.waitForFinished(30000));
+        ASSERT_TRUE(process.waitForFinished(30000)) << "Debian poppler-utils is needed (scripts/install-deps)";
         // Compatibility form: the PDF's ligatures ("ff") read as their letters.
         const QStringList lines =
             QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).split(u'\n');
 
         int rows = 0;
+        // Of each list's positions (a section's direction), how many rows print it: a
+        // tie prints it on its first row only.
+        std::map<std::tuple<char, int, int>, int> positionsPrinted;
         for (const CompetitorPtr& c : result.GetCompetitorSet(1, 0, 0, 1, false)) {
             const QString id = c->IDString(0);
             SCOPED_TRACE(id.toStdString());
@@ -245,11 +273,17 @@ TEST_F(PrintCommandTest, EveryPrintedNumberOfATwoSectionEventIsTheScoringsOwn)
             const RankingDataPtr r = c->RankingScore(-1);
             const double score = c->MainScore(1);
             QStringList numbers{score == std::round(score) ? QString::number(std::llround(score)) : fixed(score)};
+            const QString position = OrdinalSuffix(r->Position(true), true);
+            const QString first = row.split(u' ', Qt::SkipEmptyParts).first();
             if (r->NumberOnThisScore(true) == 1)
-                numbers << OrdinalSuffix(r->Position(true), true);
+                numbers << position;
+            else if (ordinal.match(first).hasMatch())
+                EXPECT_EQ(first, position);
+            positionsPrinted[{id.front().toLatin1(), c->SessionScores[1].Poles, r->Position(true)}] +=
+                first == position ? 1 : 0;
             if (scoring == ScoringMethod::kMatchPoints) {
                 numbers << fixed(r->ExcludingHandicap) + u'%';
-            } else {
+            } else if (scoring == ScoringMethod::kImps) {
                 numbers << QString::number(c->TotalScoreDifference())
                         << FormatScoreValue(competition, r->RankingScore(), false, false, -1).trimmed()
                         << FormatScoreValue(competition, r->TieBreakerScore, false, false, -1).trimmed()
@@ -261,6 +295,42 @@ TEST_F(PrintCommandTest, EveryPrintedNumberOfATwoSectionEventIsTheScoringsOwn)
             ++rows;
         }
         EXPECT_EQ(rows, 28);
+        for (const auto& [position, printed] : positionsPrinted)
+            EXPECT_EQ(printed, 1) << "position " << std::get<2>(position) << " of section " << std::get<0>(position)
+                                  << " direction " << std::get<1>(position);
+    }
+}
+
+// The whole printed results, board results included, with the names in them: no
+// text runs into another, across a rule or off the page, whatever the scoring.
+TEST_F(PrintCommandTest, TheFullPrintedResultsOfATwoSectionEventKeepEveryTextApartAndOnThePage)
+{
+    TwoSectionEvening(program.Event(), program.registry, &state);
+    cResult& result = program.Event().result;
+    cCompTypeRegSettings(program.registry, result.CurrentCompType()).ExtendedOption(QStringLiteral("PN "), true);
+    RecordingPrintRunner recording;
+    windows.runner = &recording;
+    for (const ScoringMethod scoring : {ScoringMethod::kMatchPoints, ScoringMethod::kImps, ScoringMethod::kAggregate}) {
+        SCOPED_TRACE(static_cast<int>(scoring));
+        result.SetScoring(scoring);
+        if (scoring == ScoringMethod::kImps)
+            result.SetIMPCalculationMethod(2);
+        recording.surface.reset();
+        OkPrintWindow(true);
+        command.mnuPrint_Click();
+        ASSERT_TRUE(recording.surface);
+        const RecordingPrintSurface& printed = *recording.surface;
+        EXPECT_TRUE(printed.finished);
+        // The three parts are there: every board's block, the grid and the lists.
+        for (int board = 1; board <= 21; ++board)
+            EXPECT_TRUE(printed.Find(QStringLiteral("Board %1").arg(board))) << board;
+        EXPECT_TRUE(printed.Find(QStringLiteral("Board Number")));
+        EXPECT_TRUE(printed.Find(QStringLiteral("Position")));
+        EXPECT_TRUE(printed.Find(QStringLiteral("A1:Zo\u00eb O'Brien & Smith & <Jones>")));
+        EXPECT_EQ(printed.pages.front(), PageOrientation::Landscape) << "blocks too wide for an upright page";
+        EXPECT_EQ(printed.OverlappingTexts(), QStringList());
+        EXPECT_EQ(printed.TextsOutside(), QStringList());
+        EXPECT_EQ(printed.TextsOverRules(QRegularExpression(QStringLiteral("."))), QStringList());
     }
 }
 

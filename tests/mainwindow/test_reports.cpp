@@ -27,6 +27,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -37,7 +39,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 
@@ -638,6 +642,140 @@ TEST_F(ReportsTest, EveryNumberOfEveryRowOfATwoSectionEventIsTheScoringsOwn)
         EXPECT_EQ(rows, 28);
         EXPECT_TRUE(fraction) << "the adjustments give fractions";
     }
+}
+
+// The local files a page links to, as paths beside it; links to the web, to mail,
+// to scripts and within the page are left out.
+QStringList LocalLinks(const QString& page, const QString& text)
+{
+    static const QRegularExpression kHref(QStringLiteral("href=\"([^\"]*)\""),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList links;
+    for (auto it = kHref.globalMatch(text); it.hasNext();) {
+        const QString target = it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QUrl url(target);
+        if (target.isEmpty() || target.startsWith(u'#') || !url.scheme().isEmpty())
+            continue;
+        links << QFileInfo(page).dir().absoluteFilePath(url.path(QUrl::FullyDecoded));
+    }
+    return links;
+}
+
+// The files of a folder, sorted, with their paths.
+QStringList FilesIn(const QString& folder)
+{
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        files << folder + u'/' + name;
+    return files;
+}
+
+TEST_F(ReportsTest, EveryPageOfATwoSectionEventIsValidAndEveryLinkGoesUpWithIt)
+{
+    TwoSectionEvening(Event(), program.registry, &state);
+    cCompTypeRegSettings(program.registry, Event().result.CurrentCompType())
+        .ExtendedOption(QStringLiteral("RN "), true);
+    const QString deals = t.root() + "/deals.pbn";
+    WriteRandomDeals(deals, 21, 88);
+    const QString reason = QStringLiteral("Slow play &lt;warned&gt; &amp; fined");
+
+    // Export > HTML with score cards and the details, in the result page or apart,
+    // with the hands or without, by match points and by IMPs against a datum; each
+    // into a folder of its own.
+    struct Case {
+        const char* what;
+        const char* suffix;
+        bool hands;
+        ScoringMethod scoring;
+    };
+    const Case cases[] = {
+        {"details in the result page, with hands", "", true, ScoringMethod::kMatchPoints},
+        {"details apart, without hands", "_boards", false, ScoringMethod::kMatchPoints},
+        {"details apart, with hands", "_boards", true, ScoringMethod::kMatchPoints},
+        {"IMPs, details apart, with hands", "_boards", true, ScoringMethod::kImps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Event().result.SetScoring(c.scoring);
+        if (c.scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(2);
+        const QString folder = t.root() + "/case" + QString::number(&c - cases);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        windows.edit = [&](HtmlReportOptions& o) {
+            o.SetAllDetails(true);
+            o.FullResultSuffix = QString::fromLatin1(c.suffix);
+            o.SetIncludeHands(c.hands);
+            o.HMFileName = c.hands ? deals : QString();
+            o.SuitSymbolsTick = true;
+            o.ScoreCards = true;
+        };
+        windows.uploads.clear();
+        t.files.answer(folder + "/Club.htm");
+        commands.mnuHTML_Click();
+        t.prompter.verifyDone();
+        ASSERT_EQ(windows.uploads.size(), 1u);
+        QStringList offered = windows.uploads[0].files;
+        offered.sort();
+        const QStringList written = FilesIn(folder);
+        EXPECT_EQ(offered, written) << "every file written goes up";
+        EXPECT_EQ(written.filter(QStringLiteral("/Club_pr_")).size(), 28);
+
+        QString cards;
+        for (const QString& file : written) {
+            SCOPED_TRACE(file.toStdString());
+            const QString text = Read(file);
+            EXPECT_EQ(TidyProblems(file), QStringList()) << text.toStdString();
+            for (const QString& link : LocalLinks(file, text))
+                EXPECT_TRUE(offered.contains(link)) << link.toStdString();
+            if (file.contains(QStringLiteral("/Club_pr_")))
+                cards += text;
+        }
+        const QString page = Read(folder + "/Club.htm");
+        EXPECT_TRUE(page.contains(QStringLiteral("Zo&#235; O'Brien &amp; Smith &amp; &lt;Jones&gt;")));
+        EXPECT_GE(LocalLinks(folder + "/Club.htm", page).size(), 28) << "the lists link every pair's card";
+        EXPECT_TRUE(page.contains(reason)) << "the fine among the notes";
+        EXPECT_TRUE(cards.contains(reason) || c.scoring != ScoringMethod::kMatchPoints) << "and on its pair's card";
+        const QString details = Read(folder + "/Club" + QString::fromLatin1(c.suffix) + ".htm");
+        EXPECT_EQ(details.count(QStringLiteral("<th align=right>North</th>")), c.hands ? 21 : 0) << "a deal a board";
+        EXPECT_TRUE(details.contains(QStringLiteral("A+"))) << "board 2's award";
+        EXPECT_EQ(details.count(QStringLiteral("Datum:")), c.scoring == ScoringMethod::kImps ? 21 : 0);
+        EXPECT_TRUE(details.contains(QStringLiteral("&spades;A"))) << "board 1's leads";
+    }
+
+    // Export > Personal Result Cards for every pair, with their index, and the
+    // personal movement cards, by match points.
+    Event().result.SetScoring(ScoringMethod::kMatchPoints);
+    const QString folder = t.root() + "/cards";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    windows.choose = [&](TeamChooser& chooser) {
+        std::fill(chooser.Selected.begin(), chooser.Selected.end(), true);
+        chooser.DestFolder = folder;
+        chooser.Ok();
+    };
+    t.prompter.expect("pairs Report Completed", "pairs report produced in " + folder + "/ScoreCardIndex.htm",
+                      MsgAnswer::No);
+    commands.mnuExportPersonal_Click();
+    t.prompter.verifyDone();
+    t.prompter.expect("Pair Report Completed", "Pair report produced in " + folder + "/Pair  Movements.htm",
+                      MsgAnswer::No);
+    commands.mnuExportPersonalMovement_Click();
+    t.prompter.verifyDone();
+    const QStringList written = FilesIn(folder);
+    EXPECT_EQ(written.filter(QStringLiteral("/Pair_")).size(), 28);
+    EXPECT_TRUE(written.contains(folder + "/ScoreCardIndex.htm"));
+    EXPECT_TRUE(written.contains(folder + "/Pair  Movements.htm"));
+    QString all;
+    for (const QString& file : written) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = Read(file);
+        all += text;
+        EXPECT_EQ(TidyProblems(file), QStringList()) << text.toStdString();
+        for (const QString& link : LocalLinks(file, text))
+            EXPECT_TRUE(written.contains(link)) << link.toStdString();
+    }
+    EXPECT_TRUE(Read(folder + "/ScoreCardIndex.htm").contains(QStringLiteral("Zo&#235;")));
+    EXPECT_TRUE(all.contains(reason));
+    EXPECT_TRUE(Read(folder + "/Pair  Movements.htm").contains(QStringLiteral("&lt;Jones&gt;")));
 }
 
 // ---- The commands ----

@@ -130,15 +130,36 @@ TEST_F(PrintedResultsTest, BoardBlocksShareTheirColumnStopsAndFillCellsAcrossThe
 
 TEST_F(PrintedResultsTest, BoardResultsWithNamesKeepTheLabelsApartAndOnThePage)
 {
-    boardReports.names = QStringLiteral(":\"Quoted\" Name & Derek");
+    // Names that fit an upright block, and names too long for one: those boards are
+    // printed across the page, and the grid and the lists after them upright again.
+    struct Case {
+        QString names;
+        PageOrientation boards;
+    };
+    const Case cases[] = {
+        {QStringLiteral(":\"Quoted\" Name & Derek"), PageOrientation::Portrait},
+        {QStringLiteral(":Zo\u00eb O'Brien & Smith & <Jones> and Partner"), PageOrientation::Landscape},
+    };
     ScoredMitchell(4, 5);
-    auto printed = Printed();
-    printed->Measure();
-    printed->PrintBoardResults(printed->BoardLines());
-    ASSERT_NE(surface.Find(QStringLiteral("1:\"Quoted\" Name & Derek")), nullptr);
-    ASSERT_NE(surface.Find(QStringLiteral("9:\"Quoted\" Name & Derek")), nullptr);
-    EXPECT_EQ(surface.OverlappingTexts().join(u'\n').toStdString(), "");
-    EXPECT_EQ(surface.TextsOutside().join(u'\n').toStdString(), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.toStdString());
+        boardReports.names = c.names;
+        RecordingPrintSurface sheet;
+        PrintCode sheetCode(sheet, settings);
+        const PrintSources sources{result, env, nullptr, masterPointLevel, boardReports, weighted};
+        PrintChoices choices = Choices();
+        choices.AllDetails = true;
+        PrintedResults(sheetCode, sources, choices, QStringLiteral("Arial")).PrintCompetitionResults();
+        ASSERT_NE(sheet.Find(u'1' + c.names), nullptr);
+        ASSERT_NE(sheet.Find(u'9' + c.names), nullptr);
+        EXPECT_EQ(sheet.OverlappingTexts().join(u'\n').toStdString(), "");
+        EXPECT_EQ(sheet.TextsOutside().join(u'\n').toStdString(), "");
+        const auto* board1 = sheet.Find(QStringLiteral("Board 1"));
+        const auto* grid = sheet.Find(QStringLiteral("Board Number"));
+        ASSERT_TRUE(board1 && grid);
+        EXPECT_EQ(sheet.pages.at(static_cast<size_t>(board1->page - 1)), c.boards);
+        EXPECT_EQ(sheet.pages.at(static_cast<size_t>(grid->page - 1)), PageOrientation::Portrait);
+    }
 }
 
 TEST_F(PrintedResultsTest, AGridThatFitsIsCentredNeverLeftOfTheMargin)

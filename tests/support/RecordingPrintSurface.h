@@ -100,13 +100,16 @@ public:
         }
         return found;
     }
-    // The texts whose ink starts left of or above the printable area or runs past it.
+    // The texts whose ink starts left of or above the printable area or runs past it,
+    // each page measured in its own orientation.
     QStringList TextsOutside() const
     {
         QStringList found;
         for (const Op& op : Texts()) {
             const auto [left, right] = Ink(op);
-            if (left < right && (left < 0 || op.y < 0 || right > PrintableWidth()))
+            const bool upright = op.page < 1 || static_cast<size_t>(op.page) > pages.size()
+                                 || pages[static_cast<size_t>(op.page) - 1] == PageOrientation::Portrait;
+            if (left < right && (left < 0 || op.y < 0 || right > (upright ? 11000 : 15000)))
                 found << QStringLiteral("%1: %2").arg(op.page).arg(Described(op));
         }
         return found;
