@@ -2,6 +2,7 @@
 #include "platform/Guard.h"
 #include "platform/Settings.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/UiContext.h"
 #include "program/mainwindow/ProgramContext.h"
@@ -29,6 +30,7 @@ int Run(QApplication& application)
     qm::UiContext ui{context, dialogs};
 
     qm::MainWindow window(ui, program);
+    qm::FirstPaintExit firstPaint(window);
     if (!window.StartUp(QApplication::arguments().mid(1)))
         return 0;
     window.showMaximized();

@@ -18,8 +18,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <new>
 #include <optional>
 #include <tuple>
 
@@ -629,26 +633,62 @@ BoardRecordKey cBoard::RecoverKey(BinaryReader& in, int formatNumber)
 
 namespace {
 
-// Reads the line count and the lines of a board record, all or nothing.
-std::vector<ScoreLinePtr> ReadLines(const ScoringEnv& env, BinaryReader& in, int formatNumber, qint16 boardNo,
-                                    QStringList& warnings, RestoredTexts& texts)
+// Memory for over-aligned values (the score lines start cache lines) taken from the
+// plain allocator and aligned here. The aligned operator new goes through the C
+// library's memalign, which splits a larger block at every call: reading a file of
+// many boards spent as long there as on reading the lines themselves.
+template <class T>
+struct LineBlockAllocator {
+    using value_type = T;
+    static_assert(alignof(T) >= 2 * alignof(std::max_align_t), "for over-aligned values only");
+
+    LineBlockAllocator() = default;
+    template <class U>
+    explicit LineBlockAllocator(const LineBlockAllocator<U>&)
+    {}
+
+    T* allocate(size_t n)
+    {
+        if (n > (std::numeric_limits<size_t>::max() - alignof(T)) / sizeof(T))
+            throw std::bad_alloc();
+        // The plain allocator's blocks are aligned to max_align_t, so the aligned start
+        // lies at least that far in, with room before it for the block's own address.
+        char* raw = static_cast<char*>(::operator new(n * sizeof(T) + alignof(T)));
+        const auto start = (reinterpret_cast<std::uintptr_t>(raw) + alignof(T)) & ~(std::uintptr_t{alignof(T)} - 1);
+        auto* aligned = reinterpret_cast<char*>(start);
+        std::memcpy(aligned - sizeof(char*), &raw, sizeof(char*));
+        return reinterpret_cast<T*>(aligned);
+    }
+    void deallocate(T* p, size_t)
+    {
+        char* raw = nullptr;
+        std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(char*), sizeof(char*));
+        ::operator delete(raw);
+    }
+    template <class U>
+    bool operator==(const LineBlockAllocator<U>&) const
+    {
+        return true;
+    }
+};
+
+using LineBlock = std::vector<cScoreLine, LineBlockAllocator<cScoreLine>>;
+
+// Reads the line count and the lines of a board record, all or nothing. The record's
+// lines are made in one allocation, which each of them shares.
+std::shared_ptr<LineBlock> ReadLines(const ScoringEnv& env, BinaryReader& in, int formatNumber, qint16 boardNo,
+                                     QStringList& warnings, RestoredTexts& texts)
 {
     const qint16 count = RestoreInteger(in);
     if (count < 0)
         throw Error::User(kBoardSource,
                           QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
     in.require(qint64(count) * 6);  // a line takes at least six bytes
-    // The record's lines are made in one allocation, which each of them shares.
-    auto block = std::make_shared<std::vector<cScoreLine>>();
+    auto block = std::make_shared<LineBlock>();
     block->reserve(static_cast<size_t>(count));
-    std::vector<ScoreLinePtr> lines;
-    lines.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        cScoreLine& line = block->emplace_back(env);
-        line.Recover(in, formatNumber, boardNo, warnings, &texts);
-        lines.emplace_back(block, &line);
-    }
-    return lines;
+    for (int i = 0; i < count; ++i)
+        block->emplace_back(env).Recover(in, formatNumber, boardNo, warnings, &texts);
+    return block;
 }
 
 }  // namespace
@@ -658,7 +698,7 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
 {
     QStringList newWarnings;
     RestoredTexts own;
-    const std::vector<ScoreLinePtr> lines =
+    const std::shared_ptr<LineBlock> lines =
         ReadLines(*env_, in, formatNumber, boardNo, newWarnings, texts ? *texts : own);
     // Adding a line can still fail (an order of play with none after it): the board
     // then gets its old lines back.
@@ -672,8 +712,9 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
             scored_ = false;
             published_ = false;
         }
-        lines_.reserve(lines_.size() + lines.size());
-        for (const ScoreLinePtr& line : lines) {
+        lines_.reserve(lines_.size() + lines->size());
+        for (cScoreLine& read : *lines) {
+            const ScoreLinePtr line(lines, &read);
             line->SessionNo = SessionNo;
             if (AddScoreLine(line))
                 continue;

@@ -380,9 +380,12 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
     if (formatNumber >= 2)
         line.OrderOfPlay = in.readI32();
 
-    line.RefreshWeightedScoreSets(maxSeat);
+    // Only an award names weighted scores: any other line has no sets to read.
+    const bool awarded = line.nsScore_ == nsscore::kAwarded;
+    if (awarded)
+        line.RefreshWeightedScoreSets(maxSeat);
     QStringList newWarnings;
-    for (int index = 1; index <= 4; ++index) {
+    for (int index = 1; awarded && index <= 4; ++index) {
         auto& set = line.weighted_[static_cast<size_t>(index - 1)];
         if (!set)
             continue;
@@ -401,7 +404,8 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
                     seatCode = award::kAverage;
         }
     }
-    line.RefreshWeightedScoreSets(maxSeat);
+    if (awarded)
+        line.RefreshWeightedScoreSets(maxSeat);
 
     *this = std::move(line);
     warnings << newWarnings;

@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/Guard.h"
+#include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtServices.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestContext.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -492,6 +494,31 @@ TEST(MailAddresses, OnlyOneLineAddressesThatCannotReadAsAnOptionPass)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPassableMailAddress(c.address), c.passes) << c.address.toStdString();
+}
+
+// The start-up benchmark's signal: asked for in the environment, the first paint of
+// the window closes it; otherwise painting leaves the window alone.
+TEST(FirstPaintExit, ClosesTheWindowAfterItsFirstPaintOnlyWhenAsked)
+{
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        if (asked)
+            qputenv(FirstPaintExit::kVariable, "1");
+        QMainWindow window;
+        auto* edit = new QLineEdit(QStringLiteral("Board 1"), &window);
+        window.setCentralWidget(edit);
+        FirstPaintExit firstPaint(window);
+        qunsetenv(FirstPaintExit::kVariable);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        edit->repaint();
+        if (asked) {
+            EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window.isVisible());
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// Start-up of the program to its main window's first paint, as a ratio to the least
+// Qt Widgets program that shows a main window (bench_startup_minimal). Both are
+// started as processes in turn, on the same platform plugin (offscreen unless
+// QT_QPA_PLATFORM says otherwise, e.g. xcb under xvfb-run), with
+// QUILLMARK_EXIT_AFTER_FIRST_PAINT set: each says "first paint" once its window has
+// painted and then closes it as File > Exit does. The program starts in a prepared
+// home where the results files are registered, so no question waits. Reported as
+// medians of the alternated starts: elapsed time to the first paint, from it to the
+// end of the process, and the processor time of the whole process.
+#include "bench/BenchMain.h"
+#include "platform/Folders.h"
+#include "program/mainwindow/FileTypeRegistration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRounds = 15;
+constexpr int kTimeoutMs = 60000;
+
+struct Start {
+    double paintMs = 0;  // from the start of the process to "first paint"
+    double exitMs = 0;   // from "first paint" to the end of the process
+    double cpuMs = 0;    // user and system time of the whole process
+};
+
+using Clock = std::chrono::steady_clock;
+
+double MsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Waits for the line, or for the process to end or the time to run out.
+bool ReadFirstPaint(int fd)
+{
+    std::string seen;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (seen.find("first paint\n") == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+            return false;
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::optional<Start> StartOnce(const std::string& program)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    const auto begin = Clock::now();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+    const bool painted = ReadFirstPaint(out[0]);
+    const auto paint = Clock::now();
+    if (!painted)
+        kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = Clock::now();
+    close(out[0]);
+    if (!painted || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return Start{MsBetween(begin, paint), MsBetween(paint, end), ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Series {
+    std::vector<double> paint, exit, cpu;
+    void Add(const Start& s)
+    {
+        paint.push_back(s.paintMs);
+        exit.push_back(s.exitMs);
+        cpu.push_back(s.cpuMs);
+    }
+};
+
+void BM_StartUpToFirstPaint(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("QUILLMARK_HOME", home.path().toLocal8Bit());
+    qputenv("QUILLMARK_EXIT_AFTER_FIRST_PAINT", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString folder = QCoreApplication::applicationDirPath();
+    const std::string minimal = (folder + QStringLiteral("/bench_startup_minimal")).toStdString();
+    const std::string program = (folder + QStringLiteral("/quillmark")).toStdString();
+    // Registration answered: the start-up asks nothing.
+    qm::XdgResultsFileTypes(qm::FolderMap::FromEnvironment(), QString::fromStdString(program)).Register();
+
+    Series least, quillmark;
+    for (auto _ : state) {
+        // One start of each first, unmeasured, so both read their libraries from the cache.
+        if (!StartOnce(minimal) || !StartOnce(program)) {
+            state.SkipWithError("a program did not reach its first paint");
+            return;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            const auto a = StartOnce(minimal);
+            const auto b = StartOnce(program);
+            if (!a || !b) {
+                state.SkipWithError("a program did not reach its first paint");
+                return;
+            }
+            least.Add(*a);
+            quillmark.Add(*b);
+        }
+    }
+    state.counters["minimal_ms"] = Median(least.paint);
+    state.counters["quillmark_ms"] = Median(quillmark.paint);
+    state.counters["ratio"] = Median(quillmark.paint) / Median(least.paint);
+    state.counters["minimal_cpu_ms"] = Median(least.cpu);
+    state.counters["quillmark_cpu_ms"] = Median(quillmark.cpu);
+    state.counters["minimal_exit_ms"] = Median(least.exit);
+    state.counters["quillmark_exit_ms"] = Median(quillmark.exit);
+}
+BENCHMARK(BM_StartUpToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmarks(argc, argv);
+}
