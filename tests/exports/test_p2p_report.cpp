@@ -519,3 +519,83 @@ TEST_F(P2PTest, ATeamsMatchWritesTeamsThenTheirMatchWithTheTeamsLines)
 }
 
 }  // namespace qm
+
+namespace qm {
+
+// Four teams of two pairs in two sessions of one round: teams 1 v 2 and 3 v 4 on
+// boards 1 and 2, then 1 v 3 and 2 v 4 on boards 3 and 4. A Swiss teams event writes
+// every team once without places or totals, then each match of every session once,
+// under the lower team, and the document is valid against the DTD.
+TEST_F(P2PTest, ASwissTeamsEventWritesItsTeamsAndEachMatchOnceAndIsValid)
+{
+    cCompetition& c = Event().competition;
+    c.SetFormat(false, false, 2, 4);
+    const auto round = [&](int session, std::vector<FakeSeating> seating) {
+        auto movement = std::make_shared<FakeMovement>(QStringLiteral("Swiss"), std::move(seating));
+        movement->competition = &c;
+        movement->matchPlay = true;
+        movement->pairsPerTeam = 2;
+        movement->boxForTables = 1;
+        c.SetMovement(1, session, movement);
+        c.SetNumberOfTeams(session, 1, 4);
+    };
+    round(1, {{1, 1, 1, 4, 1, 2}, {2, 1, 3, 2, 1, 2}, {3, 1, 5, 8, 1, 2}, {4, 1, 7, 6, 1, 2}});
+    SessionPtr second;
+    c.AddSession(second);
+    round(2, {{1, 1, 1, 6, 3, 4}, {2, 1, 5, 2, 3, 4}, {3, 1, 3, 8, 3, 4}, {4, 1, 7, 4, 3, 4}});
+    ASSERT_TRUE(c.IsSwissTeams());
+    Event().result.SetScoring(ScoringMethod::kImps);
+    Event().result.SetIMPCalculationMethod(5);
+    for (const auto& [board, ns, ew, score, session] : std::vector<std::array<int, 5>>{{1, 1, 4, 420, 1},
+                                                                                       {1, 3, 2, 170, 1},
+                                                                                       {1, 5, 8, 100, 1},
+                                                                                       {1, 7, 6, 100, 1},
+                                                                                       {2, 1, 4, -100, 1},
+                                                                                       {2, 3, 2, -100, 1},
+                                                                                       {2, 5, 8, 620, 1},
+                                                                                       {2, 7, 6, -650, 1},
+                                                                                       {3, 1, 6, 110, 2},
+                                                                                       {3, 5, 2, 140, 2},
+                                                                                       {3, 3, 8, 50, 2},
+                                                                                       {3, 7, 4, -50, 2},
+                                                                                       {4, 1, 6, 600, 2},
+                                                                                       {4, 5, 2, 600, 2},
+                                                                                       {4, 3, 8, 400, 2},
+                                                                                       {4, 7, 4, -400, 2}})
+        Add(board, ns, ew, static_cast<qint16>(score), session);
+    for (const int session : {1, 2}) {
+        Event().result.SetCurrentSession(session);
+        Score();
+    }
+    P2PInfoSources sources;
+    sources.registry = &program.registry;
+    sources.competition = &c;
+    info.Initialise(sources, true, false, QString(), false);
+    ASSERT_EQ(info.EventType, "SWISS_TEAMS");
+
+    const QStringList lines = ReportLines();
+    const QString text = lines.join("");
+    EXPECT_TRUE(lines.contains("<EVENT EVENT_TYPE=\"SWISS_TEAMS\">"));
+    EXPECT_TRUE(lines.contains("  <SESSION_COUNT>1</SESSION_COUNT>"));
+    EXPECT_TRUE(lines.contains("  <SECTION_COUNT>1</SECTION_COUNT>"));
+    EXPECT_TRUE(lines.contains("  <PAIRWISE_SCORING_METHOD>BUTLER_IMPS</PAIRWISE_SCORING_METHOD>"));
+    EXPECT_FALSE(text.contains("<SESSION ")) << "a Swiss event has no session element";
+    EXPECT_FALSE(text.contains("<SECTION ")) << "nor a section element";
+    for (int team = 1; team <= 4; ++team)
+        EXPECT_EQ(lines.count(QStringLiteral("    <TEAM TEAM_ID=\"%1\" TEAM_NAME=\"\">").arg(team)), 1) << team;
+    for (const char* absent : {"<TOTAL_SCORE>", "<PLACE>", "<MASTER_POINTS>"})
+        EXPECT_FALSE(text.contains(absent)) << absent << ": a Swiss team has no places or totals";
+    EXPECT_EQ(lines.count("        <BOARDS_PLAYED>4</BOARDS_PLAYED>"), 8) << "every pair's boards of both sessions";
+    QStringList matches;
+    for (qsizetype at = lines.indexOf("  <MATCH>"); at >= 0; at = lines.indexOf("  <MATCH>", at + 1))
+        matches << (Block(lines, "<MATCH>", "<START_BOARD_NUMBER>", static_cast<int>(at)).mid(1, 2).join(" ") + " "
+                    + Block(lines, "<TEAM_SCORE>", "<TEAM_SCORE>", static_cast<int>(at)).value(0));
+    const QStringList expected{"<TEAM>1</TEAM> <OPPOSING_TEAM>2</OPPOSING_TEAM> <TEAM_SCORE>6</TEAM_SCORE>",
+                               "<TEAM>1</TEAM> <OPPOSING_TEAM>3</OPPOSING_TEAM> <TEAM_SCORE>-1</TEAM_SCORE>",
+                               "<TEAM>2</TEAM> <OPPOSING_TEAM>4</OPPOSING_TEAM> <TEAM_SCORE>16</TEAM_SCORE>",
+                               "<TEAM>3</TEAM> <OPPOSING_TEAM>4</OPPOSING_TEAM> <TEAM_SCORE>15</TEAM_SCORE>"};
+    EXPECT_EQ(matches.join("\n").toStdString(), expected.join("\n").toStdString()) << "each match once, team by team";
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm

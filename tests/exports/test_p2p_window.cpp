@@ -5,7 +5,9 @@
 
 #include "platform/ui/DialogRunner.h"
 #include "program/exports/windows/P2PInfoWindow.h"
+#include "program/files/ResultsFile.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,65 @@ TEST_F(P2PWindowTest, RateableHandicappedEventAsksAndNoKeepsTheWindowOpen)
         return d.result();
     });
     EXPECT_FALSE(program.Event().competition.IsRateable);
+}
+
+// The report information travels in the results file: opening a file puts its
+// rateable flag on the competition and its texts into the window; a file older than
+// the piece leaves the information to be filled afresh from the settings.
+TEST_F(P2PWindowTest, AFilesReportInformationReachesTheWindowAndAnOlderFileRefillsIt)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    SetUserAndMachineString(program.registry, P2PRegistryKey(), QStringLiteral("Venue"),
+                            QStringLiteral("Village Hall"));
+    MainFileCommands& files = window.state().Commands();
+    P2PReportInfo& info = program.p2pReport;
+    struct Shown {
+        bool rateable = false;
+        QString venue;
+        QString organisation;
+    };
+    const auto shown = [this] {
+        Shown seen;
+        const size_t runs = t.dialogs.runs().size();
+        t.dialogs.on(QStringLiteral("frmP2PInfo"), [&seen](QDialog& d) {
+            seen.rateable = d.findChild<QCheckBox*>(QStringLiteral("cbRateable"))->isChecked();
+            seen.venue = Box(d, "tbVenue")->text();
+            seen.organisation = Box(d, "tbOrganisation")->text();
+            return QDialog::Rejected;
+        });
+        window.action(QStringLiteral("mnuCompP2P"))->trigger();
+        EXPECT_EQ(t.dialogs.runs().size(), runs + 1);
+        return seen;
+    };
+    info.fields.venue = QStringLiteral("Old Hall");
+    info.fields.organisation = QStringLiteral("Oldtown");
+    for (const qint16 rateable : {1, 0}) {
+        SCOPED_TRACE(rateable);
+        const QString path = t.root() + QStringLiteral("/rateable%1.prs").arg(rateable);
+        info.fields.rateable = rateable;
+        SaveResultsFile(path, program.Event(), 38, files.Services());
+        program.Event().competition.IsRateable = rateable == 0;
+        info.SetRateable(rateable == 0);
+        info.optionsConfirmed = false;
+        ASSERT_TRUE(files.OpenResultsFile(path));
+        EXPECT_EQ(program.Event().competition.IsRateable, rateable == 1) << "Rateable read sets the competition's flag";
+        const Shown read = shown();
+        EXPECT_EQ(read.rateable, rateable == 1);
+        EXPECT_EQ(read.venue, "Old Hall");
+        EXPECT_EQ(read.organisation, "Oldtown");
+    }
+
+    // Version 34 carries no report information: the confirmed texts of the file read
+    // before give way to the settings, and the rateable box follows the competition.
+    const QString older = t.root() + QStringLiteral("/older.prs");
+    SaveResultsFile(older, program.Event(), 34, files.Services());
+    ASSERT_TRUE(info.optionsConfirmed);
+    ASSERT_TRUE(files.OpenResultsFile(older));
+    EXPECT_FALSE(info.optionsConfirmed);
+    const Shown refilled = shown();
+    EXPECT_EQ(refilled.venue, "Village Hall");
+    EXPECT_EQ(refilled.organisation, "Anytown") << "made from the club's name";
+    EXPECT_EQ(refilled.rateable, program.Event().competition.IsRateable);
 }
 
 TEST_F(P2PWindowTest, DefaultModeHidesTheEventAndFileName)

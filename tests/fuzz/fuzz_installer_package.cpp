@@ -78,7 +78,7 @@ bool FuzzStartsPrograms(const QByteArray& bytes)
     return false;
 }
 
-// Every entry under root but the prefix and the package, with its bytes.
+// Every entry under root but the prefix and the package, with its mode and bytes.
 QMap<QString, QByteArray> FuzzBeside(const QString& root, const QString& prefix, const QString& package)
 {
     QMap<QString, QByteArray> entries;
@@ -89,7 +89,9 @@ QMap<QString, QByteArray> FuzzBeside(const QString& root, const QString& prefix,
         if (path == prefix || path.startsWith(prefix + QLatin1Char('/')) || path == package)
             continue;
         QFile file(path);
-        entries.insert(path, it.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "<folder>");
+        const QByteArray mode = QByteArray::number(static_cast<int>(it.fileInfo().permissions()), 8) + ' ';
+        entries.insert(path,
+                       mode + (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "<folder>"));
     }
     return entries;
 }

@@ -156,6 +156,7 @@ TEST(SetupProgram, CraftedPackagesAreRefusedWithTheirReasonAndChangeNothing)
         {"line feed, a program at the end", victimName, drt::DRT_RUNATEND, 0, false, false,
          "Illegal file name in install file: setup-log.txt\\n %CASE%/victim.txt"},
         {"parent folder", "..\\x", 0, 0, false, false, "Illegal file name in install file: ..\\x"},
+        {"parent folder, forward slash", "../x", 0, 0, false, false, "Illegal file name in install file: ../x"},
         {"absolute", "%CASE%/victim.txt", 0, 0, false, false, "Illegal file name in install file: %CASE%/victim.txt"},
         {"drive", "C:\\x", 0, 0, false, false, "Illegal file name in install file: C:\\x"},
         {"link in the prefix", "x", 0, 0, false, true, "Refused to write through the symbolic link %PREFIX%/x"},

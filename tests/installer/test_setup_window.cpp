@@ -174,10 +174,25 @@ TEST(SetupWindowOpening, ACorruptPackageNamesItsFaultAndClosesTheWindow)
     };
     PackageBuilder wrongVersion;
     wrongVersion.setVersion(8);
+    // A file's data cut short, as by a broken download, and a file claiming 2^40 bytes.
+    const auto withFile = [](std::uint64_t dataLength) {
+        PackageBuilder builder;
+        builder.addTitle("Quillmark", 0);
+        builder.addText(drt::DRT_TEMP, "C:\\");
+        PackageRecord& file = builder.addFile(drt::DRT_FILE, "big", QByteArray(300000, 'q'));
+        if (dataLength != 0)
+            file.dataLength = dataLength;
+        builder.addEnd();
+        return builder.appendix();
+    };
+    const QByteArray whole = withFile(0);
+    const char* const incomplete = "The download is incomplete: the install file ends inside a record.";
     const Case cases[] = {
         {"no title", SetupPackage(0, false), "Missing Application Title"},
         {"wrong version", wrongVersion.appendix(), "Install information is wrong version."},
         {"no package", QByteArray("just bytes"), "Install information not found."},
+        {"cut inside a file", whole.left(whole.size() * 4 / 5), incomplete},
+        {"a data length of 2^40", withFile(std::uint64_t(1) << 40), incomplete},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
