@@ -1,7 +1,7 @@
 #include "program/exports/windows/EmailAddressesWindow.h"
 
 #include "platform/Guard.h"
-#include "platform/ui/BusyPointer.h"
+#include "platform/ui/BusyPointerScope.h"
 #include "platform/ui/UiContext.h"
 
 #include <QCheckBox>
@@ -270,7 +270,7 @@ void frmEmailAddresses::Send()
 {
     bool close = false;
     {
-        const BusyPointer busy;
+        const BusyPointerScope busy;
         RunGuarded(ui_.prompter(), kEmailWindowTitle, [&] { close = addresses_.Send_Click(); });
     }
     ShowState();

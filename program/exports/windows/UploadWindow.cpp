@@ -1,7 +1,7 @@
 #include "program/exports/windows/UploadWindow.h"
 
 #include "platform/Guard.h"
-#include "platform/ui/BusyPointer.h"
+#include "platform/ui/BusyPointerScope.h"
 #include "platform/ui/UiContext.h"
 
 #include <QCheckBox>
@@ -247,7 +247,7 @@ void frmUpload::Upload()
 {
     bool close = false;
     {
-        const BusyPointer busy;
+        const BusyPointerScope busy;
         RunGuarded(ui_.prompter(), kUploadWindowTitle, [&] { close = controller_->Upload_Click(); });
     }
     ShowState();
