@@ -588,17 +588,23 @@ qint32 ReadWholeNumber(const QString& text, qint32 defaultValue)
 
 QString XmlEscape(const QString& text)
 {
+    // Most texts need nothing: they are shared, not copied. Otherwise the runs between
+    // the characters replaced go in whole.
+    const auto special = [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; };
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* run = std::find_if(begin, end, special);
+    if (run == end)
+        return text;
     QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (QChar c : text) {
-        if (c == u'&')
-            out += QLatin1String("&amp;");
-        else if (c == u'<')
-            out += QLatin1String("&lt;");
-        else if (c == u'>')
-            out += QLatin1String("&gt;");
-        else
-            out += c;
+    out.reserve(text.size() + text.size() / 8 + 8);
+    out.append(begin, run - begin);
+    while (run != end) {
+        const QChar c = *run;
+        out += c == u'&' ? QLatin1String("&amp;") : c == u'<' ? QLatin1String("&lt;") : QLatin1String("&gt;");
+        const QChar* next = std::find_if(run + 1, end, special);
+        out.append(run + 1, next - run - 1);
+        run = next;
     }
     return out;
 }
@@ -656,20 +662,58 @@ QString XmlUnescape(const QString& text)
     return out;
 }
 
+namespace {
+
+// A text without its leading and trailing blanks, as a view of it.
+QStringView XmlTrimmedBlanks(const QString& text)
+{
+    QStringView view(text);
+    while (!view.isEmpty() && view.front() == u' ')
+        view = view.mid(1);
+    while (!view.isEmpty() && view.back() == u' ')
+        view.chop(1);
+    return view;
+}
+
+// The element after indent tabs, built in one string: a names file holds tens of
+// thousands of them.
+QString XmlElementAfterTabs(int indent, const QString& tag, const QString& value, const QString& attributes)
+{
+    const QStringView trimmedValue = XmlTrimmedBlanks(value);
+    const QStringView trimmedAttributes = XmlTrimmedBlanks(attributes);
+    const QString escaped = trimmedValue.size() == value.size() ? XmlEscape(value) : XmlEscape(trimmedValue.toString());
+    QString out;
+    out.reserve(std::max(indent, 0) + 2 * tag.size() + trimmedAttributes.size() + escaped.size() + 8);
+    for (int i = 0; i < indent; ++i)
+        out += u'\t';
+    out += u'<';
+    out += tag;
+    if (!trimmedAttributes.isEmpty()) {
+        out += u' ';
+        out += trimmedAttributes;
+    }
+    if (escaped.isEmpty()) {
+        out += QLatin1String("/>");
+        return out;
+    }
+    out += u'>';
+    out += escaped;
+    out += QLatin1String("</");
+    out += tag;
+    out += u'>';
+    return out;
+}
+
+}  // namespace
+
 QString XmlElement(const QString& tag, const QString& value, const QString& attributes)
 {
-    const QString trimmedValue = TrimBlanks(value);
-    QString trimmedAttributes = TrimBlanks(attributes);
-    if (!trimmedAttributes.isEmpty())
-        trimmedAttributes.prepend(u' ');
-    if (trimmedValue.isEmpty())
-        return u'<' + tag + trimmedAttributes + QStringLiteral("/>");
-    return u'<' + tag + trimmedAttributes + u'>' + XmlEscape(trimmedValue) + QStringLiteral("</") + tag + u'>';
+    return XmlElementAfterTabs(0, tag, value, attributes);
 }
 
 QString XmlElementIndented(int indent, const QString& tag, const QString& value, const QString& attributes)
 {
-    return QString(indent > 0 ? indent : 0, u'\t') + XmlElement(tag, value, attributes);
+    return XmlElementAfterTabs(indent, tag, value, attributes);
 }
 
 }  // namespace qm

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLocale>
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 namespace qm {
@@ -39,13 +40,29 @@ const OptionKey kOptionKeys[] = {
     {"evenwright non-member", &EvenwrightSettings::DefaultNonMemberHandicap, nullptr},
 };
 
-QString JoinNonEmpty(const QStringList& parts)
+// The parts that are not empty, a space between each two; one part alone is shared.
+QString JoinNonEmpty(std::initializer_list<const QString*> parts)
 {
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.isEmpty())
-            kept << p;
-    return kept.join(QLatin1Char(' '));
+    const QString* only = nullptr;
+    qsizetype size = 0;
+    int count = 0;
+    for (const QString* p : parts)
+        if (!p->isEmpty()) {
+            only = p;
+            size += p->size() + 1;
+            ++count;
+        }
+    if (count <= 1)
+        return only ? *only : QString();
+    QString out;
+    out.reserve(size);
+    for (const QString* p : parts)
+        if (!p->isEmpty()) {
+            if (!out.isEmpty())
+                out += u' ';
+            out += *p;
+        }
+    return out;
 }
 
 bool Same(const QString& a, const QString& b)
@@ -78,13 +95,13 @@ QString FormatMemberName(const MemberRecord& m, qint32 format)
     case 3:
         return m.last;
     case 6:
-        return JoinNonEmpty({m.first, m.last});
+        return JoinNonEmpty({&m.first, &m.last});
     case 9:
         return m.nickname.isEmpty() ? m.first : m.nickname;
     case 10:
-        return m.last + QStringLiteral(", ") + JoinNonEmpty({m.first, m.middle});
+        return m.last + QStringLiteral(", ") + JoinNonEmpty({&m.first, &m.middle});
     default:
-        return JoinNonEmpty({m.first, m.middle, m.last});
+        return JoinNonEmpty({&m.first, &m.middle, &m.last});
     }
 }
 
@@ -394,9 +411,10 @@ std::vector<NationalRecord> Membership::NationalList(qint32 format)
     std::vector<NationalRecord> out;
     if (!databaseMode_)
         return out;
-    for (const MemberRecord& m : store_->AllMembers())
-        if (!m.nationalNo.isEmpty())
-            out.push_back({m.nationalNo, FormatMemberName(m, format == 10 ? 1 : format), m.last, m.id, m.club});
+    const std::vector<MemberRecord> members = store_->NationalMembers();
+    out.reserve(members.size());
+    for (const MemberRecord& m : members)
+        out.push_back({m.nationalNo, FormatMemberName(m, format == 10 ? 1 : format), m.last, m.id, m.club});
     return out;
 }
 

@@ -59,6 +59,15 @@ public:
     virtual std::optional<MemberRecord> MemberWithNationalNo(const QString& number) = 0;
     // By surname, then first name.
     virtual std::vector<MemberRecord> AllMembers() = 0;
+    // The members with a national number, in the same order. Only what a national list
+    // shows is certain to be filled: the number, the names, the national number and
+    // the club.
+    virtual std::vector<MemberRecord> NationalMembers()
+    {
+        std::vector<MemberRecord> members = AllMembers();
+        std::erase_if(members, [](const MemberRecord& m) { return m.nationalNo.isEmpty(); });
+        return members;
+    }
     // Adds the member under its id, or under a new one when the id is -1 or in use;
     // returns the id.
     virtual qint32 AddMember(const MemberRecord& member) = 0;

@@ -76,7 +76,10 @@ QVariant NullWhenEmpty(const QString& text)
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-MemberRecord ReadMember(const QSqlQuery& q)
+// The columns a national list shows, the first of kMemberColumns.
+const QString kListedMemberColumns = QStringLiteral("id, first, middle, last, nickname, national_no, club");
+
+MemberRecord ReadListedMember(const QSqlQuery& q)
 {
     MemberRecord m;
     m.id = q.value(0).toInt();
@@ -86,6 +89,12 @@ MemberRecord ReadMember(const QSqlQuery& q)
     m.nickname = q.value(4).toString();
     m.nationalNo = q.value(5).toString();
     m.club = q.value(6).toString();
+    return m;
+}
+
+MemberRecord ReadMember(const QSqlQuery& q)
+{
+    MemberRecord m = ReadListedMember(q);
     m.email = q.value(7).toString();
     m.handicap = q.value(8).toDouble();
     m.stratum = static_cast<qint16>(q.value(9).toInt());
@@ -102,6 +111,8 @@ public:
     Statement(const QString& connection, const QString& sql, std::initializer_list<QVariant> values)
         : query_(QSqlDatabase::database(connection, false))
     {
+        // Every result is read once, first row to last: no row is kept after it is read.
+        query_.setForwardOnly(true);
         if (!query_.prepare(sql))
             Fail();
         for (const QVariant& v : values)
@@ -116,11 +127,11 @@ private:
     QSqlQuery query_;
 };
 
-std::vector<MemberRecord> Members(Statement&& s)
+std::vector<MemberRecord> Members(Statement&& s, MemberRecord (*read)(const QSqlQuery&) = ReadMember)
 {
     std::vector<MemberRecord> out;
     while (s.query().next())
-        out.push_back(ReadMember(s.query()));
+        out.push_back(read(s.query()));
     return out;
 }
 
@@ -228,6 +239,15 @@ std::vector<MemberRecord> SqliteMemberStore::AllMembers()
 {
     return Members(Statement(connection_,
                              QStringLiteral("SELECT ") + kMemberColumns + " FROM member ORDER BY last, first, id", {}));
+}
+
+std::vector<MemberRecord> SqliteMemberStore::NationalMembers()
+{
+    return Members(Statement(connection_,
+                             QStringLiteral("SELECT ") + kListedMemberColumns
+                                 + " FROM member WHERE national_no <> '' ORDER BY last, first, id",
+                             {}),
+                   ReadListedMember);
 }
 
 qint32 SqliteMemberStore::AddMember(const MemberRecord& m)

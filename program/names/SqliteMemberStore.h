@@ -28,6 +28,9 @@ public:
     std::vector<MemberRecord> MembersWithSurnameKey(const QString& key) override;
     std::optional<MemberRecord> MemberWithNationalNo(const QString& number) override;
     std::vector<MemberRecord> AllMembers() override;
+    // Reads only the columns a national list shows: each column read costs a
+    // conversion for every member of a national list.
+    std::vector<MemberRecord> NationalMembers() override;
     qint32 AddMember(const MemberRecord& member) override;
     void UpdateMember(const MemberRecord& member) override;
     void DeleteMember(qint32 id) override;

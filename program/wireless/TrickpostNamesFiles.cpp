@@ -20,7 +20,13 @@ namespace {
 
 QString TrickpostNamesAttribute(const QString& name, const QString& value)
 {
-    return name + QStringLiteral("=\"") + value + u'"';
+    QString out;
+    out.reserve(name.size() + value.size() + 3);
+    out += name;
+    out += QLatin1String("=\"");
+    out += value;
+    out += u'"';
+    return out;
 }
 
 // A name escaped for the app, then once more as element content.

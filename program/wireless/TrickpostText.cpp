@@ -1,5 +1,6 @@
 #include "program/wireless/TrickpostText.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -74,19 +75,27 @@ QString CompetitionID(const QDate& date, const QString& name)
 QString XmlEscapeName(const QString& text)
 {
     const TrickpostEscapeTable& escapes = TrickpostEscapes();
+    // Kept as it is: a character below 256 whose entry is "".
+    const auto kept = [&escapes](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c < 256 && escapes[c] && *escapes[c] == '\0';
+    };
+    // A name of plain letters is shared, not copied; otherwise the kept runs go in whole.
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* run = std::find_if_not(begin, end, kept);
+    if (run == end)
+        return text;
     QString out;
     out.reserve(text.size() + 8);
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c >= 256)
-            continue;
-        const char* becomes = escapes[c];
-        if (!becomes)
-            continue;
-        if (*becomes == '\0')
-            out += ch;
-        else
+    out.append(begin, run - begin);
+    while (run != end) {
+        const char16_t c = run->unicode();
+        if (const char* becomes = c < 256 ? escapes[c] : nullptr)
             out += QLatin1StringView(becomes);
+        const QChar* next = std::find_if_not(run + 1, end, kept);
+        out.append(run + 1, next - run - 1);
+        run = next;
     }
     return out;
 }

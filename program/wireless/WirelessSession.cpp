@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
 namespace qm {
 
 namespace {
@@ -479,15 +482,20 @@ void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int
         for (int section = 1; section <= sections; ++section) {
             // A section the session lacks plays no rounds in it and has no movement there.
             const bool inSession = section <= c.NumberOfSections(static_cast<qint16>(s));
+            const auto* m = inSession ? dynamic_cast<const cMovement*>(c.GetMovement(section, s).get()) : nullptr;
+            const std::optional<bmSectionInfo> info =
+                m ? std::optional<bmSectionInfo>(m->BridgemateFormat()) : std::nullopt;
+            // A Swiss triple table plays three rounds in a one-round match: the session
+            // holds as many rounds as any table of the movement plays.
+            const int rounds = inSession ? c.MaxRoundsInSectionInSession(section, s) : 0;
             bm.SetRoundsInSectionInSession(
                 static_cast<qint16>(section), static_cast<qint16>(s),
-                static_cast<qint16>(inSession ? c.MaxRoundsInSectionInSession(section, s) : 0));
-            const auto* m = inSession ? dynamic_cast<const cMovement*>(c.GetMovement(section, s).get()) : nullptr;
-            if (!m) {
+                static_cast<qint16>(info ? std::max<int>(rounds, info->MaxRounds()) : rounds));
+            if (!info) {
                 bm.DeleteMovementsFrom(static_cast<qint16>(s), static_cast<qint16>(section));
                 break;
             }
-            bm.SetMovement(m->BridgemateFormat());
+            bm.SetMovement(*info);
         }
     }
 }

@@ -127,6 +127,21 @@ protected:
         m->SetSectionNo(section);
         Competition().SetMovement(section, sessionNo, m);
     }
+    // A Swiss pairs round of four tables and six boards as section 1 of the session.
+    std::shared_ptr<cMovement> SwissPairsRound(int sessionNo)
+    {
+        cCompetition& c = Competition();
+        c.MakeSureSectionExists(sessionNo, 1);
+        WizardSettings settings;
+        settings.Choice = WizardChoice::SwissPairs;
+        settings.Swiss.Tables = 4;
+        settings.Swiss.BoardsPerMatch = 6;
+        auto m =
+            std::make_shared<cMovement>(MovementContext{&c, &program.registry, &window.state(), &program.Event().env});
+        m->InitialiseFromWizard(1, settings);
+        c.SetMovement(1, sessionNo, m);
+        return m;
+    }
     // The menus as the window shows them after a change of the event's sessions.
     void SessionsChanged()
     {
@@ -937,17 +952,8 @@ TEST_F(WirelessWindowTest, TheSwissLastRoundQuestionIsAskedOncePerSessionCount)
 {
     ASSERT_NE(session, nullptr);
     cCompetition& c = Competition();
-    for (int s = 1; s <= 3; ++s) {
-        c.MakeSureSectionExists(s, 1);
-        WizardSettings settings;
-        settings.Choice = WizardChoice::SwissPairs;
-        settings.Swiss.Tables = 4;
-        settings.Swiss.BoardsPerMatch = 6;
-        auto m =
-            std::make_shared<cMovement>(MovementContext{&c, &program.registry, &window.state(), &program.Event().env});
-        m->InitialiseFromWizard(1, settings);
-        c.SetMovement(1, s, m);
-    }
+    for (int s = 1; s <= 3; ++s)
+        SwissPairsRound(s);
     program.Event().result.ResetSessionScoringInfo(3);
     SessionsChanged();
     ASSERT_TRUE(c.IsSwiss());
@@ -988,19 +994,9 @@ TEST_F(WirelessWindowTest, ASwissEventWithATripleTableReconnects)
 {
     ASSERT_NE(session, nullptr);
     cCompetition& c = Competition();
-    WizardSettings settings;
-    settings.Choice = WizardChoice::SwissPairs;
-    settings.Swiss.Tables = 4;
-    settings.Swiss.BoardsPerMatch = 6;
     std::vector<std::shared_ptr<cMovement>> rounds;
-    for (int s = 1; s <= 3; ++s) {
-        c.MakeSureSectionExists(s, 1);
-        auto m =
-            std::make_shared<cMovement>(MovementContext{&c, &program.registry, &window.state(), &program.Event().env});
-        m->InitialiseFromWizard(1, settings);
-        c.SetMovement(1, s, m);
-        rounds.push_back(m);
-    }
+    for (int s = 1; s <= 3; ++s)
+        rounds.push_back(SwissPairsRound(s));
     program.Event().result.ResetSessionScoringInfo(3);
     SessionsChanged();
     ASSERT_TRUE(c.IsSwiss());
@@ -1021,6 +1017,34 @@ TEST_F(WirelessWindowTest, ASwissEventWithATripleTableReconnects)
     Trigger("mnuWirelessReconnect");
     EXPECT_TRUE(session->Connected());
     EXPECT_EQ(systemChoices, 1);
+}
+
+// A Swiss pairs round whose last table seats three pairs starts on a new database: the
+// session holds the triple's three rounds, which the table's movement plays.
+TEST_F(WirelessWindowTest, ASwissRoundWithATripleTableStarts)
+{
+    ASSERT_NE(session, nullptr);
+    cCompetition& c = Competition();
+    const std::shared_ptr<cMovement> m = SwissPairsRound(1);
+    MovementBuilder(*m).SwissFlags(m->SwissFlags() | 4);
+    SessionsChanged();
+    ASSERT_TRUE(c.IsSwiss());
+    ASSERT_TRUE(m->usesSwissTriples());
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    const std::optional<bmSectionInfo> written = session->Link().GetMovement(1, 1);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_NE(written->Flags & cMovement::SwissTriplesBmFlagValue(), 0);
+    EXPECT_EQ(written->TableMovement(4).NumberOfRounds(), 3);
+    EXPECT_EQ(written->TableMovement(1).NumberOfRounds(), 1);
+
+    // The triple's second round comes in from its table like any other result.
+    const bmProRound second = written->TableMovement(4).Round(2);
+    session->Link().SetResultEx(1, 1, 2, 4, second.FirstBoard(), second.NSPair, second.EWPair, 0, QStringLiteral("N"),
+                                QStringLiteral("3NT"), QStringLiteral("="), QStringLiteral("H7"));
+    window.state().Commands().TimerTick();
+    ASSERT_NE(BoardNo(second.FirstBoard()), nullptr);
+    EXPECT_EQ(BoardNo(second.FirstBoard())->ScoreLines(), 1);
 }
 
 TEST_F(ResumeTest, ResumingWithoutTerminalsStartsNoServer)
