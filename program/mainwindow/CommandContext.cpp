@@ -10,6 +10,11 @@ Prompter& CommandContext::prompter() const
     return program_.app.prompter();
 }
 
+void CommandContext::NotSupported(const QString& why) const
+{
+    prompter().ask(QStringLiteral("Feature not supported"), why, MsgIcon::Information, MsgButtons::OK);
+}
+
 FileChooser& CommandContext::fileChooser() const
 {
     return *program_.app.services().fileChooser;

@@ -24,6 +24,8 @@ public:
     {}
 
     Prompter& prompter() const;
+    // Tells the director why a command does nothing in this event.
+    void NotSupported(const QString& why) const;
     FileChooser& fileChooser() const;
     FolderChooser& folderChooser() const;
     // The current event; raises when there is none.

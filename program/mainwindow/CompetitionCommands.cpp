@@ -169,6 +169,10 @@ void CompetitionCommands::EditHandicapsButton()
 
 void CompetitionCommands::ReviewHandicaps()
 {
+    if (context_.Event().competition.IsTeams()) {
+        context_.NotSupported(QStringLiteral("Handicaps are used in pairs competitions only."));
+        return;
+    }
     Prompter& prompter = context_.prompter();
     if (!AnyCompetitors(2)) {
         prompter.warn(QStringLiteral("Names not set."),

@@ -65,7 +65,8 @@ void MainState::SetMovementDependentMenus()
     if (!several)
         item("mnuGoMultiSection").enabled = type == MovementKind::kFullCards;
     item("mnuMoveCancel").enabled = loaded && !several;
-    item("mnuMoveMissing").enabled = loaded && !competition.IsTeams() && !allTriples;
+    // A teams event's item says itself that it does not apply.
+    item("mnuMoveMissing").enabled = loaded && !allTriples;
     for (const char* name :
          {"mnuMovePrint", "mnuMoveDisplay", "mnuMoveWho", "mnuMoveMakePersonal", "mnuExportPersonalMovement"})
         item(name).enabled = loaded;

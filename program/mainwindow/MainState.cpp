@@ -602,8 +602,7 @@ void MainState::CompetitionFormatChange()
     cCompetition& competition = program.Event().competition;
     competition.ResetCompSpecificOptions();
     const bool teams = competition.IsTeams();
-    Menus.Item(QStringLiteral("mnuExportEcats")).enabled = !teams;
-    Menus.Item(QStringLiteral("mnuReviewHandicaps")).enabled = !teams;
+    // ECats and handicaps serve pairs events; in a teams event their items say so.
     for (const char* name : {"mnuTeamResult", "mnuCompTeamNames", "mnuMoveTeamMembers"})
         Menus.Item(QString::fromLatin1(name)).visible = teams;
     SetSectionDependentMenus();

@@ -69,6 +69,48 @@ MenuItem* FindIn(std::vector<MenuItem>& items, const QString& name)
     return nullptr;
 }
 
+// The reasons the greyed items give, by item.
+struct GreyedTip {
+    const char* item;
+    const char* tip;
+};
+
+constexpr const char* kNotWhileConnected =
+    "Not while connected to the wireless system: disconnect from it first (Scoring, Wireless scoring).";
+constexpr const char* kNeedsMovement = "Load a movement first (Movement menu).";
+constexpr const char* kNeedsFullCard = "Needs a full movement card: load one first (Movement menu).";
+
+constexpr GreyedTip kGreyedTips[] = {
+    {"mnuFileNew", kNotWhileConnected},
+    {"mnuOpen", kNotWhileConnected},
+    {"mnuAutoRecover", kNotWhileConnected},
+    {"mnuFileRecent", "No results file has been opened yet."},
+    {"mnuWirelessStart", kNotWhileConnected},
+    {"mnuWirelessConnect", kNotWhileConnected},
+    {"mnuWirelessSetup", kNotWhileConnected},
+    {"mnuExportPersonalMovement", kNeedsMovement},
+    {"mnuMoveMakePersonal", kNeedsMovement},
+    {"mnuMoveDisplay", kNeedsMovement},
+    {"mnuMoveWho", kNeedsMovement},
+    {"mnuMovePrint", kNeedsFullCard},
+    {"mnuMovePrintTableCards", kNeedsFullCard},
+    {"mnuGoMultiSection", kNeedsFullCard},
+    {"mnuMoveMissing", "Needs a movement loaded, not one played in triples."},
+    {"mnuMoveIncomplete",
+     "Needs a movement loaded in one section; not in a teams event played from a full movement card."},
+    {"mnuMoveCancel",
+     "Needs a movement loaded in an event of one session and one section, while not connected to the wireless "
+     "system."},
+    {"mnuMoveMake", "Not in an event of several sections: make each section's movement from Competition, Sections."},
+    {"mnuDeleteSession",
+     "Only a session just added, before its results are entered, can be deleted; not in a Swiss event."},
+    {"mnuCompResultsBySection", "The event has one section."},
+    {"mnuWirelessDisconnect", "Not connected to the wireless system."},
+    {"mnuWirelessCheck", "Not connected to the wireless system."},
+    {"mnuWirelessReconnect", "No wireless session of these results to reconnect to."},
+    {"mnuAddSessionBridgemate", "No session of the event waits to be added to the wireless system."},
+};
+
 }  // namespace
 
 MenuBarModel::MenuBarModel()
@@ -152,6 +194,10 @@ MenuBarModel::MenuBarModel()
         Menu("mnuHelp", "&Help", {Entry("mnuHelpContents", "&Quillmark Help"), Entry("mnuHelpAbout", "&About")}),
         diag,
     };
+    for (const GreyedTip& greyed : kGreyedTips)
+        Item(QString::fromLatin1(greyed.item)).tip = QString::fromLatin1(greyed.tip);
+    for (MenuItem& recent : Item(QStringLiteral("mnuFileRecent")).items)
+        recent.tip = QString::fromLatin1(kNotWhileConnected);
 }
 
 MenuItem* MenuBarModel::Find(const QString& name)
@@ -202,6 +248,11 @@ QStringList MenuBarModel::CommandsNotLanded() const
 bool MenuBarModel::ShownEnabled(const MenuItem& item) const
 {
     return item.enabled && (item.submenu || item.separator || commands.Available(item.name));
+}
+
+QString MenuBarModel::TipShown(const MenuItem& item) const
+{
+    return ShownEnabled(item) ? QString() : item.tip;
 }
 
 void CommandRegistry::Register(MenuCommand command)

@@ -22,6 +22,8 @@ struct MenuItem {
     bool visible = true;
     bool checkable = false;
     bool checked = false;
+    // Why the item can be greyed; the window shows it as the item's tip while it is.
+    QString tip;
     std::vector<MenuItem> items;
 };
 
@@ -67,6 +69,8 @@ public:
     bool CommandLanded(const QString& item) const { return commands.Find(item) != nullptr; }
     // What the window shows: a menu by its own state, an item also by its command.
     bool ShownEnabled(const MenuItem& item) const;
+    // The tip the window shows on the item: its reason while greyed, none otherwise.
+    QString TipShown(const MenuItem& item) const;
     // The names of the items (separators and menus aside) without a command, in the
     // order of the bar.
     QStringList CommandsNotLanded() const;

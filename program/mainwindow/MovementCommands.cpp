@@ -231,6 +231,12 @@ void MovementCommands::MissingRounds()
 void MovementCommands::MissingPair()
 {
     EventModel& event = context_.Event();
+    if (event.competition.IsTeams()) {
+        context_.NotSupported(
+            QStringLiteral("Missing pairs are not supported in Teams competitions.\n\n"
+                           "A team's pairs are chosen in the teams wizard (Movement, Wizard)."));
+        return;
+    }
     if (event.competition.MovementType() == MovementKind::kNone || !CheckOKForNewMovement())
         return;
     event.competition.clearOldMovements();

@@ -5,6 +5,7 @@
 #include "program/exports/PlayerNumbersCheck.h"
 #include "program/mainwindow/EventPanes.h"
 #include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/CommandContext.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/P2PCommands.h"
@@ -24,6 +25,10 @@ void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
 void ReturnsCommands::mnuExportEcats_Click()
 {
     ProgramContext& program = state_.program;
+    if (program.Event().competition.IsTeams()) {
+        state_.Context().NotSupported(QStringLiteral("ECats simultaneous files are made for pairs competitions only."));
+        return;
+    }
     EcatsSources sources;
     sources.event = &program.Event();
     sources.registry = &program.registry;

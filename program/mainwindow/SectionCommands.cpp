@@ -28,10 +28,9 @@ void SectionCommands::Split()
     cCompetition& competition = event.competition;
     Prompter& prompter = context_.prompter();
     if (competition.IsTeams()) {
-        prompter.ask(QStringLiteral("Feature not supported"),
-                     QStringLiteral("Multi-section Teams competitions are not currently supported.\n\n"
-                                    "Teams events run with one section in each session for now."),
-                     MsgIcon::Information, MsgButtons::OK);
+        context_.NotSupported(
+            QStringLiteral("Multi-section Teams competitions are not currently supported.\n\n"
+                           "Teams events run with one section in each session for now."));
         return;
     }
     if (!movements_.RequireFullCard(QStringLiteral(

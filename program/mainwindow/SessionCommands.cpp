@@ -86,10 +86,9 @@ void SessionCommands::RegisterCommands(MenuBarModel& menus)
     commands.Register({QStringLiteral("mnuNewSession"), QStringLiteral("New Session"), addable,
                        [this, &menus] { NewSession(menus); }});
     // A different match length serves Swiss events, pairs or teams, however the event
-    // became Swiss.
+    // became Swiss; in another event the item says so.
     if (dialogs.Landed(MovementDialog::kMatchLength))
-        commands.Register({QStringLiteral("mnuNewSessionLength"), QStringLiteral("New Session"),
-                           [this, addable] { return addable() && context_.Event().competition.IsSwiss(); },
+        commands.Register({QStringLiteral("mnuNewSessionLength"), QStringLiteral("New Session"), addable,
                            [this] { NewSessionDifferentMatchLength(); }});
     commands.Register(
         {QStringLiteral("mnuDeleteSession"), QStringLiteral("Delete Session"), {}, [this] { DeleteSession(); }});
@@ -113,6 +112,12 @@ void SessionCommands::NewSession(MenuBarModel& menus)
 void SessionCommands::NewSessionDifferentMatchLength()
 {
     const cCompetition& competition = context_.Event().competition;
+    if (!competition.IsSwiss()) {
+        context_.NotSupported(
+            QStringLiteral("A new session with a different match length is for Swiss events only.\n\n"
+                           "Use New Session to add a session to this event."));
+        return;
+    }
     const auto* first =
         dynamic_cast<const cMovement*>(competition.GetMovement(1, competition.NumberOfSessions()).get());
     const std::optional<int> boards = host_.Dialogs().MatchLength(first ? first->TotalBoards() : 0);

@@ -106,7 +106,15 @@ void ToolsCommands::LaunchAddOnProgram(const QString& executable, const QString&
 {
     const QString path = JoinPath(AddOnFolder(), executable);
     if (FileExists(path)) {
-        program_.app.services().launcher->start(path, arguments, host_.DataDirectory());
+        // A program cannot start in a folder that is not there: before the first
+        // results are saved the data folder may not exist yet.
+        const QString folder = host_.DataDirectory();
+        QDir().mkpath(folder);
+        if (!program_.app.services().launcher->start(path, arguments, folder))
+            context_.prompter().ask({title,
+                                     QStringLiteral("The ") + title + QStringLiteral(" application at ") + path
+                                         + QStringLiteral(" could not be started."),
+                                     MsgIcon::Exclamation});
         return;
     }
     context_.prompter().ask({QStringLiteral("Feature Not Installed."),

@@ -236,7 +236,7 @@ TEST_F(Menus, TheBarStartsAsDesigned)
                              "mnuMovePrintTableCards", "mnuMoveMakePersonal", "mnuMoveDisplay", "mnuMoveWho",
                              "mnuWirelessDisconnect", "mnuWirelessReconnect", "mnuWirelessCheck"})
         EXPECT_FALSE(Item(name).enabled) << name;
-    // Greyed while the event is not Swiss.
+    // Greyed without the windows: the match length is asked in one.
     EXPECT_FALSE(state.Menus.ShownEnabled(Item("mnuNewSessionLength")));
     EXPECT_TRUE(Item("mnuViewProgress").enabled);
     EXPECT_FALSE(Item("mnuViewProgress").checked);

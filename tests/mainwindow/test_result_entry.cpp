@@ -409,5 +409,53 @@ TEST_F(ResultEntryTest, TypedResultsReachTheGridAndPositions)
                                          "    2       2 Pair 2    0     1     0.00 ", ""}));
 }
 
+// An individual without a movement, boards in sets of two, typed N, S, E, W and the
+// result per line: after each line the editor waits on the N cell of the next line;
+// Page Down to the set's second board opens it on the result of the first line the
+// set's first board seated, and Page Down to a new set on the N cell of its first line.
+TEST_F(ResultEntryTest, InAnIndividualTheEditorOpensWhereTheNextNumberBelongs)
+{
+    window.action("mnuNewIndividual")->trigger();
+    ASSERT_TRUE(Competition().Individual());
+    AnswerBps([](frmAskBPS& d) { d.SelectBPS[2]->click(); });
+    window.dataEntryButton()->click();
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 2);
+    Entry()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Entry()));
+    const EntryController& entry = Entry()->controller();
+    const auto expectEditorOn = [&](int board, int row, int column, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(entry.CurrentBoard, board);
+        EXPECT_EQ(entry.EditRow, row);
+        EXPECT_EQ(entry.EditColumn, column);
+        EXPECT_TRUE(Entry()->inputBox()->isVisible());
+    };
+    const int north = entry.columns.NSCol;
+    const int result = entry.columns.ResultCol;
+    const auto pageDown = [&] { QTest::keyClick(Entry()->inputBox(), Qt::Key_PageDown); };
+    expectEditorOn(1, 1, north, "at the start");
+
+    for (const char* text : {"1", "2", "3", "4", "4SN="})
+        TypeLine(text);
+    expectEditorOn(1, 2, north, "after the first line");
+    for (const char* text : {"5", "6", "7", "8", "4SN-1"})
+        TypeLine(text);
+    expectEditorOn(1, 3, north, "after the second line");
+
+    pageDown();
+    expectEditorOn(2, 1, result, "on the set's second board");
+    EXPECT_EQ(Entry()->resultList()->item(0, north)->text(), "1");
+    TypeLine("3NN=");
+    expectEditorOn(2, 2, result, "after the first result of the second board");
+    TypeLine("3NN+1");
+
+    pageDown();
+    expectEditorOn(3, 1, north, "on the first board of the next set");
+    for (const char* text : {"1", "2", "3", "4", "2HS="})
+        TypeLine(text);
+    expectEditorOn(3, 2, north, "after the first line of the next set");
+}
+
 }  // namespace
 }  // namespace qm

@@ -74,8 +74,9 @@ TEST_F(SetupMenus, IndividualsAndTeamsNameTheirItems)
     Settle();
     EXPECT_TRUE(Item("mnuMoveTeamMembers").visible);
     EXPECT_TRUE(Item("mnuCompTeamNames").visible);
-    EXPECT_FALSE(Item("mnuExportEcats").enabled);
-    EXPECT_FALSE(Item("mnuReviewHandicaps").enabled);
+    // Enabled: in a teams event they say that they serve pairs events.
+    EXPECT_TRUE(Item("mnuExportEcats").enabled);
+    EXPECT_TRUE(Item("mnuReviewHandicaps").enabled);
 }
 
 TEST_F(SetupMenus, SelectedSectionFollowsTheSessionsSections)

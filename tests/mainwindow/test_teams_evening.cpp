@@ -2,7 +2,7 @@
 // players-per-team dialog and the teams wizard, names, results made by Tools > Test,
 // Result, and what the positions, the reports and the print then show. Every match is
 // checked from both sides, and the ranking against a computation of its own from the
-// stored results.
+// stored results. Last, the menus of each kind of event: every greyed item says why.
 
 #include "MainFixture.h"
 
@@ -28,12 +28,14 @@
 #include "program/scoring/BoardIndex.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
+#include "program/wizards/windows/MovementWizardWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -479,6 +481,106 @@ TEST_F(TeamsEvening, TheResultsFileIsOnDiskWhenTheDatabaseConfirmationShows)
     t.prompter.verifyDone();
     EXPECT_FALSE(onDisk.isEmpty());
     EXPECT_EQ(onDisk, ReadWholeFile(path));
+}
+
+// ---- Greyed menu items ----
+
+// The menu items shown greyed whose reason the director cannot see, each as
+// "Menu > Item": a greyed item must carry a tip its menu shows. The items of a greyed
+// submenu cannot be reached, so only the submenu itself counts.
+void CollectGreyedWithoutReason(const QMenu& menu, const QString& path, QStringList& found)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QString text = action->text().remove(QLatin1Char('&')).trimmed();
+        const QString where = path + QStringLiteral(" > ") + text;
+        if (!action->isEnabled()) {
+            // Without a tip of its own, an action's tip is its text.
+            const bool tipShown =
+                menu.toolTipsVisible() && action->toolTip().remove(QLatin1Char('&')).trimmed() != text;
+            if (!tipShown)
+                found << where;
+            continue;
+        }
+        if (QMenu* sub = action->menu())
+            CollectGreyedWithoutReason(*sub, where, found);
+    }
+}
+
+std::string GreyedWithoutReason(MainWindow& window)
+{
+    window.Refresh();
+    QStringList found;
+    for (QAction* action : window.menuBar()->actions())
+        if (action->isVisible() && action->menu())
+            CollectGreyedWithoutReason(*action->menu(), action->text().remove(QLatin1Char('&')), found);
+    return found.join(QStringLiteral("; ")).toStdString();
+}
+
+// An item that cannot act in the event stays enabled and says why.
+struct RefusedItem {
+    const char* item;
+    const char* title;
+    const char* says;
+};
+
+// A pairs event with a Mitchell from the movement wizard, a Swiss pairs event, a
+// round robin of teams and a Swiss teams event, each made from the menus: every menu
+// item that is greyed says why, and the items that cannot act in the event answer
+// with the reason.
+TEST_F(TeamsEvening, EveryGreyedMenuItemSaysWhyInEachKindOfEvent)
+{
+    const RefusedItem notSwiss{"mnuNewSessionLength", "Feature not supported", "Swiss events only"};
+    const RefusedItem teamsRefuse[] = {
+        notSwiss,
+        {"mnuMoveMissing", "Feature not supported", "Teams competitions"},
+        {"mnuReviewHandicaps", "Feature not supported", "pairs competitions only"},
+        {"mnuExportEcats", "Feature not supported", "pairs competitions only"},
+    };
+    const auto expectRefused = [&](const std::vector<RefusedItem>& items) {
+        for (const RefusedItem& refused : items) {
+            SCOPED_TRACE(refused.item);
+            t.prompter.expect(QString::fromLatin1(refused.title), QString::fromLatin1(refused.says), MsgAnswer::OK);
+            Trigger(refused.item);
+            t.prompter.verifyDone();
+        }
+    };
+
+    // Pairs: the movement wizard's Mitchell, saved as a card.
+    t.files.answer(t.app->folders().path(Folder::Documents) + QStringLiteral("/mitchell.mov"));
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [](frmMovementWizard& wizard) {
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuMoveWizard");
+    ASSERT_NE(Competition().GetMovement(1, 1), nullptr);
+    EXPECT_EQ(GreyedWithoutReason(window), "") << "pairs";
+    expectRefused({notSwiss});
+
+    // Swiss pairs from File > New.
+    t.files.answer(QString());
+    t.dialogs.on<frmMovementWizard>("frmMovementWizard", [](frmMovementWizard& wizard) {
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuNewSwiss");
+    ASSERT_TRUE(Competition().IsSwissPairs());
+    EXPECT_EQ(GreyedWithoutReason(window), "") << "Swiss pairs";
+
+    // A round robin of six teams, its movement not saved as a card; then six teams in
+    // Swiss match play.
+    t.files.answer(QString());
+    NewTeams(TeamSize::kFour, 6, [](frmTeamWizard& wizard) { QTest::mouseClick(wizard.oRoundRobin, Qt::LeftButton); });
+    ASSERT_TRUE(Competition().IsTeams());
+    ASSERT_FALSE(Competition().IsSwiss());
+    EXPECT_EQ(GreyedWithoutReason(window), "") << "teams";
+    expectRefused({std::begin(teamsRefuse), std::end(teamsRefuse)});
+
+    NewTeams(TeamSize::kFour, 6);
+    ASSERT_TRUE(Competition().IsSwissTeams());
+    EXPECT_EQ(GreyedWithoutReason(window), "") << "Swiss teams";
+    expectRefused({std::begin(teamsRefuse) + 1, std::end(teamsRefuse)});
 }
 
 }  // namespace

@@ -193,6 +193,13 @@ TEST_F(ToolsTest, SeatmockAndTheClubApplicationStartWithoutArguments)
     EXPECT_EQ(t.launcher.launches()[1].program, AddOns() + QStringLiteral("/Ledgerhall"));
     for (const LaunchRequest& launch : t.launcher.launches())
         EXPECT_TRUE(launch.arguments.isEmpty());
+
+    // A program that does not start is not passed over in silence.
+    t.launcher.result = false;
+    const QString path = AddOns() + QStringLiteral("/Ledgerhall");
+    t.prompter.expect("Club Membership Database",
+                      "The Club Membership Database application at " + path + " could not be started.", MsgAnswer::OK);
+    Trigger("mnuToolsClub");
 }
 
 TEST_F(ToolsTest, TheRealLauncherStartsTheAddOnWithExactlyItsArgumentsInTheDataFolder)
@@ -205,8 +212,9 @@ TEST_F(ToolsTest, TheRealLauncherStartsTheAddOnWithExactlyItsArgumentsInTheDataF
     qputenv("QUILLMARK_ADDON_RECORD", record.toLocal8Bit());
     t.app->services().launcher = std::make_unique<QtProcessLauncher>();
     Competition().SetDefaultBoardsPerSet(4);
+    // As after a fresh installation: no data folder yet.
     const QString data = window.state().QuillmarkDefaultDataDirectory;
-    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_FALSE(QFileInfo::exists(data));
 
     Trigger("mnuToolsTimer");
     QDeadlineTimer deadline(20000);

@@ -353,8 +353,13 @@ TEST_F(WirelessWindowTest, StartAsksTheOptionsAndTheirSystemsReachTheSession)
     Trigger("mnuWirelessStart");
     EXPECT_FALSE(session->Connected());
     EXPECT_EQ(servers->started.size(), 1);
-    // A cancelled start leaves the progress window's item as at start-up.
-    EXPECT_TRUE(Enabled("mnuViewProgress"));
+    // A cancelled start leaves the progress window's item as at start-up: enabled,
+    // saying that nothing runs.
+    ASSERT_TRUE(Enabled("mnuViewProgress"));
+    t.prompter.expect(QStringLiteral("Wireless scoring not started"),
+                      QStringLiteral("You need to start wireless scoring before you can monitor"), MsgAnswer::OK);
+    Trigger("mnuViewProgress");
+    t.prompter.verifyDone();
 }
 
 TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSession)

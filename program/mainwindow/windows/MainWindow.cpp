@@ -206,6 +206,8 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     for (const MenuItem& m : state_.Menus.menus) {
         QMenu* shown = menuBar()->addMenu(m.caption);
         shown->setObjectName(m.name);
+        // A greyed item shows why on its tip.
+        shown->setToolTipsVisible(true);
         menus_[m.name] = shown;
         actions_[m.name] = shown->menuAction();
     }
@@ -491,6 +493,7 @@ QAction* MainWindow::Create(QMenu* parentMenu, const MenuItem& model)
     } else if (model.submenu) {
         QMenu* sub = parentMenu->addMenu(model.caption);
         sub->setObjectName(model.name);
+        sub->setToolTipsVisible(true);
         menus_[model.name] = sub;
         created = sub->menuAction();
     } else {
@@ -509,6 +512,7 @@ void MainWindow::SyncItem(QAction* shown, const MenuItem& model)
         shown->setText(model.caption);
     shown->setVisible(model.visible);
     shown->setEnabled(state_.Menus.ShownEnabled(model));
+    shown->setToolTip(state_.Menus.TipShown(model));
     shown->setCheckable(model.checkable);
     if (model.checkable)
         shown->setChecked(model.checked);
