@@ -14,6 +14,10 @@ namespace qm {
 namespace {
 
 const QByteArray kSmtpCrLf("\r\n");
+// A reply line may hold 512 bytes and a reply a few dozen lines; a server that sends
+// far more is not answering as a mail server does, and its bytes are not kept.
+constexpr qint64 kSmtpLineLimit = 4096;
+constexpr qsizetype kSmtpReplyLineLimit = 1000;
 
 // One line of text as quoted-printable lines of at most 76 characters.
 QList<QByteArray> QuotedPrintableLines(const QString& line)
@@ -103,8 +107,16 @@ void SmtpSender::Write(const QByteArray& bytes)
 int SmtpSender::ReadReply(QByteArray* last, QList<QByteArray>* lines)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyTimeoutMs);
-    for (;;) {
+    const auto tooLong = [this] {
+        return Failure{failOutcome_, QStringLiteral("The mail server's reply is too long, in answer to command: ")
+                                         + QString::fromUtf8(lastCommand_)};
+    };
+    for (qsizetype count = 1;; ++count) {
+        if (count > kSmtpReplyLineLimit)
+            throw tooLong();
         while (!socket_->canReadLine()) {
+            if (socket_->bytesAvailable() > kSmtpLineLimit)
+                throw tooLong();
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !socket_->waitForReadyRead(static_cast<int>(left.count()))) {
@@ -114,7 +126,9 @@ int SmtpSender::ReadReply(QByteArray* last, QList<QByteArray>* lines)
                                                 + QString::fromUtf8(lastCommand_)};
             }
         }
-        QByteArray line = socket_->readLine(4096);
+        QByteArray line = socket_->readLine(kSmtpLineLimit + 1);
+        if (!line.endsWith('\n'))
+            throw tooLong();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (lines)
