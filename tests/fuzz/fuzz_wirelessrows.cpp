@@ -74,7 +74,8 @@ int FuzzWirelessRows(const uint8_t* data, size_t size)
             auto link = LinkTo(settings, folder, name);
             cDatabase& db = link->Database();
             cDatabase::Hold hold(db);
-            ChangeRows(db, kWirelessrowsTables, data, size);
+            static TableColumns columns;
+            ChangeRows(db, kWirelessrowsTables, columns, data, size);
         }
         // A fresh object, as when the program starts again: its structure check reads too.
         auto link = LinkTo(settings, folder, name);
