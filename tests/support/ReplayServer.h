@@ -1,8 +1,9 @@
 #pragma once
 // A server on 127.0.0.1 that answers one connection with fixed replies, turn by turn:
 // the first on connecting, each next one when the client's words since the last reply
-// make a whole command (as commandEnds judges them, by default a line). When the
-// replies run out, the next command closes the connection. For clients of servers
+// make a whole command (as commandEnds judges them, by default a line). The last
+// reply sent, the server closes the connection, so that a client waiting for more
+// (an encrypted start, say) learns at once that none comes. For clients of servers
 // outside (a mail server, say) fed replies of any shape, without a network and
 // without waiting on a clock. The client runs in the caller's thread.
 
@@ -84,7 +85,7 @@ private:
         if (client < 0)
             return;
         qsizetype next = 0;
-        bool open = replies_.isEmpty() || SendAll(client, replies_[next++]);
+        bool open = !replies_.isEmpty() && SendAll(client, replies_[next++]) && next < replies_.size();
         QByteArray previous;
         QByteArray pending;
         char buffer[4096];
@@ -95,7 +96,7 @@ private:
             pending.append(buffer, n);
             while (open && !pending.isEmpty() && commandEnds_(previous, pending)) {
                 previous = std::exchange(pending, QByteArray());
-                open = next < replies_.size() && SendAll(client, replies_[next++]);
+                open = SendAll(client, replies_[next++]) && next < replies_.size();
             }
         }
         ::close(client);
