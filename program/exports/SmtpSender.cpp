@@ -91,6 +91,15 @@ QByteArray SmtpSender::MessageText(const SmtpMessage& message, const QDateTime& 
     return text;
 }
 
+SmtpSender::Failure SmtpSender::Refusal(Outcome outcome, const QByteArray& reply) const
+{
+    // The server's own words where it gave any, for they say why.
+    if (!reply.trimmed().isEmpty())
+        return Failure{outcome, QString::fromUtf8(reply)};
+    return Failure{
+        outcome, QStringLiteral("The mail server gave an empty reply to command: ") + QString::fromUtf8(lastCommand_)};
+}
+
 void SmtpSender::Write(const QByteArray& bytes)
 {
     socket_->write(bytes);
@@ -157,7 +166,7 @@ void SmtpSender::Expect(const QByteArray& line, std::initializer_list<int> codes
         if (code == expected)
             return;
     }
-    throw Failure{failOutcome_, QString::fromUtf8(reply)};
+    throw Refusal(failOutcome_, reply);
 }
 
 void SmtpSender::Connect(const QString& host, quint16 port)
@@ -237,13 +246,13 @@ SmtpSender::Outcome SmtpSender::Send(const SmtpMessage& message, QString* failur
         Connect(host, port);
         QByteArray reply;
         if (ReadReply(&reply) != 220)
-            throw Failure{Outcome::LogOnFailed, QString::fromUtf8(reply)};
+            throw Refusal(Outcome::LogOnFailed, reply);
         QByteArray local = QSysInfo::machineHostName().toUtf8();
         if (local.isEmpty())
             local = "localhost";
         QList<QByteArray> capabilities;
         if (Command("EHLO " + local, &reply, &capabilities) != 250)
-            throw Failure{Outcome::LogOnFailed, QString::fromUtf8(reply)};
+            throw Refusal(Outcome::LogOnFailed, reply);
         const bool offersTls = std::any_of(capabilities.begin(), capabilities.end(), [](const QByteArray& line) {
             return line.mid(4).trimmed().toUpper() == "STARTTLS";
         });
@@ -251,7 +260,7 @@ SmtpSender::Outcome SmtpSender::Send(const SmtpMessage& message, QString* failur
             StartTls();
             capabilities.clear();
             if (Command("EHLO " + local, &reply, &capabilities) != 250)
-                throw Failure{Outcome::LogOnFailed, QString::fromUtf8(reply)};
+                throw Refusal(Outcome::LogOnFailed, reply);
         }
         LogOn(message, capabilities);
 
@@ -266,7 +275,7 @@ SmtpSender::Outcome SmtpSender::Send(const SmtpMessage& message, QString* failur
         lastCommand_ = ".";
         Write(MessageText(message, QDateTime::currentDateTime(), id) + "." + kSmtpCrLf);
         if (ReadReply(&reply) != 250)
-            throw Failure{Outcome::SendFailed, QString::fromUtf8(reply)};
+            throw Refusal(Outcome::SendFailed, reply);
         try {
             Command("QUIT", &reply);
         } catch (const Failure&) {  // the message has gone

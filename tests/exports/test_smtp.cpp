@@ -165,7 +165,7 @@ TEST_F(SmtpTest, AbortAfterAFailedDialConnectsToNothing)
     EXPECT_EQ(dialler.dialled, QStringList{"Club modem@7"});
 }
 
-TEST(SmtpReplies, AReplyFarLongerThanAMailServerSendsIsRefused)
+TEST(SmtpReplies, AReplyFarLongerThanAMailServerSendsOrEmptyIsRefusedSayingWhy)
 {
     const QByteArray greeting = "220 mail.example ready\r\n";
     const QByteArray ehlo = "250-mail.example\r\n250 HELP\r\n";
@@ -188,6 +188,10 @@ TEST(SmtpReplies, AReplyFarLongerThanAMailServerSendsIsRefused)
          {greeting, ehlo, QByteArray("250-more\r\n").repeated(1000) + "250 OK\r\n"},
          SmtpSender::Outcome::SendFailed,
          "The mail server's reply is too long, in answer to command: MAIL FROM:<director@club.example>"},
+        {"an empty reply",
+         {greeting, "\r\n"},
+         SmtpSender::Outcome::LogOnFailed,
+         "The mail server gave an empty reply to command: EHLO "},
         {"a reply of 1,000 lines is read",
          {greeting, ehlo, QByteArray("250-more\r\n").repeated(999) + "550 no\r\n"},
          SmtpSender::Outcome::SendFailed,
