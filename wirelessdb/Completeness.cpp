@@ -6,6 +6,7 @@
 #include "wirelessdb/SessionTable.h"
 #include "wirelessdb/Tabulink.h"
 
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -36,6 +37,17 @@ bool Tabulink::AllResultsReceivedForSection(qint16 SectionNo)
     cSessionTable sessions(db_, trace_);
     sessions.SetSectionNumber(SectionNo);
 
+    // No row can expect more boards than there are results in the section, so a
+    // board range wider than that (a range of billions is a fault in the file, not a
+    // movement) is known incomplete without listing its boards.
+    const qint64 receivedRows =
+        db_.OpenRecordset(
+               QStringLiteral("SELECT COUNT(*) AS Received FROM ReceivedData WHERE Section = ? AND Erased = 0"),
+               {SectionNo})
+            .Value(QStringLiteral("Received"))
+            .toLongLong();
+    bool tooWide = false;
+
     // Each expected key, true once its result is in.
     std::map<CompletenessKey, bool> expected;
     {
@@ -61,6 +73,10 @@ bool Tabulink::AllResultsReceivedForSection(qint16 SectionNo)
             }
             const qint32 low = cDatabase::GetNumericField(rs, QStringLiteral("LowBoard"), 0);
             const qint32 high = cDatabase::GetNumericField(rs, QStringLiteral("HighBoard"), 0);
+            if (std::abs(qint64{high} - low) >= receivedRows) {
+                tooWide = true;
+                continue;
+            }
             const qint32 step = low <= high ? 1 : -1;
             for (qint32 board = low;; board += step) {
                 expect(board);
@@ -69,6 +85,8 @@ bool Tabulink::AllResultsReceivedForSection(qint16 SectionNo)
             }
         }
     }
+    if (tooWide)
+        return false;
     if (expected.empty())
         return true;
 

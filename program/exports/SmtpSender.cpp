@@ -14,6 +14,10 @@ namespace qm {
 namespace {
 
 const QByteArray kSmtpCrLf("\r\n");
+// A reply line may hold 512 bytes and a reply a few dozen lines; a server that sends
+// far more is not answering as a mail server does, and its bytes are not kept.
+constexpr qint64 kSmtpLineLimit = 4096;
+constexpr qsizetype kSmtpReplyLineLimit = 1000;
 
 // One line of text as quoted-printable lines of at most 76 characters.
 QList<QByteArray> QuotedPrintableLines(const QString& line)
@@ -87,6 +91,15 @@ QByteArray SmtpSender::MessageText(const SmtpMessage& message, const QDateTime& 
     return text;
 }
 
+SmtpSender::Failure SmtpSender::Refusal(Outcome outcome, const QByteArray& reply) const
+{
+    // The server's own words where it gave any, for they say why.
+    if (!reply.trimmed().isEmpty())
+        return Failure{outcome, QString::fromUtf8(reply)};
+    return Failure{
+        outcome, QStringLiteral("The mail server gave an empty reply to command: ") + QString::fromUtf8(lastCommand_)};
+}
+
 void SmtpSender::Write(const QByteArray& bytes)
 {
     socket_->write(bytes);
@@ -103,8 +116,16 @@ void SmtpSender::Write(const QByteArray& bytes)
 int SmtpSender::ReadReply(QByteArray* last, QList<QByteArray>* lines)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyTimeoutMs);
-    for (;;) {
+    const auto tooLong = [this] {
+        return Failure{failOutcome_, QStringLiteral("The mail server's reply is too long, in answer to command: ")
+                                         + QString::fromUtf8(lastCommand_)};
+    };
+    for (qsizetype count = 1;; ++count) {
+        if (count > kSmtpReplyLineLimit)
+            throw tooLong();
         while (!socket_->canReadLine()) {
+            if (socket_->bytesAvailable() > kSmtpLineLimit)
+                throw tooLong();
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !socket_->waitForReadyRead(static_cast<int>(left.count()))) {
@@ -114,7 +135,9 @@ int SmtpSender::ReadReply(QByteArray* last, QList<QByteArray>* lines)
                                                 + QString::fromUtf8(lastCommand_)};
             }
         }
-        QByteArray line = socket_->readLine(4096);
+        QByteArray line = socket_->readLine(kSmtpLineLimit + 1);
+        if (!line.endsWith('\n'))
+            throw tooLong();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (lines)
@@ -143,7 +166,7 @@ void SmtpSender::Expect(const QByteArray& line, std::initializer_list<int> codes
         if (code == expected)
             return;
     }
-    throw Failure{failOutcome_, QString::fromUtf8(reply)};
+    throw Refusal(failOutcome_, reply);
 }
 
 void SmtpSender::Connect(const QString& host, quint16 port)
@@ -223,13 +246,13 @@ SmtpSender::Outcome SmtpSender::Send(const SmtpMessage& message, QString* failur
         Connect(host, port);
         QByteArray reply;
         if (ReadReply(&reply) != 220)
-            throw Failure{Outcome::LogOnFailed, QString::fromUtf8(reply)};
+            throw Refusal(Outcome::LogOnFailed, reply);
         QByteArray local = QSysInfo::machineHostName().toUtf8();
         if (local.isEmpty())
             local = "localhost";
         QList<QByteArray> capabilities;
         if (Command("EHLO " + local, &reply, &capabilities) != 250)
-            throw Failure{Outcome::LogOnFailed, QString::fromUtf8(reply)};
+            throw Refusal(Outcome::LogOnFailed, reply);
         const bool offersTls = std::any_of(capabilities.begin(), capabilities.end(), [](const QByteArray& line) {
             return line.mid(4).trimmed().toUpper() == "STARTTLS";
         });
@@ -237,7 +260,7 @@ SmtpSender::Outcome SmtpSender::Send(const SmtpMessage& message, QString* failur
             StartTls();
             capabilities.clear();
             if (Command("EHLO " + local, &reply, &capabilities) != 250)
-                throw Failure{Outcome::LogOnFailed, QString::fromUtf8(reply)};
+                throw Refusal(Outcome::LogOnFailed, reply);
         }
         LogOn(message, capabilities);
 
@@ -252,7 +275,7 @@ SmtpSender::Outcome SmtpSender::Send(const SmtpMessage& message, QString* failur
         lastCommand_ = ".";
         Write(MessageText(message, QDateTime::currentDateTime(), id) + "." + kSmtpCrLf);
         if (ReadReply(&reply) != 250)
-            throw Failure{Outcome::SendFailed, QString::fromUtf8(reply)};
+            throw Refusal(Outcome::SendFailed, reply);
         try {
             Command("QUIT", &reply);
         } catch (const Failure&) {  // the message has gone

@@ -60,6 +60,9 @@ private:
     int ReadReply(QByteArray* last, QList<QByteArray>* lines = nullptr);
     // Sends a command line (masked in failures when secret) and reads the reply.
     int Command(const QByteArray& line, QByteArray* reply, QList<QByteArray>* lines = nullptr, bool secret = false);
+    // The failure a refusing reply gives: the server's line, or what was asked when
+    // the line is empty.
+    Failure Refusal(Outcome outcome, const QByteArray& reply) const;
     // A reply with another code fails with the server's line.
     void Expect(const QByteArray& line, std::initializer_list<int> codes, bool secret = false);
     void StartTls();

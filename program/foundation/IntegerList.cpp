@@ -17,15 +17,25 @@ namespace {
 
 const QString kIntegerListSource = QStringLiteral("cIntegerList");
 
-// Reads the leading number of a piece ("", "x" and "-" give 0) and leaves in piece
-// what follows it, trimmed of blanks.
-qint16 TakeLeadingNumber(QString& piece)
+QStringView TrimmedOfBlanks(QStringView text)
 {
-    piece = TrimBlanks(piece);
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// Reads the leading number of a piece ("", "x" and "-" give 0) and leaves in piece
+// what follows it, trimmed of blanks. The piece is a view: a stored list of every
+// 16-bit value has 65,536 pieces, and none is copied.
+qint16 TakeLeadingNumber(QStringView& piece)
+{
+    piece = TrimmedOfBlanks(piece);
     bool negative = false;
     if (piece.startsWith(u'-')) {
         negative = true;
-        piece = TrimBlanks(piece.mid(1));
+        piece = TrimmedOfBlanks(piece.sliced(1));
     }
     // -32768 is a 16-bit value too, and ToString writes it so.
     const int limit = negative ? 32768 : 32767;
@@ -36,7 +46,7 @@ qint16 TakeLeadingNumber(QString& piece)
         if (value > limit)
             throw Error::Overflow(kIntegerListSource);
     }
-    piece = TrimBlanks(piece.mid(digits));
+    piece = TrimmedOfBlanks(piece.sliced(digits));
     return static_cast<qint16>(negative ? -value : value);
 }
 
@@ -45,9 +55,7 @@ qint16 TakeLeadingNumber(QString& piece)
 void cIntegerList::SetTo(const QString& text)
 {
     Clear();
-    QString all = text;
-    all.replace(u'&', u',');
-    if (TrimBlanks(all).isEmpty())
+    if (TrimmedOfBlanks(text).isEmpty())
         return;
     // The ranges are gathered first and merged once (not the whole list for every
     // piece), so a long stored list reads quickly; those read before a bad number
@@ -65,11 +73,17 @@ void cIntegerList::SetTo(const QString& text)
         items_ = std::move(values);
     };
     try {
-        for (QString piece : all.split(u',')) {
+        // Pieces end at "," or "&".
+        for (qsizetype start = 0; start <= text.size();) {
+            qsizetype end = start;
+            while (end < text.size() && text[end] != u',' && text[end] != u'&')
+                ++end;
+            QStringView piece = QStringView(text).sliced(start, end - start);
+            start = end + 1;
             const qint16 low = TakeLeadingNumber(piece);
             qint16 high = low;
             if (piece.startsWith(u'-')) {
-                piece.remove(0, 1);
+                piece = piece.sliced(1);
                 high = TakeLeadingNumber(piece);
             }
             ranges.emplace_back(std::min(low, high), std::max(low, high));

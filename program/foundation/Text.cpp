@@ -4,6 +4,8 @@
 #include "platform/Numbers.h"
 
 #include <QLocale>
+
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -304,11 +306,15 @@ std::vector<qint16> ParseCommaIntegers(const QString& text)
 
 QString JoinIntegers(std::span<const qint16> items, QChar separator)
 {
+    // Digits go straight into the text: a list of every 16-bit value is 65,536 numbers.
     QString out;
+    out.reserve(static_cast<qsizetype>(items.size()) * 7);
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += separator;
-        out += QString::number(items[i]);
+        char digits[8];
+        const auto written = std::to_chars(digits, digits + sizeof digits, items[i]);
+        out += QLatin1StringView(digits, written.ptr - digits);
     }
     return out;
 }

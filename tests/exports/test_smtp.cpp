@@ -7,6 +7,7 @@
 #include "program/foundation/Registry.h"
 #include "tests/exports/ScriptedDialler.h"
 #include "tests/exports/SmtpTestServer.h"
+#include "tests/support/ReplayServer.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,52 @@ TEST_F(SmtpTest, AbortAfterAFailedDialConnectsToNothing)
     a.SendUsingPOP3(QStringLiteral("report"), sender);
     EXPECT_EQ(server.commands(), QStringList());
     EXPECT_EQ(dialler.dialled, QStringList{"Club modem@7"});
+}
+
+TEST(SmtpReplies, AReplyFarLongerThanAMailServerSendsOrEmptyIsRefusedSayingWhy)
+{
+    const QByteArray greeting = "220 mail.example ready\r\n";
+    const QByteArray ehlo = "250-mail.example\r\n250 HELP\r\n";
+    struct Case {
+        const char* what;
+        QList<QByteArray> replies;
+        SmtpSender::Outcome outcome;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a greeting line of 5,000 bytes",
+         {"220 " + QByteArray(5000, 'x') + "\r\n"},
+         SmtpSender::Outcome::LogOnFailed,
+         "The mail server's reply is too long, in answer to command: (connect)"},
+        {"bytes without a line end",
+         {greeting, QByteArray(5000, '2')},
+         SmtpSender::Outcome::LogOnFailed,
+         "The mail server's reply is too long, in answer to command: EHLO "},
+        {"a reply of 1,001 lines",
+         {greeting, ehlo, QByteArray("250-more\r\n").repeated(1000) + "250 OK\r\n"},
+         SmtpSender::Outcome::SendFailed,
+         "The mail server's reply is too long, in answer to command: MAIL FROM:<director@club.example>"},
+        {"an empty reply",
+         {greeting, "\r\n"},
+         SmtpSender::Outcome::LogOnFailed,
+         "The mail server gave an empty reply to command: EHLO "},
+        {"a reply of 1,000 lines is read",
+         {greeting, ehlo, QByteArray("250-more\r\n").repeated(999) + "550 no\r\n"},
+         SmtpSender::Outcome::SendFailed,
+         "550 no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplayServer server(c.replies, ReplayServer::MailCommandEnds);
+        ASSERT_NE(server.port(), 0);
+        SmtpSender sender;
+        SmtpMessage message;
+        message.server = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+        message.sender = kSmtpSender;
+        QString failure;
+        EXPECT_EQ(sender.Send(message, &failure), c.outcome);
+        EXPECT_TRUE(failure.startsWith(QString::fromLatin1(c.text))) << failure.left(200).toStdString();
+    }
 }
 
 TEST(SmtpMessageText, LinesKeepTheirBlanksAndLeadingDotsAreDoubled)

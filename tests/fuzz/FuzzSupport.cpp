@@ -2,6 +2,8 @@
 
 #include "platform/Codec1252.h"
 
+#include <QFileInfo>
+
 namespace qm::fuzz {
 
 QString Text1252(const uint8_t* data, size_t size)
@@ -11,7 +13,18 @@ QString Text1252(const uint8_t* data, size_t size)
 
 const QTemporaryDir& ScratchFolder()
 {
-    static const QTemporaryDir folder;
+    // In memory where the system has such a folder: the readers write their files
+    // atomically, and a flush to disk for every input would bound the rate at a few
+    // dozen inputs a second.
+    static const QTemporaryDir folder = [] {
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        if (memory.isDir() && memory.isWritable()) {
+            QTemporaryDir made(memory.filePath() + QStringLiteral("/quillmark-fuzz-XXXXXX"));
+            if (made.isValid())
+                return made;
+        }
+        return QTemporaryDir();
+    }();
     return folder;
 }
 

@@ -74,4 +74,16 @@ public:
     MsgAnswer ask(const Message& message) override;
 };
 
+// A QuietPrompter that counts the questions and warnings.
+class CountingPrompter : public QuietPrompter {
+public:
+    using Prompter::ask;
+    MsgAnswer ask(const Message& message) override
+    {
+        ++told;
+        return QuietPrompter::ask(message);
+    }
+    int told = 0;
+};
+
 }  // namespace qm::fuzz

@@ -56,6 +56,13 @@ int FuzzWirelessReads(const uint8_t* data, size_t size);
 int FuzzClubDatabase(const uint8_t* data, size_t size);
 int FuzzChargeCodes(const uint8_t* data, size_t size);
 int FuzzServerRecord(const uint8_t* data, size_t size);
+int FuzzMembershipList(const uint8_t* data, size_t size);
+int FuzzEmailAddresses(const uint8_t* data, size_t size);
+int FuzzSmtpReply(const uint8_t* data, size_t size);
+int FuzzInstallerTexts(const uint8_t* data, size_t size);
+int FuzzInstallerLinks(const uint8_t* data, size_t size);
+int FuzzInstallerUnzip(const uint8_t* data, size_t size);
+int FuzzUsebioBuild(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -111,6 +118,13 @@ inline constexpr FuzzTarget kTargets[] = {
     {"clubdatabase", FuzzClubDatabase},
     {"chargecodes", FuzzChargeCodes},
     {"serverrecord", FuzzServerRecord},
+    {"membershiplist", FuzzMembershipList},
+    {"emailaddresses", FuzzEmailAddresses},
+    {"smtpreply", FuzzSmtpReply},
+    {"installertexts", FuzzInstallerTexts},
+    {"installerlinks", FuzzInstallerLinks},
+    {"installerunzip", FuzzInstallerUnzip},
+    {"usebio_build", FuzzUsebioBuild},
 };
 
 }  // namespace qm::fuzz

@@ -6,6 +6,9 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "wirelessdb/Database.h"
+#include "platform/Settings.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <cstring>
@@ -42,14 +45,22 @@ QVariant RowValue(uint8_t kind, const uint8_t* payload, size_t length)
     }
 }
 
-void ChangeRows(cDatabase& db, const QStringList& tables, const uint8_t* data, size_t size)
+const QStringList& TableColumns::of(cDatabase& db, const QString& table)
+{
+    auto found = known_.find(table);
+    if (found == known_.end())
+        found = known_.emplace(table, db.ColumnNames(table)).first;
+    return found->second;
+}
+
+void ChangeRows(cDatabase& db, const QStringList& tables, TableColumns& tableColumns, const uint8_t* data, size_t size)
 {
     if (tables.isEmpty())
         return;
     size_t at = 0;
     while (at + 5 <= size) {
         const QString& table = tables[data[at] % tables.size()];
-        const QStringList columns = db.ColumnNames(table);
+        const QStringList& columns = tableColumns.of(db, table);
         const size_t length = std::min<size_t>(data[at + 4], size - at - 5);
         if (!columns.isEmpty()) {
             const QString column = QuotedName(columns[data[at + 1] % columns.size()]);
@@ -91,6 +102,20 @@ void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
         movement.AddOrUpdate(rounds);
     }
     link.SetMovement(movement);
+}
+
+Tabulink& PrimedLinkForProcess(const QString& folderName, const QString& fileName, const Clock& clock)
+{
+    const QString folder = ScratchPath(folderName);
+    QDir().mkpath(folder);
+    auto* settings = new SettingsStore;
+    settings->setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, folder);
+    settings->setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue, fileName);
+    auto* link = new Tabulink(TabulinkEnvironment{*settings, clock, nullptr, QStringLiteral("FUZZ-PC"), 50});
+    link->PrimeDatabase();
+    // Open for the whole process, so that an input's holds open and check no file.
+    link->Database().OpenDB();
+    return *link;
 }
 
 }  // namespace qm::fuzz

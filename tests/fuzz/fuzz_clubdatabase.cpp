@@ -78,7 +78,8 @@ int FuzzClubDatabase(const uint8_t* data, size_t size)
             cDatabase other;  // another program's connection to the file
             other.SetDatabaseFilePath(path);
             cDatabase::Hold hold(other);
-            ChangeRows(other, kClubdatabaseTables, data, size);
+            static TableColumns columns;
+            ChangeRows(other, kClubdatabaseTables, columns, data, size);
         }
         SqliteMemberStore store(folder);
         std::vector<MemberRecord> members;

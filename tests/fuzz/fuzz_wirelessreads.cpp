@@ -9,14 +9,13 @@
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/WirelessFuzz.h"
 
-#include "platform/Settings.h"
 #include "wirelessdb/HandRecords.h"
 #include "wirelessdb/ResultData.h"
 #include "wirelessdb/Tabulink.h"
 
-#include <QDir>
-
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace qm::fuzz {
 namespace {
@@ -33,25 +32,17 @@ void WirelessreadsMovement(Tabulink& link)
     hands.WriteToDatabase(link);
 }
 
-// The link to the sound database, open for the whole process. It is never destroyed:
-// Qt's database statics may be gone before a static of ours at exit.
+// The link to the sound database, open for the whole process.
 Tabulink& WirelessreadsLink()
 {
-    static Tabulink* const link = [] {
-        const QString folder = ScratchPath(QStringLiteral("wirelessreads"));
-        QDir().mkpath(folder);
-        auto* settings = new SettingsStore;
-        settings->setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kFolderValue, folder);
-        settings->setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue,
-                            QStringLiteral("reads.bws"));
-        auto* made =
-            new Tabulink(TabulinkEnvironment{*settings, kWirelessreadsClock, nullptr, QStringLiteral("FUZZ-PC"), 50});
-        made->PrimeDatabase();
-        WirelessreadsMovement(*made);
-        made->createHandRecordTable();
+    static Tabulink& link = []() -> Tabulink& {
+        Tabulink& made =
+            PrimedLinkForProcess(QStringLiteral("wirelessreads"), QStringLiteral("reads.bws"), kWirelessreadsClock);
+        WirelessreadsMovement(made);
+        made.createHandRecordTable();
         return made;
     }();
-    return *link;
+    return link;
 }
 
 const QStringList& WirelessreadsTables(cDatabase& db)
@@ -67,95 +58,126 @@ const QStringList& WirelessreadsTables(cDatabase& db)
     return tables;
 }
 
-void ReadResults(Tabulink& link)
+using WirelessRead = std::function<void(Tabulink&)>;
+
+void AddResultReads(std::vector<WirelessRead>& reads)
 {
-    Guarded([&] {
+    reads.emplace_back([](Tabulink& link) {
         for (const ResultData& row : link.ResultsReceived())
             Require(row.RowID() > 0, "a result row read back without its ID");
     });
-    Guarded([&] { link.GetAllBoards(); });
+    reads.emplace_back([](Tabulink& link) { link.GetAllBoards(); });
     for (qint16 board = 0; board <= 4; ++board) {
-        Guarded([&] { link.GetBoardResults(1, board, 0, 0); });
-        Guarded([&] { link.FindResult(1, board, 1, 1, 4); });
+        reads.emplace_back([board](Tabulink& link) { link.GetBoardResults(1, board, 0, 0); });
+        reads.emplace_back([board](Tabulink& link) { link.FindResult(1, board, 1, 1, 4); });
     }
-    Guarded([&] {
+    reads.emplace_back([](Tabulink& link) {
         for (int i = 0; i < 8 && link.GetResult(); ++i) {
         }
     });
 }
 
-void ReadProgress(Tabulink& link)
+void AddProgressReads(std::vector<WirelessRead>& reads)
 {
-    Guarded([&] { link.getCompetitionState(); });
-    Guarded([&] { link.AllResultsReceived(); });
+    reads.emplace_back([](Tabulink& link) { link.getCompetitionState(); });
+    reads.emplace_back([](Tabulink& link) { link.AllResultsReceived(); });
     for (qint16 section = 1; section <= 2; ++section) {
-        Guarded([&] { link.AllResultsReceivedForSection(section); });
+        reads.emplace_back([section](Tabulink& link) { link.AllResultsReceivedForSection(section); });
         for (qint16 table = 1; table <= 3; ++table) {
-            Guarded([&] { link.GetRoundInfo(section, table); });
-            Guarded([&] { link.GetRoundInfoEx(section, 1, table); });
-            Guarded([&] { link.FirstIncompleteRound(section, table, 1); });
-            Guarded([&] { link.FirstUnscoredRound(section, table, 1); });
-            Guarded([&] { link.ResultReceivedFor(section, table, 1, 1); });
-            Guarded([&] { link.getLoggedOnPlayerNames(section, table); });
-            Guarded([&] { link.getTableOwnerID(section, table); });
-            Guarded([&] { link.getTableOwnerObject(section, table); });
-            Guarded([&] { link.MembershipNumber(section, table, QStringLiteral("N")); });
+            reads.emplace_back([section, table](Tabulink& link) { link.GetRoundInfo(section, table); });
+            reads.emplace_back([section, table](Tabulink& link) { link.GetRoundInfoEx(section, 1, table); });
+            reads.emplace_back([section, table](Tabulink& link) { link.FirstIncompleteRound(section, table, 1); });
+            reads.emplace_back([section, table](Tabulink& link) { link.FirstUnscoredRound(section, table, 1); });
+            reads.emplace_back([section, table](Tabulink& link) { link.ResultReceivedFor(section, table, 1, 1); });
+            reads.emplace_back([section, table](Tabulink& link) { link.getLoggedOnPlayerNames(section, table); });
+            reads.emplace_back([section, table](Tabulink& link) { link.getTableOwnerID(section, table); });
+            reads.emplace_back([section, table](Tabulink& link) { link.getTableOwnerObject(section, table); });
+            reads.emplace_back(
+                [section, table](Tabulink& link) { link.MembershipNumber(section, table, QStringLiteral("N")); });
         }
-        Guarded([&] { link.LoggedOnTables(section); });
-        Guarded([&] { link.GetCompetitorInfo(section, 1, false, false, false); });
-        Guarded([&] { link.GetCompetitorInfo(section, 4, true, true, true); });
+        reads.emplace_back([section](Tabulink& link) { link.LoggedOnTables(section); });
+        reads.emplace_back([section](Tabulink& link) { link.GetCompetitorInfo(section, 1, false, false, false); });
+        reads.emplace_back([section](Tabulink& link) { link.GetCompetitorInfo(section, 4, true, true, true); });
     }
 }
 
-void ReadPeople(Tabulink& link)
+void AddPeopleReads(std::vector<WirelessRead>& reads)
 {
-    int reported = 0;
-    link.SetMembershipNumberInfo(
-        [&reported](qint16, qint16, bool, bool, qint16, qint32, const QString&) { ++reported; });
-    Guarded([&] { link.CheckPlayerNumbers(); });
-    Guarded([&] { link.CompetitorList(); });
-    Guarded([&] { link.GetPlayersSection(1); });
-    Guarded([&] { link.getClubMembershipList(); });
-    Guarded([&] {
+    reads.emplace_back([](Tabulink& link) {
+        int reported = 0;
+        link.SetMembershipNumberInfo(
+            [&reported](qint16, qint16, bool, bool, qint16, qint32, const QString&) { ++reported; });
+        link.CheckPlayerNumbers();
+    });
+    reads.emplace_back([](Tabulink& link) { link.CompetitorList(); });
+    reads.emplace_back([](Tabulink& link) { link.GetPlayersSection(1); });
+    reads.emplace_back([](Tabulink& link) { link.getClubMembershipList(); });
+    reads.emplace_back([](Tabulink& link) {
         const std::vector<bmTableOwnership> owners = link.getTableOwnersList();
         Require(!link.haveTableOwnersChanged(owners), "the table owners changed between two reads");
     });
-    Guarded([&] { link.getTableOwnedBy(QStringLiteral("{0}")); });
-    Guarded([&] { link.getCountOfAndroidLogins(); });
+    reads.emplace_back([](Tabulink& link) { link.getTableOwnedBy(QStringLiteral("{0}")); });
+    reads.emplace_back([](Tabulink& link) { link.getCountOfAndroidLogins(); });
 }
 
-void ReadSessions(Tabulink& link)
+void AddSessionReads(std::vector<WirelessRead>& reads)
 {
-    Guarded([&] { link.getHandRecords(); });
-    Guarded([&] { link.GetSettings(); });
-    Guarded([&] { link.HighestSectionInRoundData(); });
-    Guarded([&] { link.FirstSessionInDatabase(); });
-    Guarded([&] { link.LastSessionInDatabase(); });
+    reads.emplace_back([](Tabulink& link) { link.getHandRecords(); });
+    reads.emplace_back([](Tabulink& link) { link.GetSettings(); });
+    reads.emplace_back([](Tabulink& link) { link.HighestSectionInRoundData(); });
+    reads.emplace_back([](Tabulink& link) { link.FirstSessionInDatabase(); });
+    reads.emplace_back([](Tabulink& link) { link.LastSessionInDatabase(); });
     for (qint16 section = 1; section <= 2; ++section) {
-        link.SetSelectedSection(section);
-        Guarded([&] {
+        reads.emplace_back([section](Tabulink& link) {
+            link.SetSelectedSection(section);
             qint16 round = 0;
             link.GetSessionAndRound(2, round);
         });
-        Guarded([&] { link.SessionNo(3); });
-        Guarded([&] { link.BMRoundNumber(section, 1, 2); });
+        reads.emplace_back([section](Tabulink& link) {
+            link.SetSelectedSection(section);
+            link.SessionNo(3);
+        });
+        reads.emplace_back([section](Tabulink& link) { link.BMRoundNumber(section, 1, 2); });
     }
+}
+
+// Every read the poll, a resume and the progress window make, one entry each.
+const std::vector<WirelessRead>& WirelessReads()
+{
+    static const std::vector<WirelessRead> reads = [] {
+        std::vector<WirelessRead> all;
+        AddResultReads(all);
+        AddProgressReads(all);
+        AddPeopleReads(all);
+        AddSessionReads(all);
+        return all;
+    }();
+    return reads;
 }
 
 }  // namespace
 
+// The first byte chooses the read, 255 every read (as the seeds do): a database's
+// few hundred statements for every input would hold the fuzzer to a few dozen
+// inputs a second. The rest changes the rows.
 int FuzzWirelessReads(const uint8_t* data, size_t size)
 {
+    if (size == 0)
+        return 0;
     return Guarded([&] {
         Tabulink& link = WirelessreadsLink();
         cDatabase& db = link.Database();
         cDatabase::Hold hold(db);
         cDatabase::Transaction changes(db);  // never committed: the rows go back as they were
-        ChangeRows(db, WirelessreadsTables(db), data, size);
-        ReadResults(link);
-        ReadProgress(link);
-        ReadPeople(link);
-        ReadSessions(link);
+        static TableColumns columns;
+        ChangeRows(db, WirelessreadsTables(db), columns, data + 1, size - 1);
+        const std::vector<WirelessRead>& reads = WirelessReads();
+        if (data[0] != 0xFF) {
+            Guarded([&] { reads[data[0] % reads.size()](link); });
+            return;
+        }
+        for (const WirelessRead& read : reads)
+            Guarded([&] { read(link); });
     });
 }
 

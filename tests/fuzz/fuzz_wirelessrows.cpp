@@ -69,14 +69,17 @@ int FuzzWirelessRows(const uint8_t* data, size_t size)
         const QString name = QStringLiteral("rows.bws");
         QDir().mkpath(folder);
         WriteFileAtomically(folder + u'/' + name, Template());
-        SettingsStore settings;
         {
-            auto link = LinkTo(settings, folder, name);
-            cDatabase& db = link->Database();
-            cDatabase::Hold hold(db);
-            ChangeRows(db, kWirelessrowsTables, data, size);
+            // Another program's connection, as in the clubdatabase target: it changes
+            // the rows without a structure check of its own.
+            cDatabase other;
+            other.SetDatabaseFilePath(folder + u'/' + name);
+            cDatabase::Hold hold(other);
+            static TableColumns columns;
+            ChangeRows(other, kWirelessrowsTables, columns, data, size);
         }
-        // A fresh object, as when the program starts again: its structure check reads too.
+        // A link as when the program starts again: its structure check reads too.
+        SettingsStore settings;
         auto link = LinkTo(settings, folder, name);
         cDatabase& db = link->Database();
         cDatabase::Hold hold(db);

@@ -521,5 +521,26 @@ TEST_F(ResultsTest, CompletenessCountsTheMovementsExpectedResults)
     EXPECT_FALSE(object->ResultReceivedFor(1, 2, 3, 9)) << "another round";
 }
 
+TEST_F(ResultsTest, CompletenessOfABoardRangeWiderThanTheResultsIsDecidedWithoutListingIt)
+{
+    object->CreateSection(1, 2);
+    sessionRows({{1, 2}});
+    roundRow(1, 1, 1, 2, 1, 2);
+    roundRow(2, 1, 3, 4, 5, 4);  // a range written high to low
+    object->SetResult(1, 1, 1, 1, 1, 2, 1, QStringLiteral("N"), QStringLiteral("1S"), QStringLiteral("="), {});
+    object->SetResult(1, 1, 1, 2, 1, 2, 1, QStringLiteral("N"), QStringLiteral("2S"), QStringLiteral("="), {});
+    object->SetResult(1, 1, 2, 4, 3, 4, 3, QStringLiteral("N"), QStringLiteral("3S"), QStringLiteral("="), {});
+    EXPECT_FALSE(object->AllResultsReceivedForSection(1)) << "board 5 missing";
+    object->SetResult(1, 1, 2, 5, 3, 4, 3, QStringLiteral("N"), QStringLiteral("4S"), QStringLiteral("="), {});
+    EXPECT_TRUE(object->AllResultsReceivedForSection(1)) << "ranges exactly as wide as the results";
+
+    // Another program's row naming every 32-bit board: it cannot be complete, and the
+    // answer comes at once rather than after billions of boards.
+    Exec(eventPath(), {QStringLiteral("UPDATE RoundData SET LowBoard = -2147483648, HighBoard = 2147483647 "
+                                      "WHERE \"Table\" = 2")});
+    EXPECT_FALSE(object->AllResultsReceivedForSection(1));
+    EXPECT_FALSE(object->AllResultsReceived());
+}
+
 }  // namespace
 }  // namespace qm
