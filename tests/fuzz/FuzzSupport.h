@@ -32,6 +32,15 @@ inline void Require(bool ok, const std::string& what)
         throw FuzzFault(what);
 }
 
+// The one instance of a target's world, made at its first input and kept for the process:
+// never destroyed, as Qt's statics go first.
+template <class World>
+World& ProcessWorld()
+{
+    static World* const world = new World;
+    return *world;
+}
+
 inline QByteArray Bytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

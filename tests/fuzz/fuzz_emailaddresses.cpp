@@ -34,18 +34,12 @@ struct EmailListWorld {
     NoDialler dialler;
 };
 
-EmailListWorld& EmailList()
-{
-    static EmailListWorld* const world = new EmailListWorld;  // never destroyed, as Qt's statics go first
-    return *world;
-}
-
 }  // namespace
 
 int FuzzEmailAddresses(const uint8_t* data, size_t size)
 {
     return Guarded([&] {
-        EmailListWorld& world = EmailList();
+        EmailListWorld& world = ProcessWorld<EmailListWorld>();
         const QString path = world.folder + QStringLiteral("/EmailAddresses.txt");
         const QByteArray bytes = Bytes(data, size);
         WriteFileAtomically(path, bytes);

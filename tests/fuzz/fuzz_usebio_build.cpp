@@ -93,18 +93,12 @@ struct UsebioBuildWorld {
     P2PCommands commands;
 };
 
-UsebioBuildWorld& UsebioBuild()
-{
-    static UsebioBuildWorld* const world = new UsebioBuildWorld;  // never destroyed, as Qt's statics go first
-    return *world;
-}
-
 }  // namespace
 
 int FuzzUsebioBuild(const uint8_t* data, size_t size)
 {
     return Guarded([&] {
-        UsebioBuildWorld& world = UsebioBuild();
+        UsebioBuildWorld& world = ProcessWorld<UsebioBuildWorld>();
         const QString path = ScratchPath(QStringLiteral("usebio_build/Club_LIN.xml"));
         WriteFileAtomically(path, Bytes(data, size));
         world.state.ResultsChangedSinceSave = false;  // no question about the last input's competition
