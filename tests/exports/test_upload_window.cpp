@@ -3,6 +3,7 @@
 // close box refused while sending.
 
 #include "program/exports/windows/UploadWindow.h"
+#include "program/mainwindow/BusyPointer.h"
 #include "tests/exports/UploadFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <vector>
 
 namespace qm {
 
@@ -90,6 +93,36 @@ TEST_F(UploadWindowTest, TheCloseBoxIsRefusedWhileSendingAndCancelStopsTheUpload
     SetTypeSettingString(registry, CompType{}, QStringLiteral("Last Used Connection"), QString());
     EXPECT_TRUE(window.close());
     EXPECT_EQ(GetTypeSettingString(registry, CompType{}, "Last Used Connection", {}, {}, {}, {}, {}), "LAN");
+}
+
+// The program links the main window's busy-pointer seam beside the upload window's own
+// busy pointer, as this test program does with the seam made below. Were they one class
+// to the linker, one of them would run the other's constructor: either the seam would
+// set the wait cursor, or the upload window would show none while it sends.
+class RecordingBusyPointer : public BusyPointer {
+public:
+    void ShowBusyPointer(bool busy) override { shown.push_back(busy); }
+    std::vector<bool> shown;
+};
+
+TEST_F(UploadWindowTest, ItsBusyPointerIsItsOwnBesideTheMainWindowsSeam)
+{
+    ASSERT_NE(server.port(), 0) << server.errors().toStdString();
+    RecordingBusyPointer seam;
+    {
+        const BusyPointerHold hold(seam);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the seam leaves the cursor to its owner";
+    }
+    EXPECT_EQ(seam.shown, (std::vector<bool>{true, false}));
+
+    bool busy = false;
+    QTimer::singleShot(0, &window, [&] {
+        busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::mouseClick(Button("CancelUpload"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Button("Upload"), Qt::LeftButton);
+    EXPECT_TRUE(busy) << "the upload window shows its busy pointer while sending";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace qm
