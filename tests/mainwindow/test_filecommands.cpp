@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1131,9 +1132,13 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
     Line(Event(), 1, 1, 2, 50);
     const QByteArray oldImage = WriteResultsFile(Event(), 38, Files().Services());
     program.NewEvent();
+    // Tracing each of the 100,000 lines typed here would be a good part of the test's time;
+    // the save in the child traces as the program does.
+    const Trace* trace = std::exchange(Event().env.trace, nullptr);
     for (int board = 1; board <= 1000; ++board)
         for (int pair = 1; pair <= 100; ++pair)
             Line(Event(), board, pair, 100 + pair, static_cast<qint16>(10 * pair));
+    Event().env.trace = trace;
     const QByteArray newImage = WriteResultsFile(Event(), 38, Files().Services());
     ASSERT_NE(oldImage, newImage);
 
