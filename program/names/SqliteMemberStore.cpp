@@ -253,13 +253,14 @@ std::vector<MemberRecord> SqliteMemberStore::NationalMembers()
 qint32 SqliteMemberStore::AddMember(const MemberRecord& m)
 {
     const QVariant id = m.id >= 0 && !Member(m.id) ? QVariant(m.id) : QVariant(QMetaType(QMetaType::Int));
-    Statement s(connection_,
-                QStringLiteral("INSERT INTO member(id, first, middle, last, nickname, national_no, club, email,"
-                               " handicap, stratum, left_club, first_key, last_key)"
-                               " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {id, Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo),
-                 Str(m.club), Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
-                 FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName), FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname)});
+    Statement s(
+        connection_,
+        QStringLiteral("INSERT INTO member(id, first, middle, last, nickname, national_no, club, email,"
+                       " handicap, stratum, left_club, first_key, last_key)"
+                       " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo), Str(m.club),
+         Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
+         Str(FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName)), Str(FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname))});
     return s.query().lastInsertId().toInt();
 }
 
@@ -271,7 +272,8 @@ void SqliteMemberStore::UpdateMember(const MemberRecord& m)
                              " last_key = ? WHERE id = ?"),
               {Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo), Str(m.club),
                Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
-               FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName), FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname), m.id});
+               Str(FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName)),
+               Str(FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname)), m.id});
 }
 
 void SqliteMemberStore::DeleteMember(qint32 id)
