@@ -687,6 +687,7 @@ QStringView XmlTrimmedBlanks(QStringView view)
 QString XmlElementAfterTabs(int indent, const QString& tag, const QString& value, const QString& attributes)
 {
     QString out;
+    out.reserve(std::max(indent, 0) + 2 * tag.size() + attributes.size() + value.size() + value.size() / 8 + 8);
     AppendXmlElement(out, indent, tag, value, attributes);
     return out;
 }
@@ -697,8 +698,6 @@ void AppendXmlElement(QString& out, int indent, QStringView tag, QStringView val
 {
     const QStringView trimmedValue = XmlTrimmedBlanks(value);
     const QStringView trimmedAttributes = XmlTrimmedBlanks(attributes);
-    out.reserve(out.size() + std::max(indent, 0) + 2 * tag.size() + trimmedAttributes.size() + trimmedValue.size()
-                + trimmedValue.size() / 8 + 8);
     for (int i = 0; i < indent; ++i)
         out += u'\t';
     out += u'<';
