@@ -60,9 +60,16 @@ QString Decode(const QByteArray& bytes)
 QByteArray Encode(const QString& text)
 {
     QByteArray out;
-    out.resize(text.size());
-    char* dst = out.data();
-    const QChar* src = text.constData();
+    AppendEncoded(out, text);
+    return out;
+}
+
+void AppendEncoded(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* dst = out.data() + start;
+    const QChar* src = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         // Most text is plain ASCII, the same byte in both.
         if (src[i].unicode() < 0x80) {
@@ -73,7 +80,6 @@ QByteArray Encode(const QString& text)
         ToByte(src[i], &b);
         dst[i] = static_cast<char>(b);
     }
-    return out;
 }
 
 }  // namespace qm::cp1252

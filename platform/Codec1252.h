@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 namespace qm::cp1252 {
 
@@ -17,5 +18,7 @@ bool ToByte(QChar ch, unsigned char* byte);
 QString Decode(const QByteArray& bytes);
 QString Decode(const char* data, qsizetype size);
 QByteArray Encode(const QString& text);
+// The same, appended to out.
+void AppendEncoded(QByteArray& out, QStringView text);
 
 }  // namespace qm::cp1252

@@ -21,6 +21,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 // exhausting the stack.
 constexpr int kXmlMaxDepth = 200;
 
+// The characters XmlEscape replaces.
+bool IsXmlSpecial(QChar c)
+{
+    return c == u'&' || c == u'<' || c == u'>';
+}
+
 Error TagError(const QString& description)
 {
     return Error::User(kTagSource, description);
@@ -588,25 +594,29 @@ qint32 ReadWholeNumber(const QString& text, qint32 defaultValue)
 
 QString XmlEscape(const QString& text)
 {
-    // Most texts need nothing: they are shared, not copied. Otherwise the runs between
-    // the characters replaced go in whole.
-    const auto special = [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; };
-    const QChar* const begin = text.constData();
-    const QChar* const end = begin + text.size();
-    const QChar* run = std::find_if(begin, end, special);
-    if (run == end)
+    // Most texts need nothing: they are shared, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), IsXmlSpecial))
         return text;
     QString out;
     out.reserve(text.size() + text.size() / 8 + 8);
-    out.append(begin, run - begin);
-    while (run != end) {
-        const QChar c = *run;
-        out += c == u'&' ? QLatin1String("&amp;") : c == u'<' ? QLatin1String("&lt;") : QLatin1String("&gt;");
-        const QChar* next = std::find_if(run + 1, end, special);
-        out.append(run + 1, next - run - 1);
-        run = next;
-    }
+    AppendXmlEscaped(out, text);
     return out;
+}
+
+void AppendXmlEscaped(QString& out, QStringView text)
+{
+    // The runs between the characters replaced go in whole.
+    const QChar* const end = text.data() + text.size();
+    const QChar* run = text.data();
+    while (run != end) {
+        const QChar* special = std::find_if(run, end, IsXmlSpecial);
+        out.append(run, special - run);
+        if (special == end)
+            break;
+        const QChar c = *special;
+        out += c == u'&' ? QLatin1String("&amp;") : c == u'<' ? QLatin1String("&lt;") : QLatin1String("&gt;");
+        run = special + 1;
+    }
 }
 
 QString XmlUnescape(const QString& text)
@@ -665,9 +675,8 @@ QString XmlUnescape(const QString& text)
 namespace {
 
 // A text without its leading and trailing blanks, as a view of it.
-QStringView XmlTrimmedBlanks(const QString& text)
+QStringView XmlTrimmedBlanks(QStringView view)
 {
-    QStringView view(text);
     while (!view.isEmpty() && view.front() == u' ')
         view = view.mid(1);
     while (!view.isEmpty() && view.back() == u' ')
@@ -675,15 +684,20 @@ QStringView XmlTrimmedBlanks(const QString& text)
     return view;
 }
 
-// The element after indent tabs, built in one string: a names file holds tens of
-// thousands of them.
 QString XmlElementAfterTabs(int indent, const QString& tag, const QString& value, const QString& attributes)
+{
+    QString out;
+    out.reserve(std::max(indent, 0) + 2 * tag.size() + attributes.size() + value.size() + value.size() / 8 + 8);
+    AppendXmlElement(out, indent, tag, value, attributes);
+    return out;
+}
+
+}  // namespace
+
+void AppendXmlElement(QString& out, int indent, QStringView tag, QStringView value, QStringView attributes)
 {
     const QStringView trimmedValue = XmlTrimmedBlanks(value);
     const QStringView trimmedAttributes = XmlTrimmedBlanks(attributes);
-    const QString escaped = trimmedValue.size() == value.size() ? XmlEscape(value) : XmlEscape(trimmedValue.toString());
-    QString out;
-    out.reserve(std::max(indent, 0) + 2 * tag.size() + trimmedAttributes.size() + escaped.size() + 8);
     for (int i = 0; i < indent; ++i)
         out += u'\t';
     out += u'<';
@@ -692,19 +706,16 @@ QString XmlElementAfterTabs(int indent, const QString& tag, const QString& value
         out += u' ';
         out += trimmedAttributes;
     }
-    if (escaped.isEmpty()) {
+    if (trimmedValue.isEmpty()) {
         out += QLatin1String("/>");
-        return out;
+        return;
     }
     out += u'>';
-    out += escaped;
+    AppendXmlEscaped(out, trimmedValue);
     out += QLatin1String("</");
     out += tag;
     out += u'>';
-    return out;
 }
-
-}  // namespace
 
 QString XmlElement(const QString& tag, const QString& value, const QString& attributes)
 {

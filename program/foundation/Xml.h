@@ -156,6 +156,8 @@ qint32 ReadWholeNumber(const QString& text, qint32 defaultValue);
 
 // "&", "<" and ">" as "&amp;", "&lt;" and "&gt;".
 QString XmlEscape(const QString& text);
+// The same, appended to out.
+void AppendXmlEscaped(QString& out, QStringView text);
 // Undoes the predefined entities and numeric character references; any other "&"
 // stays as it is.
 QString XmlUnescape(const QString& text);
@@ -165,5 +167,8 @@ QString XmlUnescape(const QString& text);
 QString XmlElement(const QString& tag, const QString& value, const QString& attributes = QString());
 // The same after indent tab characters.
 QString XmlElementIndented(int indent, const QString& tag, const QString& value, const QString& attributes = QString());
+// The same, appended to out: a file of tens of thousands of elements is built in one
+// string kept from element to element.
+void AppendXmlElement(QString& out, int indent, QStringView tag, QStringView value, QStringView attributes);
 
 }  // namespace qm

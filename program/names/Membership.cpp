@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace qm {
 
@@ -411,10 +412,12 @@ std::vector<NationalRecord> Membership::NationalList(qint32 format)
     std::vector<NationalRecord> out;
     if (!databaseMode_)
         return out;
-    const std::vector<MemberRecord> members = store_->NationalMembers();
+    std::vector<MemberRecord> members = store_->NationalMembers();
     out.reserve(members.size());
-    for (const MemberRecord& m : members)
-        out.push_back({m.nationalNo, FormatMemberName(m, format == 10 ? 1 : format), m.last, m.id, m.club});
+    for (MemberRecord& m : members) {
+        QString name = FormatMemberName(m, format == 10 ? 1 : format);
+        out.push_back({std::move(m.nationalNo), std::move(name), std::move(m.last), m.id, std::move(m.club)});
+    }
     return out;
 }
 

@@ -22,6 +22,11 @@ const QString kSqliteMemberStoreSource = QStringLiteral("SqliteMemberStore");
 // an import of a national member list holds the database for tens of seconds.
 constexpr int kSqliteMemberStoreBusyWaitMs = 120000;
 
+// The most the connection keeps of the file in memory, in KiB: a national list's member
+// table and name index, read whole at every session start, stay in memory from one
+// reading to the next rather than being read from the file again page by page.
+constexpr int kSqliteMemberStoreCacheKiB = 32768;
+
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS club_name(name TEXT PRIMARY KEY COLLATE NOCASE)",
@@ -77,8 +82,6 @@ QVariant NullWhenEmpty(const QString& text)
 }
 
 // The columns a national list shows, the first of kMemberColumns.
-const QString kListedMemberColumns = QStringLiteral("id, first, middle, last, nickname, national_no, club");
-
 MemberRecord ReadListedMember(const QSqlQuery& q)
 {
     MemberRecord m;
@@ -90,6 +93,42 @@ MemberRecord ReadListedMember(const QSqlQuery& q)
     m.nationalNo = q.value(5).toString();
     m.club = q.value(6).toString();
     return m;
+}
+
+// The columns a national list shows, with the texts as their UTF-8 bytes: the list is
+// read whole at every session start, and the driver turns a text into UTF-16 in
+// SQLite, then copies it into a string; bytes are copied once and decoded once.
+const QString kListedMemberBytes = QStringLiteral(
+    "id, CAST(first AS BLOB), CAST(middle AS BLOB), CAST(last AS BLOB), CAST(nickname AS BLOB),"
+    " national_no, CAST(club AS BLOB)");
+
+// A text read as its bytes; an empty one is "" as the driver gives it.
+QString TextFromBytes(const QVariant& value)
+{
+    const QByteArray bytes = value.toByteArray();
+    return bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
+}
+
+MemberRecord ReadListedMemberBytes(const QSqlQuery& q)
+{
+    MemberRecord m;
+    m.id = q.value(0).toInt();
+    m.first = TextFromBytes(q.value(1));
+    m.middle = TextFromBytes(q.value(2));
+    m.last = TextFromBytes(q.value(3));
+    m.nickname = TextFromBytes(q.value(4));
+    m.nationalNo = q.value(5).toString();
+    m.club = TextFromBytes(q.value(6));
+    return m;
+}
+
+// Setting the cache reads the tables' layout: done while no wait is set, so that
+// while another program's update holds the file the connection keeps SQLite's
+// default cache rather than wait for it.
+void SizeCache(const QString& connection)
+{
+    QSqlQuery(QSqlDatabase::database(connection, false))
+        .exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kSqliteMemberStoreCacheKiB));
 }
 
 MemberRecord ReadMember(const QSqlQuery& q)
@@ -154,6 +193,7 @@ SqliteMemberStore::SqliteMemberStore(const QString& folder) : folder_(folder), c
         Statement(connection_, QStringLiteral("PRAGMA foreign_keys = ON"), {});
         Statement(connection_, QStringLiteral("PRAGMA busy_timeout = 0"), {});
         const bool made = SchemaPresentOrBusy();
+        SizeCache(connection_);
         Statement(connection_, QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteMemberStoreBusyWaitMs), {});
         if (!made)
             MakeSchema();
@@ -244,22 +284,23 @@ std::vector<MemberRecord> SqliteMemberStore::AllMembers()
 std::vector<MemberRecord> SqliteMemberStore::NationalMembers()
 {
     return Members(Statement(connection_,
-                             QStringLiteral("SELECT ") + kListedMemberColumns
+                             QStringLiteral("SELECT ") + kListedMemberBytes
                                  + " FROM member WHERE national_no <> '' ORDER BY last, first, id",
                              {}),
-                   ReadListedMember);
+                   ReadListedMemberBytes);
 }
 
 qint32 SqliteMemberStore::AddMember(const MemberRecord& m)
 {
     const QVariant id = m.id >= 0 && !Member(m.id) ? QVariant(m.id) : QVariant(QMetaType(QMetaType::Int));
-    Statement s(connection_,
-                QStringLiteral("INSERT INTO member(id, first, middle, last, nickname, national_no, club, email,"
-                               " handicap, stratum, left_club, first_key, last_key)"
-                               " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {id, Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo),
-                 Str(m.club), Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
-                 FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName), FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname)});
+    Statement s(
+        connection_,
+        QStringLiteral("INSERT INTO member(id, first, middle, last, nickname, national_no, club, email,"
+                       " handicap, stratum, left_club, first_key, last_key)"
+                       " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo), Str(m.club),
+         Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
+         Str(FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName)), Str(FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname))});
     return s.query().lastInsertId().toInt();
 }
 
@@ -271,7 +312,8 @@ void SqliteMemberStore::UpdateMember(const MemberRecord& m)
                              " last_key = ? WHERE id = ?"),
               {Str(m.first), Str(m.middle), Str(m.last), Str(m.nickname), NullWhenEmpty(m.nationalNo), Str(m.club),
                Str(m.email), m.handicap, m.stratum, m.leftClub ? 1 : 0,
-               FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName), FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname), m.id});
+               Str(FuzzCtl::Key(m.first, FuzzCtl::kTypeChristianName)),
+               Str(FuzzCtl::Key(m.last, FuzzCtl::kTypeSurname)), m.id});
 }
 
 void SqliteMemberStore::DeleteMember(qint32 id)

@@ -5,15 +5,18 @@
 
 namespace qm {
 
-void TrickpostLines::line(int indent, const QString& text)
+void TrickpostLines::line(int indent, QStringView text)
 {
+    if (pending_.capacity() < kChunk)
+        pending_.reserve(kChunk + 1024);
     if (indent > 0)
         pending_.append(indent, '\t');
-    pending_.append(cp1252::Encode(text));
+    cp1252::AppendEncoded(pending_, text);
     pending_.append("\r\n", 2);
     if (pending_.size() >= kChunk) {
         file_.write(pending_);
-        pending_.clear();
+        // The buffer is kept for the next piece.
+        pending_.resize(0);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace qm {
 
@@ -25,8 +26,8 @@ class TrickpostLines {
 public:
     explicit TrickpostLines(TrickpostTempFile& file) : file_(file) {}
     // The text after indent tabs; raises an Error when the file takes no more.
-    void line(int indent, const QString& text);
-    void line(const QString& text) { line(0, text); }
+    void line(int indent, QStringView text);
+    void line(QStringView text) { line(0, text); }
     // Writes what is left and flushes the file to disk.
     void finish();
 

@@ -13,6 +13,9 @@
 #include "wirelessdb/Tabulink.h"
 
 #include <QFileInfo>
+#include <QStringView>
+#include <initializer_list>
+#include <utility>
 
 namespace qm {
 
@@ -35,6 +38,35 @@ QString TrickpostNameElement(int indent, const QString& tag, const QString& name
     return XmlElementIndented(indent, tag, trickpost::XmlEscapeName(name), attributes);
 }
 
+// A names file's member line, built in strings kept from one member to the next: a
+// national list holds tens of thousands. The same text as TrickpostNameElement with
+// TrickpostNamesAttribute's pairs.
+class TrickpostMemberLine {
+public:
+    QStringView Build(const QString& name, std::initializer_list<std::pair<QLatin1StringView, QStringView>> attributes)
+    {
+        name_.resize(0);
+        trickpost::AppendXmlEscapedName(name_, name);
+        attributes_.resize(0);
+        for (const auto& [attribute, value] : attributes) {
+            if (!attributes_.isEmpty())
+                attributes_ += u' ';
+            attributes_ += attribute;
+            attributes_ += QLatin1String("=\"");
+            attributes_ += value;
+            attributes_ += u'"';
+        }
+        line_.resize(0);
+        AppendXmlElement(line_, 1, u"member", name_, attributes_);
+        return line_;
+    }
+
+private:
+    QString name_;
+    QString attributes_;
+    QString line_;
+};
+
 }  // namespace
 
 void TrickpostInterface::WriteNamesFiles(bool nationalListWanted, bool nationalListOnly)
@@ -50,12 +82,11 @@ void TrickpostInterface::WriteNamesFiles(bool nationalListWanted, bool nationalL
                     + TrickpostNamesAttribute(QStringLiteral("name"), membership ? membership->ClubName() : QString())
                     + u'>');
                 if (membership) {
-                    for (const MemberListing& member : membership->AllMembers(7)) {
-                        const QString attributes =
-                            TrickpostNamesAttribute(QStringLiteral("number"), QString::number(member.id)) + u' '
-                            + TrickpostNamesAttribute(QStringLiteral("ebu"), membership->GetEBUNumber(member.id));
-                        out.line(TrickpostNameElement(1, QStringLiteral("member"), member.name, attributes));
-                    }
+                    TrickpostMemberLine element;
+                    for (const MemberListing& member : membership->AllMembers(7))
+                        out.line(element.Build(member.name,
+                                               {{QLatin1StringView("number"), QString::number(member.id)},
+                                                {QLatin1StringView("ebu"), membership->GetEBUNumber(member.id)}}));
                 }
                 out.line(QStringLiteral("</club>"));
             });
@@ -78,9 +109,9 @@ void TrickpostInterface::WriteNationalNamesFile()
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
             out.line(QStringLiteral("<club name=\"EBU members\">"));
             if (membership) {
+                TrickpostMemberLine element;
                 for (const NationalRecord& record : membership->NationalList(7))
-                    out.line(TrickpostNameElement(1, QStringLiteral("member"), record.first,
-                                                  TrickpostNamesAttribute(QStringLiteral("ebu"), record.number)));
+                    out.line(element.Build(record.first, {{QLatin1StringView("ebu"), record.number}}));
             }
             out.line(QStringLiteral("</club>"));
         });

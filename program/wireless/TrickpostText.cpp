@@ -59,6 +59,13 @@ const TrickpostEscapeTable& TrickpostEscapes()
     return table;
 }
 
+// Kept as it is: a character below 256 whose entry is "".
+bool KeptInName(const TrickpostEscapeTable& escapes, QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return c < 256 && escapes[c] && *escapes[c] == '\0';
+}
+
 }  // namespace
 
 QString CompetitionID(const QDate& date, const QString& name)
@@ -74,30 +81,32 @@ QString CompetitionID(const QDate& date, const QString& name)
 
 QString XmlEscapeName(const QString& text)
 {
+    // A name of plain letters is shared, not copied.
     const TrickpostEscapeTable& escapes = TrickpostEscapes();
-    // Kept as it is: a character below 256 whose entry is "".
-    const auto kept = [&escapes](QChar ch) {
-        const char16_t c = ch.unicode();
-        return c < 256 && escapes[c] && *escapes[c] == '\0';
-    };
-    // A name of plain letters is shared, not copied; otherwise the kept runs go in whole.
-    const QChar* const begin = text.constData();
-    const QChar* const end = begin + text.size();
-    const QChar* run = std::find_if_not(begin, end, kept);
-    if (run == end)
+    if (std::all_of(text.cbegin(), text.cend(), [&escapes](QChar ch) { return KeptInName(escapes, ch); }))
         return text;
     QString out;
     out.reserve(text.size() + 8);
-    out.append(begin, run - begin);
+    AppendXmlEscapedName(out, text);
+    return out;
+}
+
+void AppendXmlEscapedName(QString& out, QStringView text)
+{
+    // The kept runs go in whole.
+    const TrickpostEscapeTable& escapes = TrickpostEscapes();
+    const QChar* const end = text.data() + text.size();
+    const QChar* run = text.data();
     while (run != end) {
-        const char16_t c = run->unicode();
+        const QChar* other = std::find_if_not(run, end, [&escapes](QChar ch) { return KeptInName(escapes, ch); });
+        out.append(run, other - run);
+        if (other == end)
+            break;
+        const char16_t c = other->unicode();
         if (const char* becomes = c < 256 ? escapes[c] : nullptr)
             out += QLatin1StringView(becomes);
-        const QChar* next = std::find_if_not(run + 1, end, kept);
-        out.append(run + 1, next - run - 1);
-        run = next;
+        run = other + 1;
     }
-    return out;
 }
 
 QString ContractText(const QString& text)

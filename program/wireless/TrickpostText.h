@@ -13,6 +13,8 @@ QString CompetitionID(const QDate& date, const QString& name);
 // a blank, "<", ">", "&" and the double quote as entities, accented Latin letters as
 // named entities; every other character dropped.
 QString XmlEscapeName(const QString& text);
+// The same, appended to out.
+void AppendXmlEscapedName(QString& out, QStringView text);
 // Blanks removed; unless it starts with "X" every "x" becomes "*" (a doubled contract).
 QString ContractText(const QString& text);
 // 1 "Release", 2 "Free", 3 "Beta", 4 "Development", else "Unknown".

@@ -2,7 +2,8 @@
 // a partnership, a posted result, a club name and a setting) whose rows the bytes
 // change (WirelessFuzz.h: one column of every row of a table, or a new row, set to a
 // null, a number, a real, a text or a blob). The store then opens the file as the
-// program does and reads every member, partnership, result and setting.
+// program does and reads every member, the national list, partnership, result and
+// setting.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/WirelessFuzz.h"
@@ -84,6 +85,7 @@ int FuzzClubDatabase(const uint8_t* data, size_t size)
         SqliteMemberStore store(folder);
         std::vector<MemberRecord> members;
         Guarded([&] { members = store.AllMembers(); });
+        Guarded([&] { store.NationalMembers(); });
         for (qint32 id = 0; id <= 4; ++id) {
             Guarded([&] { store.Member(id); });
             Guarded([&] { store.HandicapResults(id); });

@@ -157,6 +157,25 @@ TEST_F(MembersTest, MemberNamesInEachFormat)
     EXPECT_EQ(members->GetMemberName(ann, 9, QString()), QStringLiteral("Annie"));
 }
 
+// A member known by one name only, or by none yet, is kept in the club database like
+// any other, and renamed there.
+TEST_F(MembersTest, AMemberWithAnEmptyNameIsAddedAndRenamedInTheClubDatabase)
+{
+    auto members = Start(false);
+    const qint32 cher = Add(*members, QString(), QString(), QStringLiteral("Cher"));
+    const qint32 nobody = Add(*members, QString(), QString(), QString());
+    const qint32 prince = Add(*members, QStringLiteral("Prince"), QString(), QString());
+    ASSERT_EQ(members->Store().AllMembers().size(), 3u);
+    EXPECT_EQ(members->GetMemberName(cher, 7, QString()), QStringLiteral("Cher"));
+    EXPECT_EQ(members->GetMemberName(prince, 7, QString()), QStringLiteral("Prince"));
+    MemberRecord renamed = *members->Store().Member(nobody);
+    renamed.first = QStringLiteral("Ann");
+    members->Store().UpdateMember(renamed);
+    renamed.first = QString();
+    members->Store().UpdateMember(renamed);
+    EXPECT_EQ(members->GetMemberName(nobody, 7, QStringLiteral("unknown")), QString());
+}
+
 TEST_F(MembersTest, PairNamesTransferASharedSurnameOnlyWhenAsked)
 {
     auto members = Start(false);

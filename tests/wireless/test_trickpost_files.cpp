@@ -3,6 +3,7 @@
 #include "tests/wireless/TrickpostFixture.h"
 
 #include "program/foundation/ScoreCodes.h"
+#include "program/names/SqliteMemberStore.h"
 #include "tests/support/MovementBuilder.h"
 #include "wirelessdb/HandRecords.h"
 
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace qm {
 namespace {
@@ -232,6 +234,67 @@ TEST_F(TrickpostNamesTest, NamesAreEscapedTwiceInElementContent)
     QFile::remove(dir.filePath(QStringLiteral("tpNames.xml")));
     trickpost.WriteNamesFiles(false, false);
     EXPECT_FALSE(app.exists(QStringLiteral("tpNames.xml")));
+}
+
+// The national list from the text lists and from the club database, the same bytes:
+// accented and marked-up names, empty names and blanks, members of the same name
+// (in the order of their numbers) and a member without a national number.
+TEST_F(TrickpostNamesTest, TheNationalListIsTheSameFromTheTextListsAndTheClubDatabase)
+{
+    const struct {
+        qint32 id;
+        const char* first;
+        const char* middle;
+        const char* last;
+        const char* number;
+    } listed[] = {
+        {9, "Anne", "", "Smith", "5009"},
+        {1, "Zoë", "", "Ångström", "5001"},
+        {3, "anne", "", "SMITH", "5003"},
+        {4, "", "", "O'Neil", "5004"},
+        {5, "Bob", "", "", "5005"},
+        {6, "José", "María", "Dvořák", "5006"},
+        {7, "Brontë & Co", "", "<Lee>", "5007"},
+        {8, "Ann", "", "Smith", ""},
+        {2, "Anne", "", "Smith", "5002"},
+        {10, " Ed", "", "Ash ", "5010"},
+        {11, "", "", "", "5011"},
+        {12, "Ann", "", "Müller", "5012"},
+    };
+    const auto written = [&] {
+        host.membership.Store().Begin();
+        for (const auto& m : listed)
+            host.membership.Store().AddMember(MemberRecord{.id = m.id,
+                                                           .first = QString::fromUtf8(m.first),
+                                                           .middle = QString::fromUtf8(m.middle),
+                                                           .last = QString::fromUtf8(m.last),
+                                                           .nationalNo = QString::fromUtf8(m.number)});
+        host.membership.Store().Commit();
+        trickpost.WriteNamesFiles(true, true);
+        return bytes(QStringLiteral("tpEBUNames.xml"));
+    };
+    seatTables(1);
+    start();
+    const QByteArray fromTextLists = written();
+    EXPECT_EQ(fromTextLists,
+              QByteArray("<?xml version=\"1.0\"?>\r\n"
+                         "<club name=\"EBU members\">\r\n"
+                         "\t<member ebu=\"5011\"/>\r\n"
+                         "\t<member ebu=\"5005\">Bob</member>\r\n"
+                         "\t<member ebu=\"5007\">Bront&amp;euml; &amp;amp; Co &amp;lt;Lee&amp;gt;</member>\r\n"
+                         "\t<member ebu=\"5010\">Ed Ash</member>\r\n"
+                         "\t<member ebu=\"5006\">Jos&amp;eacute; Mar&amp;iacute;a Dvo&amp;aacute;k</member>\r\n"
+                         "\t<member ebu=\"5012\">Ann M&amp;uuml;ller</member>\r\n"
+                         "\t<member ebu=\"5004\">O'Neil</member>\r\n"
+                         "\t<member ebu=\"5002\">Anne Smith</member>\r\n"
+                         "\t<member ebu=\"5003\">anne SMITH</member>\r\n"
+                         "\t<member ebu=\"5009\">Anne Smith</member>\r\n"
+                         "\t<member ebu=\"5001\">Zo&amp;euml; &amp;Aring;ngstr&amp;ouml;m</member>\r\n"
+                         "</club>\r\n"));
+
+    QTemporaryDir club;
+    host.membership.UseStore(std::make_unique<SqliteMemberStore>(club.path()), true);
+    EXPECT_EQ(written(), fromTextLists);
 }
 
 TEST_F(TrickpostNamesTest, AClubListThatKeepsFailingIsShownAtTheNinthFailureAndNotTriedAgain)
