@@ -6,6 +6,8 @@
 #include "program/foundation/IntegerList.h"
 #include "wirelessdb/Tabulink.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -86,7 +88,9 @@ void Tabulink::ResetNumberOfTables(qint16 SectionNo, qint16 NewTableCount)
     }
     const QString now = cDatabase::DateTimeValue(clock_.now());
     static const char16_t kSeats[] = u"NSEW";
-    for (qint32 table = highest + 1; table <= NewTableCount; ++table) {
+    // Another program may have written any number, the largest one a column holds
+    // included: only a number below the new count adds tables.
+    for (qint32 table = std::min<qint32>(highest, NewTableCount) + 1; table <= NewTableCount; ++table) {
         db_.Execute(QStringLiteral("INSERT INTO Tables (Section, \"Table\", ComputerID, UpdateFromRound) "
                                    "VALUES (?, ?, ?, 0)"),
                     {SectionNo, table, computerId_});

@@ -124,6 +124,13 @@ TEST_F(SectionsTest, ResetNumberOfTablesOnlyAdds)
     EXPECT_EQ(tables(1).size(), 5);
     EXPECT_EQ(count(QStringLiteral("PlayerNumbers"), 1), 20);
     EXPECT_EQ(object->NumberOfTables(1), 3);  // the section's own count is not touched here
+
+    // The largest table number another program may write adds nothing and counts no
+    // further than it.
+    Exec(eventPath(), {QStringLiteral("UPDATE Tables SET \"Table\" = 2147483647 WHERE Section = 1 AND \"Table\" = 5")});
+    object->ResetNumberOfTables(1, 6);
+    EXPECT_EQ(tables(1).size(), 5);
+    EXPECT_EQ(count(QStringLiteral("PlayerNumbers"), 1), 20);
 }
 
 TEST_F(SectionsTest, SetMinimumTableCountNeverLowers)
