@@ -258,6 +258,7 @@ void cDatabase::openFile()
 void cDatabase::closeFile()
 {
     prepared_.clear();  // before the connection goes
+    columns_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         db.close();
@@ -343,6 +344,7 @@ cDatabase::Transaction::~Transaction()
     if (!db_.open_ || db_.session_ != session_)
         return;
     if (!done_) {
+        db_.columns_.clear();  // what was added is undone
         try {
             if (depth_ == 1) {
                 db_.run(QStringLiteral("ROLLBACK"), {});
@@ -371,6 +373,28 @@ cDatabase::ShortWait::~ShortWait()
     } catch (const Error&) {
         // The next opening takes the old timeout anyway.
     }
+}
+
+cDatabase::ColumnMemory::ColumnMemory(cDatabase& db) : db_(db)
+{
+    ++db_.columnMemoryDepth_;
+}
+
+cDatabase::ColumnMemory::~ColumnMemory()
+{
+    if (--db_.columnMemoryDepth_ == 0)
+        db_.columns_.clear();
+}
+
+QStringList* cDatabase::rememberedColumns(const QString& tableName)
+{
+    if (columnMemoryDepth_ == 0)
+        return nullptr;
+    const QString key = tableName.toLower();
+    auto it = columns_.find(key);
+    if (it == columns_.end())
+        it = columns_.insert(key, ColumnNames(tableName));
+    return &it.value();
 }
 
 void cDatabase::applyBusyTimeout()
@@ -453,7 +477,10 @@ void cDatabase::MakeSureTableExists(const QString& tableName, const QString& Fir
         run(QStringLiteral("CREATE TABLE ") + Quoted(tableName) + QStringLiteral(" (") + definition + u')', {});
     } catch (const Error&) {
         MakeSureFieldExists(tableName, FirstFieldName, FirstFieldType, FirstFieldLength, false, QString());
+        return;
     }
+    if (columnMemoryDepth_ > 0)
+        columns_.insert(tableName.toLower(), {FirstFieldName});
 }
 
 void cDatabase::MakeSureFieldExists(const QString& tableName, const QString& FieldName, const QString& FieldType,
@@ -464,7 +491,8 @@ void cDatabase::MakeSureFieldExists(const QString& tableName, const QString& Fie
     const QString table = Quoted(tableName);
     const QString column = Quoted(FieldName);
     const QString definition = wdb::ColumnDefinition(FieldType);
-    if (ColumnNames(tableName).contains(FieldName, Qt::CaseInsensitive))
+    QStringList* remembered = rememberedColumns(tableName);
+    if ((remembered ? *remembered : ColumnNames(tableName)).contains(FieldName, Qt::CaseInsensitive))
         return;
     try {
         run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + column + u' ' + definition, {});
@@ -474,6 +502,8 @@ void cDatabase::MakeSureFieldExists(const QString& tableName, const QString& Fie
         FieldCreateFailure = true;
         return;
     }
+    if (remembered)
+        remembered->append(FieldName);
     if (!SetDefault)
         return;
     QVariant value = DefaultValue;

@@ -146,6 +146,21 @@ public:
     // The number of transactions open on the file.
     int TransactionDepth() const { return transactionDepth_; }
 
+    // Within the scope MakeSureTableExists and MakeSureFieldExists read each table's
+    // columns once and keep them as they add to them. For a scope in which no other
+    // program changes the tables, as inside a write transaction; closing the file or
+    // rolling a transaction back forgets them.
+    class ColumnMemory {
+    public:
+        explicit ColumnMemory(cDatabase& db);
+        ~ColumnMemory();
+        ColumnMemory(const ColumnMemory&) = delete;
+        ColumnMemory& operator=(const ColumnMemory&) = delete;
+
+    private:
+        cDatabase& db_;
+    };
+
     // Waits at most ms for another program's lock for a scope: the file open now at
     // once and any opening within the scope; the old timeout comes back at its end.
     class ShortWait {
@@ -198,11 +213,15 @@ private:
     friend class Hold;
     friend class Transaction;
     friend class ShortWait;
+    friend class ColumnMemory;
     void applyBusyTimeout();
     void openFile();
     void closeFile();
     void trace(const QString& text) const;
     QSqlQuery run(const QString& sql, const QVariantList& values);
+    // The remembered columns of the table (read now when not yet known); null outside
+    // a ColumnMemory scope.
+    QStringList* rememberedColumns(const QString& tableName);
 
     const Trace* trace_;
     int busyTimeoutMs_;
@@ -214,6 +233,8 @@ private:
     QString checkedPath_;                 // the path whose pages were found sound
     QHash<QString, QSqlQuery> prepared_;  // Execute's statements on the open file
     quint64 session_ = 0;                 // counts openings, so a hold knows its file was closed under it
+    int columnMemoryDepth_ = 0;           // ColumnMemory scopes open
+    QHash<QString, QStringList> columns_;  // their tables' columns, by the table's name in lower case
 };
 
 // The path up to and including its last ":", "\" or "/"; "" without one.
