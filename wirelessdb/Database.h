@@ -230,10 +230,10 @@ private:
     bool open_ = false;
     qint16 count_ = 0;
     int transactionDepth_ = 0;
-    QString checkedPath_;                 // the path whose pages were found sound
-    QHash<QString, QSqlQuery> prepared_;  // Execute's statements on the open file
-    quint64 session_ = 0;                 // counts openings, so a hold knows its file was closed under it
-    int columnMemoryDepth_ = 0;           // ColumnMemory scopes open
+    QString checkedPath_;                  // the path whose pages were found sound
+    QHash<QString, QSqlQuery> prepared_;   // Execute's statements on the open file
+    quint64 session_ = 0;                  // counts openings, so a hold knows its file was closed under it
+    int columnMemoryDepth_ = 0;            // ColumnMemory scopes open
     QHash<QString, QStringList> columns_;  // their tables' columns, by the table's name in lower case
 };
 
