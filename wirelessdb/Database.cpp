@@ -116,6 +116,15 @@ bool ReadsEveryColumn(const QString& sql)
     return false;
 }
 
+// True for a statement that changes the schema.
+bool ChangesSchema(const QString& sql)
+{
+    const QString start = sql.trimmed().left(6);
+    return start.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+           || start.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+           || start.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+}
+
 // The most statements a shelf keeps.
 constexpr std::size_t kMostKeptStatements = 256;
 
@@ -128,12 +137,12 @@ namespace wdb {
 // Preparing a statement costs more than running it: each one of an open file is kept,
 // reset and with its values still bound, for the next statement of the same text.
 // A statement that reads every column of a table (ReadsEveryColumn) is kept under the
-// file's schema version and used again only under that version: once a column is
-// added, the engine would prepare it again with more columns than the rows read so far
-// have room for.
+// schema stamp of cDatabase and used again only under that stamp: once a column is
+// added, the engine would prepare it again as it runs, with more columns than the
+// driver made room for.
 class StatementShelf {
 public:
-    // A kept statement of the text for count values under the schema version (-1 for
+    // A kept statement of the text for count values under the schema stamp (-1 for
     // one that needs none); none when there is no such statement.
     std::optional<QSqlQuery> take(const QString& sql, qsizetype count, qint64 schema)
     {
@@ -354,6 +363,7 @@ void cDatabase::openFile()
 void cDatabase::closeFile()
 {
     shelf_.reset();  // before the connection goes; recordsets still open keep their statements
+    schemaVersion_ = -1;
     columns_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -380,7 +390,7 @@ QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values, qint64&
 {
     if (!open_)
         throw Error(kUserError, kDatabaseSource, QStringLiteral("BridgeMate database is not open."));
-    schema = ReadsEveryColumn(sql) ? currentSchema() : -1;
+    schema = ReadsEveryColumn(sql) ? schemaStamp() : -1;
     std::optional<QSqlQuery> kept = shelf_->take(sql, values.size(), schema);
     if (!kept) {
         kept.emplace(QSqlDatabase::database(connection_, false));
@@ -396,16 +406,37 @@ QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values, qint64&
         q.finish();
         throw error;
     }
+    if (ChangesSchema(sql))
+        ++schemaStamp_;
     return q;
 }
 
-qint64 cDatabase::currentSchema()
+qint64 cDatabase::schemaStamp()
 {
-    // A statement is prepared against the schema the connection read last. Reading the
-    // schema table makes the engine read the schema again when another program changed
-    // it; the pragma then gives the version of the schema now in use.
-    OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    return OpenRecordset(QStringLiteral("PRAGMA schema_version")).ValueAt(0).toLongLong();
+    // Inside a transaction no other program changes the schema: the file's was looked
+    // at when the outermost one began, and this object's own changes move the stamp.
+    if (transactionDepth_ == 0)
+        noteSchemaOfFile();
+    return static_cast<qint64>(schemaStamp_);
+}
+
+void cDatabase::noteSchemaOfFile()
+{
+    try {
+        // A statement is prepared against the schema the connection read last. Reading
+        // the schema table makes the engine read it again when another program changed
+        // it; the pragma then gives the version now in use.
+        OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        const qint64 version = OpenRecordset(QStringLiteral("PRAGMA schema_version")).ValueAt(0).toLongLong();
+        if (version != schemaVersion_) {
+            schemaVersion_ = version;
+            ++schemaStamp_;
+        }
+    } catch (const Error&) {
+        // Not known: no statement kept so far is used again.
+        schemaVersion_ = -1;
+        ++schemaStamp_;
+    }
 }
 
 int cDatabase::runAndKeep(const QString& sql, const QVariantList& values)
@@ -443,7 +474,10 @@ cDatabase::Transaction::Transaction(cDatabase& db) : db_(db)
         db_.CloseDB();
         throw;
     }
+    if (depth_ == 1)
+        db_.noteSchemaOfFile();
     db_.transactionDepth_ = depth_;
+    stamp_ = db_.schemaStamp_;
 }
 
 cDatabase::Transaction::~Transaction()
@@ -451,9 +485,11 @@ cDatabase::Transaction::~Transaction()
     if (!db_.open_ || db_.session_ != session_)
         return;
     if (!done_) {
-        // What was added is undone, and the engine prepares its statements again.
+        // What was added is undone: the columns are read again, and statements of
+        // every column kept since are prepared again.
         db_.columns_.clear();
-        db_.shelf_ = std::make_shared<wdb::StatementShelf>();
+        if (db_.schemaStamp_ != stamp_)
+            ++db_.schemaStamp_;
         try {
             if (depth_ == 1) {
                 db_.runAndKeep(QStringLiteral("ROLLBACK"), {});

@@ -152,7 +152,8 @@ public:
     private:
         cDatabase& db_;
         quint64 session_;
-        int depth_ = 0;  // 1 for the outermost
+        int depth_ = 0;      // 1 for the outermost
+        quint64 stamp_ = 0;  // the schema stamp as it began
         bool done_ = false;
     };
     // The number of transactions open on the file.
@@ -234,8 +235,12 @@ private:
     // same text from the shelf when one fits, else one prepared now. schema receives
     // the schema version the shelf keeps it under.
     QSqlQuery run(const QString& sql, const QVariantList& values, qint64& schema);
-    // The version of the file's schema, read again first when another program changed it.
-    qint64 currentSchema();
+    // A number that moves whenever the schema may have changed, under which statements
+    // of every column are kept; outside a transaction it looks at the file first.
+    qint64 schemaStamp();
+    // Makes the connection read the schema again when another program changed it, and
+    // moves the stamp then.
+    void noteSchemaOfFile();
     // Runs a statement whose rows nobody reads and puts it on the shelf; returns the
     // number of rows it changed.
     int runAndKeep(const QString& sql, const QVariantList& values);
@@ -250,11 +255,13 @@ private:
     bool open_ = false;
     qint16 count_ = 0;
     int transactionDepth_ = 0;
-    QString checkedPath_;                         // the path whose pages were found sound
-    std::shared_ptr<wdb::StatementShelf> shelf_;  // the open file's kept statements
-    quint64 session_ = 0;                         // counts openings, so a hold knows its file was closed under it
-    int columnMemoryDepth_ = 0;                   // ColumnMemory scopes open
-    QHash<QString, QStringList> columns_;         // their tables' columns, by the table's name in lower case
+    QString checkedPath_;  // the path whose pages were found sound
+    std::shared_ptr<wdb::StatementShelf> shelf_;
+    quint64 schemaStamp_ = 0;              // moves with every change of the schema seen or made
+    qint64 schemaVersion_ = -1;            // the file's schema version as last read  // the open file's kept statements
+    quint64 session_ = 0;                  // counts openings, so a hold knows its file was closed under it
+    int columnMemoryDepth_ = 0;            // ColumnMemory scopes open
+    QHash<QString, QStringList> columns_;  // their tables' columns, by the table's name in lower case
 };
 
 // The path up to and including its last ":", "\" or "/"; "" without one.

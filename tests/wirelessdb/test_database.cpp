@@ -350,6 +350,13 @@ TEST_F(DatabaseTest, KeptStatementsRunWithFreshValuesAndFollowTheColumns)
     }
     EXPECT_EQ(field(every, 1, QStringLiteral("Undone")).toString(), QStringLiteral("no column"));
     EXPECT_EQ(field(every, 1, QStringLiteral("Other")).toInt(), 5);
+    // Added by another program just before a transaction begins.
+    Exec(eventPath(), {QStringLiteral("ALTER TABLE Section ADD COLUMN Later INTEGER DEFAULT 8")});
+    {
+        cDatabase::Transaction transaction(db);
+        EXPECT_EQ(field(every, 1, QStringLiteral("Later")).toInt(), 8);
+        transaction.Commit();
+    }
 
     // A kept statement is no way round a wrong count of values.
     EXPECT_THROW(db.OpenRecordset(some, {}), Error);
