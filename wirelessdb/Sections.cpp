@@ -136,12 +136,14 @@ void Tabulink::DeleteSectionsFrom(qint16 FirstToDelete)
 
 QString Tabulink::DistinctRoundDataValues(qint16 SectionNo, const QString& column)
 {
-    // The column is one of the seat columns, never a caller's text.
+    // The column is one of the seat columns, never a caller's text. The list keeps each
+    // number once: a DISTINCT would make the engine build a table of its own for a few
+    // dozen rows.
     QString sql;
     if (column.compare(QLatin1String("NSPair"), Qt::CaseInsensitive) == 0)
-        sql = QStringLiteral("SELECT DISTINCT NSPair FROM RoundData WHERE Section = ?");
+        sql = QStringLiteral("SELECT NSPair FROM RoundData WHERE Section = ?");
     else if (column.compare(QLatin1String("EWPair"), Qt::CaseInsensitive) == 0)
-        sql = QStringLiteral("SELECT DISTINCT EWPair FROM RoundData WHERE Section = ?");
+        sql = QStringLiteral("SELECT EWPair FROM RoundData WHERE Section = ?");
     else
         throw Error(wdb::kErrorNumber, kSectionsSource, QStringLiteral("Unknown RoundData column ") + column);
     cDatabase::Hold hold(db_);
