@@ -104,6 +104,17 @@ void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
     link.SetMovement(movement);
 }
 
+cDatabase& OtherProgramConnection(const QString& path)
+{
+    static std::map<QString, cDatabase*> connections;
+    cDatabase*& connection = connections[path];
+    if (!connection) {
+        connection = new cDatabase;
+        connection->SetDatabaseFilePath(path);
+    }
+    return *connection;
+}
+
 Tabulink& PrimedLinkForProcess(const QString& folderName, const QString& fileName, const Clock& clock)
 {
     const QString folder = ScratchPath(folderName);
