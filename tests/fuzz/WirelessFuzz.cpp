@@ -106,12 +106,8 @@ void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
 
 cDatabase& OtherProgramConnection(const QString& path)
 {
-    static std::map<QString, cDatabase*> connections;
-    cDatabase*& connection = connections[path];
-    if (!connection) {
-        connection = new cDatabase;
-        connection->SetDatabaseFilePath(path);
-    }
+    static cDatabase* const connection = new cDatabase;
+    connection->SetDatabaseFilePath(path);  // the same path keeps what was checked
     return *connection;
 }
 

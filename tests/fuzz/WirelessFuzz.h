@@ -42,8 +42,8 @@ void ChangeRows(cDatabase& db, const QStringList& tables, TableColumns& columns,
 void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove);
 
 // Another program's connection to the file at path, one for the whole process and never
-// destroyed (as below), so that only its first opening reads every page of the file;
-// each input holds it open while it changes the rows.
+// destroyed (as below), so that only its first opening of a path reads every page of
+// the file; each input holds it open while it changes the rows.
 cDatabase& OtherProgramConnection(const QString& path);
 
 // A link to a new primed database, fileName in the scratch folder folderName, open for
