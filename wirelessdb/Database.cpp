@@ -426,7 +426,7 @@ void cDatabase::noteSchemaOfFile()
         // A statement is prepared against the schema the connection read last. Reading
         // the schema table makes the engine read it again when another program changed
         // it; the pragma then gives the version now in use.
-        OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        OpenRecordset(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
         const qint64 version = OpenRecordset(QStringLiteral("PRAGMA schema_version")).ValueAt(0).toLongLong();
         if (version != schemaVersion_) {
             schemaVersion_ = version;
