@@ -423,12 +423,12 @@ qint64 cDatabase::schemaStamp()
 void cDatabase::noteSchemaOfFile()
 {
     try {
-        // A statement is prepared against the schema the connection read last. Reading
-        // the schema table makes the engine read it again when another program changed
-        // it; the pragma then gives the version now in use.
-        OpenRecordset(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        // A statement is prepared against the schema the connection read last. When the
+        // file's version is not the one seen last, reading the schema table makes the
+        // engine read the schema again (the pragma alone does not).
         const qint64 version = OpenRecordset(QStringLiteral("PRAGMA schema_version")).ValueAt(0).toLongLong();
         if (version != schemaVersion_) {
+            OpenRecordset(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
             schemaVersion_ = version;
             ++schemaStamp_;
         }
