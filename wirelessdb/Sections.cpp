@@ -88,9 +88,11 @@ void Tabulink::ResetNumberOfTables(qint16 SectionNo, qint16 NewTableCount)
     }
     const QString now = cDatabase::DateTimeValue(clock_.now());
     static const char16_t kSeats[] = u"NSEW";
-    // Another program may have written any number, the largest one a column holds
-    // included: only a number below the new count adds tables.
-    for (qint32 table = std::min<qint32>(highest, NewTableCount) + 1; table <= NewTableCount; ++table) {
+    // Another program may have written any number. One below 1 counts as none (counting
+    // up from it would add rows without end), and only one below the new count adds
+    // tables.
+    for (qint32 table = std::clamp<qint32>(highest, 0, std::max<qint32>(NewTableCount, 0)) + 1; table <= NewTableCount;
+         ++table) {
         db_.Execute(QStringLiteral("INSERT INTO Tables (Section, \"Table\", ComputerID, UpdateFromRound) "
                                    "VALUES (?, ?, ?, 0)"),
                     {SectionNo, table, computerId_});
