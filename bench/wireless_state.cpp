@@ -5,13 +5,10 @@
 // movement rows and marks the results; updateCompetitionState marks them again in the
 // tree the caller holds.
 #include "bench/BenchMain.h"
-#include "platform/Interaction.h"
-#include "platform/Settings.h"
+#include "bench/PrimedWireless.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -22,18 +19,9 @@ constexpr int kStateTables = 25;
 constexpr int kStateRounds = 10;
 constexpr int kStateBoardsPerRound = 3;
 
-struct StateEvent {
-    QTemporaryDir home;
-    qm::SettingsStore store;
-    qm::SystemClock clock;
-    std::unique_ptr<qm::Tabulink> wireless;
-
+struct StateEvent : bench::PrimedWireless {
     StateEvent()
     {
-        store.setString(qm::Hive::CurrentUser, qm::Tabulink::kSettingsKey, qm::Tabulink::kFolderValue,
-                        home.path() + u'/');
-        wireless = std::make_unique<qm::Tabulink>(qm::TabulinkEnvironment{store, clock, nullptr, QStringLiteral("PC")});
-        wireless->PrimeDatabase();
         qm::cDatabase& db = wireless->Database();
         qm::cDatabase::Transaction transaction(db);
         for (int section = 1; section <= kStateSections; ++section) {

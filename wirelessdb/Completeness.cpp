@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace qm {
 
@@ -23,7 +24,16 @@ bool Tabulink::AllResultsReceived()
 {
     cDatabase::Hold hold(db_);
     const qint16 sections = NumberOfSections();
-    for (qint16 section = 1; section <= sections && section > 0; ++section) {
+    // A section without movement rows expects no result: only the sections that have
+    // rows are looked at, so that a file whose sections are numbered up to 32767 is
+    // not read section by section.
+    std::vector<qint16> withRows;
+    for (Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT DISTINCT Section FROM RoundData WHERE Section "
+                                                         "BETWEEN 1 AND ? ORDER BY Section"),
+                                          {sections});
+         !rs.AtEnd(); rs.MoveNext())
+        withRows.push_back(ToInt16(cDatabase::GetNumericField(rs, QStringLiteral("Section"), 0)));
+    for (qint16 section : withRows) {
         if (!AllResultsReceivedForSection(section))
             return false;
     }

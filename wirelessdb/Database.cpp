@@ -13,6 +13,9 @@
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace qm {
 
@@ -101,7 +104,78 @@ bool IsTextType(const QString& type)
            || type.compare(QLatin1String("Memo"), Qt::CaseInsensitive) == 0;
 }
 
+// True when the statement's columns follow the tables' columns: a "*" other than the
+// one of count(*). Such a statement gives more columns once a column is added.
+bool ReadsEveryColumn(const QString& sql)
+{
+    for (qsizetype at = sql.indexOf(u'*'); at >= 0; at = sql.indexOf(u'*', at + 1)) {
+        const bool inCount = at > 0 && sql.at(at - 1) == u'(' && at + 1 < sql.size() && sql.at(at + 1) == u')';
+        if (!inCount)
+            return true;
+    }
+    return false;
+}
+
+// True for a statement that changes the schema.
+bool ChangesSchema(const QString& sql)
+{
+    const QString start = sql.trimmed().left(6);
+    return start.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+           || start.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+           || start.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+}
+
+// The most statements a shelf keeps.
+constexpr std::size_t kMostKeptStatements = 256;
+
 }  // namespace
+
+// ---------------------------------------------------------------- StatementShelf
+
+namespace wdb {
+
+// Preparing a statement costs more than running it: each one of an open file is kept,
+// reset and with its values still bound, for the next statement of the same text.
+// A statement that reads every column of a table (ReadsEveryColumn) is kept under the
+// schema stamp of cDatabase and used again only under that stamp: once a column is
+// added, the engine would prepare it again as it runs, with more columns than the
+// driver made room for.
+class StatementShelf {
+public:
+    // A kept statement of the text for count values under the schema stamp (-1 for
+    // one that needs none); none when there is no such statement.
+    std::optional<QSqlQuery> take(const QString& sql, qsizetype count, qint64 schema)
+    {
+        const auto found = kept_.find(sql);
+        if (found == kept_.end() || found->second.empty())
+            return std::nullopt;
+        Kept kept = std::move(found->second.back());
+        found->second.pop_back();
+        --size_;
+        if (kept.schema != schema || kept.query.boundValues().size() != count)
+            return std::nullopt;
+        return std::move(kept.query);
+    }
+
+    // Keeps a statement that has been reset; one beyond the most kept is let go.
+    void put(const QString& sql, QSqlQuery query, qint64 schema)
+    {
+        if (size_ >= kMostKeptStatements)
+            return;
+        kept_[sql].push_back(Kept{std::move(query), schema});
+        ++size_;
+    }
+
+private:
+    struct Kept {
+        QSqlQuery query;
+        qint64 schema;
+    };
+    std::unordered_map<QString, std::vector<Kept>> kept_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace wdb
 
 // ---------------------------------------------------------------- Recordset
 
@@ -109,6 +183,36 @@ Recordset::Recordset(QSqlQuery query, const QString& sql) : query_(std::move(que
 {
     record_ = query_.record();
     atEnd_ = !query_.next();
+}
+
+Recordset::Recordset(QSqlQuery query, const QString& sql, std::weak_ptr<wdb::StatementShelf> shelf, qint64 schema)
+    : Recordset(std::move(query), sql)
+{
+    shelf_ = std::move(shelf);
+    schema_ = schema;
+}
+
+Recordset::~Recordset()
+{
+    giveBack();
+}
+
+void Recordset::Close()
+{
+    query_.finish();
+    atEnd_ = true;
+    giveBack();
+}
+
+void Recordset::giveBack()
+{
+    const std::shared_ptr<wdb::StatementShelf> shelf = shelf_.lock();
+    shelf_.reset();
+    if (!shelf)
+        return;
+    query_.finish();
+    atEnd_ = true;
+    shelf->put(sql_, std::move(query_), schema_);
 }
 
 void Recordset::MoveNext()
@@ -252,12 +356,15 @@ void cDatabase::openFile()
     }
     open_ = true;
     checkedPath_ = path_;
+    shelf_ = std::make_shared<wdb::StatementShelf>();
     ++session_;
 }
 
 void cDatabase::closeFile()
 {
-    prepared_.clear();  // before the connection goes
+    shelf_.reset();  // before the connection goes; recordsets still open keep their statements
+    schemaVersion_ = -1;
+    columns_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         db.close();
@@ -279,33 +386,19 @@ cDatabase::Hold::~Hold()
         db_.CloseDB();
 }
 
-QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values)
+QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values, qint64& schema)
 {
     if (!open_)
         throw Error(kUserError, kDatabaseSource, QStringLiteral("BridgeMate database is not open."));
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw StatementError(q.lastError());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw StatementError(q.lastError());
-    return q;
-}
-
-int cDatabase::Execute(const QString& sql, const QVariantList& values)
-{
-    Hold hold(*this);
-    auto it = prepared_.find(sql);
-    if (it == prepared_.end()) {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw StatementError(q.lastError());
-        it = prepared_.insert(sql, q);
+    schema = ReadsEveryColumn(sql) ? schemaStamp() : -1;
+    std::optional<QSqlQuery> kept = shelf_->take(sql, values.size(), schema);
+    if (!kept) {
+        kept.emplace(QSqlDatabase::database(connection_, false));
+        kept->setForwardOnly(true);
+        if (!kept->prepare(sql))
+            throw StatementError(kept->lastError());
     }
-    QSqlQuery& q = it.value();
+    QSqlQuery q = std::move(*kept);
     for (qsizetype i = 0; i < values.size(); ++i)
         q.bindValue(static_cast<int>(i), values.at(i));
     if (!q.exec()) {
@@ -313,14 +406,60 @@ int cDatabase::Execute(const QString& sql, const QVariantList& values)
         q.finish();
         throw error;
     }
+    if (ChangesSchema(sql))
+        ++schemaStamp_;
+    return q;
+}
+
+qint64 cDatabase::schemaStamp()
+{
+    // Inside a transaction no other program changes the schema: the file's was looked
+    // at when the outermost one began, and this object's own changes move the stamp.
+    if (transactionDepth_ == 0)
+        noteSchemaOfFile();
+    return static_cast<qint64>(schemaStamp_);
+}
+
+void cDatabase::noteSchemaOfFile()
+{
+    try {
+        // A statement is prepared against the schema the connection read last. When the
+        // file's version is not the one seen last, reading the schema table makes the
+        // engine read the schema again (the pragma alone does not).
+        const qint64 version = OpenRecordset(QStringLiteral("PRAGMA schema_version")).ValueAt(0).toLongLong();
+        if (version != schemaVersion_) {
+            OpenRecordset(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+            schemaVersion_ = version;
+            ++schemaStamp_;
+        }
+    } catch (const Error&) {
+        // Not known: no statement kept so far is used again.
+        schemaVersion_ = -1;
+        ++schemaStamp_;
+    }
+}
+
+int cDatabase::runAndKeep(const QString& sql, const QVariantList& values)
+{
+    qint64 schema = -1;
+    QSqlQuery q = run(sql, values, schema);
     const int changed = q.numRowsAffected();
     q.finish();
+    shelf_->put(sql, std::move(q), schema);
     return changed;
+}
+
+int cDatabase::Execute(const QString& sql, const QVariantList& values)
+{
+    Hold hold(*this);
+    return runAndKeep(sql, values);
 }
 
 Recordset cDatabase::OpenRecordset(const QString& sql, const QVariantList& values)
 {
-    return Recordset(run(sql, values), sql);
+    qint64 schema = -1;
+    QSqlQuery q = run(sql, values, schema);
+    return Recordset(std::move(q), sql, shelf_, schema);
 }
 
 cDatabase::Transaction::Transaction(cDatabase& db) : db_(db)
@@ -329,13 +468,16 @@ cDatabase::Transaction::Transaction(cDatabase& db) : db_(db)
     session_ = db_.session_;
     depth_ = db_.transactionDepth_ + 1;
     try {
-        db_.run(depth_ == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + SavepointName(depth_),
-                {});
+        db_.runAndKeep(
+            depth_ == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + SavepointName(depth_), {});
     } catch (...) {
         db_.CloseDB();
         throw;
     }
+    if (depth_ == 1)
+        db_.noteSchemaOfFile();
     db_.transactionDepth_ = depth_;
+    stamp_ = db_.schemaStamp_;
 }
 
 cDatabase::Transaction::~Transaction()
@@ -343,12 +485,17 @@ cDatabase::Transaction::~Transaction()
     if (!db_.open_ || db_.session_ != session_)
         return;
     if (!done_) {
+        // What was added is undone: the columns are read again, and statements of
+        // every column kept since are prepared again.
+        db_.columns_.clear();
+        if (db_.schemaStamp_ != stamp_)
+            ++db_.schemaStamp_;
         try {
             if (depth_ == 1) {
-                db_.run(QStringLiteral("ROLLBACK"), {});
+                db_.runAndKeep(QStringLiteral("ROLLBACK"), {});
             } else {
-                db_.run(QStringLiteral("ROLLBACK TO ") + SavepointName(depth_), {});
-                db_.run(QStringLiteral("RELEASE ") + SavepointName(depth_), {});
+                db_.runAndKeep(QStringLiteral("ROLLBACK TO ") + SavepointName(depth_), {});
+                db_.runAndKeep(QStringLiteral("RELEASE ") + SavepointName(depth_), {});
             }
         } catch (const Error&) {
         }
@@ -373,10 +520,32 @@ cDatabase::ShortWait::~ShortWait()
     }
 }
 
+cDatabase::ColumnMemory::ColumnMemory(cDatabase& db) : db_(db)
+{
+    ++db_.columnMemoryDepth_;
+}
+
+cDatabase::ColumnMemory::~ColumnMemory()
+{
+    if (--db_.columnMemoryDepth_ == 0)
+        db_.columns_.clear();
+}
+
+QStringList* cDatabase::rememberedColumns(const QString& tableName)
+{
+    if (columnMemoryDepth_ == 0)
+        return nullptr;
+    const QString key = tableName.toLower();
+    auto it = columns_.find(key);
+    if (it == columns_.end())
+        it = columns_.insert(key, ColumnNames(tableName));
+    return &it.value();
+}
+
 void cDatabase::applyBusyTimeout()
 {
     if (open_)
-        run(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, busyTimeoutMs_)), {});
+        runAndKeep(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, busyTimeoutMs_)), {});
 }
 
 bool IsInUseError(const Error& e)
@@ -389,7 +558,7 @@ void cDatabase::Transaction::Commit()
 {
     if (done_)
         return;
-    db_.run(depth_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + SavepointName(depth_), {});
+    db_.runAndKeep(depth_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + SavepointName(depth_), {});
     done_ = true;
 }
 
@@ -450,10 +619,13 @@ void cDatabase::MakeSureTableExists(const QString& tableName, const QString& Fir
     Hold hold(*this);
     const QString definition = Quoted(FirstFieldName) + u' ' + wdb::ColumnDefinition(FirstFieldType);
     try {
-        run(QStringLiteral("CREATE TABLE ") + Quoted(tableName) + QStringLiteral(" (") + definition + u')', {});
+        runAndKeep(QStringLiteral("CREATE TABLE ") + Quoted(tableName) + QStringLiteral(" (") + definition + u')', {});
     } catch (const Error&) {
         MakeSureFieldExists(tableName, FirstFieldName, FirstFieldType, FirstFieldLength, false, QString());
+        return;
     }
+    if (columnMemoryDepth_ > 0)
+        columns_.insert(tableName.toLower(), {FirstFieldName});
 }
 
 void cDatabase::MakeSureFieldExists(const QString& tableName, const QString& FieldName, const QString& FieldType,
@@ -464,16 +636,20 @@ void cDatabase::MakeSureFieldExists(const QString& tableName, const QString& Fie
     const QString table = Quoted(tableName);
     const QString column = Quoted(FieldName);
     const QString definition = wdb::ColumnDefinition(FieldType);
-    if (ColumnNames(tableName).contains(FieldName, Qt::CaseInsensitive))
+    QStringList* remembered = rememberedColumns(tableName);
+    if ((remembered ? *remembered : ColumnNames(tableName)).contains(FieldName, Qt::CaseInsensitive))
         return;
     try {
-        run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + column + u' ' + definition, {});
+        runAndKeep(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + column + u' ' + definition,
+                   {});
     } catch (const Error& e) {
         trace(QStringLiteral("Failed to create field ") + FieldName + QStringLiteral(" in table ") + tableName
               + QStringLiteral(": ") + e.description());
         FieldCreateFailure = true;
         return;
     }
+    if (remembered)
+        remembered->append(FieldName);
     if (!SetDefault)
         return;
     QVariant value = DefaultValue;
@@ -483,7 +659,7 @@ void cDatabase::MakeSureFieldExists(const QString& tableName, const QString& Fie
         if (ok)
             value = number;
     }
-    run(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = ?"), {value});
+    runAndKeep(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = ?"), {value});
 }
 
 bool cDatabase::isIndividual()

@@ -20,6 +20,8 @@
 #include <QVariantList>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace qm {
 
 class Trace;
@@ -39,14 +41,24 @@ inline const QString kDamagedText = QStringLiteral("The file is damaged or is no
 
 class Error;
 
+namespace wdb {
+// The prepared statements of one open file that no recordset holds, kept by their
+// text for the next statement of that text (Database.cpp).
+class StatementShelf;
+}  // namespace wdb
+
 // True for an error that says another program held the file locked beyond the busy
 // timeout (at the opening or at a statement).
 bool IsInUseError(const Error& e);
 
 // The rows of one query, read forward. Positioned on the first row when there is one.
+// A recordset of cDatabase gives its statement back to the file's shelf when it is
+// closed or destroyed, for the next query of the same text.
 class Recordset {
 public:
     Recordset(QSqlQuery query, const QString& sql);
+    Recordset(QSqlQuery query, const QString& sql, std::weak_ptr<wdb::StatementShelf> shelf, qint64 schema);
+    ~Recordset();
     Recordset(Recordset&&) = default;
     Recordset& operator=(Recordset&&) = default;
 
@@ -60,17 +72,17 @@ public:
     QVariant Value(const QString& fieldName) const;
     // The value of the column at a position of the current row (null at the end).
     QVariant ValueAt(int index) const;
-    void Close()
-    {
-        query_.finish();
-        atEnd_ = true;
-    }
+    void Close();
 
 private:
+    void giveBack();
+
     QSqlQuery query_;
     QSqlRecord record_;
     QString sql_;
     bool atEnd_ = true;
+    std::weak_ptr<wdb::StatementShelf> shelf_;  // empty once given back
+    qint64 schema_ = -1;                        // the file's schema version the statement was run at
 };
 
 class cDatabase {
@@ -140,11 +152,27 @@ public:
     private:
         cDatabase& db_;
         quint64 session_;
-        int depth_ = 0;  // 1 for the outermost
+        int depth_ = 0;      // 1 for the outermost
+        quint64 stamp_ = 0;  // the schema stamp as it began
         bool done_ = false;
     };
     // The number of transactions open on the file.
     int TransactionDepth() const { return transactionDepth_; }
+
+    // Within the scope MakeSureTableExists and MakeSureFieldExists read each table's
+    // columns once and keep them as they add to them. For a scope in which no other
+    // program changes the tables, as inside a write transaction; closing the file or
+    // rolling a transaction back forgets them.
+    class ColumnMemory {
+    public:
+        explicit ColumnMemory(cDatabase& db);
+        ~ColumnMemory();
+        ColumnMemory(const ColumnMemory&) = delete;
+        ColumnMemory& operator=(const ColumnMemory&) = delete;
+
+    private:
+        cDatabase& db_;
+    };
 
     // Waits at most ms for another program's lock for a scope: the file open now at
     // once and any opening within the scope; the old timeout comes back at its end.
@@ -198,11 +226,27 @@ private:
     friend class Hold;
     friend class Transaction;
     friend class ShortWait;
+    friend class ColumnMemory;
     void applyBusyTimeout();
     void openFile();
     void closeFile();
     void trace(const QString& text) const;
-    QSqlQuery run(const QString& sql, const QVariantList& values);
+    // Runs one statement on the open file with its values bound: a statement of the
+    // same text from the shelf when one fits, else one prepared now. schema receives
+    // the schema version the shelf keeps it under.
+    QSqlQuery run(const QString& sql, const QVariantList& values, qint64& schema);
+    // A number that moves whenever the schema may have changed, under which statements
+    // of every column are kept; outside a transaction it looks at the file first.
+    qint64 schemaStamp();
+    // Makes the connection read the schema again when another program changed it, and
+    // moves the stamp then.
+    void noteSchemaOfFile();
+    // Runs a statement whose rows nobody reads and puts it on the shelf; returns the
+    // number of rows it changed.
+    int runAndKeep(const QString& sql, const QVariantList& values);
+    // The remembered columns of the table (read now when not yet known); null outside
+    // a ColumnMemory scope.
+    QStringList* rememberedColumns(const QString& tableName);
 
     const Trace* trace_;
     int busyTimeoutMs_;
@@ -211,9 +255,13 @@ private:
     bool open_ = false;
     qint16 count_ = 0;
     int transactionDepth_ = 0;
-    QString checkedPath_;                 // the path whose pages were found sound
-    QHash<QString, QSqlQuery> prepared_;  // Execute's statements on the open file
-    quint64 session_ = 0;                 // counts openings, so a hold knows its file was closed under it
+    QString checkedPath_;  // the path whose pages were found sound
+    std::shared_ptr<wdb::StatementShelf> shelf_;
+    quint64 schemaStamp_ = 0;              // moves with every change of the schema seen or made
+    qint64 schemaVersion_ = -1;            // the file's schema version as last read  // the open file's kept statements
+    quint64 session_ = 0;                  // counts openings, so a hold knows its file was closed under it
+    int columnMemoryDepth_ = 0;            // ColumnMemory scopes open
+    QHash<QString, QStringList> columns_;  // their tables' columns, by the table's name in lower case
 };
 
 // The path up to and including its last ":", "\" or "/"; "" without one.

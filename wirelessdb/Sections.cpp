@@ -6,6 +6,8 @@
 #include "program/foundation/IntegerList.h"
 #include "wirelessdb/Tabulink.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -86,7 +88,11 @@ void Tabulink::ResetNumberOfTables(qint16 SectionNo, qint16 NewTableCount)
     }
     const QString now = cDatabase::DateTimeValue(clock_.now());
     static const char16_t kSeats[] = u"NSEW";
-    for (qint32 table = highest + 1; table <= NewTableCount; ++table) {
+    // Another program may have written any number. One below 1 counts as none (counting
+    // up from it would add rows without end), and only one below the new count adds
+    // tables.
+    for (qint32 table = std::clamp<qint32>(highest, 0, std::max<qint32>(NewTableCount, 0)) + 1; table <= NewTableCount;
+         ++table) {
         db_.Execute(QStringLiteral("INSERT INTO Tables (Section, \"Table\", ComputerID, UpdateFromRound) "
                                    "VALUES (?, ?, ?, 0)"),
                     {SectionNo, table, computerId_});
@@ -132,12 +138,14 @@ void Tabulink::DeleteSectionsFrom(qint16 FirstToDelete)
 
 QString Tabulink::DistinctRoundDataValues(qint16 SectionNo, const QString& column)
 {
-    // The column is one of the seat columns, never a caller's text.
+    // The column is one of the seat columns, never a caller's text. The list keeps each
+    // number once: a DISTINCT would make the engine build a table of its own for a few
+    // dozen rows.
     QString sql;
     if (column.compare(QLatin1String("NSPair"), Qt::CaseInsensitive) == 0)
-        sql = QStringLiteral("SELECT DISTINCT NSPair FROM RoundData WHERE Section = ?");
+        sql = QStringLiteral("SELECT NSPair FROM RoundData WHERE Section = ?");
     else if (column.compare(QLatin1String("EWPair"), Qt::CaseInsensitive) == 0)
-        sql = QStringLiteral("SELECT DISTINCT EWPair FROM RoundData WHERE Section = ?");
+        sql = QStringLiteral("SELECT EWPair FROM RoundData WHERE Section = ?");
     else
         throw Error(wdb::kErrorNumber, kSectionsSource, QStringLiteral("Unknown RoundData column ") + column);
     cDatabase::Hold hold(db_);

@@ -274,10 +274,15 @@ void Tabulink::CheckDatabaseStructure() noexcept
     };
     try {
         db_.SetDatabaseFilePath(DatabaseFullPath());
+        // One opening of the file for the whole check.
+        cDatabase::Hold hold(db_);
         SetComputerID(1);
 
         // One transaction: a check that cannot finish leaves the file as it was.
         cDatabase::Transaction transaction(db_);
+        // Inside the write transaction no other program changes the tables: each
+        // table's columns are read once for the whole check.
+        cDatabase::ColumnMemory columns(db_);
         try {
             db_.Execute(QStringLiteral("CREATE TABLE Settings (ShowResults INTEGER)"));
         } catch (const Error&) {

@@ -75,7 +75,13 @@ bool P2PCommands::ImportUsebioFile(const QString& fileName)
         prompter.warn(QStringLiteral("Failed to open xml file"), file.errorString());
         return false;
     }
-    const QByteArray bytes = file.read(kUsebioImportFileLimit + 1);
+    // Read in pieces until the file ends or passes the limit: a single read of the limit
+    // would take 20 MB for any file.
+    QByteArray bytes;
+    std::array<char, 64 * 1024> piece;
+    for (qint64 n = 0; bytes.size() <= kUsebioImportFileLimit
+                       && (n = file.read(piece.data(), static_cast<qint64>(piece.size()))) > 0;)
+        bytes.append(piece.data(), n);
     file.close();
     if (bytes.size() > kUsebioImportFileLimit) {
         prompter.warn(kUsebioImportFailed, QStringLiteral("The file is larger than 20 MB: ") + fileName);

@@ -104,6 +104,13 @@ void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
     link.SetMovement(movement);
 }
 
+cDatabase& OtherProgramConnection(const QString& path)
+{
+    static cDatabase* const connection = new cDatabase;
+    connection->SetDatabaseFilePath(path);  // the same path keeps what was checked
+    return *connection;
+}
+
 Tabulink& PrimedLinkForProcess(const QString& folderName, const QString& fileName, const Clock& clock)
 {
     const QString folder = ScratchPath(folderName);

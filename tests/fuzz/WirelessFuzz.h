@@ -41,6 +41,11 @@ void ChangeRows(cDatabase& db, const QStringList& tables, TableColumns& columns,
 // boardsMove on boards 2r-1 and 2r.
 void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove);
 
+// Another program's connection to the file at path, one for the whole process and never
+// destroyed (as below), so that only its first opening of a path reads every page of
+// the file; each input holds it open while it changes the rows.
+cDatabase& OtherProgramConnection(const QString& path);
+
 // A link to a new primed database, fileName in the scratch folder folderName, open for
 // the whole process: it is never destroyed, as Qt's database statics may be gone
 // before a static of ours at exit.

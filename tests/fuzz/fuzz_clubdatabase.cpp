@@ -76,8 +76,8 @@ int FuzzClubDatabase(const uint8_t* data, size_t size)
         const QString path = folder + u'/' + kClubDatabaseFile;
         WriteFileAtomically(path, sound);
         {
-            cDatabase other;  // another program's connection to the file
-            other.SetDatabaseFilePath(path);
+            // Another program's connection to the file.
+            cDatabase& other = OtherProgramConnection(path);
             cDatabase::Hold hold(other);
             static TableColumns columns;
             ChangeRows(other, kClubdatabaseTables, columns, data, size);

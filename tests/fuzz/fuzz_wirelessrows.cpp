@@ -72,8 +72,7 @@ int FuzzWirelessRows(const uint8_t* data, size_t size)
         {
             // Another program's connection, as in the clubdatabase target: it changes
             // the rows without a structure check of its own.
-            cDatabase other;
-            other.SetDatabaseFilePath(folder + u'/' + name);
+            cDatabase& other = OtherProgramConnection(folder + u'/' + name);
             cDatabase::Hold hold(other);
             static TableColumns columns;
             ChangeRows(other, kWirelessrowsTables, columns, data, size);

@@ -304,6 +304,74 @@ TEST_F(DatabaseTest, RoundDataQueries)
     EXPECT_EQ(west, 0);
 }
 
+// Statements are kept while the file is open and run again with fresh values; one
+// that reads every column follows the columns added meanwhile, by this object or by
+// another program, and a rollback or a closing lets the kept ones go.
+TEST_F(DatabaseTest, KeptStatementsRunWithFreshValuesAndFollowTheColumns)
+{
+    Exec(eventPath(), {QStringLiteral("INSERT INTO Section (ID, Tables) VALUES (1, 3)"),
+                       QStringLiteral("INSERT INTO Section (ID, Tables) VALUES (2, 4)")});
+    const QString every = QStringLiteral("SELECT * FROM Section WHERE ID = ?");
+    const QString some = QStringLiteral("SELECT Tables FROM Section WHERE ID = ?");
+    const auto field = [this](const QString& sql, int id, const QString& name) {
+        Recordset rs = db.OpenRecordset(sql, {id});
+        return rs.IndexOf(name) < 0 ? QVariant(QStringLiteral("no column")) : rs.Value(name);
+    };
+    cDatabase::Hold hold(db);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(field(some, 1, QStringLiteral("Tables")).toInt(), 3);
+        EXPECT_EQ(field(some, 2, QStringLiteral("Tables")).toInt(), 4);
+        EXPECT_EQ(field(every, 2, QStringLiteral("Tables")).toInt(), 4);
+    }
+    {
+        // The same text twice at once: each recordset reads its own rows.
+        Recordset first = db.OpenRecordset(some, {1});
+        Recordset second = db.OpenRecordset(some, {2});
+        EXPECT_EQ(first.Value(QStringLiteral("Tables")).toInt(), 3);
+        EXPECT_EQ(second.Value(QStringLiteral("Tables")).toInt(), 4);
+        first.Close();
+        EXPECT_TRUE(first.AtEnd());
+        EXPECT_EQ(second.Value(QStringLiteral("Tables")).toInt(), 4);
+    }
+
+    db.MakeSureFieldExists(QStringLiteral("Section"), QStringLiteral("Weight"), QStringLiteral("Integer"), 10, true,
+                           QStringLiteral("7"));
+    EXPECT_EQ(field(every, 1, QStringLiteral("Weight")).toInt(), 7);
+    // Another program adds a column while the file stays open: the rows of a query of
+    // every column have room for it (the engine prepares the statement again only as
+    // it runs, with more columns than it had when prepared).
+    Exec(eventPath(), {QStringLiteral("ALTER TABLE Section ADD COLUMN Other INTEGER DEFAULT 5")});
+    EXPECT_EQ(field(every, 2, QStringLiteral("Other")).toInt(), 5);
+    EXPECT_EQ(field(every, 2, QStringLiteral("Tables")).toInt(), 4);
+    {
+        cDatabase::Transaction transaction(db);
+        db.Execute(QStringLiteral("ALTER TABLE Section ADD COLUMN Undone INTEGER DEFAULT 9"));
+        EXPECT_EQ(field(every, 1, QStringLiteral("Undone")).toInt(), 9);
+    }
+    EXPECT_EQ(field(every, 1, QStringLiteral("Undone")).toString(), QStringLiteral("no column"));
+    EXPECT_EQ(field(every, 1, QStringLiteral("Other")).toInt(), 5);
+    // Added by another program just before a transaction begins.
+    Exec(eventPath(), {QStringLiteral("ALTER TABLE Section ADD COLUMN Later INTEGER DEFAULT 8")});
+    {
+        cDatabase::Transaction transaction(db);
+        EXPECT_EQ(field(every, 1, QStringLiteral("Later")).toInt(), 8);
+        transaction.Commit();
+    }
+
+    // A kept statement is no way round a wrong count of values.
+    EXPECT_THROW(db.OpenRecordset(some, {}), Error);
+    EXPECT_THROW(db.OpenRecordset(some, {1, 2}), Error);
+    EXPECT_EQ(field(some, 1, QStringLiteral("Tables")).toInt(), 3);
+    EXPECT_THROW(db.Execute(QStringLiteral("UPDATE Section SET Tables = ? WHERE ID = ?"), {6}), Error);
+    EXPECT_EQ(db.Execute(QStringLiteral("UPDATE Section SET Tables = ? WHERE ID = ?"), {6, 1}), 1);
+    EXPECT_EQ(field(some, 1, QStringLiteral("Tables")).toInt(), 6);
+
+    // A recordset that outlives the file's closing reads no further rows.
+    Recordset left = db.OpenRecordset(QStringLiteral("SELECT ID FROM Section ORDER BY ID"));
+    db.CloseDB(true);
+    EXPECT_FALSE(db.IsOpen());
+}
+
 TEST_F(DatabaseTest, IndividualFlag)
 {
     EXPECT_FALSE(db.isIndividual());

@@ -124,6 +124,21 @@ TEST_F(SectionsTest, ResetNumberOfTablesOnlyAdds)
     EXPECT_EQ(tables(1).size(), 5);
     EXPECT_EQ(count(QStringLiteral("PlayerNumbers"), 1), 20);
     EXPECT_EQ(object->NumberOfTables(1), 3);  // the section's own count is not touched here
+
+    // The largest table number another program may write adds nothing and counts no
+    // further than it.
+    Exec(eventPath(), {QStringLiteral("UPDATE Tables SET \"Table\" = 2147483647 WHERE Section = 1 AND \"Table\" = 5")});
+    object->ResetNumberOfTables(1, 6);
+    EXPECT_EQ(tables(1).size(), 5);
+    EXPECT_EQ(count(QStringLiteral("PlayerNumbers"), 1), 20);
+
+    // A number below 1 counts as none: tables 1 and 2 are added, not every number from it.
+    Exec(eventPath(), {QStringLiteral("DELETE FROM Tables WHERE Section = 1"),
+                       QStringLiteral("DELETE FROM PlayerNumbers WHERE Section = 1"),
+                       QStringLiteral("INSERT INTO Tables (Section, \"Table\") VALUES (1, -3)")});
+    object->ResetNumberOfTables(1, 2);
+    EXPECT_EQ(tables(1).size(), 3);
+    EXPECT_EQ(count(QStringLiteral("PlayerNumbers"), 1), 8);
 }
 
 TEST_F(SectionsTest, SetMinimumTableCountNeverLowers)
