@@ -263,13 +263,15 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
                 record.South.set(s, ToInt16(MovementNoFor(round.SouthPlayer, false, false), kMovementSource));
                 record.West.set(s, ToInt16(MovementNoFor(round.WestPlayer, true, false), kMovementSource));
             }
-            // A round without boards keeps no set (the ranges extend only upwards).
+            // A round without boards keeps no set. Boards must lie in a board set of the
+            // table's own box: a set found beyond the sets, or one of another box, is
+            // written back as a round without boards.
             const int board = (k == 1 ? round.FirstBoard() : round.LastBoard()) - lowestFirstBoard + 1;
             const bool hasBoards = WirelessRoundHasBoards(round) && board >= 1;
             const std::optional<cBoardRange> range =
-                hasBoards ? FindBoardRange(board, record.BoxNo, true) : std::nullopt;
-            // Boards in no board set could be written back only as a round without boards,
-            // which loses the table: such a record is refused as it is read.
+                hasBoards ? FindBoardRange(board, record.BoxNo, false) : std::nullopt;
+            // Such a round would lose the table when written back: the record is refused
+            // as it is read.
             if (hasBoards && !range)
                 throw Error::User(kMovementSource,
                                   QStringLiteral("The movement in the wireless scoring database cannot be used: "

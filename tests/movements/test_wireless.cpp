@@ -407,27 +407,44 @@ TEST_F(WirelessMovementTest, FurtherSetsOfARoundReadBackAsTheSetOfItsHighestBoar
 
 TEST_F(WirelessMovementTest, ARecordWhoseBoardsAreInNoBoardSetIsRefusedAsItIsRead)
 {
-    // One group of a single board, three sets a round; table 3 plays boards 0 to 2 and
-    // tables 1 and 2 play nothing. Written back, table 3's round would carry no boards
-    // and the tables would be lost.
-    bmSectionInfo info;
-    info.BoardSetGroupInfo = QStringLiteral("1");
-    info.BoardSetsPerRound = 3;
-    for (qint16 number : {3, 1, 2}) {
-        bmTableMovement table;
-        table.TableNumber = number;
-        if (number == 3) {
-            bmProRound round;
-            round.SetFirstBoard(0);
-            round.SetLastBoard(2);
-            table.SetRound(1, round);
+    // Written back, the round's boards would be lost: the table's round would carry no
+    // boards, the tables after it would be dropped, and a later write would fail.
+    struct Case {
+        const char* name;
+        QString groups;
+        qint16 setsPerRound;
+        qint16 playingTable;  // the one table with boards, in box 0, of tables 3, 1, 2
+        qint16 firstBoard;
+        qint16 lastBoard;
+    };
+    const std::vector<Case> cases = {
+        // One group of a single board, three sets a round; boards 0 to 2.
+        {"boards below the first set", QStringLiteral("1"), 3, 3, 0, 2},
+        // Sets of two boards only in box 1: board 1 belongs to a set of another box.
+        {"boards of a set in another box", QStringLiteral("1;2;0;1;1;1"), 1, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bmSectionInfo info;
+        info.BoardSetGroupInfo = c.groups;
+        info.BoardSetsPerRound = c.setsPerRound;
+        for (qint16 number : {3, 1, 2}) {
+            bmTableMovement table;
+            table.TableNumber = number;
+            if (number == c.playingTable) {
+                bmProRound round;
+                round.SetFirstBoard(c.firstBoard);
+                round.SetLastBoard(c.lastBoard);
+                table.SetRound(1, round);
+            }
+            info.AddOrUpdate(table);
         }
-        info.AddOrUpdate(table);
+        EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError,
+                                QStringLiteral("The movement in the wireless scoring database cannot be used: table "
+                                               "%1 plays boards in round 1 that belong to no board set")
+                                    .arg(c.playingTable),
+                                QStringLiteral("cMovement")));
     }
-    EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError,
-                            QStringLiteral("The movement in the wireless scoring database cannot be used: table 3 "
-                                           "plays boards in round 1 that belong to no board set"),
-                            QStringLiteral("cMovement")));
 }
 
 TEST_F(WirelessMovementTest, ARecordWithoutGroupsAndASecondStanzaIsRefused)
@@ -489,7 +506,8 @@ TEST_F(WirelessMovementTest, SameBasicMovementComparesOnlyTheRoundsBothHave)
     bmTableMovement table2 = info.TableMovement(2);
     table2.BoxNo = 1;
     boxed.AddOrUpdate(table2);
-    EXPECT_FALSE(m.SameBasicMovementAs(ReadBack(boxed)));
+    // Box 1 has no board sets: the record is refused before anything is compared.
+    EXPECT_THROW(ReadBack(boxed), Error);
 
     bmSectionInfo split = info;
     split.BoardSetsPerRound = 2;
