@@ -265,6 +265,32 @@ TEST_F(ResultsTest, TheSecondReaderAndReprocessingKeepTheirOwnMarks)
     EXPECT_EQ(object->ResultsReceived().size(), 1);
 }
 
+TEST_F(ResultsTest, RowsAnotherProgramNumberedZeroOrBelowAreReadAndMarkedOnce)
+{
+    // The ID only tells the rows apart: 0 and below serve as well as any other.
+    for (const int id : {0, -3, 7})
+        received({{QStringLiteral("ID"), id},
+                  {QStringLiteral("Board"), id == 7 ? 1 : 2 - id},
+                  {QStringLiteral("Contract"), "4S"},
+                  {QStringLiteral("\"NS/EW\""), "N"},
+                  {QStringLiteral("Result"), "="}});
+    QList<qint32> passedOver;
+    QList<qint32> ids;
+    for (const ResultData& row : object->UnreadResults(passedOver))
+        ids << row.RowID();
+    EXPECT_EQ(ids, (QList<qint32>{-3, 0, 7}));
+    EXPECT_TRUE(passedOver.isEmpty());
+    object->MarkResultsRead(ids);
+    EXPECT_TRUE(object->UnreadResults(passedOver).isEmpty());
+    EXPECT_EQ(unreadMarks(), (QStringList{QStringLiteral("-1"), QStringLiteral("-1"), QStringLiteral("-1")}));
+
+    ids.clear();
+    for (const ResultData& row : object->ResultsReceived())
+        ids << row.RowID();
+    EXPECT_EQ(ids, (QList<qint32>{-3, 0, 7}));
+    EXPECT_TRUE(object->ResultsReceived().isEmpty());
+}
+
 TEST_F(ResultsTest, AllBoardsJoinsTheMovementRanges)
 {
     EXPECT_EQ(object->GetAllBoards(), QString());
