@@ -274,11 +274,11 @@ TEST_F(ResultsTest, RowsAnotherProgramNumberedZeroOrBelowAreReadAndMarkedOnce)
                   {QStringLiteral("Contract"), "4S"},
                   {QStringLiteral("\"NS/EW\""), "N"},
                   {QStringLiteral("Result"), "="}});
-    QList<qint32> passedOver;
-    QList<qint32> ids;
+    QList<qint64> passedOver;
+    QList<qint64> ids;
     for (const ResultData& row : object->UnreadResults(passedOver))
         ids << row.RowID();
-    EXPECT_EQ(ids, (QList<qint32>{-3, 0, 7}));
+    EXPECT_EQ(ids, (QList<qint64>{-3, 0, 7}));
     EXPECT_TRUE(passedOver.isEmpty());
     object->MarkResultsRead(ids);
     EXPECT_TRUE(object->UnreadResults(passedOver).isEmpty());
@@ -287,8 +287,30 @@ TEST_F(ResultsTest, RowsAnotherProgramNumberedZeroOrBelowAreReadAndMarkedOnce)
     ids.clear();
     for (const ResultData& row : object->ResultsReceived())
         ids << row.RowID();
-    EXPECT_EQ(ids, (QList<qint32>{-3, 0, 7}));
+    EXPECT_EQ(ids, (QList<qint64>{-3, 0, 7}));
     EXPECT_TRUE(object->ResultsReceived().isEmpty());
+}
+
+TEST_F(ResultsTest, ThePollsReadPassesOverARowNumberedBeyond32BitsByItsWholeID)
+{
+    // The row beyond 32 bits cannot be decoded: passed over by its whole ID, it is
+    // marked with the rest instead of being read and traced again at every tick.
+    const qint64 beyond = (qint64(1) << 32) + 5;
+    for (const qint64 id : {qint64(5), beyond})
+        received({{QStringLiteral("ID"), id},
+                  {QStringLiteral("Contract"), "4S"},
+                  {QStringLiteral("\"NS/EW\""), "N"},
+                  {QStringLiteral("Result"), "="}});
+    QList<qint64> marks;
+    const QList<ResultData> rows = object->UnreadResults(marks);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(marks, QList<qint64>{beyond});
+    marks << rows.front().RowID();
+    object->MarkResultsRead(marks);
+    EXPECT_EQ(unreadMarks(), QStringList(2, QStringLiteral("-1")));
+    marks.clear();
+    EXPECT_TRUE(object->UnreadResults(marks).isEmpty());
+    EXPECT_TRUE(marks.isEmpty());
 }
 
 TEST_F(ResultsTest, AllBoardsJoinsTheMovementRanges)
