@@ -280,6 +280,15 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
                                       .arg(r));
             record.BoardSet.set(s, range ? ToInt16(range->SetNumber, kMovementSource) : qint16(0));
         }
+        // Boards are numbered from 1: read from a lower first board, the movement's
+        // boards would start there, and a round of boards numbered up to 0 is written
+        // back as a round without boards.
+        if (WirelessRoundHasBoards(round) && round.FirstBoard() < 1)
+            throw Error::User(kMovementSource,
+                              QStringLiteral("The movement in the wireless scoring database cannot be used: "
+                                             "table %1 plays boards numbered below 1 in round %2")
+                                  .arg(table)
+                                  .arg(r));
     }
     if (!IsTeamsThreesome(table, true))
         maxRoundsPerTable_ = static_cast<qint16>(rounds);

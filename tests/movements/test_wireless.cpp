@@ -416,12 +416,18 @@ TEST_F(WirelessMovementTest, ARecordWhoseBoardsAreInNoBoardSetIsRefusedAsItIsRea
         qint16 playingTable;  // the one table with boards, in box 0, of tables 3, 1, 2
         qint16 firstBoard;
         qint16 lastBoard;
+        const char* refusal;  // what the playing table is refused for
     };
     const std::vector<Case> cases = {
         // One group of a single board, three sets a round; boards 0 to 2.
-        {"boards below the first set", QStringLiteral("1"), 3, 3, 0, 2},
+        {"boards below the first set", QStringLiteral("1"), 3, 3, 0, 2,
+         "boards in round 1 that belong to no board set"},
         // Sets of two boards only in box 1: board 1 belongs to a set of another box.
-        {"boards of a set in another box", QStringLiteral("1;2;0;1;1;1"), 1, 1, 1, 2},
+        {"boards of a set in another box", QStringLiteral("1;2;0;1;1;1"), 1, 1, 1, 2,
+         "boards in round 1 that belong to no board set"},
+        // Sets of four boards; boards -3 to 4 read as set 1, and the movement's boards
+        // would be numbered from -3.
+        {"boards numbered below 1", QStringLiteral("1;4;0;1-2;0;1"), 1, 1, -3, 4, "boards numbered below 1 in round 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,8 +447,9 @@ TEST_F(WirelessMovementTest, ARecordWhoseBoardsAreInNoBoardSetIsRefusedAsItIsRea
         }
         EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError,
                                 QStringLiteral("The movement in the wireless scoring database cannot be used: table "
-                                               "%1 plays boards in round 1 that belong to no board set")
-                                    .arg(c.playingTable),
+                                               "%1 plays %2")
+                                    .arg(c.playingTable)
+                                    .arg(QString::fromLatin1(c.refusal)),
                                 QStringLiteral("cMovement")));
     }
 }
