@@ -237,7 +237,8 @@ bmSectionInfo cMovement::BridgemateFormat() const
 
 // ---------------------------------------------------------------- reading back
 
-void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard)
+void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard,
+                                      bool extendSets)
 {
     const int rounds = source.NumberOfRounds();
     // Slots are counted in 16 bits: more raises overflow before anything is sized.
@@ -265,11 +266,13 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
             }
             // A round without boards keeps no set. Boards must lie in a board set of the
             // table's own box: a set found beyond the sets, or one of another box, is
-            // written back as a round without boards.
+            // written back as a round without boards. A record without groups (an old
+            // database) has sets made up from one table here, and its other tables'
+            // boards beyond them still extend them.
             const int board = (k == 1 ? round.FirstBoard() : round.LastBoard()) - lowestFirstBoard + 1;
             const bool hasBoards = WirelessRoundHasBoards(round) && board >= 1;
             const std::optional<cBoardRange> range =
-                hasBoards ? FindBoardRange(board, record.BoxNo, false) : std::nullopt;
+                hasBoards ? FindBoardRange(board, record.BoxNo, extendSets) : std::nullopt;
             // Such a round would lose the table when written back: the record is refused
             // as it is read.
             if (hasBoards && !range)
@@ -410,7 +413,8 @@ BridgemateFormatChange cMovement::SetBridgemateFormat(const bmSectionInfo& info)
     tables_.assign(static_cast<size_t>(tableCount), TableRecord{});
     maxRoundsPerTable_ = 0;
     for (int t = 1; t <= tableCount; ++t)
-        FillTableFromWireless(t, info.TableMovement(static_cast<qint16>(t)), info.Individual, lowestFirstBoard);
+        FillTableFromWireless(t, info.TableMovement(static_cast<qint16>(t)), info.Individual, lowestFirstBoard,
+                              info.BoardSetGroupInfo.isEmpty());
     SetFirstBoardNo(lowestFirstBoard);
     return change;
 }

@@ -465,6 +465,25 @@ TEST_F(WirelessMovementTest, ARecordWithoutGroupsAndASecondStanzaIsRefused)
 
     info.bpsStanza2 = 1;
     EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError, kOldDatabase, QStringLiteral("cMovement")));
+
+    // The sets are made up from the last table with boards; another table's boards
+    // beyond them extend them, as such a database has always been read.
+    bmSectionInfo old;
+    old.BoardsPerSet = 2;
+    old.BoardSetsPerRound = 1;
+    for (const qint16 number : {1, 2}) {
+        bmTableMovement table;
+        table.TableNumber = number;
+        for (qint16 r = 1; r <= number % 2 + 1; ++r) {
+            bmProRound round;
+            round.SetFirstBoard(static_cast<qint16>(2 * r - 1));
+            round.SetLastBoard(static_cast<qint16>(2 * r));
+            table.SetRound(r, round);
+        }
+        old.AddOrUpdate(table);
+    }
+    const cMovement& extended = ReadBack(old);
+    EXPECT_EQ(extended.Table(1).BoardSet.at(2), 2);
 }
 
 TEST_F(WirelessMovementTest, AnIndividualRecordLeavesAPairsCompetitionAsItWas)
