@@ -14,7 +14,7 @@ std::optional<ResultData> Tabulink::GetResult()
     return poll_.Next();
 }
 
-QList<ResultData> Tabulink::UnreadResults(QList<qint32>& passedOver, int limit)
+QList<ResultData> Tabulink::UnreadResults(QList<qint64>& passedOver, int limit)
 {
     cDatabase::Hold hold(db_);
     ResultRowReader reader(db_, trace_);
@@ -23,7 +23,8 @@ QList<ResultData> Tabulink::UnreadResults(QList<qint32>& passedOver, int limit)
         QStringLiteral("SELECT * FROM ReceivedData WHERE Processed1 = 0 ORDER BY ID LIMIT ?"), {qMax(1, limit)});
     const ResultRowReader::Columns columns = ResultRowReader::ColumnsOf(rs);
     for (; !rs.AtEnd(); rs.MoveNext()) {
-        const auto id = static_cast<qint32>(rs.ValueAt(columns.id).toLongLong());
+        // The whole ID: one beyond 32 bits cannot be decoded, and is marked all the same.
+        const qint64 id = rs.ValueAt(columns.id).toLongLong();
         try {
             ResultData row = reader.Decode(rs, columns);
             if (!row.Result().isEmpty() || row.isAwarded()) {
@@ -39,13 +40,13 @@ QList<ResultData> Tabulink::UnreadResults(QList<qint32>& passedOver, int limit)
     return results;
 }
 
-void Tabulink::MarkResultsRead(const QList<qint32>& ids)
+void Tabulink::MarkResultsRead(const QList<qint64>& ids)
 {
     if (ids.isEmpty())
         return;
     poll_.Forget();
     cDatabase::Transaction transaction(db_);
-    for (const qint32 id : ids)
+    for (const qint64 id : ids)
         db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ? AND Processed1 = 0"), {id});
     transaction.Commit();
 }

@@ -215,10 +215,10 @@ public:
     // that marks nothing. Rows that carry neither a result nor an award, and rows that
     // cannot be decoded (traced), are not returned: their IDs go to passedOver, to be
     // marked with the rest.
-    QList<ResultData> UnreadResults(QList<qint32>& passedOver, int limit = 4096);
+    QList<ResultData> UnreadResults(QList<qint64>& passedOver, int limit = 4096);
     // Marks the rows read in one short transaction (rows gone or marked meanwhile are
     // left as they are).
-    void MarkResultsRead(const QList<qint32>& ids);
+    void MarkResultsRead(const QList<qint64>& ids);
     // Every row of a board (erased ones too), without regard to or change of the read
     // marks; an exclusion of 0 excludes nothing. In the order the rows arrived.
     QList<ResultData> GetBoardResults(qint16 SectionNo, qint16 BoardNo, qint16 ExcludeNS = 0, qint16 ExcludeEW = 0);

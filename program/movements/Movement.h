@@ -580,7 +580,8 @@ private:
     // The rover tables of the wireless database's record, numbered on from the last table.
     std::vector<bmTableMovement> WirelessRoverTables(int roundCount) const;
     // Fills one table from the wireless database's record of it.
-    void FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard);
+    void FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard,
+                               bool extendSets);
     QString CheckTableMatches(const cMovement& other, int table) const;
     // The results rank North-South and East-West apart (the expected results' keys).
     bool RanksDirectionsApart() const;

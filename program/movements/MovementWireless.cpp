@@ -237,7 +237,8 @@ bmSectionInfo cMovement::BridgemateFormat() const
 
 // ---------------------------------------------------------------- reading back
 
-void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard)
+void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard,
+                                      bool extendSets)
 {
     const int rounds = source.NumberOfRounds();
     // Slots are counted in 16 bits: more raises overflow before anything is sized.
@@ -263,13 +264,17 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
                 record.South.set(s, ToInt16(MovementNoFor(round.SouthPlayer, false, false), kMovementSource));
                 record.West.set(s, ToInt16(MovementNoFor(round.WestPlayer, true, false), kMovementSource));
             }
-            // A round without boards keeps no set (the ranges extend only upwards).
+            // A round without boards keeps no set. Boards must lie in a board set of the
+            // table's own box: a set found beyond the sets, or one of another box, is
+            // written back as a round without boards. A record without groups (an old
+            // database) has sets made up from one table here, and its other tables'
+            // boards beyond them still extend them.
             const int board = (k == 1 ? round.FirstBoard() : round.LastBoard()) - lowestFirstBoard + 1;
             const bool hasBoards = WirelessRoundHasBoards(round) && board >= 1;
             const std::optional<cBoardRange> range =
-                hasBoards ? FindBoardRange(board, record.BoxNo, true) : std::nullopt;
-            // Boards in no board set could be written back only as a round without boards,
-            // which loses the table: such a record is refused as it is read.
+                hasBoards ? FindBoardRange(board, record.BoxNo, extendSets) : std::nullopt;
+            // Such a round would lose the table when written back: the record is refused
+            // as it is read.
             if (hasBoards && !range)
                 throw Error::User(kMovementSource,
                                   QStringLiteral("The movement in the wireless scoring database cannot be used: "
@@ -278,6 +283,15 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
                                       .arg(r));
             record.BoardSet.set(s, range ? ToInt16(range->SetNumber, kMovementSource) : qint16(0));
         }
+        // Boards are numbered from 1: read from a lower first board, the movement's
+        // boards would start there, and a round of boards numbered up to 0 is written
+        // back as a round without boards.
+        if (WirelessRoundHasBoards(round) && round.FirstBoard() < 1)
+            throw Error::User(kMovementSource,
+                              QStringLiteral("The movement in the wireless scoring database cannot be used: "
+                                             "table %1 plays boards numbered below 1 in round %2")
+                                  .arg(table)
+                                  .arg(r));
     }
     if (!IsTeamsThreesome(table, true))
         maxRoundsPerTable_ = static_cast<qint16>(rounds);
@@ -399,7 +413,8 @@ BridgemateFormatChange cMovement::SetBridgemateFormat(const bmSectionInfo& info)
     tables_.assign(static_cast<size_t>(tableCount), TableRecord{});
     maxRoundsPerTable_ = 0;
     for (int t = 1; t <= tableCount; ++t)
-        FillTableFromWireless(t, info.TableMovement(static_cast<qint16>(t)), info.Individual, lowestFirstBoard);
+        FillTableFromWireless(t, info.TableMovement(static_cast<qint16>(t)), info.Individual, lowestFirstBoard,
+                              info.BoardSetGroupInfo.isEmpty());
     SetFirstBoardNo(lowestFirstBoard);
     return change;
 }

@@ -101,7 +101,7 @@ std::optional<QList<ResultData>> WirelessSession::ReadPollRows(cCompetition& c)
 {
     Tabulink& bm = Link();
     QList<ResultData> rows;
-    QList<qint32> passedOver;
+    QList<qint64> passedOver;
     try {
         cDatabase::ShortWait wait(bm.Database(), kPollBusyWaitMs);
         if (host_.Members().DatabaseMode())
@@ -114,7 +114,7 @@ std::optional<QList<ResultData>> WirelessSession::ReadPollRows(cCompetition& c)
         services_.trace.TraceLine(QStringLiteral("Wireless database busy; results are read at the next tick"));
         return std::nullopt;
     }
-    for (const qint32 id : std::as_const(passedOver))
+    for (const qint64 id : std::as_const(passedOver))
         if (!pollMarks_.contains(id))
             pollMarks_ << id;
     return rows;
@@ -124,7 +124,7 @@ WirelessSession::PollEnd WirelessSession::TakeResults(const QList<ResultData>& r
 {
     int answerState = kPollAsk;
     for (ResultData record : rows) {
-        const qint32 id = record.RowID();
+        const qint64 id = record.RowID();
         // Taken in at an earlier tick whose marks could not be written: not again.
         if (pollMarks_.contains(id))
             continue;

@@ -226,7 +226,7 @@ private:
     // The handicap options as they stood at the poll's start (none in text mode).
     std::optional<EvenwrightSettings> PollHandicapOptions;
     // Rows taken into the event whose read marks are not written yet.
-    QList<qint32> pollMarks_;
+    QList<qint64> pollMarks_;
 };
 
 }  // namespace qm

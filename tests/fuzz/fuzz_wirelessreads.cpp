@@ -62,9 +62,15 @@ using WirelessRead = std::function<void(Tabulink&)>;
 
 void AddResultReads(std::vector<WirelessRead>& reads)
 {
+    // Another program may write any ID, 0 and below too: the rows are told apart and
+    // marked by it, so each row is handed over once and the next read finds none.
     reads.emplace_back([](Tabulink& link) {
-        for (const ResultData& row : link.ResultsReceived())
-            Require(row.RowID() > 0, "a result row read back without its ID");
+        QList<qint32> ids;
+        for (const ResultData& row : link.ResultsReceived()) {
+            Require(!ids.contains(row.RowID()), "two result rows read back with one ID");
+            ids << row.RowID();
+        }
+        Require(link.ResultsReceived().isEmpty(), "a result row read back twice");
     });
     reads.emplace_back([](Tabulink& link) { link.GetAllBoards(); });
     for (qint16 board = 0; board <= 4; ++board) {

@@ -407,27 +407,51 @@ TEST_F(WirelessMovementTest, FurtherSetsOfARoundReadBackAsTheSetOfItsHighestBoar
 
 TEST_F(WirelessMovementTest, ARecordWhoseBoardsAreInNoBoardSetIsRefusedAsItIsRead)
 {
-    // One group of a single board, three sets a round; table 3 plays boards 0 to 2 and
-    // tables 1 and 2 play nothing. Written back, table 3's round would carry no boards
-    // and the tables would be lost.
-    bmSectionInfo info;
-    info.BoardSetGroupInfo = QStringLiteral("1");
-    info.BoardSetsPerRound = 3;
-    for (qint16 number : {3, 1, 2}) {
-        bmTableMovement table;
-        table.TableNumber = number;
-        if (number == 3) {
-            bmProRound round;
-            round.SetFirstBoard(0);
-            round.SetLastBoard(2);
-            table.SetRound(1, round);
+    // Written back, the round's boards would be lost: the table's round would carry no
+    // boards, the tables after it would be dropped, and a later write would fail.
+    struct Case {
+        const char* name;
+        QString groups;
+        qint16 setsPerRound;
+        qint16 playingTable;  // the one table with boards, in box 0, of tables 3, 1, 2
+        qint16 firstBoard;
+        qint16 lastBoard;
+        const char* refusal;  // what the playing table is refused for
+    };
+    const std::vector<Case> cases = {
+        // One group of a single board, three sets a round; boards 0 to 2.
+        {"boards below the first set", QStringLiteral("1"), 3, 3, 0, 2,
+         "boards in round 1 that belong to no board set"},
+        // Sets of two boards only in box 1: board 1 belongs to a set of another box.
+        {"boards of a set in another box", QStringLiteral("1;2;0;1;1;1"), 1, 1, 1, 2,
+         "boards in round 1 that belong to no board set"},
+        // Sets of four boards; boards -3 to 4 read as set 1, and the movement's boards
+        // would be numbered from -3.
+        {"boards numbered below 1", QStringLiteral("1;4;0;1-2;0;1"), 1, 1, -3, 4, "boards numbered below 1 in round 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bmSectionInfo info;
+        info.BoardSetGroupInfo = c.groups;
+        info.BoardSetsPerRound = c.setsPerRound;
+        for (qint16 number : {3, 1, 2}) {
+            bmTableMovement table;
+            table.TableNumber = number;
+            if (number == c.playingTable) {
+                bmProRound round;
+                round.SetFirstBoard(c.firstBoard);
+                round.SetLastBoard(c.lastBoard);
+                table.SetRound(1, round);
+            }
+            info.AddOrUpdate(table);
         }
-        info.AddOrUpdate(table);
+        EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError,
+                                QStringLiteral("The movement in the wireless scoring database cannot be used: table "
+                                               "%1 plays %2")
+                                    .arg(c.playingTable)
+                                    .arg(QString::fromLatin1(c.refusal)),
+                                QStringLiteral("cMovement")));
     }
-    EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError,
-                            QStringLiteral("The movement in the wireless scoring database cannot be used: table 3 "
-                                           "plays boards in round 1 that belong to no board set"),
-                            QStringLiteral("cMovement")));
 }
 
 TEST_F(WirelessMovementTest, ARecordWithoutGroupsAndASecondStanzaIsRefused)
@@ -441,6 +465,25 @@ TEST_F(WirelessMovementTest, ARecordWithoutGroupsAndASecondStanzaIsRefused)
 
     info.bpsStanza2 = 1;
     EXPECT_TRUE(ExpectError([&] { ReadBack(info); }, kUserError, kOldDatabase, QStringLiteral("cMovement")));
+
+    // The sets are made up from the last table with boards; another table's boards
+    // beyond them extend them, as such a database has always been read.
+    bmSectionInfo old;
+    old.BoardsPerSet = 2;
+    old.BoardSetsPerRound = 1;
+    for (const qint16 number : {1, 2}) {
+        bmTableMovement table;
+        table.TableNumber = number;
+        for (qint16 r = 1; r <= number % 2 + 1; ++r) {
+            bmProRound round;
+            round.SetFirstBoard(static_cast<qint16>(2 * r - 1));
+            round.SetLastBoard(static_cast<qint16>(2 * r));
+            table.SetRound(r, round);
+        }
+        old.AddOrUpdate(table);
+    }
+    const cMovement& extended = ReadBack(old);
+    EXPECT_EQ(extended.Table(1).BoardSet.at(2), 2);
 }
 
 TEST_F(WirelessMovementTest, AnIndividualRecordLeavesAPairsCompetitionAsItWas)
@@ -489,7 +532,8 @@ TEST_F(WirelessMovementTest, SameBasicMovementComparesOnlyTheRoundsBothHave)
     bmTableMovement table2 = info.TableMovement(2);
     table2.BoxNo = 1;
     boxed.AddOrUpdate(table2);
-    EXPECT_FALSE(m.SameBasicMovementAs(ReadBack(boxed)));
+    // Box 1 has no board sets: the record is refused before anything is compared.
+    EXPECT_THROW(ReadBack(boxed), Error);
 
     bmSectionInfo split = info;
     split.BoardSetsPerRound = 2;

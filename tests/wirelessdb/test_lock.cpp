@@ -121,7 +121,7 @@ TEST_F(LockTest, ResultsWrittenByAnotherProgramWhileThePollDrainsComeOnceInOrder
         const bool lastPass = finished;
         bool drained = true;
         try {
-            QList<qint32> read;
+            QList<qint64> read;
             const QList<ResultData> rows = object->UnreadResults(read);
             for (const ResultData& r : rows) {
                 if (!ids.contains(r.RowID()))

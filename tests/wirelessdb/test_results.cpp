@@ -265,6 +265,54 @@ TEST_F(ResultsTest, TheSecondReaderAndReprocessingKeepTheirOwnMarks)
     EXPECT_EQ(object->ResultsReceived().size(), 1);
 }
 
+TEST_F(ResultsTest, RowsAnotherProgramNumberedZeroOrBelowAreReadAndMarkedOnce)
+{
+    // The ID only tells the rows apart: 0 and below serve as well as any other.
+    for (const int id : {0, -3, 7})
+        received({{QStringLiteral("ID"), id},
+                  {QStringLiteral("Board"), id == 7 ? 1 : 2 - id},
+                  {QStringLiteral("Contract"), "4S"},
+                  {QStringLiteral("\"NS/EW\""), "N"},
+                  {QStringLiteral("Result"), "="}});
+    QList<qint64> passedOver;
+    QList<qint64> ids;
+    for (const ResultData& row : object->UnreadResults(passedOver))
+        ids << row.RowID();
+    EXPECT_EQ(ids, (QList<qint64>{-3, 0, 7}));
+    EXPECT_TRUE(passedOver.isEmpty());
+    object->MarkResultsRead(ids);
+    EXPECT_TRUE(object->UnreadResults(passedOver).isEmpty());
+    EXPECT_EQ(unreadMarks(), (QStringList{QStringLiteral("-1"), QStringLiteral("-1"), QStringLiteral("-1")}));
+
+    ids.clear();
+    for (const ResultData& row : object->ResultsReceived())
+        ids << row.RowID();
+    EXPECT_EQ(ids, (QList<qint64>{-3, 0, 7}));
+    EXPECT_TRUE(object->ResultsReceived().isEmpty());
+}
+
+TEST_F(ResultsTest, ThePollsReadPassesOverARowNumberedBeyond32BitsByItsWholeID)
+{
+    // The row beyond 32 bits cannot be decoded: passed over by its whole ID, it is
+    // marked with the rest instead of being read and traced again at every tick.
+    const qint64 beyond = (qint64(1) << 32) + 5;
+    for (const qint64 id : {qint64(5), beyond})
+        received({{QStringLiteral("ID"), id},
+                  {QStringLiteral("Contract"), "4S"},
+                  {QStringLiteral("\"NS/EW\""), "N"},
+                  {QStringLiteral("Result"), "="}});
+    QList<qint64> marks;
+    const QList<ResultData> rows = object->UnreadResults(marks);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(marks, QList<qint64>{beyond});
+    marks << rows.front().RowID();
+    object->MarkResultsRead(marks);
+    EXPECT_EQ(unreadMarks(), QStringList(2, QStringLiteral("-1")));
+    marks.clear();
+    EXPECT_TRUE(object->UnreadResults(marks).isEmpty());
+    EXPECT_TRUE(marks.isEmpty());
+}
+
 TEST_F(ResultsTest, AllBoardsJoinsTheMovementRanges)
 {
     EXPECT_EQ(object->GetAllBoards(), QString());
