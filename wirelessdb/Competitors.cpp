@@ -178,12 +178,12 @@ std::vector<bmPlayerDetails> Tabulink::getClubMembershipList(const QString& EBUM
     // The national numbers complete the list as far as the file allows.
     try {
         MembershipFile file(EBUMemberListDb);
+        QSqlQuery byName =
+            file.Prepare(QStringLiteral("SELECT id FROM PlayerNameDatabase WHERE Name = ? ORDER BY rowid LIMIT 1"));
         for (bmPlayerDetails& member : members) {
-            QSqlQuery q = file.query(QStringLiteral("SELECT id FROM PlayerNameDatabase WHERE Name = ? ORDER BY rowid "
-                                                    "LIMIT 1"),
-                                     {member.CompetitorName});
-            if (q.next())
-                member.EBUNo = q.value(0).toString();
+            MembershipFile::Run(byName, {member.CompetitorName});
+            if (byName.next())
+                member.EBUNo = byName.value(0).toString();
         }
     } catch (const Error& e) {
         if (trace_)

@@ -255,13 +255,13 @@ private:
     bool open_ = false;
     qint16 count_ = 0;
     int transactionDepth_ = 0;
-    QString checkedPath_;  // the path whose pages were found sound
-    std::shared_ptr<wdb::StatementShelf> shelf_;
-    quint64 schemaStamp_ = 0;              // moves with every change of the schema seen or made
-    qint64 schemaVersion_ = -1;            // the file's schema version as last read  // the open file's kept statements
-    quint64 session_ = 0;                  // counts openings, so a hold knows its file was closed under it
-    int columnMemoryDepth_ = 0;            // ColumnMemory scopes open
-    QHash<QString, QStringList> columns_;  // their tables' columns, by the table's name in lower case
+    QString checkedPath_;                         // the path whose pages were found sound
+    std::shared_ptr<wdb::StatementShelf> shelf_;  // the open file's kept statements
+    quint64 schemaStamp_ = 0;                     // moves with every change of the schema seen or made
+    qint64 schemaVersion_ = -1;                   // the file's schema version as last read
+    quint64 session_ = 0;                         // counts openings, so a hold knows its file was closed under it
+    int columnMemoryDepth_ = 0;                   // ColumnMemory scopes open
+    QHash<QString, QStringList> columns_;         // their tables' columns, by the table's name in lower case
 };
 
 // The path up to and including its last ":", "\" or "/"; "" without one.

@@ -45,16 +45,27 @@ MembershipFile::~MembershipFile()
     QSqlDatabase::removeDatabase(connection_);
 }
 
-QSqlQuery MembershipFile::query(const QString& sql, const QVariantList& values)
+QSqlQuery MembershipFile::Prepare(const QString& sql)
 {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         MembershipListFailure(q.lastError());
-    for (const QVariant& value : values)
-        q.addBindValue(value);
-    if (!q.exec())
-        MembershipListFailure(q.lastError());
+    return q;
+}
+
+void MembershipFile::Run(QSqlQuery& statement, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement.bindValue(static_cast<int>(i), values.at(i));
+    if (!statement.exec())
+        MembershipListFailure(statement.lastError());
+}
+
+QSqlQuery MembershipFile::query(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = Prepare(sql);
+    Run(q, values);
     return q;
 }
 

@@ -24,6 +24,10 @@ public:
 
     // The statement run, positioned before its first row.
     QSqlQuery query(const QString& sql, const QVariantList& values = {});
+    // A statement prepared once, for Run to run with one set of values after another.
+    QSqlQuery Prepare(const QString& sql);
+    // Runs a statement of Prepare with these values, positioned before its first row.
+    static void Run(QSqlQuery& statement, const QVariantList& values);
 
 private:
     QString connection_;

@@ -6,6 +6,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "wirelessdb/Database.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -53,33 +54,65 @@ const QStringList& TableColumns::of(cDatabase& db, const QString& table)
     return found->second;
 }
 
+namespace {
+
+// One record of the bytes: the table's byte, the column's, how, the value's kind and
+// its payload.
+struct RowRecord {
+    uint8_t table;
+    uint8_t column;
+    uint8_t how;
+    uint8_t kind;
+    const uint8_t* payload;
+    size_t length;
+};
+
+template <class F>
+void ForEachRecord(const uint8_t* data, size_t size, F&& record)
+{
+    size_t at = 0;
+    while (at + 5 <= size) {
+        const size_t length = std::min<size_t>(data[at + 4], size - at - 5);
+        record(RowRecord{data[at], data[at + 1], data[at + 2], data[at + 3], data + at + 5, length});
+        at += 5 + length;
+    }
+}
+
+}  // namespace
+
 void ChangeRows(cDatabase& db, const QStringList& tables, TableColumns& tableColumns, const uint8_t* data, size_t size)
 {
     if (tables.isEmpty())
         return;
-    size_t at = 0;
-    while (at + 5 <= size) {
-        const QString& table = tables[data[at] % tables.size()];
+    ForEachRecord(data, size, [&](const RowRecord& record) {
+        const QString& table = tables[record.table % tables.size()];
         const QStringList& columns = tableColumns.of(db, table);
-        const size_t length = std::min<size_t>(data[at + 4], size - at - 5);
-        if (!columns.isEmpty()) {
-            const QString column = QuotedName(columns[data[at + 1] % columns.size()]);
-            const QVariant value = RowValue(data[at + 3], data + at + 5, length);
-            try {
-                if (data[at + 2] & 1)
-                    db.Execute(QStringLiteral("INSERT INTO ") + QuotedName(table) + QStringLiteral(" (") + column
-                                   + QStringLiteral(") VALUES (?)"),
-                               {value});
-                else
-                    db.Execute(QStringLiteral("UPDATE ") + QuotedName(table) + QStringLiteral(" SET ") + column
-                                   + QStringLiteral(" = ?"),
-                               {value});
-            } catch (const Error&) {
-                // a value the table refuses: the rows stay as they were
-            }
+        if (columns.isEmpty())
+            return;
+        const QString column = QuotedName(columns[record.column % columns.size()]);
+        const QVariant value = RowValue(record.kind, record.payload, record.length);
+        try {
+            if (record.how & 1)
+                db.Execute(QStringLiteral("INSERT INTO ") + QuotedName(table) + QStringLiteral(" (") + column
+                               + QStringLiteral(") VALUES (?)"),
+                           {value});
+            else
+                db.Execute(QStringLiteral("UPDATE ") + QuotedName(table) + QStringLiteral(" SET ") + column
+                               + QStringLiteral(" = ?"),
+                           {value});
+        } catch (const Error&) {
+            // a value the table refuses: the rows stay as they were
         }
-        at += 5 + length;
-    }
+    });
+}
+
+bool NamesTable(const QStringList& tables, const QString& table, const uint8_t* data, size_t size)
+{
+    bool named = false;
+    if (!tables.isEmpty())
+        ForEachRecord(data, size,
+                      [&](const RowRecord& record) { named = named || tables[record.table % tables.size()] == table; });
+    return named;
 }
 
 void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
@@ -104,11 +137,62 @@ void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
     link.SetMovement(movement);
 }
 
-cDatabase& OtherProgramConnection(const QString& path)
+SharedDatabaseFile::SharedDatabaseFile(const QString& path, const QByteArray& sound, const QStringList& tables)
+    : path_(path), soundPath_(path + QStringLiteral(".sound")), sound_(sound), tables_(tables)
 {
-    static cDatabase* const connection = new cDatabase;
-    connection->SetDatabaseFilePath(path);  // the same path keeps what was checked
-    return *connection;
+    WriteFileAtomically(soundPath_, sound_);
+    makeFile();
+}
+
+void SharedDatabaseFile::makeFile()
+{
+    if (other_)
+        other_->CloseDB(true);
+    WriteFileAtomically(path_, sound_);
+    ++made_;
+    if (!other_)
+        other_ = new cDatabase;
+    other_->SetDatabaseFilePath(path_);
+    other_->OpenDB();  // held for the process
+    // Its own changes need neither a journal on disk nor a flush: a fuzzer stopped half
+    // way through an input leaves only a scratch file behind.
+    other_->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    other_->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    other_->Execute(QStringLiteral("ATTACH DATABASE ? AS sound"), {soundPath_});
+    schema_ = other_->OpenRecordset(QStringLiteral("PRAGMA main.schema_version")).ValueAt(0).toLongLong();
+    // The counters of AUTOINCREMENT keys go back too, so that an added row gets the
+    // same key whatever came before.
+    restored_ = tables_;
+    if (!other_->OpenRecordset(QStringLiteral("SELECT 1 FROM sound.sqlite_master WHERE name = 'sqlite_sequence'"))
+             .AtEnd())
+        restored_ << QStringLiteral("sqlite_sequence");
+}
+
+void SharedDatabaseFile::PutBack()
+{
+    if (!changed_)
+        return;
+    // The program may have added columns, tables or indexes: the file is then made
+    // anew, so that every input starts from the same file.
+    if (other_->OpenRecordset(QStringLiteral("PRAGMA main.schema_version")).ValueAt(0).toLongLong() != schema_)
+        makeFile();
+    cDatabase::Transaction rows(*other_);
+    for (const QString& table : restored_) {
+        other_->Execute(QStringLiteral("DELETE FROM main.") + QuotedName(table));
+        other_->Execute(QStringLiteral("INSERT INTO main.") + QuotedName(table)
+                        + QStringLiteral(" SELECT * FROM sound.") + QuotedName(table));
+    }
+    rows.Commit();
+    changed_ = false;
+}
+
+void SharedDatabaseFile::Change(const uint8_t* data, size_t size)
+{
+    PutBack();
+    changed_ = true;  // also when the program's connections change it later
+    cDatabase::Transaction rows(*other_);
+    ChangeRows(*other_, tables_, columns_, data, size);
+    rows.Commit();
 }
 
 Tabulink& PrimedLinkForProcess(const QString& folderName, const QString& fileName, const Clock& clock)
@@ -120,8 +204,14 @@ Tabulink& PrimedLinkForProcess(const QString& folderName, const QString& fileNam
     settings->setString(Hive::CurrentUser, Tabulink::kSettingsKey, Tabulink::kNameValue, fileName);
     auto* link = new Tabulink(TabulinkEnvironment{*settings, clock, nullptr, QStringLiteral("FUZZ-PC"), 50});
     link->PrimeDatabase();
-    // Open for the whole process, so that an input's holds open and check no file.
-    link->Database().OpenDB();
+    // Open for the whole process, so that an input's holds open and check no file. No
+    // other connection shares the file: its journal is kept in memory and its lock held,
+    // so that an input's transaction neither makes and deletes a journal file nor takes
+    // the file's locks and reads its first page again.
+    cDatabase& db = link->Database();
+    db.OpenDB();
+    db.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    db.Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     return *link;
 }
 

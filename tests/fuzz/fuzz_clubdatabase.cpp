@@ -32,10 +32,10 @@ MemberRecord ClubdatabaseMember(const QString& first, const QString& last, const
     return member;
 }
 
-// The sound file every input starts from, made once.
-const QByteArray& ClubdatabaseTemplate()
+// The file the inputs change, made once from a sound club database.
+SharedDatabaseFile& ClubdatabaseFile()
 {
-    static const QByteArray bytes = [] {
+    static SharedDatabaseFile* const file = [] {
         const QString folder = ScratchPath(QStringLiteral("clubdatabase-template"));
         QDir().mkpath(folder);
         {
@@ -60,9 +60,12 @@ const QByteArray& ClubdatabaseTemplate()
             result.scoreExcludingHandicap = 55.5;
             store.AddResult(competition, result);
         }
-        return ReadWholeFile(folder + u'/' + kClubDatabaseFile);
+        const QString inputs = ScratchPath(QStringLiteral("clubdatabase"));
+        QDir().mkpath(inputs);
+        return new SharedDatabaseFile(inputs + u'/' + kClubDatabaseFile,
+                                      ReadWholeFile(folder + u'/' + kClubDatabaseFile), kClubdatabaseTables);
     }();
-    return bytes;
+    return *file;
 }
 
 }  // namespace
@@ -70,18 +73,9 @@ const QByteArray& ClubdatabaseTemplate()
 int FuzzClubDatabase(const uint8_t* data, size_t size)
 {
     return Guarded([&] {
-        const QByteArray& sound = ClubdatabaseTemplate();
+        SharedDatabaseFile& file = ClubdatabaseFile();
+        file.Change(data, size);
         const QString folder = ScratchPath(QStringLiteral("clubdatabase"));
-        QDir().mkpath(folder);
-        const QString path = folder + u'/' + kClubDatabaseFile;
-        WriteFileAtomically(path, sound);
-        {
-            // Another program's connection to the file.
-            cDatabase& other = OtherProgramConnection(path);
-            cDatabase::Hold hold(other);
-            static TableColumns columns;
-            ChangeRows(other, kClubdatabaseTables, columns, data, size);
-        }
         SqliteMemberStore store(folder);
         std::vector<MemberRecord> members;
         Guarded([&] { members = store.AllMembers(); });

@@ -3,7 +3,7 @@
 // changes its rows (WirelessFuzz.h: one column of every row, or a new row, set to a
 // null, a number, a real, a text or a blob) through a connection of its own, which
 // commits so that the list's read-only connection sees them; the list is then walked
-// member by member and used to complete the club's membership numbers.
+// member by member or used to complete the club's membership numbers.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/WirelessFuzz.h"
@@ -49,6 +49,8 @@ cDatabase& MembershiplistWriter()
         auto* made = new cDatabase;
         made->SetDatabaseFilePath(MembershiplistPath());
         made->OpenDB();
+        // Its changes need neither a journal on disk nor a flush (a scratch file).
+        made->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         made->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
         return made;
     }();
@@ -85,16 +87,22 @@ void MembershiplistRows(const uint8_t* data, size_t size)
 
 }  // namespace
 
+// The first byte chooses the reader: the list walked member by member, or the club's
+// members completed from it. Each opens the file through a connection of its own, and
+// one opening an input keeps the fuzzer near a thousand inputs a second.
 int FuzzMembershipList(const uint8_t* data, size_t size)
 {
+    if (size == 0)
+        return 0;
     return Guarded([&] {
-        MembershiplistRows(data, size);
-        Guarded([&] {
+        MembershiplistRows(data + 1, size - 1);
+        if (data[0] & 1) {
             bmEBUList list;
             list.OpenMembershipList(MembershiplistPath());
             while (list.getNextEBUMember()) {
             }
-        });
+            return;
+        }
         const std::vector<bmPlayerDetails> members = MembershiplistLink().getClubMembershipList(MembershiplistPath());
         Require(members.size() == 3, "the club's members changed with the national list");
     });

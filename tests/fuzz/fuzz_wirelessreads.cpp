@@ -3,8 +3,8 @@
 // entries, round progress, hand records, terminal settings, competitors, table owners
 // and sessions. One sound database (two sections, their movement and a hand record)
 // is opened once per process; each input changes its rows inside a transaction
-// (WirelessFuzz.h), the readers run, and the transaction is rolled back, so every
-// input starts from the same rows without a file being written.
+// (WirelessFuzz.h), the read the first byte chooses runs, and the transaction is rolled
+// back, so every input starts from the same rows without a file being written.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/WirelessFuzz.h"
@@ -163,9 +163,9 @@ const std::vector<WirelessRead>& WirelessReads()
 
 }  // namespace
 
-// The first byte chooses the read, 255 every read (as the seeds do): a database's
-// few hundred statements for every input would hold the fuzzer to a few dozen
-// inputs a second. The rest changes the rows.
+// The first byte chooses the read; the rest changes the rows. One read an input: the
+// reads of one input would be a few hundred statements and hold the fuzzer to a few
+// dozen inputs a second.
 int FuzzWirelessReads(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -178,12 +178,7 @@ int FuzzWirelessReads(const uint8_t* data, size_t size)
         static TableColumns columns;
         ChangeRows(db, WirelessreadsTables(db), columns, data + 1, size - 1);
         const std::vector<WirelessRead>& reads = WirelessReads();
-        if (data[0] != 0xFF) {
-            Guarded([&] { reads[data[0] % reads.size()](link); });
-            return;
-        }
-        for (const WirelessRead& read : reads)
-            Guarded([&] { read(link); });
+        reads[data[0] % reads.size()](link);
     });
 }
 
