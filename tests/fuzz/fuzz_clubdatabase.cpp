@@ -1,9 +1,9 @@
 // The club database as another program may have left it: a sound file (three members,
 // a partnership, a posted result, a club name and a setting) whose rows the bytes
 // change (WirelessFuzz.h: one column of every row of a table, or a new row, set to a
-// null, a number, a real, a text or a blob). The store then opens the file as the
-// program does and reads every member, the national list, partnership, result and
-// setting.
+// null, a number, a real, a text or a blob) through another program's connection. The
+// store (open for the process, as the program keeps it) then reads every member, the
+// national list, partnership, result and setting.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/WirelessFuzz.h"
@@ -68,6 +68,23 @@ SharedDatabaseFile& ClubdatabaseFile()
     return *file;
 }
 
+// The program's store of the file, open for the process as the program keeps it open
+// while it runs. Opening reads one row, the meta table's version (without one the store
+// makes the tables it lacks): the store is opened again when the input changes the meta
+// rows, and when the file was made anew.
+SqliteMemberStore& ClubdatabaseStore(const SharedDatabaseFile& file, bool openAgain)
+{
+    static SqliteMemberStore* store = nullptr;
+    static int made = 0;
+    if (!store || openAgain || made != file.Made()) {
+        delete store;
+        store = nullptr;
+        store = new SqliteMemberStore(ScratchPath(QStringLiteral("clubdatabase")));
+        made = file.Made();
+    }
+    return *store;
+}
+
 }  // namespace
 
 int FuzzClubDatabase(const uint8_t* data, size_t size)
@@ -75,8 +92,8 @@ int FuzzClubDatabase(const uint8_t* data, size_t size)
     return Guarded([&] {
         SharedDatabaseFile& file = ClubdatabaseFile();
         file.Change(data, size);
-        const QString folder = ScratchPath(QStringLiteral("clubdatabase"));
-        SqliteMemberStore store(folder);
+        SqliteMemberStore& store =
+            ClubdatabaseStore(file, NamesTable(kClubdatabaseTables, QStringLiteral("meta"), data, size));
         std::vector<MemberRecord> members;
         Guarded([&] { members = store.AllMembers(); });
         Guarded([&] { store.NationalMembers(); });
