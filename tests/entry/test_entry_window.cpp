@@ -248,6 +248,18 @@ TEST_F(EnterResultsWindow_, ATypedResultIsStoredAsItReadsOrRefused)
     }
 }
 
+// The hint of the special scores says how doubles and two sides' awards are typed.
+TEST_F(EnterResultsWindow_, TheHintNamesTheDoublingMarksAndTheAwards)
+{
+    OpenWindow();
+    QString hint;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == "Hover mouse here for special scores.")
+            hint = label->toolTip();
+    for (const char* part : {"X or *=doubled", "XX or **=redoubled", "A+/A-: A+ to NS, A- to EW"})
+        EXPECT_TRUE(hint.contains(QLatin1String(part))) << part;
+}
+
 // Enter in the board box takes the typed board, as leaving the box does, and opens
 // the editor on that board's first line without a result; nothing typed, or 0,
 // shows the current board again.
