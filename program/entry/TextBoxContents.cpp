@@ -186,10 +186,10 @@ void cTextBoxContents::FilterNumericResult()
     int firstTrickDigit = 0;
     for (int i = 2; i <= Text.size(); ++i) {
         const QChar c = At(i);
-        if (!IsDigit(c)) {
-            DeleteFrom(i);
+        // A letter after the digits ("10NTN=") stays: cutting it off would leave a
+        // number the director never meant, and the line's check refuses the text.
+        if (!IsDigit(c))
             return;
-        }
         const int digit = DigitOf(c);
         number = number * 10 + digit;
         if (candidate) {
@@ -218,13 +218,16 @@ void cTextBoxContents::FilterNumericResult()
     }
 }
 
+// Only what cannot change the result is deleted as it is typed: a level that is not
+// followed by a suit, a second declarer or doubling mark, anything after "=". Every
+// digit, sign and unknown character stays, so that a count of tricks no contract can
+// take, or a letter that means nothing here, is refused with the line instead of
+// being read as a different result ("7NE+1" never becomes seven no trumps by East
+// making one trick).
 void cTextBoxContents::ApplyTextResultFilter()
 {
     while (!Text.isEmpty() && !OneOf(At(1), "1234567"))
         DeleteAt(1);
-    if (Text.isEmpty())
-        return;
-    const int book = DigitOf(At(1)) + 6;
     if (Text.size() < 2)
         return;
     const QChar denomination = At(2).toUpper();
@@ -235,9 +238,9 @@ void cTextBoxContents::ApplyTextResultFilter()
 
     const int start = denomination == QLatin1Char('N') && At(3).toUpper() == QLatin1Char('T') ? 4 : 3;
     int i = start;
-    // Deleting a character between a number and a digit (a pasted "3NT1x2" or
-    // "2S*-*9") joins them: the number is judged again from its start, so what is
-    // kept is what the filter keeps when it sees the joined text.
+    // Deleting a character between a number and a digit (a pasted "3NTN1N2" or
+    // "2SD-*0") joins them: the number is read again from its start, so what is kept
+    // is what the filter keeps when it sees the joined text.
     const auto deleteRejoining = [&] {
         DeleteAt(i);
         if (!IsDigit(At(i)))
@@ -251,7 +254,12 @@ void cTextBoxContents::ApplyTextResultFilter()
     bool doublingKept = false;
     bool justMade = false;
     while (i <= Text.size()) {
-        const QChar c = At(i).toUpper();
+        QChar c = At(i).toUpper();
+        if (c == QLatin1Char('X')) {
+            // Doubled written as at the table; shown in the program's own mark.
+            ReplaceAt(i, QLatin1Char('*'));
+            c = QLatin1Char('*');
+        }
         if (OneOf(c, "NSEW")) {
             if (declarerKept) {
                 deleteRejoining();
@@ -264,60 +272,43 @@ void cTextBoxContents::ApplyTextResultFilter()
                 deleteRejoining();
             } else {
                 doublingKept = true;
-                i += c == QLatin1Char('*') && At(i + 1) == QLatin1Char('*') ? 2 : 1;
+                // "**" (or "XX") is one mark: redoubled.
+                if (c == QLatin1Char('*') && OneOf(At(i + 1), "*Xx")) {
+                    ReplaceAt(i + 1, QLatin1Char('*'));
+                    i += 2;
+                } else {
+                    ++i;
+                }
             }
         } else if (justMade) {
             deleteRejoining();
         } else if (c == QLatin1Char('=')) {
             justMade = true;
             ++i;
-        } else if (c == QLatin1Char('+')) {
-            if (book == 13) {
-                DeleteAt(i);
-                while (IsDigit(At(i)))
-                    DeleteAt(i);
-            } else {
-                i = KeepNumberUpTo(i + 1, 13 - book);
-            }
-        } else if (c == QLatin1Char('-')) {
-            i = KeepNumberUpTo(i + 1, book);
-        } else if (IsDigit(c)) {
-            // Tricks made, at most 13; a 0 here is a result, not a stray zero.
-            int tricks = 0;
-            bool passed = false;
-            while (IsDigit(At(i))) {
-                const int next = tricks * 10 + DigitOf(At(i));
-                if (!passed && next <= 13) {
-                    tricks = next;
-                    ++i;
-                } else {
-                    passed = true;
-                    DeleteAt(i);
-                }
-            }
+        } else if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            i = KeepNumber(i + 1);
         } else {
-            deleteRejoining();
+            // Tricks made, and anything else, stay for the line's check to read.
+            ++i;
         }
     }
 }
 
-int cTextBoxContents::KeepNumberUpTo(int position, int limit)
+int cTextBoxContents::KeepNumber(int position)
 {
     while (At(position) == QLatin1Char('0'))
         DeleteAt(position);
-    int number = 0;
-    bool passed = false;
-    while (IsDigit(At(position))) {
-        const int next = number * 10 + DigitOf(At(position));
-        if (!passed && next <= limit) {
-            number = next;
-            ++position;
-        } else {
-            passed = true;
-            DeleteAt(position);
-        }
-    }
+    while (IsDigit(At(position)))
+        ++position;
     return position;
+}
+
+void cTextBoxContents::ReplaceAt(int i, QChar c)
+{
+    if (i < 1 || i > Text.size() || Text.at(i - 1) == c)
+        return;
+    Text[i - 1] = c;
+    changed_ = true;
 }
 
 // ---- Awards ----------------------------------------------------------------
@@ -366,6 +357,11 @@ qint16 cTextBoxContents::ParseOneAward(int& position, bool last)
     if (position <= Text.size()) {
         if (last) {
             DeleteFrom(position);
+        } else if (code != 0 && (At(position) == QLatin1Char('A') || IsDigit(At(position)))) {
+            // The next seat's award typed straight after this one ("A+A-"): it is
+            // that seat's, not something to drop.
+            InsertBefore(position, QStringLiteral("/"));
+            ++position;
         } else {
             while (position <= Text.size() && At(position) != QLatin1Char('/'))
                 DeleteAt(position);

@@ -57,7 +57,10 @@ public:
 
 private:
     void FilterNumericResult();
-    int KeepNumberUpTo(int position, int limit);
+    // Drops the leading zeros of the number at the position; returns the position after it.
+    int KeepNumber(int position);
+    // Writes c over character i, which keeps the caret where it is.
+    void ReplaceAt(int i, QChar c);
     qint16 ParseOneAward(int& position, bool last);
     QChar At(int i) const { return i >= 1 && i <= Text.size() ? Text.at(i - 1) : QChar(); }
 

@@ -246,12 +246,14 @@ void cContract::SetScoreAsString(const QString& typed)
     }
 }
 
+// Doubled: "*", "D" or "X" as at the table; redoubled: "**", "R" or "XX".
 bool cContract::ParseDouble(QString& work)
 {
-    if (work.startsWith(QLatin1String("**"))) {
+    if (work.startsWith(QLatin1String("**")) || work.startsWith(QLatin1String("XX"))) {
         work.remove(0, 2);
         doubling_ = 2;
-    } else if (work.startsWith(QLatin1Char('*')) || work.startsWith(QLatin1Char('D'))) {
+    } else if (work.startsWith(QLatin1Char('*')) || work.startsWith(QLatin1Char('D'))
+               || work.startsWith(QLatin1Char('X'))) {
         work.remove(0, 1);
         doubling_ = 1;
     } else if (work.startsWith(QLatin1Char('R'))) {

@@ -83,6 +83,41 @@ TEST_F(AwardsWindow, TypingAwardsInTheDialogStoresTheirCodes)
     EXPECT_EQ(line->Award(2), 10040);
 }
 
+// Two awards typed one after the other, "/" or not, give the second to East-West.
+TEST_F(AwardsWindow, TheSecondAwardTypedGoesToEastWest)
+{
+    EntryController& c = OpenWindow();
+    const struct {
+        const char* typed;
+        QStringList boxes;
+        qint16 ns;
+        qint16 ew;
+    } cases[] = {{"A+A-", {"A+", "A-"}, 10152, 10150},
+                 {"A-/A+", {"A-", "A+"}, 10150, 10152},
+                 {"a+a", {"A+", "A"}, 10152, 10151}};
+    int board = 5;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        QStringList boxes;
+        t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+            d.show();
+            boxes = QStringList{d.Percent[0]->text(), d.Percent[1]->text()};
+            d.OK->click();
+            return d.result();
+        });
+        c.SetBoardNo(board, true);
+        window->Sync();
+        TypeLine("3");
+        TypeLine("4");
+        TypeLine(k.typed);
+        EXPECT_EQ(boxes, k.boxes);
+        const cBoard* stored = BoardIn(*event.env.results, board++, 0, 1, false);
+        ASSERT_TRUE(stored && stored->ScoreLines() == 1);
+        EXPECT_EQ(stored->ScoreLine(1)->Award(1), k.ns);
+        EXPECT_EQ(stored->ScoreLine(1)->Award(2), k.ew);
+    }
+}
+
 TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)
 {
     OpenWindow();

@@ -186,6 +186,80 @@ TEST_F(EnterResultsWindow_, AContractLevelThatDoesNotExistIsRefusedAndNothingSto
     EXPECT_EQ(TableRow(0).mid(2, 3), (QStringList{"2C-1 N", "", "50"}));
 }
 
+// Results typed key by key, as a director types them: a text is stored as what it
+// says, or the line is refused with its message and a pink cell and nothing stored.
+// No key is dropped in a way that turns a typo into a different score.
+TEST_F(EnterResultsWindow_, ATypedResultIsStoredAsItReadsOrRefused)
+{
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto typeResult = [&](const char* typed) {
+        window->inputBox()->selectAll();
+        Keys(QString::fromLatin1(typed));
+        Key(Qt::Key_Return);
+    };
+
+    // Board 3: East-West vulnerable, so East's doubled two down is 500.
+    const struct {
+        const char* typed;
+        int score;  // North-South
+        const char* stored;
+    } stored[] = {{"4SXE-2", 500, "4S*-2 E"}, {"4SXXE-2", 1000, "4S**-2 E"}, {"4sxe-2", 500, "4S*-2 E"},
+                  {"4S*E-2", 500, "4S*-2 E"}, {"4SDE-2", 500, "4S*-2 E"},    {"4S**E-2", 1000, "4S**-2 E"},
+                  {"6HN+1", 1010, "6H+1 N"},  {"7NTN=", 1520, "7NT= N"},     {"2S-8W", 800, "2S-8 W"},
+                  {"4SN13", 510, "4S+3 N"},   {"3NTS9", 400, "3NT= S"},      {"420", 420, ""}};
+    for (const auto& k : stored) {
+        SCOPED_TRACE(k.typed);
+        c.SetBoardNo(3, true);
+        window->Sync();
+        // The line of pairs 1 and 2 typed afresh; the result replaces the one before.
+        if (Board(3).ScoreLines() == 0) {
+            Keys(QStringLiteral("1"));
+            Key(Qt::Key_Return);
+            Keys(QStringLiteral("2"));
+            Key(Qt::Key_Return);
+        } else {
+            c.GoToCell(1, c.columns.ResultCol);
+            window->Sync();
+        }
+        typeResult(k.typed);
+        EXPECT_EQ(window->errorMessage()->text(), "");
+        ASSERT_EQ(Board(3).ScoreLines(), 1);
+        EXPECT_EQ(Board(3).NSScore(1), k.score);
+        EXPECT_EQ(Board(3).ContractInformation(1), k.stored);
+    }
+
+    // Each refused text stays in the cell as typed, on a line of its own board.
+    c.SetBoardNo(4, true);
+    window->Sync();
+    Keys(QStringLiteral("1"));
+    Key(Qt::Key_Return);
+    Keys(QStringLiteral("2"));
+    Key(Qt::Key_Return);
+    for (const char* typed :
+         {"7NE+1", "7NTN+1", "4SN14", "4SN134", "1SN-8", "2S-10E", "2HW+6", "10NTN=", "420N", "4SQN="}) {
+        SCOPED_TRACE(typed);
+        typeResult(typed);
+        EXPECT_EQ(window->errorMessage()->text(), "Illegal or incomplete result");
+        EXPECT_EQ(window->inputBox()->text(), typed);
+        EXPECT_TRUE(window->inputBox()->styleSheet().contains("255, 192, 192"));
+        EXPECT_EQ(c.EditColumn, c.columns.ResultCol);
+        EXPECT_EQ(Board(4).ScoreLines(), 0);
+    }
+}
+
+// The hint of the special scores says how doubles and two sides' awards are typed.
+TEST_F(EnterResultsWindow_, TheHintNamesTheDoublingMarksAndTheAwards)
+{
+    OpenWindow();
+    QString hint;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == "Hover mouse here for special scores.")
+            hint = label->toolTip();
+    for (const char* part : {"X or *=doubled", "XX or **=redoubled", "A+/A-: A+ to NS, A- to EW"})
+        EXPECT_TRUE(hint.contains(QLatin1String(part))) << part;
+}
+
 // Enter in the board box takes the typed board, as leaving the box does, and opens
 // the editor on that board's first line without a result; nothing typed, or 0,
 // shows the current board again.

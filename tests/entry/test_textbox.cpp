@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // All-digit results: a score of at most 7600, or a numeric contract code.
                       FilterCase{"420", "420"}, FilterCase{"76000", "7600"}, FilterCase{"9999", "999"},
                       FilterCase{"217413", "217413"}, FilterCase{"2174135", "217413"}, FilterCase{"21474", "2147"},
-                      FilterCase{"42a", "42"},
+                      // A letter after two digits stays for the line's check to refuse: cut
+                      // off, it would leave a number nobody meant ("10NTN=" is not a score of 10).
+                      FilterCase{"42a", "42a"}, FilterCase{"10NTN=", "10NTN="},
                       // Contracts and results.
                       FilterCase{"4S", "4S"}, FilterCase{"4Q", "4"},
                       // A level that does not exist stays for the line's check to refuse;
@@ -66,38 +68,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"8S", "8S"}, FilterCase{"8CN=", "8CN="}, FilterCase{"9HN-1", "9HN-1"},
                       FilterCase{"0N", "0N"}, FilterCase{"4 s n =", "4sn="}, FilterCase{"3NTN=", "3NTN="},
                       FilterCase{"3NTN=5", "3NTN="}, FilterCase{"3NTNN", "3NTN"}, FilterCase{"3NT=N", "3NT=N"},
-                      FilterCase{"7S+1", "7S"}, FilterCase{"6H+1", "6H+1"}, FilterCase{"6H+2", "6H+"},
-                      FilterCase{"2S-8", "2S-8"}, FilterCase{"2S-9", "2S-"}, FilterCase{"2S-10", "2S-1"},
-                      FilterCase{"1C-07", "1C-7"}, FilterCase{"4S**N", "4S**N"}, FilterCase{"4S*D", "4S*"},
-                      FilterCase{"4SRN*=", "4SRN="}, FilterCase{"4SN14", "4SN1"}, FilterCase{"4SN0", "4SN0"},
-                      FilterCase{"4S?N", "4SN"},
+                      FilterCase{"6H+1", "6H+1"}, FilterCase{"2S-8", "2S-8"}, FilterCase{"1C-07", "1C-7"},
+                      FilterCase{"4SN0", "4SN0"}, FilterCase{"4SN13", "4SN13"},
+                      // A count of tricks no contract can take stays whole, for the line's
+                      // check to refuse: no digit or sign is dropped to make it possible.
+                      FilterCase{"7S+1", "7S+1"}, FilterCase{"7NTN+1", "7NTN+1"}, FilterCase{"6H+2", "6H+2"},
+                      FilterCase{"2S-9", "2S-9"}, FilterCase{"2S-10", "2S-10"}, FilterCase{"4SN14", "4SN14"},
+                      FilterCase{"4SN134", "4SN134"},
+                      // Doubling marks: "*", "D" or "X" doubled, "**", "R" or "XX" redoubled.
+                      FilterCase{"4S**N", "4S**N"}, FilterCase{"4S*D", "4S*"}, FilterCase{"4SRN*=", "4SRN="},
+                      FilterCase{"4SXE-2", "4S*E-2"}, FilterCase{"4sxxe-2", "4s**e-2"}, FilterCase{"4SX*N", "4S**N"},
+                      FilterCase{"4S*XXN", "4S**N"},
+                      // Anything else stays for the line's check to refuse.
+                      FilterCase{"4S?N", "4S?N"}, FilterCase{"4SQN=", "4SQN="}, FilterCase{"3nT*<3- e", "3nT*<3-e"},
                       // Digits that a deleted character separated count as one number.
-                      FilterCase{"3NT1x2", "3NT12"}, FilterCase{"3nT*<3<<<2- e", "3nT*3-e"},
-                      FilterCase{"2S-1x3", "2S-1"}, FilterCase{"2S*-*9", "2S*-"},
-                      FilterCase{"3nt*2-t*0--e", "3nt*2---e"},
+                      FilterCase{"3NTN1N2", "3NTN12"}, FilterCase{"2SD-*0", "2SD-"}, FilterCase{"2S*-*9", "2S*-9"},
                       // One-letter codes and awards.
                       FilterCase{"p", "p"}, FilterCase{"pq", "p"}, FilterCase{"Np", "N"}, FilterCase{".5", "."},
                       FilterCase{"a+", "A+"}, FilterCase{"A+xyz/A-", "A+/A-"}, FilterCase{"A+/A-zz", "A+/A-"},
-                      FilterCase{"A60%/40%", "A60%/40%"}));
+                      FilterCase{"A60%/40%", "A60%/40%"},
+                      // The second award typed straight after the first is the second seat's.
+                      FilterCase{"A+A-", "A+/A-"}, FilterCase{"a-a+", "A-/A+"}, FilterCase{"A60%40%", "A60%/40%"}));
 
 TEST(ResultFilter, CaretStaysWithItsCharacters)
 {
-    // Cutting the sixth character of "-76105" leaves the caret at the new end.
-    PlainEditBox box(QStringLiteral("-76105"));
-    cTextBoxContents contents;
-    contents.control(box);
-    contents.ApplyResultFilter(FakeCompetitionView());
-    contents.Reset();
-    EXPECT_EQ(box.text, QStringLiteral("-761"));
-    EXPECT_EQ(box.selStart, 4);
-
-    // A blank deleted before the caret moves it left; nothing after it does.
-    PlainEditBox spaced(QStringLiteral("4 S N"), 3);
-    contents.control(spaced);
-    contents.ApplyResultFilter(FakeCompetitionView());
-    contents.Reset();
-    EXPECT_EQ(spaced.text, QStringLiteral("4SN"));
-    EXPECT_EQ(spaced.selStart, 2);
+    const struct {
+        const char* why;
+        const char* typed;
+        int caret;
+        const char* kept;
+        int caretAfter;
+    } cases[] = {
+        {"a cut leaves the caret at the new end", "-76105", 6, "-761", 4},
+        {"a blank deleted before the caret moves it left; nothing after it does", "4 S N", 3, "4SN", 2},
+        {"\"X\" shown as \"*\" in its place", "4SXN", 3, "4S*N", 3},
+        {"the \"/\" put in before a second award", "A+A", 3, "A+/A", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlainEditBox box(QString::fromLatin1(c.typed), c.caret);
+        cTextBoxContents contents;
+        contents.control(box);
+        contents.ApplyResultFilter(FakeCompetitionView());
+        contents.Reset();
+        EXPECT_EQ(box.text, QString::fromLatin1(c.kept));
+        EXPECT_EQ(box.selStart, c.caretAfter);
+    }
 }
 
 TEST(ResultFilter, WritesTheBoxOnlyWhenSomethingChanged)
@@ -193,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, AwardText,
                                            AwardCase{"A+/A-", false, {10152, 10150, 10172, 10172}, "A+/A-"},
                                            AwardCase{"A60%/40%", false, {10060, 10040, 10172, 10172}, "A60%/40%"},
                                            AwardCase{"A/A+", false, {10151, 10152, 10172, 10172}, "A/A+"},
+                                           AwardCase{"A+A-", false, {10152, 10150, 10172, 10172}, "A+/A-"},
+                                           AwardCase{"A+A-AA+", true, {10152, 10150, 10151, 10152}, "A+/A-/A/A+"},
                                            // What cannot be read gives 0 and is trimmed away.
                                            AwardCase{"A60/40", false, {0, 0, 10172, 10172}, "A/"},
                                            AwardCase{"A+/A-/A", false, {10152, 10150, 10172, 10172}, "A+/A-"},

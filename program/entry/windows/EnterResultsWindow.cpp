@@ -56,8 +56,9 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     showLeads_ = new QCheckBox(QStringLiteral("Show opening leads"), this);
     hoverLabel_ = new QLabel(QStringLiteral("Hover mouse here for special scores."), this);
     hoverLabel_->setToolTip(QStringLiteral(
-        "P=Pass out, A=Awarded, N=Not played, X=Round not played. Up/Dwn=tricks. Ctrl: F1-F5=CDHS/NT, LT=Level/Tricks, "
-        "NSEW, *DRU=dbls, 1-7/Up/Dwn=contract"));
+        "P=Pass out, A=Awarded (A+/A-: A+ to NS, A- to EW), N=Not played, X=Round not played. After the suit: X or "
+        "*=doubled, XX or **=redoubled (4SXE-2). Up/Dwn=tricks. Ctrl: F1-F5=CDHS/NT, LT=Level/Tricks, NSEW, "
+        "*DRU=dbls, 1-7/Up/Dwn=contract"));
     done_ = new QPushButton(QStringLiteral("Done"), this);
 
     auto* top = new QHBoxLayout;
