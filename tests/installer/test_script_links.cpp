@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
