@@ -309,5 +309,36 @@ TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
         << JoinedLines(world.channel.lines);
 }
 
+// A folder of the prefix turned into a link after the install: the removal does not
+// follow it, though the link is one of the user's own folders, since the install did not.
+TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallIsNotFollowed)
+{
+    ScriptWorld world;
+    world.title = "Quillmark vn 1.2";
+    PackageBuilder install;
+    install.addText(drt::DRT_TEMP, "C:\\");
+    install.addFile(drt::DRT_FILE, "bin\\quillmark", "program");
+    install.addFile(drt::DRT_FILE, "share\\uninstall\\remove", "#!/bin/sh\n");
+    install.add(PackageRecord{drt::DRT_PLANT_UI, "", 0, QByteArray("share/uninstall/remove\0\0\0", 25), {}, {}});
+    ASSERT_TRUE(world.run(install));
+    ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+
+    const QString outside = world.root.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(WriteText(outside + QStringLiteral("/quillmark"), "someone else's\n"));
+    ASSERT_TRUE(QDir(world.prefix + QStringLiteral("/bin")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, world.prefix + QStringLiteral("/bin")));
+    const QStringList outsideBefore = Snapshot(outside);
+    world.title = "Quillmark";
+    PackageBuilder removal;
+    removal.addText(drt::DRT_TEMP, "C:\\");
+    removal.addText(drt::DRT_DELETE, "bin\\quillmark");
+    ASSERT_TRUE(world.run(removal, {}, 1));
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_TRUE(world.channel.lines.contains(
+        QStringLiteral("Refused to write through the symbolic link %1/bin").arg(world.prefix)))
+        << JoinedLines(world.channel.lines);
+    EXPECT_EQ(Snapshot(outside), outsideBefore);
+}
+
 }  // namespace
 }  // namespace qm
