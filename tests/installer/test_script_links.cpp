@@ -315,11 +315,7 @@ TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallIsNotFollowed)
 {
     ScriptWorld world;
     world.title = "Quillmark vn 1.2";
-    PackageBuilder install;
-    install.addText(drt::DRT_TEMP, "C:\\");
-    install.addFile(drt::DRT_FILE, "bin\\quillmark", "program");
-    install.addFile(drt::DRT_FILE, "share\\uninstall\\remove", "#!/bin/sh\n");
-    install.add(PackageRecord{drt::DRT_PLANT_UI, "", 0, QByteArray("share/uninstall/remove\0\0\0", 25), {}, {}});
+    const PackageBuilder install = ProgramWithUninstallEntry();
     ASSERT_TRUE(world.run(install));
     ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
 
