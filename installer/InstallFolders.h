@@ -16,6 +16,7 @@ public:
     InstallFolders(const FolderMap& folders, const QString& prefix, const QString& home);
 
     const QString& prefix() const { return prefix_; }
+    const FolderMap& map() const { return folders_; }
     void setPrefix(const QString& prefix) { prefix_ = prefix; }
 
     // The full path of a folder designation ("C:\Apps", "My Documents\Bridge"); with

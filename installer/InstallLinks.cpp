@@ -111,7 +111,7 @@ LinkPlaces LinkPlaces::FromEnvironment(const QProcessEnvironment& env, bool root
     return places;
 }
 
-ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* linkPath)
+QString LinkPath(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* error)
 {
     const char* kind = request.desktop ? "desktop icon" : "start menu link";
     QString name = request.linkName.ToQString().replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -121,30 +121,38 @@ ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequ
         name.chop(4);
     name += QStringLiteral(".desktop");
     if (choice == LinkChoice::None)
-        return ZelString("");
+        return QString();
     const QString group = request.group.ToQString().replace(QLatin1Char('\\'), QLatin1Char('/'));
-    ZelString error;
     if (!IsSafeLinkPart(name) || !IsSafeLinkPart(group)) {
-        error.Format("Illegal link name in install file: %s", request.linkName.Text());
-        return error;
+        error->Format("Illegal link name in install file: %s", request.linkName.Text());
+        return QString();
     }
     QString folder;
     if (choice == LinkChoice::AllUsersIfPossible || choice == LinkChoice::AllUsers) {
         folder = request.desktop ? QString() : places.allUsersStartMenu;
         if (folder.isEmpty() && choice == LinkChoice::AllUsers) {
-            error.Format("Failed to locate all users' %s.", kind);
-            return error;
+            error->Format("Failed to locate all users' %s.", kind);
+            return QString();
         }
     }
     if (folder.isEmpty())
         folder = request.desktop ? places.userDesktop : places.userStartMenu;
     if (folder.isEmpty()) {
-        error.Format("Failed to locate current user's %s.", kind);
-        return error;
+        error->Format("Failed to locate current user's %s.", kind);
+        return QString();
     }
     if (!request.desktop && !group.isEmpty())
         folder += QLatin1Char('/') + group;
-    const QString path = folder + QLatin1Char('/') + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* linkPath)
+{
+    ZelString error("");
+    const QString path = LinkPath(places, choice, request, &error);
+    if (path.isEmpty())
+        return error;
+    const QString name = QFileInfo(path).fileName();
     QDir().mkpath(QFileInfo(path).path());
     const QString target = request.target.ToQString();
     const QString startIn = request.startIn.IsEmpty() ? QFileInfo(target).path() : request.startIn.ToQString();

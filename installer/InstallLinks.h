@@ -34,6 +34,8 @@ struct LinkRequest {
     bool desktop = false;
 };
 
+// Where the link goes; empty for the choice of none, or with the error text set.
+QString LinkPath(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* error);
 // "" on success, else the error text; *linkPath receives the file made.
 ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request,
                      ZelString* linkPath = nullptr);

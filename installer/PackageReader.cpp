@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -88,6 +89,26 @@ bool IsSafePackageName(const ZelString& name)
     return std::strstr(s, "..") == nullptr;
 }
 
+namespace {
+
+// The commands whose text names a file under the output folder.
+bool NamesAFile(int command)
+{
+    switch (command) {
+    case drt::DRT_DELETE:
+    case drt::DRT_DEL_SHARED:
+    case drt::DRT_DEL_ON_REBOOT:
+    case drt::DRT_UNREGISTER:
+    case drt::DRT_UNREG_SHARED:
+    case drt::DRT_LOGNAME:
+        return true;
+    default:
+        return drt::CarriesFile(command);
+    }
+}
+
+}  // namespace
+
 ZelString IllegalFileNameMessage(const ZelString& name)
 {
     std::string shown;
@@ -112,7 +133,15 @@ ZelString IllegalFileNameMessage(const ZelString& name)
     return message;
 }
 
-ZelString LinkOnTheWay(const ZelString& base, const ZelString& path)
+QString LinkPointsTo(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    char target[4096];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+    return n > 0 ? QFile::decodeName(QByteArray(target, static_cast<qsizetype>(n))) : QString();
+}
+
+ZelString LinkOnTheWay(const ZelString& base, const ZelString& path, const FollowedLinks& followed, bool ownPlace)
 {
     const QString full = QDir::cleanPath(path.ToQString());
     QString root = QDir::cleanPath(base.ToQString());
@@ -127,8 +156,12 @@ ZelString LinkOnTheWay(const ZelString& base, const ZelString& path)
         struct stat info {};
         if (::lstat(QFile::encodeName(part).constData(), &info) != 0)
             return ZelString();  // nothing further along exists yet
-        if (S_ISLNK(info.st_mode))
-            return ZelString(part);
+        const bool last = end == full.size();
+        if (S_ISLNK(info.st_mode) && (ownPlace || !last)) {
+            const auto known = followed.constFind(part);
+            if (known == followed.constEnd() || known.value() != LinkPointsTo(part))
+                return ZelString(part);
+        }
         from = end + 1;
     }
     return ZelString();
@@ -380,7 +413,7 @@ bool PackageReader::CheckRecords()
             return fail("Text too long in install file.");
         if (textLength > size - position)
             return fail(kIncomplete);
-        if (drt::CarriesFile(command)) {
+        if (NamesAFile(command)) {
             std::string raw(static_cast<std::size_t>(textLength), '\0');
             if (textLength > 0
                 && file_.read(raw.data(), static_cast<qint64>(textLength)) != static_cast<qint64>(textLength))
@@ -510,7 +543,7 @@ bool PackageReader::RecreateFile()
         return fail("Read fail on installation file whilst reading file restore data.");
     }
     const ZelString path = CurrentFilePath();
-    const ZelString link = LinkOnTheWay(outputFolder_, path);
+    const ZelString link = LinkOnTheWay(outputFolder_, path, followed_);
     if (!link.IsEmpty()) {
         SkipData();
         return fail(LinkRefusedMessage(link));

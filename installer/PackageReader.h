@@ -10,6 +10,7 @@
 #include "stringlib/ZelString.h"
 
 #include <QFile>
+#include <QHash>
 #include <QString>
 
 #include <atomic>
@@ -19,6 +20,10 @@ namespace qm {
 
 // The run's state, shared by the dialog and the worker.
 enum class RunState : int { Running = 0, CancelAsked = 1, CancelNoticed = 2, Completed = 3, Stopped = 4 };
+
+// The user's own folders that are symbolic links: each link's path and where it
+// pointed when it was found. Such a link is followed as long as it points there.
+using FollowedLinks = QHash<QString, QString>;
 
 class PackageReader {
 public:
@@ -69,6 +74,8 @@ public:
     void setVerbose(bool on) { verbose_ = on; }
     bool removing() const { return removing_; }
     void setRemoving(bool on) { removing_ = on; }
+    // The user's folder links a recreated file may be written through.
+    void setFollowedLinks(const FollowedLinks& links) { followed_ = links; }
 
     RunState runState() const { return runState_.load(); }
     void setRunState(RunState state) { runState_.store(state); }
@@ -97,6 +104,7 @@ private:
     StringList altDestinations_;
     bool verbose_ = false;
     bool removing_ = false;
+    FollowedLinks followed_;
     std::atomic<RunState> runState_{RunState::Running};
     char buffer_[4096] = {};
 };
@@ -106,9 +114,14 @@ private:
 bool IsSafePackageName(const ZelString& name);
 // "Illegal file name in install file: " and the name, its control characters escaped.
 ZelString IllegalFileNameMessage(const ZelString& name);
+// Where a link points, empty when path is no link.
+QString LinkPointsTo(const QString& path);
 // The first symbolic link among the parts of path below base (base itself is not
 // looked at; a path not under base has only its last part looked at), else empty.
-ZelString LinkOnTheWay(const ZelString& base, const ZelString& path);
+// Links in followed are passed over; with ownPlace false the path's last part is not
+// looked at either (a deletion acts on a link there, never on what it points to).
+ZelString LinkOnTheWay(const ZelString& base, const ZelString& path, const FollowedLinks& followed = {},
+                       bool ownPlace = true);
 // "Refused to write through the symbolic link " and the link.
 ZelString LinkRefusedMessage(const ZelString& link);
 

@@ -69,6 +69,9 @@ void ScriptRun::Start()
                         == MsgAnswer::Yes;
         ReadInstalledFolders();
     }
+    FindUserLinks();
+    if (!removing_ && !diagnostic_)
+        WatchUserFolders();
     outcome_ = RunOutcome();
     if (diagnostic_) {
         Say("Diagnostic mode.  Nothing will be installed.", kWindow);
@@ -100,6 +103,7 @@ void ScriptRun::Run()
                 abort_ = reader_.LastError();
                 if (abort_.IsEmpty())
                     abort_.Assign("Illegal data found in install file.");
+                refused_ = true;  // a damaged record or an illegal name: the install is undone
             } else if (SkippedBySection(command, text)) {
                 // A record of a false section changes nothing, the output folder included.
                 reader_.SelectOutputFolder(outputFolder);
@@ -108,6 +112,7 @@ void ScriptRun::Run()
             }
         } catch (const ZelString& message) {
             abort_ = message.IsEmpty() ? ZelString("Illegal data found in install file.") : message;
+            refused_ = true;
         } catch (const std::exception&) {
             abort_.Format("Unexpected exception during %s process!", removing_ ? "uninstall" : "install");
         }
@@ -286,6 +291,7 @@ bool ScriptRun::ExecuteOtherCommand(int command, const ZelString& text)
                 ZelString::ThrowText("Missing data block");
         } catch (const ZelString& message) {
             abort_.Format("Error in install file (SetVar): %s", message.Text());
+            refused_ = true;
             break;
         }
         const int number = static_cast<unsigned char>(data.data()[0]);
@@ -339,8 +345,12 @@ bool ScriptRun::RunEndProgram()
 void ScriptRun::Finish()
 {
     ReportDependencies();
-    if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon)
+    if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon) {
         DefineFileTypes();
+        // The file types and the programs run may have made more of the user's folders.
+        if (!uninstallBase_.isEmpty())
+            WriteUninstallEntry();
+    }
     bool tidy = outcome_.abandon;
     bool stopped = false;
     if (!tidy && !abort_.IsEmpty()) {
@@ -386,10 +396,16 @@ void ScriptRun::Finish()
         deleteAtExit_.append(reader_.FilePath());
     }
     // What waited for the end: files first, then the folders they were in.
+    const ZelString prefix(QDir::cleanPath(session_.prefix()));
     for (const QString& path : deleteAtExit_) {
+        if (!LinkOnTheWay(prefix, ZelString(path), followed_, false).IsEmpty())
+            continue;  // a link put on the way during the run
         if (!QFile::remove(path))
             QDir().rmdir(path);
     }
+    // A removal takes away the empty folders its install made, wherever they are.
+    if (removing_ && !diagnostic_ && installedFoldersKnown_ && abort_.IsEmpty())
+        RemoveMadeFoldersWithin(QString());
 }
 
 void ScriptInterpreter::RunScript(SetupSession& session, WorkerChannel& channel)

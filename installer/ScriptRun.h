@@ -2,12 +2,16 @@
 // One run of the script interpreter: the state it keeps from the first record to the
 // end, and the commands, spread over ScriptRun*.cpp by what they act on.
 
+#include "installer/InstallLinks.h"
 #include "installer/ScriptInterpreter.h"
 #include "installer/SetupSession.h"
 #include "installer/StringList.h"
 #include "stringlib/ZelString.h"
 
 #include <QFile>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QString>
 
 #include <string>
@@ -79,7 +83,14 @@ private:
     void LogName(const ZelString& text);
     void TidyTemporaryFiles();
     void MakeFolder(const ZelString& folder);
-    bool RefuseLink(const ZelString& path, bool folder = false);
+    // What a path is checked for: a file written at its own place, a folder made or
+    // written into, or a deletion (which acts on a link at its last part itself).
+    enum class LinkCheck { File, Folder, Deletion };
+    bool RefuseLink(const ZelString& path, LinkCheck check = LinkCheck::File);
+    void FindUserLinks();
+    void WatchUserFolders();
+    void NoteUserFoldersMade();
+    void RemoveMadeFoldersWithin(const QString& folder);
     void RollBack();
     void AlternativeDestinations(const ZelString& text);
 
@@ -88,6 +99,7 @@ private:
                           const QProcessEnvironment& extra = QProcessEnvironment());
     void RunNow();
     void Link(const ZelString& text);
+    ZelString MakeLink(LinkChoice choice, const LinkRequest& request);
     void DeleteLinks(const ZelString& text);
     void Unzip();
     QString RegCompPath() const;
@@ -102,6 +114,8 @@ private:
     void PlantUninstallEntry();
     void DeleteUninstallEntry();
     void ReadInstalledFolders();
+    QString UserLinkLines() const;
+    bool WriteUninstallEntry();
     bool MadeByTheInstall(const QString& folder) const;
 
     // File types (ScriptRunTypes.cpp).
@@ -145,6 +159,14 @@ private:
     bool inventoryMade_ = false;
     QStringList installedFolders_;  // a removal: the folders its install created
     bool installedFoldersKnown_ = false;
+    FollowedLinks followed_;         // the user's own folders that are links, as found
+    QStringList followedByInstall_;  // a removal: the links its install followed
+    // The user's folders that the settings store, the menu and the file types write
+    // into, each with the nearest of its folders that was there when the run started.
+    QList<QPair<QString, QString>> watched_;
+    QStringList madeForUser_;  // folders made for them during the run, outermost first
+    QString uninstallBase_;    // the uninstall entry written by this run, without ".ini"
+    QString uninstallHead_;    // its lines before the folders
     ZelString logPath_;
     QStringList typeKeys_;  // keys of the classes root set by this run
 };

@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -136,7 +138,7 @@ void ScriptRun::OutputFolder(const ZelString& text)
         reader_.SelectOutputFolder(installFolder_);
         return;
     }
-    if (RefuseLink(installFolder_, true))
+    if (RefuseLink(installFolder_, LinkCheck::Folder))
         return;
     MakeFolder(installFolder_);
     reader_.SetOutputFolder(installFolder_);
@@ -160,19 +162,95 @@ void ScriptRun::MakeFolder(const ZelString& folder)
 }
 
 // A symbolic link where a file or folder of the prefix goes is refused: nothing is ever
-// written through one. Outside the prefix only a file's own place is looked at.
-bool ScriptRun::RefuseLink(const ZelString& path, bool folder)
+// written or deleted through one. The user's own folders (the prefix's bin, lib and
+// share, the menu and the desktop) may be links the user made: those found at the start
+// of the run (and, for a removal, followed by the install) are followed. Outside the
+// prefix only a file's own place is looked at.
+bool ScriptRun::RefuseLink(const ZelString& path, LinkCheck check)
 {
     const QString prefix = QDir::cleanPath(session_.prefix()) + QLatin1Char('/');
     const bool underPrefix = QDir::cleanPath(path.ToQString()).startsWith(prefix);
-    if (folder && !underPrefix)
+    if (check != LinkCheck::File && !underPrefix)
         return false;
-    const ZelString link = LinkOnTheWay(ZelString(prefix), path);
+    const ZelString link = LinkOnTheWay(ZelString(prefix), path, followed_, check != LinkCheck::Deletion);
     if (link.IsEmpty())
         return false;
     abort_ = LinkRefusedMessage(link);
     refused_ = true;
     return true;
+}
+
+void ScriptRun::FindUserLinks()
+{
+    const QString prefix = QDir::cleanPath(session_.prefix());
+    QStringList own{prefix + QStringLiteral("/bin"), prefix + QStringLiteral("/lib"),
+                    prefix + QStringLiteral("/share")};
+    for (const QString& place : {machine_.links.userStartMenu, machine_.links.userDesktop}) {
+        if (!place.isEmpty())
+            own << QDir::cleanPath(QFileInfo(place).path()) << QDir::cleanPath(place);
+    }
+    for (const QString& folder : own) {
+        const QString target = LinkPointsTo(folder);
+        // A removal follows only what its install followed, when its entry says.
+        if (!target.isEmpty() && (!removing_ || !installedFoldersKnown_ || followedByInstall_.contains(folder)))
+            followed_.insert(folder, target);
+    }
+    reader_.setFollowedLinks(followed_);
+}
+
+// The folders where the settings store, the menu and the file types write are made as
+// they are needed, by this process or a program it runs; what of them was not there
+// at the start was made for this install and goes with its removal.
+void ScriptRun::WatchUserFolders()
+{
+    const FolderMap& map = machine_.folders.map();
+    const QStringList places{map.path(Folder::UserConfig),    map.path(Folder::MachineConfig),
+                             map.path(Folder::XdgConfigHome), map.path(Folder::XdgDataHome),
+                             machine_.links.userStartMenu,    machine_.links.userDesktop};
+    for (const QString& place : places) {
+        if (place.isEmpty())
+            continue;
+        const QString folder = QDir::cleanPath(QFileInfo(place).absoluteFilePath());
+        QFileInfo there(folder);
+        while (!there.exists() && !there.isSymLink() && there.absolutePath() != there.absoluteFilePath())
+            there = QFileInfo(there.absolutePath());
+        watched_.append({folder, there.absoluteFilePath()});
+    }
+}
+
+void ScriptRun::NoteUserFoldersMade()
+{
+    for (const auto& [folder, there] : std::as_const(watched_)) {
+        QStringList made;
+        for (QString path = folder; path.startsWith(there + QLatin1Char('/')); path = QFileInfo(path).path()) {
+            const QFileInfo info(path);
+            if (info.isDir() && !info.isSymLink())
+                made.prepend(path);
+            else
+                made.clear();  // a folder inside one that is not there was not made either
+        }
+        for (const QString& path : std::as_const(made)) {
+            if (!madeForUser_.contains(path))
+                madeForUser_ << path;
+        }
+    }
+}
+
+// A removal: the folders its install made inside folder go first, innermost first,
+// when they are empty.
+void ScriptRun::RemoveMadeFoldersWithin(const QString& folder)
+{
+    QStringList inside;
+    for (const QString& path : std::as_const(installedFolders_)) {
+        if (folder.isEmpty() || path.startsWith(folder + QLatin1Char('/')))
+            inside << path;
+    }
+    std::sort(inside.begin(), inside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    const ZelString prefix(QDir::cleanPath(session_.prefix()));
+    for (const QString& path : std::as_const(inside)) {
+        if (LinkOnTheWay(prefix, ZelString(path), followed_, false).IsEmpty())
+            ::rmdir(QFile::encodeName(path).constData());
+    }
 }
 
 // Undoes what a refused run made: the files and folders that were not there before,
@@ -185,8 +263,11 @@ void ScriptRun::RollBack()
         QFile::remove(inventoryPath_.ToQString());
     if (!logPath_.IsEmpty())
         QFile::remove(logPath_.ToQString());
-    for (auto folder = madeFolders_.crbegin(); folder != madeFolders_.crend(); ++folder)
-        QDir().rmdir(*folder);
+    NoteUserFoldersMade();
+    QStringList folders = madeFolders_ + madeForUser_;
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(folders))
+        QDir().rmdir(folder);
 }
 
 bool ScriptRun::InstallFile(bool underUpdate)
@@ -304,6 +385,8 @@ void ScriptRun::AlternativeDestinations(const ZelString& text)
 void ScriptRun::Delete(const ZelString& text)
 {
     const ZelString path = UnderOutput(text);
+    if (RefuseLink(path, LinkCheck::Deletion))
+        return;
     ZelString line;
     if (!ScriptHasWildcard(path)) {
         if (!FileExists(path)) {
@@ -341,10 +424,13 @@ void ScriptRun::DeleteAtExit(const ZelString& text)
     ZelString path = UnderOutput(text);
     while (path.Length() > 1 && path.EndsWithChar('/'))
         path.DropRight(1);
+    if (RefuseLink(path, LinkCheck::Deletion))
+        return;
     ZelString line;
     QStringList marked;
     const QFileInfo info(path.ToQString());
-    if (ScriptHasWildcard(path) || info.isDir()) {
+    // A link to a folder is marked itself, never what is in the folder it points to.
+    if (ScriptHasWildcard(path) || (info.isDir() && !info.isSymLink())) {
         const bool folder = !ScriptHasWildcard(path);
         const QStringList files =
             folder ? ScriptMatchingFiles(JoinPath(path, ZelString("*"))) : ScriptMatchingFiles(path);
@@ -362,7 +448,7 @@ void ScriptRun::DeleteAtExit(const ZelString& text)
             line.Format("Madking %s for deletion", path.Text());
             Say(line, kWindow | kInventory);
         }
-    } else if (!info.exists()) {
+    } else if (!info.exists() && !info.isSymLink()) {
         line.Format("File no longer exists: %s", path.Text());
         Say(line, kWindow | kInventory);
     } else {
@@ -376,12 +462,20 @@ void ScriptRun::DeleteAtExit(const ZelString& text)
 void ScriptRun::DeleteIfEmpty(const ZelString& text)
 {
     const ZelString folder = Resolve(text);
+    if (RefuseLink(folder, LinkCheck::Deletion))
+        return;
+    const QString clean = QDir::cleanPath(QFileInfo(folder.ToQString()).absoluteFilePath());
+    const QFileInfo info(clean);
+    if (!info.exists() && !info.isSymLink())
+        return;  // gone already, with the entry or an earlier line
     ZelString line;
-    if (!MadeByTheInstall(folder.ToQString())) {
+    if (!MadeByTheInstall(clean)) {
         line.Format("Kept folder %s: it was there before the installation", folder.Text());
         Say(line, kWindow | kInventory);
         return;
     }
+    if (removing_ && installedFoldersKnown_)
+        RemoveMadeFoldersWithin(clean);
     if (::rmdir(folder.Text()) == 0)
         line.Format("Removed folder %s", folder.Text());
     else

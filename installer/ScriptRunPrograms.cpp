@@ -137,6 +137,24 @@ void ScriptRun::RunNow()
     }
 }
 
+// A menu entry or desktop icon made by this run is taken back with its files when the
+// run is refused; the folders made for it are noted as made by the install.
+ZelString ScriptRun::MakeLink(LinkChoice choice, const LinkRequest& request)
+{
+    ZelString error("");
+    const QString path = LinkPath(machine_.links, choice, request, &error);
+    if (path.isEmpty())
+        return error;
+    if (RefuseLink(ZelString(path)))
+        return ZelString(abort_);
+    MakeFolder(ZelString(QFileInfo(path).path()));
+    const bool existed = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    error = CreateLink(machine_.links, choice, request);
+    if (error.IsEmpty() && !existed && !madeFiles_.contains(path))
+        madeFiles_ << path;
+    return error;
+}
+
 void ScriptRun::Link(const ZelString& text)
 {
     ZelString name(text);
@@ -151,17 +169,17 @@ void ScriptRun::Link(const ZelString& text)
     const InstallOptions& options = session_.options();
     if (options.startMenu != LinkChoice::None) {
         Say("Creating start menu link.", kWindow);
-        const ZelString error = CreateLink(machine_.links, options.startMenu, request);
+        const ZelString error = MakeLink(options.startMenu, request);
         if (error.IsEmpty())
             Say("Created start menu link.", kInventory | kLog);
         else
             Say(ZelString(QStringLiteral("Error creating link: ") + error.ToQString()), kWindow | kInventory | kLog);
     }
-    if (options.desktop != LinkChoice::None) {
+    if (options.desktop != LinkChoice::None && abort_.IsEmpty()) {
         Say("Creating desk top icon.", kWindow);
         request.desktop = true;
         request.group.Empty();
-        const ZelString error = CreateLink(machine_.links, options.desktop, request);
+        const ZelString error = MakeLink(options.desktop, request);
         if (error.IsEmpty())
             Say("Created desk top icon.", kInventory | kLog);
         else
@@ -224,6 +242,8 @@ void ScriptRun::Register()
 void ScriptRun::Unregister(const ZelString& text)
 {
     const ZelString path = UnderOutput(text);
+    if (RefuseLink(path, LinkCheck::Deletion))
+        return;
     ZelString line;
     if (!FileExists(path)) {
         line.Format("Cannot de-register %s: file no longer exists", text.Text());
@@ -302,11 +322,15 @@ bool ScriptRun::ExecuteFileCommand(int command, const ZelString& text)
         break;
     case drt::DRT_STARTIN:
         startIn_ = Resolve(text);
-        CreateFolderPath(startIn_);
+        if (!RefuseLink(startIn_, LinkCheck::Folder))
+            MakeFolder(startIn_);
         break;
-    case drt::DRT_MAKEDIR:
-        CreateFolderPath(Resolve(text));
+    case drt::DRT_MAKEDIR: {
+        const ZelString folder = Resolve(text);
+        if (!RefuseLink(folder, LinkCheck::Folder))
+            MakeFolder(folder);
         break;
+    }
     case drt::DRT_DESIRABLE:
     case drt::DRT_NEEDED:
         Dependency(command, text);

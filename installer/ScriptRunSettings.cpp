@@ -82,6 +82,21 @@ bool WriteUninstallFile(const QString& path, const QByteArray& bytes, QFileDevic
            && file.commit();
 }
 
+// The user's folder links an uninstall entry says its install followed.
+QStringList FollowedLinksOf(const QString& iniPath)
+{
+    QStringList links;
+    QFile file(iniPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (line.startsWith(QLatin1String("FollowedLink=")))
+                links << QDir::cleanPath(line.mid(13));
+        }
+    }
+    return links;
+}
+
 // The folders an uninstall entry says its install created; known tells whether it says.
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr)
 {
@@ -102,14 +117,16 @@ QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr)
     return folders;
 }
 
-// The entry's lines naming the folders under the prefix that this install and any
-// earlier one under the same entry created, outermost first.
-QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix)
+// The entry's lines naming the folders under the prefix, or made for the user's
+// settings, menu and file types, that this install and any earlier one under the same
+// entry created, outermost first.
+QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix,
+                             const QStringList& forUser)
 {
     const QString under = QDir::cleanPath(prefix) + QLatin1Char('/');
     for (const QString& folder : made) {
         const QString clean = QDir::cleanPath(folder);
-        if (clean.startsWith(under) && !folders.contains(clean))
+        if ((clean.startsWith(under) || forUser.contains(folder)) && !folders.contains(clean))
             folders << clean;
     }
     QString lines = QStringLiteral("CreatedFolders=%1\n").arg(folders.size());
@@ -264,8 +281,8 @@ void ScriptRun::PlantUninstallEntry()
     if (!version.IsEmpty())
         ini += QStringLiteral("DisplayVersion=%1\n").arg(version.ToQString());
     ini += QStringLiteral("Publisher=%1\nNoRepair=1\n").arg(session_.provider());
-    ini += UninstallFolderLines(InstalledFoldersOf(base + QStringLiteral(".ini")), madeFolders_,
-                                machine_.folders.prefix());
+    uninstallBase_ = base;
+    uninstallHead_ = ini;
     // The removal program deletes its own file at the end, so a copy of it is run.
     const QString script =
         QStringLiteral(
@@ -281,11 +298,25 @@ void ScriptRun::PlantUninstallEntry()
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const QFileDevice::Permissions runnable =
         readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (!WriteUninstallFile(base + QStringLiteral(".ini"), ini.toUtf8(), readable)
-        || !WriteUninstallFile(base + QStringLiteral(".sh"), script.toUtf8(), runnable)) {
+    if (!WriteUninstallEntry() || !WriteUninstallFile(base + QStringLiteral(".sh"), script.toUtf8(), runnable)) {
         line.Format("Failed to write uninstall information for package %s", name.Text());
         Say(line, kWindow | kLog);
     }
+}
+
+// The entry's .ini: its head, the folders made so far (with those of an earlier
+// install under the same entry) and the user's folder links followed.
+bool ScriptRun::WriteUninstallEntry()
+{
+    const QString ini = uninstallBase_ + QStringLiteral(".ini");
+    NoteUserFoldersMade();
+    QString text = uninstallHead_;
+    text += UninstallFolderLines(InstalledFoldersOf(ini), madeForUser_ + madeFolders_, machine_.folders.prefix(),
+                                 madeForUser_);
+    text += UserLinkLines();
+    const QFileDevice::Permissions readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    return WriteUninstallFile(ini, text.toUtf8(), readable);
 }
 
 void ScriptRun::DeleteUninstallEntry()
@@ -311,6 +342,18 @@ void ScriptRun::ReadInstalledFolders()
         return;
     const QString ini = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini");
     installedFolders_ = InstalledFoldersOf(ini, &installedFoldersKnown_);
+    followedByInstall_ = FollowedLinksOf(ini);
+}
+
+// The entry's lines naming the user's folder links this install followed.
+QString ScriptRun::UserLinkLines() const
+{
+    QStringList links = followed_.keys();
+    links.sort();
+    QString lines;
+    for (const QString& link : links)
+        lines += QStringLiteral("FollowedLink=%1\n").arg(link);
+    return lines;
 }
 
 bool ScriptRun::MadeByTheInstall(const QString& folder) const

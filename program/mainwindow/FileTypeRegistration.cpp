@@ -29,7 +29,10 @@ XdgResultsFileTypes::XdgResultsFileTypes(const FolderMap& folders, const QString
 
 bool XdgResultsFileTypes::IsRegistered() const
 {
-    return xdg_.IsRegistered(type_);
+    // The installer defines the same type under a package named after the type itself.
+    FileTypeDescription installed = type_;
+    installed.packageName = QString(kResultsMimeType).replace(QLatin1Char('/'), QLatin1Char('-'));
+    return xdg_.IsRegistered(type_) || xdg_.IsRegistered(installed);
 }
 
 void XdgResultsFileTypes::Register()

@@ -3,6 +3,7 @@
 // session opened on it with the prefix "prefix", the interpreter run with a channel
 // that records the window's lines and answers questions.
 
+#include "installer/DrtCommands.h"
 #include "installer/ScriptInterpreter.h"
 #include "installer/SetupSession.h"
 #include "platform/Settings.h"
@@ -50,6 +51,18 @@ private:
 inline std::string JoinedLines(const QStringList& lines)
 {
     return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// An install of bin/quillmark under the prefix with an uninstall entry whose removal
+// program is share/uninstall/remove (the world's title names the entry).
+inline PackageBuilder ProgramWithUninstallEntry()
+{
+    PackageBuilder install;
+    install.addText(drt::DRT_TEMP, "C:\\");
+    install.addFile(drt::DRT_FILE, "bin\\quillmark", "program");
+    install.addFile(drt::DRT_FILE, "share\\uninstall\\remove", "#!/bin/sh\n");
+    install.add(PackageRecord{drt::DRT_PLANT_UI, "", 0, QByteArray("share/uninstall/remove\0\0\0", 25), {}, {}});
+    return install;
 }
 
 struct ScriptWorld {

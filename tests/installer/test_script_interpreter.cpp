@@ -229,7 +229,6 @@ TEST(ScriptFiles, FilesMarkedForDeletionGoWhenTheRunEnds)
     script.addFile(drt::DRT_FILE, "keep.txt", "k");
     script.addText(drt::DRT_DEL_ON_REBOOT, "old\\");
     script.addText(drt::DRT_DEL_ON_REBOOT, "gone.txt");
-    script.addText(drt::DRT_DEL_ON_REBOOT, "..\\keep.txt");
     ASSERT_TRUE(world.run(script));
     const QString old = world.apps(QStringLiteral("old"));
     EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Marked 2 files %1 for deletion").arg(old)))
@@ -237,7 +236,6 @@ TEST(ScriptFiles, FilesMarkedForDeletionGoWhenTheRunEnds)
     EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Madking %1 for deletion").arg(old)));
     EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("File no longer exists: ")
                                              + world.apps(QStringLiteral("gone.txt"))));
-    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Illegal file name in install file: ..\\keep.txt")));
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_TRUE(QFileInfo::exists(world.apps(QStringLiteral("keep.txt"))));
 }

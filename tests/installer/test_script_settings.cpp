@@ -144,11 +144,7 @@ TEST(ScriptUninstallEntry, TheRemovalTakesAwayOnlyTheFoldersItsInstallCreated)
     ScriptWorld world;
     ASSERT_TRUE(QDir().mkpath(world.prefix + QStringLiteral("/bin")));  // there before, and empty
     world.title = "Quillmark vn 1.2";
-    PackageBuilder install;
-    install.addText(drt::DRT_TEMP, "C:\\");
-    install.addFile(drt::DRT_FILE, "bin\\quillmark", "program");
-    install.addFile(drt::DRT_FILE, "share\\uninstall\\remove", "#!/bin/sh\n");
-    install.add(PackageRecord{drt::DRT_PLANT_UI, "", 0, QByteArray("share/uninstall/remove\0\0\0", 25), {}, {}});
+    const PackageBuilder install = ProgramWithUninstallEntry();
     ASSERT_TRUE(world.run(install));
     // Installed again over itself: the entry still knows which folders the first made.
     ASSERT_TRUE(world.run(install));

@@ -211,5 +211,60 @@ TEST(SetupProgram, CraftedPackagesAreRefusedWithTheirReasonAndChangeNothing)
     }
 }
 
+// A package whose deletion or folder goes through prefix/sub, a link to a folder beside
+// the prefix, or out of the prefix by its name: refused, and nothing outside or in the
+// prefix changes.
+TEST(SetupProgram, DeletionsAndFoldersThroughALinkOrOutOfThePrefixChangeNothing)
+{
+    const QByteArray image = SetupProgramImage();
+    ASSERT_FALSE(image.isEmpty());
+    struct Case {
+        const char* name;
+        int command;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"delete", drt::DRT_DELETE, "sub\\victim2.txt", "Refused to write through the symbolic link %PREFIX%/sub"},
+        {"delete at the end", drt::DRT_DEL_ON_REBOOT, "sub\\victim2.txt",
+         "Refused to write through the symbolic link %PREFIX%/sub"},
+        {"make a folder", drt::DRT_MAKEDIR, "C:\\sub\\newdir",
+         "Refused to write through the symbolic link %PREFIX%/sub"},
+        {"delete outside", drt::DRT_DELETE, "..\\..\\..\\victim.txt",
+         "Illegal file name in install file: ..\\..\\..\\victim.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString caseFolder = dir.path();
+        const QString prefix = caseFolder + QStringLiteral("/a/b/prefix");
+        ASSERT_TRUE(QDir().mkpath(prefix));
+        ASSERT_TRUE(QDir().mkpath(caseFolder + QStringLiteral("/dir")));
+        ASSERT_TRUE(WriteBytes(caseFolder + QStringLiteral("/victim.txt"), "victim\n"));
+        ASSERT_TRUE(WriteBytes(caseFolder + QStringLiteral("/dir/victim2.txt"), "victim2\n"));
+        ASSERT_TRUE(QFile::link(caseFolder + QStringLiteral("/dir"), prefix + QStringLiteral("/sub")));
+        const QStringList prefixBefore = PrefixEntries(prefix);
+
+        PackageBuilder builder;
+        builder.addTitle("Quillmark", 0);
+        builder.addText(drt::DRT_TEMP, "C:\\");
+        builder.addFile(drt::DRT_FILE, "a", "a");
+        builder.addText(c.command, c.text);
+        builder.addEnd();
+        const QString packagePath = caseFolder + QStringLiteral("/package.bin");
+        ASSERT_TRUE(WriteBytes(packagePath, builder.appendTo(image)));
+        QFile::setPermissions(packagePath, QFile::permissions(QStringLiteral(QUILLMARK_SETUP_PROGRAM)));
+        const QMap<QString, QByteArray> besideBefore = FilesBeside(caseFolder, prefix);
+
+        const SetupRun run =
+            RunSetupProgram(packagePath, {QStringLiteral("--unattended"), QStringLiteral("--prefix"), prefix});
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.reason).replace(QStringLiteral("%PREFIX%"), prefix)))
+            << run.errors.toStdString();
+        EXPECT_EQ(FilesBeside(caseFolder, prefix), besideBefore);
+        EXPECT_EQ(PrefixEntries(prefix), prefixBefore);
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include "MainFixture.h"
 
+#include "platform/DesktopFileTypes.h"
 #include "platform/ui/QtServices.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/files/EventModel.h"
@@ -684,6 +685,25 @@ TEST_F(RegistrationTest, RegisterApplicationWritesTheDesktopFilesInTheProgramsHo
     QFile entry(data + QStringLiteral("/applications/quillmark.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(entry.readAll().contains("Exec=" + QCoreApplication::applicationFilePath().toUtf8() + " %f\n"));
+    EXPECT_TRUE(program.fileTypes->IsRegistered());
+}
+
+TEST_F(RegistrationTest, TheTypeTheInstallerDefinedCountsSoTheFirstStartAsksNothing)
+{
+    program.fileTypes.reset();
+    const QString data = t.root() + QStringLiteral("/xdg/data");
+    XdgDesktopFileTypes installer(data, t.root() + QStringLiteral("/xdg/config"));
+    DesktopFileType type;
+    type.mimeType = QStringLiteral("application/x-quillmark-results");
+    type.comment = QStringLiteral("Quillmark results");
+    type.globs = {QStringLiteral("*.pairs"), QStringLiteral("*.prs")};
+    type.desktopFile = QStringLiteral("quillmark.desktop");
+    type.name = QStringLiteral("Quillmark");
+    type.program = QStringLiteral("/opt/quillmark/bin/quillmark");
+    installer.Define(type);
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(Questions(), 0u);
+    ASSERT_NE(program.fileTypes, nullptr);
     EXPECT_TRUE(program.fileTypes->IsRegistered());
 }
 

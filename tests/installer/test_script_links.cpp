@@ -1,0 +1,340 @@
+// Symbolic links on the way of what a script writes, makes or deletes, and what a
+// refused or stopped install leaves behind: nothing.
+#include "installer/DrtCommands.h"
+#include "tests/installer/ScriptWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace qm {
+namespace {
+
+// Every entry below folder, not following links: path, kind, mode and bytes.
+QStringList Snapshot(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString line = info.filePath().mid(folder.size()) + QLatin1Char(' ');
+        if (info.isSymLink()) {
+            line += QStringLiteral("link ") + info.symLinkTarget();
+        } else if (info.isDir()) {
+            line += QStringLiteral("folder");
+        } else {
+            QFile file(info.filePath());
+            line += QStringLiteral("file ") + QString::number(static_cast<int>(info.permissions()), 16)
+                    + QLatin1Char(' ') + QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+        }
+        entries << line;
+    }
+    entries.sort();
+    return entries;
+}
+
+bool WriteText(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct ThroughLinkCase {
+    const char* name;
+    int command;
+    const char* text;
+};
+
+TEST(ScriptLinks, DeletionsAndFoldersThroughALinkInThePrefixAreRefusedAndChangeNothingOutside)
+{
+    const ThroughLinkCase cases[] = {
+        {"delete", drt::DRT_DELETE, "sub\\victim2.txt"},
+        {"delete by pattern", drt::DRT_DELETE, "sub\\*.txt"},
+        {"delete at the end", drt::DRT_DEL_ON_REBOOT, "sub\\victim2.txt"},
+        {"delete a folder at the end", drt::DRT_DEL_ON_REBOOT, "sub\\inner\\"},
+        {"unregister", drt::DRT_UNREGISTER, "sub\\victim2.txt"},
+        {"make a folder", drt::DRT_MAKEDIR, "C:\\sub\\newdir"},
+        {"start-in folder", drt::DRT_STARTIN, "C:\\sub\\newdir"},
+        {"remove an empty folder", drt::DRT_DEL_IF_EMPTY, "C:\\sub\\empty"},
+    };
+    for (const ThroughLinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptWorld world;
+        const QString outside = world.root.filePath(QStringLiteral("outside"));
+        ASSERT_TRUE(WriteText(outside + QStringLiteral("/dir/victim2.txt"), "victim\n"));
+        ASSERT_TRUE(WriteText(outside + QStringLiteral("/dir/inner/kept.txt"), "kept\n"));
+        ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/dir/empty")));
+        ASSERT_TRUE(QDir().mkpath(world.prefix));
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dir"), world.prefix + QStringLiteral("/sub")));
+        const QStringList outsideBefore = Snapshot(outside);
+        const QStringList prefixBefore = Snapshot(world.prefix);
+
+        PackageBuilder script;
+        script.addText(drt::DRT_TEMP, "C:\\");
+        script.addFile(drt::DRT_FILE, "a", "a");
+        script.addText(c.command, c.text);
+        ASSERT_TRUE(world.run(script));
+        EXPECT_EQ(world.state(), RunState::Stopped);
+        EXPECT_TRUE(world.channel.lines.contains(
+            QStringLiteral("Refused to write through the symbolic link %1/sub").arg(world.prefix)))
+            << JoinedLines(world.channel.lines);
+        EXPECT_EQ(Snapshot(outside), outsideBefore);
+        EXPECT_EQ(Snapshot(world.prefix), prefixBefore);
+    }
+}
+
+TEST(ScriptLinks, ADeletionAtTheLinkItselfTakesTheLinkNotWhatItPointsTo)
+{
+    ScriptWorld world;
+    const QString outside = world.root.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(WriteText(outside + QStringLiteral("/dir/victim.txt"), "victim\n"));
+    ASSERT_TRUE(QDir().mkpath(world.prefix));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dir"), world.prefix + QStringLiteral("/sub")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dir/victim.txt"), world.prefix + QStringLiteral("/file")));
+    const QStringList outsideBefore = Snapshot(outside);
+
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\");
+    script.addText(drt::DRT_DELETE, "file");
+    script.addText(drt::DRT_DEL_ON_REBOOT, "sub\\");
+    ASSERT_TRUE(world.run(script));
+    EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+    EXPECT_FALSE(QFileInfo(world.prefix + QStringLiteral("/file")).isSymLink());
+    EXPECT_FALSE(QFileInfo(world.prefix + QStringLiteral("/sub")).isSymLink());
+    EXPECT_EQ(Snapshot(outside), outsideBefore);
+}
+
+TEST(ScriptLinks, TheUsersOwnFolderLinkIsFollowedButOneMadeDuringTheRunIsRefused)
+{
+    ScriptWorld world;
+    const QString data = world.root.filePath(QStringLiteral("data/share"));
+    ASSERT_TRUE(WriteText(data + QStringLiteral("/old.txt"), "old\n"));
+    ASSERT_TRUE(QDir().mkpath(world.prefix));
+    ASSERT_TRUE(QFile::link(data, world.prefix + QStringLiteral("/share")));
+
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\");
+    script.addFile(drt::DRT_FILE, "share\\quillmark\\charges.txt", "charges");
+    script.addText(drt::DRT_MAKEDIR, "C:\\share\\quillmark\\made");
+    script.addText(drt::DRT_DELETE, "share\\old.txt");
+    ASSERT_TRUE(world.run(script));
+    EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/quillmark/charges.txt")).isFile())
+        << JoinedLines(world.channel.lines);
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/quillmark/made")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/old.txt")));
+
+    // The prefix's lib made a link by a program of the package: not the user's.
+    const QString outside = world.root.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    PackageBuilder linking;
+    linking.addText(drt::DRT_TEMP, "C:\\");
+    linking.addFile(drt::DRT_RUNNOW, "mklink", QByteArray("#!/bin/sh\nln -s ") + outside.toUtf8() + " lib\n");
+    linking.addFile(drt::DRT_FILE, "lib\\x.so", "x");
+    ASSERT_TRUE(world.run(linking));
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_TRUE(world.channel.lines.contains(
+        QStringLiteral("Refused to write through the symbolic link %1/lib").arg(world.prefix)))
+        << JoinedLines(world.channel.lines);
+    EXPECT_TRUE(QDir(outside).isEmpty());
+}
+
+TEST(ScriptLinks, AMenuEntryOfARefusedRunIsTakenBackWithItsFiles)
+{
+    ScriptWorld world;
+    const QString menu = world.root.filePath(QStringLiteral("home/applications"));
+    LinkPlaces places;
+    places.userStartMenu = menu;
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\");
+    script.addFile(drt::DRT_FILE, "bin\\quillmark", "#!/bin/sh\n");
+    script.addText(drt::DRT_LINK, "Quillmark");
+    script.addText(drt::DRT_DELETE, "..\\outside.txt");
+    // The run's own check finds the illegal name first: a package built so is refused whole.
+    ASSERT_FALSE(world.open(script));
+
+    PackageBuilder late;
+    late.addText(drt::DRT_TEMP, "C:\\");
+    late.addFile(drt::DRT_FILE, "bin\\quillmark", "#!/bin/sh\n");
+    late.addText(drt::DRT_LINK, "Quillmark");
+    late.addSetVar(1, "..\\outside.txt");
+    late.addText(drt::DRT_DELETE, "\x01\x01\x01");
+    ASSERT_TRUE(world.open(late));
+    world.session->options().startMenu = LinkChoice::CurrentUser;
+    world.session->options().desktop = LinkChoice::None;
+    ScriptInterpreter interpreter(ScriptMachine{world.folders, world.sources, world.store, places});
+    interpreter.RunScript(*world.session, world.channel);
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Illegal file name in install file: ..\\outside.txt")))
+        << JoinedLines(world.channel.lines);
+    EXPECT_FALSE(QFileInfo::exists(menu)) << "the menu entry and its folder stay";
+    EXPECT_EQ(Snapshot(world.prefix), QStringList());
+}
+
+struct RefusedCase {
+    const char* name;
+    PackageBuilder script;
+    bool refusedBeforeTheRun;
+    const char* reason;
+};
+
+TEST(ScriptLinks, ARefusedOrDamagedInstallLeavesThePrefixAsItWas)
+{
+    const auto start = [] {
+        PackageBuilder script;
+        script.addText(drt::DRT_TEMP, "C:\\");
+        script.addText(drt::DRT_LOGNAME, "setup.txt");
+        script.addFile(drt::DRT_FILE, "a", "a");
+        script.addFile(drt::DRT_FILE, "sub\\b", "b");
+        return script;
+    };
+    std::vector<RefusedCase> cases;
+    cases.push_back(
+        {"delete outside", start(), true, "Illegal file name in install file: ..\\..\\outside\\victim.txt"});
+    cases.back().script.addText(drt::DRT_DELETE, "..\\..\\outside\\victim.txt");
+    cases.push_back({"delete at the end outside", start(), true, "Illegal file name in install file: ..\\victim.txt"});
+    cases.back().script.addText(drt::DRT_DEL_ON_REBOOT, "..\\victim.txt");
+    cases.push_back({"log outside", start(), true, "Illegal file name in install file: ..\\log.txt"});
+    cases.back().script.addText(drt::DRT_LOGNAME, "..\\log.txt");
+    cases.push_back(
+        {"name made illegal by a variable", start(), false, "Illegal file name in install file: ..\\victim.txt"});
+    cases.back().script.addSetVar(1, "..\\victim.txt");
+    cases.back().script.addFile(drt::DRT_FILE, "\x01\x01\x01", "x");
+    cases.push_back({"bad escape", start(), false, "Error in install file (string substitution): "});
+    cases.back().script.addText(drt::DRT_MSGBOX, "\x01\x09");
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptWorld world;
+        ASSERT_TRUE(WriteText(world.root.filePath(QStringLiteral("victim.txt")), "victim\n"));
+        ASSERT_TRUE(WriteText(world.prefix + QStringLiteral("/there.txt"), "there\n"));
+        const QStringList before = Snapshot(world.root.path());
+        if (c.refusedBeforeTheRun) {
+            EXPECT_FALSE(world.open(c.script));
+            EXPECT_TRUE(world.session->reader().LastError().ToQString().startsWith(QLatin1String(c.reason)))
+                << world.session->reader().LastError().Text();
+        } else {
+            ASSERT_TRUE(world.run(c.script));
+            EXPECT_EQ(world.state(), RunState::Stopped);
+            EXPECT_TRUE(JoinedLines(world.channel.lines).find(c.reason) != std::string::npos)
+                << JoinedLines(world.channel.lines);
+        }
+        EXPECT_EQ(Snapshot(world.root.path()), before);
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The package's round trip in a new user's home that holds only ~/.local/bin: the
+// settings store, the menu and the install itself make folders under ~/.local/share
+// and ~/.config, and the removal takes every one of them away again.
+TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
+{
+    QTemporaryDir outer;
+    const QString home = outer.filePath(QStringLiteral("home"));
+    ScriptWorld world(home + QStringLiteral("/.local"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.local/bin")));
+    const QStringList before = Snapshot(home);
+    const QString share = home + QStringLiteral("/.local/share");
+    FolderMap map = FolderMap::UnderRoot(outer.filePath(QStringLiteral("unused")));
+    map.set(Folder::UserConfig, home + QStringLiteral("/.config/quillmark"));
+    map.set(Folder::MachineConfig, share + QStringLiteral("/quillmark/machine/registry"));
+    map.set(Folder::XdgDataHome, share);
+    map.set(Folder::XdgConfigHome, home + QStringLiteral("/.config"));
+    LinkPlaces places;
+    places.userStartMenu = share + QStringLiteral("/applications");
+    ASSERT_TRUE(WriteText(outer.filePath(QStringLiteral("files/bin/quillmark")), "#!/bin/sh\n"));
+    ASSERT_TRUE(WriteText(outer.filePath(QStringLiteral("files/share/quillmark/charges.txt")), "charges\n"));
+    ASSERT_TRUE(WriteText(outer.filePath(QStringLiteral("files/share/uninstall/remove")), "#!/bin/sh\n"));
+    const auto run = [&](const char* lines, std::uint32_t flags) {
+        PackageBuilder script;
+        QString error;
+        EXPECT_TRUE(script.addScript(QString::fromUtf8(lines), outer.filePath(QStringLiteral("files")), &error))
+            << error.toStdString();
+        ASSERT_TRUE(world.open(script, {}, flags));
+        InstallFolders folders(map, world.session->prefix(), home);
+        SettingsStore store(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
+        world.session->options().startMenu = LinkChoice::CurrentUser;
+        world.session->options().desktop = LinkChoice::None;
+        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, &store, places});
+        interpreter.RunScript(*world.session, world.channel);
+        EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+    };
+    world.title = "Quillmark vn 1.2";
+    run("DRT_TEMP C:\\\n"
+        "DRT_FILE bin\\quillmark\n"
+        "DRT_LINK Quillmark\n"
+        "DRT_FILE share\\quillmark\\charges.txt\n"
+        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
+        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 Quillmark.Results\\shell\\open\\command||quillmark \"%%1\"\n"
+        "DRT_FILE share\\uninstall\\remove\n"
+        "DRT_PLANT_UI share\\uninstall\\remove||1.2\n",
+        0);
+    ASSERT_TRUE(QFileInfo::exists(share + QStringLiteral("/applications/Quillmark.desktop")));
+
+    world.title = "Quillmark";
+    run("DRT_TEMP C:\\\n"
+        "DRT_DELETE bin\\quillmark\n"
+        "DRT_DEL_LINK quillmark\n"
+        "DRT_DELETE share\\quillmark\\charges.txt\n"
+        "DRT_DELETE share\\uninstall\\remove\n"
+        "DRT_DELETE_UI\n"
+        "DRT_DEREGISTER .prs\n"
+        "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
+        "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
+        "DRT_DEL_IF_EMPTY C:\\share\n"
+        "DRT_DEL_IF_EMPTY C:\\bin\n",
+        1);
+    EXPECT_EQ(Snapshot(home), before);
+    for (const QString& line : std::as_const(world.channel.lines)) {
+        EXPECT_FALSE(line.startsWith(QLatin1String("Failed"))) << line.toStdString();
+        if (line.startsWith(QLatin1String("Kept folder")))
+            EXPECT_EQ(line,
+                      QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(world.prefix));
+    }
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(world.prefix)))
+        << JoinedLines(world.channel.lines);
+}
+
+// A folder of the prefix turned into a link after the install: the removal does not
+// follow it, though the link is one of the user's own folders, since the install did not.
+TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallIsNotFollowed)
+{
+    ScriptWorld world;
+    world.title = "Quillmark vn 1.2";
+    const PackageBuilder install = ProgramWithUninstallEntry();
+    ASSERT_TRUE(world.run(install));
+    ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+
+    const QString outside = world.root.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(WriteText(outside + QStringLiteral("/quillmark"), "someone else's\n"));
+    ASSERT_TRUE(QDir(world.prefix + QStringLiteral("/bin")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, world.prefix + QStringLiteral("/bin")));
+    const QStringList outsideBefore = Snapshot(outside);
+    world.title = "Quillmark";
+    PackageBuilder removal;
+    removal.addText(drt::DRT_TEMP, "C:\\");
+    removal.addText(drt::DRT_DELETE, "bin\\quillmark");
+    ASSERT_TRUE(world.run(removal, {}, 1));
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_TRUE(world.channel.lines.contains(
+        QStringLiteral("Refused to write through the symbolic link %1/bin").arg(world.prefix)))
+        << JoinedLines(world.channel.lines);
+    EXPECT_EQ(Snapshot(outside), outsideBefore);
+}
+
+}  // namespace
+}  // namespace qm
