@@ -168,6 +168,8 @@ public:
     QString CurrentWirelessDatabase;
     // The start-up log as the window shows it.
     const QString& StartupLog() const { return log_; }
+    // A line of the diagnostics trace.
+    void TraceLine(const QString& text) const;
 
 private:
     // The event's date, which names the database and its files.
@@ -180,7 +182,6 @@ private:
     QString DirectorPin() const;
     void Log(const QString& line);
     void ClearLog();
-    void TraceLine(const QString& text) const;
     bool ConfirmSwissStart();
     int ChooseFirstSession();
     bool PrimeNewDatabase(Tabulink& bm, const QString& path);
