@@ -13,6 +13,9 @@ namespace qm {
 
 // The user-error code that the program's own classes and modules raise with.
 inline constexpr qint32 kUserError = static_cast<qint32>(0x80040000u);
+// What a call raises when the director gave it up at a box that already said why:
+// a guarded command ends without a second box.
+inline constexpr qint32 kCancelledError = static_cast<qint32>(0x80040001u);
 
 namespace err {
 enum : qint32 {

@@ -2,7 +2,8 @@
 // The command guard: every command a window runs (a menu item, a button, any Qt
 // slot) goes through RunGuarded, so no exception ever leaves a slot. A failure is
 // shown to the director in a message box titled with the command's name, with the
-// exclamation icon and an OK button, and the command is abandoned.
+// exclamation icon and an OK button, and the command is abandoned; one the director
+// gave up at an earlier box (kCancelledError) ends without a box.
 
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -33,6 +34,8 @@ bool RunGuarded(Prompter& prompter, const QString& commandTitle, F&& f) noexcept
         std::forward<F>(f)();
         return true;
     } catch (const Error& e) {
+        if (e.number() == kCancelledError)
+            return false;
         text = GuardedFailureText(e);
     } catch (const std::exception& e) {
         text = GuardedFailureText(e);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace qm {
 
@@ -55,21 +56,55 @@ bool IsLetter(const QString& text)
     return !text.isEmpty() && IsAsciiLetter(text[0]);
 }
 
+namespace {
+
+constexpr char32_t kCapitalSigma = 0x03A3;
+constexpr char32_t kSmallSigma = 0x03C3;
+constexpr char32_t kFinalSigma = 0x03C2;
+
+// The code points of the text, a letter beyond the Basic Multilingual Plane one of
+// them rather than two halves.
+std::vector<char32_t> CodePoints(const QString& text)
+{
+    std::vector<char32_t> points;
+    points.reserve(static_cast<size_t>(text.size()));
+    for (const uint point : text.toUcs4())
+        points.push_back(static_cast<char32_t>(point));
+    return points;
+}
+
+// True when no letter follows position i in its word (combining marks belong to it).
+bool EndsItsWord(const std::vector<char32_t>& points, size_t i)
+{
+    for (size_t next = i + 1; next < points.size(); ++next)
+        if (!QChar::isMark(points[next]))
+            return !QChar::isLetter(points[next]);
+    return true;
+}
+
+}  // namespace
+
 QString ProperCaseName(const QString& text)
 {
+    const std::vector<char32_t> points = CodePoints(text);
     QString out;
     out.reserve(text.size());
     bool capitaliseNext = true;
-    for (QChar ch : text) {
-        if (ch.isLetter()) {
-            out += capitaliseNext ? ch.toUpper() : ch.toLower();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const char32_t ch = points[i];
+        if (QChar::isLetter(ch)) {
+            // A word's first letter takes its title case, which differs from the upper
+            // case for a digraph ("ǆ" gives "ǅ"); a sigma ending a word takes its final form.
+            char32_t cased = capitaliseNext ? QChar::toTitleCase(ch) : QChar::toLower(ch);
+            if (!capitaliseNext && (ch == kCapitalSigma || ch == kSmallSigma) && EndsItsWord(points, i))
+                cased = kFinalSigma;
+            out.append(QString::fromUcs4(&cased, 1));
             capitaliseNext = out.endsWith(QLatin1String("Mc"));
-        } else if (ch.isMark()) {
-            // A combining accent belongs to the letter before it: the word goes on.
-            out += ch;
         } else {
-            out += ch;
-            capitaliseNext = true;
+            out.append(QString::fromUcs4(&ch, 1));
+            // A combining accent belongs to the letter before it: the word goes on.
+            if (!QChar::isMark(ch))
+                capitaliseNext = true;
         }
     }
     return out;

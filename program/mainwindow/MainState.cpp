@@ -112,9 +112,12 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
             std::make_unique<XdgResultsFileTypes>(app.folders(), QCoreApplication::applicationFilePath());
     if (!program.credentials)
         program.credentials = std::make_unique<CredentialStore>(app.folders(), app.settings(), MakeKeyringBackend());
-    if (!program.membership)
+    if (!program.membership) {
         program.membership =
             std::make_unique<Membership>(registry, program.trace, ClubDataFolder(app.folders()), NoClubDatabase);
+        // Another program's update of the club database is the director's to wait for.
+        program.membership->AskWhenBusy(app.prompter());
+    }
     EventModel& event = program.NewEvent();
 
     TraceLine(QStringLiteral("Setting menus"));

@@ -193,6 +193,12 @@ void WirelessCommands::ShowProgressWindow()
         command->run();
 }
 
+void WirelessCommands::ReconnectWireless()
+{
+    if (const MenuCommand* command = state_.Menus.commands.Find(QStringLiteral("mnuWirelessReconnect")))
+        command->run();
+}
+
 const CredentialStore* WirelessCommands::Credentials() const
 {
     return state_.program.credentials.get();

@@ -60,6 +60,7 @@ public:
     void RunTimerTick() override;
     void AddSession() override;
     void ShowProgressWindow() override;
+    void ReconnectWireless() override;
 
 private:
     // The progress window starts again over the connected database's sessions.

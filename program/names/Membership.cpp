@@ -10,6 +10,7 @@
 #include "components/fuzzyname/FuzzCtl.h"
 #include "platform/Error.h"
 #include "platform/Folders.h"
+#include "platform/Interaction.h"
 
 #include <QDir>
 #include <QLocale>
@@ -141,9 +142,44 @@ void Membership::TextMode(const QString& folder)
     UseStore(std::make_unique<TextListStore>(folder), false);
 }
 
+namespace {
+
+// The box the director answers while another program updates the club database.
+class ClubDatabaseBusyBox : public ClubDatabaseBusyHandler {
+public:
+    explicit ClubDatabaseBusyBox(Prompter& prompter) : prompter_(prompter) {}
+    bool RetryBusy() override
+    {
+        return prompter_.ask(
+                   kClubDatabaseBusyTitle,
+                   kClubDatabaseBusyText + QStringLiteral("\r\n\r\nClick Retry to try again, or Cancel to give up."),
+                   MsgIcon::Exclamation, MsgButtons::RetryCancel)
+               == MsgAnswer::Retry;
+    }
+
+private:
+    Prompter& prompter_;
+};
+
+}  // namespace
+
+void Membership::SetBusyHandler(ClubDatabaseBusyHandler* handler)
+{
+    busy_ = handler;
+    store_->SetBusyHandler(handler);
+}
+
+void Membership::AskWhenBusy(Prompter& prompter)
+{
+    auto box = std::make_unique<ClubDatabaseBusyBox>(prompter);
+    SetBusyHandler(box.get());
+    busyBox_ = std::move(box);
+}
+
 void Membership::UseStore(std::unique_ptr<MembershipStore> store, bool databaseMode)
 {
     store_ = std::move(store);
+    store_->SetBusyHandler(busy_);
     databaseMode_ = databaseMode;
     libraryPresent_ = libraryPresent_ || databaseMode;
     options_.reset();
@@ -227,8 +263,8 @@ void Membership::SetEBUNumber(qint32 id, const QString& number)
     std::optional<MemberRecord> m = store_->Member(id);
     if (!m)
         return;
-    // A number another member holds is not taken. A busy database is waited for by
-    // the store; any other failure is raised for the caller to report.
+    // A number another member holds is not taken. A busy database is waited for as
+    // the store's busy handler says; any failure is raised for the caller to report.
     if (const std::optional<MemberRecord> holder = store_->MemberWithNationalNo(number); holder && holder->id != id)
         return;
     m->nationalNo = number;

@@ -16,8 +16,11 @@
 namespace qm {
 
 class FolderMap;
+class Prompter;
 class Registry;
 class Trace;
+
+inline const QString kClubDatabaseBusyTitle = QStringLiteral("Club Database Busy");
 
 // Where the club database is made on first use, and text mode keeps its lists:
 // "Database" in the personal Bridge folder.
@@ -48,6 +51,13 @@ public:
     QString DatabaseFileName() const;
     // The store in use (the import and the club database manager add to it).
     MembershipStore& Store() { return *store_; }
+    // Who is asked when another program's update keeps the club database busy past a
+    // short wait, for this store and every one used from now on; with none, the call
+    // raises kClubDatabaseBusyText.
+    void SetBusyHandler(ClubDatabaseBusyHandler* handler);
+    // The director is asked, in a box offering Retry and Cancel (kClubDatabaseBusyTitle);
+    // Cancel gives the call up with kCancelledError.
+    void AskWhenBusy(Prompter& prompter);
 
     // ---- Members ----
     // flag true: the full name must match; false: its first and last words.
@@ -128,7 +138,10 @@ private:
 
     const Registry& registry_;
     const Trace& trace_;
+    // Made before the store, gone after it: the store may ask it until then.
+    std::unique_ptr<ClubDatabaseBusyHandler> busyBox_;
     std::unique_ptr<MembershipStore> store_;
+    ClubDatabaseBusyHandler* busy_ = nullptr;
     bool databaseMode_ = false;
     bool libraryPresent_ = false;
     mutable std::unique_ptr<EvenwrightSettings> options_;

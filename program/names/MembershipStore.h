@@ -13,6 +13,18 @@
 
 namespace qm {
 
+// What a store raises when another program's update kept the club database past the
+// wait (number kUserError, or kCancelledError when the director gave up at the box).
+inline const QString kClubDatabaseBusyText = QStringLiteral("The club database is being updated by another program.");
+
+// Asked when another program's update holds the club database past a short wait.
+class ClubDatabaseBusyHandler {
+public:
+    virtual ~ClubDatabaseBusyHandler() = default;
+    // True to wait again, false to give up.
+    virtual bool RetryBusy() = 0;
+};
+
 struct MemberRecord {
     qint32 id = -1;
     QString first;
@@ -98,6 +110,9 @@ public:
     virtual void Rollback() = 0;
     // Writes what is kept in memory (text lists); nothing for a database.
     virtual void Save() = 0;
+    // Who is asked when another program keeps the store busy (none: the call raises
+    // kClubDatabaseBusyText after the wait); a store no other program writes asks no one.
+    virtual void SetBusyHandler(ClubDatabaseBusyHandler*) {}
 };
 
 // Partnerships are kept with the lower id first.

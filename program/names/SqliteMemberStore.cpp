@@ -18,9 +18,11 @@ namespace {
 
 const QString kSqliteMemberStoreSource = QStringLiteral("SqliteMemberStore");
 
-// How long a statement waits for another program's update to end before it fails:
-// an import of a national member list holds the database for tens of seconds.
-constexpr int kSqliteMemberStoreBusyWaitMs = 120000;
+// How long a statement waits for another program's update to end before the busy
+// handler is asked (or, with none, the statement fails): an import of a national member
+// list holds the database for tens of seconds, far longer than the director should
+// look at a window that does not answer.
+constexpr int kSqliteMemberStoreBusyWaitMs = 1000;
 
 // The most the connection keeps of the file in memory, in KiB: a national list's member
 // table and name index, read whole at every session start, stay in memory from one
@@ -147,22 +149,35 @@ namespace {
 
 class Statement {
 public:
-    Statement(const QString& connection, const QString& sql, std::initializer_list<QVariant> values)
+    // busy: asked each time another program's update keeps the database past the wait;
+    // the statement is then run again (a failed statement changed nothing), or the call
+    // gives up.
+    Statement(ClubDatabaseBusyHandler* busy, const QString& connection, const QString& sql,
+              std::initializer_list<QVariant> values)
         : query_(QSqlDatabase::database(connection, false))
     {
         // Every result is read once, first row to last: no row is kept after it is read.
         query_.setForwardOnly(true);
-        if (!query_.prepare(sql))
-            Fail();
+        while (!query_.prepare(sql))
+            Fail(busy);
         for (const QVariant& v : values)
             query_.addBindValue(v);
-        if (!query_.exec())
-            Fail();
+        while (!query_.exec())
+            Fail(busy);
     }
     QSqlQuery& query() { return query_; }
 
 private:
-    [[noreturn]] void Fail() const { throw Error::User(kSqliteMemberStoreSource, query_.lastError().text()); }
+    // Returns when the statement is to be tried again.
+    void Fail(ClubDatabaseBusyHandler* busy) const
+    {
+        if (!IsBusy(query_.lastError()))
+            throw Error::User(kSqliteMemberStoreSource, query_.lastError().text());
+        if (!busy)
+            throw Error::User(kSqliteMemberStoreSource, kClubDatabaseBusyText);
+        if (!busy->RetryBusy())
+            throw Error(kCancelledError, kSqliteMemberStoreSource, kClubDatabaseBusyText);
+    }
     QSqlQuery query_;
 };
 
@@ -190,11 +205,11 @@ SqliteMemberStore::SqliteMemberStore(const QString& folder) : folder_(folder), c
     try {
         if (!QDir().mkpath(folder) || !db.open())
             throw Error::User(kSqliteMemberStoreSource, QStringLiteral("Cannot open ") + FileName());
-        Statement(connection_, QStringLiteral("PRAGMA foreign_keys = ON"), {});
-        Statement(connection_, QStringLiteral("PRAGMA busy_timeout = 0"), {});
+        Statement(busy_, connection_, QStringLiteral("PRAGMA foreign_keys = ON"), {});
+        Statement(busy_, connection_, QStringLiteral("PRAGMA busy_timeout = 0"), {});
         const bool made = SchemaPresentOrBusy();
         SizeCache(connection_);
-        Statement(connection_, QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteMemberStoreBusyWaitMs), {});
+        Statement(busy_, connection_, QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteMemberStoreBusyWaitMs), {});
         if (!made)
             MakeSchema();
     } catch (...) {
@@ -219,10 +234,17 @@ bool SqliteMemberStore::SchemaPresentOrBusy()
 
 void SqliteMemberStore::MakeSchema()
 {
-    Begin();
+    // Another program holding the write lock past the wait has the tables: it is
+    // making them, or writing to them.
+    QSqlQuery begin(QSqlDatabase::database(connection_, false));
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (IsBusy(begin.lastError()))
+            return;
+        throw Error::User(kSqliteMemberStoreSource, begin.lastError().text());
+    }
     try {
         for (const char* sql : kSchema)
-            Statement(connection_, QString::fromLatin1(sql), {});
+            Statement(busy_, connection_, QString::fromLatin1(sql), {});
         Commit();
     } catch (...) {
         Rollback();
@@ -247,43 +269,44 @@ QString SqliteMemberStore::FileName() const
 std::optional<MemberRecord> SqliteMemberStore::Member(qint32 id)
 {
     return FirstMember(
-        Statement(connection_, QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE id = ?", {id}));
+        Statement(busy_, connection_, QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE id = ?", {id}));
 }
 
 std::vector<MemberRecord> SqliteMemberStore::MembersNamed(const QString& first, const QString& last)
 {
     if (first.isEmpty())
-        return Members(Statement(connection_,
+        return Members(Statement(busy_, connection_,
                                  QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE last = ? ORDER BY id",
                                  {Str(last)}));
     return Members(
-        Statement(connection_,
+        Statement(busy_, connection_,
                   QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE last = ? AND first = ? ORDER BY id",
                   {Str(last), Str(first)}));
 }
 
 std::vector<MemberRecord> SqliteMemberStore::MembersWithSurnameKey(const QString& key)
 {
-    return Members(Statement(connection_,
+    return Members(Statement(busy_, connection_,
                              QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE last_key = ? ORDER BY id",
                              {key}));
 }
 
 std::optional<MemberRecord> SqliteMemberStore::MemberWithNationalNo(const QString& number)
 {
-    return FirstMember(Statement(
-        connection_, QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE national_no = ?", {number}));
+    return FirstMember(Statement(busy_, connection_,
+                                 QStringLiteral("SELECT ") + kMemberColumns + " FROM member WHERE national_no = ?",
+                                 {number}));
 }
 
 std::vector<MemberRecord> SqliteMemberStore::AllMembers()
 {
-    return Members(Statement(connection_,
+    return Members(Statement(busy_, connection_,
                              QStringLiteral("SELECT ") + kMemberColumns + " FROM member ORDER BY last, first, id", {}));
 }
 
 std::vector<MemberRecord> SqliteMemberStore::NationalMembers()
 {
-    return Members(Statement(connection_,
+    return Members(Statement(busy_, connection_,
                              QStringLiteral("SELECT ") + kListedMemberBytes
                                  + " FROM member WHERE national_no <> '' ORDER BY last, first, id",
                              {}),
@@ -294,7 +317,7 @@ qint32 SqliteMemberStore::AddMember(const MemberRecord& m)
 {
     const QVariant id = m.id >= 0 && !Member(m.id) ? QVariant(m.id) : QVariant(QMetaType(QMetaType::Int));
     Statement s(
-        connection_,
+        busy_, connection_,
         QStringLiteral("INSERT INTO member(id, first, middle, last, nickname, national_no, club, email,"
                        " handicap, stratum, left_club, first_key, last_key)"
                        " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -306,7 +329,7 @@ qint32 SqliteMemberStore::AddMember(const MemberRecord& m)
 
 void SqliteMemberStore::UpdateMember(const MemberRecord& m)
 {
-    Statement(connection_,
+    Statement(busy_, connection_,
               QStringLiteral("UPDATE member SET first = ?, middle = ?, last = ?, nickname = ?, national_no = ?,"
                              " club = ?, email = ?, handicap = ?, stratum = ?, left_club = ?, first_key = ?,"
                              " last_key = ? WHERE id = ?"),
@@ -318,14 +341,14 @@ void SqliteMemberStore::UpdateMember(const MemberRecord& m)
 
 void SqliteMemberStore::DeleteMember(qint32 id)
 {
-    Statement(connection_, QStringLiteral("DELETE FROM partnership WHERE id1 = ? OR id2 = ?"), {id, id});
-    Statement(connection_, QStringLiteral("DELETE FROM member WHERE id = ?"), {id});
+    Statement(busy_, connection_, QStringLiteral("DELETE FROM partnership WHERE id1 = ? OR id2 = ?"), {id, id});
+    Statement(busy_, connection_, QStringLiteral("DELETE FROM member WHERE id = ?"), {id});
 }
 
 std::optional<PartnershipRecord> SqliteMemberStore::Partnership(qint32 id1, qint32 id2)
 {
     const auto [low, high] = OrderedPair(id1, id2);
-    Statement s(connection_, QStringLiteral("SELECT name, handicap FROM partnership WHERE id1 = ? AND id2 = ?"),
+    Statement s(busy_, connection_, QStringLiteral("SELECT name, handicap FROM partnership WHERE id1 = ? AND id2 = ?"),
                 {low, high});
     if (!s.query().next())
         return std::nullopt;
@@ -334,7 +357,8 @@ std::optional<PartnershipRecord> SqliteMemberStore::Partnership(qint32 id1, qint
 
 std::vector<PartnershipRecord> SqliteMemberStore::AllPartnerships()
 {
-    Statement s(connection_, QStringLiteral("SELECT id1, id2, name, handicap FROM partnership ORDER BY id1, id2"), {});
+    Statement s(busy_, connection_,
+                QStringLiteral("SELECT id1, id2, name, handicap FROM partnership ORDER BY id1, id2"), {});
     std::vector<PartnershipRecord> out;
     while (s.query().next())
         out.push_back({s.query().value(0).toInt(), s.query().value(1).toInt(), s.query().value(2).toString(),
@@ -345,7 +369,7 @@ std::vector<PartnershipRecord> SqliteMemberStore::AllPartnerships()
 void SqliteMemberStore::SetPartnership(const PartnershipRecord& pair)
 {
     const auto [low, high] = OrderedPair(pair.id1, pair.id2);
-    Statement(connection_,
+    Statement(busy_, connection_,
               QStringLiteral("INSERT OR REPLACE INTO partnership(id1, id2, name, handicap) VALUES(?, ?, ?, ?)"),
               {low, high, Str(pair.name), pair.handicap});
 }
@@ -353,36 +377,38 @@ void SqliteMemberStore::SetPartnership(const PartnershipRecord& pair)
 void SqliteMemberStore::DeletePartnership(qint32 id1, qint32 id2)
 {
     const auto [low, high] = OrderedPair(id1, id2);
-    Statement(connection_, QStringLiteral("DELETE FROM partnership WHERE id1 = ? AND id2 = ?"), {low, high});
+    Statement(busy_, connection_, QStringLiteral("DELETE FROM partnership WHERE id1 = ? AND id2 = ?"), {low, high});
 }
 
 QString SqliteMemberStore::Meta(const QString& key)
 {
-    Statement s(connection_, QStringLiteral("SELECT value FROM meta WHERE key = ?"), {key});
+    Statement s(busy_, connection_, QStringLiteral("SELECT value FROM meta WHERE key = ?"), {key});
     return s.query().next() ? s.query().value(0).toString() : QString();
 }
 
 void SqliteMemberStore::SetMeta(const QString& key, const QString& value)
 {
-    Statement(connection_, QStringLiteral("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)"), {key, Str(value)});
+    Statement(busy_, connection_, QStringLiteral("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)"),
+              {key, Str(value)});
 }
 
 void SqliteMemberStore::AddClubName(const QString& name)
 {
-    Statement(connection_, QStringLiteral("INSERT OR IGNORE INTO club_name(name) VALUES(?)"), {Str(name)});
+    Statement(busy_, connection_, QStringLiteral("INSERT OR IGNORE INTO club_name(name) VALUES(?)"), {Str(name)});
 }
 
 bool SqliteMemberStore::HasClubName(const QString& name)
 {
-    Statement s(connection_, QStringLiteral("SELECT 1 FROM club_name WHERE name = ?"), {name});
+    Statement s(busy_, connection_, QStringLiteral("SELECT 1 FROM club_name WHERE name = ?"), {name});
     return s.query().next();
 }
 
 qint32 SqliteMemberStore::AddCompetition(const CompetitionPosting& c)
 {
     const QString date = c.date.toString(Qt::ISODate);
-    Statement(connection_, QStringLiteral("DELETE FROM competition WHERE name = ? AND date = ?"), {Str(c.name), date});
-    Statement s(connection_,
+    Statement(busy_, connection_, QStringLiteral("DELETE FROM competition WHERE name = ? AND date = ?"),
+              {Str(c.name), date});
+    Statement s(busy_, connection_,
                 QStringLiteral("INSERT INTO competition(name, date, individual, scoring, imp_calculation, swiss, flag,"
                                " mp_level, tables_in_play, rankings, governing_body, colour, include_in_handicaps,"
                                " teams) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -394,13 +420,13 @@ qint32 SqliteMemberStore::AddCompetition(const CompetitionPosting& c)
 
 void SqliteMemberStore::AddResult(qint32 competitionId, const ResultPosting& r)
 {
-    Statement(connection_,
+    Statement(busy_, connection_,
               QStringLiteral("INSERT INTO result(competition, id1, name1, id2, name2, score, ranking_score, par)"
                              " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
               {competitionId, r.id1, Str(r.name1), r.id2, Str(r.name2), r.scoreExcludingHandicap, r.rankingScore,
                r.parScore});
     for (const PostedAward& a : r.awards)
-        Statement(connection_,
+        Statement(busy_, connection_,
                   QStringLiteral("INSERT INTO award(competition, session, id1, name1, id2, name2, points, colour)"
                                  " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
                   {competitionId, a.session, r.id1, Str(r.name1), r.id2, Str(r.name2), a.points, a.colour});
@@ -408,7 +434,7 @@ void SqliteMemberStore::AddResult(qint32 competitionId, const ResultPosting& r)
 
 std::vector<HandicapResult> SqliteMemberStore::HandicapResults(qint32 member)
 {
-    Statement s(connection_,
+    Statement s(busy_, connection_,
                 QStringLiteral("SELECT c.date, c.name, CASE WHEN r.id1 = ? THEN r.id2 ELSE r.id1 END, r.score"
                                " FROM result r JOIN competition c ON c.id = r.competition"
                                " WHERE (r.id1 = ? OR r.id2 = ?) AND c.scoring = 0 AND c.include_in_handicaps = 1"
@@ -426,12 +452,12 @@ std::vector<HandicapResult> SqliteMemberStore::HandicapResults(qint32 member)
 // would fail at once.
 void SqliteMemberStore::Begin()
 {
-    Statement(connection_, QStringLiteral("BEGIN IMMEDIATE"), {});
+    Statement(busy_, connection_, QStringLiteral("BEGIN IMMEDIATE"), {});
 }
 
 void SqliteMemberStore::Commit()
 {
-    Statement(connection_, QStringLiteral("COMMIT"), {});
+    Statement(busy_, connection_, QStringLiteral("COMMIT"), {});
 }
 
 void SqliteMemberStore::Rollback()

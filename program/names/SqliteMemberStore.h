@@ -1,7 +1,9 @@
 #pragma once
 // The club database: "ClubMembers.db", an SQLite file made with its tables on first
 // use. Every statement binds its values. Another program may write to it at the same
-// time (the club database manager's import): a statement waits for its update to end.
+// time (the club database manager's import): a statement waits a second for its update
+// to end, then asks the busy handler whether to wait again; without one, or when it
+// says no, the call raises kClubDatabaseBusyText.
 
 #include "program/names/MembershipStore.h"
 
@@ -53,6 +55,7 @@ public:
     void Commit() override;
     void Rollback() override;
     void Save() override {}
+    void SetBusyHandler(ClubDatabaseBusyHandler* handler) override { busy_ = handler; }
 
 private:
     bool SchemaPresentOrBusy();
@@ -60,6 +63,7 @@ private:
 
     QString folder_;
     QString connection_;
+    ClubDatabaseBusyHandler* busy_ = nullptr;
 };
 
 }  // namespace qm

@@ -154,14 +154,16 @@ QString SeatmockDateName(const QDate& date)
     return CompetitionDate::Format(date);
 }
 
-QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement)
+QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement, QString* setAside)
 {
     const QString infoPath = basePath + QStringLiteral(".skInf");
     const QString tempPath = basePath + QStringLiteral(".skTemp");
     QFile::remove(infoPath);  // a movement of an earlier session must not stay behind
     {
-        // Created anew: a link planted under the temporary name is refused, not followed.
+        // Created anew: a link planted under the temporary name is set aside, not followed.
         SharedFolderFile temp(tempPath, SharedFolderFile::Access::kCreateNew);
+        if (setAside)
+            *setAside = temp.setAsidePath();
         if (!temp.isOpen())
             return QStringLiteral("Failed to create temporary file ") + tempPath + QStringLiteral("\r\n\r\n")
                    + temp.errorText();

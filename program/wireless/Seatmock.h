@@ -70,8 +70,10 @@ QString SeatmockDateName(const QDate& date);
 // Writes basePath + ".skInf" (basePath: the folder joined with the date name): an
 // old one is deleted, the records go to basePath + ".skTemp", which is then renamed.
 // Returns "" or the message to show under kSeatmockInfoWarningTitle; the session
-// start goes on either way.
-QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement);
+// start goes on either way. Whatever stood under the temporary name other than a file
+// of an earlier run (a link, a FIFO, a file with other links) is kept as "<name>.bad",
+// its path put in setAside, and the file written afresh.
+QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement, QString* setAside = nullptr);
 
 // ---- Results files ----
 

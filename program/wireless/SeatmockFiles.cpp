@@ -4,6 +4,7 @@
 #include "program/entry/ScoreText.h"
 #include "program/files/EventModel.h"
 #include "program/wireless/SeatmockScoreEntry.h"
+#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/Wireless.h"
 #include "platform/Interaction.h"
 #include "wirelessdb/Tabulink.h"
@@ -15,8 +16,12 @@ namespace qm {
 void SeatmockFiles::WriteSeatmockInfo(Tabulink&, const QString& basePath)
 {
     EventModel& event = host_.Event();
-    const QString failure =
-        WriteSeatmockInfoFile(basePath, SeatmockMovementOf(event.competition, event.result.CurrentSession()));
+    QString setAside;
+    const QString failure = WriteSeatmockInfoFile(
+        basePath, SeatmockMovementOf(event.competition, event.result.CurrentSession()), &setAside);
+    if (!setAside.isEmpty())
+        session_.TraceLine(QStringLiteral("Seatmock temporary file refused: ") + SharedFolderFile::RefusalText()
+                           + QStringLiteral(". Kept as ") + setAside);
     if (!failure.isEmpty())
         prompter_.warn(kSeatmockInfoWarningTitle, failure);
 }

@@ -29,62 +29,127 @@ SharedFolderFile::~SharedFolderFile()
         ::close(fd_);
 }
 
+namespace {
+
+// What a name must be for the program to write through it: a regular file with no other
+// name (a hard link would carry the bytes and the mode change to a file outside), and,
+// for a log it appends to, one of its own.
+bool SharedFolderFileIsOwn(const struct stat& info, SharedFolderFile::Access access)
+{
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return false;
+    return access != SharedFolderFile::Access::kAppend || info.st_uid == ::geteuid();
+}
+
+int SharedFolderFileOpen(const QByteArray& name, int flags)
+{
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), flags, static_cast<mode_t>(SharedFolderFile::kFileMode));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
 void SharedFolderFile::open(const QString& path, Access access)
 {
     const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK a FIFO planted under the name would hold the program until a
     // writer came; the descriptor is checked before anything is read from it.
-    int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    const int base = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     switch (access) {
     case Access::kRead:
-        flags |= O_RDONLY;
+        fd_ = SharedFolderFileOpen(name, base | O_RDONLY);
         break;
     case Access::kAppend:
-        flags |= O_WRONLY | O_APPEND | O_CREAT;
+        fd_ = SharedFolderFileOpen(name, base | O_WRONLY | O_APPEND);
         break;
     case Access::kCreateNew:
-        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        fd_ = SharedFolderFileOpen(name, base | O_WRONLY | O_CREAT | O_EXCL);
         break;
     }
-    for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
-        fd_ = ::open(name.constData(), flags, static_cast<mode_t>(kFileMode));
-        if (fd_ >= 0)
-            break;
-        error_ = errno;
-        if (error_ == EINTR)
-            continue;
-        struct stat named {};
-        const bool inTheWay = ::lstat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode);
-        if (error_ == ELOOP || inTheWay) {
-            outcome_ = Outcome::kRefused;
-            error_ = kSharedFolderRefused;
-            return;
-        }
-        // A temporary file an earlier run left behind is replaced; unlink never follows.
-        if (access == Access::kCreateNew && error_ == EEXIST && attempt == 0 && ::unlink(name.constData()) == 0)
-            continue;
-        outcome_ = error_ == ENOENT ? Outcome::kMissing : Outcome::kFailed;
+    error_ = fd_ < 0 ? errno : 0;
+    struct stat found {};
+    const bool opened = fd_ >= 0 && ::fstat(fd_, &found) == 0;
+    if (opened && SharedFolderFileIsOwn(found, access)) {
+        accept(access);
         return;
     }
-    if (fd_ < 0) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // What the name is, when the open did not say: a link, a FIFO, a folder or a file
+    // the system refused for another reason.
+    const bool named = !opened && ::lstat(name.constData(), &found) == 0;
+    const bool inTheWay = opened || error_ == ELOOP || (named && !SharedFolderFileIsOwn(found, access));
+    if (access == Access::kRead) {
+        if (inTheWay)
+            refuse();
+        else
+            outcome_ = error_ == ENOENT ? Outcome::kMissing : Outcome::kFailed;
+        return;
+    }
+    if (access == Access::kAppend && !inTheWay && error_ != ENOENT) {
         outcome_ = Outcome::kFailed;
         return;
     }
-    struct stat opened {};
-    if (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        outcome_ = Outcome::kRefused;
-        error_ = kSharedFolderRefused;
+    if (access == Access::kCreateNew && !inTheWay && error_ != EEXIST) {
+        outcome_ = error_ == ENOENT ? Outcome::kMissing : Outcome::kFailed;
         return;
     }
+    createAfresh(path, inTheWay, access);
+}
+
+void SharedFolderFile::createAfresh(const QString& path, bool inTheWay, Access access)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (inTheWay) {
+        // Kept for the director to look at, out of the program's way; rename never
+        // follows a link.
+        const QString bad = path + QStringLiteral(".bad");
+        if (::rename(name.constData(), QFile::encodeName(bad).constData()) != 0) {
+            refuse();
+            return;
+        }
+        setAside_ = bad;
+    } else if (access == Access::kCreateNew && ::unlink(name.constData()) != 0 && errno != ENOENT) {
+        // A temporary file an earlier run left behind; unlink never follows.
+        error_ = errno;
+        outcome_ = Outcome::kFailed;
+        return;
+    }
+    const int append = access == Access::kAppend ? O_APPEND : 0;
+    fd_ = SharedFolderFileOpen(name, O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_WRONLY | O_CREAT | O_EXCL | append);
+    if (fd_ < 0) {
+        // Something was put under the name again meanwhile: it is left as it is.
+        error_ = errno;
+        if (error_ == EEXIST)
+            refuse();
+        else
+            outcome_ = error_ == ENOENT ? Outcome::kMissing : Outcome::kFailed;
+        return;
+    }
+    error_ = 0;
+    accept(access);
+}
+
+void SharedFolderFile::accept(Access access)
+{
     const int status = ::fcntl(fd_, F_GETFL);
     if (status >= 0)
         ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK);
-    // Owner and group whatever the umask; a file of another user keeps its mode.
+    // Owner and group whatever the umask.
     if (access != Access::kRead)
         ::fchmod(fd_, static_cast<mode_t>(kFileMode));
     outcome_ = Outcome::kOpened;
+}
+
+void SharedFolderFile::refuse()
+{
+    outcome_ = Outcome::kRefused;
+    error_ = kSharedFolderRefused;
 }
 
 QString SharedFolderFile::RefusalText()

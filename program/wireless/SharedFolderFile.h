@@ -1,11 +1,12 @@
 #pragma once
 // A file of the wireless folder, which the app's devices and the terminals' server write
 // into too. Anyone who may write there may plant a link, a FIFO or a folder under a name
-// the program reads or writes, so a file there is opened only as itself: a link is
-// never followed, and what is not a regular file is refused on the open descriptor,
-// before a byte is read or written. A file opened for writing gets its mode on the
-// descriptor (owner and group read and write, whatever the umask), so a name changed
-// meanwhile changes nothing else.
+// the program reads or writes, so a file there is opened only as itself: a symbolic link
+// is never followed, and what is not a regular file of one link is refused on the open
+// descriptor, before a byte is read or written (a hard link to a file outside would
+// otherwise take the program's bytes and mode there, or lend its lines to the logs). A
+// file opened for writing gets its mode on the descriptor (owner and group read and
+// write, whatever the umask), so a name changed meanwhile changes nothing else.
 
 #include <QByteArray>
 #include <QString>
@@ -14,9 +15,12 @@ namespace qm {
 
 class SharedFolderFile {
 public:
-    // kRead: an existing file. kAppend: created when missing. kCreateNew: a temporary
-    // file made anew; a regular file of that name left by an earlier run is replaced,
-    // anything else in the way is refused and left.
+    // kRead: an existing file; anything else under the name is refused and left.
+    // kAppend: a log of the program's own, created when missing. kCreateNew: a temporary
+    // file made anew, replacing a regular file of that name left by an earlier run.
+    // When writing, whatever else is under the name (a link, a FIFO, a file with other
+    // links, for kAppend a file of another user) is renamed "<name>.bad" (setAsidePath)
+    // and the file is created afresh.
     enum class Access { kRead, kAppend, kCreateNew };
     // kRefused: the name is a link or not a regular file; kMissing: there is no such
     // file or folder; kFailed: the system refused the open.
@@ -35,6 +39,9 @@ public:
     Outcome outcome() const { return outcome_; }
     // The system's description of the failure, or of the refusal.
     QString errorText() const;
+    // Where what was in the way of a file opened for writing was kept; empty when
+    // nothing was.
+    const QString& setAsidePath() const { return setAside_; }
     // The file's size on the descriptor (0 when not open).
     qint64 size() const;
 
@@ -54,10 +61,14 @@ public:
 private:
     bool fail();
     void open(const QString& path, Access access);
+    void createAfresh(const QString& path, bool inTheWay, Access access);
+    void accept(Access access);
+    void refuse();
 
     int fd_ = -1;
     Outcome outcome_ = Outcome::kFailed;
     int error_ = 0;
+    QString setAside_;
 };
 
 }  // namespace qm

@@ -561,6 +561,9 @@ void TrickpostInterface::AppendAuditLine(const QString& text)
                          + SharedFolderFile::RefusalText());
         return;
     }
+    if (!file.setAsidePath().isEmpty())
+        WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ")
+                     + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ") + file.setAsidePath());
     QByteArray bytes;
     if (file.size() == 0)
         bytes = "Section,Board,Received,Result\r\n";

@@ -36,6 +36,7 @@ public:
         if (!file_->finish())
             throw Error(err::DeviceIOError, kTrickpostFolderSource, file_->errorText());
     }
+    QString setAside() const override { return file_->setAsidePath(); }
 
 private:
     std::unique_ptr<SharedFolderFile> file_;

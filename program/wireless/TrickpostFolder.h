@@ -18,6 +18,9 @@ public:
     virtual void write(const QByteArray& bytes) = 0;
     // Flushes to disk and closes; raises an Error on failure.
     virtual void finish() = 0;
+    // Where what stood under the name when it was created was kept; empty when nothing
+    // was set aside.
+    virtual QString setAside() const { return {}; }
 };
 
 class TrickpostFolder {
@@ -29,7 +32,8 @@ public:
     virtual ~TrickpostFolder() = default;
     // Creates the file anew (a regular file of that name is replaced first), readable
     // and writable by the owner and the group; a link or anything else in the way is
-    // refused. Raises an Error whose description is the system's.
+    // never written through but kept as "<name>.bad". Raises an Error whose
+    // description is the system's.
     virtual std::unique_ptr<TrickpostTempFile> create(const QString& path) = 0;
     // Renames from over to (an existing file there is replaced in one step).
     virtual RenameResult rename(const QString& from, const QString& to, QString* why) = 0;

@@ -98,10 +98,15 @@ void TrickpostInterface::ReportError(const QString& message, const QString& logT
 std::unique_ptr<TrickpostTempFile> TrickpostInterface::OpenTempFile(const QString& name)
 {
     // A temporary file left by an earlier run is replaced; a link or anything else
-    // planted under its name is refused, and the failure says so.
+    // planted under its name is never written through: it is kept aside, and the log
+    // says so.
     const QString temp = PathOf(trickpost::TempFileName(name));
     try {
-        return s_.folder->create(temp);
+        std::unique_ptr<TrickpostTempFile> file = s_.folder->create(temp);
+        if (!file->setAside().isEmpty())
+            WriteLogLine(QStringLiteral("Temporary file ") + temp + QStringLiteral(" refused: ")
+                         + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ") + file->setAside());
+        return file;
     } catch (const Error& e) {
         throw TrickpostWriteFailure{
             TrickpostWriteStage::kOpen,

@@ -58,8 +58,14 @@ bool TrickpostLog::AppendLine(const QString& name, const QString& text, bool toT
         return file.outcome() == SharedFolderFile::Outcome::kRefused;
     if (toTickLog && file.size() > kTickLogLimit)
         file.truncate();
-    const QString line = clock_.now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + text;
-    file.write(cp1252::Encode(line) + "\r\n");
+    const QString time = clock_.now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ");
+    QByteArray bytes;
+    if (!file.setAsidePath().isEmpty())
+        bytes = cp1252::Encode(time + QStringLiteral("Log file ") + name + QStringLiteral(" refused: ")
+                               + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ")
+                               + QFileInfo(file.setAsidePath()).fileName())
+                + "\r\n";
+    file.write(bytes + cp1252::Encode(time + text) + "\r\n");
     return false;
 }
 

@@ -4,7 +4,9 @@
 // daily logs more than 14 days old, and the tick log "tpTickLog.txt", which starts
 // afresh once it has grown beyond 1 MiB. Each line is "HH:mm:ss: " and the text;
 // a log that cannot be opened is skipped. A log's name that is a link or not a regular
-// file is never written through; the other log says so once a run.
+// file of the program's own is never written through: it is kept as "<name>.bad" and
+// the log started afresh, saying so. When even that fails, the other log says so once
+// a run.
 
 #include <QSet>
 #include <QString>

@@ -139,6 +139,8 @@ public:
     virtual void AddSession() = 0;
     // View > Progress Window, as its menu item runs it.
     virtual void ShowProgressWindow() {}
+    // "&Reconnect to Wireless", as its menu item runs it.
+    virtual void ReconnectWireless() {}
 };
 
 }  // namespace qm

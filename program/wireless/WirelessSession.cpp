@@ -245,8 +245,11 @@ bool WirelessSession::ConfirmSwissStart()
             + QStringLiteral("To connect to an existing session, click Cancel. Only click OK if you know you want ")
             + QStringLiteral("to proceed (for example, previous wireless database lost)"),
         MsgIcon::Exclamation, MsgButtons::OKCancel, 2);
-    if (first != MsgAnswer::OK)
+    if (first != MsgAnswer::OK) {
+        // As the box says: Cancel connects to the existing session.
+        host_.ReconnectWireless();
         return false;
+    }
     return services_.prompter.ask(QStringLiteral("Last Chance"),
                                   QStringLiteral("Starting a new wireless session for Swiss is ill advised. Are you "
                                                  "absolutely sure ")
@@ -324,7 +327,10 @@ void WirelessSession::StartNewSession()
     FirstWirelessSession = static_cast<qint16>(firstSession);
     bool launched = false;
     try {
-        FillDatabase(bm, leadValidation);
+        if (!FillDatabase(bm, leadValidation)) {
+            host_.Windows().HideStartupLog();
+            return;
+        }
         if (options.UseAndroidTrickpost) {
             Log(QStringLiteral("Creating Trickpost interface files"));
             TraceLine(QStringLiteral("Starting Trickpost system"));
@@ -381,7 +387,7 @@ bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
     }
 }
 
-void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
+bool WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
 {
     EventModel& event = host_.Event();
     const cCompetition& c = event.competition;
@@ -426,8 +432,7 @@ void WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
     Log(QStringLiteral("Creating Seatmock file"));
     if (seatmock_)
         seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(CompetitionDate())));
-    if (leadValidation)
-        WriteHandRecords(bm);
+    return !leadValidation || WriteHandRecords(bm);
 }
 
 void WirelessSession::ReportDatabaseError(const Error& e)
@@ -438,7 +443,7 @@ void WirelessSession::ReportDatabaseError(const Error& e)
                                 + QStringLiteral(":") + kSessionBlankLine + e.description());
 }
 
-void WirelessSession::WriteHandRecords(Tabulink& bm)
+bool WirelessSession::WriteHandRecords(Tabulink& bm)
 {
     Log(QStringLiteral("Copying hand records for lead validation"));
     try {
@@ -463,9 +468,11 @@ void WirelessSession::WriteHandRecords(Tabulink& bm)
                                    e.description() + kSessionBlankLine + QStringLiteral("Do you want to continue ")
                                        + QStringLiteral("without lead validation?"),
                                    MsgIcon::Question, MsgButtons::YesNo);
+        // No ends the start there: the box said all there is to say.
         if (answer != MsgAnswer::Yes)
-            throw;
+            return false;
     }
+    return true;
 }
 
 void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int LastSession)

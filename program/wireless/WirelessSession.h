@@ -168,6 +168,8 @@ public:
     QString CurrentWirelessDatabase;
     // The start-up log as the window shows it.
     const QString& StartupLog() const { return log_; }
+    // A line of the diagnostics trace.
+    void TraceLine(const QString& text) const;
 
 private:
     // The event's date, which names the database and its files.
@@ -180,14 +182,18 @@ private:
     QString DirectorPin() const;
     void Log(const QString& line);
     void ClearLog();
-    void TraceLine(const QString& text) const;
+    // The two Swiss warnings; true to start a new database. Cancel at the first hands
+    // over to the reconnection.
     bool ConfirmSwissStart();
     int ChooseFirstSession();
     bool PrimeNewDatabase(Tabulink& bm, const QString& path);
-    void FillDatabase(Tabulink& bm, bool leadValidation);
+    // False when the director chose to end the start at the hand-records question.
+    bool FillDatabase(Tabulink& bm, bool leadValidation);
     // "Error accessing wireless scoring database", the log window hidden.
     void ReportDatabaseError(const Error& e);
-    void WriteHandRecords(Tabulink& bm);
+    // False when no hands could be written and the director chose not to go on
+    // without lead validation.
+    bool WriteHandRecords(Tabulink& bm);
     // A running server of the kind closed: false when the director chose Abort.
     bool CloseServer(WirelessServerKind kind, bool askFirst, bool abortRetryIgnore);
     bool WaitForClose(WirelessServerKind kind);

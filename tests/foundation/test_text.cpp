@@ -41,7 +41,14 @@ INSTANTIATE_TEST_SUITE_P(Names, ProperCaseNameTest,
                                            TextCase{"małgorzata", "Małgorzata"}, TextCase{"élodie", "Élodie"},
                                            TextCase{"łukasz o'brien", "Łukasz O'Brien"},
                                            // "a" followed by a combining acute accent
-                                           TextCase{"toma\xcc\x81s", "Toma\xcc\x81s"}));
+                                           TextCase{"toma\xcc\x81s", "Toma\xcc\x81s"},
+                                           // letters beyond the Basic Multilingual Plane are letters
+                                           TextCase{"𐐨𐐩x", "𐐀𐐩x"}, TextCase{"x𐐀 𐐨x", "X𐐨 𐐀x"},
+                                           // a sigma ending a word takes its final form
+                                           TextCase{"ΟΔΥΣΣΕΑΣ", "Οδυσσεας"},
+                                           TextCase{"ΟΔΥΣΣΕΑΣ-ΣΟΦΙΑ", "Οδυσσεας-Σοφια"},
+                                           // a digraph starting a word takes its title case
+                                           TextCase{"ǆuro", "ǅuro"}, TextCase{"ǄURO", "ǅuro"}));
 
 TEST(NamePartsTest, SplitsAndJoinsFullNames)
 {

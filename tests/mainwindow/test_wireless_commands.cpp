@@ -953,6 +953,30 @@ TEST_F(WirelessWindowTest, ADatabaseOfAnotherKindOfEventIsNotConnected)
     EXPECT_FALSE(session->Connected());
 }
 
+// Cancel at the first Swiss warning connects to the existing session, as the box says
+// and as Reconnect does: no new database is made.
+TEST_F(WirelessWindowTest, CancelAtTheSwissWarningReconnectsToTheExistingSession)
+{
+    ASSERT_NE(session, nullptr);
+    for (int s = 1; s <= 2; ++s)
+        SwissPairsRound(s);
+    program.Event().result.ResetSessionScoringInfo(2);
+    SessionsChanged();
+    ASSERT_TRUE(Competition().IsSwiss());
+    t.prompter.expect(QStringLiteral("IMPORTANT: Please read"), MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("Last Chance"), MsgAnswer::OK);
+    const QString db = StartedAndDisconnected();
+    const QStringList databases = QDir(session->DatabaseFolder()).entryList({QStringLiteral("*.bws")});
+
+    t.prompter.expect(QStringLiteral("IMPORTANT: Please read"), MsgAnswer::Cancel);
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    Trigger("mnuWirelessStart");
+    EXPECT_EQ(systemChoices, 1);
+    EXPECT_TRUE(session->Connected());
+    EXPECT_EQ(session->ConnectedDatabase(), db);
+    EXPECT_EQ(QDir(session->DatabaseFolder()).entryList({QStringLiteral("*.bws")}), databases);
+}
+
 TEST_F(WirelessWindowTest, TheSwissLastRoundQuestionIsAskedOncePerSessionCount)
 {
     ASSERT_NE(session, nullptr);
@@ -1199,10 +1223,14 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
     const struct {
         const char* name;
         bool choose;
+        MsgAnswer goOn;  // at the question, when the chooser was cancelled
         int deals;
-    } cases[] = {{"chosen", true, 2}, {"cancelled", false, 0}};
+    } cases[] = {{"chosen", true, MsgAnswer::Yes, 2},
+                 {"cancelled, No", false, MsgAnswer::No, 0},
+                 {"cancelled, Yes", false, MsgAnswer::Yes, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const size_t boxesBefore = t.prompter.asked().size();
         int asked = 0;
         t.dialogs.on<frmBrowseForHands>(QStringLiteral("frmBrowseForHands"), [&](frmBrowseForHands& dialog) {
             ++asked;
@@ -1217,10 +1245,17 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
             t.prompter.expect(QStringLiteral("Unable to locate hand records"),
                               QStringLiteral("No suitable hands file found\r\n\r\nDo you want to continue without "
                                              "lead validation?"),
-                              MsgAnswer::Yes);
+                              c.goOn);
         Trigger("mnuWirelessStart");
-        ASSERT_TRUE(session->Connected());
         EXPECT_EQ(asked, 1);
+        if (c.goOn == MsgAnswer::No) {
+            // The start ends there, quietly: the question was the one box.
+            EXPECT_FALSE(session->Connected());
+            EXPECT_EQ(t.prompter.asked().size(), boxesBefore + 1);
+            t.prompter.verifyDone();
+            continue;
+        }
+        ASSERT_TRUE(session->Connected());
         {
             cDatabase check;
             check.SetDatabaseFilePath(session->CurrentWirelessDatabase);

@@ -1,87 +1,23 @@
 // The club database while another program writes to it: the program starting up
-// keeps its database, its updates wait for the other's to end, and two imports at
-// once are both stored.
+// keeps its database, an update waits a second for the other's to end and then asks
+// whether to wait again (with no one to ask, it fails), and two imports at once that
+// wait for each other are both stored.
 #include "tests/names/MembersFixture.h"
+#include "tests/names/OtherWriter.h"
 
 #include "program/names/MemberListImport.h"
 #include "program/names/SqliteMemberStore.h"
 #include "platform/Error.h"
 #include "tests/support/ExpectError.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
-#include <chrono>
 #include <future>
-#include <thread>
+#include <vector>
 
 namespace qm {
 namespace {
 
 const QString kBusyTextMode =
     QStringLiteral("cMembershipInterface: Non database mode.  Instantiating ZelPlayers object");
-
-// Another program's update of the club database, on its own connection and thread:
-// it takes its lock, adds Ivy Import (national number 2001) and holds the lock until
-// it is let go, then commits.
-class OtherWriter {
-public:
-    OtherWriter(const QString& file, const QString& begin, std::chrono::milliseconds holdAfterRelease = {})
-        : hold_(holdAfterRelease), thread_([this, file, begin] { Run(file, begin); })
-    {
-        locked_ = lockedPromise_.get_future().get();
-    }
-    ~OtherWriter() { Finish(); }
-    OtherWriter(const OtherWriter&) = delete;
-    OtherWriter& operator=(const OtherWriter&) = delete;
-
-    bool locked() const { return locked_; }
-    // Lets the writer go on; it commits on its own thread.
-    void Release()
-    {
-        if (!released_) {
-            released_ = true;
-            release_.set_value();
-        }
-    }
-    // Waits until it has committed; true when the commit succeeded.
-    bool Finish()
-    {
-        Release();
-        if (thread_.joinable())
-            thread_.join();
-        return committed_;
-    }
-
-private:
-    void Run(const QString& file, const QString& begin)
-    {
-        const QString name = QStringLiteral("OtherWriter");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(file);
-            QSqlQuery q(db);
-            const bool ok = db.open() && q.exec(begin)
-                            && q.exec(QStringLiteral(
-                                "INSERT INTO member(first, last, national_no) VALUES('Ivy', 'Import', '2001')"));
-            lockedPromise_.set_value(ok);
-            release_.get_future().wait();
-            // Past the time a statement used to wait for a busy database.
-            std::this_thread::sleep_for(hold_);
-            committed_ = ok && q.exec(QStringLiteral("COMMIT"));
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-    std::chrono::milliseconds hold_;
-    std::promise<bool> lockedPromise_;
-    std::promise<void> release_;
-    bool locked_ = false;
-    bool released_ = false;
-    bool committed_ = false;
-    std::thread thread_;
-};
 
 class BusyDatabaseTest : public MembersTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -115,18 +51,56 @@ TEST_P(BusyDatabaseTest, StartingUpDuringAnotherProgramsUpdateKeepsTheDatabase)
     EXPECT_GE(members->FindMember(QStringLiteral("Ann Lee"), true), 0);
 }
 
-TEST_P(BusyDatabaseTest, ANationalNumberSetDuringALongUpdateIsStoredWhenItEnds)
+// The director at the busy box: each answer in turn, the writer let go at a Retry
+// when asked to.
+struct BusyAnswers : ClubDatabaseBusyHandler {
+    std::vector<bool> retries;
+    OtherWriter* releaseAtRetry = nullptr;
+    size_t asked = 0;
+    bool RetryBusy() override
+    {
+        const bool retry = asked < retries.size() && retries[asked];
+        ++asked;
+        if (retry && releaseAtRetry)
+            releaseAtRetry->Release();
+        return retry;
+    }
+};
+
+TEST_P(BusyDatabaseTest, AnUpdateDuringAnotherProgramsUpdateAsksAndIsStoredOnRetry)
 {
     auto members = Start(false);
     const qint32 ann = members->FindMember(QStringLiteral("Ann Lee"), true);
     ASSERT_GE(ann, 0);
-    OtherWriter writer(File(), QString::fromLatin1(GetParam()), std::chrono::seconds(6));
+    BusyAnswers busy;
+    members->SetBusyHandler(&busy);
+    OtherWriter writer(File(), QString::fromLatin1(GetParam()));
     ASSERT_TRUE(writer.locked());
-    writer.Release();
-    members->SetEBUNumber(ann, QStringLiteral("1001"));
+    busy.retries = {false, true};
+    busy.releaseAtRetry = &writer;
+
+    // Cancel: the number is not stored, and the call says why.
+    EXPECT_TRUE(ExpectError([&] { members->SetEBUNumber(ann, QStringLiteral("1001")); }, kCancelledError,
+                            kClubDatabaseBusyText));
+    EXPECT_EQ(busy.asked, 1u);
+    // Retry once the other update has ended: stored.
+    members->SetEBUNumber(ann, QStringLiteral("1002"));
+    EXPECT_EQ(busy.asked, 2u);
     EXPECT_TRUE(writer.Finish());
-    EXPECT_EQ(members->GetEBUNumber(ann), QStringLiteral("1001"));
+    EXPECT_EQ(members->GetEBUNumber(ann), QStringLiteral("1002"));
     EXPECT_EQ(members->EnteredNumberToClubNumber(2001), members->FindMember(QStringLiteral("Ivy Import"), true));
+}
+
+TEST_P(BusyDatabaseTest, WithNoOneToAskAnUpdateFailsAfterAShortWait)
+{
+    auto members = Start(false);
+    const qint32 ann = members->FindMember(QStringLiteral("Ann Lee"), true);
+    OtherWriter writer(File(), QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(writer.locked());
+    EXPECT_TRUE(
+        ExpectError([&] { members->SetEBUNumber(ann, QStringLiteral("1001")); }, kUserError, kClubDatabaseBusyText));
+    EXPECT_TRUE(writer.Finish());
+    EXPECT_EQ(members->GetEBUNumber(ann), QString());
 }
 
 // The club database failing every update.
@@ -173,6 +147,10 @@ TEST_F(MembersTest, TwoImportsAtOnceAreBothStored)
             imports.push_back(std::async(std::launch::async, [folder, k] {
                 try {
                     SqliteMemberStore store(folder);
+                    struct : ClubDatabaseBusyHandler {
+                        bool RetryBusy() override { return true; }
+                    } waitForTheOther;
+                    store.SetBusyHandler(&waitForTheOther);
                     return ImportReportText(ImportMemberList(store, NumberedList(10000 * (k + 1), kMembers)));
                 } catch (const Error& e) {
                     return e.description();

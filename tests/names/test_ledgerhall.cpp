@@ -1,8 +1,10 @@
 // The club database manager: the import window on the offscreen platform and the
 // headless import.
 #include "tests/names/MembersFixture.h"
+#include "tests/names/OtherWriter.h"
 
 #include "program/names/MembershipStore.h"
+#include "program/names/SqliteMemberStore.h"
 #include "program/names/windows/ImportMembersWindow.h"
 #include "platform/Codec1252.h"
 #include "tools/ledgerhall/Ledgerhall.h"
@@ -23,6 +25,14 @@ const QByteArray kList =
     "1002,Bob,Ray,Hill\n"
     ",Cy,Fox,Hill\n";
 
+// What a run of the program in its own process left.
+struct LedgerhallProcessRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
 class LedgerhallTest : public MembersTest {
 protected:
     QString ListFile()
@@ -30,6 +40,23 @@ protected:
         const QString path = t.root() + QStringLiteral("/members.csv");
         WriteFileAtomically(path, kList);
         return path;
+    }
+    // As a cron job runs it: its own process, with no display and no Qt platform named.
+    LedgerhallProcessRun RunProcess(const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("QUILLMARK_HOME"), t.root());
+        QProcess ledgerhall;
+        ledgerhall.setProcessEnvironment(env);
+        ledgerhall.start(QStringLiteral(QM_LEDGERHALL), arguments);
+        LedgerhallProcessRun run;
+        run.finished = ledgerhall.waitForFinished(-1) && ledgerhall.exitStatus() == QProcess::NormalExit;
+        run.exitCode = ledgerhall.exitCode();
+        run.out = QString::fromUtf8(ledgerhall.readAllStandardOutput());
+        run.err = QString::fromUtf8(ledgerhall.readAllStandardError());
+        return run;
     }
 };
 
@@ -116,18 +143,10 @@ TEST_P(LedgerhallProcessTest, EachLineIsStoredOrListed)
     const ImportRun& run = GetParam();
     const QString path = t.root() + QStringLiteral("/list.csv");
     WriteFileAtomically(path, run.list);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("QUILLMARK_HOME"), t.root());
-    QProcess ledgerhall;
-    ledgerhall.setProcessEnvironment(env);
-    ledgerhall.start(QStringLiteral(QM_LEDGERHALL), {QStringLiteral("--import"), path});
-    ASSERT_TRUE(ledgerhall.waitForFinished(-1));
-    const QString errors = QString::fromUtf8(ledgerhall.readAllStandardError());
-    ASSERT_EQ(ledgerhall.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-    EXPECT_EQ(ledgerhall.exitCode(), run.exitCode) << errors.toStdString();
-    EXPECT_EQ(QString::fromUtf8(ledgerhall.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), run.report);
+    const LedgerhallProcessRun ran = RunProcess({QStringLiteral("--import"), path});
+    ASSERT_TRUE(ran.finished) << ran.err.toStdString();
+    EXPECT_EQ(ran.exitCode, run.exitCode) << ran.err.toStdString();
+    EXPECT_EQ(ran.out.split(u'\n', Qt::SkipEmptyParts), run.report);
 
     auto members = Start(false, ClubDataFolder(t.app->folders()));
     EXPECT_EQ(members->AllMembers(7).size(), run.members.size());
@@ -204,6 +223,35 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
         return name.toStdString();
     });
+
+TEST_F(LedgerhallTest, AnArgumentNotUnderstoodGivesTheUsageWithoutADisplay)
+{
+    for (const QStringList& arguments :
+         {QStringList{"foo.csv"}, QStringList{"-x"}, QStringList{"foo.csv", "--import"}}) {
+        const LedgerhallProcessRun ran = RunProcess(arguments);
+        ASSERT_TRUE(ran.finished) << arguments.join(' ').toStdString() << ": " << ran.err.toStdString();
+        EXPECT_EQ(ran.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(ran.err.startsWith(QStringLiteral("Usage: ledgerhall"))) << ran.err.toStdString();
+        EXPECT_TRUE(ran.out.isEmpty());
+    }
+}
+
+// Another program's update holds the club database for longer than a script should
+// wait: the command says so and fails, storing nothing.
+TEST_F(LedgerhallTest, ACommandDuringAnotherProgramsUpdateSaysSoAndFails)
+{
+    const QString folder = ClubDataFolder(t.app->folders());
+    Start(false, folder).reset();  // the database as an earlier run made it
+    OtherWriter writer(QDir(folder).filePath(kClubDatabaseFile), QStringLiteral("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(writer.locked());
+    const LedgerhallProcessRun ran = RunProcess({QStringLiteral("--club-name"), QStringLiteral("Hill Bridge Club")});
+    writer.Release();
+    ASSERT_TRUE(ran.finished) << ran.err.toStdString();
+    EXPECT_NE(ran.exitCode, 0);
+    EXPECT_EQ(ran.err.trimmed(), kClubDatabaseBusyText);
+    EXPECT_TRUE(writer.Finish());
+    EXPECT_EQ(Start(false, folder)->ClubName(), QString());
+}
 
 }  // namespace
 }  // namespace qm

@@ -1,17 +1,22 @@
 // The names window over a real competition and results container, offscreen: the
 // list and its lines, storing and the visitor question, removing and moving names,
-// the picker's pairs, and text mode's new members and regular pairs.
+// the picker's pairs, text mode's new members and regular pairs, and the club database
+// while another program updates it.
 #include "components/namepicker/NamePicker.h"
+#include "program/names/SqliteMemberStore.h"
 #include "program/names/windows/GetNamesWindow.h"
 #include "tests/names/NamesFixture.h"
+#include "tests/names/OtherWriter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace qm {
@@ -232,6 +237,57 @@ TEST_F(NamesWindowTest, TextModeMakesTypedNamesMembersAndARegularPairOnlyOnce)
         EXPECT_EQ(members.Store().AllPartnerships().size(), 1u);
         EXPECT_EQ(result->GetCompetitor(1, false)->Player2ID(), members.FindMember(QStringLiteral("Bob Ray"), true));
     }
+}
+
+// Another program's long update of the club database (an import) holds its lock: a
+// regular pair marked meanwhile asks the director within a second or so rather than
+// freezing the window until the update ends.
+TEST_F(NamesWindowTest, MarkingARegularPairDuringAnotherProgramsUpdateAsksAndIsStoredOnRetry)
+{
+    QTemporaryDir folder;
+    members.UseStore(std::make_unique<SqliteMemberStore>(folder.path()), true);
+    members.Store().AddMember(MemberRecord{.id = 12, .first = QStringLiteral("Ann"), .last = QStringLiteral("Lee")});
+    members.Store().AddMember(MemberRecord{.id = 40, .first = QStringLiteral("Bob"), .last = QStringLiteral("Ray")});
+    members.AskWhenBusy(prompter);
+    OtherWriter writer(members.Store().FileName(), QStringLiteral("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(writer.locked());
+
+    GetNames& w = Open();
+    Click(QStringLiteral("Ann Lee"));
+    Click(QStringLiteral("Bob Ray"));
+    ASSERT_TRUE(w.MakeRegular->isEnabled());
+    QElapsedTimer clicked;
+    qint64 boxAfterMs = -1;
+    prompter.whileShown = [&](const Message& message) {
+        if (message.title == kClubDatabaseBusyTitle && boxAfterMs < 0)
+            boxAfterMs = clicked.elapsed();
+    };
+    prompter.expect(QStringLiteral("Regular Pairings"), MsgAnswer::Yes)
+        .expect(kClubDatabaseBusyTitle, kClubDatabaseBusyText, MsgAnswer::Cancel);
+    clicked.start();
+    w.MakeRegular->click();
+    // Asked while the other update still held the lock, well before it could end.
+    EXPECT_GE(boxAfterMs, 0);
+    EXPECT_LT(boxAfterMs, 8000);
+    EXPECT_EQ(prompter.last().buttons, MsgButtons::RetryCancel);
+    // Cancel: nothing stored, no second box, and the window goes on.
+    EXPECT_EQ(prompter.pendingCount(), 0);
+    EXPECT_FALSE(members.Store().Partnership(12, 40));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.MakeRegular->isChecked());
+
+    // Retry once the other update has ended: stored.
+    prompter.whileShown = [&](const Message& message) {
+        if (message.title == kClubDatabaseBusyTitle)
+            writer.Release();
+    };
+    prompter.expect(QStringLiteral("Regular Pairings"), MsgAnswer::Yes)
+        .expect(kClubDatabaseBusyTitle, kClubDatabaseBusyText, MsgAnswer::Retry);
+    w.MakeRegular->click();
+    EXPECT_TRUE(writer.Finish());
+    EXPECT_TRUE(members.Store().Partnership(12, 40));
+    EXPECT_TRUE(w.MakeRegular->isChecked());
+    prompter.whileShown = nullptr;
 }
 
 }  // namespace

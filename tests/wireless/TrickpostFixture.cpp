@@ -23,6 +23,7 @@ struct FlakyTrickpostTempFile : TrickpostTempFile {
         inner->write(bytes);
     }
     void finish() override { inner->finish(); }
+    QString setAside() const override { return inner->setAside(); }
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 // read poll by poll: the header's forms, the membership numbers and results handed
 // on, the files left alone, and a file that cannot be read put aside after five polls.
 #include "program/wireless/Seatmock.h"
-#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/SeatmockFiles.h"
 #include "program/wireless/SeatmockScoreEntry.h"
 
@@ -29,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -148,43 +149,65 @@ TEST_F(SeatmockInfoTest, WrittenUnderItsTemporaryNameThenRenamed)
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("2.skTemp")));
 }
 
-TEST_F(SeatmockInfoTest, ALinkUnderTheTemporaryNameIsRefusedAndAStaleFileReplaced)
+TEST_F(SeatmockInfoTest, WhatIsPlantedUnderTheTemporaryNameIsKeptAsBadAndAStaleFileReplaced)
 {
     Movement([](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 5}); });
     QTemporaryDir folder;
     QTemporaryDir outside;
     const QString base = folder.filePath(QStringLiteral("Mar 7, 2012"));
+    const QString temp = base + QStringLiteral(".skTemp");
+    const QByteArray temporaryName = QFile::encodeName(temp);
     const QString target = outside.filePath(QStringLiteral("outside"));
-    {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("SECRET\r\n");
-    }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    ASSERT_TRUE(QFile::link(target, base + QStringLiteral(".skTemp")));
-    const QString failure = WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1));
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("Failed to create temporary file ") + base
-                                   + QStringLiteral(".skTemp\r\n\r\n")))
-        << failure.toStdString();
-    EXPECT_TRUE(failure.contains(SharedFolderFile::RefusalText())) << failure.toStdString();
-    EXPECT_EQ(FileBytes(target), QByteArray("SECRET\r\n"));
-    const auto mode = [](const QString& path) {
-        return QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    const QByteArray targetName = QFile::encodeName(target);
+    const auto mode = [](const QByteArray& path) {
+        struct stat info {};
+        return ::stat(path.constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
     };
-    EXPECT_EQ(mode(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const struct {
+        const char* what;
+        std::function<int()> plant;
+    } cases[] = {
+        {"symbolic link", [&] { return ::symlink(targetName.constData(), temporaryName.constData()); }},
+        {"hard link", [&] { return ::link(targetName.constData(), temporaryName.constData()); }},
+        {"FIFO", [&] { return ::mkfifo(temporaryName.constData(), 0660); }},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(target);
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("SECRET\r\n");
+        }
+        ASSERT_EQ(::chmod(targetName.constData(), 0604), 0);
+        ASSERT_EQ(c.plant(), 0) << c.what;
+        QString setAside;
+        EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1), &setAside), QString())
+            << c.what;
+        EXPECT_EQ(setAside, temp + QStringLiteral(".bad")) << c.what;
+        EXPECT_EQ(FileBytes(target), QByteArray("SECRET\r\n")) << c.what;
+        EXPECT_EQ(mode(targetName), 0604u) << c.what;
+        struct stat kept {};
+        EXPECT_EQ(::lstat(QFile::encodeName(setAside).constData(), &kept), 0) << c.what;
+        EXPECT_EQ(FileBytes(base + QStringLiteral(".skInf")),
+                  SeatmockInfoBytes(SeatmockMovementOf(event.competition, 1)))
+            << c.what;
+        EXPECT_FALSE(QFile::exists(temp)) << c.what;
+        QFile::remove(setAside);
+    }
 
     // A temporary file an earlier run left there is replaced, and the movement file is
     // for the owner and the group.
-    QFile::remove(base + QStringLiteral(".skTemp"));
     {
-        QFile stale(base + QStringLiteral(".skTemp"));
+        QFile stale(temp);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("stale");
     }
-    EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1)), QString());
-    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".skTemp")));
-    EXPECT_EQ(mode(base + QStringLiteral(".skInf")),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    QString setAside;
+    EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1), &setAside), QString());
+    EXPECT_TRUE(setAside.isEmpty());
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral(".bad")));
+    EXPECT_EQ(mode(QFile::encodeName(base + QStringLiteral(".skInf"))), 0660u);
 }
 
 // ---- Entering a result ----

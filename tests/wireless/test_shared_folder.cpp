@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -24,84 +25,143 @@ unsigned ModeOf(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+bool IsRegularFile(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool Exists(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// What may be planted under a name of the folder.
+enum class Planted { kSymbolicLink, kHardLink, kFifo };
+
+const char* PlantedName(Planted kind)
+{
+    switch (kind) {
+    case Planted::kSymbolicLink:
+        return "symbolic link";
+    case Planted::kHardLink:
+        return "hard link";
+    case Planted::kFifo:
+        return "FIFO";
+    }
+    return "";
+}
+
 class SharedFolderTest : public TrickpostDeviceTest {
 protected:
-    // Both logs as they stand (a log's name the test planted a link under holds none).
+    // Both logs as they stand (a name that is not a regular file holds none of them).
     QString logs() const
     {
         QByteArray all;
         for (const QString& name : {QStringLiteral("tpLog01022025.txt"), QStringLiteral("tpTickLog.txt")})
-            if (!QFileInfo(dir.filePath(name)).isSymLink())
+            if (IsRegularFile(dir.filePath(name)))
                 all += bytes(name);
         return QString::fromLatin1(all);
     }
-    // A file outside the folder, readable by others, with a link to it under name.
-    QString plantLink(const QString& name, const QByteArray& bytes)
+    // A file outside the folder (on the same file system), readable by others, with a
+    // link of the kind to it under name; a FIFO has no file outside (empty path).
+    QString plant(Planted kind, const QString& name, const QByteArray& bytes)
     {
+        const QString planted = dir.filePath(name);
+        QFile::remove(planted);
+        if (kind == Planted::kFifo) {
+            EXPECT_EQ(::mkfifo(QFile::encodeName(planted).constData(), 0660), 0);
+            return QString();
+        }
         const QString target = outside.filePath(name + QStringLiteral(".outside"));
+        QFile::remove(target);
         QFile file(target);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        QFile::setPermissions(
-            target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        QFile::remove(dir.filePath(name));
-        EXPECT_TRUE(QFile::link(target, dir.filePath(name)));
+        EXPECT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
+        if (kind == Planted::kSymbolicLink)
+            EXPECT_TRUE(QFile::link(target, planted));
+        else
+            EXPECT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(planted).constData()), 0);
         return target;
     }
 
-    QTemporaryDir outside;
+    QTemporaryDir outside{QDir::tempPath() + QStringLiteral("/outside-XXXXXX")};
 };
 
-TEST_F(SharedFolderTest, LinksPlantedInTheFolderAreRefusedLoggedAndNeverFollowed)
+TEST_F(SharedFolderTest, NamesPlantedInTheFolderAreRefusedLoggedKeptAsBadAndNeverFollowed)
 {
     const QByteArray secret = "SECRET-LINE-ONE\r\nSECRET-LINE-TWO\r\n";
     const struct {
         QString name;
         QByteArray bytes;  // what the link leads to
         std::function<void()> act;
+        bool keptAsBad;  // the club's own device list stays where it is
     } cases[] = {
         {QStringLiteral("tpLog01022025.txt"), secret,
          [&] {
              app.requestTable(QStringLiteral("DEV1"), QStringLiteral("#1:3"),
                               {QStringLiteral("N:0:0:0:x;touch /tmp/owned #")});
              trickpost.PollDeviceAndResultFiles();
-         }},
-        {QStringLiteral("tpTickLog.txt"), secret, [&] { trickpost.WriteTickLogLine(QStringLiteral("tick")); }},
+         },
+         true},
+        {QStringLiteral("tpTickLog.txt"), secret, [&] { trickpost.WriteTickLogLine(QStringLiteral("tick")); }, true},
         {QStringLiteral("audit_SpringPairs010225.txt"), secret,
          [&] {
              app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4S:S:=;touch /tmp/owned #:"));
              trickpost.PollDeviceAndResultFiles();
-         }},
+         },
+         true},
         {QStringLiteral("tpBoard-7.txt"), "SpringPairs010225\r\n1:2:1:3:2:2:0:0:4S:S:=:SECRET-LINE-ONE\r\n",
-         [&] { trickpost.PollDeviceAndResultFiles(); }},
+         [&] { trickpost.PollDeviceAndResultFiles(); }, true},
         {QStringLiteral("tpDevice-DEV2.txt"), "SpringPairs010225\r\nv2.5\r\n#1:4\r\nN:0:0:0:SECRET-LINE-ONE\r\n",
-         [&] { trickpost.PollDeviceAndResultFiles(); }},
+         [&] { trickpost.PollDeviceAndResultFiles(); }, true},
         {QStringLiteral("AndroidDeviceList.txt"), "DEV9=SECRET-LINE-ONE\r\n",
          [&] {
              trickpost.LoadDeviceNameTable(dir.filePath(QStringLiteral("AndroidDeviceList.txt")), true);
              trickpost.WriteLogLine(trickpost.DeviceDisplayName(QStringLiteral("DEV9")));
-         }},
-        {QStringLiteral("tpInfo.xml.skTemp"), secret, [&] { trickpost.WriteEventInfoFile(); }},
+         },
+         false},
+        {QStringLiteral("tpInfo.xml.skTemp"), secret, [&] { trickpost.WriteEventInfoFile(); }, true},
     };
-    for (const auto& c : cases) {
-        const QString target = plantLink(c.name, c.bytes);
-        c.act();
-        const QString what = c.name;
-        EXPECT_EQ(FileBytes(target), c.bytes) << what.toStdString();
-        EXPECT_EQ(ModeOf(target), 0644u) << what.toStdString();
-        const QString all = logs();
-        EXPECT_FALSE(all.contains(QStringLiteral("SECRET"))) << what.toStdString();
-        EXPECT_TRUE(all.contains(c.name) && all.contains(SharedFolderFile::RefusalText()))
-            << what.toStdString() << ": the refusal is logged";
-        EXPECT_TRUE(owner(4).isEmpty()) << what.toStdString();
-        // Out of the way for the next case, with the logs.
-        for (const QString& name : {c.name, c.name + QStringLiteral(".bad"), QStringLiteral("tpLog01022025.txt"),
-                                    QStringLiteral("tpTickLog.txt")})
-            QFile::remove(dir.filePath(name));
+    for (const Planted kind : {Planted::kSymbolicLink, Planted::kHardLink, Planted::kFifo}) {
+        for (const auto& c : cases) {
+            const QString target = plant(kind, c.name, c.bytes);
+            c.act();
+            const std::string what = c.name.toStdString() + " as a " + PlantedName(kind);
+            if (!target.isEmpty()) {
+                EXPECT_EQ(FileBytes(target), c.bytes) << what;
+                EXPECT_EQ(ModeOf(target), 0604u) << what;
+            }
+            const QString all = logs();
+            EXPECT_FALSE(all.contains(QStringLiteral("SECRET"))) << what;
+            EXPECT_TRUE(all.contains(c.name) && all.contains(SharedFolderFile::RefusalText()))
+                << what << ": the refusal is logged";
+            if (c.keptAsBad) {
+                EXPECT_TRUE(Exists(dir.filePath(c.name + QStringLiteral(".bad")))) << what;
+                EXPECT_FALSE(Exists(dir.filePath(c.name)) && !IsRegularFile(dir.filePath(c.name))) << what;
+            }
+            EXPECT_TRUE(owner(4).isEmpty()) << what;
+            // Out of the way for the next case, with the logs.
+            for (const QString& name : {c.name, c.name + QStringLiteral(".bad"), QStringLiteral("tpLog01022025.txt"),
+                                        QStringLiteral("tpTickLog.txt")})
+                QFile::remove(dir.filePath(name));
+        }
     }
     // What was sent meanwhile from the app itself is taken.
     EXPECT_EQ(owner(3), QStringLiteral("DEV1"));
+}
+
+TEST_F(SharedFolderTest, ALogOfTheProgramsOwnIsAppendedTo)
+{
+    trickpost.WriteTickLogLine(QStringLiteral("first"));
+    trickpost.WriteTickLogLine(QStringLiteral("second"));
+    const QStringList lines = logLines(QStringLiteral("tpTickLog.txt"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("first")) && lines.contains(QStringLiteral("second")));
+    EXPECT_FALSE(Exists(dir.filePath(QStringLiteral("tpTickLog.txt.bad"))));
+    EXPECT_FALSE(logs().contains(SharedFolderFile::RefusalText()));
 }
 
 TEST_F(SharedFolderTest, ADeviceFileWithoutAUsableIDChangesNoTable)

@@ -8,6 +8,8 @@
 
 #include "platform/Error.h"
 
+#include <QElapsedTimer>
+
 #include <optional>
 
 namespace qm {
@@ -16,6 +18,23 @@ namespace {
 
 // The longest club name or id taken, as the member list's fields.
 constexpr qsizetype kLedgerhallMaxClubText = 100;
+
+// How long a command waits, past the store's own wait, for another program's update
+// of the club database before it gives up with the busy text.
+constexpr qint64 kLedgerhallBusyWaitMs = 5000;
+
+class LedgerhallBusyWait : public ClubDatabaseBusyHandler {
+public:
+    bool RetryBusy() override
+    {
+        if (!waiting_.isValid())
+            waiting_.start();
+        return waiting_.elapsed() < kLedgerhallBusyWaitMs;
+    }
+
+private:
+    QElapsedTimer waiting_;
+};
 
 struct LedgerhallCommand {
     std::optional<QString> importFile;
@@ -80,6 +99,8 @@ int RunLedgerhallImport(const QStringList& arguments, const FolderMap& folders, 
         Trace trace(folders, clock);
         Registry registry(folders, settings, &trace);
         Membership members(registry, trace, ClubDataFolder(folders), false);
+        LedgerhallBusyWait busy;
+        members.SetBusyHandler(&busy);
         if (!members.DatabaseMode()) {
             err << "The club database cannot be opened\n";
             return 1;

@@ -16,11 +16,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <cstring>
-
 namespace {
 
-// The commands run from scripts and cron jobs: they need no display.
+// The commands run from scripts and cron jobs, and any argument not understood (the
+// usage): they need no display.
 int RunCommandsWithoutWindow(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -36,22 +35,16 @@ int RunCommandsWithoutWindow(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--", 2) == 0)
-            return RunCommandsWithoutWindow(argc, argv);
+    if (argc > 1)
+        return RunCommandsWithoutWindow(argc, argv);
     QApplication app(argc, argv);
     const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
     qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
     qm::Services services = qm::MakeQtServices();
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (!arguments.isEmpty()) {  // not understood: the usage
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return qm::RunLedgerhallImport(arguments, folders, settings, *services.clock, out, err);
-    }
     qm::Trace trace(folders, *services.clock);
     qm::Registry registry(folders, settings, &trace);
     qm::Membership members(registry, trace, qm::ClubDataFolder(folders), false);
+    members.AskWhenBusy(*services.prompter);
     qm::ImportMembersWindow window(members, members.Store(), *services.fileChooser, *services.prompter);
     qm::ShowWindow(window);
     return app.exec();
