@@ -2,7 +2,8 @@
 // of 3 boards (every table plays the round's three boards; NS pair t stays at table t,
 // EW pair 30 + ((t + r) mod 30) + 1 meets it in round r), with 2,000 unread results in
 // the wireless database. Each iteration makes every result unread again, then takes
-// them one by one, checks each result text as typed and adds it to its board.
+// them in as the program's poll does at a tick (every unread row in one read, each
+// result checked as typed and added to its board, then the rows marked read).
 #include "bench/LargeEvent.h"
 #include "platform/Interaction.h"
 #include "program/entry/ScoreText.h"
@@ -97,20 +98,22 @@ struct Event : bench::EmptyEvent {
         constexpr std::array<qint16, 4> played{qm::award::kPlayed, qm::award::kPlayed, qm::award::kPlayed,
                                                qm::award::kPlayed};
         wireless->ReprocessAll();
-        qm::cDatabase::Transaction transaction(wireless->Database());
+        QList<qint64> marks;
+        const QList<qm::ResultData> rows = wireless->UnreadResults(marks);
         int stored = 0;
-        while (const std::optional<qm::ResultData> r = wireless->GetResult()) {
+        for (const qm::ResultData& r : rows) {
+            marks << r.RowID();
             QString description;
-            const auto board = static_cast<qint16>(r->BoardNo());
-            const qint16 score = parser.ValidateScore(r->Result(), description, board);
+            const auto board = static_cast<qint16>(r.BoardNo());
+            const qint16 score = parser.ValidateScore(r.Result(), description, board);
             if (score == 1)
                 continue;
-            qm::cBoard& target = qm::BoardOf(*result->Board(board, r->BoxNo(), r->Session(), true));
-            if (target.AddScore(r->NS(), r->EW(), score, description, played, true, 0, 0, 0, r->LeadCard())
+            qm::cBoard& target = qm::BoardOf(*result->Board(board, r.BoxNo(), r.Session(), true));
+            if (target.AddScore(r.NS(), r.EW(), score, description, played, true, 0, 0, 0, r.LeadCard())
                 == qm::boardcode::kStored)
                 ++stored;
         }
-        transaction.Commit();
+        wireless->MarkResultsRead(marks);
         return stored;
     }
 };

@@ -1,7 +1,5 @@
 #include "installer/ScriptThread.h"
 
-#include "installer/DrtCommands.h"
-
 #include <QMetaObject>
 
 namespace qm {
@@ -42,37 +40,6 @@ void ScriptThread::run()
     }
     if (reader.runState() != RunState::Stopped)
         reader.setRunState(RunState::Completed);
-}
-
-void ListingScriptWorker::RunScript(SetupSession& session, WorkerChannel& channel)
-{
-    PackageReader& reader = session.reader();
-    StringList variables;
-    PlainEscapeSources sources;
-    for (;;) {
-        if (reader.cancelAsked()) {
-            channel.ShowLine(QStringLiteral("Cancelled by user."));
-            reader.setRunState(RunState::Stopped);
-            return;
-        }
-        ZelString text;
-        const int command = reader.ReadRecord(text, variables, sources);
-        if (command == -1) {
-            channel.ShowLine(reader.LastError().ToQString());
-            reader.setRunState(RunState::Stopped);
-            return;
-        }
-        channel.ShowLine(QString::fromLatin1(drt::DrtCommandName(command)) + QLatin1Char(' ') + text.ToQString());
-        if (command == drt::DRT_SETVAR) {
-            MemoryBlock number;
-            reader.ReadData(number);
-            if (number.size() > 0)
-                SetScriptVariable(variables, static_cast<unsigned char>(number.data()[0]), text);
-        }
-        reader.SkipData();
-        if (command == drt::DRT_END)
-            return;
-    }
 }
 
 }  // namespace qm

@@ -51,10 +51,4 @@ private:
     QObject& owner_;
 };
 
-// Until the script interpreter lands: lists the script's records and changes nothing.
-class ListingScriptWorker : public ScriptWorker {
-public:
-    void RunScript(SetupSession& session, WorkerChannel& channel) override;
-};
-
 }  // namespace qm

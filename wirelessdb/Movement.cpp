@@ -298,7 +298,6 @@ void Tabulink::UpdateSwissMovementFromRound(qint16 SectionNo, qint16 SessionNo, 
 
 void Tabulink::ResetMovement(const bmSectionInfo& Movement, const wdb::CompetitorMap* Mapping)
 {
-    poll_.Forget();  // the results are renumbered
     for (qint16 t = 1; t <= Movement.NumberOfTables(); ++t)
         Movement.TableMovement(t);
     cDatabase::Transaction transaction(db_);

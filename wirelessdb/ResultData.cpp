@@ -142,50 +142,6 @@ void ResultRowReader::Compose(const QString& contract, const QString& remarks, c
 
 // ---------------------------------------------------------------- ResultData
 
-void ResultData::ResetValues()
-{
-    result_.clear();
-    section_ = 1;
-    board_ = 0;
-    ns_ = 0;
-    ew_ = 0;
-    south_ = 0;
-    west_ = 0;
-    round_ = 0;
-    runningRound_ = 0;
-    deleted_ = false;
-    awarded_ = false;
-    id_ = 0;
-}
-
-void ResultData::GetFromRsEx(cDatabase& db, const Recordset& rs, bool AndUpdate, const Trace* trace)
-{
-    cDatabase::Hold hold(db);
-    ResultRowReader reader(db, trace);
-    ResultData decoded = reader.Decode(rs);
-    if (AndUpdate)
-        db.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ?"), {decoded.id_});
-    *this = decoded;
-}
-
-bool ResultData::GetNext(cDatabase& db, const Trace* trace)
-{
-    ResultPoll poll(db, trace);
-    std::optional<ResultData> next = poll.Next();
-    if (!next) {
-        ResetValues();
-        return false;
-    }
-    *this = *next;
-    return true;
-}
-
-void ResultData::Processed(cDatabase& db)
-{
-    if (id_ >= 1)
-        db.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = 1 WHERE ID = ?"), {id_});
-}
-
 void ResultData::FixDirectReadBug(cDatabase& db, const Trace* trace)
 {
     if (round_ > 0)
@@ -230,64 +186,6 @@ void ResultData::FixDirectReadBug(cDatabase& db, const Trace* trace)
     }
     throw Error(wdb::kErrorNumber, kResultDataSource,
                 QStringLiteral("No movement information found to enable Bridgemate bug fix"));
-}
-
-// ---------------------------------------------------------------- ResultPoll
-
-void ResultPoll::Forget()
-{
-    rows_.clear();
-    reader_.reset();
-}
-
-bool ResultPoll::readRows(int limit)
-{
-    Recordset rs = db_.OpenRecordset(
-        QStringLiteral("SELECT * FROM ReceivedData WHERE Processed1 = 0 ORDER BY ID LIMIT ?"), {limit});
-    const ResultRowReader::Columns columns = ResultRowReader::ColumnsOf(rs);
-    for (; !rs.AtEnd(); rs.MoveNext()) {
-        Row row;
-        row.id = rs.ValueAt(columns.id).toLongLong();
-        try {
-            row.data = reader_->Decode(rs, columns);
-        } catch (const Error& e) {
-            row.failure = e.description();
-        }
-        rows_.push_back(std::move(row));
-    }
-    return !rows_.empty();
-}
-
-std::optional<ResultData> ResultPoll::Next()
-{
-    cDatabase::Hold hold(db_);
-    // Rows read earlier serve only while the file has stayed open since.
-    const bool held = db_.OpenCount() > 1;
-    if (!held || session_ != db_.OpenSession())
-        Forget();
-    session_ = db_.OpenSession();
-    if (!reader_)
-        reader_ = std::make_unique<ResultRowReader>(db_, trace_);
-    for (;;) {
-        if (rows_.empty() && !readRows(held ? 4096 : 1))
-            return std::nullopt;
-        // The row stays first until its mark is written, so a failure serves it next.
-        const int marked =
-            db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ? AND Processed1 = 0"),
-                        {rows_.front().id});
-        Row row = std::move(rows_.front());
-        rows_.pop_front();
-        if (marked == 0)
-            continue;  // removed or read meanwhile
-        if (!row.data) {
-            // Marked, so it is reported once and does not hold up the results after it.
-            if (trace_)
-                trace_->TraceBareLine(QStringLiteral("Skipped unreadable received result: ") + row.failure);
-            continue;
-        }
-        if (!row.data->Result().isEmpty() || row.data->isAwarded())
-            return row.data;
-    }
 }
 
 }  // namespace qm

@@ -12,10 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace qm {
 
@@ -49,18 +47,6 @@ public:
     // The row's ID; 0 for an object not filled from a row.
     qint32 RowID() const { return id_; }
 
-    // Fills the object from the current row of a recordset on ReceivedData (every
-    // column selected); with AndUpdate the row is marked read. A row whose key columns
-    // (ID, Section, Table, Round, Board, PairNS, PairEW) hold no number raises, and the
-    // object is then unchanged.
-    void GetFromRsEx(cDatabase& db, const Recordset& rs, bool AndUpdate, const Trace* trace = nullptr);
-    void GetFromRs(cDatabase& db, const Recordset& rs) { GetFromRsEx(db, rs, true); }
-    // Moves to the next unread row that carries a result or an award, marking it and
-    // every row passed over read; false (and the reset values) when none is left. A row
-    // that cannot be decoded is marked read, traced and passed over.
-    bool GetNext(cDatabase& db, const Trace* trace);
-    // Marks the object's row read (nothing for an object not filled from a row).
-    void Processed(cDatabase& db);
     // Fills in the round, session and competitors of a result that arrived without a
     // round, from the movement row of its table that holds its board. Raises "Round
     // number is not zero" for any other result, and "No movement information found to
@@ -70,7 +56,6 @@ public:
 
 private:
     friend class ResultRowReader;
-    void ResetValues();
 
     qint32 id_ = 0;
     qint16 section_ = 1;
@@ -127,35 +112,6 @@ private:
     const Trace* trace_;
     std::map<qint16, std::unique_ptr<cSessionTable>> sessions_;
     QHash<quint64, Seats> seats_;
-};
-
-// The poll of unread results. While the file stays open (the caller holds it), one
-// query reads the unread rows and later calls serve them in ID order, each marked as
-// it is served; a row that another program removed or marked meanwhile is passed
-// over. Forget drops what was read (after this program changed ReceivedData).
-class ResultPoll {
-public:
-    ResultPoll(cDatabase& db, const Trace* trace) : db_(db), trace_(trace) {}
-    // The next unread row that carries a result or an award, marking it and every row
-    // passed over read. A row that cannot be decoded is marked, traced and passed over.
-    std::optional<ResultData> Next();
-    void Forget();
-
-private:
-    struct Row {
-        // Whole, as stored: another program may write an ID beyond 32 bits, and the
-        // row's mark must still find it, or the row would be read again forever.
-        qint64 id = 0;
-        std::optional<ResultData> data;
-        QString failure;
-    };
-    bool readRows(int limit);
-
-    cDatabase& db_;
-    const Trace* trace_;
-    std::deque<Row> rows_;
-    quint64 session_ = 0;
-    std::unique_ptr<ResultRowReader> reader_;
 };
 
 }  // namespace qm

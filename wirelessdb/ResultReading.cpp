@@ -9,11 +9,6 @@
 
 namespace qm {
 
-std::optional<ResultData> Tabulink::GetResult()
-{
-    return poll_.Next();
-}
-
 QList<ResultData> Tabulink::UnreadResults(QList<qint64>& passedOver, int limit)
 {
     cDatabase::Hold hold(db_);
@@ -44,7 +39,6 @@ void Tabulink::MarkResultsRead(const QList<qint64>& ids)
 {
     if (ids.isEmpty())
         return;
-    poll_.Forget();
     cDatabase::Transaction transaction(db_);
     for (const qint64 id : ids)
         db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = -1 WHERE ID = ? AND Processed1 = 0"), {id});
@@ -76,7 +70,6 @@ QList<ResultData> Tabulink::GetBoardResults(qint16 SectionNo, qint16 BoardNo, qi
 
 void Tabulink::ReprocessAll()
 {
-    poll_.Forget();
     cDatabase::Transaction transaction(db_);
     db_.Execute(QStringLiteral("UPDATE ReceivedData SET Processed1 = 0"));
     db_.Execute(QStringLiteral("UPDATE PlayerNumbers SET Processed = 0"));

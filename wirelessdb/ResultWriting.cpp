@@ -131,7 +131,6 @@ void Tabulink::WriteResultRow(qint16 Section, qint16 RoundNo, qint16 table, qint
     put(QStringLiteral("ExternalUpdate"), -1);
     put(QStringLiteral("Erased"), kind == Kind::Erase ? -1 : 0);
 
-    poll_.Forget();
     cDatabase::Transaction transaction(db_);
     if (kind == Kind::Played) {
         // Older files lack the score columns; they still get the row.
@@ -177,7 +176,6 @@ void Tabulink::WriteResultToDatabase(qint16 SectionNo, qint16 TableNo, qint16 Ro
 {
     const auto [dateLog, timeLog] = WrittenAt();
     const qint16 flag = MarkAsProcessed ? -1 : 0;
-    poll_.Forget();
     cDatabase::Transaction transaction(db_);
     QVariant id;
     {
@@ -207,7 +205,6 @@ void Tabulink::WriteResultToDatabase(qint16 SectionNo, qint16 TableNo, qint16 Ro
 void Tabulink::WriteSampleResult(qint16 Section, qint16 table, qint16 round, qint16 Board, qint16 NS, qint16 EW)
 {
     static const char* const kSampleResults[] = {"+1", "-1", "="};
-    poll_.Forget();
     db_.Execute(QStringLiteral("INSERT INTO ReceivedData (Section, \"Table\", Round, Board, PairNS, PairEW, Contract, "
                                "Declarer, \"NS/EW\", Result, Processed, Processed1, Processed2, Processed3, "
                                "Processed4, Erased, ExternalUpdate) "

@@ -58,7 +58,6 @@ bool Tabulink::ClearSessionTable()
 
 void Tabulink::SetRoundsInSectionInSession(qint16 SectionNo, qint16 SessionNo, qint16 nRounds)
 {
-    poll_.Forget();  // the results' rounds move
     cDatabase::Hold hold(db_);
     cSessionTable sessions(db_, trace_);
     sessions.SetSectionNumber(SectionNo);

@@ -206,13 +206,8 @@ public:
     void ClearCompetitorIDs(qint16 SectionNo);
 
     // ---- results read
-    // The next unread result that carries a result or an award, marking it and every
-    // row passed over read; nothing when none is left. While the caller holds the file
-    // open, one query serves the unread rows (a drain: a hold or a transaction around
-    // the calls).
-    std::optional<ResultData> GetResult();
-    // The unread rows in the order they arrived, at most limit of them, read in one pass
-    // that marks nothing. Rows that carry neither a result nor an award, and rows that
+    // The poll's read: the unread rows in the order they arrived, at most limit of them,
+    // read in one pass that marks nothing (the caller marks them once it has stored them). Rows that carry neither a result nor an award, and rows that
     // cannot be decoded (traced), are not returned: their IDs go to passedOver, to be
     // marked with the rest.
     QList<ResultData> UnreadResults(QList<qint64>& passedOver, int limit = 4096);
@@ -229,7 +224,7 @@ public:
     std::optional<ResultData> FindResult(qint16 SectionNo, qint16 BoardNo, qint16 BMRoundNo, qint16 NSPair,
                                          qint16 EWPair);
     // Every result the second reader has not seen yet, now marked seen by it (the read
-    // mark of GetResult is left as it is).
+    // mark of the poll is left as it is).
     QList<ResultData> ResultsReceived();
     void setAllResultsUnprocessed();
     // Every board of the movement rows, ascending and joined by "&".
@@ -443,7 +438,6 @@ private:
     qint16 bridgemateVersion_ = 2;
     bool bridgepadMode_ = false;
     MembershipNumberInfoHandler membershipHandler_;
-    ResultPoll poll_{db_, trace_};
 };
 
 }  // namespace qm

@@ -111,11 +111,6 @@ public:
     // The score as a percentage of the session's match-point top, "&nbsp;58%&nbsp;";
     // "&nbsp;" when it cannot be worked out.
     QString PercentOfTopText(const QString& scoreText, int session) const;
-    // Into the open file: "#Scores", a heading line and one comma-separated line per
-    // competitor of the event's East-West ranking (direction 2) or North-South one,
-    // with every board's grid text. Fields holding a comma or a quote are quoted.
-    void WriteScoresCSV(int direction);
-
     // ---- Personal pages ----
     // "<kind> Report Completed": Yes opens the file on the desktop.
     void ShowReport(const QString& kind, const QString& fileName);

@@ -42,24 +42,4 @@ QString LinkFileName(const QString& fileName)
     return QString::fromLatin1(QUrl::toPercentEncoding(fileName, "/-_.~!$'()*+,;=:@"));
 }
 
-QString CsvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString CsvPercent(double value, int decimals)
-{
-    QString text = FixedText(RoundHalfEven(value, decimals), decimals);
-    if (!text.contains(QLatin1Char('.')))
-        return text + QLatin1Char('.');
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
-}
-
 }  // namespace qm

@@ -17,11 +17,5 @@ QString HtmlAttributeText(const QString& text);
 // A file name in an href: blanks, "#", "%", "?", quotes and other characters
 // outside the plain ASCII set percent-encoded as UTF-8.
 QString LinkFileName(const QString& fileName);
-// A field of a comma-separated line: quoted, with inner quotes doubled, when it
-// holds a comma, a quote or a line break.
-QString CsvField(const QString& text);
-// A percentage with up to decimals places and no trailing zeros; the point stays
-// when no decimal is left ("60.").
-QString CsvPercent(double value, int decimals);
 
 }  // namespace qm

@@ -77,9 +77,17 @@ void AddResultReads(std::vector<WirelessRead>& reads)
         reads.emplace_back([board](Tabulink& link) { link.GetBoardResults(1, board, 0, 0); });
         reads.emplace_back([board](Tabulink& link) { link.FindResult(1, board, 1, 1, 4); });
     }
+    // The poll's road: what it reads and marks is not read again.
     reads.emplace_back([](Tabulink& link) {
-        for (int i = 0; i < 8 && link.GetResult(); ++i) {
-        }
+        QList<qint64> marks;
+        for (const ResultData& row : link.UnreadResults(marks, 8))
+            marks << row.RowID();
+        link.MarkResultsRead(marks);
+        QList<qint64> again;
+        for (const ResultData& row : link.UnreadResults(again, 8))
+            Require(!marks.contains(row.RowID()), "a result row read again after it was marked");
+        for (const qint64 id : std::as_const(again))
+            Require(!marks.contains(id), "a row passed over again after it was marked");
     });
 }
 

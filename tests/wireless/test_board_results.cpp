@@ -125,7 +125,8 @@ TEST_F(BoardResultsTest, APlayedContractGoesInAsReadAtTheRunningRound)
                                                QStringLiteral("+1"), QStringLiteral(""), 0, -1}}));
     EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT LeadCard FROM ReceivedData")).toString(),
               QStringLiteral("H7"));
-    EXPECT_FALSE(object->GetResult().has_value()) << "already read";
+    QList<qint64> passedOver;
+    EXPECT_TRUE(object->UnreadResults(passedOver).isEmpty()) << "already read";
 
     // East-West declaring: their pair declares; the replaced result goes.
     ASSERT_EQ(add(board, 2, -100, QStringLiteral("3NT-2 W")), boardcode::kStored);

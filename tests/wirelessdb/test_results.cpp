@@ -60,6 +60,24 @@ protected:
                     QStringLiteral("SELECT %1 FROM ReceivedData WHERE %2 ORDER BY ID").arg(columns, where));
     }
     QStringList unreadMarks() { return column(QStringLiteral("Processed1")); }
+    // One tick of the program's poll: the unread results in ID order, then marked read
+    // with the rows passed over.
+    QList<ResultData> poll()
+    {
+        QList<qint64> marks;
+        const QList<ResultData> results = object->UnreadResults(marks);
+        for (const ResultData& r : results)
+            marks << r.RowID();
+        object->MarkResultsRead(marks);
+        return results;
+    }
+    // The one result a tick takes in; fails the test when it takes in more.
+    std::optional<ResultData> pollOne()
+    {
+        const QList<ResultData> results = poll();
+        EXPECT_LE(results.size(), 1);
+        return results.isEmpty() ? std::nullopt : std::optional<ResultData>(results.front());
+    }
     QStringList column(const QString& name)
     {
         QStringList values;
@@ -114,7 +132,7 @@ TEST_F(ResultsTest, TheTerminalsTextsDecodeIntoOneResultText)
         row.insert(QStringLiteral("Result"), c.result ? QVariant(QString::fromLatin1(c.result)) : QVariant());
         row.insert(QStringLiteral("Remarks"), c.remarks ? QVariant(QString::fromLatin1(c.remarks)) : QVariant());
         received(row);
-        const std::optional<ResultData> r = object->GetResult();
+        const std::optional<ResultData> r = pollOne();
         ASSERT_TRUE(r.has_value()) << c.expected;
         EXPECT_EQ(r->Result(), QString::fromLatin1(c.expected)) << c.expected;
         EXPECT_EQ(r->AwardString(), QString::fromLatin1(c.award)) << c.expected;
@@ -126,7 +144,7 @@ TEST_F(ResultsTest, NotPlayedWithMoreWordsOrNothingAtAllIsNoResult)
 {
     received({{QStringLiteral("Remarks"), QStringLiteral("Not played today")}});
     received({{QStringLiteral("Contract"), QStringLiteral("")}, {QStringLiteral("Remarks"), QStringLiteral("")}});
-    EXPECT_FALSE(object->GetResult().has_value());
+    EXPECT_TRUE(poll().isEmpty());
     EXPECT_EQ(unreadMarks(), (QStringList{QStringLiteral("-1"), QStringLiteral("-1")}));
 }
 
@@ -145,7 +163,7 @@ TEST_F(ResultsTest, ADecodedResultCarriesItsSessionRoundBoxAndPlayers)
               {QStringLiteral("Result"), "="},
               {QStringLiteral("LeadCard"), "SA"},
               {QStringLiteral("Erased"), -1}});
-    const std::optional<ResultData> r = object->GetResult();
+    const std::optional<ResultData> r = pollOne();
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->Session(), 2);
     EXPECT_EQ(r->Round(), 2);
@@ -166,7 +184,7 @@ TEST_F(ResultsTest, WithNothingUnreadThePollChangesNothing)
 {
     received({{QStringLiteral("Contract"), "4S"}, {QStringLiteral("Processed1"), -1}});
     const QByteArray before = FileBytes(eventPath());
-    EXPECT_FALSE(object->GetResult().has_value());
+    EXPECT_TRUE(poll().isEmpty());
     EXPECT_EQ(FileBytes(eventPath()), before);
 }
 
@@ -182,42 +200,43 @@ TEST_F(ResultsTest, ARowThatCannotBeDecodedIsMarkedTracedOnceAndPassedOver)
               {QStringLiteral("\"NS/EW\""), "N"},
               {QStringLiteral("Result"), "="}});
     QStringList results;
-    while (const std::optional<ResultData> r = object->GetResult())
-        results << r->Result();
+    for (const ResultData& r : poll())
+        results << r.Result();
     EXPECT_EQ(results, (QStringList{QStringLiteral("1SN="), QStringLiteral("3SN=")}));
     EXPECT_EQ(unreadMarks(), QStringList(4, QStringLiteral("-1")));
-    EXPECT_FALSE(object->GetResult().has_value());
+    EXPECT_TRUE(poll().isEmpty());
     EXPECT_EQ(traceLines().filter(QStringLiteral("Received result 2 has no Board")).size(), 1)
         << traceLines().join(u'\n').toStdString();
 }
 
-TEST_F(ResultsTest, WhileTheFileIsHeldThePollServesEachRowOnceInOrder)
+TEST_F(ResultsTest, EachTickReadsTheRowsAsOtherProgramsLeftThemInOrder)
 {
     for (int board = 1; board <= 4; ++board)
         received({{QStringLiteral("Board"), board},
                   {QStringLiteral("Contract"), QStringLiteral("%1S").arg(board)},
                   {QStringLiteral("\"NS/EW\""), "N"},
                   {QStringLiteral("Result"), "="}});
-    const auto next = [&] {
-        const std::optional<ResultData> r = object->GetResult();
-        return r ? r->BoardNo() : 0;
+    const auto boards = [&] {
+        QList<qint32> read;
+        for (const ResultData& r : poll())
+            read << r.BoardNo();
+        return read;
     };
-    cDatabase::Hold hold(object->Database());
-    EXPECT_EQ(next(), 1);
-    // Another program removes one row, reads another and adds a fifth.
+    // Read but not yet marked: another program removes one row, reads another and
+    // adds a fifth before the marks are written.
+    QList<qint64> passedOver;
+    const QList<ResultData> first = object->UnreadResults(passedOver, 1);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first.front().BoardNo(), 1);
     Exec(eventPath(), {QStringLiteral("DELETE FROM ReceivedData WHERE Board = 2"),
                        QStringLiteral("UPDATE ReceivedData SET Processed1 = 1 WHERE Board = 3")});
     received({{QStringLiteral("Board"), 5}, {QStringLiteral("Contract"), "5S"}});
-    EXPECT_EQ(next(), 4);
-    EXPECT_EQ(next(), 5);
-    EXPECT_EQ(next(), 0);
+    object->MarkResultsRead({first.front().RowID()});
+    EXPECT_EQ(boards(), (QList<qint32>{4, 5}));
+    EXPECT_TRUE(boards().isEmpty());
     object->ReprocessAll();
-    EXPECT_EQ(next(), 1);
     object->SetResult(1, 1, 1, 1, 1, 2, 1, QStringLiteral("N"), QStringLiteral("7S"), QStringLiteral("="), {});
-    QList<qint32> rest;
-    for (qint32 board = next(); board != 0; board = next())
-        rest << board;
-    EXPECT_EQ(rest, (QList<qint32>{3, 4, 5, 1}));
+    EXPECT_EQ(boards(), (QList<qint32>{3, 4, 5, 1}));
 }
 
 TEST_F(ResultsTest, BoardResultsAndFindResultLeaveTheReadMarks)
@@ -241,10 +260,7 @@ TEST_F(ResultsTest, BoardResultsAndFindResultLeaveTheReadMarks)
     ASSERT_TRUE(object->FindResult(1, 1, 1, 1, 2).has_value());
     EXPECT_FALSE(object->FindResult(1, 1, 1, 3, 4).has_value()) << "erased";
     EXPECT_EQ(unreadMarks(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
-    int polled = 0;
-    while (object->GetResult())
-        ++polled;
-    EXPECT_EQ(polled, 3);
+    EXPECT_EQ(poll().size(), 3);
 }
 
 TEST_F(ResultsTest, TheSecondReaderAndReprocessingKeepTheirOwnMarks)
@@ -255,11 +271,11 @@ TEST_F(ResultsTest, TheSecondReaderAndReprocessingKeepTheirOwnMarks)
     EXPECT_EQ(object->ResultsReceived().size(), 1);
     EXPECT_TRUE(object->ResultsReceived().isEmpty());
     EXPECT_EQ(unreadMarks(), QStringList{QStringLiteral("0")});
-    ASSERT_TRUE(object->GetResult().has_value());
-    EXPECT_FALSE(object->GetResult().has_value());
+    ASSERT_EQ(poll().size(), 1);
+    EXPECT_TRUE(poll().isEmpty());
 
     object->ReprocessAll();
-    EXPECT_TRUE(object->GetResult().has_value());
+    EXPECT_EQ(poll().size(), 1);
     EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT Processed FROM PlayerNumbers")).toInt(), 0);
     object->setAllResultsUnprocessed();
     EXPECT_EQ(object->ResultsReceived().size(), 1);
@@ -331,7 +347,7 @@ TEST_F(ResultsTest, ARoundZeroResultTakesItsRoundFromTheMovement)
               {QStringLiteral("Contract"), "2C"},
               {QStringLiteral("\"NS/EW\""), "E"},
               {QStringLiteral("Result"), "-1"}});
-    std::optional<ResultData> r = object->GetResult();
+    std::optional<ResultData> r = pollOne();
     ASSERT_TRUE(r.has_value());
     r->FixDirectReadBug(object->Database(), nullptr);
     EXPECT_EQ(r->Session(), 2);
@@ -414,8 +430,8 @@ TEST_F(ResultsTest, WrittenRowsAreStampedAndMarkedByTheirWriter)
 
     // The unread ones come back through the poll, the processed one does not.
     QStringList polled;
-    while (const std::optional<ResultData> r = object->GetResult())
-        polled << QString::number(r->BoardNo());
+    for (const ResultData& r : poll())
+        polled << QString::number(r.BoardNo());
     EXPECT_EQ(polled, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 }
 
@@ -454,8 +470,8 @@ TEST_F(ResultsTest, SampleResultsFollowTheNorthSouthPair)
     EXPECT_EQ(column(QStringLiteral("Result")),
               (QStringList{QStringLiteral("-1"), QStringLiteral("="), QStringLiteral("+1")}));
     QStringList polled;
-    while (const std::optional<ResultData> r = object->GetResult())
-        polled << r->Result();
+    for (const ResultData& r : poll())
+        polled << r.Result();
     EXPECT_EQ(polled, (QStringList{QStringLiteral("3NTN-1"), QStringLiteral("3NTN="), QStringLiteral("3NTN+1")}));
 }
 
@@ -466,8 +482,8 @@ TEST_F(ResultsTest, WrittenRowsReadBackAsThePollSeesThem)
     object->SetResult(1, 1, 1, 3, 1, 2, 1, QString(), QStringLiteral("AA+/A-"), QString(), {});
     object->SetResult(1, 1, 1, 4, 1, 2, 1, QString(), QStringLiteral("T"), QString(), {});
     QStringList polled;
-    while (const std::optional<ResultData> r = object->GetResult())
-        polled << r->Result() + u'|' + r->AwardString();
+    for (const ResultData& r : poll())
+        polled << r.Result() + u'|' + r.AwardString();
     EXPECT_EQ(polled, (QStringList{QStringLiteral("P|"), QStringLiteral("N|"), QStringLiteral("|A+/A-"),
                                    QStringLiteral("TDN|")}));
 }
