@@ -7,9 +7,27 @@
 // home where the results files are registered, so no question waits. Reported as
 // medians of the alternated starts: elapsed time to the first paint, from it to the
 // end of the process, and the processor time of the whole process.
+// A second case starts the program on an evening's results file (a 7-table Mitchell
+// of 21 boards, every player named, 147 results, scored as the file is opened) and
+// reports the same figures, the exit being the one a director sees after the evening.
 #include "bench/BenchMain.h"
+#include "platform/AppContext.h"
 #include "platform/Folders.h"
+#include "platform/Interaction.h"
+#include "platform/Settings.h"
+#include "program/competition/Competition.h"
+#include "program/entry/EntrySeams.h"
+#include "program/files/EventModel.h"
+#include "program/files/ResultsFile.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/FileTypeRegistration.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/TestResults.h"
+#include "program/movements/Movement.h"
+#include "program/movements/MovementHost.h"
+#include "program/movements/WizardSettings.h"
+#include "program/names/Membership.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +88,7 @@ bool ReadFirstPaint(int fd)
     return true;
 }
 
-std::optional<Start> StartOnce(const std::string& program)
+std::optional<Start> StartOnce(const std::string& program, const std::string& file = std::string())
 {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -79,7 +97,8 @@ std::optional<Start> StartOnce(const std::string& program)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()), file.empty() ? nullptr : const_cast<char*>(file.c_str()),
+                    nullptr};
     pid_t pid = 0;
     const auto begin = Clock::now();
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
@@ -161,6 +180,82 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
     state.counters["quillmark_exit_ms"] = Median(quillmark.exit);
 }
 BENCHMARK(BM_StartUpToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every question gets OK.
+class EveningPrompter : public qm::Prompter {
+public:
+    qm::MsgAnswer ask(const qm::Message&) override { return qm::MsgAnswer::OK; }
+};
+
+class EveningMovementHost : public qm::MovementHost {
+public:
+    int GetDefaultTotalBoards() const override { return 21; }
+    bool ConnectedToBridgematePro() const override { return false; }
+    void ShowBoardSetSizes(qm::cMovement&) override {}
+};
+
+// The evening's results file, written as the program saves it: a 7-table Mitchell of
+// 21 boards, every player named, a result on every board of every round (147).
+QString WriteEvening(const QString& folder)
+{
+    qm::Services services;
+    services.prompter = std::make_unique<EveningPrompter>();
+    services.clock = std::make_unique<qm::SystemClock>();
+    qm::AppContext app(qm::FolderMap::UnderRoot(folder), std::make_unique<qm::SettingsStore>(), std::move(services));
+    qm::ProgramContext program(app);
+    program.membership =
+        std::make_unique<qm::Membership>(program.registry, program.trace, qm::ClubDataFolder(app.folders()), true);
+    qm::MainState state(program);
+    qm::EventModel& event = program.NewEvent();
+    EveningMovementHost host;
+    qm::WizardSettings settings;
+    settings.Mitchell.Tables = 7;
+    auto movement =
+        std::make_shared<qm::cMovement>(qm::MovementContext{&event.competition, &program.registry, &host, &event.env});
+    movement->InitialiseFromWizard(1, settings);
+    event.competition.SetMovement(1, 1, movement);
+    event.competition.SetName(QStringLiteral("Evening Pairs"));
+    qm::BoardLineStore store;
+    qm::SeededRandomSource random(20261215);
+    qm::TestResultsGenerator generator(event, store, random);
+    generator.CreateTestResults(1, 1);
+    generator.NameCompetitors();
+    const QString path = folder + QStringLiteral("/Evening Pairs.prs");
+    qm::SaveResultsFile(path, event, qm::kResultsFileVersion, state.Commands().Services());
+    return path;
+}
+
+void BM_ExitAfterAnEvening(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("QUILLMARK_HOME", home.path().toLocal8Bit());
+    qputenv("QUILLMARK_EXIT_AFTER_FIRST_PAINT", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string program = (QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark")).toStdString();
+    qm::XdgResultsFileTypes(qm::FolderMap::FromEnvironment(), QString::fromStdString(program)).Register();
+    const std::string evening = WriteEvening(home.path()).toStdString();
+
+    Series runs;
+    for (auto _ : state) {
+        if (!StartOnce(program, evening)) {
+            state.SkipWithError("the program did not open the evening");
+            return;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            const auto run = StartOnce(program, evening);
+            if (!run) {
+                state.SkipWithError("the program did not open the evening");
+                return;
+            }
+            runs.Add(*run);
+        }
+    }
+    state.counters["paint_ms"] = Median(runs.paint);
+    state.counters["exit_ms"] = Median(runs.exit);
+    state.counters["cpu_ms"] = Median(runs.cpu);
+}
+BENCHMARK(BM_ExitAfterAnEvening)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -419,7 +419,7 @@ bool NamesEntry::AskIfVisitor(const QString& name) const
 {
     const QString text = QStringLiteral("Is \"") + name
                          + QStringLiteral(
-                             "\" a visitor? If not, you shouldn't type his name but instead select it "
+                             "\" a visitor? If not, you shouldn't type their name but instead select it "
                              "from the club members list on the right.")
                          + QStringLiteral("\r\n\r\n")
                          + QStringLiteral(
@@ -430,10 +430,30 @@ bool NamesEntry::AskIfVisitor(const QString& name) const
            != MsgAnswer::Cancel;
 }
 
+bool NamesEntry::AskIfEnteredElsewhere(qint32 id, const QString& name, int number) const
+{
+    if (id < 1)
+        return true;
+    for (const cGetNamesCompetitorInfo& other : entries_) {
+        if (other.SectionAndNumber == number || (other.P1MembershipNo != id && other.P2MembershipNo != id))
+            continue;
+        const QString text = QStringLiteral("\"") + name + QStringLiteral("\" is already in ")
+                             + (Individual() ? QStringLiteral("player ") : QStringLiteral("pair "))
+                             + QString::number(other.SectionAndNumber) + QStringLiteral(".\r\n\r\n")
+                             + QStringLiteral("Click OK to enter them here as well, or Cancel to choose again.");
+        return prompter_.ask(QStringLiteral("Member already entered"), text, MsgIcon::Exclamation, MsgButtons::OKCancel)
+               != MsgAnswer::Cancel;
+    }
+    return true;
+}
+
 void NamesEntry::Add()
 {
     const int number = NumberInBox();
     if (number < 1)
+        return;
+    if ((changed1_ && !AskIfEnteredElsewhere(id1_, Name1, number))
+        || (changed2_ && !AskIfEnteredElsewhere(id2_, Name2, number)))
         return;
     if (!FindEntry(number)) {
         cGetNamesCompetitorInfo entry;

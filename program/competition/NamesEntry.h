@@ -142,6 +142,8 @@ private:
     void UpdateEntryButtons();
     void SetName(int box, const QString& text);
     bool AskIfVisitor(const QString& name) const;
+    // A member already in another entry is entered again only at the director's word.
+    bool AskIfEnteredElsewhere(qint32 id, const QString& name, int number) const;
     QString NameWithId(const QString& name, qint32 id) const;
     void Exchange(int line, int other);
     void RegisterTypedNames();

@@ -285,8 +285,17 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         state_.UpdateRecentFilesMenu();
         state_.ResetFormCaption();
         state_.ResultsChangedSinceSave = false;
+        NoteAutosaveUnsaved(false);
     }
     return true;
+}
+
+void MainFileCommands::NoteAutosaveUnsaved(bool unsaved)
+{
+    Registry& registry = state_.program.registry;
+    const qint32 value = unsaved ? 1 : 0;
+    if (registry.GetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, 0) != value)
+        registry.SetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, value);
 }
 
 bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
@@ -896,6 +905,7 @@ void MainFileCommands::Autosave(bool traced)
             if (traced)
                 TraceLine(QStringLiteral("Autosave OK"));
             state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
+            NoteAutosaveUnsaved(state_.ResultsChangedSinceSave);
             return;
         } catch (const Error& e) {
             if (!ReviewAutosaveFolder(path, e))

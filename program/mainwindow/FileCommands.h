@@ -32,6 +32,9 @@ class Prompter;
 struct FileRequest;
 class cMovement;
 
+// User setting: 1 while the last autosave holds results no interactive save has written.
+inline const QString kAutosaveUnsaved = QStringLiteral("Autosave Unsaved");
+
 // The main window as the results file asks it; it hears of the file read, the
 // movements, the session deletion and the wireless database from the program's
 // notifier.
@@ -143,6 +146,9 @@ public:
     // Writes the event to the file; true when the whole file was written. An
     // interactive save shows its own failure; an automatic or report one raises it.
     bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
+    // Whether the last autosave holds results that no results file does (a start after
+    // a run that never closed offers them back).
+    void NoteAutosaveUnsaved(bool unsaved);
     // Posts the event to the club database before a save; false when that failed and
     // the director chose not to save.
     bool PostToClubDatabase(Prompter& prompter);

@@ -16,6 +16,8 @@
 #include "program/names/Membership.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -156,6 +158,7 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
 
     SettleFolders(owner);
     CreateAutosaveFolder();
+    const bool lastRunUnclosed = TakeRunLock();
 
     HasResultsFileName = false;
     SetDefaultSaveFileName();
@@ -195,6 +198,8 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     ResultsChangedSinceSave = false;
     ResultsChangedSinceAutosave = false;
     TraceLine(QStringLiteral("End of initialisation"));
+    if (lastRunUnclosed && initialFile.isEmpty())
+        OfferAutosaveRecovery();
     return Outcome::Run;
 }
 
@@ -336,6 +341,48 @@ void MainState::CreateAutosaveFolder()
                                    MsgIcon::Exclamation);
         AutosaveEnabled = false;
     }
+}
+
+bool MainState::TakeRunLock()
+{
+    const QString folder = program.app.folders().path(Folder::UserConfig);
+    QDir().mkpath(folder);
+    const QString path = JoinPath(folder, QStringLiteral("quillmark.lock"));
+    const bool leftBehind = QFileInfo::exists(path);
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a lock whose run has gone is taken over, never one of a run still going.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;  // another run of the program holds it
+    runLock_ = std::move(lock);
+    if (leftBehind)
+        TraceLine(QStringLiteral("The last run did not close"));
+    return leftBehind;
+}
+
+// After a run that never closed, the results its autosave holds beyond the last save
+// are offered back; No leaves them for File > Recover Last Auto-save.
+void MainState::OfferAutosaveRecovery()
+{
+    Registry& registry = program.registry;
+    const QString autosave =
+        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), QString());
+    if (autosave.isEmpty() || !QFileInfo(autosave).isFile()
+        || registry.GetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, 0) == 0)
+        return;
+    const MsgAnswer answer = program.app.prompter().ask(
+        QStringLiteral("Recover Last Auto-save"),
+        QStringLiteral("Quillmark did not close normally last time. Its last auto-save holds results that were "
+                       "not saved to a results file:\n\n")
+            + autosave
+            + QStringLiteral("\n\nDo you want to recover them now?\n\nIf you answer No, File > Recover Last "
+                             "Auto-save still brings them back later."),
+        MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes)
+        return;
+    // Recovered, they are still in no results file of their own.
+    if (Commands().RecoverLastAutosave())
+        ResultsChangedSinceSave = true;
 }
 
 bool MainState::QueryClose()

@@ -24,6 +24,7 @@
 #include "program/names/NamesWindows.h"
 #include "program/scoring/ScoringNeighbours.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -264,11 +265,15 @@ private:
     std::unique_ptr<ToolsCommands> tools_;
     std::unique_ptr<WirelessCommands> wireless_;
     std::unique_ptr<ToolsWindows> toolsWindows_;
+    // Held from start-up to the end of the run; one left behind names a run that never closed.
+    std::unique_ptr<QLockFile> runLock_;
     // Holds the notifier's connections for as long as the state lives.
     QObject subscriber_;
     void ReadSettings();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();
+    bool TakeRunLock();
+    void OfferAutosaveRecovery();
     void TraceLine(const QString& text) const;
 };
 

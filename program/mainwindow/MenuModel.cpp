@@ -134,7 +134,7 @@ MenuBarModel::MenuBarModel()
               Entry("mnuImportP2P", "&Import P2P (USEBIO)"), Separator("mnuFileSep2"), Entry("mnuPrint", "&Print"),
               Separator("mnuFileSep3"), Entry("mnuExit", "E&xit")}),
         Menu("mnuExport", "&Export",
-             {Entry("mnuExportHTML", "Result to &HTML and, optionally, to Web "),
+             {Entry("mnuExportHTML", "Result to &HTML and, optionally, to Web"),
               Entry("mnuExportBridgeWebs", "Result to &BridgeWebs"),
               Entry("mnuExportClipboard", "Summary to &Clipboard"), Entry("mnuExportEmail", "Summary to &Email"),
               Entry("mnuExportText", "&Report to Text file"), Entry("mnuExportFullText", "&Full Details to Text file"),

@@ -80,7 +80,11 @@ std::optional<cResultEntryData> cBoard::MakeResultRow(int index, bool html) cons
 
     const qint16 score = line->NSScore();
     if (IsMultipleOf10(score)) {
-        if (score <= 0) {
+        if (score == 0) {
+            // Passed out: nothing to either side, shown alike.
+            row.OriginalNSScore = QStringLiteral("0");
+            row.OriginalEWScore = QStringLiteral("0");
+        } else if (score < 0) {
             row.OriginalNSScore = blank;
             row.OriginalEWScore = QString::number(-score);
         } else {

@@ -57,8 +57,9 @@ public:
     virtual void WriteTrickpostInfoFile() {}
     // The app's exchange files a rescore writes; nullptr while the app is not served.
     virtual TrickpostFiles* TrickpostExchange() { return nullptr; }
-    // The program is closing: a terminal server this run started and still running is
-    // offered to be stopped (Disconnect keeps it for a later reconnection).
+    // The program is closing: a terminal server still running that this run started, or
+    // that the event is connected to, is offered to be stopped (Disconnect keeps it for a
+    // later reconnection).
     virtual void OfferToStopServerAtExit() {}
 };
 

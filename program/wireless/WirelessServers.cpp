@@ -161,7 +161,9 @@ bool WirelessSession::StopWirelessServer()
 
 void WirelessSession::OfferToStopServerAtExit()
 {
-    if (!serverStarted_ || !servers_)
+    // The server this event is connected to counts whoever started it: after a restart
+    // and Reconnect it was started by the run before.
+    if ((!serverStarted_ && !connected_) || !servers_)
         return;
     if (!servers_->Find(WirelessServerKind::kBridgematePro) && !servers_->Find(WirelessServerKind::kBridgepad))
         return;

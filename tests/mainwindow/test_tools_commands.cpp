@@ -609,7 +609,7 @@ TEST_F(RegistrationTest, ANewCompetitionOfUnregisteredTypesAsksAndYesRegisters)
     EXPECT_EQ(title, "Register Application?");
     EXPECT_EQ(text,
               "No application is currently registered as the handler for .prs and .pairs files.  Would you "
-              "like to register the pairs quillmark?");
+              "like to register Quillmark?");
     EXPECT_EQ(buttons, (QStringList{"Yes", "Not Now", "Never"}));
     EXPECT_EQ(fakes.fileTypes->registrations, 1);
 }

@@ -55,6 +55,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -1202,6 +1203,42 @@ TEST_F(WirelessWindowTest, ExitOffersToStopTheServerTheSessionStarted)
         QThread::msleep(20);
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "Yes ends it";
     EXPECT_TRUE(StandInLog().endsWith(QStringLiteral("closed\n"))) << StandInLog().toStdString();
+}
+
+// After a restart the event reconnects to the server the run before started, still
+// running on the same database: Exit offers to stop it all the same.
+TEST_F(WirelessWindowTest, ExitOffersToStopTheServerTheEventReconnectedTo)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    ASSERT_TRUE(UseStandIn(QByteArray()));
+    const QString standin = window.state().BridgemateProProgramPath;
+    // This run makes the database but starts no server of its own.
+    window.state().BridgemateProProgramPath.clear();
+    const QString db = StartedAndDisconnected();
+    window.state().BridgemateProProgramPath = standin;
+    RuntimeServerHost before(launcher);
+    ASSERT_TRUE(before.Start(
+        standin, {QStringLiteral("/f:[") + db + QStringLiteral("]"), QStringLiteral("/s"), QStringLiteral("/r")}));
+    // Whatever the outcome, no server outlives the test.
+    const auto stop = qScopeGuard([&before] { before.Close(WirelessServerKind::kBridgematePro); });
+    QDeadlineTimer started(30000);
+    while (session->GetCurrentBridgemateFile() != db && !started.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(session->GetCurrentBridgemateFile(), db);
+    const QString recordPath = RuntimeServerHost::RecordPath(WirelessServerKind::kBridgematePro);
+
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    Trigger("mnuWirelessReconnect");
+    ASSERT_TRUE(session->Connected());
+    EXPECT_EQ(StandInLog().count(QStringLiteral("argv ")), 1) << "the running server was kept";
+    window.state().ResultsChangedSinceSave = false;
+
+    t.prompter.expect(QStringLiteral("Wireless Connection Active"), MsgAnswer::Yes);
+    t.prompter.expect(QStringLiteral("Wireless Scoring Control is Running"),
+                      QStringLiteral("still running. Would you like to stop it now?"), MsgAnswer::Yes);
+    EXPECT_TRUE(window.state().QueryClose());
+    EXPECT_FALSE(QFileInfo::exists(recordPath));
 }
 
 // Lead validation with no hand records of the day: the director is offered the hands

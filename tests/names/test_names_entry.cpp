@@ -119,6 +119,9 @@ TEST_F(NamesWindowTest, KeysPickAPairAndCancelAtTheVisitorQuestionKeepsTheStored
     EXPECT_EQ(QApplication::focusWidget(), w.Player2Name);
     Type(QStringLiteral("Cy"));
     Key(Qt::Key_Down);
+    // Ann Lee is pair 2's too: entered here as well only at the director's word.
+    prompter.expect(QStringLiteral("Member already entered"), QStringLiteral("\"Ann Lee\" is already in pair 2."),
+                    MsgAnswer::OK);
     Key(Qt::Key_Return);
     EXPECT_EQ(Lines().value(0), " 1NS Ann Lee (12) & Cy Dee (41)");
     EXPECT_EQ(w.PairNo->text(), "2");
@@ -131,6 +134,39 @@ TEST_F(NamesWindowTest, KeysPickAPairAndCancelAtTheVisitorQuestionKeepsTheStored
     EXPECT_EQ(Lines().value(1), " 2NS Ann Lee (12) & Bob Ray (40)");
     EXPECT_EQ(w.State().Entries()[1].P1Changed, false);
     EXPECT_EQ(w.PairNo->text(), "2");
+}
+
+TEST_F(NamesWindowTest, AMemberAlreadyInAnotherPairIsNotEnteredAgainWhenTheDirectorCancels)
+{
+    Named(2, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    GetNames& w = Open();
+    Type(QStringLiteral("Cy"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    const QStringList before = Lines();
+    Type(QStringLiteral("Bob"));
+    Key(Qt::Key_Down);
+    prompter.expect(QStringLiteral("Member already entered"), QStringLiteral("\"Bob Ray\" is already in pair 2."),
+                    MsgAnswer::Cancel);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Lines(), before);
+    EXPECT_EQ(w.PairNo->text(), "1");
+}
+
+// Every line of the list is seen whole: the list is as wide as its longest line, and
+// each line's tip is the whole line.
+TEST_F(NamesWindowTest, TheListShowsEachPairsLineWhole)
+{
+    Named(1, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    Named(2, false, QStringLiteral("Cy Dee"), 41, QStringLiteral("Derek Kershaw"), -1);
+    GetNames& w = Open();
+    ASSERT_EQ(w.Involved->count(), 2);
+    for (int i = 0; i < w.Involved->count(); ++i) {
+        QListWidgetItem* item = w.Involved->item(i);
+        EXPECT_EQ(item->toolTip(), item->text());
+        const int needed = w.Involved->fontMetrics().horizontalAdvance(item->text());
+        EXPECT_GE(w.Involved->viewport()->width(), needed) << item->text().toStdString();
+    }
 }
 
 TEST_F(NamesWindowTest, DeleteAsksWithTheNamesPresentAndMoveDownOnTheLastLineChangesNothing)

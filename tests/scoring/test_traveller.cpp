@@ -60,7 +60,8 @@ struct ScoreCase {
 TEST_F(TravellerTest, TheScoreIsWrittenOnTheSideThatScoredIt)
 {
     const ScoreCase cases[] = {
-        {0, false, "", "0"},            // passed out
+        {0, false, "0", "0"},           // passed out: the same on both sides, as typed
+        {0, true, "0", "0"},            // the same in HTML
         {-420, false, "", "420"},       // East-West scored
         {620, false, "620", ""},        // North-South scored
         {-420, true, "&nbsp;", "420"},  // HTML: the blank side is a non-breaking space

@@ -6,7 +6,7 @@ namespace qm {
 
 namespace {
 
-std::unique_ptr<AppContext> MakeContext(const QString& root)
+std::unique_ptr<AppContext> MakeContext(const QString& root, bool settingsInFiles)
 {
     Services services;
     services.prompter = std::make_unique<ScriptedPrompter>();
@@ -18,8 +18,11 @@ std::unique_ptr<AppContext> MakeContext(const QString& root)
     services.opener = std::make_unique<RecordingOpener>();
     services.clipboard = std::make_unique<MemoryClipboard>();
     services.mailer = std::make_unique<RecordingMailer>();
-    return std::make_unique<AppContext>(FolderMap::UnderRoot(root), std::make_unique<SettingsStore>(),
-                                        std::move(services));
+    FolderMap folders = FolderMap::UnderRoot(root);
+    auto settings = settingsInFiles ? std::make_unique<SettingsStore>(folders.path(Folder::UserConfig),
+                                                                      folders.path(Folder::MachineConfig))
+                                    : std::make_unique<SettingsStore>();
+    return std::make_unique<AppContext>(std::move(folders), std::move(settings), std::move(services));
 }
 
 template <class T, class Base>
@@ -30,8 +33,11 @@ T& As(const std::unique_ptr<Base>& seam)
 
 }  // namespace
 
-TestContext::TestContext()
-    : app(MakeContext(home.path())), prompter(As<ScriptedPrompter>(app->services().prompter)),
+TestContext::TestContext() : TestContext(QString()) {}
+
+TestContext::TestContext(const QString& root)
+    : root_(root.isEmpty() ? home.path() : root), app(MakeContext(root_, !root.isEmpty())),
+      prompter(As<ScriptedPrompter>(app->services().prompter)),
       files(As<ScriptedFileChooser>(app->services().fileChooser)),
       folders(As<ScriptedFolderChooser>(app->services().folderChooser)), clock(As<FakeClock>(app->services().clock)),
       beeper(As<RecordingBeeper>(app->services().beeper)), launcher(As<RecordingLauncher>(app->services().launcher)),

@@ -18,14 +18,19 @@ namespace qm {
 
 struct TestContext {
     TestContext();
+    // Every folder under root, which outlives the context, and the settings kept in
+    // files there as the program keeps them: a second context over the same root is
+    // the program's next run.
+    explicit TestContext(const QString& root);
     TestContext(const TestContext&) = delete;
     TestContext& operator=(const TestContext&) = delete;
 
-    QString root() const { return home.path(); }
+    QString root() const { return root_; }
 
-    QTemporaryDir home;  // the root of every folder; removed afterwards
+    QTemporaryDir home;  // the root of every folder unless one was given; removed afterwards
+    QString root_;
     ScriptedDialogRunner dialogs;
-    std::unique_ptr<AppContext> app;  // folders under home, settings in memory
+    std::unique_ptr<AppContext> app;  // folders under root(), settings in memory unless a root was given
     ScriptedPrompter& prompter;
     ScriptedFileChooser& files;
     ScriptedFolderChooser& folders;

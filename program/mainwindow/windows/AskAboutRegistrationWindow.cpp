@@ -15,7 +15,7 @@ frmAskAboutRegistration::frmAskAboutRegistration(QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Register Application?"));
     QLabel* label = NamedLabel(this, QStringLiteral("Label1"),
                                QStringLiteral("No application is currently registered as the handler for .prs and "
-                                              ".pairs files.  Would you like to register the pairs quillmark?"),
+                                              ".pairs files.  Would you like to register Quillmark?"),
                                true);
     RegisterMe = NamedButton(this, QStringLiteral("RegisterMe"), QStringLiteral("Yes"));
     SkipRegistration = NamedButton(this, QStringLiteral("SkipRegistration"), QStringLiteral("Not Now"));

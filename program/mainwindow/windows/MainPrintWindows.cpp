@@ -1,5 +1,6 @@
 #include "program/mainwindow/windows/MainPrintWindows.h"
 
+#include "platform/AppContext.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
@@ -12,8 +13,8 @@ namespace qm {
 
 MainPrintWindows::MainPrintWindows(DialogRunner& dialogs, ProgramContext& program, const QString& dateText,
                                    QWidget* parent)
-    : runner(std::make_unique<PreviewPrintRunner>(parent)), dialogs_(dialogs), program_(program), dateText_(dateText),
-      parent_(parent)
+    : runner(std::make_unique<PreviewPrintRunner>(parent, program.app.folders().path(Folder::BridgeDocuments))),
+      dialogs_(dialogs), program_(program), dateText_(dateText), parent_(parent)
 {}
 
 void MainPrintWindows::ShowBusyPointer(bool busy)

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -313,14 +315,28 @@ void GetNames::ShowList()
         if (!item)
             item = new QListWidgetItem(Involved);
         item->setText(line.text);
+        item->setToolTip(line.text);
         item->setData(Qt::UserRole, line.number);
     }
     while (Involved->count() > count)
         delete Involved->takeItem(Involved->count() - 1);
+    FitListToLines();
     if (state_.SelectedLine >= 0 && state_.SelectedLine < count)
         Involved->setCurrentRow(state_.SelectedLine);
     else
         Involved->clearSelection();
+}
+
+void GetNames::FitListToLines()
+{
+    // Wide enough for its longest line beside a scroll bar, up to half the screen;
+    // a longer line is still seen whole in its tip.
+    const int lines = Involved->sizeHintForColumn(0);
+    int width = std::max(lines, 0) + 2 * Involved->frameWidth() + Involved->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* shown = screen())
+        width = std::min(width, shown->availableGeometry().width() / 2);
+    if (width > Involved->minimumWidth())
+        Involved->setMinimumWidth(width);
 }
 
 void GetNames::ShowActiveBox()

@@ -69,6 +69,8 @@ private:
     void Command(const QString& title, F&& f);
     void Show();
     void ShowList();
+    // The list as wide as its lines, within reason.
+    void FitListToLines();
     void ShowActiveBox();
     void FillKnownList();
     void SetBoxText(QLineEdit* box, const QString& text);

@@ -4,6 +4,7 @@
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/QtPrintSurface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -28,6 +29,10 @@ bool PreviewPrintRunner::Run(const QString& printerName, PrintJob& job)
 {
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(printer, printerName);
+    // The print dialog proposes the folder of the director's bridge documents, not the
+    // program's working folder.
+    if (!pdfFolder_.isEmpty())
+        printer.setOutputFileName(ProposedPdfFile(pdfFolder_));
     QPrintPreviewDialog preview(&printer, parent_);
     std::optional<Error> failure;
     bool printed = false;
@@ -50,6 +55,11 @@ bool PreviewPrintRunner::Run(const QString& printerName, PrintJob& job)
     if (failure)
         throw *failure;
     return answer == QDialog::Accepted && printed;
+}
+
+QString PreviewPrintRunner::ProposedPdfFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("print.pdf"));
 }
 
 bool PdfFilePrintRunner::Run(const QString&, PrintJob& job)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class QPrinter;
 class QWidget;
 
@@ -17,11 +19,17 @@ void SetUpPrinter(QPrinter& printer, const QString& name);
 
 class PreviewPrintRunner : public PrintRunner {
 public:
-    explicit PreviewPrintRunner(QWidget* parent) : parent_(parent) {}
+    // A document printed to PDF is first proposed as "print.pdf" in pdfFolder.
+    explicit PreviewPrintRunner(QWidget* parent, QString pdfFolder = QString())
+        : parent_(parent), pdfFolder_(std::move(pdfFolder))
+    {}
     bool Run(const QString& printer, PrintJob& job) override;
+    // The file a PDF print is first proposed as: "print.pdf" in folder.
+    static QString ProposedPdfFile(const QString& folder);
 
 private:
     QWidget* parent_;
+    QString pdfFolder_;
 };
 
 class PdfFilePrintRunner : public PrintRunner {
