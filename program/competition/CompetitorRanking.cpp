@@ -186,15 +186,26 @@ void cCompetitor::CountMatchesWon(int session)
     SessionData& d = Session(session);
     if (!d.SessionRanking)
         return;
-    cIntegerList opponents;
-    for (int b = 1; b <= d.BoardCount(); ++b)
-        if (d.BoardOpponents[static_cast<size_t>(b)] > 0)
-            opponents.Add(d.BoardOpponents[static_cast<size_t>(b)]);
     cRankingData& own = *d.SessionRanking;
+    // A team's opponents are those of its matches, which hold every pair of the team;
+    // the scoring pair's own boards may have met only some of them.
+    cIntegerList opponents;
+    if (competition().IsTeams()) {
+        if (own.MatchResults)
+            for (const MatchResultPtr& match : *own.MatchResults)
+                if (match->OpposingTeam > 0)
+                    opponents.Add(match->OpposingTeam);
+    } else {
+        for (int b = 1; b <= d.BoardCount(); ++b)
+            if (d.BoardOpponents[static_cast<size_t>(b)] > 0)
+                opponents.Add(d.BoardOpponents[static_cast<size_t>(b)]);
+    }
     if (competition().IsSwiss()) {
         if (opponents.IsEmpty())
             return;
-        if (opponents.Count() == 3) {
+        // A team of a three-team round has two matches, and both count.
+        const bool threesome = opponents.Count() == 3 || (competition().IsTeams() && opponents.Count() == 2);
+        if (threesome) {
             own.ThreesomesWon = JoinWithSeparator(MatchWonText(opponents.Item(1)), MatchWonText(opponents.Item(2)),
                                                   QStringLiteral(","));
         } else {
@@ -230,7 +241,11 @@ QString cCompetitor::MatchWonText(int opponent) const
     const int current = results_->CurrentSession();
     const SessionData& d = Session(current);
     if (c.IsTeams()) {
-        const MatchResultPtr* match = d.MatchResults.find(NumberKey(opponent, 0));
+        // The team's match: every pair's IMPs together, as the ranking and the victory
+        // points have it, not the scoring pair's alone.
+        const cRankingData* own = d.SessionRanking.get();
+        const MatchResultPtr* match =
+            own && own->MatchResults ? own->MatchResults->find(NumberKey(opponent, 0)) : nullptr;
         if (!match || (*match)->TotalIMP() < 0)
             return QString();
         return QString::number((*match)->TotalIMP()) + u'/' + QString::number((*match)->MatchLength);

@@ -357,6 +357,21 @@ int EventPaneQueries::CumulativeMatchResults(const RankedCompetitor& c) const
     return ranking && ranking->MatchResults ? static_cast<int>(ranking->MatchResults->size()) : 0;
 }
 
+bool EventPaneQueries::PlayedShortThreesome(const cCompetitor& competitor, int lastSession) const
+{
+    const auto team = competitor.Team();
+    if (!team)
+        return false;
+    for (int s = 1; s <= lastSession; ++s) {
+        const RankingDataPtr ranking = team->GetSessionScore(s, false);
+        if (ranking && ranking->MatchResults)
+            for (const MatchResultPtr& match : *ranking->MatchResults)
+                if (match->ShortThreesome)
+                    return true;
+    }
+    return false;
+}
+
 int EventPaneQueries::TeamAdjustmentsCount(const RankedCompetitor& c) const
 {
     const cCompetitor* competitor = Competitor(c.number, c.ew);

@@ -148,6 +148,9 @@ public:
     QString MasterPointString(const RankedCompetitor& c, bool html) const;
     bool LongThreesomes(int session) const;  // the movement of section 1
     int CumulativeMatchResults(const RankedCompetitor& c) const;
+    // The competitor's team played a short threesome, its IMPs doubled, in some
+    // session from 1 to lastSession.
+    bool PlayedShortThreesome(const cCompetitor& competitor, int lastSession) const;
     // The team adjustments of the team that holds the competitor.
     int TeamAdjustmentsCount(const RankedCompetitor& c) const;
     // Whether the session has session awards; the flags tell which kinds exist.

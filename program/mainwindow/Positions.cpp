@@ -405,10 +405,18 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     const std::vector<RankedCompetitor> widthList =
         list.teams ? q_.RankingList(list.sessionArg, list.kind != ListKind::Session, direction == 2)
                    : q_.GetCompetitorSet(filter, list.sessionArg);
-    if (list.teams && q_.IsSwiss() && !q_.LongThreesomes(session))
+    if (list.teams && q_.IsSwiss() && list.sessionArg == -1) {
+        // The totals hold the doubled IMPs of a short threesome of any session.
+        list.shortThreesomes =
+            std::any_of(widthList.begin(), widthList.end(), [this, session](const RankedCompetitor& c) {
+                const cCompetitor* competitor = q_.Competitor(c.number, c.ew);
+                return competitor && q_.PlayedShortThreesome(*competitor, session);
+            });
+    } else if (list.teams && q_.IsSwiss() && !q_.LongThreesomes(session)) {
         list.shortThreesomes = std::any_of(widthList.begin(), widthList.end(), [this](const RankedCompetitor& c) {
             return q_.CumulativeMatchResults(c) == 2;
         });
+    }
     if (pageBreak && sink)
         WriteOutput(QStringLiteral("<div style=\"page-break-before:always\"></div>"), sink, list.buffer);
 

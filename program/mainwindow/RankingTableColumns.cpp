@@ -144,7 +144,11 @@ QString RankingColumn::PageName(const RankedCompetitor& who, const QString& pref
 QString RankingColumn::TeamImpsCell(cCompetitor& c) const
 {
     QString text = Number(c.TeamIMPs(Session()));
-    if (!allSessions_ && shortThreesomes_) {
+    if (!shortThreesomes_)
+        return text;
+    if (allSessions_) {
+        text += q_.PlayedShortThreesome(c, q_.CurrentSession()) ? QStringLiteral("*") : QStringLiteral(" ");
+    } else {
         const RankingDataPtr r = c.RankingScore(listSession_);
         const bool two = r && r->MatchResults && r->MatchResults->size() == 2;
         text += two ? QStringLiteral("*") : QStringLiteral(" ");
@@ -210,9 +214,13 @@ QString RankingColumn::Cell(const RankedCompetitor& who, int stratum) const
         return TeamImpsCell(*c);
     case Kind::VictoryPoints:
         return Number(c->VictoryPts(Session()));
-    case Kind::ImpsForAgainst:
-        return QStringLiteral("+") + General(c->TeamIMPPlus(Session()))
-               + PadText(General(-c->TeamIMPMinus(Session())), 4, kAlignRight, false);
+    case Kind::ImpsForAgainst: {
+        // IMPs against of four characters or more keep a blank from those for.
+        QString against = PadText(General(-c->TeamIMPMinus(Session())), 4, kAlignRight, false);
+        if (!against.startsWith(u' '))
+            against.prepend(u' ');
+        return QStringLiteral("+") + General(c->TeamIMPPlus(Session())) + against;
+    }
     case Kind::OppScore: {
         const RankingDataPtr r = c->RankingScore(Session());
         return r ? Number(r->TieBreakerScore) : QString();

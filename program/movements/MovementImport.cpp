@@ -237,7 +237,7 @@ void MovementTextImport::Run(bool barometer, const std::vector<cRoverDef>* rover
     m_.BuildBoardSetGroups(26);
     if (!seatText.isEmpty() && !trial_)
         prompter_.ask(QStringLiteral("Rovers in Triples"),
-                      QStringLiteral("Please note that your rover seat choice has been ignored for this "
+                      QStringLiteral("Please note that your rover seat specification has been ignored for this "
                                      "individual movement in triples.  The rover player(s) will occupy the ")
                           + seatText + QStringLiteral(" seats respectively in each triple."),
                       MsgIcon::Information);

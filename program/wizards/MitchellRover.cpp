@@ -5,6 +5,7 @@
 #include "program/movements/Movement.h"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <set>
 #include <utility>
@@ -196,9 +197,10 @@ QString MitchellRoverFault(const cMovement& movement, int rover)
 
 namespace {
 
-// The rover's search over a Mitchell: in each round from the second, the table it
-// takes, such that every pair it meets, every pair it displaces and every board it
-// plays is new to it.
+// The rover's search over a Mitchell: in each round, the table it takes or a sit-out,
+// such that every pair it meets, every pair it displaces and every board it plays
+// is new to it. Pairs and boards are numbered afresh so that what the rover has
+// met, displaced and played are sets of bits.
 class RoverSearch {
 public:
     RoverSearch(const cMovement& mitchell, bool roverNS) : tables_(mitchell.TableList().Largest())
@@ -206,34 +208,56 @@ public:
         for (int t = 1; t <= tables_; ++t)
             rounds_ = std::max(rounds_, mitchell.RoundsAtTable(t));
         seats_.resize(static_cast<size_t>(rounds_ + 1) * static_cast<size_t>(tables_ + 1));
+        std::map<int, size_t> pairIds;
+        std::map<std::pair<int, int>, size_t> boardIds;
+        const auto id = [this](auto& ids, const auto& key, size_t limit) -> size_t {
+            const auto found = ids.find(key);
+            if (found != ids.end())
+                return found->second;
+            if (ids.size() >= limit) {
+                tooLarge_ = true;
+                return 0;
+            }
+            return ids.emplace(key, ids.size()).first->second;
+        };
         for (int r = 1; r <= rounds_; ++r)
             for (int t = 1; t <= tables_; ++t) {
                 if (r > mitchell.RoundsAtTable(t))
                     continue;
+                // The rover takes the seat of the stationary pair (NS) or of the
+                // moving one (EW) whichever way an arrow switch turns the round.
                 Seat& seat = At(r, t);
-                const int ns = mitchell.NSAtTable(t, r, true);
-                const int ew = mitchell.EWAtTable(t, r, true);
-                seat.opponent = roverNS ? ew : ns;
-                seat.displaced = roverNS ? ns : ew;
+                const int stationary = Stationary(mitchell, t);
+                int ns = mitchell.NSAtTable(t, r, true);
+                int ew = mitchell.EWAtTable(t, r, true);
+                if (ew == stationary && ns != stationary)
+                    std::swap(ns, ew);
+                const int opponent = roverNS ? ew : ns;
+                const int displaced = roverNS ? ns : ew;
+                seat.usable = opponent >= 1 && displaced >= 1;
+                if (!seat.usable)
+                    continue;
+                seat.opponent = id(pairIds, opponent, kMaxPairs);
+                seat.displaced = id(pairIds, displaced, kMaxPairs);
                 const cIntegerList boards = mitchell.BoardsAtTable(t, r);
                 for (const qint16 board : boards.items())
-                    seat.boards.push_back({mitchell.BoxNoAtTable(t), board});
+                    seat.boards.set(id(boardIds, std::pair<int, int>(mitchell.BoxNoAtTable(t), board), kMaxBoards));
             }
     }
 
-    // The sequence, trying first the tables of the usual one; empty when none is found.
-    // Each pair is displaced at most once unless that leaves no sequence.
+    // The sequence, the rover sitting out one round, trying first the tables of the
+    // usual one and a sit-out in round 1; empty when none is found. Each pair is
+    // displaced at most once unless that leaves no sequence.
     std::vector<int> Find(const std::vector<int>& usual)
     {
+        if (tooLarge_ || rounds_ < 2)
+            return {};
         usual_ = usual;
         for (const bool distinct : {true, false}) {
             distinctDisplaced_ = distinct;
             nodes_ = 0;
-            met_.clear();
-            displaced_.clear();
-            played_.clear();
             chosen_.assign(static_cast<size_t>(rounds_), 0);
-            if (rounds_ >= 2 && Place(2))
+            if (Place(1, true, Taken{}))
                 return chosen_;
         }
         return {};
@@ -241,95 +265,132 @@ public:
 
     bool Sound(const std::vector<int>& sequence)
     {
-        std::set<int> met, displaced;
-        std::set<std::pair<int, int>> played;
+        if (tooLarge_)
+            return false;
+        distinctDisplaced_ = true;
+        Taken taken;
         for (int r = 1; r <= static_cast<int>(sequence.size()) && r <= rounds_; ++r) {
             const int t = sequence[static_cast<size_t>(r - 1)];
             if (t < 1 || t > tables_)
                 continue;
-            if (!Free(At(r, t), met, displaced, played))
+            if (!Free(At(r, t), taken))
                 return false;
-            Take(At(r, t), met, displaced, played);
+            taken = Take(At(r, t), taken);
         }
         return true;
     }
 
 private:
+    static constexpr size_t kMaxPairs = 128;
+    static constexpr size_t kMaxBoards = 512;
+    static constexpr int kRoverSearchLimit = 20000;
+
     struct Seat {
-        int opponent = 0;
-        int displaced = 0;
-        std::vector<std::pair<int, int>> boards;
+        bool usable = false;
+        size_t opponent = 0;
+        size_t displaced = 0;
+        std::bitset<kMaxBoards> boards;
     };
+    struct Taken {
+        std::bitset<kMaxPairs> met;
+        std::bitset<kMaxPairs> displaced;
+        std::bitset<kMaxBoards> played;
+    };
+
+    // The pair that stays at the table: of the two of round 1, the one still there in
+    // round 2 (the North-South pair when both or neither are).
+    static int Stationary(const cMovement& mitchell, int t)
+    {
+        const int ns = mitchell.NSAtTable(t, 1, true);
+        const int ew = mitchell.EWAtTable(t, 1, true);
+        if (mitchell.RoundsAtTable(t) < 2)
+            return ns;
+        const auto there = [&](int pair) {
+            return mitchell.NSAtTable(t, 2, true) == pair || mitchell.EWAtTable(t, 2, true) == pair;
+        };
+        return there(ew) && !there(ns) ? ew : ns;
+    }
 
     Seat& At(int r, int t) { return seats_[static_cast<size_t>(r) * static_cast<size_t>(tables_ + 1) + size_t(t)]; }
 
-    bool Free(const Seat& seat, const std::set<int>& met, const std::set<int>& displaced,
-              const std::set<std::pair<int, int>>& played) const
+    bool Free(const Seat& seat, const Taken& taken) const
     {
-        if (seat.opponent < 1 || seat.displaced < 1 || met.contains(seat.opponent)
-            || (distinctDisplaced_ && displaced.contains(seat.displaced)))
-            return false;
-        return std::none_of(seat.boards.begin(), seat.boards.end(), [&](const auto& b) { return played.contains(b); });
+        return seat.usable && !taken.met.test(seat.opponent)
+               && !(distinctDisplaced_ && taken.displaced.test(seat.displaced)) && (seat.boards & taken.played).none();
     }
 
-    static void Take(const Seat& seat, std::set<int>& met, std::set<int>& displaced,
-                     std::set<std::pair<int, int>>& played)
+    static Taken Take(const Seat& seat, Taken taken)
     {
-        met.insert(seat.opponent);
-        displaced.insert(seat.displaced);
-        played.insert(seat.boards.begin(), seat.boards.end());
+        taken.met.set(seat.opponent);
+        taken.displaced.set(seat.displaced);
+        taken.played |= seat.boards;
+        return taken;
     }
 
-    bool Place(int r)
+    // Some round from r on has no table left for the rover, beyond the one round it
+    // may still sit out.
+    bool Blocked(int r, bool sitOutLeft, const Taken& taken)
+    {
+        int stuck = 0;
+        for (int later = r; later <= rounds_; ++later) {
+            bool open = false;
+            for (int t = 1; t <= tables_ && !open; ++t)
+                open = Free(At(later, t), taken);
+            if (!open && ++stuck > (sitOutLeft ? 1 : 0))
+                return true;
+        }
+        return false;
+    }
+
+    // Rounds r on, the rover sitting out one of them when sitOutLeft.
+    bool Place(int r, bool sitOutLeft, const Taken& taken)
     {
         if (r > rounds_)
-            return true;
-        if (++nodes_ > kRoverSearchLimit)
+            return !sitOutLeft;
+        if (++nodes_ > kRoverSearchLimit || Blocked(r, sitOutLeft, taken))
             return false;
-        std::vector<int> order;
-        if (r <= static_cast<int>(usual_.size()) && usual_[static_cast<size_t>(r - 1)] >= 1)
-            order.push_back(usual_[static_cast<size_t>(r - 1)]);
+        std::vector<int> order;  // 0: the rover sits the round out
+        const int usual = r <= static_cast<int>(usual_.size()) ? usual_[static_cast<size_t>(r - 1)] : -1;
+        if (usual >= 0 && usual <= tables_ && (usual >= 1 || sitOutLeft))
+            order.push_back(usual);
+        if (sitOutLeft && r == 1 && usual != 0)
+            order.push_back(0);
         for (int t = 1; t <= tables_; ++t)
-            if (order.empty() || t != order.front())
+            if (t != usual)
                 order.push_back(t);
+        if (sitOutLeft && r != 1 && usual != 0)
+            order.push_back(0);
         for (const int t : order) {
-            if (t > tables_)
+            if (t == 0) {
+                chosen_[static_cast<size_t>(r - 1)] = 0;
+                if (Place(r + 1, false, taken))
+                    return true;
                 continue;
-            Seat& seat = At(r, t);
-            if (!Free(seat, met_, displaced_, played_))
+            }
+            const Seat& seat = At(r, t);
+            if (!Free(seat, taken))
                 continue;
-            // Free found none of the seat's pairs and boards taken, so taking them back
-            // leaves the sets as they were.
-            Take(seat, met_, displaced_, played_);
             chosen_[static_cast<size_t>(r - 1)] = t;
-            if (Place(r + 1))
+            if (Place(r + 1, sitOutLeft, Take(seat, taken)))
                 return true;
-            met_.erase(seat.opponent);
-            if (distinctDisplaced_)
-                displaced_.erase(seat.displaced);
-            for (const auto& board : seat.boards)
-                played_.erase(board);
             chosen_[static_cast<size_t>(r - 1)] = 0;
         }
         return false;
     }
 
-    static constexpr int kRoverSearchLimit = 20000;
     int tables_ = 0;
     int rounds_ = 0;
+    bool tooLarge_ = false;
     std::vector<Seat> seats_;
     std::vector<int> usual_;
     std::vector<int> chosen_;
-    std::set<int> met_;
-    std::set<int> displaced_;
-    std::set<std::pair<int, int>> played_;
     int nodes_ = 0;
     bool distinctDisplaced_ = true;
 };
 
 }  // namespace
 
-QString SoundRoverSequence(const cMovement& mitchell, bool roverNS)
+QString FindSoundRoverSequence(const cMovement& mitchell, bool roverNS)
 {
     const int tables = mitchell.TableList().Largest();
     const QString usualText = DefaultRoverSequence(tables);
@@ -338,12 +399,16 @@ QString SoundRoverSequence(const cMovement& mitchell, bool roverNS)
     if (usualText != QStringLiteral("-,") && search.Sound(usual))
         return usualText;
     const std::vector<int> found = search.Find(usual);
-    if (found.empty())
-        return usualText;
     QStringList entries;
     for (const int t : found)
         entries << (t < 1 ? QStringLiteral("-") : QString::number(t));
     return entries.join(u',');
+}
+
+QString SoundRoverSequence(const cMovement& mitchell, bool roverNS)
+{
+    const QString found = FindSoundRoverSequence(mitchell, roverNS);
+    return found.isEmpty() ? DefaultRoverSequence(mitchell.TableList().Largest()) : found;
 }
 
 }  // namespace qm

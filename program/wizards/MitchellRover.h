@@ -38,9 +38,12 @@ std::vector<int> ProcessMitchellRovers(const QString& text);
 QString MitchellRoverFault(const cMovement& movement, int rover);
 // A sequence for a rover joining a Mitchell built without one, the rover sitting NS
 // or EW: the usual sequence for its tables when that keeps the Mitchell sound,
-// otherwise the first found in which the rover sits out round 1, then meets no
-// pair twice, plays no board twice and displaces no pair twice. The usual sequence
-// when there is none.
+// otherwise the first found in which the rover sits out one round (round 1 where it
+// can), then meets no pair twice, plays no board twice and displaces no pair twice.
+// "" when no sequence does.
+QString FindSoundRoverSequence(const cMovement& mitchell, bool roverNS);
+// The sequence the rover dialog offers: the one found, or the usual sequence when
+// there is none.
 QString SoundRoverSequence(const cMovement& mitchell, bool roverNS);
 
 // The rover dialog's state: the tables, the sequence and its warning, the seat and

@@ -24,6 +24,9 @@ const QString kAvailableBoards = QStringLiteral("Available Boards");
 const QString kAtLeastThree =
     QStringLiteral("Please select at least ") + QString::number(3) + QStringLiteral(" tables");
 const QString kSwitchAll = QStringLiteral("You cannot arrow switch all rounds");
+const QString kNoRoverSequence = QStringLiteral(
+    "  No rover sequence fits this Mitchell with these arrow switches: take the rover out or "
+    "switch other rounds.");
 const QString kMovementImportFolder = QStringLiteral("Movement Import Folder");
 
 }  // namespace
@@ -186,8 +189,11 @@ bool MovementWizardState::ValidateSettings()
         // a pair again or play a board again.
         if (page_ == WizardPage::Mitchell && MitchellRoverRounds() > 0) {
             errorMsg_ = MitchellRoverFault(scratch, MitchellRoverNumber());
-            if (!errorMsg_.isEmpty())
+            if (!errorMsg_.isEmpty()) {
+                if (FoundMitchellRoverSequence(roverSeat_ == 1).value_or(QStringLiteral("-")).isEmpty())
+                    errorMsg_ += kNoRoverSequence;
                 return false;
+            }
         }
     } catch (const Error& e) {
         errorMsg_ = e.description();
@@ -509,7 +515,7 @@ int MovementWizardState::MitchellRoverNumber() const
     return mitchell_.samePairNos ? mitchell_.tables + 1 : 2 * mitchell_.tables + 1;
 }
 
-QString MovementWizardState::MitchellRoverDefault(bool sitsNS) const
+std::optional<QString> MovementWizardState::FoundMitchellRoverSequence(bool sitsNS) const
 {
     WizardSettings settings = Settings();
     settings.Choice = WizardChoice::Mitchell;
@@ -517,11 +523,18 @@ QString MovementWizardState::MitchellRoverDefault(bool sitsNS) const
     try {
         cMovement mitchell(context_);
         mitchell.InitialiseFromWizard(1, settings);
-        return SoundRoverSequence(mitchell, sitsNS);
+        return FindSoundRoverSequence(mitchell, sitsNS);
     } catch (const Error&) {
-        // The page cannot make its Mitchell yet: the usual sequence for the tables.
-        return DefaultRoverSequence(mitchell_.tables);
+        return std::nullopt;
     }
+}
+
+QString MovementWizardState::MitchellRoverDefault(bool sitsNS) const
+{
+    // Where the page cannot make its Mitchell yet, or no sequence fits it, the usual
+    // sequence for the tables; the page then says why it refuses it.
+    const QString found = FoundMitchellRoverSequence(sitsNS).value_or(QString());
+    return found.isEmpty() ? DefaultRoverSequence(mitchell_.tables) : found;
 }
 
 int MovementWizardState::MitchellRoverRounds() const

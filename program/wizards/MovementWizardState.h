@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,9 @@ private:
     QString ValidatePage() const;
     QString ValidateHowell() const;
     QString HowellRoverFault() const;
+    // The sound rover sequence for the Mitchell the page makes without its rover; ""
+    // when there is none, and nullopt when the page cannot make its Mitchell.
+    std::optional<QString> FoundMitchellRoverSequence(bool sitsNS) const;
     QString MitchellDescription() const;
 
     MovementWizardHost& host_;

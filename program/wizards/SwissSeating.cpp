@@ -379,6 +379,110 @@ void SwissSeating::PickTriple()
         RefuseSwissSeating(QStringLiteral("Not enough competitors found for triple table."));
 }
 
+namespace {
+
+// Pairs to be seated two a table in the order given, re-ordered so that as few
+// tables as possible hold two pairs that have met before and, among such orders, the
+// one nearest the ranking: each pair in turn, best first, meets the best-ranked pair
+// still free that keeps the replays that few. The given order when the search takes
+// too long.
+class ReplayAvoidingOrder {
+public:
+    explicit ReplayAvoidingOrder(const ReplayHistory& history) : history_(history) {}
+
+    // pairs[0] may already be seated (kept): it is paired but left out of the result.
+    std::vector<CompetitorPtr> Order(const std::vector<CompetitorPtr>& pairs, bool firstKept)
+    {
+        pairs_ = pairs;
+        used_.assign(pairs.size(), false);
+        nodes_ = 0;
+        for (int budget = 0; budget <= static_cast<int>(pairs.size()) / 2; ++budget) {
+            order_.clear();
+            if (Place(budget)) {
+                if (firstKept && !order_.empty())
+                    order_.erase(order_.begin());
+                return order_;
+            }
+            if (nodes_ > kReplaySearchLimit)
+                break;
+        }
+        std::vector<CompetitorPtr> given = pairs;
+        if (firstKept && !given.empty())
+            given.erase(given.begin());
+        return given;
+    }
+
+private:
+    bool Met(size_t a, size_t b) const { return history_.GetReplayCount(pairs_[a].get(), pairs_[b].get()) > 0; }
+
+    bool Place(int budget)
+    {
+        if (++nodes_ > kReplaySearchLimit)
+            return false;
+        size_t first = 0;
+        while (first < pairs_.size() && used_[first])
+            ++first;
+        if (first == pairs_.size())
+            return true;
+        used_[first] = true;
+        order_.push_back(pairs_[first]);
+        bool partnered = false;
+        for (size_t other = first + 1; other < pairs_.size(); ++other) {
+            if (used_[other])
+                continue;
+            partnered = true;
+            const int cost = Met(first, other) ? 1 : 0;
+            if (cost > budget)
+                continue;
+            used_[other] = true;
+            order_.push_back(pairs_[other]);
+            if (Place(budget - cost))
+                return true;
+            order_.pop_back();
+            used_[other] = false;
+        }
+        // The last pair of an odd number has no partner here.
+        if (!partnered)
+            return true;
+        order_.pop_back();
+        used_[first] = false;
+        return false;
+    }
+
+    static constexpr int kReplaySearchLimit = 200000;
+    const ReplayHistory& history_;
+    std::vector<CompetitorPtr> pairs_;
+    std::vector<bool> used_;
+    std::vector<CompetitorPtr> order_;
+    int nodes_ = 0;
+};
+
+}  // namespace
+
+// The pool from the restart on, those of the standard tables re-ordered so that the
+// ranking-order proposal holds no replay that another order avoids.
+std::vector<CompetitorPtr> SwissSeating::RankingOrderFrom(int table, bool eastWest)
+{
+    const int restart = SwissSeatIndex(table, eastWest, false);
+    std::vector<CompetitorPtr> left;
+    for (const CompetitorPtr& c : pool_)
+        if (c->SwissSeatCode >= restart)
+            left.push_back(c);
+    const int standard = NumberOfStandardTables();
+    if (table > standard)
+        return left;
+    const size_t seats = std::min(left.size(), static_cast<size_t>(2 * (standard - table + 1) - (eastWest ? 1 : 0)));
+    std::vector<CompetitorPtr> head;
+    if (eastWest)
+        head.push_back(Pairing(table).NSPair());
+    head.insert(head.end(), left.begin(), left.begin() + static_cast<std::ptrdiff_t>(seats));
+    if (eastWest && !head.front())
+        return left;
+    std::vector<CompetitorPtr> ordered = ReplayAvoidingOrder(replays_).Order(head, eastWest);
+    ordered.insert(ordered.end(), left.begin() + static_cast<std::ptrdiff_t>(seats), left.end());
+    return ordered;
+}
+
 void SwissSeating::SeatInRankingOrder(int table, int seat)
 {
     FreeSeatsFrom(table, seat);
@@ -392,10 +496,7 @@ void SwissSeating::SeatInRankingOrder(int table, int seat)
         kept->SetNSPair(director);
         (table == specialTable_ ? special_ : candidate) = std::move(kept);
     }
-    const int restart = SwissSeatIndex(table, eastWest, false);
-    for (const CompetitorPtr& c : pool_) {
-        if (c->SwissSeatCode < restart)
-            continue;
+    for (const CompetitorPtr& c : RankingOrderFrom(table, eastWest)) {
         if (current > tables_) {
             c->SwissSeatCode = static_cast<qint16>(SwissSeatIndex(specialTable_, false, true));
             special_->SetThirdPair(c);

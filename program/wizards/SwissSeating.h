@@ -65,7 +65,8 @@ public:
     PairingProblem BeginFrom(int table, int seat);
     void FinishFrom(int table, const PairingProblem& problem, const PairingAnswer& answer);
     // The nearest-scores proposal, and the one a stopped search falls back on: the
-    // rest in ranking order.
+    // rest in ranking order, except that no two pairs meet again where another
+    // order of the standard tables avoids it.
     void SeatInRankingOrder(int table, int seat);
     // A proposal that could not be made: the tables from the restart on stay empty.
     void LeaveEmptyFrom(int table);
@@ -118,6 +119,7 @@ private:
     void AddEarlierSessions();
     void ShowMovementSeat(int row, int column);
     void FreeSeatsFrom(int table, int seat);
+    std::vector<CompetitorPtr> RankingOrderFrom(int table, bool eastWest);
     void PickSpecialTable();
     bool KeepDirectorsSpecialSeats();
     void FillSpecialSeats();

@@ -314,28 +314,35 @@ protected:
     }
 };
 
-TEST_F(MatchesWonTest, ATeamsMatchWonOrDrawnReadsImpsOverBoards)
+// The team's matches count, as its ranking data hold them (every pair's IMPs
+// together), not the scoring pair's own boards: here the pair lost to team 2 and beat
+// team 3, the team the other way round.
+TEST_F(MatchesWonTest, ATeamsMatchWonOrDrawnReadsTheTeamsMatchOverBoards)
 {
     competition->SetFormat(false, false, 2, 0);
     CompetitorPtr c = Boards(1, Same(8, 1));
     for (int b = 1; b <= 8; ++b)
         c->SetOpponents(b, 1, b <= 4 ? 2 : 3);
-    auto won = std::make_shared<cMatchResult>();
-    won->IMPPlus = 15;
-    won->IMPMinus = 3;
-    won->MatchLength = 8;
-    won->OpposingTeam = 2;
-    auto lost = std::make_shared<cMatchResult>(*won);
-    lost->IMPPlus = 0;
-    lost->OpposingTeam = 3;
-    c->SessionScores[1].MatchResults.add(NumberKey(2, 0), won);
-    c->SessionScores[1].MatchResults.add(NumberKey(3, 0), lost);
+    const auto match = [](int opponent, int plus, int minus) {
+        auto m = std::make_shared<cMatchResult>();
+        m->IMPPlus = static_cast<qint16>(plus);
+        m->IMPMinus = static_cast<qint16>(minus);
+        m->MatchLength = 8;
+        m->OpposingTeam = static_cast<qint16>(opponent);
+        return m;
+    };
+    c->SessionScores[1].MatchResults.add(NumberKey(2, 0), match(2, 0, 3));
+    c->SessionScores[1].MatchResults.add(NumberKey(3, 0), match(3, 15, 3));
     c->CountMatchesWon(1);
     EXPECT_EQ(c->SessionScores[1].SessionRanking, nullptr) << "nothing before the ranking data exist";
-    c->RankingScore(1);
+    const RankingDataPtr team = c->RankingScore(1);
+    team->MatchResults = std::make_shared<MatchResultCollection>();
+    team->MatchResults->add(NumberKey(2, 0), match(2, 15, 3));
+    team->MatchResults->add(NumberKey(3, 0), match(3, 3, 4));
     c->CountMatchesWon(1);
     EXPECT_EQ(c->RankingScore(1)->MatchesWon, QStringLiteral("12/8"));
     EXPECT_EQ(c->RankingScore(-1)->MatchesWon, QStringLiteral("12/8"));
+    EXPECT_EQ(c->WonDrawn(1), QStringLiteral("1/0"));
     cIntegerList opposing;
     c->AddOpponentsTo(opposing);
     EXPECT_EQ(opposing.items(), (std::vector<qint16>{2, 3}));

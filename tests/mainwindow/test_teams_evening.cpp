@@ -254,19 +254,18 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    // Each team's victory points worked out from the stored lines of session 1: the
-    // two tables of a match compared board by board, the IMPs added up by match and
-    // turned into victory points on the scale for the match's length.
-    std::map<int, int> ExpectedVictoryPoints()
+    // Each match of `session` worked out from the stored lines: the two tables of a
+    // match compared board by board, keyed by its teams, lower-numbered first.
+    struct Match {
+        int imps = 0;  // for the lower-numbered team
+        int boards = 0;
+    };
+    std::map<std::pair<int, int>, Match> ExpectedMatches(int session)
     {
-        struct Match {
-            int imps = 0;  // for the lower-numbered team
-            int boards = 0;
-        };
         std::map<std::pair<int, int>, Match> matches;
         const auto teamOf = [&](int pair) { return Competition().FindTeamContaining(pair)->TeamNo(); };
         cBoardIndex index(program.Event().env);
-        for (index.BOF(1, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard()) {
+        for (index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard()) {
             cBoard* board = index.CurrentBoard(false);
             if (!board)
                 continue;
@@ -287,13 +286,93 @@ protected:
                 ++match.boards;
             }
         }
+        return matches;
+    }
+
+    // Each team's victory points worked out from the stored lines of session 1.
+    std::map<int, int> ExpectedVictoryPoints()
+    {
         StandardVictoryPoints& scale = *program.Event().result.services().victoryPoints;
         std::map<int, int> vps;
-        for (const auto& [teams, match] : matches) {
+        for (const auto& [teams, match] : ExpectedMatches(1)) {
             vps[teams.first] += scale.GetVPScore(match.imps, match.boards, false, false);
             vps[teams.second] += scale.GetVPScore(-match.imps, match.boards, false, false);
         }
         return vps;
+    }
+
+    // "won/drawn" of each team, counted from its matches of sessions `first` to
+    // `last` as its ranking data hold them. Each match is first checked from the other
+    // side: one team's win is the other's loss.
+    std::map<int, QString> WonDrawnOfMatches(int first, int last)
+    {
+        std::map<int, std::pair<int, int>> counts;
+        for (const TeamPtr& team : Competition().AllTeams) {
+            counts[team->TeamNo()];
+            for (int s = first; s <= last; ++s) {
+                const RankingDataPtr data = team->GetSessionScore(s, false);
+                if (!data || !data->MatchResults)
+                    continue;
+                for (const MatchResultPtr& match : *data->MatchResults) {
+                    const MatchResultPtr theirs =
+                        Competition().Team(match->OpposingTeam)->GetMatchResult(s, team->TeamNo());
+                    EXPECT_TRUE(theirs && theirs->TotalIMP() == -match->TotalIMP())
+                        << "session " << s << ", " << team->TeamNo() << " v " << match->OpposingTeam;
+                    if (match->TotalIMP() > 0)
+                        ++counts[team->TeamNo()].first;
+                    else if (match->TotalIMP() == 0)
+                        ++counts[team->TeamNo()].second;
+                }
+            }
+        }
+        std::map<int, QString> texts;
+        for (const auto& [team, count] : counts)
+            texts[team] = QStringLiteral("%1/%2").arg(count.first).arg(count.second);
+        return texts;
+    }
+
+    // The cells of the column headed `heading` (its last such column when
+    // `last`), by team, in each ranking table of an HTML page that has one.
+    static std::vector<std::map<int, QString>> ColumnInHtml(const QString& html, const QString& heading,
+                                                            bool last = false)
+    {
+        static const QRegularExpression table(QStringLiteral("<table>(.*?)</table>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        std::vector<std::map<int, QString>> found;
+        for (const QRegularExpressionMatch& t : table.globalMatch(html)) {
+            std::vector<QStringList> rows;
+            for (const QRegularExpressionMatch& r : row.globalMatch(t.captured(1))) {
+                QStringList cells;
+                for (const QRegularExpressionMatch& c : cell.globalMatch(r.captured(1)))
+                    cells << c.captured(1).remove(tag).trimmed();
+                rows.push_back(cells);
+            }
+            // The headings' row is the first that names the team column.
+            size_t head = 0;
+            while (head < rows.size() && !rows[head].contains(QStringLiteral("Team")))
+                ++head;
+            if (head == rows.size())
+                continue;
+            const qsizetype at = last ? rows[head].lastIndexOf(heading) : rows[head].indexOf(heading);
+            const qsizetype teamAt = rows[head].indexOf(QStringLiteral("Team"));
+            if (at < 0)
+                continue;
+            std::map<int, QString> cells;
+            for (size_t i = head + 1; i < rows.size(); ++i)
+                if (rows[i].size() > std::max(at, teamAt))
+                    cells[rows[i][teamAt].toInt()] = rows[i][at];
+            found.push_back(cells);
+        }
+        return found;
+    }
+    static std::vector<std::map<int, QString>> WonDrawnInHtml(const QString& html)
+    {
+        return ColumnInHtml(html, QStringLiteral("Won/Drawn"));
     }
 
     TestContext t;
@@ -459,6 +538,121 @@ TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
         EXPECT_FALSE(name.isEmpty()) << team;
         EXPECT_TRUE(shownAfter.contains(name)) << name.toStdString() << "\n" << shownAfter.toStdString();
     }
+}
+
+// Teams of eight: a team's match is all four of its pairs together, and Won/Drawn
+// counts the team's matches under every way of scoring the pairs, on screen and in
+// HTML, even where one pair's own match went the other way. Five teams play a
+// three-team round as well.
+TEST_F(TeamsEvening, WonAndDrawnCountTheTeamsOwnMatchesInTeamsOfEight)
+{
+    for (const int teams : {2, 5}) {
+        if (teams == 5) {  // the results of the first event are dropped
+            t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
+            t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+        }
+        NewTeams(TeamSize::kEight, teams);
+        ASSERT_EQ(Competition().PairsPerTeam(), 4);
+        CreateTestResults(20121215);
+        for (const int method : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(teams) + " teams, method " + std::to_string(method));
+            Competition().TeamsScoringMethod = method;
+            // Teams of eight in a three-team round: the threesome's pairs play
+            // different numbers of boards against a team, which the scoring notes.
+            t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+            Score();
+            const std::map<int, QString> expected = WonDrawnOfMatches(1, 1);
+            ASSERT_EQ(expected.size(), static_cast<size_t>(teams));
+            for (const auto& [team, text] : expected) {
+                const CompetitorPtr scorer = Competition().Team(team)->ScoringMember(1);
+                ASSERT_TRUE(scorer) << team;
+                EXPECT_EQ(scorer->WonDrawn(1).toStdString(), text.toStdString()) << "team " << team;
+            }
+            const QString html = ExportHtml(t.root() + QStringLiteral("/eights-%1-%2.htm").arg(teams).arg(method));
+            const std::vector<std::map<int, QString>> tables = WonDrawnInHtml(html);
+            ASSERT_FALSE(tables.empty()) << html.toStdString();
+            for (const std::map<int, QString>& shown : tables)
+                EXPECT_EQ(shown, expected) << html.toStdString();
+        }
+    }
+}
+
+// Seven Swiss teams of four, a three-team round in each session: both matches of the
+// threesome count, in the session and in the event to date, as the lines show them.
+TEST_F(TeamsEvening, WonAndDrawnCountBothMatchesOfAThreesomeOverTwoSessions)
+{
+    NewTeams(TeamSize::kFour, 7);
+    ASSERT_TRUE(Competition().IsSwissTeams());
+    CreateTestResults(20121215);
+    Score();
+    t.dialogs.on<frmTeamWizard>("frmTeamWizard", [](frmTeamWizard& wizard) {
+        wizard.show();
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        return wizard.result();
+    });
+    Trigger("mnuNewSession");
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    CreateTestResults(20121216);
+    Score();
+
+    int threesomes = 0;
+    for (int s = 1; s <= 2; ++s) {
+        // The matches the lines give agree with the teams' own.
+        for (const auto& [teams, match] : ExpectedMatches(s)) {
+            const MatchResultPtr result = Competition().Team(teams.first)->GetMatchResult(s, teams.second);
+            ASSERT_TRUE(result) << "session " << s << ", " << teams.first << " v " << teams.second;
+            EXPECT_EQ(result->TotalIMP() > 0, match.imps > 0) << teams.first << " v " << teams.second;
+            EXPECT_EQ(result->TotalIMP() == 0, match.imps == 0) << teams.first << " v " << teams.second;
+        }
+        const std::map<int, QString> expected = WonDrawnOfMatches(s, s);
+        for (const auto& [team, text] : expected) {
+            const RankingDataPtr data = Competition().Team(team)->GetSessionScore(s, false);
+            ASSERT_TRUE(data && data->MatchResults) << team;
+            if (data->MatchResults->size() == 2)
+                ++threesomes;
+            EXPECT_EQ(Competition().Team(team)->ScoringMember(s)->WonDrawn(s), text)
+                << "session " << s << ", team " << team;
+        }
+    }
+    EXPECT_EQ(threesomes, 6) << "a three-team round in each session";
+
+    const std::map<int, QString> total = WonDrawnOfMatches(1, 2);
+    for (const auto& [team, text] : total)
+        EXPECT_EQ(Competition().Team(team)->ScoringMember(2)->WonDrawn(-1), text) << "team " << team;
+    const QString html = ExportHtml(t.root() + QStringLiteral("/swiss7.htm"));
+    const std::vector<std::map<int, QString>> tables = WonDrawnInHtml(html);
+    ASSERT_FALSE(tables.empty()) << html.toStdString();
+    // Each session's table and the totals', in turn.
+    ASSERT_EQ(tables.size(), 3u) << html.toStdString();
+    EXPECT_EQ(tables[0], WonDrawnOfMatches(1, 1));
+    EXPECT_EQ(tables[1], WonDrawnOfMatches(2, 2));
+    EXPECT_EQ(tables[2], total);
+
+    // The totals hold the threesomes' doubled IMPs, and say so as the session does;
+    // IMPs for and against stand apart.
+    const std::vector<std::map<int, QString>> nets = ColumnInHtml(html, QStringLiteral("IMP"), true);
+    ASSERT_FALSE(nets.empty()) << html.toStdString();
+    int marked = 0;
+    for (const std::map<int, QString>& net : nets)
+        for (const auto& [team, cell] : net) {
+            marked += cell.endsWith(u'*') ? 1 : 0;
+            EXPECT_TRUE(cell.endsWith(u'*') || !cell.contains(u'*')) << team;
+        }
+    EXPECT_GT(marked, 0) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("short 3s doubled"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QRegularExpression(QStringLiteral(">\\+\\d+-\\d")))) << html.toStdString();
+    std::map<int, QString> expectedNet;
+    for (const TeamPtr& team : Competition().AllTeams) {
+        qint32 doubled = 0;
+        bool shortThreesome = false;
+        for (int s = 1; s <= 2; ++s)
+            for (const MatchResultPtr& match : *team->GetSessionScore(s, false)->MatchResults) {
+                doubled += match->TotalIMP();
+                shortThreesome = shortThreesome || match->ShortThreesome;
+            }
+        expectedNet[team->TeamNo()] = QString::number(doubled) + (shortThreesome ? QStringLiteral("*") : QString());
+    }
+    EXPECT_TRUE(std::find(nets.begin(), nets.end(), expectedNet) != nets.end()) << html.toStdString();
 }
 
 // A save that posts the event to the club database: the file is whole on disk by

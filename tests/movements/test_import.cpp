@@ -434,7 +434,7 @@ TEST_F(MovementImportTest, RoversTakeTheirSeatsAndMove)
     const std::vector<cRoverDef> two{{.tableNo = 1, .Seat = QStringLiteral("E"), .StartRound = 2},
                                      {.tableNo = 2, .Seat = QStringLiteral("N"), .StartRound = 1}};
     prompter.expect(QStringLiteral("Rovers in Triples"),
-                    QStringLiteral("Please note that your rover seat choice has been ignored for this "
+                    QStringLiteral("Please note that your rover seat specification has been ignored for this "
                                    "individual movement in triples.  The rover player(s) will occupy the West, South "
                                    "then North seats respectively in each triple."),
                     MsgAnswer::OK);

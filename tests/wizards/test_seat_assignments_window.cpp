@@ -57,14 +57,16 @@ class SeatAssignmentsWindowTest : public SwissSeatingTest {
 protected:
     TestContext t;
 
-    // Eight pairs ranked 1 to 8, where 1 met 2 and 3 met 4 in session 1.
-    cMovement& EightPairs()
+    // Eight pairs ranked 1 to 8, where (when `met`) 1 met 2 and 3 met 4 in session 1.
+    cMovement& EightPairs(bool met = true)
     {
         cMovement& first = SwissMatch(1, 4);
         cMovement& second = SwissMatch(2, 4);
         const std::vector<CompetitorPtr> pool = PoolOf(8);
-        Meet(*pool[0], *pool[1], 1, {1, 2, 3});
-        Meet(*pool[2], *pool[3], 1, {4, 5, 6});
+        if (met) {
+            Meet(*pool[0], *pool[1], 1, {1, 2, 3});
+            Meet(*pool[2], *pool[3], 1, {4, 5, 6});
+        }
         (void)first;
         Rank(1, {1, 2, 3, 4, 5, 6, 7, 8});
         return second;
@@ -95,8 +97,8 @@ TEST_F(SeatAssignmentsWindowTest, FewestReplaysIsStoredAndReseats)
     window.Initialise(1, 2);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Seat assignments in 2nd Session"));
     EXPECT_TRUE(window.oPriorityClosestScores->isChecked());
-    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
-    EXPECT_EQ(window.Seats->item(1, 3)->text(), QStringLiteral("3")) << "1 and 2 met on 3 boards";
+    EXPECT_EQ(Shown(window), "1v3 2v4 5v6 7v8") << "1 and 2, 3 and 4 do not meet again";
+    EXPECT_EQ(window.Seats->item(1, 3)->text(), QString());
     EXPECT_TRUE(t.dialogs.runs().empty());
 
     RunProgress();
@@ -111,7 +113,7 @@ TEST_F(SeatAssignmentsWindowTest, FewestReplaysIsStoredAndReseats)
 
     window.oPriorityClosestScores->click();
     EXPECT_FALSE(result->SwissAvoidRematches());
-    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
+    EXPECT_EQ(Shown(window), "1v3 2v4 5v6 7v8");
 }
 
 TEST_F(SeatAssignmentsWindowTest, StopFallsBackOnTheRankingOrder)
@@ -133,10 +135,10 @@ TEST_F(SeatAssignmentsWindowTest, StopFallsBackOnTheRankingOrder)
     window.Initialise(1, 2);
     EXPECT_EQ(caption, QStringLiteral("Stopping"));
     EXPECT_TRUE(window.ProgressWindow().SearchCancelled);
-    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8");
+    EXPECT_EQ(Shown(window), "1v3 2v4 5v6 7v8");
     held.release.set_value();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Shown(window), "1v2 3v4 5v6 7v8") << "the late answer is dropped";
+    EXPECT_EQ(Shown(window), "1v3 2v4 5v6 7v8") << "the late answer is dropped";
 }
 
 TEST_F(SeatAssignmentsWindowTest, AFailedSearchIsShownAndLeavesTheSeatsEmpty)
@@ -158,7 +160,7 @@ TEST_F(SeatAssignmentsWindowTest, AFailedSearchIsShownAndLeavesTheSeatsEmpty)
 
 TEST_F(SeatAssignmentsWindowTest, OKMapsTheSeatsAndCancelDoesNot)
 {
-    cMovement& m = EightPairs();
+    cMovement& m = EightPairs(false);
     Rank(1, {8, 7, 6, 5, 4, 3, 2, 1});
     frmSeatAssignments window(t.ui, *result, *competition);
     window.Initialise(1, 2);
@@ -192,7 +194,7 @@ void ClickSeat(frmSeatAssignments& w, int row, int column, Qt::MouseButton butto
 
 TEST_F(SeatAssignmentsWindowTest, ClickingASeatOffersItsChoicesAndEnterChoosesOne)
 {
-    EightPairs();
+    EightPairs(false);
     frmSeatAssignments window(t.ui, *result, *competition);
     window.Initialise(1, 2);
     window.show();

@@ -90,6 +90,54 @@ TEST_F(SwissSeatingTest, RankingOrderSeatsNeighbours)
     EXPECT_EQ(seating.NumberOfStandardTables(), 3);
 }
 
+// Twelve pairs after two rounds in which each met its neighbours in the ranking:
+// seated in ranking order, every table would be a replay. The nearest-scores
+// proposal keeps as near the ranking as it can without one, as the fewest-replays
+// proposal does; where no order avoids a replay, it keeps the ranking order.
+TEST_F(SwissSeatingTest, NearestScoresReplaysNoPairWhereAnotherOrderAvoidsIt)
+{
+    SwissMatch(1, 6);
+    SwissMatch(2, 6);
+    SwissMatch(3, 6);
+    const std::vector<CompetitorPtr> pool = PoolOf(12);
+    for (int i = 0; i < 12; i += 4) {
+        const auto pair = [&](int k) -> cCompetitor& { return *pool[size_t(i + k)]; };
+        Meet(pair(0), pair(1), 1, {1, 2, 3, 4, 5, 6});
+        Meet(pair(2), pair(3), 1, {1, 2, 3, 4, 5, 6});
+        Meet(pair(0), pair(2), 2, {1, 2, 3, 4, 5, 6});
+        Meet(pair(1), pair(3), 2, {1, 2, 3, 4, 5, 6});
+    }
+    Rank(2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const auto replays = [](SwissSeating& seating) {
+        int found = 0;
+        for (int r = 1; r <= seating.NumberOfTables(); ++r)
+            if (seating.Pairing(r).RawReplayCount() > 0 || !seating.CellText(r, 3).isEmpty())
+                ++found;
+        return found;
+    };
+    for (const bool fewest : {true, false}) {
+        SCOPED_TRACE(fewest ? "fewest replays" : "nearest scores");
+        result->SetSwissAvoidRematches(fewest);
+        SwissSeating seating(*result, *competition);
+        seating.Initialise(1, 3);
+        seating.ReseatFrom(1, 1);
+        EXPECT_EQ(replays(seating), 0) << Grid(seating);
+        if (!fewest)
+            EXPECT_EQ(Grid(seating), "1v4 2v3 5v8 6v7 9v12 10v11");
+    }
+
+    // Four pairs that have all met: no order avoids a replay.
+    SwissMatch(3, 2);
+    Meet(*pool[0], *pool[3], 1, {6});
+    Meet(*pool[1], *pool[2], 1, {6});
+    Rank(2, {1, 2, 3, 4});
+    result->SetSwissAvoidRematches(false);
+    SwissSeating four(*result, *competition);
+    four.Initialise(1, 3);
+    four.ReseatFrom(1, 1);
+    EXPECT_EQ(Grid(four), "1v2 3v4");
+}
+
 TEST_F(SwissSeatingTest, FewestReplaysPicksWhoSitsOutAndTheTriple)
 {
     result->SetSwissAvoidRematches(true);
@@ -251,7 +299,9 @@ TEST_F(SwissChoicesTest, AChoiceKeepsTheSeatsAboveAndReseatsTheRestInRankingOrde
 {
     SeatEight();
     Choose(2, 1, 8);
-    EXPECT_EQ(Grid(*seating), "1v2 8v3 4v5 6v7");
+    EXPECT_EQ(Grid(*seating), "1v2 8v4 3v5 6v7") << "8 meets the best pair it has not met";
+    Choose(2, 2, 3);
+    EXPECT_EQ(Grid(*seating), "1v2 8v3 4v5 6v7") << "unless the director chooses otherwise";
     EXPECT_EQ(seating->CellText(2, 3), QStringLiteral("4")) << "8 and 3 met on four boards";
     Choose(3, 2, 7);
     EXPECT_EQ(Grid(*seating), "1v2 8v3 4v7 5v6");
