@@ -1,0 +1,18 @@
+#pragma once
+// The uninstall entry's record of the folders the installs under it created: the
+// removal deletes those again once they are empty, and no other folder it did not
+// find made by its own run.
+
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+// The folders an uninstall entry (its .ini file) says its installs created; known
+// tells whether it says at all.
+QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr);
+// The entry's lines naming the folders: those of an earlier entry, then those made
+// under the prefix by this install, outermost first.
+QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix);
+
+}  // namespace qm
