@@ -149,7 +149,7 @@ int FuzzFtpControl(const uint8_t* data, size_t size)
         done = true;
     } catch (const Error& e) {
         failure = e.description();
-        Require(!failure.isEmpty(), "a failure without its reason");
+        Require(!failure.trimmed().isEmpty(), "a failure without its reason");
     }
     if (!done && call == FtpCall::GetFile) {
         QFile kept(fetched);
