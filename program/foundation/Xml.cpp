@@ -372,11 +372,21 @@ void cXMLTag::OutputToStream(cXMLStream& stream) const
     stream.WriteStream(startTag + u'>');
     if (BlockFormat)
         stream.WriteStream(kCrLf);
+    // Text that follows text is read back as one with it. The element's value joins
+    // its pieces with a blank, so a blank goes between them; only text after a tag
+    // keeps its leading blanks as references.
+    bool afterText = false;
     for (const ContentItem& item : content_) {
-        if (item.tag)
+        if (item.tag) {
             item.tag->OutputToStream(stream);
-        else
-            stream.WriteStream(ForStream(EscapeContent(item.text.Value), file));
+            afterText = false;
+            continue;
+        }
+        const QString& text = item.text.Value;
+        if (text.isEmpty())
+            continue;
+        stream.WriteStream(ForStream(afterText ? u' ' + XmlEscape(text) : EscapeContent(text), file));
+        afterText = true;
     }
     if (BlockFormat) {
         if (!stream.LastWritten().endsWith(kCrLf))

@@ -288,6 +288,28 @@ TEST(XmlStreamTest, TextOfWhiteSpaceSurvivesBothStreamKinds)
     }
 }
 
+// Text split by a comment is two pieces when read, whose value is joined with a
+// blank; written, it is one piece of that value, written the same way again.
+TEST(XmlStreamTest, TextAfterTextIsWrittenAsItReadsBack)
+{
+    cXMLTag tag(QStringLiteral("v"));
+    tag.AppendString(QString());
+    tag.AppendString(QStringLiteral(" a"));
+    tag.AppendString(QStringLiteral(" \r b"));
+    EXPECT_EQ(tag.GetStringValue(), " a  \r b");
+    EXPECT_EQ(tag.ToString(), "<v>&#32;a  &#13; b</v>");
+    EXPECT_EQ(WrittenToFile(tag), "<v>&#32;a  \r b</v>");
+    EXPECT_EQ(ParseText(tag.ToString())->GetStringValue(), tag.GetStringValue());
+    EXPECT_EQ(ParseFile(WrittenToFile(tag))->GetStringValue(), tag.GetStringValue());
+
+    const std::unique_ptr<cXMLTag> split = ParseFile("<v>x<!-- note -->&#32;\r y</v>");
+    EXPECT_EQ(split->GetStringValue(), "x  \r y");
+    const QByteArray written = WrittenToFile(*split);
+    EXPECT_EQ(written, "<v>x  \r y</v>");
+    EXPECT_EQ(ParseFile(written)->GetStringValue(), split->GetStringValue());
+    EXPECT_EQ(WrittenToFile(*ParseFile(written)), written);
+}
+
 TEST(XmlStreamTest, EveryXmlBlankSeparatesNamesInBothStreamKinds)
 {
     const QByteArray inputs[] = {
