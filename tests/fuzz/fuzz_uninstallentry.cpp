@@ -7,17 +7,30 @@
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "installer/UninstallEntry.h"
-#include "platform/Files.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace qm::fuzz {
+
+namespace {
+
+// A plain write: the entry's reading is what is tried, and a synced write costs
+// more than the rest of an input.
+void WriteUninstallEntry(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+            "the scratch entry not written");
+}
+
+}  // namespace
 
 int FuzzUninstallEntry(const uint8_t* data, size_t size)
 {
     const QByteArray entry = Bytes(data, size);
     const QString path = ScratchPath(QStringLiteral("uninstall-entry.ini"));
-    WriteFileAtomically(path, entry);
+    WriteUninstallEntry(path, entry);
     bool known = false;
     const QStringList folders = InstalledFoldersOf(path, &known);
     Require(folders.isEmpty() || entry.contains("CreatedFolder="), "folders read from no line");
@@ -27,7 +40,7 @@ int FuzzUninstallEntry(const uint8_t* data, size_t size)
     const QString prefix = ScratchPath(QStringLiteral("prefix"));
     const QString madeHere = prefix + QStringLiteral("/share/quillmark");
     const QStringList made{madeHere, ScratchPath(QStringLiteral("elsewhere")), prefix + QStringLiteral("/../beside")};
-    WriteFileAtomically(path, "[Uninstall]\n" + UninstallFolderLines(folders, made, prefix).toUtf8());
+    WriteUninstallEntry(path, "[Uninstall]\n" + UninstallFolderLines(folders, made, prefix).toUtf8());
     bool knownAgain = false;
     const QStringList again = InstalledFoldersOf(path, &knownAgain);
     QStringList expected = folders;
