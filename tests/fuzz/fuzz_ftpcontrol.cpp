@@ -17,6 +17,7 @@
 #include "components/ftpsocket/FTPSocket.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 
