@@ -1,6 +1,7 @@
 // The script's settings commands, kept in the program's settings store.
 #include "installer/DrtCommands.h"
 #include "installer/ScriptRun.h"
+#include "installer/UninstallEntry.h"
 #include "platform/Error.h"
 #include "platform/Settings.h"
 #include "stringlib/MemoryBlock.h"
@@ -97,8 +98,9 @@ QStringList FollowedLinksOf(const QString& iniPath)
     return links;
 }
 
-// The folders an uninstall entry says its install created; known tells whether it says.
-QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr)
+}  // namespace
+
+QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
 {
     QStringList folders;
     bool said = false;
@@ -117,9 +119,6 @@ QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr)
     return folders;
 }
 
-// The entry's lines naming the folders under the prefix, or made for the user's
-// settings, menu and file types, that this install and any earlier one under the same
-// entry created, outermost first.
 QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix,
                              const QStringList& forUser)
 {
@@ -134,8 +133,6 @@ QString UninstallFolderLines(QStringList folders, const QStringList& made, const
         lines += QStringLiteral("CreatedFolder=%1\n").arg(folder);
     return lines;
 }
-
-}  // namespace
 
 ScriptRegistryRecord ScriptRegistryRecord::Read(PackageReader& reader, int command)
 {

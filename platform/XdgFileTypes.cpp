@@ -19,6 +19,8 @@ namespace {
 // How long one desktop tool may take before it is given up.
 constexpr int kXdgToolTimeoutMs = 15000;
 const QString kXdgDefaultsSection = QStringLiteral("[Default Applications]");
+// The most of a desktop entry read: ours are a few hundred bytes.
+constexpr qint64 kXdgEntryLimit = 1024 * 1024;
 
 // A signature as a shared-mime-info string value: printable ASCII as it is,
 // anything else (and the backslash) escaped.
@@ -40,6 +42,39 @@ QString XdgMagicValue(const QByteArray& bytes)
 bool XdgIsSectionHeader(const QByteArray& line)
 {
     return line.trimmed().startsWith('[');
+}
+
+// Takes every line of the type (key: "type=") out of every defaults section, for
+// a desktop reads them all; a section left with nothing in it goes too. False when
+// no section had one.
+bool XdgRemoveDefaults(QList<QByteArray>& lines, const QByteArray& key)
+{
+    bool changed = false;
+    for (qsizetype section = 0; section < lines.size(); ++section) {
+        if (lines[section].trimmed() != kXdgDefaultsSection.toUtf8())
+            continue;
+        qsizetype end = section + 1;
+        while (end < lines.size() && !XdgIsSectionHeader(lines[end]))
+            ++end;
+        bool removedHere = false;
+        for (qsizetype i = end - 1; i > section; --i)
+            if (lines[i].startsWith(key)) {
+                lines.removeAt(i);
+                --end;
+                removedHere = true;
+            }
+        if (!removedHere)
+            continue;
+        changed = true;
+        bool empty = true;
+        for (qsizetype i = section + 1; i < end; ++i)
+            empty = empty && lines[i].trimmed().isEmpty();
+        if (empty) {
+            lines.remove(section, end - section);
+            --section;
+        }
+    }
+    return changed;
 }
 
 }  // namespace
@@ -176,16 +211,8 @@ QByteArray XdgFileTypes::WithDefaultApplication(const QByteArray& mimeapps, cons
             if (lines[i].startsWith(key))
                 found = i;
         if (removing) {
-            if (found < 0)
+            if (!XdgRemoveDefaults(lines, key))
                 return mimeapps;
-            lines.removeAt(found);
-            --end;
-            // A defaults section left with nothing in it goes too.
-            bool empty = true;
-            for (qsizetype i = section + 1; i < end; ++i)
-                empty = empty && lines[i].trimmed().isEmpty();
-            if (empty)
-                lines.remove(section, end - section);
         } else if (found >= 0) {
             lines[found] = ours;
         } else {
@@ -297,10 +324,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
         const QString desktop = DesktopPath(type);
         QFile entry(desktop);
         if (entry.open(QIODevice::ReadOnly)) {
-            QStringList opens;
-            for (const QByteArray& line : entry.readAll().split('\n'))
-                if (line.startsWith("MimeType="))
-                    opens = QString::fromUtf8(line.mid(9)).split(u';', Qt::SkipEmptyParts);
+            const QStringList opens = TypesOpenedBy(entry.read(kXdgEntryLimit));
             entry.close();
             if (opens == QStringList{type.mimeType})
                 QFile::remove(desktop);
@@ -308,6 +332,15 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
     }
     UpdateDatabases();
     RemoveEmptyDatabases();
+}
+
+QStringList XdgFileTypes::TypesOpenedBy(const QByteArray& entry)
+{
+    QStringList opens;
+    for (const QByteArray& line : entry.split('\n'))
+        if (line.startsWith("MimeType="))
+            opens = QString::fromUtf8(line.mid(9)).split(u';', Qt::SkipEmptyParts);
+    return opens;
 }
 
 bool XdgFileTypes::IsRegistered(const FileTypeDescription& type) const

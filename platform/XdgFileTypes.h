@@ -59,6 +59,9 @@ public:
     static QByteArray WithDefaultApplication(const QByteArray& mimeapps, const QString& mimeType,
                                              const QString& desktopFile);
 
+    // The types a desktop entry opens: those of its last "MimeType=" line.
+    static QStringList TypesOpenedBy(const QByteArray& entry);
+
     QString PackagePath(const FileTypeDescription& type) const;
     QString DesktopPath(const FileTypeDescription& type) const;
     QString MimeAppsPath() const { return configHome_ + QStringLiteral("/mimeapps.list"); }

@@ -583,7 +583,20 @@ void FTPSocket::expectReply(std::initializer_list<int> codes)
         if (code == expected)
             return;
     }
-    fail(WithoutLineEnd(reply));
+    failWithReply(reply);
+}
+
+// A refusal is told in the server's own words; a blank line says nothing, so the
+// command it answered (or the missing welcome) is named instead.
+void FTPSocket::failWithReply(const QByteArray& reply)
+{
+    const QString text = WithoutLineEnd(reply);
+    if (!text.trimmed().isEmpty())
+        fail(text);
+    if (lastCommand_.isEmpty())
+        fail(QStringLiteral("No welcome message from server."));
+    fail(QStringLiteral("Empty response from server to command: ")
+         + QString::fromUtf8(lastCommand_).chopped(lastCommand_.endsWith("\r\n") ? 2 : 0));
 }
 
 void FTPSocket::commandExpecting(const QByteArray& text, std::initializer_list<int> codes, bool secret)
@@ -638,7 +651,7 @@ void FTPSocket::Open(const QString& Host, const QString& Username, const QString
             fail();
         }
         if (ReplyCode(welcome) != 220)
-            fail(WithoutLineEnd(welcome));
+            failWithReply(welcome);
         commandExpecting("USER " + Username.toUtf8(), {230, 331});
         if (ReplyCode(lastReply_) == 331)
             commandExpecting("PASS " + Password.toUtf8(), {230, 202}, true);

@@ -98,6 +98,8 @@ private:
 
     [[noreturn]] void fail();
     [[noreturn]] void fail(const QString& message);
+    // Fails with a reply the call did not expect.
+    [[noreturn]] void failWithReply(const QByteArray& reply);
     void requireConnected();
     void refuseLineBreaks(std::initializer_list<const QString*> arguments);
 

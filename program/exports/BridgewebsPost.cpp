@@ -78,6 +78,26 @@ QByteArray BridgewebsPost::Request(const QString& host, const QString& path, con
            + body;
 }
 
+const QString& BridgewebsPost::ServicePath()
+{
+    static const QString path = QStringLiteral("/cgi-bin/bwx/api.cgi");
+    return path;
+}
+
+QUrl BridgewebsPost::ServiceUrl(const QString& typed)
+{
+    QString text = typed.trimmed();
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    if (url.path().isEmpty() || url.path() == QLatin1String("/"))
+        url.setPath(ServicePath());
+    return url;
+}
+
 QString BridgewebsPost::TraceText(const QByteArray& request)
 {
     const QByteArray separator = QByteArrayLiteral("--") + Boundary();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 
@@ -32,6 +33,13 @@ public:
     // The request line, the headers and the body. path is the service's path ("?" and
     // the empty query follow it).
     static QByteArray Request(const QString& host, const QString& path, const QByteArray& body);
+
+    // The path of the service's upload script, added to an address typed without one.
+    static const QString& ServicePath();
+    // The service's address as the director typed it, made whole: "http://" before an
+    // address without a scheme and the service's path after one without a path. Empty
+    // when the address names no host, or a scheme other than http and https.
+    static QUrl ServiceUrl(const QString& typed);
 
     // The request as the diagnostics trace keeps it: the password masked and each
     // file's bytes replaced by their count.

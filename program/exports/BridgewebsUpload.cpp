@@ -45,10 +45,10 @@ bool BridgewebsUpload::OkEnabled() const
 
 BridgewebsOutcome BridgewebsUpload::Post()
 {
-    const QUrl url(serviceUrl.trimmed());
-    const bool encrypted = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (url.host().isEmpty() || (!encrypted && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
+    const QUrl url = BridgewebsPost::ServiceUrl(serviceUrl);
+    if (url.isEmpty())
         return {QStringLiteral("Invalid host."), QString()};
+    const bool encrypted = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     const QByteArray request =
         BridgewebsPost::Request(url.host(), url.path(), BridgewebsPost::Body(club, password, resultsFile, handsFile));
     if (sources_.trace)

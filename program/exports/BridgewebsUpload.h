@@ -45,7 +45,9 @@ public:
     QString password;
     QString resultsFile;
     QString handsFile;
-    // Where the post goes: "http://" or "https://", the host and the service's path.
+    // Where the post goes: the service's host, with "http://" (the default) or
+    // "https://" before it and a port after it when needed; the service's path is
+    // added unless another is given.
     QString serviceUrl;
     BridgewebsTransport transport;
 

@@ -177,10 +177,18 @@ QString UploadController::SendFiles(QString* caption)
     socket_ = std::make_unique<FTPSocket>();
     socket_->setPort(port_);
     QObject::connect(socket_.get(), &FTPSocket::Sent, [this](const QString& text) {
-        storing_ = storing_ || text.startsWith(QLatin1String("STOR "));
+        storSent_ = storSent_ || text.startsWith(QLatin1String("STOR "));
         show(&Status, "> " + text);
     });
-    QObject::connect(socket_.get(), &FTPSocket::Received, [this](const QString& text) { show(&Status, "< " + text); });
+    QObject::connect(socket_.get(), &FTPSocket::Received, [this](const QString& text) {
+        // Only a server that took the STOR (125 or 150) can hold a partial file; one that
+        // refused it still holds whatever page was there before.
+        if (storSent_ && !storing_) {
+            storSent_ = false;
+            storing_ = text.startsWith(QLatin1String("125")) || text.startsWith(QLatin1String("150"));
+        }
+        show(&Status, "< " + text);
+    });
     QObject::connect(socket_.get(), &FTPSocket::DiagnosticMessage,
                      [this](const QString& text) { show(&Status, "! " + text); });
     const QString logOnName = FTPAccountName.isEmpty() ? UserName : FTPAccountName;
@@ -224,7 +232,7 @@ bool UploadController::UploadFile(const QString& path, const QString& remoteFold
     Status.clear();
     show(&WhichFile, QStringLiteral("Uploading ") + UploadBareName(path));
     socket_->setPassiveMode(PassiveMode);
-    storing_ = false;
+    storSent_ = storing_ = false;
     try {
         // The client stores the file under its bare name.
         socket_->SendFile(path, remoteFolder);

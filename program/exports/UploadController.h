@@ -100,7 +100,8 @@ private:
     QString loadedPassword_, loadedAccountPassword_;
     std::unique_ptr<FTPSocket> socket_;
     bool logOnFailed_ = false;
-    bool storing_ = false;  // the file being sent has reached the server's STOR
+    bool storSent_ = false;  // the file's STOR has gone to the server
+    bool storing_ = false;   // and the server accepted it: the transfer has begun
 };
 
 }  // namespace qm

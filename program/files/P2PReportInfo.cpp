@@ -316,17 +316,25 @@ void P2PReportInfo::SetFieldText(P2PField field, const QString& text)
         EditFileName(text);
         return;
     }
+    const bool organisationFollows =
+        field == P2PField::ClubName
+        && (TrimBlanks(fields.organisation).isEmpty() || fields.organisation == DefaultOrganisation(fields.clubName));
     const_cast<QString&>(FieldText(field)) = text;
-    if (field == P2PField::Organisation || field == P2PField::Title)
+    if (organisationFollows)
+        fields.organisation = DefaultOrganisation(text);
+    if (field == P2PField::Organisation || field == P2PField::Title || organisationFollows)
         RefreshFileName();
 }
 
 std::vector<P2PField> P2PReportInfo::MissingFields() const
 {
     std::vector<P2PField> missing;
-    std::vector<P2PField> required{P2PField::Organisation, P2PField::ContactName, P2PField::ClubName, P2PField::ClubID};
-    if (reportMode_)
+    // The organisation sits with the event's details, which only a report shows.
+    std::vector<P2PField> required{P2PField::ContactName, P2PField::ClubName, P2PField::ClubID};
+    if (reportMode_) {
+        required.insert(required.begin(), P2PField::Organisation);
         required.insert(required.end(), {P2PField::Title, P2PField::Description, P2PField::FileName});
+    }
     for (const P2PField field : required)
         if (TrimBlanks(FieldText(field)).isEmpty())
             missing.push_back(field);

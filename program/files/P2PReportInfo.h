@@ -106,8 +106,12 @@ public:
     void EditFileName(const QString& text);
     // The file name follows the implied name until the director edits it.
     void RefreshFileName();
+    // The blank required fields among those the window shows: the event's only in
+    // report mode.
     std::vector<P2PField> MissingFields() const;
     const QString& FieldText(P2PField field) const;
+    // A typed field. A new club name carries the organisation made from it along,
+    // unless the organisation was given otherwise.
     void SetFieldText(P2PField field, const QString& text);
 
     // OK: false when the director kept the window open (a handicapped competition

@@ -91,6 +91,29 @@ QString ForFile(const QString& escaped)
     return out;
 }
 
+// In memory the reader takes every tab and line end for a blank, so there they go as
+// character references wherever they stand. A file keeps them as they are.
+QString ForMemory(const QString& escaped)
+{
+    if (!std::any_of(escaped.cbegin(), escaped.cend(), [](QChar c) { return c != u' ' && IsBlank(c); }))
+        return escaped;
+    QString out;
+    out.reserve(escaped.size() + 16);
+    for (QChar c : escaped) {
+        if (c != u' ' && IsBlank(c))
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The text as the stream kind keeps it.
+QString ForStream(const QString& escaped, bool file)
+{
+    return file ? ForFile(escaped) : ForMemory(escaped);
+}
+
 // Element text: the reader skips the white space that follows a tag, so a leading
 // run of it (all of a text made only of white space) goes as character references.
 QString EscapeContent(const QString& text)
@@ -290,8 +313,8 @@ QString cXMLStream::GetToken()
 QString cXMLAttr::ToString(int indent) const
 {
     if (!Name.isEmpty())
-        return Name + QStringLiteral("=\"") + EscapeAttributeValue(Value) + u'"';
-    return SpacePadding(indent, false) + EscapeContent(Value);
+        return Name + QStringLiteral("=\"") + ForMemory(EscapeAttributeValue(Value)) + u'"';
+    return SpacePadding(indent, false) + ForMemory(EscapeContent(Value));
 }
 
 void cXMLAttr::Parse(cXMLStream& stream)
@@ -325,7 +348,7 @@ QString cXMLTag::AttributesText(bool file) const
     for (const cXMLAttr& attribute : attributes_) {
         RequireXmlName(attribute.Name, file);
         const QString value = EscapeAttributeValue(attribute.Value);
-        text += u' ' + attribute.Name + QStringLiteral("=\"") + (file ? ForFile(value) : value) + u'"';
+        text += u' ' + attribute.Name + QStringLiteral("=\"") + ForStream(value, file) + u'"';
     }
     return text;
 }
@@ -349,11 +372,21 @@ void cXMLTag::OutputToStream(cXMLStream& stream) const
     stream.WriteStream(startTag + u'>');
     if (BlockFormat)
         stream.WriteStream(kCrLf);
+    // Text that follows text is read back as one with it. The element's value joins
+    // its pieces with a blank, so a blank goes between them; only text after a tag
+    // keeps its leading blanks as references.
+    bool afterText = false;
     for (const ContentItem& item : content_) {
-        if (item.tag)
+        if (item.tag) {
             item.tag->OutputToStream(stream);
-        else
-            stream.WriteStream(file ? ForFile(EscapeContent(item.text.Value)) : EscapeContent(item.text.Value));
+            afterText = false;
+            continue;
+        }
+        const QString& text = item.text.Value;
+        if (text.isEmpty())
+            continue;
+        stream.WriteStream(ForStream(afterText ? u' ' + XmlEscape(text) : EscapeContent(text), file));
+        afterText = true;
     }
     if (BlockFormat) {
         if (!stream.LastWritten().endsWith(kCrLf))

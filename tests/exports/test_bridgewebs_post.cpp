@@ -57,6 +57,30 @@ TEST_F(BridgewebsPostTest, TheRequestCarriesEachPartAndItsLength)
                              + "--<<<<ZZZZ>>>>--\r\n");
 }
 
+TEST(BridgewebsAddressTest, TheServicesPathAndSchemeAreAddedToAnAddressTypedWithout)
+{
+    struct Case {
+        const char* typed;
+        const char* url;  // "" when the address is refused
+    };
+    for (const Case& c : {
+             Case{"127.0.0.1:8080", "http://127.0.0.1:8080/cgi-bin/bwx/api.cgi"},
+             Case{"http://127.0.0.1:8080", "http://127.0.0.1:8080/cgi-bin/bwx/api.cgi"},
+             Case{" results.example.org/ ", "http://results.example.org/cgi-bin/bwx/api.cgi"},
+             Case{"https://results.example.org", "https://results.example.org/cgi-bin/bwx/api.cgi"},
+             Case{"HTTPS://results.example.org", "https://results.example.org/cgi-bin/bwx/api.cgi"},
+             Case{"localhost:81", "http://localhost:81/cgi-bin/bwx/api.cgi"},
+             Case{"http://results.example.org/other/api.cgi", "http://results.example.org/other/api.cgi"},
+             Case{"ftp://results.example.org", ""},
+             Case{"http://", ""},
+             Case{"", ""},
+             Case{"http://bad host", ""},
+         }) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(BridgewebsPost::ServiceUrl(QString::fromUtf8(c.typed)).toString(), c.url);
+    }
+}
+
 TEST_F(BridgewebsPostTest, TheTraceMasksThePasswordAndLeavesOutTheFileBytes)
 {
     const QByteArray body =

@@ -28,9 +28,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -155,6 +157,34 @@ TEST_F(BridgewebsWindowTest, OKNeedsTheClubThePasswordAndTheReportAndPostsThem)
         EXPECT_EQ(Box(d, "Password")->text(), "s3cret");
         OK(d)->click();
     });
+}
+
+TEST_F(BridgewebsWindowTest, AnAddressTypedWithoutTheServicesPathPostsToIt)
+{
+    Howell();
+    LoopbackResultsService service("HTTP/1.1 200 OK\r\nContent-type: text/plain\r\n\r\nmessage: OK\r\n");
+    const QString port = QString::number(QUrl(service.url()).port());
+    for (const QString& typed : {QStringLiteral("http://127.0.0.1:") + port, QStringLiteral("127.0.0.1:") + port}) {
+        SCOPED_TRACE(typed.toStdString());
+        service.request.clear();
+        t.prompter.expect(QStringLiteral("Results Posted"), QStringLiteral("Results posted to Bridgewebs"),
+                          MsgAnswer::OK);
+        const int result = Export([&](frmBridgewebs& d) {
+            EXPECT_TRUE(Box(d, "ServiceAddress")->placeholderText().contains("/cgi-bin/bwx/api.cgi"))
+                << "the box shows an address and says the path is added";
+            const std::pair<const char*, QString> typing[] = {{"ServiceAddress", typed},
+                                                              {"ClubCode", QStringLiteral("anytown")},
+                                                              {"Password", QStringLiteral("s3cret")}};
+            for (const auto& [box, text] : typing) {
+                Box(d, box)->clear();
+                QTest::keyClicks(Box(d, box), text);
+            }
+            OK(d)->click();
+        });
+        EXPECT_EQ(result, int(QDialog::Accepted));
+        EXPECT_TRUE(service.request.startsWith("POST /cgi-bin/bwx/api.cgi? HTTP/1.0\r\nHost: 127.0.0.1\r\n"))
+            << service.request.left(60).toStdString();
+    }
 }
 
 TEST_F(BridgewebsWindowTest, AFailedPostIsToldOnceAndTheWindowStaysOpen)

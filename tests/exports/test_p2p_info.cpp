@@ -200,6 +200,43 @@ TEST_F(P2PInfoTest, InitialiseFillsFromMembershipAndSettingsUntilConfirmed)
     EXPECT_EQ(missing, (std::vector<P2PField>{P2PField::Organisation, P2PField::Title}));
 }
 
+// The defaults edited from the options on a new installation: nothing stored yet and
+// only the club and contact boxes shown.
+TEST_F(P2PInfoTest, TheOrganisationFollowsTheClubNameUntilGivenAndIsAskedForOnlyInAReport)
+{
+    fresh.Initialise(Sources(), false, false, QString(), false);
+    EXPECT_EQ(fresh.fields.organisation, "");
+    fresh.SetFieldText(P2PField::ClubName, QStringLiteral("Downtown Bridge Club"));
+    fresh.SetFieldText(P2PField::ClubID, QStringLiteral("1234"));
+    fresh.SetFieldText(P2PField::ContactName, QStringLiteral("Ann Able"));
+    EXPECT_EQ(fresh.fields.organisation, "Downtown");
+    EXPECT_TRUE(fresh.MissingFields().empty());
+
+    struct Case {
+        const char* name;
+        const char* organisation;  // set before the club name is typed again
+        const char* clubName;
+        const char* after;
+        std::vector<P2PField> missingInDefaults;
+    };
+    for (const Case& c : {
+             Case{"made from the club name: follows it", "Downtown", "Uptown Club", "Uptown", {}},
+             Case{"given otherwise: kept", "Downtown Union", "Uptown Club", "Downtown Union", {}},
+             Case{"a club name of no words of its own: none, not asked for", "Downtown", "Bridge Club", "", {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        fresh.fields.clubName = QStringLiteral("Downtown Bridge Club");
+        fresh.fields.organisation = QString::fromLatin1(c.organisation);
+        fresh.SetFieldText(P2PField::ClubName, QString::fromLatin1(c.clubName));
+        EXPECT_EQ(fresh.fields.organisation, c.after);
+        EXPECT_EQ(fresh.MissingFields(), c.missingInDefaults);
+    }
+
+    fresh.optionsConfirmed = true;
+    fresh.Initialise(Sources(), true, false, QString(), false);
+    EXPECT_EQ(fresh.MissingFields(), std::vector<P2PField>{P2PField::Organisation}) << "a report shows it";
+}
+
 TEST_F(P2PInfoTest, PieceRoundTripsAndAnUnknownCodeChoosesTheFirst)
 {
     info.fields.venue = QStringLiteral("Village Hall");

@@ -128,16 +128,21 @@ TEST_F(UploadTest, TheAccountLogsInWhenGivenAndAWrongPasswordIsAFailedLogOn)
     }
 }
 
-TEST_F(UploadTest, ARefusedFileStopsTheUploadWithTheServersLine)
+TEST_F(UploadTest, ARefusedFileStopsTheUploadWithTheServersLineAndLeavesThePageOnTheSite)
 {
     FtpTestServer server(QStringLiteral("refuse"), QStringLiteral("Club_boards.htm"));
     ASSERT_TRUE(QDir(server.root()).mkdir(QStringLiteral("www")));
+    QFile lastWeek(QDir(server.root()).filePath(QStringLiteral("www/Club_boards.htm")));
+    ASSERT_TRUE(lastWeek.open(QIODevice::WriteOnly));
+    lastWeek.write("last week's boards");
+    lastWeek.close();
     StoreLan(QStringLiteral("writer"), QString::fromLatin1(kWriterPassword));
     UploadController& c = Prepared(server);
     t.prompter.expect("Upload failed.", "550 Not allowed to store Club_boards.htm.", MsgAnswer::OK);
     c.Upload_Click();
     EXPECT_EQ(Arrived(server, "Club.htm"), Content("Club.htm"));
     EXPECT_EQ(Arrived(server, "Club.prs"), "<missing>") << "the third is not sent";
+    EXPECT_EQ(Arrived(server, "Club_boards.htm"), "last week's boards") << "a refused STOR deletes nothing";
     EXPECT_EQ(c.Status, "File transmission error");
     EXPECT_EQ(c.UploadCaption, "Post On Web");
     EXPECT_TRUE(c.CancelEnabled);

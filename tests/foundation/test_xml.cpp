@@ -258,24 +258,56 @@ TEST(XmlStreamTest, TextOfWhiteSpaceSurvivesBothStreamKinds)
     struct Case {
         const char* text;
         const char* written;  // the element as written to text and to a file
+        const char* inFile;   // when a file keeps it otherwise
     };
     const Case cases[] = {
-        {"\t", "<v>&#9;</v>"},
-        {"\r", "<v>&#13;</v>"},
-        {" ", "<v>&#32;</v>"},
-        {"\r\n \t", "<v>&#13;&#10;&#32;&#9;</v>"},
-        {"  a b ", "<v>&#32;&#32;a b </v>"},
-        {"a b", "<v>a b</v>"},
+        {"\t", "<v>&#9;</v>", nullptr},
+        {"\r", "<v>&#13;</v>", nullptr},
+        {" ", "<v>&#32;</v>", nullptr},
+        {"\r\n \t", "<v>&#13;&#10;&#32;&#9;</v>", nullptr},
+        {"  a b ", "<v>&#32;&#32;a b </v>", nullptr},
+        {"a b", "<v>a b</v>", nullptr},
+        // Text reads every tab and line end as a blank: past the start they go as references too.
+        {"x\ny", "<v>x&#10;y</v>", "<v>x\ny</v>"},
+        {"x\r", "<v>x&#13;</v>", "<v>x\r</v>"},
+        {"a\tb\r\n", "<v>a&#9;b&#13;&#10;</v>", "<v>a\tb\r\n</v>"},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);
         cXMLTag tag(QStringLiteral("v"));
         tag.AppendString(text);
         EXPECT_EQ(tag.ToString(), QString::fromLatin1(c.written)) << c.written;
-        EXPECT_EQ(WrittenToFile(tag), QByteArray(c.written));
+        EXPECT_EQ(WrittenToFile(tag), QByteArray(c.inFile ? c.inFile : c.written));
         EXPECT_EQ(ParseText(tag.ToString())->GetStringValue(), text) << c.written;
         EXPECT_EQ(ParseFile(WrittenToFile(tag))->GetStringValue(), text) << c.written;
+
+        cXMLTag withAttribute(QStringLiteral("v"));
+        withAttribute.SetAttribute(QStringLiteral("a"), text);
+        EXPECT_EQ(ParseText(withAttribute.ToString())->GetAttribute(QStringLiteral("a")), text) << c.written;
+        EXPECT_EQ(ParseFile(WrittenToFile(withAttribute))->GetAttribute(QStringLiteral("a")), text) << c.written;
     }
+}
+
+// Text split by a comment is two pieces when read, whose value is joined with a
+// blank; written, it is one piece of that value, written the same way again.
+TEST(XmlStreamTest, TextAfterTextIsWrittenAsItReadsBack)
+{
+    cXMLTag tag(QStringLiteral("v"));
+    tag.AppendString(QString());
+    tag.AppendString(QStringLiteral(" a"));
+    tag.AppendString(QStringLiteral(" \r b"));
+    EXPECT_EQ(tag.GetStringValue(), " a  \r b");
+    EXPECT_EQ(tag.ToString(), "<v>&#32;a  &#13; b</v>");
+    EXPECT_EQ(WrittenToFile(tag), "<v>&#32;a  \r b</v>");
+    EXPECT_EQ(ParseText(tag.ToString())->GetStringValue(), tag.GetStringValue());
+    EXPECT_EQ(ParseFile(WrittenToFile(tag))->GetStringValue(), tag.GetStringValue());
+
+    const std::unique_ptr<cXMLTag> split = ParseFile("<v>x<!-- note -->&#32;\r y</v>");
+    EXPECT_EQ(split->GetStringValue(), "x  \r y");
+    const QByteArray written = WrittenToFile(*split);
+    EXPECT_EQ(written, "<v>x  \r y</v>");
+    EXPECT_EQ(ParseFile(written)->GetStringValue(), split->GetStringValue());
+    EXPECT_EQ(WrittenToFile(*ParseFile(written)), written);
 }
 
 TEST(XmlStreamTest, EveryXmlBlankSeparatesNamesInBothStreamKinds)

@@ -63,6 +63,10 @@ int FuzzInstallerTexts(const uint8_t* data, size_t size);
 int FuzzInstallerLinks(const uint8_t* data, size_t size);
 int FuzzInstallerUnzip(const uint8_t* data, size_t size);
 int FuzzUsebioBuild(const uint8_t* data, size_t size);
+int FuzzFtpControl(const uint8_t* data, size_t size);
+int FuzzBridgewebsReply(const uint8_t* data, size_t size);
+int FuzzXdgFileTypes(const uint8_t* data, size_t size);
+int FuzzUninstallEntry(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -125,6 +129,10 @@ inline constexpr FuzzTarget kTargets[] = {
     {"installerlinks", FuzzInstallerLinks},
     {"installerunzip", FuzzInstallerUnzip},
     {"usebio_build", FuzzUsebioBuild},
+    {"ftpcontrol", FuzzFtpControl},
+    {"bridgewebsreply", FuzzBridgewebsReply},
+    {"xdgfiletypes", FuzzXdgFileTypes},
+    {"uninstallentry", FuzzUninstallEntry},
 };
 
 }  // namespace qm::fuzz

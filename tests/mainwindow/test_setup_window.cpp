@@ -606,13 +606,14 @@ TEST_F(SetupWindow, NewlyTickedAutomaticP2PAsksForTheDefaultReportDetails)
 {
     struct Case {
         const char* name;
-        bool confirm;       // OK in the details, else Cancel
-        qint32 p2pOptions;  // "P2P Options" afterwards
-        QString clubName;   // the "Club Name" default afterwards
+        bool confirm;          // OK in the details, else Cancel
+        qint32 p2pOptions;     // "P2P Options" afterwards
+        QString clubName;      // the "Club Name" default afterwards
+        QString organisation;  // and the "Origanisation" one
     };
     const std::vector<Case> cases = {
-        {"CancelledDetailsTurnTheOptionOff", false, 0, QStringLiteral("<none>")},
-        {"ConfirmedDetailsAreTheDefaults", true, 1, QStringLiteral("Downtown Bridge Club")},
+        {"CancelledDetailsTurnTheOptionOff", false, 0, QStringLiteral("<none>"), QStringLiteral("<none>")},
+        {"ConfirmedDetailsAreTheDefaults", true, 1, QStringLiteral("Downtown Bridge Club"), QStringLiteral("Downtown")},
     };
     const QString p2pKey = P2PRegistryKey();
     for (const Case& c : cases) {
@@ -636,17 +637,20 @@ TEST_F(SetupWindow, NewlyTickedAutomaticP2PAsksForTheDefaultReportDetails)
                 QTest::keyClick(&details, Qt::Key_Escape);
                 return details.result();
             }
-            const std::vector<std::pair<const char*, const char*>> typed = {{"tbClubName", "Downtown Bridge Club"},
-                                                                            {"tbClubID", "1234"},
-                                                                            {"tbOrganisation", "Downtown"},
-                                                                            {"tbContactName", "Ann Able"}};
+            // Only the boxes shown are typed in; the organisation (with the event's
+            // details, hidden here) is made from the club name.
+            const std::vector<std::pair<const char*, const char*>> typed = {
+                {"tbClubName", "Downtown Bridge Club"}, {"tbClubID", "1234"}, {"tbContactName", "Ann Able"}};
+            auto* ok = details.findChild<QPushButton*>(QStringLiteral("OK"));
+            EXPECT_FALSE(ok->isEnabled()) << "a fresh home has no club";
             for (const auto& [box, text] : typed) {
                 auto* edit = details.findChild<QLineEdit*>(QString::fromLatin1(box));
+                EXPECT_TRUE(edit->isVisible()) << box;
                 edit->selectAll();
                 QTest::keyClicks(edit, QString::fromLatin1(text));
             }
-            auto* ok = details.findChild<QPushButton*>(QStringLiteral("OK"));
             EXPECT_TRUE(ok->isEnabled());
+            EXPECT_FALSE(details.findChild<QLabel*>(QStringLiteral("lbMissingValuePrompt"))->isVisible());
             QTest::mouseClick(ok, Qt::LeftButton);
             return details.result();
         });
@@ -661,6 +665,10 @@ TEST_F(SetupWindow, NewlyTickedAutomaticP2PAsksForTheDefaultReportDetails)
         EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, p2pKey, QStringLiteral("Club Name"),
                                                 QStringLiteral("<none>")),
                   c.clubName)
+            << c.name;
+        EXPECT_EQ(program.registry.GetRegString(Hive::CurrentUser, p2pKey, QStringLiteral("Origanisation"),
+                                                QStringLiteral("<none>")),
+                  c.organisation)
             << c.name;
         t.prompter.verifyDone();
     }

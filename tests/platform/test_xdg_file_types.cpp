@@ -237,6 +237,12 @@ TEST_F(XdgFileTypesTest, TakingADefaultAwayKeepsEveryOtherLine)
         {"[Default Applications]\napplication/x-ab=b.desktop", "[Default Applications]\napplication/x-ab=b.desktop"},
         {"[Other]\napplication/x-a=a.desktop\n", "[Other]\napplication/x-a=a.desktop\n"},
         {"", ""},
+        // A second line of the type, or a second defaults section, would still name it.
+        {"[Default Applications]\napplication/x-a=a.desktop\ntext/plain=e.desktop\napplication/x-a=old.desktop\n",
+         "[Default Applications]\ntext/plain=e.desktop\n"},
+        {"[Default Applications]\napplication/x-a=a.desktop\n[Other]\nx=y\n[Default Applications]\n"
+         "text/plain=e.desktop\napplication/x-a=a.desktop\n",
+         "[Other]\nx=y\n[Default Applications]\ntext/plain=e.desktop\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(XdgFileTypes::WithDefaultApplication(c.before, QStringLiteral("application/x-a"), QString()),

@@ -3,6 +3,7 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
+#include "program/exports/BridgewebsPost.h"
 #include "program/exports/BridgewebsUpload.h"
 #include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
@@ -34,6 +35,8 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     auto* form = new QFormLayout;
     layout->addLayout(form);
     service_ = Box("ServiceAddress");
+    service_->setPlaceholderText(
+        QStringLiteral("e.g. results.example.org  (%1 is added)").arg(BridgewebsPost::ServicePath()));
     addressNeeded_ =
         new QLabel(QStringLiteral("The BridgeWebs service address is needed before results can be posted."));
     addressNeeded_->setObjectName(QStringLiteral("AddressNeeded"));

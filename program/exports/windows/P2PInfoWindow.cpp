@@ -181,12 +181,15 @@ void frmP2PInfo::Typed(QLineEdit* box)
         info_.fields.contactEmail = text;
     else
         info_.SetFieldText(static_cast<P2PField>(fields_.at(box)), text);
-    // The implied file name follows the organisation and title.
-    if (box != fileName_ && fileName_->text() != info_.fileName) {
-        filling_ = true;
-        fileName_->setText(info_.fileName);
-        filling_ = false;
+    // The organisation follows the club name, the implied file name the organisation
+    // and title.
+    filling_ = true;
+    for (const auto& [other, field] : fields_) {
+        const QString& now = info_.FieldText(static_cast<P2PField>(field));
+        if (other != box && other->text() != now)
+            other->setText(now);
     }
+    filling_ = false;
     CheckRequiredFields();
 }
 

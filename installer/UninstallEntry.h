@@ -1,0 +1,20 @@
+#pragma once
+// The uninstall entry's record of the folders the installs under it created: the
+// removal deletes those again once they are empty, and no other folder it did not
+// find made by its own run.
+
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+// The folders an uninstall entry (its .ini file) says its installs created; known
+// tells whether it says at all.
+QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr);
+// The entry's lines naming the folders: those of an earlier entry, then those made
+// by this install under the prefix, or for the user's settings, menu and file types
+// (forUser), outermost first.
+QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix,
+                             const QStringList& forUser = {});
+
+}  // namespace qm
