@@ -187,6 +187,8 @@ void frmTeamWizard::BuildOptions()
     nBoardsPrompt = NamedLabel(MainFrame, QStringLiteral("nBoardsPrompt"), QString());
     cBoardsPerMatch = new QComboBox(MainFrame);
     cBoardsPerMatch->setObjectName(QStringLiteral("cBoardsPerMatch"));
+    // A round robin's entries are long ("20 (from 24 in circulation)"): the box shows them whole.
+    cBoardsPerMatch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     HabPanel = new QWidget(MainFrame);
     HabPanel->setObjectName(QStringLiteral("HabPanel"));
     HabNoScroll = new QSpinBox(HabPanel);
@@ -324,7 +326,8 @@ void frmTeamWizard::ShowState()
     cbThurner->setEnabled(state_.ThurnerEnabled);
     cbRobinUp->setEnabled(state_.RobinUpEnabled);
 
-    NormalMatch->setVisible(full);
+    // In a round robin the match options have nothing to show.
+    NormalMatch->setVisible(full && !robin);
     ThreesomesFrame->setVisible(full && !robin && state_.ThreesomesShown);
     NormalMatch->setTitle(ThreesomesFrame->isVisibleTo(NormalMatch) ? QStringLiteral("Normal Matches")
                                                                     : QStringLiteral("Match Format"));
