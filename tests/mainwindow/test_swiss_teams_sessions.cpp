@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -114,6 +115,29 @@ protected:
         return dynamic_cast<const cMovement&>(*Competition().GetMovement(1, session));
     }
 
+    // The team seated at each table of a session's first round, by the pairs there.
+    std::map<int, std::set<int>> TeamsAtTables(int session)
+    {
+        const cMovement& movement = MovementOf(session);
+        std::map<int, std::set<int>> seated;
+        for (int table = 1; table <= movement.MaxTableNo(); ++table) {
+            int ns = 0, ew = 0, south = 0, west = 0;
+            if (!movement.GetTableCardInfo(table, 1, ns, ew, south, west))
+                continue;
+            for (const int pair : {ns, ew})
+                if (const TeamPtr team = Competition().FindTeamContaining(pair))
+                    seated[table].insert(team->TeamNo());
+        }
+        return seated;
+    }
+    std::set<int> SeatedTeams(int session)
+    {
+        std::set<int> teams;
+        for (const auto& [table, at] : TeamsAtTables(session))
+            teams.insert(at.begin(), at.end());
+        return teams;
+    }
+
     // The matches of a session's movement, each as its teams.
     std::vector<std::set<int>> Matches(int session)
     {
@@ -192,16 +216,9 @@ TEST_F(SwissTeamsSessions, AWithdrawnTeamLeavesAndAnAddedTeamJoinsFromTheNewSess
             << "played again: " << *match.begin() << " v " << *match.rbegin();
     }
     EXPECT_EQ(drawn, (std::multiset<int>{1, 2, 4, 5, 6, 7, 8, 9}));
-    EXPECT_FALSE(MovementOf(2).SeatsTeam(3).value_or(true));
+    EXPECT_EQ(SeatedTeams(2), (std::set<int>{1, 2, 4, 5, 6, 7, 8, 9}));
     const int leader = ranked[0] == 3 ? ranked[1] : ranked[0];
-    int leaderTable = 0;
-    for (int table = 1; table <= MovementOf(2).MaxTableNo() && leaderTable == 0; ++table) {
-        int ns = 0, ew = 0, south = 0, west = 0;
-        MovementOf(2).GetTableCardInfo(table, 1, ns, ew, south, west);
-        for (const int pair : {ns, ew})
-            if (const TeamPtr team = Competition().FindTeamContaining(pair); team && team->TeamNo() == leader)
-                leaderTable = table;
-    }
+    const int leaderTable = TeamsAtTables(2)[1].contains(leader) ? 1 : 0;
     EXPECT_EQ(leaderTable, 1) << "team " << leader << " leads the ranking";
 
     // Test results for both sessions afresh: session 2 ranks the teams that played it,
@@ -232,13 +249,10 @@ TEST_F(SwissTeamsSessions, EveryTeamPlaysEachSessionWhenTheLongThreesomeHasFinis
             NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
         ASSERT_EQ(Competition().NumberOfSessions(), session);
         PlaySession(20121215 + static_cast<quint64>(session));
-        const cMovement& movement = MovementOf(session);
-        for (int table = 1; table <= movement.MaxTableNo(); ++table) {
-            int ns = 0, ew = 0, south = 0, west = 0;
-            EXPECT_TRUE(movement.GetTableCardInfo(table, 1, ns, ew, south, west)) << "table " << table << " is empty";
-        }
+        const std::map<int, std::set<int>> seated = TeamsAtTables(session);
+        EXPECT_EQ(static_cast<int>(seated.size()), MovementOf(session).MaxTableNo()) << "a table is empty";
+        EXPECT_EQ(SeatedTeams(session), (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
         for (const TeamPtr& team : Competition().AllTeams) {
-            EXPECT_TRUE(movement.SeatsTeam(team->TeamNo()).value_or(false)) << "team " << team->TeamNo();
             const RankingDataPtr data = team->GetSessionScore(session, false);
             ASSERT_TRUE(data && data->MatchResults) << "team " << team->TeamNo();
             EXPECT_GE(data->MatchResults->size(), 1) << "team " << team->TeamNo();
