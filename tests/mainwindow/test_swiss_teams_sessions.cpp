@@ -2,7 +2,8 @@
 // runs them: File > New > Teams, results made by Tools > Test, Result, then
 // Session/Sections > New Session with the real teams wizard. A cancelled wizard
 // leaves the event as it was; a team withdrawn or added for the new session plays
-// from that session on, and the earlier sessions keep theirs; long threesomes.
+// from that session on, and the earlier sessions keep theirs; long threesomes; the
+// wireless hand-over; the caption while a new event's wizard is open.
 
 #include "TeamsEventFixture.h"
 
@@ -283,6 +284,22 @@ TEST_F(SwissTeamsSessions, ANewSwissSessionGoesToTheConnectedTables)
     NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.Cancel, Qt::LeftButton); });
     EXPECT_EQ(handed.size(), 1u);
     fakes.wireless->connected = false;
+}
+
+// File > New > Teams over an event read from a file: while the new event's wizard is
+// open, the caption no longer names the old file.
+TEST_F(SwissTeamsSessions, TheCaptionFollowsTheNewEventWhileItsWizardIsOpen)
+{
+    MainState& state = window.state();
+    state.ResultsFileName = t.root() + QStringLiteral("/Old club night.prs");
+    state.HasResultsFileName = true;
+    state.ResetFormCaption();
+    window.Refresh();
+    ASSERT_TRUE(window.windowTitle().contains(QStringLiteral("Old club night")));
+    QString shown;
+    NewTeams(4, [&](frmTeamWizard&) { shown = window.windowTitle(); });
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains(QStringLiteral("Old club night"))) << shown.toStdString();
 }
 
 }  // namespace
