@@ -191,7 +191,15 @@ public:
     int MaxTeamNo() const;
     int NumberOfTeams(int session, int section) const;
     void SetNumberOfTeams(int session, int section, int count);
+    // Takes one team out of the list (nothing when there is no such team).
+    void RemoveTeam(int teamNumber);
     std::vector<TeamPtr> TeamsInSection(int session, int section) const;
+    // Whether the team takes part in the session: it has a seat in the session's
+    // match-play movement, or in a threesome of the session before that spans both.
+    // A team joins a Swiss event from the session it is added for and leaves it from
+    // the session it is withdrawn for; a movement that seats no teams by number
+    // (round robins) takes every team.
+    bool TeamPlaysInSession(int teamNumber, int session) const;
     // Through an index of competitor to team, made afresh after any change of teams.
     TeamPtr FindTeamContaining(int competitorNumber) const;
     // A team's members changed: the index is made afresh at the next look-up.

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 
@@ -67,6 +68,32 @@ void cCompetition::SetNumberOfTeams(int session, int section, int count)
         team->GetDefaultMembers();
         AddTeam(team);
     }
+}
+
+void cCompetition::RemoveTeam(int teamNumber)
+{
+    if (!AllTeams.find(TeamKey(teamNumber)))
+        return;
+    AllTeams.remove(TeamKey(teamNumber));
+    teamIndexStale_ = true;
+}
+
+bool cCompetition::TeamPlaysInSession(int teamNumber, int session) const
+{
+    const int section = GetPlayersSection(teamNumber, session);
+    const MovementPtr& movement = GetMovement(section, session);
+    if (!movement || !movement->MatchPlay())
+        return true;
+    const std::optional<bool> seated = movement->SeatsTeam(teamNumber);
+    if (!seated || *seated)
+        return true;
+    // A threesome that started in the session before plays on at tables of its own.
+    if (session <= 1 || section > NumberOfSections(static_cast<qint16>(session - 1)))
+        return false;
+    const MovementPtr& before = GetMovement(section, session - 1);
+    if (!before || !before->PlaysLongThreesomes())
+        return false;
+    return before->SeatsTeamInThreesome(teamNumber);
 }
 
 std::vector<TeamPtr> cCompetition::TeamsInSection(int session, int section) const

@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -135,6 +136,11 @@ public:
     virtual int BoxNoAtTable(int table) const = 0;
     // The table seats one team of a three-team round.
     virtual bool IsTeamsThreesome(int table) const = 0;
+    // Match play: whether the team has a seat at some table; nullopt when the
+    // movement seats no team by number.
+    virtual std::optional<bool> SeatsTeam(int /*team*/) const { return std::nullopt; }
+    // Match play: whether the team sits at a table of a three-team round.
+    virtual bool SeatsTeamInThreesome(int /*team*/) const { return false; }
 };
 
 using MovementPtr = std::shared_ptr<MovementView>;

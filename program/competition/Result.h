@@ -260,6 +260,8 @@ public:
     // of its boards; in teams events a failed check of the previous session's
     // three-team tables sets previousThreesomesIncomplete.
     bool MovementCompleted(int section, int session, bool& previousThreesomesIncomplete) const;
+    // Every board of the session's threesome tables in the section has its result.
+    bool ThreesomesCompleted(int section, int session) const { return CompletionCheck(section, session, true); }
 
     // ---- Seats and the weighted-score walk ----
     int MaxSeatNo() const;

@@ -797,9 +797,11 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
         st.typeSettings.CommitExtendedOptions();
     }
 
+    // A Swiss event's sessions follow from each other's rankings: none is taken away.
     const bool deleted = SettleSwissLastSession(e, s);
     if (s.notifier)
-        emit s.notifier->sessionDeleteAllowed(e.competition.NumberOfSessions() >= 2 && !deleted);
+        emit s.notifier->sessionDeleteAllowed(e.competition.NumberOfSessions() >= 2 && !deleted
+                                              && !e.competition.IsSwiss());
 
     if (s.notifier)
         emit s.notifier->scoringWanted();

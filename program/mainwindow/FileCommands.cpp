@@ -797,6 +797,11 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
             totalBoards = first->TotalBoards();
 
     event.result.Clear(clearNames);
+    // The file shown so far holds another event: the caption no longer names it,
+    // while the new event's questions are still open.
+    state_.HasResultsFileName = false;
+    state_.ResultsFileName.clear();
+    state_.ResetFormCaption();
     emit state_.program.notifier.scoringWanted();
     const auto removeMovement = [&] { c.SetMovement(1, event.result.CurrentSession(), nullptr); };
     if (!teams) {

@@ -8,6 +8,7 @@
 #include "program/competition/ResultNeighbours.h"
 #include "program/files/ResultsFile.h"
 #include "program/foundation/CompetitionDate.h"
+#include "program/mainwindow/BusyPointer.h"
 #include "program/mainwindow/CompetitionCommands.h"
 #include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/MainNeighbours.h"
@@ -110,6 +111,8 @@ public:
     std::unique_ptr<MovementWizard> movementWizard;
     // Travellers and table cards; none until they are connected.
     std::unique_ptr<SectionPrinting> sectionPrinting;
+    // The windows' busy pointer, for the commands that show it; none headless.
+    BusyPointer* busyPointer = nullptr;
     // The Movement menu.
     MovementCommands& Movements() { return *movements_; }
     // Puts in the dialogs and the wizard and registers the commands they make possible.

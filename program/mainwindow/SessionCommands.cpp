@@ -4,6 +4,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
+#include "program/competition/Team.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Text.h"
 #include "program/mainwindow/CommandContext.h"
@@ -16,6 +17,7 @@
 #include "program/movements/Movement.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace qm {
@@ -24,44 +26,38 @@ namespace {
 
 const QString kSessionCommandsBlankLine = QStringLiteral("\n\n");
 
-}  // namespace
-
-std::vector<int> DrawNextRound(const std::vector<int>& ranking, const TeamMeetings& met, int maxRematches)
-{
-    std::vector<int> draw;
-    draw.reserve(ranking.size());
-    std::vector<bool> taken(ranking.size(), false);
-    size_t remaining = ranking.size();
-    size_t next = 0;  // the best-ranked team still unpaired
-    while (remaining > 3) {
-        while (taken[next])
-            ++next;
-        const int leader = ranking[next];
-        taken[next] = true;
-        draw.push_back(leader);
-        size_t best = ranking.size();
-        size_t opponent = ranking.size();
-        for (size_t i = next + 1; i < ranking.size(); ++i) {
-            if (taken[i])
-                continue;
-            if (best == ranking.size())
-                best = i;
-            if (met.Count(leader, ranking[i]) <= maxRematches) {
-                opponent = i;
-                break;
-            }
+// The teams as they stand before the teams wizard opens, put back when it is
+// cancelled: the list, each team's name and members, and the numbering that decides
+// the members. The team objects themselves stay, for whatever holds them.
+class TeamsBeforeWizard {
+public:
+    explicit TeamsBeforeWizard(cCompetition& competition)
+        : competition_(competition), list_(competition.AllTeams), forced_(competition.ForcedMitchell())
+    {
+        for (const TeamPtr& team : list_) {
+            TeamPtr copy = competition.NewTeam();
+            copy->CopyNameAndMembers(*team);
+            copies_.push_back(std::move(copy));
         }
-        if (opponent == ranking.size())
-            opponent = best;
-        taken[opponent] = true;
-        draw.push_back(ranking[opponent]);
-        remaining -= 2;
     }
-    for (size_t i = next; i < ranking.size(); ++i)
-        if (!taken[i])
-            draw.push_back(ranking[i]);
-    return draw;
-}
+
+    void PutBack()
+    {
+        competition_.SetForcedMitchell(forced_);
+        competition_.AllTeams = list_;
+        for (size_t i = 0; i < copies_.size(); ++i)
+            list_.items()[i]->CopyNameAndMembers(*copies_[i]);
+        competition_.TeamMembershipChanged();
+    }
+
+private:
+    cCompetition& competition_;
+    KeyedList<TeamPtr> list_;
+    bool forced_;
+    std::vector<TeamPtr> copies_;
+};
+
+}  // namespace
 
 int SessionCommands::NextFirstBoard(int firstBoard, int totalBoards, int boardsPerBox)
 {
@@ -235,8 +231,16 @@ void SessionCommands::AddNewSession(int boardsPerMatch)
     }
 
     host_.EnableSessionDelete(!competition.IsSwiss());
+    std::optional<BusyPointerHold> busy;
+    if (host_.busyPointer)
+        busy.emplace(*host_.busyPointer);
     host_.CompetitionFormatChange();
     host_.MovementSectionsChanged();
+    // A Swiss session's draw is known only now: the tables running the event learn
+    // of it at once.
+    if (competition.IsSwiss() && host_.MovementsHost().ConnectedToBridgematePro())
+        if (const MenuCommand* wireless = host_.Menus.commands.Find(QStringLiteral("mnuAddSessionBridgemate")))
+            wireless->run();
 }
 
 bool SessionCommands::DrawTeamsSession(const std::shared_ptr<cSessionInfo>& session, int shown, int boardsPerMatch)
@@ -265,6 +269,8 @@ bool SessionCommands::DrawTeamsSession(const std::shared_ptr<cSessionInfo>& sess
         return false;
     }
 
+    // Cancel leaves the event as it was, teams added or withdrawn in the wizard too.
+    TeamsBeforeWizard before(competition);
     SessionPtr attached = session;
     competition.AddSession(attached);
     for (int section = 1; section <= attached->NumberOfSections(); ++section) {
@@ -274,6 +280,7 @@ bool SessionCommands::DrawTeamsSession(const std::shared_ptr<cSessionInfo>& sess
             host_.Wizard()->RunTeamsWizard(MakeNextRoundDraw(section), last + 1, section, boards, false);
         if (!accepted) {
             competition.UndoAddSession();
+            before.PutBack();
             return false;
         }
         competition.SetMovement(section, last + 1, movements_.MovementFromDraw(*accepted));
@@ -281,41 +288,38 @@ bool SessionCommands::DrawTeamsSession(const std::shared_ptr<cSessionInfo>& sess
     return true;
 }
 
-std::vector<int> SessionCommands::RankedTeamMembers(int section) const
+std::vector<int> SessionCommands::RankedTeams(int section, std::vector<int>& reserved) const
 {
     const EventModel& event = context_.Event();
     const cCompetition& competition = event.competition;
     const int session = event.result.CurrentSession();
-    std::vector<int> members;
-    const std::shared_ptr<RankingPool> ranking = event.result.RankingList(session, true, false, true);
-    if (!ranking)
-        return members;
-    const std::vector<TeamPtr> teams = competition.TeamsInSection(session, section);
-    std::set<int> inSection;
-    for (const TeamPtr& team : teams)
-        inSection.insert(team->TeamNo());
-    const auto* movement = dynamic_cast<const cMovement*>(competition.GetMovement(1, session).get());
-    const bool longThreesomes = movement && movement->LongThreesomes;
+    // A threesome of long matches with boards still to play goes on at its own
+    // tables; one that has finished is over, and its teams are drawn again.
+    const auto* movement = dynamic_cast<const cMovement*>(competition.GetMovement(section, session).get());
+    std::set<int> goingOn;
+    if (movement && movement->LongThreesomes && !event.result.ThreesomesCompleted(section, session)) {
+        for (int t = 1; t <= movement->MaxTableNo(); ++t)
+            if (movement->IsTeamsThreesome(t))
+                reserved.push_back(t);
+        for (const TeamPtr& team : competition.TeamsInSection(session, section))
+            if (movement->SeatsTeamInThreesome(team->TeamNo()))
+                goingOn.insert(team->TeamNo());
+    }
     std::set<int> drawn;
-    for (const CompetitorPtr& competitor : *ranking) {
-        const TeamPtr team = competition.FindTeamContaining(competitor->SectionAndNumber);
-        if (!team || !inSection.contains(team->TeamNo()) || !drawn.insert(team->TeamNo()).second)
-            continue;
-        // A team still in a threesome spanning two sessions plays on in it.
-        if (longThreesomes) {
-            const RankingDataPtr record = competitor->RankingScore(session);
-            if (record && record->MatchResults && record->MatchResults->size() >= 2)
-                continue;
-        }
-        members.push_back(competitor->SectionAndNumber);
-    }
+    std::vector<int> teams;
+    const auto take = [&](const TeamPtr& team) {
+        if (team && competition.GetPlayersSection(team->TeamNo(), session) == section
+            && competition.TeamPlaysInSession(team->TeamNo(), session) && !goingOn.contains(team->TeamNo())
+            && drawn.insert(team->TeamNo()).second)
+            teams.push_back(team->TeamNo());
+    };
+    if (const std::shared_ptr<RankingPool> ranking = event.result.RankingList(session, true, false, true))
+        for (const CompetitorPtr& competitor : *ranking)
+            take(competition.FindTeamContaining(competitor->SectionAndNumber));
     // A team without a result yet is not ranked; it is drawn after the ranked ones.
-    for (const TeamPtr& team : teams) {
-        const cIntegerList numbers = team->MemberNumbers();
-        if (!drawn.contains(team->TeamNo()) && numbers.Count() > 0)
-            members.push_back(numbers.Item(1));
-    }
-    return members;
+    for (const TeamPtr& team : competition.TeamsInSection(session, section))
+        take(team);
+    return teams;
 }
 
 cTeamMovementInitialiser SessionCommands::MakeNextRoundDraw(int section) const
@@ -323,33 +327,35 @@ cTeamMovementInitialiser SessionCommands::MakeNextRoundDraw(int section) const
     const EventModel& event = context_.Event();
     const cCompetition& competition = event.competition;
     const int session = event.result.CurrentSession();
-    const std::vector<int> members = RankedTeamMembers(section);
-    std::vector<int> ranking;
-    std::unordered_map<int, int> memberOfTeam;
-    for (const int member : members) {
-        const int team = competition.FindTeamContaining(member)->TeamNo();
-        ranking.push_back(team);
-        memberOfTeam[team] = member;
-    }
-    TeamMeetings met;
+    SwissDrawBasis basis;
+    basis.ranking = RankedTeams(section, basis.reservedTables);
+    basis.maxRematches = competition.SwissTeamsMaxRematches;
     for (int s = 1; s <= session; ++s) {
         const auto* movement = dynamic_cast<const cMovement*>(competition.GetMovement(section, s).get());
         if (!movement)
             continue;
-        for (size_t a = 0; a < ranking.size(); ++a)
-            for (size_t b = a + 1; b < ranking.size(); ++b)
-                if (movement->TeamsHavePlayed(ranking[a], ranking[b]))
-                    met.Add(ranking[a], ranking[b]);
+        for (size_t a = 0; a < basis.ranking.size(); ++a)
+            for (size_t b = a + 1; b < basis.ranking.size(); ++b)
+                if (movement->TeamsHavePlayed(basis.ranking[a], basis.ranking[b]))
+                    basis.met.Add(basis.ranking[a], basis.ranking[b]);
     }
-    std::vector<int> ordered;
-    for (const int team : DrawNextRound(ranking, met, competition.SwissTeamsMaxRematches))
-        ordered.push_back(memberOfTeam[team]);
-
     cTeamMovementInitialiser draw;
     draw.SessionNo = session + 1;
     draw.SectionNo = section;
-    // Without a ranking the teams meet in number order.
-    draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false, ordered);
+    const int rounds = competition.DefaultRoundsPerMatch(-1);
+    // A session that is no match play is drawn as it always was, without a basis: a
+    // round robin seats every team of the section whatever the draw.
+    const MovementPtr& current = competition.GetMovement(section, session);
+    if (current && !current->MatchPlay()) {
+        std::vector<int> members;
+        for (const int team : DrawNextRound(basis.ranking, basis.met, basis.maxRematches))
+            if (const TeamPtr held = competition.Team(team); held && held->MemberNumbers().Count() > 0)
+                members.push_back(held->MemberNumbers().Item(1));
+        draw.SetToDefault(competition, rounds, false, members);
+        return draw;
+    }
+    draw.Basis = std::move(basis);
+    draw.DrawFromBasis(competition, rounds);
     return draw;
 }
 

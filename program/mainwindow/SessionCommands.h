@@ -7,10 +7,7 @@
 
 #include <QString>
 
-#include <QtGlobal>
-
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -22,32 +19,6 @@ class MainState;
 class MenuBarModel;
 class MovementCommands;
 class cSessionInfo;
-
-// How often pairs of teams have met so far, counted once for a draw.
-class TeamMeetings {
-public:
-    void Add(int teamA, int teamB) { ++counts_[Key(teamA, teamB)]; }
-    int Count(int teamA, int teamB) const
-    {
-        const auto it = counts_.find(Key(teamA, teamB));
-        return it == counts_.end() ? 0 : it->second;
-    }
-
-private:
-    static quint32 Key(int a, int b)
-    {
-        const auto low = static_cast<quint32>(a < b ? a : b) & 0xFFFFu;
-        const auto high = static_cast<quint32>(a < b ? b : a) & 0xFFFFu;
-        return (high << 16) | low;
-    }
-    std::unordered_map<quint32, int> counts_;
-};
-
-// The order of the next round's draw from the teams in ranking order: the first two
-// meet, then the next two, and so on; three left at the end form a threesome. Each
-// leader meets the best-ranked team it has met no more than maxRematches times, or
-// the best remaining team when there is none.
-std::vector<int> DrawNextRound(const std::vector<int>& ranking, const TeamMeetings& met, int maxRematches);
 
 class SessionCommands {
 public:
@@ -71,10 +42,12 @@ public:
     // Removes the last session with its boards; the menus and panes follow.
     void DeleteLastSession();
 
-    // The draw of the next session of a teams event in a section: its teams in the
-    // current session's ranking (with long threesomes, only those with fewer than two
-    // matches), each leader meeting the best team it has met no more often than the
-    // rematches allowed.
+    // The draw of the next session of a teams event in a section: the teams that
+    // played the current session in its ranking, each leader meeting the best team it
+    // has met no more often than the rematches allowed. A threesome of long matches
+    // that has boards left goes on with its teams at its own tables; every other team
+    // is drawn. The draw keeps what it was made from (its basis), so that a team added
+    // or withdrawn in the wizard is drawn again from the ranking.
     cTeamMovementInitialiser MakeNextRoundDraw(int section) const;
 
     // A Swiss pairs movement from one box moves on to the next boards: the first
@@ -89,8 +62,10 @@ private:
     // the last session's). False, with the session detached, when the ranking is
     // missing in a Swiss event or the wizard is cancelled.
     bool DrawTeamsSession(const std::shared_ptr<cSessionInfo>& session, int shown, int boardsPerMatch);
-    // The teams in the ranking after the current session, by a competitor of each.
-    std::vector<int> RankedTeamMembers(int section) const;
+    // The teams of the section that played the current session, in its ranking
+    // (teams without a result last), less those of a long threesome still going on;
+    // their tables go to reserved.
+    std::vector<int> RankedTeams(int section, std::vector<int>& reserved) const;
 
     MainState& host_;
     const CommandContext& context_;

@@ -186,6 +186,8 @@ public:
     int RoundsAtTable(int table) const override;
     bool IsTeamsThreesome(int table, bool longOnly) const;
     bool IsTeamsThreesome(int table) const override { return IsTeamsThreesome(table, false); }
+    std::optional<bool> SeatsTeam(int team) const override;
+    bool SeatsTeamInThreesome(int team) const override;
     int NumberOfWinners() const;
     int RoundRobinTeamCount() const;
     // The number step places on from n within n's block of PairsPerTeam numbers,

@@ -182,4 +182,35 @@ bool cMovement::TeamsHavePlayed(int teamA, int teamB) const
     return false;
 }
 
+std::optional<bool> cMovement::SeatsTeam(int team) const
+{
+    if (!IsTeamsMatchPlay())
+        return std::nullopt;
+    bool anyTeam = false;
+    for (const TableRecord& table : tables_)
+        for (const OneBased<TeamPair>* side : {&table.NSTeamPair, &table.EWTeamPair})
+            for (int r = 1; r <= side->size(); ++r) {
+                const int seated = side->at(r).Team;
+                if (seated == team)
+                    return true;
+                anyTeam = anyTeam || seated != 0;
+            }
+    // A movement read without its team pairs says nothing about who plays.
+    return anyTeam ? std::optional<bool>(false) : std::nullopt;
+}
+
+bool cMovement::SeatsTeamInThreesome(int team) const
+{
+    for (int t = 1; t <= MaxTableNo(); ++t) {
+        if (!IsTeamsThreesome(t, false))
+            continue;
+        const TableRecord& table = Table(t);
+        for (const OneBased<TeamPair>* side : {&table.NSTeamPair, &table.EWTeamPair})
+            for (int r = 1; r <= side->size(); ++r)
+                if (side->at(r).Team == team)
+                    return true;
+    }
+    return false;
+}
+
 }  // namespace qm

@@ -208,7 +208,20 @@ void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const
 
 int cTeamMovementInitialiser::NumberOfTeams(const cCompetition& competition) const
 {
-    return competition.NumberOfTeams(SessionNo, SectionNo);
+    return Basis ? static_cast<int>(Basis->ranking.size()) : competition.NumberOfTeams(SessionNo, SectionNo);
+}
+
+std::vector<int> cTeamMovementInitialiser::TeamNumbers(const cCompetition& competition) const
+{
+    std::vector<int> teams;
+    if (Basis) {
+        teams = Basis->ranking;
+    } else {
+        for (const TeamPtr& team : competition.TeamsInSection(SessionNo, SectionNo))
+            teams.push_back(team->TeamNo());
+    }
+    std::sort(teams.begin(), teams.end());
+    return teams;
 }
 
 int cTeamMovementInitialiser::LargestTableNo() const
@@ -222,12 +235,10 @@ int cTeamMovementInitialiser::LargestTableNo() const
 void cTeamMovementInitialiser::SetToDefault(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
                                             const std::vector<int>& rankedCompetitors)
 {
-    Matches.clear();
-    RoundRobin = roundRobin;
     std::vector<int> teams;
     cIntegerList reserved;
     if (rankedCompetitors.empty()) {
-        const int n = NumberOfTeams(competition);
+        const int n = competition.NumberOfTeams(SessionNo, SectionNo);
         for (int i = 1; i <= n; ++i) {
             if (!competition.Team(i))
                 throw Error::Runtime(err::ObjectNotSet, kTeamDrawSource);
@@ -249,9 +260,27 @@ void cTeamMovementInitialiser::SetToDefault(const cCompetition& competition, int
                 if (current->IsTeamsThreesome(t))
                     reserved.Add(ToInt16(t, kTeamDrawSource));
     }
+    PairInOrder(competition, roundsPerMatch, roundRobin, teams, reserved);
+}
+
+void cTeamMovementInitialiser::DrawFromBasis(const cCompetition& competition, int roundsPerMatch)
+{
+    if (!Basis)
+        return SetToDefault(competition, roundsPerMatch, false);
+    cIntegerList reserved;
+    for (const int table : Basis->reservedTables)
+        reserved.Add(ToInt16(table, kTeamDrawSource));
+    PairInOrder(competition, roundsPerMatch, false, DrawNextRound(Basis->ranking, Basis->met, Basis->maxRematches),
+                reserved);
+}
+
+void cTeamMovementInitialiser::PairInOrder(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
+                                           const std::vector<int>& teams, const cIntegerList& reserved)
+{
     if (teams.size() < 2)
         throw Error::Runtime(err::SubscriptOutOfRange, kTeamDrawSource);
-
+    Matches.clear();
+    RoundRobin = roundRobin;
     size_t i = 0;
     size_t left = teams.size();
     int nextTable = 1;
@@ -285,8 +314,15 @@ cTeamMovementInitialiser cTeamMovementInitialiser::Clone() const
 
 void cTeamMovementInitialiser::AddTeam(cCompetition& competition, int roundsPerMatch)
 {
-    competition.SetNumberOfTeams(SessionNo, SectionNo, NumberOfTeams(competition) + 1);
-    SetToDefault(competition, roundsPerMatch, false);
+    const int held = competition.NumberOfTeams(SessionNo, SectionNo);
+    competition.SetNumberOfTeams(SessionNo, SectionNo, held + 1);
+    if (!Basis)
+        return SetToDefault(competition, roundsPerMatch, false);
+    // The new team has no ranking yet: it is drawn after the ranked teams.
+    const int team = competition.MakeSectionAndNumber(SectionNo, held + 1);
+    Basis->ranking.push_back(team);
+    Basis->added.push_back(team);
+    DrawFromBasis(competition, roundsPerMatch);
 }
 
 void cTeamMovementInitialiser::DropLastTeam(cCompetition& competition, int roundsPerMatch)
@@ -294,8 +330,34 @@ void cTeamMovementInitialiser::DropLastTeam(cCompetition& competition, int round
     const int teams = NumberOfTeams(competition);
     if (teams <= 2)
         return;
+    if (Basis)
+        return DropTeam(competition, TeamNumbers(competition).back(), roundsPerMatch);
     competition.SetNumberOfTeams(SessionNo, SectionNo, teams - 1);
     SetToDefault(competition, roundsPerMatch, false);
+}
+
+bool cTeamMovementInitialiser::CanDropTeam(const cCompetition& competition, int team) const
+{
+    const std::vector<int> teams = TeamNumbers(competition);
+    if (teams.size() <= 2 || std::find(teams.begin(), teams.end(), team) == teams.end())
+        return false;
+    return Basis || team == teams.back();
+}
+
+void cTeamMovementInitialiser::DropTeam(cCompetition& competition, int team, int roundsPerMatch)
+{
+    if (!CanDropTeam(competition, team))
+        return;
+    if (!Basis)
+        return DropLastTeam(competition, roundsPerMatch);
+    std::erase(Basis->ranking, team);
+    // A team added for this draw and withdrawn again leaves the competition; any
+    // other stays there for the sessions it played.
+    if (std::find(Basis->added.begin(), Basis->added.end(), team) != Basis->added.end()) {
+        std::erase(Basis->added, team);
+        competition.RemoveTeam(team);
+    }
+    DrawFromBasis(competition, roundsPerMatch);
 }
 
 void cTeamMovementInitialiser::DistributeBoards(int boardsPerMatch, int roundsPerMatch, bool longThreesomes,

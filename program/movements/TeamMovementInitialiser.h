@@ -6,9 +6,12 @@
 // A board set is a block of consecutive boards played together at a table in one
 // round: with s boards a set, set k holds boards (k - 1) x s + 1 to k x s.
 
+#include "program/movements/TeamMeetings.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -71,6 +74,17 @@ private:
     static int At(const std::vector<int>& items, int position);
 };
 
+// What the draw of a later Swiss session is made from: the teams to draw in ranking
+// order (a team added in the wizard last), how often each two have met, and the
+// tables a threesome that goes on from the session before keeps.
+struct SwissDrawBasis {
+    std::vector<int> ranking;
+    TeamMeetings met;
+    int maxRematches = 0;
+    std::vector<int> reservedTables;
+    std::vector<int> added;  // teams the competition gained for this draw
+};
+
 struct cTeamMovementInitialiser {
     std::vector<cMatchInitialiser> Matches;  // in draw order
     int SectionNo = 1;
@@ -80,10 +94,15 @@ struct cTeamMovementInitialiser {
     // Match play: the boards each match plays; round robin: the boards in circulation.
     int BoardsPerMatch = 0;
     int MaxBoardsPerBox = 24;  // the highest board number of one board box
+    // A later Swiss session's draw: a team added or withdrawn is drawn again from it.
+    std::optional<SwissDrawBasis> Basis;
     // The teams the matches name.
     int NumberOfTeams() const;
-    // The teams of the drawn section in the competition.
+    // The teams of the drawn section in the session: those of the ranking in a
+    // later Swiss session, else every team of the section in the competition.
     int NumberOfTeams(const cCompetition& competition) const;
+    // Their numbers, in number order.
+    std::vector<int> TeamNumbers(const cCompetition& competition) const;
     // The largest table of any match; 0 without matches.
     int LargestTableNo() const;
 
@@ -94,17 +113,34 @@ struct cTeamMovementInitialiser {
     // 1's current movement are kept free.
     void SetToDefault(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
                       const std::vector<int>& rankedCompetitors = {});
+    // The draw of a later Swiss session from its basis: the ranking paired as
+    // DrawNextRound pairs it, the basis's reserved tables kept free.
+    void DrawFromBasis(const cCompetition& competition, int roundsPerMatch);
     // A copy for editing; the box limit is left at its default.
     cTeamMovementInitialiser Clone() const;
     // Adds a team to the section (or drops its last, while more than two are left)
-    // and redraws as match play.
+    // and redraws as match play. In a later Swiss session the new team joins the
+    // ranking's end and the draw is made again from the ranking.
     void AddTeam(cCompetition& competition, int roundsPerMatch);
     void DropLastTeam(cCompetition& competition, int roundsPerMatch);
+    // A later Swiss session withdraws any team from its draw, while more than two
+    // are left, and draws again from the ranking; the team stays in the competition
+    // for the sessions it played, unless it was added for this draw. Otherwise only
+    // the last team can go (DropLastTeam).
+    void DropTeam(cCompetition& competition, int team, int roundsPerMatch);
+    // Whether DropTeam takes the team.
+    bool CanDropTeam(const cCompetition& competition, int team) const;
     // Gives each match its own boards, starting a new box at board 1 when a match
     // does not fit below highestBoard.
     void DistributeBoards(int boardsPerMatch, int roundsPerMatch, bool longThreesomes, int highestBoard);
     // Raises "Team n is drawn in more than one match." for the first team drawn twice.
     void Validate() const;
+
+private:
+    // 1 v 2, 3 v 4, ... of the teams in the given order, the last three of an odd
+    // number as a threesome, skipping the reserved tables.
+    void PairInOrder(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
+                     const std::vector<int>& teams, const cIntegerList& reserved);
 };
 
 }  // namespace qm

@@ -685,8 +685,11 @@ std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsInSession(int
     const cCompetition& c = r_.competition();
     const int section = r_.SectionFilter;
     std::vector<std::shared_ptr<CompetitionTeam>> teams;
+    // A team added for a later session, or withdrawn from one, is not ranked in a
+    // session it did not play.
     for (const TeamPtr& team : c.AllTeams)
-        if (section == 0 || c.GetPlayersSection(team->TeamNo(), session) == section)
+        if ((section == 0 || c.GetPlayersSection(team->TeamNo(), session) == section)
+            && c.TeamPlaysInSession(team->TeamNo(), session))
             teams.push_back(team);
     std::stable_sort(teams.begin(), teams.end(),
                      [](const auto& a, const auto& b) { return a->TeamNo() < b->TeamNo(); });

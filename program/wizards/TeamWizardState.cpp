@@ -53,7 +53,7 @@ void TeamWizardState::Initialise(const cTeamMovementInitialiser& draw, int sessi
     // The format first: the window keeps its state between uses, and a round robin of
     // the last use is no format for two teams; the boards list follows the format.
     ShowFormatControls();
-    FillBoardsPerMatch(competition_.NumberOfTeams(session, section));
+    FillBoardsPerMatch(Draw.Basis ? NumberOfTeams() : competition_.NumberOfTeams(session, section));
     RedistributeBoards();
     if (namesOnly)
         return;
@@ -85,9 +85,29 @@ int TeamWizardState::OptionsMask() const
     return mask;
 }
 
+int TeamWizardState::TeamsOfShownSection() const
+{
+    return Draw.Basis ? NumberOfTeams() : competition_.NumberOfTeams(session_, ShownSection);
+}
+
+std::vector<int> TeamWizardState::TeamList() const
+{
+    if (Draw.Basis)
+        return Draw.TeamNumbers(competition_);
+    std::vector<int> teams;
+    for (int i = 1; i <= competition_.NumberOfTeams(session_, ShownSection); ++i)
+        teams.push_back(i);
+    return teams;
+}
+
+bool TeamWizardState::CanDropTeam(int team) const
+{
+    return Draw.CanDropTeam(competition_, team);
+}
+
 bool TeamWizardState::IsThurnerSize() const
 {
-    const int rest = competition_.NumberOfTeams(session_, ShownSection) % 6;
+    const int rest = TeamsOfShownSection() % 6;
     return rest == 0 || rest == 2;
 }
 
@@ -119,7 +139,7 @@ void TeamWizardState::SyncRobinUp()
 void TeamWizardState::RecalculateRounds()
 {
     RoundsPerMatch = competition_.DefaultRoundsPerMatch(OptionsMask());
-    FillBoardsPerMatch(competition_.NumberOfTeams(session_, ShownSection));
+    FillBoardsPerMatch(TeamsOfShownSection());
 }
 
 void TeamWizardState::FillBoardsPerMatch(int teams)
@@ -175,7 +195,7 @@ void TeamWizardState::ShowFormatControls()
         ThurnerEnabled = IsThurnerSize();
     } else {
         BoardsPrompt = QStringLiteral("Boards per match:");
-        ThreesomesShown = competition_.TeamsInSection(session_, ShownSection).size() % 2 == 1;
+        ThreesomesShown = TeamsOfShownSection() % 2 == 1;
     }
 }
 
@@ -272,6 +292,14 @@ void TeamWizardState::AddTeam()
 void TeamWizardState::DropLastTeam()
 {
     Draw.DropLastTeam(competition_, competition_.DefaultRoundsPerMatch(OptionsMask()));
+    ShowFormatControls();
+    FillBoardsPerMatch(NumberOfTeams());
+    ShowFormatChoice();
+}
+
+void TeamWizardState::DropTeam(int team)
+{
+    Draw.DropTeam(competition_, team, competition_.DefaultRoundsPerMatch(OptionsMask()));
     ShowFormatControls();
     FillBoardsPerMatch(NumberOfTeams());
     ShowFormatChoice();

@@ -78,6 +78,12 @@ public:
     void ShowSection(int section);
     void AddTeam();
     void DropLastTeam();
+    // Withdraws a team from the draw: any team in a later Swiss session, else the
+    // last (see cTeamMovementInitialiser::DropTeam).
+    void DropTeam(int team);
+    bool CanDropTeam(int team) const;
+    // The team list's teams, in number order.
+    std::vector<int> TeamList() const;
 
     // OK: false (after the message) when the draw names a team twice; otherwise
     // the options and "Available Boards" are stored and the wizard is done.
@@ -93,6 +99,8 @@ public:
     int NumberOfTeams() const;
 
 private:
+    // The teams the shown section draws: the draw's in a later Swiss session.
+    int TeamsOfShownSection() const;
     void RecalculateRounds();
     void FillBoardsPerMatch(int teams);
     void RedistributeBoards();

@@ -213,8 +213,19 @@ TEST_F(ResultsFileTest, SwissPairsLastSessionOfAnotherKindGoesOnlyWhenEmpty)
     EXPECT_EQ(Event().competition.NumberOfSessions(), 1);
     EXPECT_EQ(host.sessionDeleteEnabled, false);
 
+    // Kept, the last session cannot be deleted either: the event is a Swiss one.
     t.prompter.expect({"Swiss Pairs", "holds results, so it has been kept", MsgAnswer::OK});
     ASSERT_TRUE(Read(build(true)));
+    EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+    EXPECT_EQ(host.sessionDeleteEnabled, false);
+
+    // Another event of two sessions may lose its last.
+    program.NewEvent();
+    AddSessions(Event(), {1, 1});
+    Line(BoardOf(*Event().result.Board(1, 0, 2, true)), 1, 2, 420, "x");
+    const QByteArray pairs = Write(38);
+    program.NewEvent();
+    ASSERT_TRUE(Read(pairs));
     EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
     EXPECT_EQ(host.sessionDeleteEnabled, true);
 }

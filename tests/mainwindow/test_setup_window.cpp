@@ -730,8 +730,13 @@ TEST_F(SetupWindow, ASwissSessionOfANewMatchLengthIsSeatedByTheRanking)
     t.dialogs.on<frmNewBpm>("frmNewBpm", [&](frmNewBpm& dialog) {
         dialog.show();
         started = dialog.BoardsPerMatch();
-        QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
-        QTest::keyClick(dialog.SwissBpmScroll, Qt::Key_Up);
+        // The upper arrow and the up key give more boards, the down key fewer.
+        QScrollBar* bar = dialog.SwissBpmScroll;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));
+        EXPECT_EQ(dialog.BoardsPerMatch(), started + 1) << "the upper arrow";
+        QTest::keyClick(bar, Qt::Key_Up);
+        QTest::keyClick(bar, Qt::Key_Up);
+        QTest::keyClick(bar, Qt::Key_Down);
         QTest::mouseClick(dialog.OK, Qt::LeftButton);
         return dialog.result();
     });

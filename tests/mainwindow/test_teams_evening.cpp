@@ -4,7 +4,7 @@
 // checked from both sides, and the ranking against a computation of its own from the
 // stored results. Last, the menus of each kind of event: every greyed item says why.
 
-#include "MainFixture.h"
+#include "TeamsEventFixture.h"
 
 #include "platform/Files.h"
 
@@ -67,69 +67,8 @@ int ImpsOf(int difference)
     return difference < 0 ? -imps : imps;
 }
 
-enum class TeamSize { kFour = 0, kEight = 1 };  // rows of the players-per-team list
-
-class TeamsEvening : public ::testing::Test {
+class TeamsEvening : public TeamsEventFixture {
 protected:
-    TeamsEvening()
-    {
-        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 0)));
-        window.state().files = std::make_unique<FakeResultsFiles>();
-        EXPECT_TRUE(window.StartUp({}));
-        window.show();
-    }
-    ~TeamsEvening() override
-    {
-        t.prompter.verifyDone();
-        t.files.verifyDone();
-    }
-
-    cCompetition& Competition() { return program.Event().competition; }
-
-    void Trigger(const char* item)
-    {
-        QAction* action = window.action(QString::fromLatin1(item));
-        ASSERT_NE(action, nullptr) << item;
-        ASSERT_TRUE(action->isEnabled()) << item;
-        action->trigger();
-    }
-
-    // File > New > Teams: the size and the number of teams in the players-per-team
-    // dialog, then the wizard as `fill` leaves it, and OK.
-    void NewTeams(TeamSize size, int teams, const std::function<void(frmTeamWizard&)>& fill = {})
-    {
-        t.dialogs.on<frmPlayersPerTeam>("frmPlayersPerTeam", [&](frmPlayersPerTeam& dialog) {
-            dialog.show();
-            QListWidget* sizes = dialog.TeamOptions;
-            QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {},
-                              sizes->visualItemRect(sizes->item(static_cast<int>(size))).center());
-            dialog.tbnTeams->selectAll();
-            QTest::keyClicks(dialog.tbnTeams, QString::number(teams));
-            QTest::mouseClick(dialog.OK, Qt::LeftButton);
-            return dialog.result();
-        });
-        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& wizard) {
-            wizard.show();
-            if (fill)
-                fill(wizard);
-            QTest::mouseClick(wizard.OK, Qt::LeftButton);
-            return wizard.result();
-        });
-        Trigger("mnuNewTeams");
-    }
-
-    void CreateTestResults(quint64 seed)
-    {
-        program.random = std::make_unique<SeededRandomSource>(seed);
-        Trigger("mnuCreateTestResults");
-    }
-
-    void Score()
-    {
-        ASSERT_TRUE(window.scoreUpButton()->isEnabled());
-        QTest::mouseClick(window.scoreUpButton(), Qt::LeftButton);
-    }
-
     // Every match of session 1, seen from both teams, has one result: one team's IMPs
     // for are the other's against, the victory points share the scale's 20, and the
     // event's ranking holds the session's.
@@ -374,11 +313,6 @@ protected:
     {
         return ColumnInHtml(html, QStringLiteral("Won/Drawn"));
     }
-
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    MainWindow window{t.ui, program};
 };
 
 // Teams of four and of eight pairs' worth of players, six teams in match play, under

@@ -248,6 +248,44 @@ TEST_F(TeamDrawTest, TeamsAreAddedAndDroppedInTheCompetition)
     ExpectMatches(draw, {{{1, 2}, {1, 2}, {1}}});
 }
 
+// A later Swiss session's draw: any team is withdrawn and the rest drawn again from
+// the ranking, avoiding the matches played; the team stays in the competition. A
+// team added joins the ranking's end; withdrawn again, it leaves the competition.
+TEST_F(TeamDrawTest, ALaterSwissDrawIsMadeAgainFromItsRanking)
+{
+    cTeamMovementInitialiser draw = Draw(2, 6);
+    SwissDrawBasis basis;
+    basis.ranking = {5, 3, 1, 6, 2, 4};
+    basis.met.Add(5, 3);
+    basis.met.Add(1, 6);
+    basis.met.Add(2, 4);
+    basis.reservedTables = {3};
+    draw.Basis = basis;
+    draw.DrawFromBasis(competition, 2);
+    ExpectMatches(draw, {{{5, 1}, {1, 2}, {1, 2}}, {{3, 6}, {4, 5}, {1, 2}}, {{2, 4}, {6, 7}, {1, 2}}});
+
+    EXPECT_TRUE(draw.CanDropTeam(competition, 1));
+    draw.DropTeam(competition, 1, 2);
+    EXPECT_EQ(draw.NumberOfTeams(competition), 5);
+    EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{2, 3, 4, 5, 6}));
+    ASSERT_TRUE(competition.Team(1));
+    ExpectMatches(draw, {{{5, 6}, {1, 2}, {1, 2}}, {{3, 2, 4}, {4, 5, 6}, {1, 2, 3}}});
+
+    draw.AddTeam(competition, 2);
+    EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+    ExpectMatches(draw, {{{5, 6}, {1, 2}, {1, 2}}, {{3, 2}, {4, 5}, {1, 2}}, {{4, 7}, {6, 7}, {1, 2}}});
+    draw.DropTeam(competition, 7, 2);
+    EXPECT_FALSE(competition.Team(7));
+    EXPECT_EQ(competition.NumberOfTeams(1, 1), 6);
+
+    // Down to two teams, no more can go.
+    for (const int team : {2, 3, 4})
+        draw.DropTeam(competition, team, 2);
+    EXPECT_FALSE(draw.CanDropTeam(competition, 5));
+    draw.DropLastTeam(competition, 2);
+    EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{5, 6}));
+}
+
 TEST_F(TeamDrawTest, CloneAndValidate)
 {
     cTeamMovementInitialiser draw = Draw(2, 5);

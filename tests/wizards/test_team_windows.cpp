@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,6 +360,27 @@ TEST_F(TeamWizardWindowTest, TeamListShowsNamesAndOffersTheRightCommands)
     QTest::mouseClick(window.Cancel, Qt::LeftButton);
     EXPECT_TRUE(window.Cancelled());
     EXPECT_EQ(competition.NumberOfTeams(1, 1), 4);
+}
+
+// A round robin has no match options to show, and its boards entries are long:
+// the box shows the chosen one whole.
+TEST_F(TeamWizardWindowTest, ARoundRobinShowsNoEmptyMatchFrameAndItsBoardsWhole)
+{
+    Open(6);
+    EXPECT_TRUE(window.NormalMatch->isVisible());
+    QTest::mouseClick(window.oRoundRobin, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.NormalMatch->isVisible());
+    EXPECT_TRUE(window.RobinPanel->isVisible());
+    for (int i = 0; i < window.cBoardsPerMatch->count(); ++i) {
+        window.cBoardsPerMatch->setCurrentIndex(i);
+        const QString shown = window.cBoardsPerMatch->currentText();
+        ASSERT_TRUE(shown.contains(QStringLiteral("in circulation"))) << shown.toStdString();
+        EXPECT_GT(window.cBoardsPerMatch->width(), window.cBoardsPerMatch->fontMetrics().horizontalAdvance(shown))
+            << shown.toStdString();
+    }
+    QTest::mouseClick(window.oMatchPlay, Qt::LeftButton);
+    EXPECT_TRUE(window.NormalMatch->isVisible());
 }
 
 TEST_F(TeamWizardWindowTest, NamesOnlyShowsTheTeamsAloneAndMarksEditedNames)

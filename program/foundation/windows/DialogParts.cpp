@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace qm {
 
@@ -20,6 +21,34 @@ QLabel* NamedLabel(QWidget* parent, const QString& objectName, const QString& te
     label->setWordWrap(wrap);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+void CountUpwards(QScrollBar& bar)
+{
+    // A scroll bar steps the other way, so each step is turned round before the
+    // value changes.
+    bar.setInvertedAppearance(true);
+    bar.setInvertedControls(true);
+    QObject::connect(&bar, &QAbstractSlider::actionTriggered, &bar, [&bar](int action) {
+        int step = 0;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            step = -bar.singleStep();
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            step = bar.singleStep();
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            step = -bar.pageStep();
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            step = bar.pageStep();
+            break;
+        default:
+            return;
+        }
+        bar.setSliderPosition(bar.value() + step);
+    });
 }
 
 }  // namespace qm

@@ -6,11 +6,15 @@
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QWidget;
 
 namespace qm {
 
 QPushButton* NamedButton(QWidget* parent, const QString& objectName, const QString& caption);
 QLabel* NamedLabel(QWidget* parent, const QString& objectName, const QString& text, bool wrap = false);
+// Makes a vertical scroller count upwards: the highest value at the top, and the up
+// arrow, the up key and a click above the thumb raise the value.
+void CountUpwards(QScrollBar& bar);
 
 }  // namespace qm

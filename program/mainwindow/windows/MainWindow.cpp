@@ -213,6 +213,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     }
     mainPanes_->RegisterCommands(state_.Menus);
     reportWindows_ = std::make_unique<MainReportWindows>(ui_, state_, this);
+    state_.busyPointer = reportWindows_.get();
     reports_ = std::make_unique<ReportCommands>(state_, *mainPanes_, *reportWindows_);
     reports_->RegisterCommands(state_.Menus);
     p2pWindows_ = std::make_unique<MainP2PWindows>(ui_, state_, this);
@@ -248,8 +249,9 @@ MainWindow::~MainWindow()
     adjustments_.reset();
     // The options dialog opens this window's report information.
     options_->SetP2PInfo(nullptr);
-    // The slave copy's reports are this window's.
+    // The slave copy's reports are this window's, and so is the busy pointer.
     state_.Commands().reports = std::make_unique<NoP2PReports>();
+    state_.busyPointer = nullptr;
     // The membership checks' windows are shown over this window.
     state_.program.membershipWindows = std::make_unique<NoMembershipWindows>();
     // So are the wireless windows; the poll timer is the window's.

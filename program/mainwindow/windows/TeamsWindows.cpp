@@ -4,6 +4,7 @@
 #include "platform/ui/UiContext.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/MainWindow.h"
 #include "program/movements/Movement.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
@@ -47,6 +48,9 @@ std::shared_ptr<cMovement> MainTeamsSetup::RunTeamsWizard(int totalBoards)
     draw.SessionNo = 1;
     draw.SectionNo = 1;
     draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false);
+    // The main window behind the wizard shows the new event's caption.
+    if (auto* main = qobject_cast<MainWindow*>(owner_))
+        main->Refresh();
     const std::optional<cTeamMovementInitialiser> accepted = RunWizard(draw, 1, 1, totalBoards, false);
     if (!accepted)
         return nullptr;

@@ -26,9 +26,8 @@ frmNewBpm::frmNewBpm(QWidget* parent) : QDialog(parent)
     SwissBpmScroll = new QScrollBar(Qt::Vertical, this);
     SwissBpmScroll->setObjectName(QStringLiteral("SwissBpmScroll"));
     SwissBpmScroll->setRange(kShortest, kLongest);
-    // Up the bar, and the Up key, give more boards.
-    SwissBpmScroll->setInvertedAppearance(true);
-    SwissBpmScroll->setInvertedControls(false);
+    // Up the bar, its upper arrow and the Up key give more boards.
+    CountUpwards(*SwissBpmScroll);
     SwissBpMatch = NamedLabel(this, QStringLiteral("SwissBpMatch"), QString());
 
     auto* value = new QHBoxLayout;

@@ -187,6 +187,8 @@ void frmTeamWizard::BuildOptions()
     nBoardsPrompt = NamedLabel(MainFrame, QStringLiteral("nBoardsPrompt"), QString());
     cBoardsPerMatch = new QComboBox(MainFrame);
     cBoardsPerMatch->setObjectName(QStringLiteral("cBoardsPerMatch"));
+    // A round robin's entries are long ("20 (from 24 in circulation)"): the box shows them whole.
+    cBoardsPerMatch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     HabPanel = new QWidget(MainFrame);
     HabPanel->setObjectName(QStringLiteral("HabPanel"));
     HabNoScroll = new QSpinBox(HabPanel);
@@ -271,7 +273,8 @@ void frmTeamWizard::Connect()
         KeepAllowedChars(*inputBox_, busy_, allowed, Qt::CaseInsensitive);
     });
     connect(mnuAddTeam, &QAction::triggered, this, [this] { Command([this] { state_.AddTeam(); }); });
-    connect(mnuDropTeam, &QAction::triggered, this, [this] { Command([this] { state_.DropLastTeam(); }); });
+    connect(mnuDropTeam, &QAction::triggered, this,
+            [this] { Command([this] { state_.DropTeam(TeamAtRow(teamRow_)); }); });
     connect(mnuEditTeam, &QAction::triggered, this, [this] { Command([this] { EditTeam(); }); });
     connect(DoNames, &QPushButton::clicked, this, [this] { Command([this] { EditNames(); }); });
     connect(OK, &QPushButton::clicked, this, [this] { RunGuarded(prompter_, windowTitle(), [this] { OKClicked(); }); });
@@ -323,7 +326,8 @@ void frmTeamWizard::ShowState()
     cbThurner->setEnabled(state_.ThurnerEnabled);
     cbRobinUp->setEnabled(state_.RobinUpEnabled);
 
-    NormalMatch->setVisible(full);
+    // In a round robin the match options have nothing to show.
+    NormalMatch->setVisible(full && !robin);
     ThreesomesFrame->setVisible(full && !robin && state_.ThreesomesShown);
     NormalMatch->setTitle(ThreesomesFrame->isVisibleTo(NormalMatch) ? QStringLiteral("Normal Matches")
                                                                     : QStringLiteral("Match Format"));
@@ -353,15 +357,17 @@ void frmTeamWizard::ShowState()
 
 void frmTeamWizard::FillTeamList()
 {
-    const int teams = competition_.NumberOfTeams(session_, state_.ShownSection);
-    TeamsList->setRowCount(teams);
-    for (int i = 1; i <= teams; ++i) {
-        const TeamPtr team = competition_.Team(i);
+    const std::vector<int> teams = state_.TeamList();
+    TeamsList->setRowCount(static_cast<int>(teams.size()));
+    for (int row = 0; row < static_cast<int>(teams.size()); ++row) {
+        const int number = teams[static_cast<size_t>(row)];
+        const TeamPtr team = competition_.Team(number);
         const QString name = team ? team->GetName(false) : QString();
-        TeamWizardSetCell(TeamsList, i - 1, 0,
-                          name.isEmpty() ? QString::number(i) : QString::number(i) + QStringLiteral(": ") + name);
+        TeamWizardSetCell(
+            TeamsList, row, 0,
+            name.isEmpty() ? QString::number(number) : QString::number(number) + QStringLiteral(": ") + name);
         const auto* members = team.get();
-        TeamWizardSetCell(TeamsList, i - 1, 1, members ? members->MemberList() : QString());
+        TeamWizardSetCell(TeamsList, row, 1, members ? members->MemberList() : QString());
     }
 }
 
@@ -466,18 +472,24 @@ bool frmTeamWizard::eventFilter(QObject* watched, QEvent* event)
 
 void frmTeamWizard::TeamListClicked(const QPoint& at)
 {
-    const int teams = competition_.NumberOfTeams(session_, state_.ShownSection);
-    mnuEditTeam->setVisible(teamRow_ >= 1);
-    mnuDropTeam->setVisible(teamRow_ >= 1 && teamRow_ == teams && teams > 2);
-    mnuEditTeam->setText(QStringLiteral("&Edit team ") + QString::number(teamRow_));
-    mnuDropTeam->setText(QStringLiteral("&Drop team ") + QString::number(teamRow_));
+    const int team = TeamAtRow(teamRow_);
+    mnuEditTeam->setVisible(team >= 1);
+    mnuDropTeam->setVisible(team >= 1 && state_.CanDropTeam(team));
+    mnuEditTeam->setText(QStringLiteral("&Edit team ") + QString::number(team));
+    mnuDropTeam->setText(QStringLiteral("&Drop team ") + QString::number(team));
     ShowPopup(*Floater, at);
+}
+
+int frmTeamWizard::TeamAtRow(int row) const
+{
+    const std::vector<int> teams = state_.TeamList();
+    return row >= 1 && row <= static_cast<int>(teams.size()) ? teams[static_cast<size_t>(row) - 1] : 0;
 }
 
 void frmTeamWizard::EditTeam()
 {
     // The members stay where they play: the bench buttons are off here.
-    names_.EditTeam(teamRow_, state_.ShownSection, session_, false);
+    names_.EditTeam(TeamAtRow(teamRow_), state_.ShownSection, session_, false);
 }
 
 void frmTeamWizard::EditNames()

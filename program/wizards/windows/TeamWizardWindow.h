@@ -105,6 +105,8 @@ private:
     bool CommitEdit();
     void AbandonEdit();
     void TeamListClicked(const QPoint& at);
+    // The team a row of the team list shows (from 1); 0 for none.
+    int TeamAtRow(int row) const;
     void EditTeam();
     void EditNames();
     void OKClicked();
