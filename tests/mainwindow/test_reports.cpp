@@ -12,6 +12,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
@@ -1099,6 +1100,9 @@ TEST_F(ReportsTest, PersonalResultCardsWriteTheChosenCardsAndTheirIndex)
         EXPECT_EQ(TidyProblems(folder + page), QStringList()) << text.toStdString();
     }
     EXPECT_TRUE(Read(folder + "/Pair_1.htm").contains("Ann &amp; &lt;Bob&gt;"));
+    // The date in the heading reads as one word: "15th December 2026".
+    const QString dated = OrdinalDate(state.GetCompetitionDate(), false);
+    EXPECT_TRUE(Read(folder + "/Pair_1.htm").contains(", " + dated + "</h1>")) << dated.toStdString();
     const QString index = Read(folder + "/ScoreCardIndex.htm");
     const qsizetype first = index.indexOf("<a href=\"Pair_1.htm\">pair 1: Ann &amp; &lt;Bob&gt;</a>");
     EXPECT_GT(first, 0) << index.toStdString();
