@@ -3,6 +3,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
+#include "program/competition/Standings.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
@@ -58,10 +59,11 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
         cumulative->MatchResults = std::make_shared<MatchResultCollection>();
         own->MatchResults = std::make_shared<MatchResultCollection>();
     }
-    // Each record counts the boards of its own scope; the session's are counted once.
-    const int inSession = BoardsPlayedInSession(s);
-    own->ScoresRecorded = static_cast<qint16>(inSession);
-    cumulative->ScoresRecorded = static_cast<qint16>(BoardsPlayedInAllSessions(s, inSession));
+    // Each record counts the boards of its own scope. The cumulative record holds the
+    // standings after s: later sessions, played or not, count only in their own.
+    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
+    cumulative->ScoresRecorded = ToInt16(BoardsPlayedToSession(*this, s), kCompetitorRankingSource);
+    const double total = MainScoreToSession(*this, s);
     bool scored = true;
     switch (results_->BasicScoringMethod()) {
     case BasicScoring::kAggregate:
@@ -70,7 +72,7 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
             scored = false;
             break;
         }
-        cumulative->ExcludingHandicap = MainScore(-1) / cumulative->ScoresRecorded;
+        cumulative->ExcludingHandicap = total / cumulative->ScoresRecorded;
         if (own->ScoresRecorded > 0)
             own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
         break;
@@ -83,8 +85,10 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
             scored = false;
             break;
         }
-        const qint32 maximum = MaximumToCurrentSession();
-        cumulative->ExcludingHandicap = maximum == 0 ? 0 : MainScore(-1) * 100 / maximum;
+        qint64 maximum = 0;
+        for (int k = 1; k <= s; ++k)
+            maximum += Session(k).SessionMaximum;
+        cumulative->ExcludingHandicap = maximum == 0 ? 0 : total * 100 / double(maximum);
         own->ExcludingHandicap = d.SessionMaximum != 0 ? MainScore(s) * 100 / d.SessionMaximum : 0;
         break;
     }

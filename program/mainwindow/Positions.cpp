@@ -8,7 +8,9 @@
 #include "platform/Interaction.h"
 #include "program/competition/Neighbours.h"
 #include "program/competition/MasterPoints.h"
+#include "program/competition/Result.h"
 #include "program/competition/ResultNeighbours.h"
+#include "program/files/EventModel.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
 
@@ -62,6 +64,24 @@ struct PositionsList {
     bool shortThreesomes = false;
     std::vector<std::unique_ptr<RankingColumn>> columns;
     QString buffer;
+};
+
+// While a cumulative list of an earlier session is written, that session is the one
+// in view: every figure "to the current session" is then the standing after it.
+class SessionInView {
+public:
+    SessionInView(const EventPaneQueries& q, int session) : result_(q.Event().result), kept_(result_.CurrentSession())
+    {
+        if (session >= 1 && session < kept_)
+            result_.SetCurrentSession(session);
+    }
+    ~SessionInView() { result_.SetCurrentSession(kept_); }
+    SessionInView(const SessionInView&) = delete;
+    SessionInView& operator=(const SessionInView&) = delete;
+
+private:
+    cResult& result_;
+    int kept_;
 };
 
 PositionsList StartPositionsList(const EventPaneQueries& q, HtmlSink* sink, int direction, int session, bool cumulative,
@@ -395,6 +415,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
         return buffer;
     }
 
+    const SessionInView inView(q_, cumulative ? session : 0);
     PositionsList list = StartPositionsList(q_, sink, direction, session, cumulative, stratum);
     WritePositionsStratumHeading(q_, list);
     const int filter = q_.SectionFilter();

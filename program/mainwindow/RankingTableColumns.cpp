@@ -5,6 +5,7 @@
 #include "program/competition/RankingData.h"
 #include "program/competition/VpScaleChoice.h"
 #include "program/competition/Result.h"
+#include "program/competition/Standings.h"
 #include "program/foundation/Text.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/SettingsWrappers.h"
@@ -12,8 +13,11 @@
 #include "program/mainwindow/EventPanes.h"
 #include "program/reports/ReportText.h"
 
+#include "platform/Numbers.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qm {
 
@@ -156,12 +160,22 @@ QString RankingColumn::TeamImpsCell(cCompetitor& c) const
     return text;
 }
 
+double RankingColumn::Total(const cCompetitor& c) const
+{
+    return allSessions_ ? MainScoreToSession(c, q_.CurrentSession()) : c.MainScore(listSession_);
+}
+
+int RankingColumn::Boards(const cCompetitor& c) const
+{
+    return allSessions_ ? BoardsPlayedToSession(c, q_.CurrentSession()) : c.BoardsPlayedInSession(listSession_);
+}
+
 QString RankingColumn::EquivalentCell(cCompetitor& c) const
 {
-    const int boards = allSessions_ ? c.BoardsPlayed(true) : c.BoardsPlayedInSession(listSession_);
+    const int boards = Boards(c);
     if (boards == 0)
         return QString();
-    const double equivalent = std::nearbyint(c.MainScore(Session()) * 24 / boards);
+    const double equivalent = std::nearbyint(Total(c) * 24 / boards);
     StandardVictoryPoints* vps = q_.Event().result.services().victoryPoints;
     const QString text =
         vps ? vps->IMPAndVPText(static_cast<int>(equivalent)) : General(equivalent) + QStringLiteral(" IMP (0-0)");
@@ -195,9 +209,9 @@ QString RankingColumn::Cell(const RankedCompetitor& who, int stratum) const
     case Kind::Name:
         return q_.TeamName(who);
     case Kind::Main:
-        return Number(c->MainScore(Session()));
+        return Number(Total(*c));
     case Kind::Played:
-        return Number(c->BoardsPlayedInSession(Session()));
+        return Number(Boards(*c));
     case Kind::Percent:
         return Number(c->Percentage(Session(), false));
     case Kind::Handicap:
@@ -255,32 +269,55 @@ void VpHeading(RankingColumn& col, const ColumnTemplate& t)
         col.width = 3;
 }
 
+// The totals the list shows: of the session, or of every session up to the one in view.
+std::vector<double> ListTotals(EventPaneQueries& q, const ColumnTemplate& t)
+{
+    cResult& result = q.Event().result;
+    std::vector<double> totals;
+    for (const CompetitorPtr& c : result.GetCompetitorSet(1, 0, 0, t.m_SessionNo, false))
+        totals.push_back(t.allSessions ? MainScoreToSession(*c, result.CurrentSession()) : c->MainScore(t.m_SessionNo));
+    return totals;
+}
+
 // Whether a total the list shows has a fraction. Whole board scores do not make
 // whole totals: a director's adjustment of half a point, IMP decimals and
 // aggregate adjustments give fractions too.
-bool AnyFractionalTotal(EventPaneQueries& q, const ColumnTemplate& t)
+bool AnyFractionalTotal(EventPaneQueries& q, const ColumnTemplate& t, const std::vector<double>& totals)
 {
-    cResult& result = q.Event().result;
-    if (result.IncludesFractionalScores(t.allSessions ? -1 : t.m_SessionNo))
+    if (q.Event().result.IncludesFractionalScores(t.allSessions ? -1 : t.m_SessionNo))
         return true;
-    for (const CompetitorPtr& c : result.GetCompetitorSet(1, 0, 0, t.m_SessionNo, false)) {
-        const double total = c->MainScore(t.allSessions ? -1 : t.m_SessionNo);
-        if (std::fabs(total - std::round(total)) > 1e-9)
-            return true;
-    }
-    return false;
+    return std::any_of(totals.begin(), totals.end(),
+                       [](double total) { return std::fabs(total - std::round(total)) > 1e-9; });
 }
 
-// The main score to the event's decimals, decimal points lined up, when a total
-// has a fraction; otherwise the column keeps its whole-number format.
+// The main score to the event's decimals when a total has a fraction; otherwise the
+// column keeps its whole-number format. HTML shows each total as it is, the decimal
+// points lined up; text gives every total of the list the same places (as many as
+// the most exact needs), right-aligned under the heading.
 void FractionalTotals(RankingColumn& col, EventPaneQueries& q, const ColumnTemplate& t)
 {
-    if (!AnyFractionalTotal(q, t))
+    const std::vector<double> totals = ListTotals(q, t);
+    if (!AnyFractionalTotal(q, t, totals))
         return;
     const int decimals = q.Event().competition.RoundingDecimals();
-    col.format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
-    col.roundingDecimals = decimals;
-    col.width = std::max(col.width, decimals + 5);
+    if (t.html) {
+        col.format = QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
+        col.roundingDecimals = decimals;
+        col.width = std::max(col.width, decimals + 5);
+        return;
+    }
+    int places = 1;
+    for (const double total : totals) {
+        QString text = QString::number(RoundHalfEven(total, decimals), 'f', decimals);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        places = std::max(places, int(text.size() - text.indexOf(QLatin1Char('.')) - 1));
+    }
+    col.format = QStringLiteral("0.") + QString(places, QLatin1Char('0'));
+    col.roundingDecimals = places;
+    col.headAlign = kAlignRight;
+    for (const double total : totals)
+        col.width = std::max(col.width, int(FormatRankingNumber(total, col.format, places).size()));
 }
 
 // The score columns: the main score by scoring method, team IMPs, victory points,

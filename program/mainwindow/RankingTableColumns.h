@@ -78,6 +78,10 @@ public:
 
 private:
     int Session() const { return allSessions_ ? -1 : listSession_; }
+    // The main score and boards played of the list's scope: the session's own, or
+    // every session up to the one in view.
+    double Total(const cCompetitor& c) const;
+    int Boards(const cCompetitor& c) const;
     QString Number(double value) const;
     bool IsLinkCell() const;
     // The personal page, or in a teams event the page of the competitor's team.

@@ -98,9 +98,11 @@ CollectedGrid CollectGrid(const EventPaneQueries& q, int session, bool bracketAw
     for (std::size_t k = 0; k < grid.columns.size(); ++k) {
         GridColumn& c = grid.columns[k];
         int width = grid.baseWidth;
+        int longest = 0;
         for (const GridRow& row : grid.rows)
-            width = std::max(width, int(row.cells[qsizetype(k)].size()));
-        c.width = width + extra[{swiss ? c.session : 0, c.board}];
+            longest = std::max(longest, int(row.cells[qsizetype(k)].size()));
+        // A blank at least before every cell, so that no two scores run together.
+        c.width = std::max(std::max(width, longest) + extra[{swiss ? c.session : 0, c.board}], longest + 1);
     }
     return grid;
 }

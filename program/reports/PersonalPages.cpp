@@ -36,9 +36,11 @@ QString cReport::DoResultReport(QString path, int teamNo, const CompetitorPtr& c
     const QString word = competition_.Individual() ? QStringLiteral("Player ") : QStringLiteral("Pair ");
     QString title;
     if (teamNo >= 1) {
+        // The team by its own name, or by its number: never by the captain pair alone.
         const TeamPtr team = competition_.Team(teamNo);
-        title = (team ? team->GetName(false) : QStringLiteral("Team ") + QString::number(teamNo))
-                + QStringLiteral(" results");
+        const QString name = team ? team->GetName(true).trimmed() : QString();
+        title =
+            (name.isEmpty() ? QStringLiteral("Team ") + QString::number(teamNo) : name) + QStringLiteral(" results");
     } else if (competitor) {
         title = word + competitor->IDString(0) + QStringLiteral(" results");
     }

@@ -6,8 +6,10 @@
 #include "program/reports/PrintSurface.h"
 #include "program/reports/PrintedResults.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/TravellerSurface.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace qm {
 
@@ -17,10 +19,28 @@ constexpr int kPrintBoardResultsBodyPoints = 10;
 constexpr int kPrintBoardResultsSmallPoints = 8;
 constexpr int kCellRule = 15;
 
+// The report's labels, each cut short with an ellipsis where it is wider than its
+// column at the size the row prints it.
+class ElidedNames : public TravellerNames {
+public:
+    ElidedNames(const TravellerNames& names, const TextMeasurer& measurer, int width)
+        : names_(names), measurer_(measurer), width_(width)
+    {}
+    QString NoAndName(const cBoard& board, int line, bool eastWest) const override
+    {
+        return ElidedText(measurer_, names_.NoAndName(board, line, eastWest), width_);
+    }
+
+private:
+    const TravellerNames& names_;
+    const TextMeasurer& measurer_;
+    int width_;
+};
+
 }  // namespace
 
 // Stops 1 to 8 (index 0 unused) from a block's left edge.
-std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth, bool& smallNames)
+std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth, bool& smallNames, int nameCap)
 {
     const std::shared_ptr<PrintBoardReport> report = sources_.boardReports.NewBoardReport();
     code_.Settings().BoardReport = report;
@@ -41,7 +61,7 @@ std::vector<int> PrintedResults::BoardStops(int& declarerWidth, int& resultWidth
         for (int line = 1; line <= board->ScoreLines(0); ++line)
             for (const bool ew : {false, true})
                 nameWidth = std::max(nameWidth, RoundTwips(width(report->NoAndName(*board, line, ew))));
-    nameWidth = std::max(nameWidth, twoLetters);
+    nameWidth = std::max(std::min(nameWidth, nameCap), twoLetters);
 
     std::vector<int> stops(9, 0);
     stops[1] = nameWidth + spaceWidth_;
@@ -89,7 +109,7 @@ void PrintedResults::PrintBoardResults(int boardLines)
     int declarerWidth = 0;
     int resultWidth = 0;
     bool smallNames = false;
-    const std::vector<int> stops = BoardStops(declarerWidth, resultWidth, smallNames);
+    std::vector<int> stops = BoardStops(declarerWidth, resultWidth, smallNames, INT_MAX);
     const PrintMeasurements& m = code_.Measures();
 
     int availableWidth = RoundTwips(surface_.PrintableWidth() - m.PrintRightMargin - 40);
@@ -101,6 +121,14 @@ void PrintedResults::PrintBoardResults(int boardLines)
         surface_.SetOrientation(PageOrientation::Landscape);
         availableWidth = RoundTwips(surface_.PrintableWidth() - m.PrintRightMargin - 40);
     }
+    // Still too wide: the names give way, cut short, so that every column of the
+    // block stays on the paper.
+    if (stops[8] > availableWidth) {
+        const int nameWidth = stops[1] - spaceWidth_;
+        stops = BoardStops(declarerWidth, resultWidth, smallNames,
+                           std::max(1, nameWidth - (stops[8] - availableWidth + 1) / 2));
+    }
+    const int nameWidth = stops[1] - spaceWidth_;
     const int across = std::max(1, availableWidth / (stops[8] + 50));
     // A block still wider than the page starts at its cell's left edge, never left of
     // the printable area.
@@ -128,7 +156,7 @@ void PrintedResults::PrintBoardResults(int boardLines)
         const int cellLeft = (column - 1) * cellWidth + 20;
         const int cellTop = (row - 1) * cellHeight + bodyTop_;
         PrintBoardBlock(*board, RoundTwips(spareAcross / 2.0) + cellLeft, RoundTwips(spareDown / 2.0) + cellTop, stops,
-                        declarerWidth, resultWidth);
+                        declarerWidth, resultWidth, nameWidth);
         code_.DrawHorizontalRule(cellLeft, cellLeft + cellWidth, cellTop + cellHeight, kCellRule);
         code_.DrawVerticalRule(cellLeft + cellWidth, cellTop, cellTop + cellHeight, kCellRule);
         if (column == 1)
@@ -150,7 +178,7 @@ void PrintedResults::PrintBoardResults(int boardLines)
 }
 
 void PrintedResults::PrintBoardBlock(const cBoard& board, int x, int y, std::span<const int> stops, int declarerWidth,
-                                     int resultWidth)
+                                     int resultWidth, int nameWidth)
 {
     code_.SetPrinterFontSize(kPrintBoardResultsBodyPoints);
     surface_.SetCurrentX(x);
@@ -169,8 +197,8 @@ void PrintedResults::PrintBoardBlock(const cBoard& board, int x, int y, std::spa
     code_.PrintRightAligned(x + stops[8], headings, QStringLiteral("Contract"));
     int declarer = declarerWidth;
     int result = resultWidth;
-    board.PrintResults(code_, *code_.Settings().BoardReport, x, y + 2 * lineHeight_, stops, lineHeight_, declarer,
-                       result);
+    const ElidedNames names(*code_.Settings().BoardReport, surface_, nameWidth);
+    board.PrintResults(code_, names, x, y + 2 * lineHeight_, stops, lineHeight_, declarer, result);
 }
 
 }  // namespace qm

@@ -21,6 +21,17 @@ int RoundTwips(double value)
     return static_cast<int>(RoundHalfEven(value));
 }
 
+QString ElidedText(const TextMeasurer& measurer, const QString& text, double width)
+{
+    if (measurer.TextWidth(text) <= width)
+        return text;
+    const QString ellipsis = QString(QChar(0x2026));
+    QString cut = text;
+    while (!cut.isEmpty() && measurer.TextWidth(cut + ellipsis) > width)
+        cut.chop(1);
+    return cut.trimmed() + ellipsis;
+}
+
 void PrintCode::PrintRightAligned(int x, int y, const QString& text)
 {
     if (text.isEmpty())

@@ -66,4 +66,8 @@ private:
 // Rounded half to even, as every printed position is.
 int RoundTwips(double value);
 
+// The text as it is when it fits width at the measurer's font, else cut short with
+// an ellipsis so that it does.
+QString ElidedText(const TextMeasurer& measurer, const QString& text, double width);
+
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
+#include "program/competition/Standings.h"
 #include "program/competition/VpScaleChoice.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
@@ -91,6 +92,13 @@ struct PrintedResults::RankingLayout {
     bool fractional = false;
     int masterPointSession = -1;
     double decimalPartWidth = 0;
+    bool overall = true;
+    // The main score beside the list's order: an overall list shows the totals of the
+    // sessions up to the current one, as its positions and percentages count them.
+    double Total(const cCompetitor& c, int session) const
+    {
+        return overall ? MainScoreToSession(c, session) : c.MainScore(session);
+    }
     const RankingColumn* Find(Column kind) const
     {
         for (const RankingColumn& c : columns)
@@ -127,8 +135,9 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
     layout.lineHeight = lineHeight_ + (layout.rules ? kPrintRankingListRule : 0);
     layout.x0 = RoundTwips(PrintCode::InchesToTwips(0.5) + code_.Measures().PrintLeftMargin);
     surface_.SetBold(false);
+    layout.overall = overall;
     layout.fractional = std::any_of(measured.begin(), measured.end(),
-                                    [&](const CompetitorPtr& c) { return !Whole(c->MainScore(session)); });
+                                    [&](const CompetitorPtr& c) { return !Whole(layout.Total(*c, session)); });
     if (sources_.masterPoints.ShowMasterPoints())
         layout.masterPointSession = overall ? (session == competition.NumberOfSessions() ? 0 : -1) : session;
 
@@ -143,7 +152,7 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
         add(Column::AverageImp, QStringLiteral("Av. IMP"));
         add(Column::AverageScore, QStringLiteral("Av. Score"));
     } else if (matchPoints) {
-        add(Column::Recorded, QStringLiteral("Off"));
+        add(Column::Recorded, QStringLiteral("Boards"));
         add(Column::Percentage, QStringLiteral("Percentage"));
         if (competition.IsHandicapped)
             add(Column::Adjusted, QStringLiteral("Adjusted"));
@@ -172,8 +181,8 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
                 widest(column, c->IDString(0));
                 break;
             case Column::Main:
-                widest(column, layout.fractional ? Fixed(competition, c->MainScore(session))
-                                                 : QString::number(std::llround(c->MainScore(session))));
+                widest(column, layout.fractional ? Fixed(competition, layout.Total(*c, session))
+                                                 : QString::number(std::llround(layout.Total(*c, session))));
                 break;
             case Column::NetDifference:
                 widest(column, QString::number(c->TotalScoreDifference()));
@@ -239,6 +248,7 @@ QString PrintedResults::EquivalentText(cCompetitor& c) const
 void PrintedResults::PrintRankingHeadings(int y, RankingLayout& layout)
 {
     surface_.SetBold(true);
+    FitNamesToPage(layout);
     int x = layout.x0;
     for (RankingColumn& column : layout.columns) {
         column.x = x;
@@ -257,6 +267,24 @@ void PrintedResults::PrintRankingHeadings(int y, RankingLayout& layout)
         layout.rightEnd = x + column.width;
         x += column.width + kColumnGap;
     }
+}
+
+// Names too long for the page give way, cut short when printed, so that the columns
+// after them stay on the paper.
+void PrintedResults::FitNamesToPage(RankingLayout& layout) const
+{
+    double right = layout.x0;
+    for (const RankingColumn& column : layout.columns) {
+        right += std::max(surface_.TextWidth(column.heading), column.dataWidth) + kColumnGap;
+        if (column.kind == Column::Names)
+            right += surface_.TextWidth(kBraceMiddle);
+    }
+    const double over = right - kColumnGap - (surface_.PrintableWidth() - code_.Measures().PrintRightMargin);
+    if (over <= 0)
+        return;
+    for (RankingColumn& column : layout.columns)
+        if (column.kind == Column::Names)
+            column.dataWidth = std::max(surface_.TextWidth(column.heading), column.dataWidth - over);
 }
 
 int PrintedResults::PlaceRanking(int y, int pool, int rowsHeight, int bottom)
@@ -339,7 +367,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
             text = c.IDString(0);
             break;
         case Column::Main: {
-            const double score = c.MainScore(session);
+            const double score = layout.Total(c, session);
             if (!layout.fractional)
                 text = QString::number(std::llround(score));
             else if (Whole(score)) {
@@ -370,7 +398,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
         case Column::Names:
             surface_.SetCurrentX(column.x + nameIndent);
             surface_.SetCurrentY(y);
-            surface_.Print(c.Name(false, false, false));
+            surface_.Print(ElidedText(surface_, c.Name(false, false, false), column.width - nameIndent));
             break;
         case Column::Equivalent: {
             text = EquivalentText(c);

@@ -144,9 +144,10 @@ private:
     std::vector<std::shared_ptr<cCompetitor>> CompetitorsToPrint(int pool) const;
 
     // Board results
-    std::vector<int> BoardStops(int& declarerWidth, int& resultWidth, bool& smallNames);
+    // The labels are cut to nameCap when they are wider.
+    std::vector<int> BoardStops(int& declarerWidth, int& resultWidth, bool& smallNames, int nameCap);
     void PrintBoardBlock(const cBoard& board, int x, int y, std::span<const int> stops, int declarerWidth,
-                         int resultWidth);
+                         int resultWidth, int nameWidth);
 
     // Score grid
     GridLayout MeasureGrid(const std::vector<int>& boards) const;
@@ -158,6 +159,7 @@ private:
     RankingLayout MeasureRanking(bool overall, int pool) const;
     int PlaceRanking(int y, int pool, int rowsHeight, int bottom);
     void PrintRankingHeadings(int y, RankingLayout& layout);
+    void FitNamesToPage(RankingLayout& layout) const;
     void PrintRankingRow(int y, cCompetitor& c, const RankingLayout& layout, int& lastPosition, int& nameIndent);
     void DrawTieBrace(int y, int ties, const RankingLayout& layout);
     int PrintAdjustmentNotes(int y, int bottom, int lineHeight);

@@ -13,12 +13,80 @@
 #include "program/reports/ReportText.h"
 #include "program/scoring/Board.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kProgramTitle = QStringLiteral("Quillmark");
+
+// Letters with no byte in the code page and no accent to drop.
+QChar BaseLetter(QChar ch)
+{
+    switch (ch.unicode()) {
+    case 0x0141:  // L with stroke
+        return u'L';
+    case 0x0142:
+        return u'l';
+    case 0x0110:  // D with stroke
+        return u'D';
+    case 0x0111:
+        return u'd';
+    case 0x0126:  // H with stroke
+        return u'H';
+    case 0x0127:
+        return u'h';
+    case 0x0131:  // dotless i
+        return u'i';
+    default:
+        return QChar();
+    }
+}
+
+// A letter without its accents: the base letter, or the letter itself when it has none.
+QString Unaccented(QChar ch)
+{
+    if (const QChar base = BaseLetter(ch); !base.isNull())
+        return QString(base);
+    QString kept;
+    for (const QChar part : QString(ch).normalized(QString::NormalizationForm_D))
+        if (!part.isMark())
+            kept += part;
+    return kept.isEmpty() ? QString(ch) : kept;
+}
+
+// The text for a text file: a word with a letter the code page lacks is written in
+// base letters throughout ("Lodz" for "\u0141\u00f3d\u017a"), so a name keeps its
+// letters instead of question marks and reads as one spelling.
+QByteArray EncodeText(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    unsigned char byte = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && (text[end].isLetter() || text[end].isMark()))
+            ++end;
+        if (end == i) {
+            plain += text[i++];
+            continue;
+        }
+        const QStringView word = QStringView(text).mid(i, end - i);
+        const bool lacking =
+            std::any_of(word.begin(), word.end(), [&byte](QChar ch) { return !cp1252::ToByte(ch, &byte); });
+        if (!lacking)
+            plain += word;
+        else
+            for (const QChar ch : word)
+                if (!ch.isMark())
+                    plain += Unaccented(ch);
+        i = end;
+    }
+    return cp1252::Encode(plain);
+}
 
 }  // namespace
 
@@ -92,7 +160,7 @@ void cReport::CloseReport()
 {
     if (!file_)
         return;
-    const QByteArray bytes = kind_ == ReportKind::kHtmlFile ? AsciiHtml(pending_) : cp1252::Encode(pending_);
+    const QByteArray bytes = kind_ == ReportKind::kHtmlFile ? AsciiHtml(pending_) : EncodeText(pending_);
     pending_.clear();
     std::unique_ptr<AtomicWriter> file = std::move(file_);
     file->write(bytes);
@@ -154,11 +222,9 @@ void cReport::StandardHTMLHeader(const QString& title, int fontSize)
 
 void cReport::StandardHTMLFooter()
 {
-    Print(QStringLiteral("<p><small>Results produced by Vantrow's <a href=\"") + kProductPageAddress
-              + QStringLiteral("\"> Quillmark</a> "),
-          true);
-    Print(QStringLiteral("(<a href=\"mailto:") + kContactAddress + QStringLiteral("\">email for details</a>).</small>"),
-          true);
+    // The program is named, not linked: a club publishes these pages, and links to
+    // anywhere it did not choose have no place on them.
+    Print(QStringLiteral("<p><small>Results produced by Vantrow's Quillmark.</small>"), true);
     Print(QStringLiteral("</body>"), true);
     Print(QStringLiteral("</html>"), true);
 }

@@ -29,10 +29,6 @@ class cResult;
 // Where a report goes.
 enum class ReportKind : qint32 { kTextFile = 0, kHtmlFile = 1, kClipboard = 2, kString = 3 };
 
-// The footer's links: the product's page and the maker's address.
-inline const QString kProductPageAddress = QStringLiteral("https://quillmark.example.org/");
-inline const QString kContactAddress = QStringLiteral("support@quillmark.example.org");
-
 // How the chosen movement cards are placed on the page.
 struct MovementCardLayout {
     int fontSize = 0;         // the cells' font size in points; 0 the browser's

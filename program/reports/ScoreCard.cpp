@@ -71,7 +71,7 @@ private:
     void Heading(bool pageBreak)
     {
         report_.Print((pageBreak ? QStringLiteral("<h1 style=\"page-break-before:always\">") : QStringLiteral("<h1>"))
-                          + competition_.GetDescriptiveName(true, true) + QStringLiteral("</h1>"),
+                          + scorecard::HeadingTitle(competition_) + QStringLiteral("</h1>"),
                       true);
         report_.Print(QStringLiteral("<table border=1>"), true);
         const QString label = competition_.Individual() ? QStringLiteral("Player ") : QStringLiteral("Pair ");

@@ -6,6 +6,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
 #include "program/reports/Report.h"
 #include "program/reports/ReportTeamMemberInfo.h"
 #include "program/reports/ReportText.h"
@@ -123,6 +124,12 @@ void ClosingParagraph(cReport& report, const cCompetition& competition, cCompeti
                          + QStringLiteral("% with handicap."),
                      true);
     report.Print(QStringLiteral("</p>"), true);
+}
+
+QString HeadingTitle(const cCompetition& competition)
+{
+    return competition.GetDescriptiveName(true, false) + QStringLiteral(", ")
+           + OrdinalDate(competition.compDate(), false);
 }
 
 }  // namespace qm::scorecard

@@ -46,5 +46,9 @@ QString AwardText(cResult& result, const cCompetition& competition, const cCompe
 // at 0 %), the boards played and the percentage, with the handicapped percentage.
 void ClosingParagraph(cReport& report, const cCompetition& competition, cCompetitor& who);
 
+// The card's heading: the event's name and its date, "15th December 2026", the
+// suffix set in the line so that it reads as one word wherever the page is read.
+QString HeadingTitle(const cCompetition& competition);
+
 }  // namespace scorecard
 }  // namespace qm

@@ -18,7 +18,6 @@
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace qm {
 
@@ -607,10 +606,10 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
             strata_->IncrementStratumCount(stratum == 0 ? 1 : stratum, which);
         }
     }
-    std::optional<RankingOrder> eventOrder;
-    if (isLastSession)
-        eventOrder = PlaceInList(overall.get(), overallNoTieBreak.get(), taking, false, nullptr);
-    PlaceInList(sessionList.get(), nullptr, taking, true, eventOrder ? &*eventOrder : nullptr);
+    // Every session keeps the standings after it, which its cumulative list shows
+    // once later sessions are played.
+    const RankingOrder eventOrder = PlaceInList(overall.get(), overallNoTieBreak.get(), taking, false, nullptr);
+    PlaceInList(sessionList.get(), nullptr, taking, true, &eventOrder);
 
     if (strata_) {
         std::vector<int> nextPosition(static_cast<size_t>(std::max(strata_->MaxStratum(), 0)) + 1, 1);

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
 namespace qm {
 namespace {
 
@@ -109,6 +114,132 @@ TEST_F(PositionsTest, GroupHeadingRowOverTheColumns)
         html.text.startsWith("<table><tr><th colspan=6>Cumulative ranking</th><th colspan=3>Totals</th>"
                              "</tr>\r\n<tr>"))
         << html.text.toStdString();
+}
+
+// The standings after each session of three, worked out here from the typed
+// scores: match points 2 for each score beaten and 1 for each tie, a fine of 0.5
+// on pair 1 in session 1. Each session's scores are turned a table on.
+struct Standing {
+    double total = 0;
+    int boards = 0;
+    QString position;
+};
+
+qint16 SessionScore(int session, int board, int k)
+{
+    return kThreeBoardScores[size_t(board - 1)][size_t((k + session) % 3)];
+}
+
+std::map<int, Standing> StandingsAfter(int last)
+{
+    std::map<int, Standing> standings;
+    for (int s = 1; s <= last; ++s)
+        for (int b = 1; b <= 3; ++b)
+            for (const bool turned : {false, true}) {
+                // The three lines of the board: North-South, East-West and score.
+                std::vector<std::tuple<int, int, int>> lines;
+                for (int table = 1; table <= 3; ++table)
+                    lines.emplace_back(turned ? table + 3 : table, turned ? table : table + 3,
+                                       SessionScore(s, b, turned ? table : table - 1));
+                for (const auto& [ns, ew, score] : lines) {
+                    double points = -1;  // the line's tie with itself
+                    for (const auto& other : lines) {
+                        const int against = std::get<2>(other);
+                        points += score > against ? 2 : score == against ? 1 : 0;
+                    }
+                    standings[ns].total += points;
+                    standings[ew].total += 4 - points;
+                    ++standings[ns].boards;
+                    ++standings[ew].boards;
+                }
+            }
+    standings[1].total -= 0.5;
+    for (auto& [pair, standing] : standings) {
+        int above = 0;
+        int level = 0;
+        for (const auto& [other, theirs] : standings) {
+            above += theirs.total > standing.total + 1e-9 ? 1 : 0;
+            level += std::fabs(theirs.total - standing.total) < 1e-9 ? 1 : 0;
+        }
+        standing.position = QString::number(above + 1) + (level > 1 ? "=" : "");
+    }
+    return standings;
+}
+
+// A total as the lists show it: no trailing zeros, no point for a whole number.
+QString TotalText(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// A list's rows by pair: position, total, boards and percentage as printed.
+std::map<int, QStringList> ListRows(const QString& text)
+{
+    std::map<int, QStringList> rows;
+    for (const QString& line : PaneLines(text)) {
+        const QStringList halves = line.split(u'|');
+        if (halves.size() != 2)
+            continue;
+        const QStringList left = halves[0].split(u' ', Qt::SkipEmptyParts);
+        const QStringList right = halves[1].split(u' ', Qt::SkipEmptyParts);
+        bool number = false;
+        const int pair = left.value(1).toInt(&number);
+        if (number && right.size() == 3)
+            rows[pair] = {left[0], right[0], right[1], right[2]};
+    }
+    return rows;
+}
+
+TEST_F(PositionsTest, TheCumulativeListOfEachSessionShowsTheStandingsAfterIt)
+{
+    Sessions(3);
+    for (int s = 1; s <= 3; ++s)
+        for (int b = 1; b <= 3; ++b)
+            for (int table = 1; table <= 3; ++table) {
+                Type(Event(), b, table, table + 3, SessionScore(s, b, table - 1), s);
+                Type(Event(), b + 3, table + 3, table, SessionScore(s, b, table), s);
+            }
+    CompetitorPtr pair1 = Event().result.GetCompetitor(1, false);
+    ASSERT_TRUE(pair1);
+    Event().Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *pair1, false, 0, 1, -0.5, "fined");
+    const auto expected = [](int s) {
+        std::map<int, QStringList> rows;
+        for (const auto& [pair, standing] : StandingsAfter(s))
+            rows[pair] = {standing.position, QString::number(standing.total, 'f', 1), QString::number(standing.boards),
+                          QString::number(standing.total * 100 / (24 * s), 'f', 2)};
+        return rows;
+    };
+    // The lists of the report, written after the last session.
+    Event().result.SetCurrentSession(3);
+    panes.scoring.ScoreUp();
+    for (int s = 2; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        const QString list = panes.positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0);
+        EXPECT_EQ(ListRows(list), expected(s)) << list.toStdString();
+        // HTML shows each total as it is: no trailing zeros.
+        StringHtmlSink html;
+        panes.positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
+        const QStringList htmlRows = html.text.split(QStringLiteral("<tr>"));
+        for (const auto& [pair, standing] : StandingsAfter(s)) {
+            const QStringList row = htmlRows.filter(QStringLiteral(">Pair %1<").arg(pair));
+            ASSERT_EQ(row.size(), 1) << pair << " " << html.text.toStdString();
+            for (const QString& cell : {standing.position, TotalText(standing.total), QString::number(standing.boards),
+                                        QString::number(standing.total * 100 / (24 * s), 'f', 2)})
+                EXPECT_TRUE(row[0].contains(u'>' + cell)) << cell.toStdString() << " in " << row[0].toStdString();
+        }
+    }
+    EXPECT_EQ(Event().result.CurrentSession(), 3);
+    // The pane with an earlier session in view opens with its standings.
+    for (int s = 2; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        Event().result.SetCurrentSession(s);
+        EXPECT_EQ(ListRows(PaneLines(Pane()).mid(0, 9).join(kPanesCrLf)), expected(s));
+    }
 }
 
 TEST_F(PositionsTest, MitchellHalvesAndNotes)

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -126,6 +127,18 @@ protected:
             w.accept();
             return int(QDialog::Accepted);
         });
+    }
+    // File > Print of the results with every detail, under the scoring method (cross-IMPs
+    // for IMPs), onto a fresh recording surface.
+    void PrintEverything(ScoringMethod scoring, RecordingPrintRunner& recording)
+    {
+        cResult& result = program.Event().result;
+        result.SetScoring(scoring);
+        if (scoring == ScoringMethod::kImps)
+            result.SetIMPCalculationMethod(2);
+        recording.surface.reset();
+        OkPrintWindow(true);
+        command.mnuPrint_Click();
     }
     void CancelPrintWindow()
     {
@@ -312,12 +325,7 @@ TEST_F(PrintCommandTest, TheFullPrintedResultsOfATwoSectionEventKeepEveryTextApa
     windows.runner = &recording;
     for (const ScoringMethod scoring : {ScoringMethod::kMatchPoints, ScoringMethod::kImps, ScoringMethod::kAggregate}) {
         SCOPED_TRACE(static_cast<int>(scoring));
-        result.SetScoring(scoring);
-        if (scoring == ScoringMethod::kImps)
-            result.SetIMPCalculationMethod(2);
-        recording.surface.reset();
-        OkPrintWindow(true);
-        command.mnuPrint_Click();
+        PrintEverything(scoring, recording);
         ASSERT_TRUE(recording.surface);
         const RecordingPrintSurface& printed = *recording.surface;
         EXPECT_TRUE(printed.finished);
@@ -332,6 +340,58 @@ TEST_F(PrintCommandTest, TheFullPrintedResultsOfATwoSectionEventKeepEveryTextApa
         EXPECT_EQ(printed.TextsOutside(), QStringList());
         EXPECT_EQ(printed.TextsOverRules(QRegularExpression(QStringLiteral("."))), QStringList());
     }
+}
+
+// Long names give way on the board results: whatever their length every column of
+// every block stays on the paper, and every board's scores are printed.
+TEST_F(PrintCommandTest, BoardResultsWithLongNamesStayOnThePaperWithEveryScore)
+{
+    TwoSectionEvening(program.Event(), program.registry, &state);
+    cResult& result = program.Event().result;
+    cCompTypeRegSettings(program.registry, result.CurrentCompType()).ExtendedOption(QStringLiteral("PN "), true);
+    const QString longName = QStringLiteral("Alexandra Fotheringham-Whitlock & Christopher Montgomery-Smythe");
+    RecordingPrintRunner recording;
+    windows.runner = &recording;
+    for (const int length : {30, 40, 50, 63}) {
+        for (int pair = 1; pair <= 7; ++pair)
+            result.MakeSureCompetitorExists(pair, false)->PairName = longName.left(length);
+        for (const ScoringMethod scoring : {ScoringMethod::kMatchPoints, ScoringMethod::kImps}) {
+            SCOPED_TRACE(testing::Message() << "names of " << length << ", scoring " << static_cast<int>(scoring));
+            PrintEverything(scoring, recording);
+            ASSERT_TRUE(recording.surface);
+            const RecordingPrintSurface& printed = *recording.surface;
+            EXPECT_EQ(printed.TextsOutside(), QStringList());
+            EXPECT_EQ(printed.OverlappingTexts(), QStringList());
+            for (int b = 1; b <= 21; ++b) {
+                const cBoard& board = BoardOf(*result.Board(b, 0, 1, false));
+                const RecordingPrintSurface::Op* block = printed.Find(QStringLiteral("Board %1").arg(b));
+                ASSERT_TRUE(block) << b;
+                // The block's own texts: in its cell, up to the next blocks right and below.
+                double right = 1e9;
+                double bottom = 1e9;
+                for (const RecordingPrintSurface::Op& op : printed.Texts(block->page))
+                    if (op.text.startsWith(QStringLiteral("Board ")) && op.text != QStringLiteral("Board Number")) {
+                        if (op.y == block->y && op.x > block->x)
+                            right = std::min(right, op.x);
+                        if (op.x == block->x && op.y > block->y)
+                            bottom = std::min(bottom, op.y);
+                    }
+                std::vector<QString> inBlock;
+                for (const RecordingPrintSurface::Op& op : printed.Texts(block->page))
+                    if (op.y > block->y && op.y < bottom && op.x >= block->x - 10 && op.x < right)
+                        inBlock.push_back(op.text);
+                for (int line = 1; line <= board.ScoreLines(0); ++line) {
+                    const qint16 score = board.ScoreLine(line)->NSScore();
+                    if (score % 10 == 0 && score != 0)
+                        EXPECT_NE(std::find(inBlock.begin(), inBlock.end(), QString::number(score)), inBlock.end())
+                            << "board " << b << " score " << score;
+                }
+            }
+        }
+    }
+    // A long name printed whole where it fits, cut short with an ellipsis where not.
+    EXPECT_TRUE(std::any_of(recording.surface->ops.begin(), recording.surface->ops.end(),
+                            [](const RecordingPrintSurface::Op& op) { return op.text.endsWith(QChar(0x2026)); }));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
@@ -560,7 +561,7 @@ TEST_F(ReportsTest, ATotalWithAFractionKeepsItInTheHtmlAndTextLists)
         const QString html = RowOf(page, "Fraction Pair", "<tr>");
         EXPECT_TRUE(html.contains(">" + expected + "</td>")) << html.toStdString();
         const QString row = RowOf(text, "Fraction Pair");
-        EXPECT_TRUE(row.contains(" " + expected + " ")) << row.toStdString();
+        EXPECT_TRUE((row + " ").contains(" " + expected + " ")) << row.toStdString();
     }
 }
 
@@ -616,6 +617,13 @@ TEST_F(ReportsTest, EveryNumberOfEveryRowOfATwoSectionEventIsTheScoringsOwn)
         EXPECT_TRUE(page.contains("Zo&#235; O'Brien &amp; Smith &amp; &lt;Jones&gt;"));
         EXPECT_EQ(TidyProblems(t.root() + "/Club.htm"), QStringList());
 
+        // The text gives every total of the list as many places as the most exact needs.
+        int places = 0;
+        for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, 1, false)) {
+            const QString shown = ListNumber(c->MainScore(1), decimals);
+            if (shown.contains(u'.'))
+                places = std::max(places, int(shown.size() - shown.indexOf(u'.') - 1));
+        }
         int rows = 0;
         bool fraction = false;
         for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, 1, false)) {
@@ -626,6 +634,7 @@ TEST_F(ReportsTest, EveryNumberOfEveryRowOfATwoSectionEventIsTheScoringsOwn)
             QStringList cells{QString::number(r->Position(true)) + (r->NumberOnThisScore(true) != 1 ? "=" : ""),
                               ListNumber(c->MainScore(1), decimals)};
             fraction = fraction || cells[1].contains(u'.');
+            const QString textTotal = QString::number(RoundHalfEven(c->MainScore(1), places), 'f', places);
             if (m.scoring == ScoringMethod::kMatchPoints)
                 cells << QString::number(c->Percentage(1, false), 'f', 2);
             if (m.scoring == ScoringMethod::kImps)
@@ -634,14 +643,137 @@ TEST_F(ReportsTest, EveryNumberOfEveryRowOfATwoSectionEventIsTheScoringsOwn)
             const QString line = RowOf(lines, " " + id + " ");
             for (const QString& cell : cells) {
                 EXPECT_TRUE(html.contains(">" + cell + "</td>")) << cell.toStdString() << " in " << html.toStdString();
-                EXPECT_TRUE((line + " ").contains(" " + cell + " "))
-                    << cell.toStdString() << " in " << line.toStdString();
+                const QString inText = &cell == &cells[1] ? textTotal : cell;
+                EXPECT_TRUE((line + " ").contains(" " + inText + " "))
+                    << inText.toStdString() << " in " << line.toStdString();
             }
             ++rows;
         }
         EXPECT_EQ(rows, 28);
         EXPECT_TRUE(fraction) << "the adjustments give fractions";
     }
+}
+
+// The text report read as a director's spreadsheet would read it: every number of a
+// list under its heading, the heading's right end the number's, and every score of
+// the grid a blank at least from the one before it.
+struct TextList {
+    QString heading;
+    QStringList rows;
+};
+
+std::vector<TextList> TextLists(const QString& text)
+{
+    std::vector<TextList> lists;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(QStringLiteral("Position")))
+            continue;
+        TextList list{lines[i], {}};
+        for (qsizetype k = i + 1; k < lines.size() && !lines[k].trimmed().isEmpty(); ++k)
+            list.rows << lines[k];
+        lists.push_back(list);
+    }
+    return lists;
+}
+
+// The text of a row under a heading: the characters from the end of the heading
+// before it to the end of this one.
+QString UnderHeading(const QString& heading, const QString& name, const QString& row)
+{
+    const qsizetype start =
+        heading.indexOf(QRegularExpression(QStringLiteral("(^| )") + name + QStringLiteral("( |$)")));
+    if (start < 0)
+        return QString();
+    const qsizetype at = heading.indexOf(name, start);
+    const qsizetype end = at + name.size();
+    qsizetype from = at;
+    while (from > 0 && heading[from - 1] == u' ')
+        --from;
+    return row.mid(from, end - from);
+}
+
+TEST_F(ReportsTest, TheTextReportsNumbersStandUnderTheirHeadingsAndTheGridsScoresApart)
+{
+    TwoSectionEvening(Event(), program.registry, &state);
+    struct Method {
+        const char* what;
+        ScoringMethod scoring;
+        QString total;  // the heading of the totals
+    };
+    for (const Method& m : {Method{"match points with a fine", ScoringMethod::kMatchPoints, "Score"},
+                            Method{"cross-IMPs with half IMPs", ScoringMethod::kImps, "IMP"}}) {
+        SCOPED_TRACE(m.what);
+        Event().result.SetScoring(m.scoring);
+        if (m.scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(2);
+        ASSERT_TRUE(panes.scoring.ScoreUp());
+        const QString text = HtmlAndTextReports().second;
+
+        const std::vector<TextList> lists = TextLists(text);
+        ASSERT_EQ(lists.size(), 2u) << text.toStdString();
+        int read = 0;
+        for (const TextList& list : lists) {
+            qsizetype places = -1;
+            for (const QString& row : list.rows) {
+                const QString id = UnderHeading(list.heading, "Pair", row).trimmed();
+                const CompetitorPtr c =
+                    Event().result.GetCompetitor((id.startsWith(u'B') ? 1000 : 0) + id.mid(1).toInt(), false);
+                ASSERT_TRUE(c) << row.toStdString();
+                const QString cell = UnderHeading(list.heading, m.total, row);
+                ASSERT_FALSE(cell.isEmpty()) << list.heading.toStdString() << "\n" << row.toStdString();
+                EXPECT_NE(cell.back(), u' ')
+                    << "right-aligned under \"" << m.total.toStdString() << "\": " << row.toStdString();
+                // The number ends where its heading ends; a left-aligned name may run
+                // into the room before it.
+                const QStringList words = cell.split(u' ', Qt::SkipEmptyParts);
+                const QString value = words.isEmpty() ? QString() : words.last();
+                bool number = false;
+                const double total = value.toDouble(&number);
+                EXPECT_TRUE(number) << cell.toStdString();
+                EXPECT_NEAR(total, c->MainScore(1), 0.051) << row.toStdString();
+                const qsizetype point = value.indexOf(u'.');
+                const qsizetype shown = point < 0 ? 0 : value.size() - point - 1;
+                if (places >= 0)
+                    EXPECT_EQ(shown, places) << "one form of decimals: " << row.toStdString();
+                places = shown;
+                ++read;
+            }
+        }
+        EXPECT_EQ(read, 28);
+
+        // The grid: every board's column begins with a blank on every row.
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral(" *Pair\\|.*")));
+        ASSERT_GE(header, 0) << text.toStdString();
+        std::vector<qsizetype> ends;
+        const QString& heads = lines[header];
+        for (qsizetype k = heads.indexOf(u'|') + 1; k < heads.size(); ++k)
+            if (heads[k] != u' ' && (k + 1 == heads.size() || heads[k + 1] == u' '))
+                ends.push_back(k + 1);
+        ASSERT_EQ(ends.size(), 21u) << heads.toStdString();
+        int cells = 0;
+        for (qsizetype r = header + 2; r < lines.size() && lines[r].contains(u'|'); ++r) {
+            qsizetype start = lines[r].indexOf(u'|') + 1;
+            for (const qsizetype end : ends) {
+                EXPECT_EQ(lines[r].mid(start, 1), " ") << "touching cells: " << lines[r].toStdString();
+                start = end;
+                ++cells;
+            }
+        }
+        EXPECT_GE(cells, 21 * 14);
+    }
+}
+
+TEST_F(ReportsTest, ALetterTheTextFileCannotHoldIsWrittenAsItsBaseLetter)
+{
+    TypeResults();
+    // A word with such a letter is written in base letters throughout; a word the
+    // code page holds keeps its accents.
+    Name(1, QStringLiteral("\u0141\u00f3d\u017a & Krak\u00f3w"));
+    const QString text = HtmlAndTextReports().second;
+    EXPECT_TRUE(text.contains(QStringLiteral("Lodz & Krak\u00f3w"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'?')) << text.toStdString();
 }
 
 // The local files a page links to, as paths beside it; links to the web, to mail,
@@ -968,6 +1100,9 @@ TEST_F(ReportsTest, PersonalResultCardsWriteTheChosenCardsAndTheirIndex)
         EXPECT_EQ(TidyProblems(folder + page), QStringList()) << text.toStdString();
     }
     EXPECT_TRUE(Read(folder + "/Pair_1.htm").contains("Ann &amp; &lt;Bob&gt;"));
+    // The date in the heading reads as one word: "15th December 2026".
+    const QString dated = OrdinalDate(state.GetCompetitionDate(), false);
+    EXPECT_TRUE(Read(folder + "/Pair_1.htm").contains(", " + dated + "</h1>")) << dated.toStdString();
     const QString index = Read(folder + "/ScoreCardIndex.htm");
     const qsizetype first = index.indexOf("<a href=\"Pair_1.htm\">pair 1: Ann &amp; &lt;Bob&gt;</a>");
     EXPECT_GT(first, 0) << index.toStdString();

@@ -198,13 +198,13 @@ TEST_F(PrintPdfTest, TheDocumentHasTheSurfacesPagesAndItsTexts)
     EXPECT_TRUE(text.contains(QStringLiteral("Board 24")));
     // Each field's list has the notes of every adjustment.
     EXPECT_EQ(RankingLines(text), QStringLiteral("Results for NS pairs\n"
-                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "Position Pair Score Boards Percentage Names\n"
                                                  "1st 1 32 24 66.6667%\n"
                                                  "2nd 2 16 24 33.3333%\n"
                                                  "Notes:\n"
                                                  "1) Pair 1 awarded 1 point: Slow play.\n"
                                                  "Results for EW pairs\n"
-                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "Position Pair Score Boards Percentage Names\n"
                                                  "1st 4 32 24 66.6667%\n"
                                                  "2nd 3 16 24 33.3333%\n"
                                                  "Notes:\n"
@@ -232,12 +232,12 @@ TEST_F(PrintPdfTest, TheRankingListsReadAsPrinted)
 
     const QString text = Output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_EQ(RankingLines(text), QStringLiteral("Results for NS pairs\n"
-                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "Position Pair Score Boards Percentage Names\n"
                                                  "1st 2 54 24 56.2500%\n"
                                                  "2nd 3 46 24 47.9167%\n"
                                                  "3rd 1 44 24 45.8333%\n"
                                                  "Results for EW pairs\n"
-                                                 "Position Pair Score Off Percentage Names\n"
+                                                 "Position Pair Score Boards Percentage Names\n"
                                                  "1st 6 58 24 60.4167%\n"
                                                  "2nd 5 48 24 50.0000%\n"
                                                  "3rd 4 38 24 39.5833%"))

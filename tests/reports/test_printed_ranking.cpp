@@ -7,7 +7,11 @@
 #include "program/scoring/Adjustments.h"
 #include "tests/reports/PrintedResultsFixture.h"
 
+#include "platform/Numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace qm {
 namespace {
@@ -261,6 +265,69 @@ TEST_F(PrintedRankingTest, AHandicappedListRanksOnTheAdjustedPercentage)
         EXPECT_EQ(page.Find(QStringLiteral("48.00%"))->y, first->y);
         EXPECT_EQ(page.Find(QStringLiteral("60.00%"))->y, hc.additive ? second->y : first->y);
     }
+}
+
+// After the last of three sessions the list ranks on the event's totals; its main
+// score, boards and percentage are those totals, with the fraction of a fine kept.
+TEST_F(PrintedRankingTest, TheListAfterSeveralSessionsPrintsTheEventsTotalsBesideItsOrder)
+{
+    AddSession();
+    AddSession();
+    for (int session = 1; session <= 3; ++session) {
+        const auto movement = Seat(session, 1, 5, 1, 0);
+        Play(*movement, session, 1, [session](int ns, int ew, int board) -> std::optional<qint16> {
+            return static_cast<qint16>(((ns * (session + 2) + ew * 3 + board * session) % 7) * 10 + 100);
+        });
+    }
+    for (int n = 1; n <= 10; ++n)
+        if (const CompetitorPtr c = result.MakeSureCompetitorExists(n, false))
+            c->PairName = QStringLiteral("Name %1").arg(n);
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.GetCompetitor(1, false), false, 0, 1, -0.5,
+                            QStringLiteral("Fined"));
+    result.SetCurrentSession(3);
+    ASSERT_TRUE(Driver().ScoreUp());
+    const PrintSources sources{result, env, &adjustments, masterPointLevel, boardReports, weighted};
+    PrintedResults printed(code, sources, Choices(), QStringLiteral("Arial"));
+    printed.Measure();
+    printed.PrintRankingList(1036, true, 3);
+
+    const int decimals = competition.RoundingDecimals();
+    int rows = 0;
+    for (const bool ew : {false, true}) {
+        SCOPED_TRACE(ew);
+        double above = 1e9;
+        const std::shared_ptr<RankingPool> list = result.RankingList(3, true, ew, true);
+        if (!list)
+            continue;  // one field: a single list
+        for (const CompetitorPtr& c : *list) {
+            ++rows;
+            const auto* name = surface.Find(c->Name(false, false, false));
+            ASSERT_NE(name, nullptr) << c->IDString(0).toStdString();
+            QStringList row;
+            for (const auto& op : surface.Texts(name->page))
+                if (op.y == name->y)
+                    row << op.text;
+            double total = 0;
+            int boards = 0;
+            for (int session = 1; session <= 3; ++session) {
+                total += c->MainScore(session);
+                boards += c->BoardsPlayedInSession(session);
+            }
+            EXPECT_LE(total, above + 1e-9) << "ranked above a higher total";
+            above = total;
+            const QString totalText = std::fabs(total - std::round(total)) < 1e-9
+                                          ? QString::number(std::llround(total))
+                                          : QString::number(total, 'f', decimals);
+            const QString percentage =
+                QString::number(RoundHalfEven(c->RankingScore(-1)->ExcludingHandicap, decimals), 'f', decimals) + u'%';
+            EXPECT_TRUE(row.contains(totalText)) << totalText.toStdString() << " in " << row.join(u' ').toStdString();
+            EXPECT_TRUE(row.contains(QString::number(boards))) << row.join(u' ').toStdString();
+            EXPECT_TRUE(row.contains(percentage)) << percentage.toStdString() << " in " << row.join(u' ').toStdString();
+        }
+    }
+    EXPECT_EQ(rows, 10);
+    EXPECT_TRUE(surface.Find(QStringLiteral("Boards")));
+    EXPECT_FALSE(surface.Find(QStringLiteral("Off")));
 }
 
 }  // namespace

@@ -116,8 +116,10 @@ TEST_F(ReportTest, AThreeSessionHtmlReportEndsOnlyTheLastSession)
                            "href=\"Club%20Night_b.htm\">Click Here</a><br>",
                            "<p>For Duplimate analysis, <a href=\"Club%20Night.pdf\">Click Here</a><br>",
                            options.AdditionalHTML}));
-    EXPECT_EQ(body.value(15).left(41), "<p><small>Results produced by Vantrow's <");
-    EXPECT_EQ(body.mid(17), QStringList({"</body>", "</html>"}));
+    // The program named, linked nowhere the club did not choose.
+    EXPECT_EQ(body.mid(15),
+              QStringList({"<p><small>Results produced by Vantrow's Quillmark.</small>", "</body>", "</html>"}));
+    EXPECT_FALSE(Lines(path).join(u'\n').contains("example.org"));
 }
 
 TEST_F(ReportTest, TheHtmlMessageSaysWhereEachFileWent)

@@ -234,6 +234,11 @@ TEST_F(TeamScoreCardTest, EveryTeamOfTheSessionGetsAPageEndingWithABackLink)
     const QString page = QString::fromLatin1(f.readAll());
     EXPECT_TRUE(page.contains(QStringLiteral("<title>Aces &amp; Kings results</title>"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("<hr><a href=\"Javascript:window.history.back();\">Back</a>")));
+    // A team without a name of its own is headed as the team, not as its captain pair.
+    QFile second(files[1]);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    const QString unnamed = QString::fromLatin1(second.readAll());
+    EXPECT_TRUE(unnamed.contains(QStringLiteral("<title>Team 2 results</title>"))) << unnamed.toStdString();
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(RankingTest, SessionListsEverySessionAndOverallListsOnlyForTheLast)
+TEST_F(RankingTest, EverySessionListsItsOwnRankingAndTheStandingsAfterIt)
 {
     Field(2, {10, 5, 5, 0, -5});
     ASSERT_TRUE(Driver().ScoreUp());
@@ -73,8 +73,9 @@ TEST_F(RankingTest, SessionListsEverySessionAndOverallListsOnlyForTheLast)
     EXPECT_EQ(std::vector<int>(positions.begin(), positions.begin() + 4), (std::vector<int>{1, 2, 2, 4}));
     EXPECT_EQ(positions.back(), 10) << "45% is last";
 
-    EXPECT_TRUE(result.RankingList(1, true, false, true)->empty());
-    EXPECT_TRUE(result.RankingList(1, true, false, false)->empty());
+    // The standings after the first session are that session's own ranking.
+    EXPECT_EQ(Numbers(*result.RankingList(1, true, false, true)), Numbers(*first));
+    EXPECT_EQ(result.RankingList(1, true, false, false)->size(), first->size());
     const std::shared_ptr<RankingPool> overall = result.RankingList(2, true, false, true);
     ASSERT_EQ(overall->size(), 10u);
     EXPECT_EQ(Numbers(*overall).front(), 1);
