@@ -94,6 +94,10 @@ public:
     virtual ~DesktopOpener() = default;
     // Opens a file or URL with its default program; false on failure.
     virtual bool open(const QString& fileOrUrl) = 0;
+    // Whether a true from open means the page is known to be shown. An opener that
+    // only hands the page on never hears of a browser that is missing or fails later,
+    // so its callers name the file for the person to open.
+    virtual bool confirmsShown() const { return false; }
 };
 
 // Hands a message to the desktop's mail program for the person to check and send.

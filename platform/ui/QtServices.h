@@ -65,6 +65,9 @@ public:
 class QtDesktopOpener : public DesktopOpener {
 public:
     bool open(const QString& fileOrUrl) override;
+    // The desktop's opener starts a helper and returns: whether the page appears is
+    // never known here.
+    bool confirmsShown() const override { return false; }
 };
 
 class QtClipboard : public Clipboard {

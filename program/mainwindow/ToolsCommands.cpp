@@ -189,10 +189,18 @@ QString ToolsCommands::HelpFile() const
 void ToolsCommands::ShowHelp()
 {
     const QString help = HelpFile();
-    if (!FileExists(help) || !program_.app.services().opener->open(help))
+    DesktopOpener& opener = *program_.app.services().opener;
+    if (!FileExists(help) || !opener.open(help))
         context_.prompter().ask({QStringLiteral("Quillmark Help"),
                                  QStringLiteral("The help file ") + help + QStringLiteral(" could not be opened."),
                                  MsgIcon::Exclamation});
+    else if (!opener.confirmsShown())
+        // Handed to the desktop, which says nothing when no browser shows it.
+        context_.prompter().ask({QStringLiteral("Quillmark Help"),
+                                 QStringLiteral("The help has been handed to the desktop's browser. If it does not "
+                                                "appear, open the file ")
+                                     + help,
+                                 MsgIcon::Information});
 }
 
 void ToolsCommands::CreateTestResults()

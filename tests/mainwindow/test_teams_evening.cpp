@@ -34,10 +34,12 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -613,6 +615,20 @@ TEST_F(TeamsEvening, TheResultsFileIsOnDiskWhenTheDatabaseConfirmationShows)
 
 // ---- Greyed menu items ----
 
+// Whether a tip, shown as the menus show it, breaks into lines and fits in half of a
+// 1280-pixel screen (the whole screen at double scale).
+bool TipFitsANarrowScreen(const QString& tip)
+{
+    QToolTip::showText(QPoint(0, 0), tip);
+    const QLabel* label = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("qtooltip_label") && top->isVisible())
+            label = qobject_cast<QLabel*>(top);
+    const bool fits = label && label->wordWrap() && label->width() <= 1280 / 2;
+    QToolTip::hideText();
+    return fits;
+}
+
 // The menu items shown greyed whose reason the director cannot see, each as
 // "Menu > Item": a greyed item must carry a tip its menu shows. The items of a greyed
 // submenu cannot be reached, so only the submenu itself counts.
@@ -629,6 +645,8 @@ void CollectGreyedWithoutReason(const QMenu& menu, const QString& path, QStringL
                 menu.toolTipsVisible() && action->toolTip().remove(QLatin1Char('&')).trimmed() != text;
             if (!tipShown)
                 found << where;
+            else if (!TipFitsANarrowScreen(action->toolTip()))
+                found << where + QStringLiteral(" (tip not wrapped to a narrow screen)");
             continue;
         }
         if (QMenu* sub = action->menu())

@@ -324,6 +324,14 @@ TEST(HelpPage, HelpOpensThePageBesideTheProgramWithAndWithoutAMovedHome)
         prompts.expect("Quillmark Help", built, MsgAnswer::OK);
         state.Menus.commands.Find(QStringLiteral("mnuHelpContents"))->run();
         prompts.verifyDone();
+
+        // So is one handed to an opener that cannot see whether a browser showed it.
+        opened.result = true;
+        opened.confirms = false;
+        prompts.expect("Quillmark Help", built, MsgAnswer::OK);
+        state.Menus.commands.Find(QStringLiteral("mnuHelpContents"))->run();
+        prompts.verifyDone();
+        EXPECT_EQ(opened.opened().size(), 3);
     }
 }
 

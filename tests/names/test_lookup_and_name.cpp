@@ -127,5 +127,31 @@ TEST_F(CompetitionNameTest, OKStoresTheNameTrimmedAndCancelKeepsIt)
     }
 }
 
+// Keys that stray into the window, "=" and Enter from a result typed on, store no
+// name; a name needs a letter or digit among its signs.
+TEST_F(CompetitionNameTest, ANameOfSignsAloneIsNotStored)
+{
+    competition->SetName(QStringLiteral("Monday Pairs"));
+    const struct {
+        const char* typed;
+        bool stored;
+    } cases[] = {{"=", false}, {" = ", false}, {"-+=", false}, {"=Pairs=", true}, {"7", true}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmCompName window(*competition);
+        window.Initialise();
+        window.show();
+        window.CompName->setFocus();
+        window.CompName->selectAll();
+        QTest::keyClick(window.CompName, Qt::Key_Delete);
+        QTest::keyClicks(window.CompName, QString::fromLatin1(c.typed));
+        QTest::keyClick(window.CompName, Qt::Key_Return);
+        EXPECT_EQ(window.result() == QDialog::Accepted, c.stored);
+        EXPECT_EQ(competition->Name(),
+                  c.stored ? QString::fromLatin1(c.typed).trimmed() : QStringLiteral("Monday Pairs"));
+        competition->SetName(QStringLiteral("Monday Pairs"));
+    }
+}
+
 }  // namespace
 }  // namespace qm

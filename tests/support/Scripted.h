@@ -164,9 +164,12 @@ private:
 class RecordingOpener : public DesktopOpener {
 public:
     bool open(const QString& fileOrUrl) override;
+    bool confirmsShown() const override { return confirms; }
     const QStringList& opened() const { return opened_; }
 
     bool result = true;
+    // False acts as the desktop's opener, which cannot see the page shown.
+    bool confirms = true;
 
 private:
     QStringList opened_;

@@ -481,6 +481,16 @@ TEST_F(SeatAssignmentsWindowTest, PrintNamesThePageWhenItCannotBeShown)
         QStringLiteral("The seat assignments could not be shown. They have been written to ") + path, MsgAnswer::OK});
     window.PrintAssignments->click();
     t.prompter.verifyDone();
+
+    // Handed to an opener that cannot see a browser show it (or fail later): the
+    // file is named all the same.
+    t.opener.result = true;
+    t.opener.confirms = false;
+    t.prompter.expect(PromptExpectation{QStringLiteral("Quillmark"), path, MsgAnswer::OK});
+    window.PrintAssignments->click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(t.opener.opened(), (QStringList{path, path}));
+    t.prompter.verifyDone();
     EXPECT_EQ(ReadWholeFile(path), window.Seating().AssignmentsPage());
 }
 

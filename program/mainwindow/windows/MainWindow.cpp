@@ -514,7 +514,10 @@ void MainWindow::SyncItem(QAction* shown, const MenuItem& model)
         shown->setText(model.caption);
     shown->setVisible(model.visible);
     shown->setEnabled(state_.Menus.ShownEnabled(model));
-    shown->setToolTip(state_.Menus.TipShown(model));
+    // A reason runs to a sentence or two: given as rich text, the tip breaks into
+    // lines instead of running off a narrow screen.
+    const QString tip = state_.Menus.TipShown(model);
+    shown->setToolTip(tip.isEmpty() ? tip : QStringLiteral("<p>") + tip.toHtmlEscaped() + QStringLiteral("</p>"));
     shown->setCheckable(model.checkable);
     if (model.checkable)
         shown->setChecked(model.checked);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 
 frmCompName::frmCompName(cCompetition& competition, QWidget* parent) : QDialog(parent), competition_(competition)
@@ -44,6 +46,13 @@ frmCompName::frmCompName(cCompetition& competition, QWidget* parent) : QDialog(p
         accept();
     });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A name of stray signs alone ("=" from a result typed on) is no name: OK, and so
+    // Enter, waits for a letter or digit. An empty name may still be stored.
+    connect(CompName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString name = text.trimmed();
+        OK->setEnabled(name.isEmpty()
+                       || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetterOrNumber(); }));
+    });
 }
 
 void frmCompName::Initialise()

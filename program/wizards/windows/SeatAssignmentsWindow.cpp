@@ -368,9 +368,15 @@ void frmSeatAssignments::PrintClicked()
             tell(QStringLiteral("Write error on assignments file ") + path + breaks + e.description());
             return;
         }
-        // The page stays where it was written when the desktop cannot show it.
-        if (!ui_.services().opener || !ui_.services().opener->open(path))
+        // The page stays where it was written when the desktop cannot show it, and is
+        // named whenever the desktop cannot say that it was shown.
+        DesktopOpener* opener = ui_.services().opener.get();
+        if (!opener || !opener->open(path))
             tell(QStringLiteral("The seat assignments could not be shown. They have been written to ") + path);
+        else if (!opener->confirmsShown())
+            tell(QStringLiteral("The seat assignments have been handed to the desktop's browser. If they do not "
+                                "appear, open the file ")
+                 + path);
     });
 }
 
