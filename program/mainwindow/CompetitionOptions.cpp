@@ -151,10 +151,7 @@ void CompetitionOptions::Initialise()
     controls_[QStringLiteral("NormalScoreOptions")].visible = !teams;
     controls_[QStringLiteral("cbHandicapped")].enabled = !teams;
     // In text-file mode the button says why there is nothing to show.
-    const Membership* membership = main_.program.membership.get();
-    const bool database = membership && membership->DatabaseMode();
-    controls_[QStringLiteral("ShowEvenwright")].enabled =
-        !teams && (!database || names_.Landed(NamesWindow::kEvenwright));
+    controls_[QStringLiteral("ShowEvenwright")].enabled = !teams;
     controls_[QStringLiteral("EditBM2")].enabled = bm2 != nullptr;
     FillEvent();
     FillSettings();
@@ -473,8 +470,7 @@ void CompetitionOptions::ShowEvenwright()
                       MsgIcon::Exclamation);
         return;
     }
-    if (names_.Landed(NamesWindow::kEvenwright))
-        names_.EvenwrightSettings();
+    names_.EvenwrightSettings();
 }
 
 void CompetitionOptions::ClickCancel()

@@ -106,7 +106,7 @@ bool CompetitionOptions::ClickOK()
     masterPoints_.Commit(event.result);
     StoreExtendedOptions();
     const bool stratified = controls_[QStringLiteral("cbStratified")].checked;
-    if (stratified && !c.Stratified() && event.result.AnyNamedCompetitors() && names_.Landed(NamesWindow::kStrata))
+    if (stratified && !c.Stratified() && event.result.AnyNamedCompetitors())
         names_.EditStrata();
     c.SetStratified(stratified);
     const qint32 word = typeSettings_->GetOptions();
