@@ -77,8 +77,7 @@ void cCompetition::ReadSettings()
     SwissTeamsMaxRematches = std::clamp(ReadLong(settings, QStringLiteral("Swiss Teams Rematches")), 0, 99);
     const qint32 nameFormat = ReadLong(settings, QStringLiteral("Name Format"));
     NameFormat = (nameFormat == 9 || nameFormat == 10) ? nameFormat : 7;
-    const qint32 teamsScoring = ReadLong(settings, QStringLiteral("Teams Scoring"));
-    TeamsScoringMethod = (teamsScoring == 1 || teamsScoring == 2) ? teamsScoring : 0;
+    TeamsScoringMethod = TeamsScoringFromStored(ReadLong(settings, QStringLiteral("Teams Scoring")));
     const qint32 initial = ReadLong(settings, QStringLiteral("Initial Options"));
     TransferSurname = (initial & 4) != 0;
     BarometerEntryOrder = (initial & 2) != 0;

@@ -14,6 +14,7 @@
 #include "program/foundation/CompetitionView.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/TeamsScoring.h"
 
 #include <QDate>
 #include <QString>
@@ -73,7 +74,7 @@ public:
     bool ACBLPairsScoring = false;
     bool RecordInDatabase = false;
     bool IncludeInHandicaps = false;
-    int TeamsScoringMethod = 0;
+    TeamsScoring TeamsScoringMethod = TeamsScoring::kAddThenImp;
     int SwissTeamsMaxRematches = 0;
     bool QualiFinal = false;
     bool EnoughBoardsForMasterPoints = false;

@@ -104,11 +104,10 @@ public:
 
     // ---- Match scoring ----
     // Scores the team's matches of the current session: the first member with matches
-    // stands for the team, the other members' IMPs join its matches (the larger counts
-    // under teams scoring method 0, else the average of the pairs that played each
-    // match), the same matches go into its session and event-to-date data, a team
-    // meeting two opponents in match play joins threesomeTeams, and what does not fit
-    // is noted as an anomaly.
+    // stands for the team, the other members' IMPs join its matches (under every teams
+    // scoring method the average of the pairs that played each match), the same
+    // matches go into its session and event-to-date data, a team meeting two opponents
+    // in match play joins threesomeTeams, and what does not fit is noted as an anomaly.
     void ScoreUp(cIntegerList& threesomeTeams);
     // Adds the head-to-head IMPs and VPs against the other team when the two are level
     // (ranking scores within 1e-5, tie-break scores equal), event-to-date data with

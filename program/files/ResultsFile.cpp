@@ -412,9 +412,8 @@ void ReadFiledScoring(BinaryReader& in, EventModel& e, Stage& st, FiledHeader& h
             c.SetFormat(false, h.forcedMitchell, 2, 0);
         return;
     }
-    const int method = RestoreInteger(in);
-    c.TeamsScoringMethod = method == 1 || method == 2 ? method : 0;
-    st.teamsScoring = c.TeamsScoringMethod;
+    c.TeamsScoringMethod = TeamsScoringFromStored(RestoreInteger(in));
+    st.teamsScoring = StoredTeamsScoring(c.TeamsScoringMethod);
     int pairsPerTeam = CheckedCount(RestoreInteger(in), 0, kMaxPairsPerTeam, QStringLiteral("Pairs per team"));
     pairsPerTeam = std::max(2, pairsPerTeam - pairsPerTeam % 2);
     if (!st.merging)
@@ -878,7 +877,7 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         if (v >= 30)
             ArchiveString(out, e.result.MPCalcOptionString);
         if (v >= 13 && impMethod == 5) {
-            ArchiveInteger(out, static_cast<qint16>(c.TeamsScoringMethod));
+            ArchiveInteger(out, static_cast<qint16>(StoredTeamsScoring(c.TeamsScoringMethod)));
             ArchiveInteger(out, static_cast<qint16>(c.PairsPerTeam()));
         }
         if (v >= 7)

@@ -53,7 +53,7 @@ const cVpScaleSet& StandardVpScales::CurrentVpScaleSet(const VpScaleChoice& choi
         return percentage_;
     if (ebl)
         return ebl25_;
-    if (choice.teamsScoringMethod == 2 && choice.pairsPerTeam >= 3)
+    if (choice.teamsScoringMethod == TeamsScoring::kCrossImp && choice.pairsPerTeam >= 3)
         return largeMargin_;
     return threesome ? threesome_ : standard_;
 }

@@ -5,6 +5,7 @@
 // pairs a team add their IMPs against each opponent, the 10-VP set for a three-team
 // round, else the standard 20-VP set; the percentage set for pairs events.
 
+#include "program/foundation/TeamsScoring.h"
 #include "program/foundation/VpScale.h"
 
 #include <QString>
@@ -12,13 +13,15 @@
 
 namespace qm {
 
-// The type option bit of the "Use EBL/WBF VP scale." check box.
-inline constexpr qint32 kUseEblVpScale = 0x20000000;
+// The type option bit of the "Use EBL/WBF VP scale." check box: its number in the
+// type's "Options" word, and its mask.
+inline constexpr int kUseEblVpScaleBit = 29;
+inline constexpr qint32 kUseEblVpScale = qint32(1) << kUseEblVpScaleBit;
 
 // What the choice of a set depends on.
 struct VpScaleChoice {
-    bool teams = false;          // a teams event
-    int teamsScoringMethod = 0;  // 2: IMPs against each opponent, then added
+    bool teams = false;  // a teams event
+    TeamsScoring teamsScoringMethod = TeamsScoring::kAddThenImp;
     int pairsPerTeam = 0;
     qint32 typeOptions = 0;  // the current competition type's option bits
 };

@@ -25,39 +25,26 @@ const QString kNoCompetitorsTitle = QStringLiteral("No competitors specified");
 void CompetitionCommands::RegisterCommands(MenuBarModel& menus)
 {
     CommandRegistry& commands = menus.commands;
-    const NamesWindows& names = host_.Names();
-    auto registerIf = [&commands](bool landed, const char* item, const char* title, std::function<void()> run) {
-        if (landed)
+    auto registerIf = [&commands](bool opens, const char* item, const char* title, std::function<void()> run) {
+        if (opens)
             commands.Register({QString::fromLatin1(item), QString::fromLatin1(title), {}, std::move(run)});
     };
     registerIf(true, "mnuBoardDelete", "Delete Board", [this] { DeleteBoard(host_.Windows().SelectedBoardTag()); });
     registerIf(true, "mnuBoardInput", "More Scores", [this] { DoDataEntry(); });
     for (const char* item : {"mnuToolsAdjustments", "mnuScoringAdjustments"})
         registerIf(true, item, "Director's Adjustments", [this] { host_.Windows().ShowAdjustments(); });
-    // Outside the club database it explains itself; inside, its window must have landed.
+    // Outside the club database it explains itself; inside, it opens the settings window.
     commands.Register({QStringLiteral("mnuToolsEvenwright"), QStringLiteral("Evenwright settings"),
-                       [this] { return !host_.DatabaseMode() || host_.Names().Landed(NamesWindow::kEvenwright); },
+                       [this] { return !host_.DatabaseMode() || host_.NamesConnected(); },
                        [this] { EvenwrightSettings(); }});
-    registerIf(names.Landed(NamesWindow::kMembershipReview), "mnuCheckMembers", "Check Membership",
-               [this] { CheckMembers(); });
-    registerIf(names.Landed(NamesWindow::kHandicaps), "mnuReviewHandicaps", "Review Handicaps",
-               [this] { ReviewHandicaps(); });
-    registerIf(names.Landed(NamesWindow::kCompetitionName), "mnuCompName", "Competition Name",
-               [this] { CompetitionName(); });
-    registerIf(names.Landed(NamesWindow::kTeamEditor), "mnuCompTeamNames", "Team names", [this] { TeamNames(); });
-    registerIf(names.Landed(NamesWindow::kStrata), "mnuCompStrata", "Strata", [this] { Strata(); });
+    const bool names = host_.NamesConnected();
+    registerIf(names, "mnuCheckMembers", "Check Membership", [this] { CheckMembers(); });
+    registerIf(names, "mnuReviewHandicaps", "Review Handicaps", [this] { ReviewHandicaps(); });
+    registerIf(names, "mnuCompName", "Competition Name", [this] { CompetitionName(); });
+    registerIf(names, "mnuCompTeamNames", "Team names", [this] { TeamNames(); });
+    registerIf(names, "mnuCompStrata", "Strata", [this] { Strata(); });
     for (const char* item : {"mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions"})
         registerIf(host_.OptionsDialog() != nullptr, item, "Options", [this] { Options(); });
-}
-
-bool CompetitionCommands::NamesButtonLanded() const
-{
-    return host_.Names().Landed(NamesWindow::kNames);
-}
-
-bool CompetitionCommands::HandicapsButtonLanded() const
-{
-    return host_.Names().Landed(NamesWindow::kHandicaps);
 }
 
 bool CompetitionCommands::ResultsExist() const

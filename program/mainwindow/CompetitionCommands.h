@@ -46,11 +46,9 @@ class CompetitionCommands {
 public:
     CompetitionCommands(MainState& host, const CommandContext& context) : host_(host), context_(context) {}
 
-    // Registers the commands whose windows have landed; the others stay waiting.
+    // Registers the commands; those that open the names windows or the options once
+    // the main window has connected them.
     void RegisterCommands(MenuBarModel& menus);
-    // The header buttons "&Names" and "Handicaps" can open their windows.
-    bool NamesButtonLanded() const;
-    bool HandicapsButtonLanded() const;
 
     // "More &Scores" and "Input &Results".
     void DoDataEntry();

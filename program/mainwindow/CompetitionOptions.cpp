@@ -5,6 +5,8 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/StandardVpScales.h"
+#include "program/foundation/TeamsScoring.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/names/Membership.h"
@@ -79,8 +81,13 @@ std::span<const OwnedCode> OwnedCodes()
 std::span<const OptionWordBit> OptionWordBits()
 {
     static constexpr OptionWordBit kBits[] = {
-        {1, "AcceptPureNumeric"}, {28, "cbRankOnVP"},         {29, "cbUseEBL_WBF"}, {24, "RoundAggregateAverages"},
-        {2, "OmitBoardCounts"},   {3, "IncludeMovementName"}, {4, "OwnSettings"},
+        {1, "AcceptPureNumeric"},
+        {28, "cbRankOnVP"},
+        {kUseEblVpScaleBit, "cbUseEBL_WBF"},
+        {24, "RoundAggregateAverages"},
+        {2, "OmitBoardCounts"},
+        {3, "IncludeMovementName"},
+        {4, "OwnSettings"},
     };
     return kBits;
 }
@@ -151,10 +158,7 @@ void CompetitionOptions::Initialise()
     controls_[QStringLiteral("NormalScoreOptions")].visible = !teams;
     controls_[QStringLiteral("cbHandicapped")].enabled = !teams;
     // In text-file mode the button says why there is nothing to show.
-    const Membership* membership = main_.program.membership.get();
-    const bool database = membership && membership->DatabaseMode();
-    controls_[QStringLiteral("ShowEvenwright")].enabled =
-        !teams && (!database || names_.Landed(NamesWindow::kEvenwright));
+    controls_[QStringLiteral("ShowEvenwright")].enabled = !teams;
     controls_[QStringLiteral("EditBM2")].enabled = bm2 != nullptr;
     FillEvent();
     FillSettings();
@@ -175,9 +179,9 @@ void CompetitionOptions::FillEvent()
         controls_[QLatin1String(type)].enabled = empty;
     controls_[QStringLiteral("CantChangeCaption")].visible = !empty;
     SetChecked(QStringLiteral("cbRateable"), c.IsRateable);
-    Choose(c.TeamsScoringMethod == 1   ? QStringLiteral("oOppositeNumber")
-           : c.TeamsScoringMethod == 2 ? QStringLiteral("oCrossImp")
-                                       : QStringLiteral("oAddThenImp"));
+    Choose(c.TeamsScoringMethod == TeamsScoring::kOppositeNumber ? QStringLiteral("oOppositeNumber")
+           : c.TeamsScoringMethod == TeamsScoring::kCrossImp     ? QStringLiteral("oCrossImp")
+                                                                 : QStringLiteral("oAddThenImp"));
     FillScoringMethod();
     RefreshTypeDependentOptions();
     SetChecked(QStringLiteral("cbACBLinThis"), c.ACBLPairsScoring);
@@ -473,8 +477,7 @@ void CompetitionOptions::ShowEvenwright()
                       MsgIcon::Exclamation);
         return;
     }
-    if (names_.Landed(NamesWindow::kEvenwright))
-        names_.EvenwrightSettings();
+    names_.EvenwrightSettings();
 }
 
 void CompetitionOptions::ClickCancel()

@@ -5,6 +5,7 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/TeamsScoring.h"
 #include "program/mainwindow/CompetitionOptions.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainState.h"
@@ -106,7 +107,7 @@ bool CompetitionOptions::ClickOK()
     masterPoints_.Commit(event.result);
     StoreExtendedOptions();
     const bool stratified = controls_[QStringLiteral("cbStratified")].checked;
-    if (stratified && !c.Stratified() && event.result.AnyNamedCompetitors() && names_.Landed(NamesWindow::kStrata))
+    if (stratified && !c.Stratified() && event.result.AnyNamedCompetitors())
         names_.EditStrata();
     c.SetStratified(stratified);
     const qint32 word = typeSettings_->GetOptions();
@@ -173,8 +174,10 @@ void CompetitionOptions::StoreCompetition()
     cResult& result = event.result;
     Registry& registry = Settings(main_);
     const QString teams = controls_.chosen(QStringLiteral("teams"));
-    c.TeamsScoringMethod = teams == QLatin1String("oCrossImp") ? 2 : teams == QLatin1String("oOppositeNumber") ? 1 : 0;
-    SetUserLong(main_, "Teams Scoring", c.TeamsScoringMethod);
+    c.TeamsScoringMethod = teams == QLatin1String("oCrossImp")         ? TeamsScoring::kCrossImp
+                           : teams == QLatin1String("oOppositeNumber") ? TeamsScoring::kOppositeNumber
+                                                                       : TeamsScoring::kAddThenImp;
+    SetUserLong(main_, "Teams Scoring", StoredTeamsScoring(c.TeamsScoringMethod));
     const auto places = static_cast<qint16>(controls_[QStringLiteral("nPlacesScroll")].value);
     const auto impPlaces = static_cast<qint16>(controls_[QStringLiteral("nIMPPlacesScroll")].value);
     main_.RoundingDecimals = main_.program.roundingDecimals = places;

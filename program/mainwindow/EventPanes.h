@@ -54,8 +54,7 @@ struct RankedCompetitor {
 
 // The scoring run over the current event, with the event's adjustments list unless
 // another is set (the run takes a teams event's teams from the competition). The
-// neighbours that have not landed (strata, master points, Trickpost) stay null until
-// their subsystems set them.
+// strata, master points and Trickpost files are the program's unless others are set.
 class EventScoring {
 public:
     explicit EventScoring(ProgramContext& program) : program_(program) {}

@@ -82,7 +82,7 @@ public:
     virtual void ShowP2PSettings() = 0;
 };
 
-// Until the report lands: no report is produced, as when its dialogs are cancelled.
+// Where no window asks for it: no report is produced, as when its dialogs are cancelled.
 class NoP2PReports : public P2PReportExport {
 public:
     QString ExportP2PReport(const QString&) override { return QString(); }
@@ -91,8 +91,8 @@ public:
     void ShowP2PSettings() override {}
 };
 
-// What New Teams Competition asks for, until the teams dialogs and the movement
-// made from a team draw land.
+// What New Teams Competition asks for: the players per team, then the teams wizard
+// and the movement made from its draw.
 class NewTeamsSetup {
 public:
     struct PlayersPerTeam {

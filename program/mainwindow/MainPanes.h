@@ -32,7 +32,7 @@ public:
     PositionsProducer positions;
     ResultViews views;
 
-    // Result entry at a board of the current session; none until entry lands.
+    // Result entry at a board of the current session; none until the window sets it.
     std::function<void(int board)> openResultEntry;
 
     // The View menu's ticks and the combined and by-section results of the View and

@@ -432,7 +432,8 @@ void MainState::SetSetupWindows(std::unique_ptr<MovementDialogs> dialogs, std::u
                                 std::unique_ptr<MovementWizard> wizard, std::unique_ptr<SectionPrinting> printing)
 {
     sectionPrinting = std::move(printing);
-    movementDialogs = std::move(dialogs);
+    dialogsConnected_ = dialogs != nullptr;
+    movementDialogs = dialogs ? std::move(dialogs) : std::make_unique<NoMovementDialogs>();
     sectionsWindow = std::move(sections);
     movementWizard = std::move(wizard);
     movements_->RegisterCommands(Menus);
@@ -444,12 +445,13 @@ void MainState::SetCompetitionWindows(std::unique_ptr<NamesWindows> names,
                                       std::unique_ptr<CompetitionOptionsDialog> options,
                                       std::unique_ptr<CompetitionWindows> windows)
 {
+    namesConnected_ = names != nullptr;
     namesWindows = names ? std::move(names) : std::make_unique<NoNamesWindows>();
     optionsDialog = std::move(options);
     competitionWindows = windows ? std::move(windows) : std::make_unique<NoCompetitionWindows>();
     competition_->RegisterCommands(Menus);
-    NamesButtonEnabled = competition_->NamesButtonLanded();
-    HandicapsButtonEnabled = competition_->HandicapsButtonLanded();
+    NamesButtonEnabled = namesConnected_;
+    HandicapsButtonEnabled = namesConnected_;
 }
 
 bool MainState::DatabaseMode() const

@@ -103,7 +103,8 @@ public:
     bool DatabaseActiveLabelVisible = false;
     MenuBarModel Menus;
     HeaderControls Header{*this};
-    // The dialogs of other subsystems the set-up commands show.
+    // The dialogs of other subsystems the set-up commands show; none shown until they
+    // are connected.
     std::unique_ptr<MovementDialogs> movementDialogs = std::make_unique<NoMovementDialogs>();
     // The sections window; until it is connected every choice is cancelled.
     std::unique_ptr<SectionsWindow> sectionsWindow = std::make_unique<NoSectionsWindow>();
@@ -221,6 +222,8 @@ public:
     // ---- What the set-up commands ask ----
     MovementHost& MovementsHost() { return *this; }
     MovementDialogs& Dialogs() { return *movementDialogs; }
+    // The set-up dialogs are connected: the commands that open one are registered.
+    bool DialogsConnected() const { return dialogsConnected_; }
     SectionsWindow& Sections() { return *sectionsWindow; }
     MovementWizard* Wizard() { return movementWizard.get(); }
     SectionPrinting* Printing() { return sectionPrinting.get(); }
@@ -250,6 +253,8 @@ public:
 
     // ---- What the competition commands ask ----
     NamesWindows& Names() { return *namesWindows; }
+    // The names windows are connected: the commands and buttons that open one work.
+    bool NamesConnected() const { return namesConnected_; }
     CompetitionOptionsDialog* OptionsDialog() { return optionsDialog.get(); }
     CompetitionWindows& Windows() { return *competitionWindows; }
     bool DatabaseMode() const;
@@ -270,6 +275,8 @@ private:
     std::unique_ptr<ToolsWindows> toolsWindows_;
     // Held from start-up to the end of the run; one left behind names a run that never closed.
     std::unique_ptr<QLockFile> runLock_;
+    bool dialogsConnected_ = false;
+    bool namesConnected_ = false;
     // Holds the notifier's connections for as long as the state lives.
     QObject subscriber_;
     void ReadSettings();

@@ -226,11 +226,11 @@ const MenuItem& MenuBarModel::Item(const QString& name) const
 
 namespace {
 
-void CollectNotLanded(const std::vector<MenuItem>& items, const CommandRegistry& commands, QStringList& names)
+void CollectWithoutCommand(const std::vector<MenuItem>& items, const CommandRegistry& commands, QStringList& names)
 {
     for (const MenuItem& item : items) {
         if (item.submenu)
-            CollectNotLanded(item.items, commands, names);
+            CollectWithoutCommand(item.items, commands, names);
         else if (!item.separator && !commands.Find(item.name))
             names << item.name;
     }
@@ -238,10 +238,10 @@ void CollectNotLanded(const std::vector<MenuItem>& items, const CommandRegistry&
 
 }  // namespace
 
-QStringList MenuBarModel::CommandsNotLanded() const
+QStringList MenuBarModel::ItemsWithoutCommand() const
 {
     QStringList names;
-    CollectNotLanded(menus, commands, names);
+    CollectWithoutCommand(menus, commands, names);
     return names;
 }
 

@@ -66,14 +66,14 @@ public:
     CommandRegistry commands;
 
     // The item has a registered command; the window shows the others disabled.
-    bool CommandLanded(const QString& item) const { return commands.Find(item) != nullptr; }
+    bool HasCommand(const QString& item) const { return commands.Find(item) != nullptr; }
     // What the window shows: a menu by its own state, an item also by its command.
     bool ShownEnabled(const MenuItem& item) const;
     // The tip the window shows on the item: its reason while greyed, none otherwise.
     QString TipShown(const MenuItem& item) const;
     // The names of the items (separators and menus aside) without a command, in the
     // order of the bar.
-    QStringList CommandsNotLanded() const;
+    QStringList ItemsWithoutCommand() const;
 };
 
 }  // namespace qm

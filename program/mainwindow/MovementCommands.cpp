@@ -45,21 +45,18 @@ int MovementCommands::NearestTotal(const cIntegerList& counts, int previous)
 void MovementCommands::RegisterCommands(MenuBarModel& menus)
 {
     CommandRegistry& commands = menus.commands;
-    const MovementDialogs& dialogs = host_.Dialogs();
     auto add = [&commands](const char* item, const char* title, std::function<void()> run) {
         commands.Register({QString::fromLatin1(item), QString::fromLatin1(title), {}, std::move(run)});
     };
     add("mnuMoveLoad", "Load", [this] { Load(); });
     add("mnuMoveCancel", "Cancel", [this] { Cancel(); });
     add("mnuMoveWho", "Who can stack boards", [this] { WhoCanStackBoards(); });
-    if (dialogs.Landed(MovementDialog::kMovementDisplay))
+    if (host_.DialogsConnected()) {
         add("mnuMoveDisplay", "Display Details", [this] { Display(); });
-    if (dialogs.Landed(MovementDialog::kMissingRounds))
         add("mnuMoveIncomplete", "Missing Rounds", [this] { MissingRounds(); });
-    if (dialogs.Landed(MovementDialog::kMissingCompetitors))
         add("mnuMoveMissing", "Missing Pair", [this] { MissingPair(); });
-    if (dialogs.Landed(MovementDialog::kMovementName))
         add("mnuMoveMake", "Make", [this] { Make(); });
+    }
     if (host_.Printing()) {
         add("mnuMovePrint", "Print Travellers", [this] { PrintTravellersForSection(host_.SelectedSection()); });
         add("mnuMovePrintTableCards", "Print Table Cards",

@@ -47,7 +47,8 @@ class MovementCommands {
 public:
     MovementCommands(MainState& host, const CommandContext& context) : host_(host), context_(context) {}
 
-    // Registers the items whose dialogs have landed.
+    // Registers the items; those that open a dialog, the wizard or the printing once
+    // the main window has connected it.
     void RegisterCommands(MenuBarModel& menus);
 
     // False, after a message, while a wireless session is connected and the current

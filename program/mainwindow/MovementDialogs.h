@@ -3,8 +3,8 @@
 // subsystems: board-set sizes, missing rounds and competitors, the movement's name,
 // the next session's match length, the movement display and the movement wizard;
 // and the Swiss pairs seeding of a new session's movement. Each is shown modally
-// over the main window. A command whose dialog has not landed is not registered,
-// so its menu item stays disabled.
+// over the main window. The commands that open them are registered once the main
+// window connects them; until then their menu items stay disabled.
 
 #include "program/movements/TeamMovementInitialiser.h"
 
@@ -18,23 +18,9 @@ namespace qm {
 class cCompetitorMap;
 class cMovement;
 
-enum class MovementDialog {
-    kBoardSetSizes,
-    kMissingRounds,
-    kMissingCompetitors,
-    kMovementName,
-    kMatchLength,
-    kMovementDisplay,
-    kSeedFromRanking,
-    kNumberingScheme,
-    kCheckMapping,
-};
-
 class MovementDialogs {
 public:
     virtual ~MovementDialogs() = default;
-    // The dialog can be shown.
-    virtual bool Landed(MovementDialog dialog) const = 0;
     // The sizes of the movement's board-set groups; the dialog sets them itself when
     // it is confirmed.
     virtual void ShowBoardSetSizes(cMovement& movement) = 0;
@@ -59,10 +45,9 @@ public:
     virtual void CheckMapping(cCompetitorMap& map, int section) = 0;
 };
 
-// Until the dialogs land: none can be shown.
+// Until the main window connects its dialogs: none is shown, each is cancelled.
 class NoMovementDialogs : public MovementDialogs {
 public:
-    bool Landed(MovementDialog) const override { return false; }
     void ShowBoardSetSizes(cMovement&) override {}
     bool MissingRounds(int) override { return false; }
     bool MissingCompetitors() override { return false; }

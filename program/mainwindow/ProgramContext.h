@@ -58,7 +58,8 @@ public:
     // The windows the players' membership checks open; the main window puts the
     // program's here.
     std::unique_ptr<MembershipWindows> membershipWindows = std::make_unique<NoMembershipWindows>();
-    // Program-wide neighbours; stand-ins until their subsystems land.
+    // The wireless scoring control; one that never connects until the main window's
+    // state installs the program's session.
     std::unique_ptr<WirelessControl> wireless = std::make_unique<NoWireless>();
     // The results files' type as the desktop knows it; start-up makes the program's
     // (the user's XDG homes) when none is set.

@@ -15,7 +15,7 @@ namespace qm {
 void SectionCommands::RegisterCommands(MenuBarModel& menus)
 {
     CommandRegistry& commands = menus.commands;
-    if (host_.Dialogs().Landed(MovementDialog::kNumberingScheme))
+    if (host_.DialogsConnected())
         commands.Register(
             {QStringLiteral("mnuGoMultiSection"), QStringLiteral("Split into sections"), {}, [this] { Split(); }});
     for (const QString& item : {QStringLiteral("mnuViewSections"), QStringLiteral("mnuCompSections")})

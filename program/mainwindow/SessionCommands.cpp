@@ -68,7 +68,6 @@ int SessionCommands::NextFirstBoard(int firstBoard, int totalBoards, int boardsP
 void SessionCommands::RegisterCommands(MenuBarModel& menus)
 {
     CommandRegistry& commands = menus.commands;
-    const MovementDialogs& dialogs = host_.Dialogs();
     // A teams event's next session is drawn in the teams wizard; a Swiss pairs
     // event's is seeded from the ranking by the movement.
     const auto addable = [this] {
@@ -77,13 +76,13 @@ void SessionCommands::RegisterCommands(MenuBarModel& menus)
         const cCompetition& competition = context_.Event().competition;
         if (competition.IsTeams())
             return host_.Wizard() != nullptr;
-        return !competition.IsSwissPairs() || host_.Dialogs().Landed(MovementDialog::kSeedFromRanking);
+        return !competition.IsSwissPairs() || host_.DialogsConnected();
     };
     commands.Register({QStringLiteral("mnuNewSession"), QStringLiteral("New Session"), addable,
                        [this, &menus] { NewSession(menus); }});
     // A different match length serves Swiss events, pairs or teams, however the event
     // became Swiss; in another event the item says so.
-    if (dialogs.Landed(MovementDialog::kMatchLength))
+    if (host_.DialogsConnected())
         commands.Register({QStringLiteral("mnuNewSessionLength"), QStringLiteral("New Session"), addable,
                            [this] { NewSessionDifferentMatchLength(); }});
     commands.Register(

@@ -1,25 +1,13 @@
 #pragma once
 // The windows of names, membership and handicaps that the main window's commands
 // open, each shown modally over the main window. The program's are in
-// program/names/windows; tests use a fake. A window that has not landed answers
-// false to Landed, and the command or button that opens it stays disabled.
+// program/names/windows; tests use a fake.
 
 namespace qm {
-
-enum class NamesWindow {
-    kNames,             // the names entry window
-    kCompetitionName,   // the competition's name
-    kTeamEditor,        // a team's name, members and captain
-    kMembershipReview,  // the players checked against the club's members
-    kHandicaps,         // the handicap list
-    kEvenwright,        // the handicap-calculation settings
-    kStrata,            // the competitors' strata
-};
 
 class NamesWindows {
 public:
     virtual ~NamesWindows() = default;
-    virtual bool Landed(NamesWindow window) const = 0;
     // The names window filled for the competition; true when any name changed.
     virtual bool EditNames() = 0;
     // The competition's name; the window stores it when confirmed.
@@ -39,10 +27,9 @@ public:
     virtual bool EditStrata() = 0;
 };
 
-// Until the windows land: none can be shown.
+// Shows none: where no names window is connected, each is cancelled.
 class NoNamesWindows : public NamesWindows {
 public:
-    bool Landed(NamesWindow) const override { return false; }
     bool EditNames() override { return false; }
     void EditCompetitionName() override {}
     void EditTeam(int, int, int, bool) override {}

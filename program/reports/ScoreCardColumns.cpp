@@ -14,7 +14,7 @@ ScoreCardColumns ScoreCardColumns::Choose(const ScoreCardEvent& event)
         c.memberSeatAndPlayer = true;
         c.impPair = true;
         c.victoryPoints = c.victoryPoints || event.victoryPointsOption;
-        c.memberImps = event.pairsPerTeam >= 3 && event.teamsScoringMethod != 0;
+        c.memberImps = event.pairsPerTeam >= 3 && event.teamsScoringMethod != TeamsScoring::kAddThenImp;
         c.matchScoring = true;
     } else if (!event.teamCard) {
         c.otherTable = event.everyBoardTwoLines;

@@ -4,6 +4,8 @@
 // has the competitor as its one member; a team card one member a pair that played
 // for the team.
 
+#include "program/foundation/TeamsScoring.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ struct ScoreCardEvent {
     bool mitchell = false;       // pairs ranked as a Mitchell: no seat column
     int basicScoringMethod = 0;  // 0 match points, 1 aggregate, 2 IMPs, 3 teams IMPs, 4 victory points
     int pairsPerTeam = 2;
-    int teamsScoringMethod = 0;
+    TeamsScoring teamsScoringMethod = TeamsScoring::kAddThenImp;
     bool victoryPointsOption = false;  // the teams option that always shows victory points
     bool teamCard = false;             // a team's card, else a competitor's
     // A competitor's card in a non-teams event: every scored board the competitor

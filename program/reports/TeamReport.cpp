@@ -167,9 +167,10 @@ private:
     // The board's IMPs for the team, and the running tally.
     void AddBoardImps(double points)
     {
-        const int method = competition_.TeamsScoringMethod;
-        boardImps_ = static_cast<qint16>(RoundHalfEven(method == 2 ? boardImps_ + points : points));
-        if (method == 1 && teamCard_)
+        const TeamsScoring method = competition_.TeamsScoringMethod;
+        boardImps_ =
+            static_cast<qint16>(RoundHalfEven(method == TeamsScoring::kCrossImp ? boardImps_ + points : points));
+        if (method == TeamsScoring::kOppositeNumber && teamCard_)
             imps_.SetTo(static_cast<qint16>(RoundHalfEven(points)));
         else
             imps_.Add(boardImps_);

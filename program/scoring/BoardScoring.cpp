@@ -22,10 +22,6 @@ constexpr int kFieldButler = 1;
 constexpr int kButlerWithoutExtremes = 3;
 constexpr int kHalfwayButler = 4;
 constexpr int kTeamsIMPMethod = 5;
-// Teams scoring methods.
-constexpr int kAddScoresThenIMP = 0;
-constexpr int kOppositeNumberOnly = 1;
-constexpr int kIMPThenAdd = 2;
 // The direct difference of a seat whose twin's table gave no comparison.
 constexpr qint16 kNoTwinDifference = -103;
 
@@ -403,7 +399,7 @@ void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
 bool cBoard::ScoreTeamsBoard()
 {
     cResult& results = *env_->results;
-    const int method = env_->competition->TeamsScoringMethod;
+    const TeamsScoring method = env_->competition->TeamsScoringMethod;
     const int seats = env_->MaxSeatNo();
     std::set<int> mixedReported;
     for (int seat = 1; seat <= seats; ++seat) {
@@ -420,15 +416,19 @@ bool cBoard::ScoreTeamsBoard()
             results.SetOpponents(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, opposingTeam);
             switch (ScoreKind(code)) {
             case kKindBridgeScore:
-                if (method == kAddScoresThenIMP) {
+                switch (method) {
+                case TeamsScoring::kAddThenImp:
                     line.UpdateIMPScore(seat, ScoreDiffToIMPs(RoundToInt32(differenceTotal, kBoardScoringSource)),
                                         differenceTotal, 1);
-                } else if (method == kOppositeNumberOnly) {
+                    break;
+                case TeamsScoring::kOppositeNumber:
                     if (directDifference != kNoTwinDifference)
                         line.UpdateIMPScore(seat, ScoreDiffToIMPs(directDifference), directDifference, 1);
-                } else if (method == kIMPThenAdd) {
+                    break;
+                case TeamsScoring::kCrossImp:
                     line.UpdateIMPScore(seat, impTotal,
                                         IMPsToScoreDifference(RoundToInt32(impTotal, kBoardScoringSource)), 1);
+                    break;
                 }
                 break;
             case kKindAssigned:

@@ -13,7 +13,7 @@ TEST_F(FormatTest, EmptySettingsGiveTheDefaults)
     const cCompetition& c = Make();
     EXPECT_EQ(c.GoverningBodyAcronym, "EBU");
     EXPECT_EQ(c.NameFormat, 7);
-    EXPECT_EQ(c.TeamsScoringMethod, 0);
+    EXPECT_EQ(c.TeamsScoringMethod, TeamsScoring::kAddThenImp);
     EXPECT_EQ(c.SwissTeamsMaxRematches, 0);
     EXPECT_FALSE(c.Individual());
     EXPECT_FALSE(c.ForcedMitchell());
@@ -57,9 +57,9 @@ int Names(const cCompetition& c)
 {
     return c.NameFormat;
 }
-int TeamsScoring(const cCompetition& c)
+int TeamsMethod(const cCompetition& c)
 {
-    return c.TeamsScoringMethod;
+    return StoredTeamsScoring(c.TeamsScoringMethod);
 }
 int Flags(const cCompetition& c)
 {
@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"Swiss Teams Rematches", 250, Rematches, 99},
                       SettingCase{"Swiss Teams Rematches", 3, Rematches, 3}, SettingCase{"Name Format", 8, Names, 7},
                       SettingCase{"Name Format", 9, Names, 9}, SettingCase{"Name Format", 10, Names, 10},
-                      SettingCase{"Teams Scoring", 3, TeamsScoring, 0},
-                      SettingCase{"Teams Scoring", 2, TeamsScoring, 2}, SettingCase{"Initial Options", 6, Flags, 6},
-                      SettingCase{"Initial Options", 1, Flags, 0}, SettingCase{"Additive Handicapping", 1, Additive, 1},
+                      SettingCase{"Teams Scoring", 3, TeamsMethod, 0}, SettingCase{"Teams Scoring", 2, TeamsMethod, 2},
+                      SettingCase{"Initial Options", 6, Flags, 6}, SettingCase{"Initial Options", 1, Flags, 0},
+                      SettingCase{"Additive Handicapping", 1, Additive, 1},
                       SettingCase{"Team Movement Options", 4, Movements, 4}));
 
 struct BodyCase {

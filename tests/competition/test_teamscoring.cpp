@@ -67,12 +67,15 @@ protected:
 TEST_F(TeamScoringTest, PairsResultsMergeAlikeUnderEveryTeamsScoringMethod)
 {
     struct Case {
-        int method;
+        TeamsScoring teamsScoring;
         int plus;
         int minus;
     };
-    for (const Case& k : std::vector<Case>{{0, 11, 6}, {1, 11, 6}, {2, 11, 6}}) {
-        competition->TeamsScoringMethod = k.method;
+    for (const Case& k : std::vector<Case>{{TeamsScoring::kAddThenImp, 11, 6},
+                                           {TeamsScoring::kOppositeNumber, 11, 6},
+                                           {TeamsScoring::kCrossImp, 11, 6}}) {
+        const int method = StoredTeamsScoring(k.teamsScoring);
+        competition->TeamsScoringMethod = k.teamsScoring;
         competition->AllTeams = {};
         auto team = MakeTeam(3, {1, 2});
         Played(1, {{5, 12}, {5, -5}});
@@ -80,13 +83,13 @@ TEST_F(TeamScoringTest, PairsResultsMergeAlikeUnderEveryTeamsScoringMethod)
         cIntegerList threesomes;
         team->ScoreUp(threesomes);
         const MatchResultPtr match = team->GetMatchResult(1, 5);
-        ASSERT_TRUE(match) << k.method;
-        EXPECT_EQ(match->IMPPlus, k.plus) << "method " << k.method;
-        EXPECT_EQ(match->IMPMinus, k.minus) << "method " << k.method;
+        ASSERT_TRUE(match) << method;
+        EXPECT_EQ(match->IMPPlus, k.plus) << "method " << method;
+        EXPECT_EQ(match->IMPMinus, k.minus) << "method " << method;
         EXPECT_EQ(team->ScoringMember(1), Pair(1));
         const RankingDataPtr event = team->GetSessionScore(1, true);
         ASSERT_TRUE(event);
-        EXPECT_EQ(event->TotalIMP(5), k.plus - k.minus) << "the event data hold the team's match, method " << k.method;
+        EXPECT_EQ(event->TotalIMP(5), k.plus - k.minus) << "the event data hold the team's match, method " << method;
         EXPECT_EQ(threesomes.Count(), 0);
         EXPECT_EQ(anomalies.ItemCount(), 0);
     }
@@ -103,7 +106,7 @@ TEST_F(TeamScoringTest, AMatchTakesTheAverageOfThePairsThatPlayedIt)
     for (const Case& k : std::vector<Case>{{4, {12, 4, 0, 0}, 4}, {3, {12, 4, 0}, 5}, {4, {12, 4, 0}, 5}}) {
         competition->SetFormat(false, false, k.pairsPerTeam, 0);
         movement = Seat(1, 1, 1, 8);
-        competition->TeamsScoringMethod = 1;
+        competition->TeamsScoringMethod = TeamsScoring::kOppositeNumber;
         std::vector<int> members;
         for (size_t i = 0; i < k.imps.size(); ++i) {
             members.push_back(static_cast<int>(i) + 1);
@@ -128,7 +131,7 @@ TEST_F(TeamScoringTest, TheFinalRankingOnVictoryPointsCountsEveryPair)
     // tables 42-30, pairs 3 and 4 lose theirs 0-63; team 5's pairs have the other side.
     competition->SetFormat(false, false, 4, 0);
     movement = Seat(1, 1, 1, 8);
-    competition->TeamsScoringMethod = 1;
+    competition->TeamsScoringMethod = TeamsScoring::kOppositeNumber;
     result->SetBasicScoringMethod(BasicScoring::kTeamsVps);
     const StandardVpScales scales;
     StandardVictoryPoints vps(*result, scales);

@@ -1,7 +1,6 @@
 #pragma once
 // A program for the results-file tests: a test context, the program's objects with
-// fakes of the neighbours that have not landed (teams, the main window's
-// date), a recording ReaderHost, the program's report information and play-record
+// fakes of its neighbours (teams, the main window's date), a recording ReaderHost, the program's report information and play-record
 // store, and a byte builder for files written by hand.
 
 #include "platform/Files.h"

@@ -413,7 +413,7 @@ TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
     auto build = [this](EventModel& e, const Shape& shape) {
         cCompetition& c = e.competition;
         c.SetFormat(false, false, shape.pairsPerTeam, shape.teams);
-        c.TeamsScoringMethod = 2;
+        c.TeamsScoringMethod = TeamsScoring::kCrossImp;
         c.SetUniqueNumbersAcrossSections(false);
         c.MakeSureSectionExists(2, 1);
         const int tables = shape.teams * shape.pairsPerTeam / 2;

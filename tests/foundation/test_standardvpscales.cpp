@@ -59,10 +59,10 @@ TEST(StandardVpScales, ThePercentageSetComparesToTheHundredth)
 TEST(StandardVpScales, TheChoiceFollowsTheEventTheMatchAndTheOption)
 {
     const StandardVpScales sets;
-    const VpScaleChoice teams{true, 0, 2, 0};
-    const VpScaleChoice threePairsAdded{true, 2, 3, 0};
-    const VpScaleChoice pairs{false, 0, 0, 0};
-    const VpScaleChoice ebl{true, 2, 3, kUseEblVpScale};
+    const VpScaleChoice teams{true, TeamsScoring::kAddThenImp, 2, 0};
+    const VpScaleChoice threePairsAdded{true, TeamsScoring::kCrossImp, 3, 0};
+    const VpScaleChoice pairs{false, TeamsScoring::kAddThenImp, 0, 0};
+    const VpScaleChoice ebl{true, TeamsScoring::kCrossImp, 3, kUseEblVpScale};
     struct Case {
         const char* name;
         VpScaleChoice choice;
@@ -75,11 +75,14 @@ TEST(StandardVpScales, TheChoiceFollowsTheEventTheMatchAndTheOption)
         {"teams match", teams, false, false, &sets.Standard(), "12-8"},
         {"threesome", teams, true, false, &sets.Threesome(), "6-4"},
         {"three pairs adding IMPs", threePairsAdded, true, false, &sets.LargeMargin(), "11-9"},
-        {"two pairs adding IMPs", VpScaleChoice{true, 2, 2, 0}, false, false, &sets.Standard(), "12-8"},
-        {"EBL threesome", VpScaleChoice{true, 0, 2, kUseEblVpScale}, true, false, &sets.Ebl25(), "16-14"},
+        {"two pairs adding IMPs", VpScaleChoice{true, TeamsScoring::kCrossImp, 2, 0}, false, false, &sets.Standard(),
+         "12-8"},
+        {"EBL threesome", VpScaleChoice{true, TeamsScoring::kAddThenImp, 2, kUseEblVpScale}, true, false, &sets.Ebl25(),
+         "16-14"},
         {"EBL three pairs", ebl, false, false, &sets.Ebl25(), "16-14"},
         {"IMP pairs", pairs, false, true, &sets.Standard(), nullptr},
-        {"IMP pairs with EBL", VpScaleChoice{false, 0, 0, kUseEblVpScale}, false, true, &sets.Ebl25(), nullptr},
+        {"IMP pairs with EBL", VpScaleChoice{false, TeamsScoring::kAddThenImp, 0, kUseEblVpScale}, false, true,
+         &sets.Ebl25(), nullptr},
         {"pairs", pairs, false, false, &sets.Percentage(), nullptr},
     };
     for (const Case& c : cases) {

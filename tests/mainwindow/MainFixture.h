@@ -1,6 +1,6 @@
 #pragma once
 // A main window's state over a test context: the clock on 5 March 2012, fakes of
-// the neighbours that have not landed, and helpers for settings and the trace.
+// its neighbours, and helpers for settings and the trace.
 
 #include "platform/Files.h"
 #include "platform/Settings.h"

@@ -6,8 +6,8 @@
 #include "program/mainwindow/CompetitionOptions.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/ProgramOptionsDialog.h"
-#include "program/names/NamesWindows.h"
 #include "tests/mainwindow/MainFixture.h"
+#include "tests/support/FakeCompetitionWindows.h"
 #include "tests/support/FakeMasterPoints.h"
 
 #include <QAbstractButton>
@@ -74,7 +74,7 @@ protected:
         Event().result.PrivilegedSetImpCalculationMethod(5);
     }
 
-    NoNamesWindows names;
+    FakeNamesWindows names;
     FakeMasterPoints* calculators = nullptr;  // the program's
     std::unique_ptr<ProgramOptionsDialog> dialog;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A small real event under the main window's panes: a program context with fakes
-// of the neighbours that have not landed, its current event, and the panes over it
+// of its neighbours, its current event, and the panes over it
 // (the scoring run, the queries, the ranking columns, the positions producer and
 // the result views). Lines are typed through the event's boards; sections and
 // sessions come from small movements.

@@ -241,11 +241,11 @@ TEST_F(Menus, TheBarStartsAsDesigned)
     EXPECT_TRUE(Item("mnuViewProgress").enabled);
     EXPECT_FALSE(Item("mnuViewProgress").checked);
     EXPECT_EQ(Item("mnuExit").caption, "E&xit");
-    // The File commands register with the state (Exit with the window); a command
-    // still to come is listed as such.
-    EXPECT_TRUE(state.Menus.CommandLanded("mnuOpen"));
-    EXPECT_FALSE(state.Menus.CommandLanded("mnuImportP2P"));
-    EXPECT_FALSE(state.Menus.CommandLanded("mnuExportHTML"));
+    // The File commands register with the state; Exit, the reports and the
+    // pay-to-play import register with the window.
+    EXPECT_TRUE(state.Menus.HasCommand("mnuOpen"));
+    EXPECT_FALSE(state.Menus.HasCommand("mnuImportP2P"));
+    EXPECT_FALSE(state.Menus.HasCommand("mnuExportHTML"));
 }
 
 TEST(MenuCommands, AnItemIsShownEnabledWhileItsCommandIsAvailable)
@@ -253,12 +253,12 @@ TEST(MenuCommands, AnItemIsShownEnabledWhileItsCommandIsAvailable)
     MenuBarModel menus;
     const MenuItem& open = menus.Item("mnuOpen");
     EXPECT_FALSE(menus.ShownEnabled(open));
-    EXPECT_TRUE(menus.CommandsNotLanded().contains("mnuOpen"));
+    EXPECT_TRUE(menus.ItemsWithoutCommand().contains("mnuOpen"));
 
     bool available = false;
     int runs = 0;
     menus.commands.Register({"mnuOpen", "Open", [&available] { return available; }, [&runs] { ++runs; }});
-    EXPECT_FALSE(menus.CommandsNotLanded().contains("mnuOpen"));
+    EXPECT_FALSE(menus.ItemsWithoutCommand().contains("mnuOpen"));
     EXPECT_FALSE(menus.ShownEnabled(open));
     available = true;
     EXPECT_TRUE(menus.ShownEnabled(open));
@@ -274,7 +274,7 @@ TEST(MenuCommands, AnItemIsShownEnabledWhileItsCommandIsAvailable)
     EXPECT_EQ(menus.commands.Find("mnuSave"), nullptr);
 }
 
-TEST(MenuCommands, TheItemsWithoutACommandAreExactlyTheOnesNotLanded)
+TEST(MenuCommands, TheItemsWithoutACommandAreListedInTheBarsOrder)
 {
     MenuBarModel menus;
     QStringList all;
@@ -287,12 +287,12 @@ TEST(MenuCommands, TheItemsWithoutACommandAreExactlyTheOnesNotLanded)
         }
     };
     collect(menus.menus);
-    EXPECT_EQ(menus.CommandsNotLanded(), all);
+    EXPECT_EQ(menus.ItemsWithoutCommand(), all);
     for (const char* name : {"mnuExit", "mnuViewBySection", "mnuRecentFile10"})
         menus.commands.Register({name, "x", {}, [] {}});
     for (const char* name : {"mnuExit", "mnuViewBySection", "mnuRecentFile10"})
         all.removeOne(name);
-    EXPECT_EQ(menus.CommandsNotLanded(), all);
+    EXPECT_EQ(menus.ItemsWithoutCommand(), all);
 }
 
 TEST_F(Menus, TheDiagnosticsKeyShowsTheDiagnosticsMenu)

@@ -25,13 +25,13 @@ protected:
         QObject::connect(&program.notifier, &EventNotifier::resultsChanged, [this] { ++boardListRefills; });
     }
 
-    // Puts the fakes in; landed: the names windows that have landed (all by default).
-    void Connect(std::optional<std::set<NamesWindow>> landed = std::nullopt, bool withOptions = true)
+    // Puts the fakes in: the names windows and the options dialog unless told not to.
+    void Connect(bool withNames = true, bool withOptions = true)
     {
-        auto n = std::make_unique<FakeNamesWindows>();
+        std::unique_ptr<FakeNamesWindows> n;
+        if (withNames)
+            n = std::make_unique<FakeNamesWindows>();
         names = n.get();
-        if (landed)
-            names->landed = *landed;
         std::unique_ptr<FakeOptionsDialog> o;
         if (withOptions)
             o = std::make_unique<FakeOptionsDialog>();
@@ -353,31 +353,40 @@ TEST_F(CompetitionCommandsTest, SetScoringMethodTakesTheImpMethodOnlyUnderImps)
 
 // ---- What is registered ----
 
-TEST_F(CompetitionCommandsTest, ACommandWaitsUntilItsWindowHasLanded)
+TEST_F(CompetitionCommandsTest, TheItemsThatOpenAWindowWaitUntilTheWindowsAreConnected)
 {
-    Connect(std::set<NamesWindow>{}, false);
+    const char* const opening[] = {"mnuCheckMembers", "mnuReviewHandicaps", "mnuCompName",       "mnuCompTeamNames",
+                                   "mnuCompStrata",   "mnuCompOptions",     "mnuScoringOptions", "mnuToolsOptions"};
+    const char* const always[] = {"mnuBoardDelete", "mnuBoardInput", "mnuToolsEvenwright", "mnuToolsAdjustments",
+                                  "mnuScoringAdjustments"};
+    Connect(false, false);
     MenuBarModel fresh;
     CompetitionCommands commands(state, state.Context());
     commands.RegisterCommands(fresh);
-    const QStringList waiting = fresh.CommandsNotLanded();
-    for (const char* item : {"mnuCheckMembers", "mnuReviewHandicaps", "mnuCompName", "mnuCompTeamNames",
-                             "mnuCompStrata", "mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions"})
-        EXPECT_TRUE(waiting.contains(item)) << item;
-    for (const char* item :
-         {"mnuBoardDelete", "mnuBoardInput", "mnuToolsEvenwright", "mnuToolsAdjustments", "mnuScoringAdjustments"})
-        EXPECT_FALSE(waiting.contains(item)) << item;
+    for (const char* item : opening)
+        EXPECT_FALSE(fresh.HasCommand(item)) << item;
+    for (const char* item : always)
+        EXPECT_TRUE(fresh.HasCommand(item)) << item;
     EXPECT_FALSE(state.NamesButtonEnabled);
     EXPECT_FALSE(state.HandicapsButtonEnabled);
 
-    // In the club database Evenwright waits for its window.
+    // In the club database Evenwright opens its window, so it waits for it too.
     fakes.membership->SetDatabaseMode(true);
     EXPECT_FALSE(fresh.commands.Available("mnuToolsEvenwright"));
     fakes.membership->SetDatabaseMode(false);
     EXPECT_TRUE(fresh.commands.Available("mnuToolsEvenwright"));
 
-    Connect(std::set<NamesWindow>{NamesWindow::kNames, NamesWindow::kHandicaps});
+    Connect();
+    MenuBarModel connected;
+    commands.RegisterCommands(connected);
+    for (const char* item : opening)
+        EXPECT_TRUE(connected.HasCommand(item)) << item;
     EXPECT_TRUE(state.NamesButtonEnabled);
     EXPECT_TRUE(state.HandicapsButtonEnabled);
+    fakes.membership->SetDatabaseMode(true);
+    EXPECT_TRUE(connected.commands.Available("mnuToolsEvenwright"));
+    connected.commands.Find("mnuToolsEvenwright")->run();
+    EXPECT_EQ(names->calls, QStringList{"evenwright"});
 }
 
 TEST_F(CompetitionCommandsTest, TheBoardMenusSortTickFollowsTheLineOrder)

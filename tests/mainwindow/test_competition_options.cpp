@@ -216,9 +216,14 @@ TEST_F(OptionsTest, EvenwrightNeedsTheDatabase)
     Widget<QAbstractButton>(QStringLiteral("ShowEvenwright"))->click();
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
 
+    EXPECT_TRUE(names.calls.isEmpty());
+
+    // In the club database the button opens the settings window.
     fakes.membership->SetDatabaseMode(true);
     Opened();
-    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("ShowEvenwright"))->isEnabled());
+    ASSERT_TRUE(Widget<QWidget>(QStringLiteral("ShowEvenwright"))->isEnabled());
+    Widget<QAbstractButton>(QStringLiteral("ShowEvenwright"))->click();
+    EXPECT_EQ(names.calls, QStringList{"evenwright"});
 }
 
 TEST_F(OptionsTest, TheWirelessTerminalsButtonOpensTheirOptions)

@@ -1,6 +1,8 @@
 // The competition options round trip: every control set through the window as the
 // options command opens it, OK, the results file saved, and the options opened again
 // in a new program over the same home, or over a fresh one where the file alone speaks.
+#include "program/competition/VpScaleChoice.h"
+#include "program/foundation/StandardVpScales.h"
 #include "program/mainwindow/FileCommands.h"
 #include "tests/mainwindow/OptionsFixture.h"
 
@@ -182,7 +184,9 @@ TEST_F(OptionsRoundTrip, ATeamsEventsScoringPageComesBack)
         window.OK->click();
         set = Snapshot(window.State());
     }));
-    EXPECT_EQ(Event().competition.TeamsScoringMethod, 2);
+    EXPECT_EQ(Event().competition.TeamsScoringMethod, TeamsScoring::kCrossImp);
+    // The check box's bit is the one the victory-point scales read.
+    EXPECT_EQ(VpScaleChoiceOf(Event().result).typeOptions & kUseEblVpScale, kUseEblVpScale);
     Save(false);
     std::map<QString, Shown> shown = Reopened(t, true);
     for (const char* name : {"oCrossImp", "cbUseEBL_WBF", "cbRankOnVP", "MaxStReplaysScroll", "nIMPPlacesScroll"}) {

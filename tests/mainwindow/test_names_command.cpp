@@ -113,7 +113,6 @@ TEST_F(NamesCommandTest, KeysEnterBothDirectionsAndTheNamesSurviveSaveAndOpen)
     });
     NoPlayerNamePushes pushes;
     ProgramNamesWindows windows(current, checks, pushes, t.prompter, dialogs, nullptr);
-    ASSERT_TRUE(windows.Landed(NamesWindow::kNames));
     EXPECT_TRUE(windows.EditNames());
 
     const QString path = t.root() + QStringLiteral("/names.prs");

@@ -147,7 +147,7 @@ TEST(PaneWindows, AnomaliesShowWithOnlyOk)
     EXPECT_FALSE(cancelShown);
     EXPECT_TRUE(text.contains("Board 3: too many lines"));
 
-    // Until the sections window lands nothing is chosen.
+    // Without a sections window nothing is chosen.
     std::vector<int> chosen;
     EXPECT_FALSE(windows.ChooseSections("to score", chosen));
 }

@@ -915,7 +915,7 @@ TEST_F(ReportsTest, EveryPageOfATwoSectionEventIsValidAndEveryLinkGoesUpWithIt)
 TEST_F(ReportsTest, CommandsStopWithoutResultsOrWhenAFileMayNotBeReplaced)
 {
     for (const char* item : {"mnuExportHTML", "mnuExportText", "mnuExportClipboard", "mnuExportFullText"})
-        EXPECT_FALSE(state.Menus.CommandsNotLanded().contains(item)) << item;
+        EXPECT_FALSE(state.Menus.ItemsWithoutCommand().contains(item)) << item;
 
     t.prompter.expect("Report Error", "No results to export", MsgAnswer::OK);
     commands.mnuCopyReport_Click();
@@ -1244,7 +1244,7 @@ TEST_F(ReportWindowTest, TeamResultReportsWriteEachChosenTeamsPageAndTheIndex)
     });
     ASSERT_TRUE(window.action("mnuTeamResult")->isVisible());
     ASSERT_TRUE(window.action("mnuTeamResult")->isEnabled());
-    EXPECT_FALSE(window.state().Menus.CommandsNotLanded().contains("mnuTeamResult"));
+    EXPECT_FALSE(window.state().Menus.ItemsWithoutCommand().contains("mnuTeamResult"));
     t.prompter.expect("Teams Report Completed", "Teams report produced in " + t.root() + "/TeamReports.htm",
                       MsgAnswer::No);
     window.action("mnuTeamResult")->trigger();

@@ -810,20 +810,20 @@ TEST_F(SetupWindow, SelectBoardsFromTheSectionsPopup)
     EXPECT_EQ(Competition().GetMovement(1, 1)->FirstBoardNo(), 1);
 }
 
-TEST_F(SetupWindow, SetUpItemsWaitOnlyForTheirNeighbours)
+TEST_F(SetupWindow, EverySetUpItemHasACommand)
 {
-    const QStringList notLanded = window.state().Menus.CommandsNotLanded();
-    for (const char* landed : {"mnuMoveLoad",         "mnuMoveCancel",
-                               "mnuMoveDisplay",      "mnuMoveWho",
-                               "mnuNewSession",       "mnuDeleteSession",
-                               "mnuGoMultiSection",   "mnuViewSections",
-                               "mnuCompSections",     "mnuMoveWizard",
-                               "mnuMoveMake",         "mnuMoveIncomplete",
-                               "mnuNewSessionLength", "mnuNewSwiss",
-                               "mnuMoveMissing",      "mnuMoveTeamMembers",
-                               "mnuMovePrint",        "mnuMovePrintTableCards",
-                               "mnuMoveMakePersonal", "mnuAddSessionBridgemate"})
-        EXPECT_FALSE(notLanded.contains(landed)) << landed;
+    const QStringList withoutCommand = window.state().Menus.ItemsWithoutCommand();
+    for (const char* item : {"mnuMoveLoad",         "mnuMoveCancel",
+                             "mnuMoveDisplay",      "mnuMoveWho",
+                             "mnuNewSession",       "mnuDeleteSession",
+                             "mnuGoMultiSection",   "mnuViewSections",
+                             "mnuCompSections",     "mnuMoveWizard",
+                             "mnuMoveMake",         "mnuMoveIncomplete",
+                             "mnuNewSessionLength", "mnuNewSwiss",
+                             "mnuMoveMissing",      "mnuMoveTeamMembers",
+                             "mnuMovePrint",        "mnuMovePrintTableCards",
+                             "mnuMoveMakePersonal", "mnuAddSessionBridgemate"})
+        EXPECT_FALSE(withoutCommand.contains(item)) << item;
 }
 
 // Two sessions of four-table Swiss matches; pairs ranked 8 down to 1 after the first.

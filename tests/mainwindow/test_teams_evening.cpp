@@ -334,7 +334,7 @@ TEST_F(TeamsEvening, EachMatchHasOneResultWhateverTheTeamsSizeAndScoringMethod)
         ASSERT_TRUE(movement->MatchPlay());
         CreateTestResults(20121215);
         for (const int method : {0, 1, 2}) {
-            Competition().TeamsScoringMethod = method;
+            Competition().TeamsScoringMethod = TeamsScoringFromStored(method);
             Score();
             ExpectOneResultEachMatch("teams of " + std::to_string(2 * Competition().PairsPerTeam()) + ", method "
                                      + std::to_string(method));

@@ -76,13 +76,13 @@ protected:
     ToolsTest() { EXPECT_TRUE(window.StartUp({})); }
 };
 
-TEST_F(ToolsTest, EveryToolsHelpAndDiagnosticsItemHasLanded)
+TEST_F(ToolsTest, EveryToolsHelpAndDiagnosticsItemHasACommand)
 {
-    const QStringList notLanded = window.state().Menus.CommandsNotLanded();
+    const QStringList withoutCommand = window.state().Menus.ItemsWithoutCommand();
     for (const char* item :
          {"mnuToolsTimer", "mnuCompTimer", "mnuToolsSeatmock", "mnuToolsClub", "mnuToolsSwitch", "mnuToolsCalculator",
           "mnuTestDiagnostics", "mnuHelpContents", "mnuHelpAbout", "mnuGenerateScript"})
-        EXPECT_FALSE(notLanded.contains(item)) << item;
+        EXPECT_FALSE(withoutCommand.contains(item)) << item;
 }
 
 // ---- The competition timer -----------------------------------------------------

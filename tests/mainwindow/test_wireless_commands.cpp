@@ -269,9 +269,9 @@ protected:
 TEST_F(WirelessWindowTest, StartsAndEndsASessionFromTheMenusAndPollsOnTheTick)
 {
     ASSERT_NE(session, nullptr);
-    const QStringList notLanded = window.state().Menus.CommandsNotLanded();
-    for (const char* landed : {"mnuWirelessStart", "mnuWirelessDisconnect"})
-        EXPECT_FALSE(notLanded.contains(landed)) << landed;
+    const QStringList withoutCommand = window.state().Menus.ItemsWithoutCommand();
+    for (const char* item : {"mnuWirelessStart", "mnuWirelessDisconnect"})
+        EXPECT_FALSE(withoutCommand.contains(item)) << item;
     Mitchell(3, 6);
     EXPECT_TRUE(Enabled("mnuWirelessStart"));
     EXPECT_FALSE(Enabled("mnuWirelessDisconnect"));

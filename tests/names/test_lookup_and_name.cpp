@@ -112,7 +112,6 @@ TEST_F(CompetitionNameTest, OKStoresTheNameTrimmedAndCancelKeepsIt)
     NoMembershipWindows checks;
     NoPlayerNamePushes pushes;
     ProgramNamesWindows windows(*this, checks, pushes, prompter, dialogs, nullptr);
-    ASSERT_TRUE(windows.Landed(NamesWindow::kCompetitionName));
     competition->SetName(QStringLiteral("Monday Pairs"));
     for (bool ok : {true, false}) {
         dialogs.on<frmCompName>(QStringLiteral("frmCompName"), [ok](frmCompName& d) {

@@ -64,7 +64,6 @@ protected:
             return w.result();
         });
         ProgramNamesWindows windows(*this, checks, pushes, prompter, dialogs, nullptr);
-        ASSERT_TRUE(windows.Landed(NamesWindow::kTeamEditor));
         windows.EditTeam(1, 1, 1, true);
         prompter.verifyDone();
     }

@@ -17,7 +17,7 @@ ScoreCardEvent PairsEvent(int method, bool mitchell, bool twoLines)
     return e;
 }
 
-ScoreCardEvent TeamsEvent(int method, int pairsPerTeam, int teamsScoring)
+ScoreCardEvent TeamsEvent(int method, int pairsPerTeam, TeamsScoring teamsScoring)
 {
     ScoreCardEvent e;
     e.teams = true;
@@ -57,11 +57,11 @@ TEST(ScoreCardColumns, EachLayoutHasItsColumnHeadings)
          "<tr><th>Board</th><th>Sat</th><th>Partner</th><th>Against</th><th>Result</th><th>Score</th>"
          "<th>Points</th><th>Percent</th></tr>\r\n",
          8},
-        {"team, two pairs, victory points", TeamsEvent(4, 2, 0), 2,
+        {"team, two pairs, victory points", TeamsEvent(4, 2, TeamsScoring::kAddThenImp), 2,
          "<tr><th>Board</th><th>Against</th><th>Sat</th><th>Played</th><th>Result</th><th>Score</th>"
          "<th>Sat</th><th>Played</th><th>Result</th><th>Score</th><th colspan=2>IMP</th><th>VP</th></tr>\r\n",
          13},
-        {"team, three pairs, IMPs per pair", TeamsEvent(3, 3, 2), 3,
+        {"team, three pairs, IMPs per pair", TeamsEvent(3, 3, TeamsScoring::kCrossImp), 3,
          "<tr><th>Board</th><th>Against</th>"
          "<th>Sat</th><th>Played</th><th>Result</th><th>Score</th><th colspan=2>IMP</th>"
          "<th>Sat</th><th>Played</th><th>Result</th><th>Score</th><th colspan=2>IMP</th>"
@@ -83,16 +83,16 @@ TEST(ScoreCardColumns, MatchScoringAndVictoryPointsFollowTheScoring)
         ScoreCardEvent event;
         bool matchScoring, victoryPoints, otherTable;
     };
-    ScoreCardEvent teamsOption = TeamsEvent(3, 2, 0);
+    ScoreCardEvent teamsOption = TeamsEvent(3, 2, TeamsScoring::kAddThenImp);
     teamsOption.victoryPointsOption = true;
-    ScoreCardEvent teamsPair = TeamsEvent(3, 2, 0);
+    ScoreCardEvent teamsPair = TeamsEvent(3, 2, TeamsScoring::kAddThenImp);
     teamsPair.teamCard = false;
     teamsPair.everyBoardTwoLines = true;
     const Case cases[] = {
         {"match points", PairsEvent(0, false, true), false, false, true},
         {"aggregate", PairsEvent(1, false, false), false, false, false},
         {"pairs IMPs", PairsEvent(2, false, false), true, false, false},
-        {"teams IMPs", TeamsEvent(3, 2, 0), true, false, false},
+        {"teams IMPs", TeamsEvent(3, 2, TeamsScoring::kAddThenImp), true, false, false},
         {"teams IMPs, victory points always shown", teamsOption, true, true, false},
         {"a pair's card in a teams event has no other table", teamsPair, true, false, false},
     };
@@ -106,12 +106,12 @@ TEST(ScoreCardColumns, MatchScoringAndVictoryPointsFollowTheScoring)
 
 TEST(ScoreCardColumns, FirstHeadingRowsSpanTheirColumnsAndEscapeNames)
 {
-    const ScoreCardColumns team = ScoreCardColumns::Choose(TeamsEvent(4, 2, 0));
+    const ScoreCardColumns team = ScoreCardColumns::Choose(TeamsEvent(4, 2, TeamsScoring::kAddThenImp));
     EXPECT_EQ(team.TeamHeadingRow(QStringLiteral("Team 3: A&B"), {QStringLiteral("Ann <Lee>"), QStringLiteral("Bo")}),
               QStringLiteral("<tr><th colspan=2>Team 3: A&amp;B</th><th colspan=4>Ann &lt;Lee&gt;</th>"
                              "<th colspan=4>Bo</th><th colspan=3></th></tr>\r\n"));
 
-    ScoreCardEvent noTrail = TeamsEvent(3, 2, 0);
+    ScoreCardEvent noTrail = TeamsEvent(3, 2, TeamsScoring::kAddThenImp);
     ScoreCardColumns vpOnly = ScoreCardColumns::Choose(noTrail);
     vpOnly.impPair = false;
     vpOnly.victoryPoints = true;

@@ -126,7 +126,7 @@ TEST_F(TeamScoreCardTest, ATeamCardShowsEachMemberEachBoardAndTheMatch)
 TEST_F(TeamScoreCardTest, WithThreePairsEachMemberShowsItsIMPsAndAMemberThatMissedABoardNone)
 {
     competition.SetFormat(false, false, 3, 0);
-    competition.TeamsScoringMethod = 1;
+    competition.TeamsScoringMethod = TeamsScoring::kOppositeNumber;
     competition.AllTeams = {};
     for (const auto& [number, members] :
          {std::pair{1, std::vector<int>{1, 4, 5}}, std::pair{2, std::vector<int>{2, 3}}}) {

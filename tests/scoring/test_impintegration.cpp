@@ -53,7 +53,7 @@ TEST_F(ImpRunTest, TheVPSetIsChosenFromTheCompetitionAndItsTypesOptions)
     const StandardVpScales sets;
     EXPECT_EQ(&sets.CurrentVpScaleSet(VpScaleChoiceOf(result), false, false), &sets.Percentage());
     competition.SetFormat(false, false, 3, 4);
-    competition.TeamsScoringMethod = 2;
+    competition.TeamsScoringMethod = TeamsScoring::kCrossImp;
     VpScaleChoice choice = VpScaleChoiceOf(result);
     EXPECT_TRUE(choice.teams);
     EXPECT_EQ(choice.pairsPerTeam, 3);

@@ -240,7 +240,7 @@ TEST_F(TeamsBoardTest, EachMethodTurnsTheComparisonsIntoIMPs)
     const std::vector<std::pair<int, int>> cases{{0, 2}, {1, 6}, {2, 1}};
     int number = 1;
     for (const auto& [method, imps] : cases) {
-        competition.TeamsScoringMethod = method;
+        competition.TeamsScoringMethod = TeamsScoringFromStored(method);
         cBoard& board = Match(number);
         ASSERT_TRUE(Score(board));
         const cScoreLine& line = *board.ScoreLine(1);
@@ -259,7 +259,7 @@ TEST_F(TeamsBoardTest, EachMethodTurnsTheComparisonsIntoIMPs)
 
 TEST_F(TeamsBoardTest, APairWithoutATwinIsReportedAndGetsNoOppositeNumberComparison)
 {
-    competition.TeamsScoringMethod = 1;
+    competition.TeamsScoringMethod = TeamsScoring::kOppositeNumber;
     cBoard& board = Match();
     ASSERT_TRUE(Score(board));
     EXPECT_TRUE(HasAnomaly(QStringLiteral("Pair 3 have no twin in session 1")));
@@ -270,7 +270,7 @@ TEST_F(TeamsBoardTest, APairWithoutATwinIsReportedAndGetsNoOppositeNumberCompari
 
 TEST_F(TeamsBoardTest, AwardsScoreByTheirKindAndATwinsAwardGivesNoComparison)
 {
-    competition.TeamsScoringMethod = 1;
+    competition.TeamsScoringMethod = TeamsScoring::kOppositeNumber;
     cBoard& board = MakeBoard(1);
     Add(board, 1, 4, 420);
     ASSERT_EQ(Award(board, 5, 2, 10053, 10060), boardcode::kStored);

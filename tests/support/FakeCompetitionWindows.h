@@ -14,18 +14,12 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace qm {
 
 class FakeNamesWindows : public NamesWindows {
 public:
-    // The windows that have landed; all of them unless the test says otherwise.
-    std::set<NamesWindow> landed{NamesWindow::kNames,      NamesWindow::kCompetitionName,
-                                 NamesWindow::kTeamEditor, NamesWindow::kMembershipReview,
-                                 NamesWindow::kHandicaps,  NamesWindow::kEvenwright,
-                                 NamesWindow::kStrata};
     // What each window was asked, in order: "names", "handicaps", "team 1 1 1 bench",
     // "membership askFirst reviewNow", "name", "evenwright", "strata".
     QStringList calls;
@@ -35,7 +29,6 @@ public:
     bool handicapsListed = true;
     bool strataKnown = true;
 
-    bool Landed(NamesWindow window) const override { return landed.count(window) > 0; }
     bool EditNames() override
     {
         calls << QStringLiteral("names");

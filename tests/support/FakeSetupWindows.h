@@ -42,7 +42,6 @@ public:
     // What the board-set sizes dialog does to the movement when confirmed.
     std::function<void(cMovement&)> setSizes;
 
-    bool Landed(MovementDialog) const override { return true; }
     void ShowBoardSetSizes(cMovement& movement) override
     {
         ++boardSetSizes;

@@ -15,21 +15,9 @@ namespace qm {
 
 class cCompetitorMap;
 
-enum class SectionDialog {
-    BoardChoice,
-    MovementDisplay,
-    MissingPlayers,
-    MissingRounds,
-    MovementWizard,
-    SeatAssignments
-};
-
 class SectionDialogs {
 public:
     virtual ~SectionDialogs() = default;
-
-    // The dialog can be shown; the list's items that need one that cannot stay disabled.
-    virtual bool Landed(SectionDialog) const { return true; }
 
     // The board choice for a section's movement in a session.
     virtual QDialog& PrepareBoardChoice(MovementView& movement, int section, int session) = 0;

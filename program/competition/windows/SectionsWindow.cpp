@@ -175,11 +175,6 @@ bool frmSections::Connected() const
     return services_.hooks && services_.hooks->ConnectedToBridgematePro();
 }
 
-bool frmSections::Landed(SectionDialog dialog) const
-{
-    return services_.dialogs && services_.dialogs->Landed(dialog);
-}
-
 bool frmSections::AllowChange() const
 {
     return sessionNo_ == competition_.NumberOfSessions() || !Connected();
@@ -191,7 +186,7 @@ void frmSections::SetUp(const QString& caption, bool swissPairs, int session, bo
     Timer1->start();
     swissPairs_ = swissPairs;
     sessionNo_ = session >= 1 ? session : competition_.CurrentSession();
-    mnuChangeComps->setEnabled(SeatAssignmentPossible() && Landed(SectionDialog::SeatAssignments));
+    mnuChangeComps->setEnabled(SeatAssignmentPossible() && HasDialogs());
     ChosenSections = cIntegerList();
     setWindowTitle(competition_.NumberOfSessions() == 1
                        ? QStringLiteral("Competition Sections and Movements")
@@ -320,7 +315,7 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     const QPoint at = SectionList->viewport()->mapToGlobal(pos);
     if (!item) {
         mnuNHAdd->setEnabled(sections < kMaxSections);
-        mnuMissing2->setEnabled(allowChange && Landed(SectionDialog::MissingPlayers));
+        mnuMissing2->setEnabled(allowChange && HasDialogs());
         ShowPopup(*NoHitFloater, at);
         return;
     }
@@ -335,11 +330,11 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     mnuPrintTravellers->setText(QStringLiteral("&Print section ") + letter + QStringLiteral(" Travellers"));
     mnuPrintTableCards->setText(QStringLiteral("Print section ") + letter + QStringLiteral(" &Table cards"));
     mnuMoveLoad->setEnabled(allowChange);
-    mnuMoveWiz->setEnabled(allowChange && Landed(SectionDialog::MovementWizard));
-    mnuMissingRounds->setEnabled(allowChange && Landed(SectionDialog::MissingRounds));
-    mnuMissing->setEnabled(allowChange && Landed(SectionDialog::MissingPlayers));
-    mnuMoveDisplay->setEnabled(Landed(SectionDialog::MovementDisplay));
-    mnuSelectBoards->setEnabled(Landed(SectionDialog::BoardChoice));
+    mnuMoveWiz->setEnabled(allowChange && HasDialogs());
+    mnuMissingRounds->setEnabled(allowChange && HasDialogs());
+    mnuMissing->setEnabled(allowChange && HasDialogs());
+    mnuMoveDisplay->setEnabled(HasDialogs());
+    mnuSelectBoards->setEnabled(HasDialogs());
     mnuDelete->setText(s == sections ? QStringLiteral("&Delete Section ") + letter
                                      : QStringLiteral("&Delete Sections ") + letter + QStringLiteral(" to ")
                                            + SectionLetter(sections));

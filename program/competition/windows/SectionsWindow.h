@@ -36,7 +36,6 @@ class AnomaliesWindow;
 class DialogRunner;
 class Prompter;
 class SectionDialogs;
-enum class SectionDialog;
 class SectionsWindowHooks;
 class cCompetition;
 
@@ -118,7 +117,8 @@ private:
     // Swiss pairs event does.
     bool SeatAssignmentPossible() const { return swissPairs_ && sessionNo_ >= 2; }
     bool Connected() const;
-    bool Landed(SectionDialog dialog) const;
+    // The dialogs the list's items open are there to open.
+    bool HasDialogs() const { return services_.dialogs != nullptr; }
     bool AllowChange() const;
     // The section of the selected row; 0 when no row is selected.
     int SelectedSection() const;

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the program's frame. It shows the main window's state
 // (MainState): the caption, the menu bar from its model, the header buttons and
-// the club-database label, and runs its start-up and closing. The panes and the
-// commands join as their subsystems land.
+// the club-database label, and runs its start-up and closing. It connects the
+// panes and the windows the commands open.
 
 #include "platform/ui/UiContext.h"
 #include "program/mainwindow/EventPrintMasterPoints.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The windows the result views open from the main window: the anomalies window
 // (modal, through the dialog runner), the sections window and the section
-// selector (reached through functions until they land), and the grid pane's font.
+// selector (reached through functions the main window sets), and the grid pane's font.
 
 #include "program/mainwindow/ResultViews.h"
 

@@ -46,15 +46,6 @@ MainMovementDialogs::MainMovementDialogs(UiContext& ui, MainState& state, QWidge
 
 MainMovementDialogs::~MainMovementDialogs() = default;
 
-bool MainMovementDialogs::Landed(MovementDialog dialog) const
-{
-    return dialog == MovementDialog::kMovementDisplay || dialog == MovementDialog::kNumberingScheme
-           || dialog == MovementDialog::kCheckMapping || dialog == MovementDialog::kMovementName
-           || dialog == MovementDialog::kMissingRounds || dialog == MovementDialog::kMatchLength
-           || dialog == MovementDialog::kSeedFromRanking || dialog == MovementDialog::kBoardSetSizes
-           || dialog == MovementDialog::kMissingCompetitors;
-}
-
 void MainMovementDialogs::ShowBoardSetSizes(cMovement& movement)
 {
     frmSetBsgSizes window(&state_.program.trace, owner_);
@@ -253,7 +244,7 @@ QDialog& ProgramSectionDialogs::PrepareBoardChoice(MovementView& movement, int s
 {
     const auto* m = dynamic_cast<const cMovement*>(&movement);
     if (!m)
-        return NotLanded();
+        return NoBoardChoice();
     boards_ = std::make_unique<frmChooseBoards>(owner_);
     boards_->Initialise(*m, section, session);
     last_ = boards_.get();
@@ -277,9 +268,10 @@ MovementPtr ProgramSectionDialogs::NewMovement() const
 
 ProgramSectionDialogs::~ProgramSectionDialogs() = default;
 
-QDialog& ProgramSectionDialogs::NotLanded()
+QDialog& ProgramSectionDialogs::NoBoardChoice()
 {
-    throw Error::User(QStringLiteral("SectionDialogs"), QStringLiteral("This window is not available yet."));
+    throw Error::User(QStringLiteral("SectionDialogs"),
+                      QStringLiteral("This window is not available for this movement."));
 }
 
 QDialog& ProgramSectionDialogs::PrepareMovementDisplay(int section)
@@ -340,7 +332,7 @@ std::optional<cIntegerList> MainSectionsWindow::Review(bool swissPairs, int sess
 {
     frmSections& window = Window();
     window.InitForReview(swissPairs, session, true);
-    window.ForceReview = force && dialogs_.Landed(SectionDialog::SeatAssignments);
+    window.ForceReview = force;
     return Run();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The windows the set-up commands open over the main window: the movement display,
-// name and missing rounds, the board-set sizes, the next match's length and the
-// numbering scheme (the other movement dialogs join as they land), the
-// sections window in its three modes with the dialogs it opens, and the main
-// window's services the sections window calls back (movement files, printing).
+// name, missing rounds and competitors, the board-set sizes, the next match's length,
+// the numbering scheme and the competitor map, the movement wizard, the sections
+// window in its three modes with the dialogs it opens, and the main window's
+// services the sections window calls back (movement files, printing).
 
 #include "program/competition/windows/SectionDialogs.h"
 #include "program/mainwindow/MovementCommands.h"
@@ -32,7 +32,6 @@ public:
     MainMovementDialogs(UiContext& ui, MainState& state, QWidget* owner);
     ~MainMovementDialogs() override;
 
-    bool Landed(MovementDialog dialog) const override;
     void ShowBoardSetSizes(cMovement& movement) override;
     bool MissingRounds(int section) override;
     bool MissingCompetitors() override;
@@ -82,19 +81,13 @@ private:
     const cCompetition* windowCompetition_ = nullptr;
 };
 
-// The dialogs the sections window opens: the movement display, the missing rounds
-// and the wizard so far.
+// The dialogs the sections window opens: the board choice, the movement display, the
+// missing players and rounds, the movement wizard and the seat assignments.
 class ProgramSectionDialogs : public SectionDialogs {
 public:
     ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner);
     ~ProgramSectionDialogs() override;
 
-    bool Landed(SectionDialog dialog) const override
-    {
-        return dialog == SectionDialog::MovementDisplay || dialog == SectionDialog::MovementWizard
-               || dialog == SectionDialog::MissingRounds || dialog == SectionDialog::BoardChoice
-               || dialog == SectionDialog::MissingPlayers || dialog == SectionDialog::SeatAssignments;
-    }
     QDialog& PrepareBoardChoice(MovementView& movement, int section, int session) override;
     QDialog& PrepareMovementDisplay(int section) override;
     QDialog& PrepareMissingPlayers() override;
@@ -109,8 +102,8 @@ public:
     std::shared_ptr<cCompetitorMap> CompMap() const override;
 
 private:
-    // Raises: the dialog is not there yet (its item is disabled).
-    [[noreturn]] static QDialog& NotLanded();
+    // Raises: the board choice is made over the program's own movements only.
+    [[noreturn]] static QDialog& NoBoardChoice();
 
     UiContext& ui_;
     MainState& state_;

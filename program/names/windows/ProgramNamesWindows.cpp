@@ -16,22 +16,6 @@ ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, MembershipWin
     : event_(event), checks_(checks), prompter_(prompter), dialogs_(dialogs), owner_(owner), pushes_(pushes)
 {}
 
-bool ProgramNamesWindows::Landed(NamesWindow window) const
-{
-    switch (window) {
-    case NamesWindow::kNames:
-    case NamesWindow::kMembershipReview:
-    case NamesWindow::kCompetitionName:
-    case NamesWindow::kTeamEditor:
-    case NamesWindow::kStrata:
-    case NamesWindow::kEvenwright:
-    case NamesWindow::kHandicaps:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool ProgramNamesWindows::EditNames()
 {
     GetNames window(event_.Results(), event_.Members(), prompter_, pushes_, owner_);

@@ -32,7 +32,6 @@ public:
     ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks, PlayerNamePushes& pushes,
                         Prompter& prompter, DialogRunner& dialogs, QWidget* owner);
 
-    bool Landed(NamesWindow window) const override;
     bool EditNames() override;
     void EditCompetitionName() override;
     void EditTeam(int team, int section, int session, bool bench) override;
