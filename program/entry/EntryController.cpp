@@ -10,6 +10,7 @@
 #include "program/entry/LineMessages.h"
 #include "program/entry/ScoreText.h"
 #include "program/entry/TextBoxContents.h"
+#include "program/foundation/Anomalies.h"
 #include "program/foundation/ContractKeys.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Keys.h"
@@ -22,9 +23,12 @@
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -284,6 +288,7 @@ void EntryController::ShowLeadsClicked(bool ticked)
 
 void EntryController::UpdateSummary(bool remember)
 {
+    ScoreBoardShown();
     ResultTexts.clear();
     ResultTextIndex = 0;
     Lines.clear();
@@ -300,6 +305,24 @@ void EntryController::UpdateSummary(bool remember)
     Lines.emplace_back();
     grid.SetRowCount(row + 1);
     grid.ClearRow(row);
+}
+
+// Under IMPs a board's points are its own: the board shown is scored again after a
+// change, so that the IMP columns follow each line as it is stored (a teams board as
+// soon as the twin table's result is in). Its problems are the scoring run's to
+// report, which scores the whole event when entry ends; the list of them stays as it
+// was. Match points and aggregates wait for that run: their points follow the field.
+void EntryController::ScoreBoardShown()
+{
+    cResult& result = *s_.result;
+    if (CurrentBoard <= 0 || result.Scoring() != ScoringMethod::kImps || SessionValue != result.CurrentSession())
+        return;
+    Anomalies* const anomalies = std::exchange(result.services().anomalies, nullptr);
+    const auto restore = qScopeGuard([&] { result.services().anomalies = anomalies; });
+    cBoardIndex index(*s_.env);
+    for (cBoard* b = index.BOF(SessionValue, false, 0, 0, CurrentBoard, false); !index.AtEOF(); b = index.NextBoard())
+        if (b && !b->ScoredUp())
+            b->ScoreUp(result.TopForSession(SessionValue), ScoringMethod::kImps, result.SectionFilter);
 }
 
 void EntryController::FillSectionLines(int section, int& row, int& precedent, bool remember)

@@ -197,6 +197,7 @@ private:
     int SectionsOfCurrentSession() const;
     void ArrangeColumns(int board);
     void FillSectionLines(int section, int& row, int& precedent, bool remember);
+    void ScoreBoardShown();
     void ShowPrecedent(int precedent);
     void FillEditor(int row, int column);
     // Enter or Space in the cell editor: commits the cell and moves on.

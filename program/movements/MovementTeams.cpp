@@ -177,6 +177,9 @@ void cMovement::PlaceThreesome(const cMatchInitialiser& match, int d3)
             SetRoundsAtTable(t, 2);
             TableRecord& table = TableAt(t);
             const int next = Wrap(k + d3, 3);
+            // The draw numbers a threesome's sets in its own box when it does not fit
+            // beside the matches: in box 0 they would be the matches' sets, of another size.
+            table.BoxNo = ToInt16(match.boxNo, kMovementSource);
             for (int r = 1; r <= 2; ++r)
                 table.NSTeamPair.set(r, Entry(match.TeamNumber(k), 2 * g + 1));
             table.EWTeamPair.set(1, Entry(match.TeamNumber(Wrap(k + 2 * d3, 3)), 2 * g + 2));

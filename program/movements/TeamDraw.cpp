@@ -175,7 +175,8 @@ void cMatchInitialiser::ChangeTables(const QString& text)
     Tables.assign(tables.items().begin(), tables.items().end());
 }
 
-void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const QString& text)
+void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const QString& text,
+                                          const std::vector<int>* drawnTeams)
 {
     QString compact = text;
     compact.remove(u' ');
@@ -194,7 +195,14 @@ void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const
         bool ok = false;
         const int number = part.toInt(&ok);
         // A part that is no number at all ("3v", "3vs8") is refused like one out of range.
-        if (!ok || number < 1 || number > teams)
+        // A withdrawn team keeps its number in the competition but has no place in the draw.
+        const auto drawn = [&] {
+            return !drawnTeams
+                   || std::find(drawnTeams->begin(), drawnTeams->end(),
+                                competition.MakeSectionAndNumber(SectionNo, number))
+                          != drawnTeams->end();
+        };
+        if (!ok || number < 1 || number > teams || !drawn())
             throw TeamDrawMatchRefusal(QStringLiteral("Invalid team number ") + part);
         if (std::find(numbers.begin(), numbers.end(), number) != numbers.end())
             throw TeamDrawMatchRefusal((threesome ? QStringLiteral("All three") : QStringLiteral("Both"))

@@ -62,8 +62,11 @@ struct cMatchInitialiser {
     void BoardSetsFromString(const QString& text, int boardsPerMatch, int boardSetsPerMatch, bool longThreesomes);
     // Tables such as "3-4" or "5,7", as many as the match has.
     void ChangeTables(const QString& text);
-    // Teams such as "3 v 8" or "1 v 2 v 5", each a team of the match's section.
-    void ResetProtagonists(const cCompetition& competition, const QString& text);
+    // Teams such as "3 v 8" or "1 v 2 v 5", each a team of the match's section and,
+    // when the draw names the teams it seats (a later Swiss session's ranking, which
+    // leaves a withdrawn team out), one of those.
+    void ResetProtagonists(const cCompetition& competition, const QString& text,
+                           const std::vector<int>* drawnTeams = nullptr);
 
     // The boards of one set: boards per match over its sets for a match; for a
     // threesome the boards per match with long threesomes, else half of them

@@ -1,6 +1,7 @@
 // The result entry window on the offscreen platform: a director at the keyboard.
 #include "EntryFixture.h"
 #include "program/entry/windows/EnterResultsWindow.h"
+#include "tests/support/Teams.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -292,6 +293,43 @@ TEST_F(EnterResultsWindow_, EnterInTheBoardBoxShowsTheTypedBoard)
         EXPECT_EQ(window->boardNumber()->text(), "12");
         EXPECT_EQ(QApplication::focusWidget(), window->inputBox());
     }
+}
+
+// A teams match typed room by room: once both rooms' results are in, each line shows
+// its IMPs at once, and a corrected result changes them; nothing waits for Done.
+TEST_F(EnterResultsWindow_, TheIMPColumnsOfATeamsMatchFollowEachStoredLine)
+{
+    cCompetition& competition = event.competition;
+    competition.SetFormat(false, false, 2, 2);
+    competition.AllTeams = {};
+    competition.AddTeam(MakeTeam(competition, 1, {1, 2}));
+    competition.AddTeam(MakeTeam(competition, 2, {3, 4}));
+    ASSERT_EQ(event.result.Scoring(), ScoringMethod::kImps);
+    const qint16 anomalies = program.anomalies.ItemCount();
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    c.SetBoardNo(1, true);
+    window->Sync();
+    const auto imps = [&](int row) { return TableRow(row).mid(c.columns.NSPointsCol, 2); };
+
+    // Team 1's pair 1 makes 420 in one room; its pair 2 defends 2S+1 in the other.
+    for (const char* text : {"1", "3", "4SN=", "4", "2", "2SN+1"})
+        TypeLine(text);
+    ASSERT_EQ(Board(1).ScoreLines(), 2);
+    EXPECT_EQ(TableRow(0).mid(0, 2), (QStringList{"1", "3"}));
+    EXPECT_EQ(imps(0), (QStringList{"7", "-7"}));
+    EXPECT_EQ(imps(1), (QStringList{"-7", "7"}));
+
+    // The second room's result corrected to the same 420: a flat board.
+    c.GoToCell(2, c.columns.ResultCol);
+    window->Sync();
+    window->inputBox()->selectAll();
+    TypeLine("4SN=");
+    ASSERT_EQ(Board(1).NSScore(2), 420);
+    EXPECT_EQ(imps(0), (QStringList{"0", "0"}));
+    EXPECT_EQ(imps(1), (QStringList{"0", "0"}));
+    EXPECT_EQ(program.anomalies.ItemCount(), anomalies);
+    EXPECT_TRUE(t.beeper.beeps().empty());
 }
 
 }  // namespace

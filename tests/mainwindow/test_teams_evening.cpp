@@ -11,6 +11,7 @@
 #include "program/competition/RankingData.h"
 #include "program/competition/Team.h"
 #include "program/competition/VpScaleChoice.h"
+#include "program/foundation/Anomalies.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
 #include "program/mainwindow/TestResults.h"
@@ -493,8 +494,7 @@ TEST_F(TeamsEvening, WonAndDrawnCountTheTeamsOwnMatchesInTeamsOfEight)
         for (const int method : {0, 1, 2}) {
             SCOPED_TRACE(std::to_string(teams) + " teams, method " + std::to_string(method));
             Competition().TeamsScoringMethod = method;
-            // Teams of eight in a three-team round: the threesome's pairs play
-            // different numbers of boards against a team, which the scoring notes.
+            // Whatever else the scoring notes is accepted.
             t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
             Score();
             const std::map<int, QString> expected = WonDrawnOfMatches(1, 1);
@@ -511,6 +511,44 @@ TEST_F(TeamsEvening, WonAndDrawnCountTheTeamsOwnMatchesInTeamsOfEight)
                 EXPECT_EQ(shown, expected) << html.toStdString();
         }
     }
+}
+
+// Five teams of eight: the match plays its four rounds on boards of its own and the
+// threesome, which the draw puts in the second box, on boards of that box; every pair
+// of a team plays as many boards against a team as its team-mates.
+TEST_F(TeamsEvening, FiveTeamsOfEightPlayTheBoardsTheDrawGivesThem)
+{
+    NewTeams(TeamSize::kEight, 5);
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    ASSERT_EQ(movement->MaxTableNo(), 10);
+    std::set<std::pair<int, int>> matchBoards;
+    for (int table = 1; table <= 4; ++table) {
+        std::set<std::pair<int, int>> played;
+        for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
+            const cIntegerList boards = movement->BoardsAtTable(table, round);
+            for (const qint16 board : boards.items())
+                played.insert({movement->Table(table).BoxNo, board});
+        }
+        EXPECT_EQ(played.size(), 24u) << "table " << table;
+        matchBoards.insert(played.begin(), played.end());
+    }
+    std::set<int> threesomeSizes;
+    for (int table = 5; table <= 10; ++table)
+        for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
+            const cIntegerList boards = movement->BoardsAtTable(table, round);
+            threesomeSizes.insert(boards.Count());
+            for (const qint16 board : boards.items())
+                EXPECT_FALSE(matchBoards.contains({movement->Table(table).BoxNo, board}))
+                    << "table " << table << " round " << round << " board " << board;
+        }
+    EXPECT_EQ(threesomeSizes.size(), 1u) << "one size of set for the threesome";
+
+    CreateTestResults(20121215);
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+    Score();
+    for (const AnomalyItem& item : program.anomalies.Items())
+        EXPECT_FALSE(item.text.contains(QStringLiteral("different numbers of boards"))) << item.text.toStdString();
 }
 
 // Seven Swiss teams of four, a three-team round in each session: both matches of the

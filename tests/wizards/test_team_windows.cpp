@@ -398,6 +398,36 @@ TEST_F(TeamWizardWindowTest, NamesOnlyShowsTheTeamsAloneAndMarksEditedNames)
     EXPECT_EQ(names.membershipChecks, 1);
 }
 
+// A later Swiss session's draw after team 1 was withdrawn: the team keeps its number
+// in the event, but typed into a match by hand it is refused like a number out of range.
+TEST_F(TeamWizardWindowTest, AWithdrawnTeamTypedIntoTheDrawIsRefused)
+{
+    competition.SetFormat(false, false, 2, 6);
+    cTeamMovementInitialiser draw;
+    SwissDrawBasis basis;
+    basis.ranking = {5, 3, 1, 6, 2, 4};
+    draw.Basis = basis;
+    draw.DrawFromBasis(competition, 2);
+    draw.DropTeam(competition, 1, 2);
+    ASSERT_TRUE(competition.Team(1));
+    window.Initialise(draw, 1, 1, 24, false, true);
+    window.show();
+    const std::vector<int> before = window.State().Draw.Matches[0].Teams;
+
+    Retype(1, 0, QStringLiteral("5v1"));
+    prompter.expect(QStringLiteral("Error in new Team List"), QStringLiteral("Invalid team number 1"), MsgAnswer::OK);
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    prompter.verifyDone();
+    QTest::keyClick(window.InputBox, Qt::Key_Escape);
+    EXPECT_EQ(window.State().Draw.Matches[0].Teams, before);
+
+    // A team of the draw is taken as before.
+    Retype(1, 0, QStringLiteral("5v2"));
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    EXPECT_FALSE(window.InputBox->isVisible());
+    EXPECT_EQ(window.State().Draw.Matches[0].Teams, (std::vector<int>{5, 2}));
+}
+
 TEST_F(TeamWizardWindowTest, DrawCellsAreRetypedInPlace)
 {
     Open(6);

@@ -326,13 +326,11 @@ TEST_F(WizardEveningTest, TheOfferedRoverSequenceFitsEveryMitchell)
                     Wizard().SetReplay(replay);
                     Wizard().SetBoardsUp(boardsUp);
                     // Switched rounds on the plain Mitchell of the tables: each round
-                    // from the second alone, and rounds r and r + 2 for every third r.
-                    // (A rover playing a switched round 1 is not told its round-2
-                    // seat right, so round 1 is left out here.)
+                    // alone, and rounds r and r + 2 for every third r.
                     const int rounds = Wizard().ActualMitchellRounds();
                     std::vector<std::vector<int>> switches{{}};
                     if (!skip && !boardsUp) {
-                        for (int r = 2; r <= rounds; ++r)
+                        for (int r = 1; r <= rounds; ++r)
                             switches.push_back({r});
                         for (int r = 2; r + 2 <= rounds; r += 3)
                             switches.push_back({r, r + 2});

@@ -418,7 +418,7 @@ bool frmTeamWizard::CommitEdit()
     try {
         switch (editCol_) {
         case kTeamWizardTeams:
-            match.ResetProtagonists(competition_, text);
+            match.ResetProtagonists(competition_, text, state_.Draw.Basis ? &state_.Draw.Basis->ranking : nullptr);
             break;
         case kTeamWizardTables:
             match.ChangeTables(text);
