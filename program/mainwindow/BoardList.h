@@ -2,7 +2,7 @@
 // The board list: one item per board of the session on show, with an icon that
 // tells which boards still lack results, and the model the pane shows it through.
 
-#include "program/mainwindow/ScoreGrid.h"
+#include "program/reports/ScoreGrid.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -10,7 +10,7 @@
 namespace qm {
 
 MainPanes::MainPanes(ProgramContext& program, MainWindowHooks& window, ResultViewsWindows& windows)
-    : scoring(program), queries(program, scoring), columns(queries),
+    : scoring(program), queries(scoring), columns(queries),
       positions(queries, columns, program.app.prompter(), window, program.masterPoints.get()),
       views(scoring, queries, positions, program.anomalies, *program.wireless, windows, &program.trace),
       program_(program)

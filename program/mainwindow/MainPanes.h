@@ -6,9 +6,9 @@
 // program's event notifier: stored lines renew the board list, and a wanted
 // scoring run rescores and refreshes them all.
 
-#include "program/mainwindow/EventPanes.h"
-#include "program/mainwindow/Positions.h"
-#include "program/mainwindow/RankingTableColumns.h"
+#include "program/mainwindow/EventScoring.h"
+#include "program/reports/Positions.h"
+#include "program/reports/RankingTableColumns.h"
 #include "program/mainwindow/ResultViews.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"

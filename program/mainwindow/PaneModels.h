@@ -2,7 +2,7 @@
 // The models behind the main window's panes. Each is filled whole from what
 // its producer collected and holds nothing else.
 
-#include "program/mainwindow/ScoreGrid.h"
+#include "program/reports/ScoreGrid.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>

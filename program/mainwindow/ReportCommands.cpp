@@ -56,26 +56,6 @@ struct ReportFileName {
 
 // ---- EventReportSources ----
 
-QString EventReportSources::GridText(int session, bool bracketAwards)
-{
-    return GetGrid(panes_.queries, session, bracketAwards, false, nullptr, false);
-}
-
-void EventReportSources::GridHtml(int session, ReportSink& sink)
-{
-    GetGrid(panes_.queries, session, true, false, &sink, false);
-}
-
-QString EventReportSources::PositionsText(int session)
-{
-    return panes_.positions.GetPositions(session, nullptr, 3, false, QString(), false, false);
-}
-
-void EventReportSources::PositionsHtml(int session, ReportSink& sink, bool links, const QString& prefix)
-{
-    panes_.positions.GetPositions(session, &sink, 3, links, prefix, false, false);
-}
-
 bool EventReportSources::SaveResultsCopy(const QString& path)
 {
     return state_.Commands().DoSave(path, true, MainFileCommands::SaveKind::Report);
@@ -434,7 +414,8 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
     // The busy pointer while the report is written; put back on every way out,
     // before any message and before the upload window.
     std::optional<BusyPointerHold> busy(std::in_place, windows_);
-    cReport report(event.result, event.competition, sources_, kind == ReportKind::kHtmlFile ? &options : nullptr);
+    cReport report(event.result, event.competition, sources_, kind == ReportKind::kHtmlFile ? &options : nullptr,
+                   &lists_);
     const auto open = [&](const QString& path, bool details) {
         try {
             report.OpenReport(path, kind, details);

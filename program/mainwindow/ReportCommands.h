@@ -2,10 +2,12 @@
 // The Export menu's report commands and the producer behind them: score the event,
 // ask where the report goes, drive the report writer and say what was made. Before
 // a report the section filter may be confirmed or cancelled, and cancelling it in
-// the HTML command checks the 70 % rule. The report reads the grid and the lists
-// of the main window's panes through EventReportSources.
+// the HTML command checks the 70 % rule. The report prints the grid and the lists
+// with the producers of the main window's panes, and asks the desk through
+// EventReportSources.
 
 #include "program/mainwindow/BusyPointer.h"
+#include "program/mainwindow/MainPanes.h"
 #include "program/reports/Report.h"
 #include "program/reports/ReportSources.h"
 
@@ -42,16 +44,11 @@ public:
     virtual void RunEmailAddresses(EmailAddresses& addresses) = 0;
 };
 
-// The grid and lists of the panes, the results file's copy and the desktop, as the
-// report writer asks for them.
+// The results file's copy and the desktop, as the report writer asks for them.
 class EventReportSources : public ReportSources {
 public:
-    EventReportSources(MainState& state, MainPanes& panes) : state_(state), panes_(panes) {}
+    explicit EventReportSources(MainState& state) : state_(state) {}
 
-    QString GridText(int session, bool bracketAwards) override;
-    void GridHtml(int session, ReportSink& sink) override;
-    QString PositionsText(int session) override;
-    void PositionsHtml(int session, ReportSink& sink, bool links, const QString& prefix) override;
     bool SaveResultsCopy(const QString& path) override;
     QString DuplimatePdfFilePath() const override;
     void SetClipboard(const QString& text) override;
@@ -63,13 +60,12 @@ public:
 
 private:
     MainState& state_;
-    MainPanes& panes_;
 };
 
 class ReportCommands {
 public:
     ReportCommands(MainState& state, MainPanes& panes, ReportWindows& windows)
-        : state_(state), panes_(panes), windows_(windows), sources_(state, panes)
+        : state_(state), panes_(panes), windows_(windows), sources_(state), lists_{panes.queries, panes.positions}
     {}
 
     // "Result to HTML", "Report to Text file", "Full Details to Text file",
@@ -132,6 +128,7 @@ private:
     MainPanes& panes_;
     ReportWindows& windows_;
     EventReportSources sources_;
+    RankingLists lists_;
 };
 
 }  // namespace qm

@@ -5,10 +5,10 @@
 // Also the commands that choose which sections the panes show.
 
 #include "program/mainwindow/BoardList.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/PaneModels.h"
-#include "program/mainwindow/Positions.h"
-#include "program/mainwindow/ScoreGrid.h"
+#include "program/reports/Positions.h"
+#include "program/reports/ScoreGrid.h"
 
 #include <QString>
 

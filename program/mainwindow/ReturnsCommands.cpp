@@ -3,7 +3,7 @@
 #include "platform/AppContext.h"
 #include "program/exports/EcatsSettings.h"
 #include "program/exports/PlayerNumbersCheck.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/CommandContext.h"
 #include "program/mainwindow/MainState.h"

@@ -8,7 +8,7 @@
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Text.h"
 #include "program/mainwindow/CommandContext.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/MovementCommands.h"

@@ -10,7 +10,9 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/reports/HtmlReportOptions.h"
+#include "program/reports/Positions.h"
 #include "program/reports/ReportText.h"
+#include "program/reports/ScoreGrid.h"
 #include "program/scoring/Board.h"
 
 #include <algorithm>
@@ -95,8 +97,9 @@ bool cReport::Option(const QString& code) const
     return cCompTypeRegSettings(*result_.services().registry, result_.CurrentCompType()).ExtendedOption(code);
 }
 
-cReport::cReport(cResult& result, cCompetition& competition, ReportSources& sources, const HtmlReportOptions* html)
-    : result_(result), competition_(competition), sources_(sources), html_(html)
+cReport::cReport(cResult& result, cCompetition& competition, ReportSources& sources, const HtmlReportOptions* html,
+                 const RankingLists* lists)
+    : result_(result), competition_(competition), sources_(sources), html_(html), lists_(lists)
 {
     const bool names = Option(QStringLiteral("RN "));
     IncludePlayerNames = names;
@@ -306,16 +309,24 @@ void cReport::SessionResultReport(int session, bool gridFirst, bool scoreCardLin
 void cReport::GridAndLists(int session, bool gridFirst, bool scoreCardLinks, const QString& baseName)
 {
     if (kind_ == ReportKind::kHtmlFile) {
-        const auto grid = [&] { sources_.GridHtml(session, *this); };
-        const auto lists = [&] { sources_.PositionsHtml(session, *this, scoreCardLinks, baseName); };
+        const auto grid = [&] {
+            if (lists_)
+                GetGrid(lists_->queries, session, true, false, this, false);
+        };
+        const auto lists = [&] {
+            if (lists_)
+                lists_->positions.GetPositions(session, this, 3, scoreCardLinks, baseName, false, false);
+        };
         gridFirst ? grid() : lists();
         Print(QStringLiteral("<p>"), true);
         Print(QString(), true);
         gridFirst ? lists() : grid();
         return;
     }
-    const QString grid = sources_.GridText(session, kind_ == ReportKind::kTextFile);
-    const QString lists = sources_.PositionsText(session);
+    const QString grid =
+        lists_ ? GetGrid(lists_->queries, session, kind_ == ReportKind::kTextFile, false, nullptr, false) : QString();
+    const QString lists =
+        lists_ ? lists_->positions.GetPositions(session, nullptr, 3, false, QString(), false, false) : QString();
     const QString& first = gridFirst ? grid : lists;
     const QString& second = gridFirst ? lists : grid;
     if (kind_ == ReportKind::kTextFile) {

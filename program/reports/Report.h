@@ -7,6 +7,7 @@
 // is closed: a report that fails half way leaves the old file as it was.
 // Lines end in CR LF; HTML is written as ASCII, text files in Windows-1252.
 
+#include "program/reports/OutputSink.h"
 #include "program/reports/ReportSources.h"
 #include "program/scoring/TravellerSurface.h"
 
@@ -19,6 +20,8 @@
 namespace qm {
 
 class AtomicWriter;
+class EventPaneQueries;
+class PositionsProducer;
 class cCompetitor;
 class HtmlReportOptions;
 class ScoreTextParser;
@@ -36,10 +39,19 @@ struct MovementCardLayout {
     bool twoRows = false;     // with sideBySide, two rows of cards a page
 };
 
+// The producers of the score grid and the ranking lists the result report prints:
+// the same the main window's panes show.
+struct RankingLists {
+    const EventPaneQueries& queries;
+    PositionsProducer& positions;
+};
+
 class cReport : public ReportSink, public TravellerNames {
 public:
-    // html: the page options, read by HTML reports (none for the other kinds).
-    cReport(cResult& result, cCompetition& competition, ReportSources& sources, const HtmlReportOptions* html);
+    // html: the page options, read by HTML reports (none for the other kinds);
+    // lists: the grid and the lists of the result report (none: they are left out).
+    cReport(cResult& result, cCompetition& competition, ReportSources& sources, const HtmlReportOptions* html,
+            const RankingLists* lists = nullptr);
     ~cReport() override;
     cReport(const cReport&) = delete;
     cReport& operator=(const cReport&) = delete;
@@ -202,6 +214,7 @@ private:
     cCompetition& competition_;
     ReportSources& sources_;
     const HtmlReportOptions* html_;
+    const RankingLists* lists_;
 
     QString fileName_;
     ReportKind kind_ = ReportKind::kTextFile;

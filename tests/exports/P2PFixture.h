@@ -8,7 +8,7 @@
 #include "program/files/P2PReportInfo.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/ScoreCodes.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"

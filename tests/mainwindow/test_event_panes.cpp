@@ -244,18 +244,6 @@ TEST_F(RealCalculatorPanesTest, AClubMitchellShowsItsLevelAndAwardsTheFirstPlace
     EXPECT_DOUBLE_EQ(points(4), 0);
 }
 
-TEST(RankingNumbers, FormatsAsTheColumnPatternsSay)
-{
-    EXPECT_EQ(FormatRankingNumber(123, "0 ", 4), "123 ");
-    EXPECT_EQ(FormatRankingNumber(56.944, "0.00 ", 4), "56.94 ");
-    EXPECT_EQ(FormatRankingNumber(24, "0  ", 4), "24  ");
-    // Optional decimals line the points up under the rounding's places.
-    EXPECT_EQ(FormatRankingNumber(12.5, "0.####", 4), "12.5   ");
-    EXPECT_EQ(FormatRankingNumber(12, "0.####", 4), "12     ");
-    EXPECT_EQ(FormatRankingNumber(12.34567, "0.####", 4), "12.3457");
-    EXPECT_EQ(FormatRankingNumber(-0.001, "0.00", 4), "0.00");
-}
-
 // ---- In the window (offscreen) ----
 
 // The panes over the main window's state, with no window: they follow the event

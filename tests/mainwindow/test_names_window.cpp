@@ -11,7 +11,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
-#include "program/mainwindow/OutputSink.h"
+#include "program/reports/OutputSink.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "components/namepicker/NamePicker.h"
 #include "program/names/windows/GetNamesWindow.h"

@@ -4,7 +4,7 @@
 
 #include "SetupFixture.h"
 
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/SessionCommands.h"
 
 #include <gtest/gtest.h>

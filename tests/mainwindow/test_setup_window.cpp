@@ -14,7 +14,7 @@
 #include "program/foundation/ImpTable.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/TestResults.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/movements/windows/ChooseBoardsWindow.h"
 #include "program/movements/windows/MissingRoundsWindow.h"
 #include "program/movements/windows/MovementDisplay.h"

@@ -11,9 +11,9 @@
 #include "program/competition/windows/SectionsWindow.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/ScoreGrid.h"
+#include "program/reports/ScoreGrid.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/WirelessMenuCommands.h"
 #include "program/mainwindow/windows/MainWirelessWindows.h"
@@ -616,7 +616,7 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
     EventScoring scoring(program);
     scoring.ScoreUp();
     std::vector<int> gridBoards;
-    for (const GridColumn& column : CollectGrid(EventPaneQueries(program, scoring), 1, false).columns)
+    for (const GridColumn& column : CollectGrid(EventPaneQueries(scoring), 1, false).columns)
         gridBoards.push_back(column.board);
     EXPECT_EQ(gridBoards, (std::vector<int>{4, 5, 6, 7, 8, 9}));
     WriteTextFile(roundThree, QByteArray());

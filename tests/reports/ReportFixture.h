@@ -1,13 +1,19 @@
 #pragma once
-// A report over a fresh event of the program, with the grid and the lists stood in
-// for by short marked texts, so that what the writer puts around them shows.
+// A report over a fresh event of the program, with the grid and the lists of the
+// main window's producers, which the tests ask for on their own, so that what the
+// writer puts around them shows.
 
 #include "platform/Error.h"
 #include "program/competition/Competitor.h"
 #include "program/files/EventModel.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/reports/HtmlReportOptions.h"
+#include "program/reports/Positions.h"
+#include "program/reports/RankingTableColumns.h"
 #include "program/reports/Report.h"
+#include "program/reports/ScoreGrid.h"
+#include "tests/support/FakeMainWindow.h"
 #include "tests/support/FakeMainNeighbours.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/TestContext.h"
@@ -28,19 +34,6 @@ public:
     QStringList clipboard;
     QStringList information;
 
-    QString GridText(int session, bool bracketAwards) override
-    {
-        return QStringLiteral("grid %1%2").arg(session).arg(bracketAwards ? "" : " plain");
-    }
-    void GridHtml(int session, ReportSink& sink) override
-    {
-        sink.Print(QStringLiteral("<grid %1>").arg(session), true);
-    }
-    QString PositionsText(int session) override { return QStringLiteral("lists %1").arg(session); }
-    void PositionsHtml(int session, ReportSink& sink, bool links, const QString& prefix) override
-    {
-        sink.Print(QStringLiteral("<lists %1%2>").arg(session).arg(links ? " " + prefix : QString()), true);
-    }
     bool SaveResultsCopy(const QString& path) override
     {
         if (copyFailure)
@@ -79,10 +72,35 @@ protected:
         return lines;
     }
 
+    // The session's grid and lists as the producers give them to the report.
+    QString GridText(int session, bool bracketAwards)
+    {
+        return GetGrid(queries, session, bracketAwards, false, nullptr, false);
+    }
+    QString ListsText(int session) { return positions.GetPositions(session, nullptr, 3, false, {}, false, false); }
+    QString GridHtml(int session)
+    {
+        StringHtmlSink sink;
+        GetGrid(queries, session, true, false, &sink, false);
+        return sink.text;
+    }
+    QString ListsHtml(int session, const QString& prefix)
+    {
+        StringHtmlSink sink;
+        positions.GetPositions(session, &sink, 3, true, prefix, false, false);
+        return sink.text;
+    }
+
     TestContext t;
     ProgramContext program{*t.app};
     HtmlReportOptions options{program.registry, CompType{}};
     FakeReportSources sources;
+    EventScoring scoring{program};
+    EventPaneQueries queries{scoring};
+    RankingTableColumns columns{queries};
+    FakeMainWindow window;
+    PositionsProducer positions{queries, columns, t.prompter, window, nullptr};
+    RankingLists lists{queries, positions};
 };
 
 }  // namespace qm

@@ -90,10 +90,11 @@ TEST_F(ReportTest, LabelsFollowTheReportAndPrintingOptions)
 TEST_F(ReportTest, AOneSessionTextReportIsGridListsAndDescription)
 {
     const QString path = Path("r.txt");
-    cReport report(Event().result, Event().competition, sources, nullptr);
+    cReport report(Event().result, Event().competition, sources, nullptr, &lists);
     report.OpenReport(path, ReportKind::kTextFile, false);
     report.ResultReport(true, false, {}, {}, {}, false, "r");
-    EXPECT_EQ(Lines(path), QStringList({"", "grid 1", "", "lists 1", "", ""}));
+    EXPECT_EQ(Lines(path), QStringList({""}) + GridText(1, true).split("\r\n") + QStringList({""})
+                               + ListsText(1).split("\r\n") + QStringList({"", ""}));
     EXPECT_EQ(sources.information, QStringList({"Quillmark: Result summary saved as text in " + path}));
 }
 
@@ -103,21 +104,24 @@ TEST_F(ReportTest, AThreeSessionHtmlReportEndsOnlyTheLastSession)
     sources.pdf = "/elsewhere/hands.pdf";
     options.AdditionalHTML = "<a href=\"x.htm\">More</a>";
     const QString path = Path("Club Night.htm");
-    cReport report(Event().result, Event().competition, sources, &options);
+    cReport report(Event().result, Event().competition, sources, &options, &lists);
     report.OpenReport(path, ReportKind::kHtmlFile, false);
     report.ResultReport(false, true, "Club Night_b.htm", Path("Club Night_b.htm"), {}, true, "Club Night");
 
-    QStringList body = Lines(path).mid(8);
-    EXPECT_EQ(body.mid(0, 12), QStringList({"<lists 1 Club Night>", "<p>", "", "<grid 1>", "<lists 2 Club Night>",
-                                            "<p>", "", "<grid 2>", "<lists 3 Club Night>", "<p>", "", "<grid 3>"}));
+    // Each session's lists, then its grid.
+    QString sessions;
+    for (int session = 1; session <= 3; ++session)
+        sessions += ListsHtml(session, "Club Night") + "<p>\r\n\r\n" + GridHtml(session);
+    const QString page = Lines(path).mid(8).join("\r\n");
+    ASSERT_TRUE(page.startsWith(sessions)) << page.toStdString();
+    const QStringList body = page.mid(sessions.size()).split("\r\n");
     // No movement: no description.
-    EXPECT_EQ(body.mid(12, 3),
-              QStringList({"<p>For full details of all boards, <a "
-                           "href=\"Club%20Night_b.htm\">Click Here</a><br>",
-                           "<p>For Duplimate analysis, <a href=\"Club%20Night.pdf\">Click Here</a><br>",
-                           options.AdditionalHTML}));
+    EXPECT_EQ(body.mid(0, 3), QStringList({"<p>For full details of all boards, <a "
+                                           "href=\"Club%20Night_b.htm\">Click Here</a><br>",
+                                           "<p>For Duplimate analysis, <a href=\"Club%20Night.pdf\">Click Here</a><br>",
+                                           options.AdditionalHTML}));
     // The program named, linked nowhere the club did not choose.
-    EXPECT_EQ(body.mid(15),
+    EXPECT_EQ(body.mid(3),
               QStringList({"<p><small>Results produced by Vantrow's Quillmark.</small>", "</body>", "</html>"}));
     EXPECT_FALSE(Lines(path).join(u'\n').contains("example.org"));
 }
@@ -149,11 +153,12 @@ TEST_F(ReportTest, TheHtmlMessageSaysWhereEachFileWent)
 TEST_F(ReportTest, TheClipboardIsSetAfterEverySession)
 {
     Event().result.SetCurrentSession(2);
-    cReport report(Event().result, Event().competition, sources, nullptr);
+    cReport report(Event().result, Event().competition, sources, nullptr, &lists);
     report.OpenReport(QString(), ReportKind::kClipboard, false);
     report.ResultReport(true, false, {}, {}, {}, false, {});
-    const QString one = "grid 1 plain\r\n\r\nlists 1\r\n\r\n\r\n";
-    EXPECT_EQ(sources.clipboard, QStringList({one, one + "grid 2 plain\r\n\r\nlists 2\r\n\r\n\r\n"}));
+    const auto session = [&](int s) { return GridText(s, false) + "\r\n\r\n" + ListsText(s) + "\r\n\r\n\r\n"; };
+    const QString one = session(1);
+    EXPECT_EQ(sources.clipboard, QStringList({one, one + session(2)}));
     EXPECT_EQ(sources.information, QStringList({"Quillmark: Result summary copied to clipboard"}));
 }
 

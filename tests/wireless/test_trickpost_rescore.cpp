@@ -3,7 +3,7 @@
 #include "platform/Error.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/ScoreCodes.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"

@@ -1,6 +1,6 @@
-#include "program/mainwindow/Positions.h"
+#include "program/reports/Positions.h"
 
-#include "program/mainwindow/RankingTableColumns.h"
+#include "program/reports/RankingTableColumns.h"
 #include "program/reports/ReportText.h"
 
 #include "platform/Components.h"

@@ -1,9 +1,9 @@
 // The score grid over a small real event: its collection, its text and its HTML.
 
-#include "PanesFixture.h"
+#include "tests/mainwindow/PanesFixture.h"
 
 #include "program/mainwindow/PaneModels.h"
-#include "program/mainwindow/ScoreGrid.h"
+#include "program/reports/ScoreGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "program/mainwindow/ScoreGrid.h"
+#include "program/reports/ScoreGrid.h"
 
 #include "program/foundation/Text.h"
 

@@ -4,8 +4,8 @@
 // once (CollectGrid) and then written as text for the main window's pane, as an
 // HTML table for the reports, or shown through ScoreGridModel.
 
-#include "program/mainwindow/OutputSink.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/reports/OutputSink.h"
+#include "program/reports/EventQueries.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "program/mainwindow/RankingTableColumns.h"
+#include "program/reports/RankingTableColumns.h"
 
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
@@ -10,7 +10,7 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/reports/EventQueries.h"
 #include "program/reports/ReportText.h"
 
 #include "platform/Numbers.h"

@@ -1,14 +1,12 @@
 #pragma once
-// The result panes over the program's current event: the scoring run they rescore
-// with (over the event's competition, results and boards) and what the grid
-// (ScoreGrid.h), the board list (BoardList.h) and the positions lists
-// (Positions.h) read of the scored event. Both reach the event through the
-// program context on every call, since reading a results file replaces the event
+// What the grid (ScoreGrid.h), the board list and the positions lists
+// (Positions.h) read of the scored event. The queries reach the event through
+// ScoredEvent on every call, since reading a results file replaces the event
 // whole.
 
 #include "program/competition/Competitor.h"
 #include "program/foundation/ScoringMethods.h"
-#include "program/scoring/ScoringDriver.h"
+#include "program/competition/StrataInfo.h"
 
 #include <QList>
 #include <QString>
@@ -20,8 +18,6 @@
 namespace qm {
 
 class EventModel;
-class ProgramContext;
-class cAdjustments;
 class cBoard;
 class cCompetition;
 class cResult;
@@ -52,36 +48,13 @@ struct RankedCompetitor {
     bool ew = false;
 };
 
-// The scoring run over the current event, with the event's adjustments list unless
-// another is set (the run takes a teams event's teams from the competition). The
-// strata, master points and Trickpost files are the program's unless others are set.
-class EventScoring {
+// The event the queries read: the current one, and the strata of its last
+// scoring run (null when it was not stratified or another event has been read since).
+class ScoredEvent {
 public:
-    explicit EventScoring(ProgramContext& program) : program_(program) {}
-
-    cAdjustments* adjustments = nullptr;
-    StrataFactory makeStrata;
-    MasterPointHost* masterPoints = nullptr;
-    TrickpostFiles* trickpost = nullptr;
-
-    // Scores every board and ranks every competitor, noting anomalies; true when
-    // results exist. A failure of its own raises.
-    bool ScoreUp();
-    int CurrentSession() const;
-    int SectionFilter() const;
-    void SetSectionFilter(int section);
-    // Every board's lines between North-South pair order and entry order; with
-    // save the new order becomes the default.
-    void ToggleSortOrder(bool save);
-
-    // The strata of the last run over the current event; null when it was not
-    // stratified or another event has been read since.
-    std::shared_ptr<StrataInfo> Strata() const;
-
-private:
-    ProgramContext& program_;
-    std::shared_ptr<StrataInfo> strata_;
-    const EventModel* strataEvent_ = nullptr;
+    virtual ~ScoredEvent() = default;
+    virtual EventModel& Event() const = 0;
+    virtual std::shared_ptr<StrataInfo> Strata() const = 0;
 };
 
 // What the grid, the board list and the positions read of the scored event.
@@ -89,7 +62,7 @@ private:
 // find them again through the last set handed out, without a key lookup.
 class EventPaneQueries {
 public:
-    EventPaneQueries(ProgramContext& program, const EventScoring& scoring) : program_(program), scoring_(scoring) {}
+    explicit EventPaneQueries(const ScoredEvent& scored) : scored_(scored) {}
 
     // The competitor a set or list handed out holds; null when there is none.
     cCompetitor* Competitor(int number, bool ew) const;
@@ -172,8 +145,7 @@ private:
     // Remembers the competitor for Competitor().
     void Remember(const CompetitorPtr& c) const;
 
-    ProgramContext& program_;
-    const EventScoring& scoring_;
+    const ScoredEvent& scored_;
     mutable const EventModel* seenEvent_ = nullptr;
     mutable std::unordered_map<int, CompetitorPtr> seen_;  // by number * 2 + side
 };

@@ -6,8 +6,8 @@
 // table around the columns.
 
 #include "program/foundation/ScoringMethods.h"
-#include "program/mainwindow/OutputSink.h"
-#include "program/mainwindow/EventPanes.h"
+#include "program/reports/OutputSink.h"
+#include "program/reports/EventQueries.h"
 
 #include <QString>
 

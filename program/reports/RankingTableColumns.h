@@ -6,8 +6,8 @@
 // no columns at all in average mode. In HTML the texts are escaped, and the
 // number, name and team cells can link to the personal or team pages.
 
-#include "program/mainwindow/EventPanes.h"
-#include "program/mainwindow/OutputSink.h"
+#include "program/reports/EventQueries.h"
+#include "program/reports/OutputSink.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // The positions over a small real event: which lists, in which order, their
 // headings and columns.
 
-#include "PanesFixture.h"
+#include "tests/mainwindow/PanesFixture.h"
 
 #include "program/foundation/TypeOptions.h"
-#include "program/mainwindow/Positions.h"
+#include "program/reports/Positions.h"
 
 #include <gtest/gtest.h>
 

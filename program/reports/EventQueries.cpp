@@ -1,77 +1,21 @@
-#include "program/mainwindow/EventPanes.h"
+#include "program/reports/EventQueries.h"
 
 #include "program/competition/Competition.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
-#include "program/mainwindow/ProgramContext.h"
+#include "program/files/EventModel.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/competition/StrataInfo.h"
-#include "program/wireless/WirelessControl.h"
 
 namespace qm {
-
-// ---- The scoring run ----------------------------------------------------------------------
-
-bool EventScoring::ScoreUp()
-{
-    EventModel& event = program_.Event();
-    strata_.reset();
-    strataEvent_ = &event;
-    ScoringDriverServices services;
-    services.env = &event.env;
-    services.results = &event.result;
-    // The event's own list unless one was put in its place.
-    services.adjustments = adjustments ? adjustments : event.Adjustments();
-    services.makeStrata = makeStrata;
-    if (!services.makeStrata)
-        services.makeStrata = [&event, this] {
-            auto strata = std::make_shared<cStrataInfo>(event.result, program_.masterPoints.get());
-            event.result.StrataInfo = strata;
-            return strata;
-        };
-    services.masterPoints = masterPoints ? masterPoints : program_.masterPoints.get();
-    // The app's files of a running wireless session unless others were put in place.
-    services.trickpost = trickpost ? trickpost : program_.wireless->TrickpostExchange();
-    cScoringDriver driver(std::move(services));
-    const bool resultsExist = driver.ScoreUp();
-    strata_ = driver.Strata();
-    return resultsExist;
-}
-
-int EventScoring::CurrentSession() const
-{
-    return program_.Event().result.CurrentSession();
-}
-
-int EventScoring::SectionFilter() const
-{
-    return program_.Event().result.SectionFilter;
-}
-
-void EventScoring::SetSectionFilter(int section)
-{
-    program_.Event().result.SectionFilter = section;
-}
-
-void EventScoring::ToggleSortOrder(bool save)
-{
-    program_.Event().result.ToggleSortOrder(save);
-}
-
-std::shared_ptr<StrataInfo> EventScoring::Strata() const
-{
-    if (!program_.HasEvent() || &program_.Event() != strataEvent_)
-        return nullptr;
-    return strata_;
-}
 
 // ---- The panes' queries -------------------------------------------------------------------
 
 EventModel& EventPaneQueries::Event() const
 {
-    EventModel& event = program_.Event();
+    EventModel& event = scored_.Event();
     if (&event != seenEvent_) {
         seen_.clear();
         seenEvent_ = &event;
@@ -253,30 +197,30 @@ void EventPaneQueries::SetHandicapped(bool on)
 
 bool EventPaneQueries::Stratified() const
 {
-    return Competition().Stratified() && scoring_.Strata() != nullptr;
+    return Competition().Stratified() && scored_.Strata() != nullptr;
 }
 
 int EventPaneQueries::MaxStratum() const
 {
-    const std::shared_ptr<StrataInfo> strata = scoring_.Strata();
+    const std::shared_ptr<StrataInfo> strata = scored_.Strata();
     return strata ? strata->MaxStratum() : 0;
 }
 
 int EventPaneQueries::CompsInStratum(int stratum) const
 {
-    const std::shared_ptr<StrataInfo> strata = scoring_.Strata();
+    const std::shared_ptr<StrataInfo> strata = scored_.Strata();
     return strata ? strata->CompsInStratum(stratum) : 0;
 }
 
 QString EventPaneQueries::StratumDescription(int stratum) const
 {
-    const std::shared_ptr<StrataInfo> strata = scoring_.Strata();
+    const std::shared_ptr<StrataInfo> strata = scored_.Strata();
     return strata ? strata->StratumDescription(stratum) : QString();
 }
 
 int EventPaneQueries::PairStratum(const RankedCompetitor& c) const
 {
-    const std::shared_ptr<StrataInfo> strata = scoring_.Strata();
+    const std::shared_ptr<StrataInfo> strata = scored_.Strata();
     cCompetitor* competitor = Competitor(c.number, c.ew);
     return strata && competitor ? strata->StratumOf(*competitor) : 0;
 }

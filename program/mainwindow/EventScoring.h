@@ -1,0 +1,52 @@
+#pragma once
+// The result panes' scoring run over the program's current event (over the
+// event's competition, results and boards). It reaches the event through the
+// program context on every call, since reading a results file replaces the event
+// whole; the grid, the board list and the positions read the scored event
+// through it (EventQueries.h).
+
+#include "program/reports/EventQueries.h"
+#include "program/scoring/ScoringDriver.h"
+
+#include <memory>
+
+namespace qm {
+
+class EventModel;
+class ProgramContext;
+class cAdjustments;
+
+// The scoring run over the current event, with the event's adjustments list unless
+// another is set (the run takes a teams event's teams from the competition). The
+// strata, master points and Trickpost files are the program's unless others are set.
+class EventScoring : public ScoredEvent {
+public:
+    explicit EventScoring(ProgramContext& program) : program_(program) {}
+
+    cAdjustments* adjustments = nullptr;
+    StrataFactory makeStrata;
+    MasterPointHost* masterPoints = nullptr;
+    TrickpostFiles* trickpost = nullptr;
+
+    // Scores every board and ranks every competitor, noting anomalies; true when
+    // results exist. A failure of its own raises.
+    bool ScoreUp();
+    int CurrentSession() const;
+    int SectionFilter() const;
+    void SetSectionFilter(int section);
+    // Every board's lines between North-South pair order and entry order; with
+    // save the new order becomes the default.
+    void ToggleSortOrder(bool save);
+
+    // The strata of the last run over the current event; null when it was not
+    // stratified or another event has been read since.
+    std::shared_ptr<StrataInfo> Strata() const override;
+    EventModel& Event() const override;
+
+private:
+    ProgramContext& program_;
+    std::shared_ptr<StrataInfo> strata_;
+    const EventModel* strataEvent_ = nullptr;
+};
+
+}  // namespace qm
