@@ -491,8 +491,9 @@ TEST_F(TeamsEvening, WonAndDrawnCountTheTeamsOwnMatchesInTeamsOfEight)
         NewTeams(TeamSize::kEight, teams);
         ASSERT_EQ(Competition().PairsPerTeam(), 4);
         CreateTestResults(20121215);
-        for (const int method : {0, 1, 2}) {
-            SCOPED_TRACE(std::to_string(teams) + " teams, method " + std::to_string(method));
+        for (const TeamsScoring method :
+             {TeamsScoring::kAddThenImp, TeamsScoring::kOppositeNumber, TeamsScoring::kCrossImp}) {
+            SCOPED_TRACE(std::to_string(teams) + " teams, method " + std::to_string(StoredTeamsScoring(method)));
             Competition().TeamsScoringMethod = method;
             // Whatever else the scoring notes is accepted.
             t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
@@ -504,7 +505,8 @@ TEST_F(TeamsEvening, WonAndDrawnCountTheTeamsOwnMatchesInTeamsOfEight)
                 ASSERT_TRUE(scorer) << team;
                 EXPECT_EQ(scorer->WonDrawn(1).toStdString(), text.toStdString()) << "team " << team;
             }
-            const QString html = ExportHtml(t.root() + QStringLiteral("/eights-%1-%2.htm").arg(teams).arg(method));
+            const QString html =
+                ExportHtml(t.root() + QStringLiteral("/eights-%1-%2.htm").arg(teams).arg(StoredTeamsScoring(method)));
             const std::vector<std::map<int, QString>> tables = WonDrawnInHtml(html);
             ASSERT_FALSE(tables.empty()) << html.toStdString();
             for (const std::map<int, QString>& shown : tables)
