@@ -55,7 +55,10 @@ struct SessionData {
     // Directions sat in this session: 1 North-South, 2 East-West.
     qint16 Poles = 0;
     double AdjustmentTotal = 0;
+    // The session's score as shown, rounded to the configured decimals about the
+    // average; and as scored, unrounded, which the percentages are worked from.
     double SessionTotal = 0;
+    double ExactTotal = 0;
     // Boards counted x top: the divisor of the percentage.
     qint32 SessionMaximum = 0;
     std::vector<qint32> BoardScoreDifferences = std::vector<qint32>(1, 0);

@@ -88,8 +88,10 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
         qint64 maximum = 0;
         for (int k = 1; k <= s; ++k)
             maximum += Session(k).SessionMaximum;
-        cumulative->ExcludingHandicap = maximum == 0 ? 0 : total * 100 / double(maximum);
-        own->ExcludingHandicap = d.SessionMaximum != 0 ? MainScore(s) * 100 / d.SessionMaximum : 0;
+        // The percentages come from the match points as scored, not as rounded for
+        // showing, so that every place a percentage is printed to is right.
+        cumulative->ExcludingHandicap = maximum == 0 ? 0 : ExactScoreToSession(*this, s) * 100 / double(maximum);
+        own->ExcludingHandicap = d.SessionMaximum != 0 ? d.ExactTotal * 100 / d.SessionMaximum : 0;
         break;
     }
     }

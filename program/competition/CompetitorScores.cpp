@@ -335,6 +335,7 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
         // Nothing counts: no score and nothing to score out of, so an earlier pass's
         // maximum does not linger in the event's percentage.
         d.SessionTotal = 0;
+        d.ExactTotal = 0;
         d.SessionMaximum = 0;
         return 0;
     }
@@ -342,6 +343,7 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
     const double half = maximum / 2.0;
     // Rounded about the average, so a score exactly on average stays there.
     d.SessionTotal = half + RoundHalfEven(total - half, competition().RoundingDecimals());
+    d.ExactTotal = total;
     d.SessionMaximum = maximum;
     d.ScoreDifferenceTotal = ToInt32(difference, kCompetitorScoresSource);
     return static_cast<int>(count);
@@ -402,7 +404,7 @@ double cCompetitor::Percentage(int session, bool handicapped)
     const SessionData& d = Session(session);
     if (d.SessionMaximum == 0)
         return 0;
-    const double p = d.SessionTotal * 100 / d.SessionMaximum;
+    const double p = d.ExactTotal * 100 / d.SessionMaximum;
     return handicapped ? HandicappedPercentage(p) : p;
 }
 

@@ -22,6 +22,14 @@ double MainScoreToSession(const cCompetitor& c, int session)
     return sum;
 }
 
+double ExactScoreToSession(const cCompetitor& c, int session)
+{
+    double sum = 0;
+    for (int s = 1; s <= LastCounted(c, session); ++s)
+        sum += c.SessionScores[static_cast<size_t>(s)].ExactTotal;
+    return sum;
+}
+
 int BoardsPlayedToSession(const cCompetitor& c, int session)
 {
     int count = 0;

@@ -8,6 +8,8 @@ class cCompetitor;
 
 // The main scores of sessions 1 to session.
 double MainScoreToSession(const cCompetitor& c, int session);
+// The same unrounded, as scored: what the percentages are worked from.
+double ExactScoreToSession(const cCompetitor& c, int session);
 // The boards played in sessions 1 to session.
 int BoardsPlayedToSession(const cCompetitor& c, int session);
 

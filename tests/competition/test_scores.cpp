@@ -24,6 +24,22 @@ TEST_F(ScoresTest, TotalIsRoundedAboutTheAverageWithTheAdjustmentInside)
     EXPECT_DOUBLE_EQ(c->MainScore(1), 73.0);
 }
 
+// The total shown is rounded; the percentages are worked from the match points as
+// scored, so that every place printed is right. Thirds of a match point over three
+// boards at a top of 2: 3 1/3 shows as 3.3333, whose 55.5550% would be wrong.
+TEST_F(ScoresTest, PercentagesAreWorkedFromTheUnroundedMatchPoints)
+{
+    competition->SetRoundingDecimals(4);
+    CompetitorPtr c = Boards(1, {{10171, 1, 0}, {10171, 1, 0}, {10171, 4.0 / 3, 0}});
+    c->CalculateSpecialPercentagesAndScore(2);
+    const double exact = (2 + 4.0 / 3) * 100 / 6;
+    EXPECT_DOUBLE_EQ(c->MainScore(1), 3.3333);
+    EXPECT_DOUBLE_EQ(c->Percentage(1, false), exact);
+    EXPECT_DOUBLE_EQ(c->RankingScore(1)->ExcludingHandicap, exact);
+    EXPECT_DOUBLE_EQ(c->RankingScore(-1)->ExcludingHandicap, exact);
+    EXPECT_DOUBLE_EQ(c->Percentage(-1, false), exact);
+}
+
 struct HalfCase {
     const char* name;
     double total;  // over 12 boards at top 12: the average is 72

@@ -3,12 +3,16 @@
 // > Teams through the players-per-team dialog and the teams wizard, results made by
 // Tools > Test, and Result.
 
+#include "ImpScale.h"
 #include "MainFixture.h"
 
+#include "program/competition/Team.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,8 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace qm {
 
@@ -83,6 +89,41 @@ protected:
     {
         ASSERT_TRUE(window.scoreUpButton()->isEnabled());
         QTest::mouseClick(window.scoreUpButton(), Qt::LeftButton);
+    }
+
+    // Each match of `session` worked out from the stored lines: the two tables of a
+    // match compared board by board, keyed by its teams, lower-numbered first.
+    struct Match {
+        int imps = 0;  // for the lower-numbered team
+        int boards = 0;
+    };
+    std::map<std::pair<int, int>, Match> ExpectedMatches(int session)
+    {
+        std::map<std::pair<int, int>, Match> matches;
+        const auto teamOf = [&](int pair) { return Competition().FindTeamContaining(pair)->TeamNo(); };
+        cBoardIndex index(program.Event().env);
+        for (index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard()) {
+            cBoard* board = index.CurrentBoard(false);
+            if (!board)
+                continue;
+            std::map<std::pair<int, int>, int> nsScore;  // (NS team, EW team) -> North-South score
+            for (int i = 1; i <= board->ScoreLines(); ++i) {
+                const ScoreLinePtr line = board->ScoreLine(i);
+                nsScore[{teamOf(line->PlayerInSeat(1)), teamOf(line->PlayerInSeat(2))}] = line->NSScore();
+            }
+            for (const auto& [teams, score] : nsScore) {
+                const auto [a, b] = teams;
+                if (a > b)
+                    continue;
+                const auto other = nsScore.find({b, a});
+                if (other == nsScore.end())
+                    continue;
+                Match& match = matches[{a, b}];
+                match.imps += ImpsOf(score - other->second);
+                ++match.boards;
+            }
+        }
+        return matches;
     }
 
     TestContext t;

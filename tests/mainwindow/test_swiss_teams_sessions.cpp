@@ -10,9 +10,13 @@
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/OutputSink.h"
 #include "program/mainwindow/TestResults.h"
+#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/movements/Movement.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QCursor>
@@ -28,13 +33,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -236,6 +244,154 @@ TEST_F(SwissTeamsSessions, AWithdrawnTeamLeavesAndAnAddedTeamJoinsFromTheNewSess
     ASSERT_TRUE(kept && kept->MatchResults);
     EXPECT_EQ(kept->MatchResults->size(), 1);
 }
+
+// A team's standing after a session as a list shows it: position, won/drawn and the
+// total the event ranks on (IMPs, or victory points).
+struct TeamStanding {
+    QString position;
+    QString wonDrawn;
+    double total = 0;
+    bool operator==(const TeamStanding&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const TeamStanding& s)
+{
+    return os << s.position.toStdString() << ' ' << s.wonDrawn.toStdString() << ' ' << s.total;
+}
+
+// A list's row read from its cells (the text's words or the HTML's cells, blanks
+// left out): position and team first; the won/drawn cell; the total last. Rows
+// that are not a team's are left out.
+void ReadStanding(QStringList cells, std::map<int, TeamStanding>& rows)
+{
+    cells.removeAll(QString());
+    cells.removeAll(QStringLiteral("*"));
+    static const QRegularExpression position(QStringLiteral("^\\d+=?$"));
+    static const QRegularExpression wonDrawn(QStringLiteral("^\\d+/\\d+$"));
+    bool team = false;
+    const int number = cells.value(1).toInt(&team);
+    const QStringList found = cells.filter(wonDrawn);
+    if (cells.size() < 5 || !position.match(cells[0]).hasMatch() || !team || found.size() != 1)
+        return;
+    rows[number] = {cells[0], found[0], cells.back().toDouble()};
+}
+
+std::map<int, TeamStanding> TextStandings(const QString& list)
+{
+    std::map<int, TeamStanding> rows;
+    for (const QString& line : list.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        if (line.trimmed().isEmpty() && !rows.empty())
+            break;  // the first list only
+        ReadStanding(QString(line).replace(u'|', u' ').split(u' ', Qt::SkipEmptyParts), rows);
+    }
+    return rows;
+}
+
+std::map<int, TeamStanding> HtmlStandings(const QString& html)
+{
+    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    std::map<int, TeamStanding> rows;
+    for (const QRegularExpressionMatch& r : row.globalMatch(html)) {
+        QStringList cells;
+        for (const QRegularExpressionMatch& c : cell.globalMatch(r.captured(1)))
+            cells << c.captured(1).remove(tag).replace(QStringLiteral("&nbsp;"), QString()).trimmed();
+        ReadStanding(cells, rows);
+    }
+    return rows;
+}
+
+// Three sessions of eight Swiss teams, ranked on IMPs or on victory points: for every
+// session the cumulative list, in the pane with that session in view and in the HTML
+// and text the reports write after the last, holds the standings after it as worked
+// out here from the stored lines.
+class CumulativeSwissLists : public SwissTeamsSessions, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CumulativeSwissLists, HoldTheStandingsAfterTheirSession)
+{
+    NewTeams(8);
+    ASSERT_TRUE(Competition().IsSwissTeams());
+    if (GetParam()) {
+        t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
+            dialog.show();
+            auto* onVps = dialog.findChild<QAbstractButton*>(QStringLiteral("cbRankOnVP"));
+            EXPECT_NE(onVps, nullptr);
+            if (onVps && !onVps->isChecked())
+                onVps->click();
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        Trigger(QStringLiteral("mnuScoringOptions"));
+    }
+    PlaySession(20121215);
+    for (const quint64 seed : {20121216u, 20121217u}) {
+        NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
+        PlaySession(seed);
+    }
+    ASSERT_EQ(Competition().NumberOfSessions(), 3);
+
+    StandardVictoryPoints& scale = *program.Event().result.services().victoryPoints;
+    const bool onVps = program.Event().result.BasicScoringMethod() == BasicScoring::kTeamsVps;
+    ASSERT_EQ(onVps, GetParam());
+    struct Sum {
+        int won = 0, drawn = 0, imps = 0, vps = 0;
+    };
+    std::map<int, Sum> sums;
+    std::vector<std::map<int, TeamStanding>> after(4);
+    for (int s = 1; s <= 3; ++s) {
+        const auto matches = ExpectedMatches(s);
+        ASSERT_EQ(matches.size(), 4u) << "session " << s;
+        for (const auto& [teams, match] : matches)
+            for (const auto& [team, imps] :
+                 {std::pair{teams.first, match.imps}, std::pair{teams.second, -match.imps}}) {
+                Sum& sum = sums[team];
+                sum.won += imps > 0 ? 1 : 0;
+                sum.drawn += imps == 0 ? 1 : 0;
+                sum.imps += imps;
+                sum.vps += scale.GetVPScore(imps, match.boards, false, false);
+            }
+        for (const auto& [team, sum] : sums) {
+            const int total = onVps ? sum.vps : sum.imps;
+            int above = 0;
+            for (const auto& [other, theirs] : sums)
+                above += (onVps ? theirs.vps : theirs.imps) > total ? 1 : 0;
+            after[size_t(s)][team] = {QString::number(above + 1), QStringLiteral("%1/%2").arg(sum.won).arg(sum.drawn),
+                                      double(total)};
+        }
+    }
+    // Teams level on their totals are placed by the tie-breaks: the position read
+    // must lie within the places they share.
+    const auto check = [&](std::map<int, TeamStanding> read, int s, const char* where) {
+        SCOPED_TRACE(testing::Message() << where << ", after session " << s);
+        ASSERT_EQ(read.size(), 8u);
+        for (auto& [team, standing] : read) {
+            const TeamStanding& expected = after[size_t(s)][team];
+            int level = 0;
+            for (const auto& [other, theirs] : after[size_t(s)])
+                level += theirs.total == expected.total ? 1 : 0;
+            const int shown = QString(standing.position).remove(u'=').toInt();
+            const int first = expected.position.toInt();
+            EXPECT_TRUE(shown >= first && shown < first + level) << "team " << team << ": " << standing;
+            standing.position = expected.position;
+        }
+        EXPECT_EQ(read, after[size_t(s)]);
+    };
+    PositionsProducer& positions = window.panes().positions;
+    for (int s = 1; s <= 3; ++s) {
+        check(TextStandings(positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0)), s, "text");
+        StringHtmlSink html;
+        positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
+        check(HtmlStandings(html.text), s, "HTML");
+    }
+    for (int s = 1; s <= 3; ++s)
+        check(TextStandings(QString::fromStdString(Positions(s))), s, "pane");
+}
+
+INSTANTIATE_TEST_SUITE_P(SwissTeams, CumulativeSwissLists, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnVictoryPoints" : "OnImps"; });
 
 // Seven teams with long threesomes: a threesome whose boards are all played is over,
 // so every team has a table and a match in every session, and no table is kept for

@@ -58,18 +58,6 @@
 namespace qm {
 namespace {
 
-// The IMPs of a points difference, by the lower bound of each step.
-int ImpsOf(int difference)
-{
-    static constexpr std::array<int, 24> kSteps{20,  50,  90,   130,  170,  220,  270,  320,  370,  430,  500,  600,
-                                                750, 900, 1100, 1300, 1500, 1750, 2000, 2250, 2500, 3000, 3500, 4000};
-    int imps = 0;
-    for (const int step : kSteps)
-        if (std::abs(difference) >= step)
-            ++imps;
-    return difference < 0 ? -imps : imps;
-}
-
 class TeamsEvening : public TeamsEventFixture {
 protected:
     // Every match of session 1, seen from both teams, has one result: one team's IMPs
@@ -194,41 +182,6 @@ protected:
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(process.waitForFinished(60000));
         return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    // Each match of `session` worked out from the stored lines: the two tables of a
-    // match compared board by board, keyed by its teams, lower-numbered first.
-    struct Match {
-        int imps = 0;  // for the lower-numbered team
-        int boards = 0;
-    };
-    std::map<std::pair<int, int>, Match> ExpectedMatches(int session)
-    {
-        std::map<std::pair<int, int>, Match> matches;
-        const auto teamOf = [&](int pair) { return Competition().FindTeamContaining(pair)->TeamNo(); };
-        cBoardIndex index(program.Event().env);
-        for (index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard()) {
-            cBoard* board = index.CurrentBoard(false);
-            if (!board)
-                continue;
-            std::map<std::pair<int, int>, int> nsScore;  // (NS team, EW team) -> North-South score
-            for (int i = 1; i <= board->ScoreLines(); ++i) {
-                const ScoreLinePtr line = board->ScoreLine(i);
-                nsScore[{teamOf(line->PlayerInSeat(1)), teamOf(line->PlayerInSeat(2))}] = line->NSScore();
-            }
-            for (const auto& [teams, score] : nsScore) {
-                const auto [a, b] = teams;
-                if (a > b)
-                    continue;
-                const auto other = nsScore.find({b, a});
-                if (other == nsScore.end())
-                    continue;
-                Match& match = matches[{a, b}];
-                match.imps += ImpsOf(score - other->second);
-                ++match.boards;
-            }
-        }
-        return matches;
     }
 
     // Each team's victory points worked out from the stored lines of session 1.

@@ -1,6 +1,7 @@
 // The positions over a small real event: which lists, in which order, their
 // headings and columns.
 
+#include "tests/mainwindow/ImpScale.h"
 #include "tests/mainwindow/PanesFixture.h"
 
 #include "program/foundation/TypeOptions.h"
@@ -117,8 +118,10 @@ TEST_F(PositionsTest, GroupHeadingRowOverTheColumns)
 }
 
 // The standings after each session of three, worked out here from the typed
-// scores: match points 2 for each score beaten and 1 for each tie, a fine of 0.5
-// on pair 1 in session 1. Each session's scores are turned a table on.
+// scores, with a fine of 0.5 on pair 1 in session 1: under match points 2 for each
+// score beaten and 1 for each tie; under cross-IMPs the average of the IMPs against
+// every other score of the board, rounded to whole IMPs; under aggregate the points
+// scored. Each session's scores are turned a table on.
 struct Standing {
     double total = 0;
     int boards = 0;
@@ -130,7 +133,25 @@ qint16 SessionScore(int session, int board, int k)
     return kThreeBoardScores[size_t(board - 1)][size_t((k + session) % 3)];
 }
 
-std::map<int, Standing> StandingsAfter(int last)
+// The North-South score of a line on a board of three lines, in the method's unit.
+double LineScore(ScoringMethod scoring, int score, const std::vector<std::tuple<int, int, int>>& lines)
+{
+    double points = 0;
+    for (const auto& other : lines) {
+        const int against = std::get<2>(other);
+        if (scoring == ScoringMethod::kMatchPoints)
+            points += score > against ? 2 : score == against ? 1 : 0;
+        else
+            points += ImpsOf(score - against);
+    }
+    if (scoring == ScoringMethod::kMatchPoints)
+        return points - 1;  // the line's tie with itself
+    if (scoring == ScoringMethod::kImps)
+        return std::nearbyint(points / double(lines.size() - 1));  // halves to even
+    return score;
+}
+
+std::map<int, Standing> StandingsAfter(int last, ScoringMethod scoring = ScoringMethod::kMatchPoints)
 {
     std::map<int, Standing> standings;
     for (int s = 1; s <= last; ++s)
@@ -142,13 +163,9 @@ std::map<int, Standing> StandingsAfter(int last)
                     lines.emplace_back(turned ? table + 3 : table, turned ? table : table + 3,
                                        SessionScore(s, b, turned ? table : table - 1));
                 for (const auto& [ns, ew, score] : lines) {
-                    double points = -1;  // the line's tie with itself
-                    for (const auto& other : lines) {
-                        const int against = std::get<2>(other);
-                        points += score > against ? 2 : score == against ? 1 : 0;
-                    }
+                    const double points = LineScore(scoring, score, lines);
                     standings[ns].total += points;
-                    standings[ew].total += 4 - points;
+                    standings[ew].total += scoring == ScoringMethod::kMatchPoints ? 4 - points : -points;
                     ++standings[ns].boards;
                     ++standings[ew].boards;
                 }
@@ -177,8 +194,10 @@ QString TotalText(double value)
     return text;
 }
 
-// A list's rows by pair: position, total, boards and percentage as printed.
-std::map<int, QStringList> ListRows(const QString& text)
+// A list's rows by pair: the position, then the columns after the separator as
+// printed (under match points total, boards and percentage; first the total under
+// the others).
+std::map<int, QStringList> ListRows(const QString& text, qsizetype columns)
 {
     std::map<int, QStringList> rows;
     for (const QString& line : PaneLines(text)) {
@@ -189,8 +208,8 @@ std::map<int, QStringList> ListRows(const QString& text)
         const QStringList right = halves[1].split(u' ', Qt::SkipEmptyParts);
         bool number = false;
         const int pair = left.value(1).toInt(&number);
-        if (number && right.size() == 3)
-            rows[pair] = {left[0], right[0], right[1], right[2]};
+        if (number && right.size() >= columns)
+            rows[pair] = QStringList{left[0]} + right.mid(0, columns);
     }
     return rows;
 }
@@ -207,38 +226,54 @@ TEST_F(PositionsTest, TheCumulativeListOfEachSessionShowsTheStandingsAfterIt)
     CompetitorPtr pair1 = Event().result.GetCompetitor(1, false);
     ASSERT_TRUE(pair1);
     Event().Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *pair1, false, 0, 1, -0.5, "fined");
-    const auto expected = [](int s) {
-        std::map<int, QStringList> rows;
-        for (const auto& [pair, standing] : StandingsAfter(s))
-            rows[pair] = {standing.position, QString::number(standing.total, 'f', 1), QString::number(standing.boards),
-                          QString::number(standing.total * 100 / (24 * s), 'f', 2)};
-        return rows;
-    };
-    // The lists of the report, written after the last session.
-    Event().result.SetCurrentSession(3);
-    panes.scoring.ScoreUp();
-    for (int s = 2; s <= 3; ++s) {
-        SCOPED_TRACE(s);
-        const QString list = panes.positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0);
-        EXPECT_EQ(ListRows(list), expected(s)) << list.toStdString();
-        // HTML shows each total as it is: no trailing zeros.
-        StringHtmlSink html;
-        panes.positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
-        const QStringList htmlRows = html.text.split(QStringLiteral("<tr>"));
-        for (const auto& [pair, standing] : StandingsAfter(s)) {
-            const QStringList row = htmlRows.filter(QStringLiteral(">Pair %1<").arg(pair));
-            ASSERT_EQ(row.size(), 1) << pair << " " << html.text.toStdString();
-            for (const QString& cell : {standing.position, TotalText(standing.total), QString::number(standing.boards),
-                                        QString::number(standing.total * 100 / (24 * s), 'f', 2)})
-                EXPECT_TRUE(row[0].contains(u'>' + cell)) << cell.toStdString() << " in " << row[0].toStdString();
+    for (const ScoringMethod scoring : {ScoringMethod::kMatchPoints, ScoringMethod::kImps, ScoringMethod::kAggregate}) {
+        SCOPED_TRACE(testing::Message() << "scoring " << static_cast<int>(scoring));
+        Event().result.SetScoring(scoring);
+        if (scoring == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(1);  // cross-IMPs
+        const bool matchPoints = scoring == ScoringMethod::kMatchPoints;
+        // The text gives every total the places of the most exact: the fine's one.
+        const auto expected = [&](int s) {
+            std::map<int, QStringList> rows;
+            for (const auto& [pair, standing] : StandingsAfter(s, scoring)) {
+                rows[pair] = {standing.position, QString::number(standing.total, 'f', 1)};
+                if (matchPoints)
+                    rows[pair] << QString::number(standing.boards)
+                               << QString::number(standing.total * 100 / (24 * s), 'f', 2);
+            }
+            return rows;
+        };
+        const qsizetype columns = matchPoints ? 3 : 1;
+        // The lists of the report, written after the last session.
+        Event().result.SetCurrentSession(3);
+        panes.scoring.ScoreUp();
+        for (int s = 2; s <= 3; ++s) {
+            SCOPED_TRACE(s);
+            const QString list = panes.positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0);
+            EXPECT_EQ(ListRows(list, columns), expected(s)) << list.toStdString();
+            // HTML shows each total as it is: no trailing zeros.
+            StringHtmlSink html;
+            panes.positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
+            const QStringList htmlRows = html.text.split(QStringLiteral("<tr>"));
+            for (const auto& [pair, standing] : StandingsAfter(s, scoring)) {
+                const QStringList row = htmlRows.filter(QStringLiteral(">Pair %1<").arg(pair));
+                ASSERT_EQ(row.size(), 1) << pair << " " << html.text.toStdString();
+                QStringList cells{standing.position, TotalText(standing.total)};
+                if (matchPoints)
+                    cells << QString::number(standing.boards)
+                          << QString::number(standing.total * 100 / (24 * s), 'f', 2);
+                for (const QString& cell : cells)
+                    EXPECT_TRUE(row[0].contains(u'>' + cell + u'<'))
+                        << cell.toStdString() << " in " << row[0].toStdString();
+            }
         }
-    }
-    EXPECT_EQ(Event().result.CurrentSession(), 3);
-    // The pane with an earlier session in view opens with its standings.
-    for (int s = 2; s <= 3; ++s) {
-        SCOPED_TRACE(s);
-        Event().result.SetCurrentSession(s);
-        EXPECT_EQ(ListRows(PaneLines(Pane()).mid(0, 9).join(kPanesCrLf)), expected(s));
+        EXPECT_EQ(Event().result.CurrentSession(), 3);
+        // The pane with an earlier session in view opens with its standings.
+        for (int s = 2; s <= 3; ++s) {
+            SCOPED_TRACE(s);
+            Event().result.SetCurrentSession(s);
+            EXPECT_EQ(ListRows(PaneLines(Pane()).mid(0, 9).join(kPanesCrLf), columns), expected(s));
+        }
     }
 }
 

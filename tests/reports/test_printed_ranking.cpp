@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace qm {
@@ -78,6 +79,34 @@ TEST_F(PrintedRankingTest, AListThatFitsAPageStandsAThirdOfTheWayDownANewOne)
     again.Measure();
     again.PrintRankingList(1236, true, 3);
     EXPECT_EQ(top.Find(QStringLiteral("Position"))->y, 1236);
+}
+
+// The percentages printed to four places are those of the match points as scored:
+// thirds of a point over three boards at a top of 2, whose totals show rounded.
+TEST_F(PrintedRankingTest, PercentagesArePrintedFromTheMatchPointsAsScored)
+{
+    competition.SetRoundingDecimals(4);
+    result.ResetSessionScoringInfo(1);
+    const std::vector<std::array<double, 3>> scores{{1, 1, 4.0 / 3}, {2, 0.5, 2.0 / 3}, {0, 1, 1.0 / 3}};
+    auto list = std::make_shared<RankingPool>();
+    int number = 0;
+    for (const std::array<double, 3>& boards : scores) {
+        CompetitorPtr c = result.MakeSureCompetitorExists(++number, false);
+        c->PairName = QStringLiteral("Name %1").arg(number);
+        c->Reset(3);
+        for (int b = 1; b <= 3; ++b)
+            c->SetBoardScore(b, 1, 10171, boards[size_t(b - 1)], 0, 0, 0);
+        c->SetPole(1, 1);
+        c->CalculateSpecialPercentagesAndScore(2);
+        c->SetRankInPool(*list, false, true);
+    }
+    result.SessionInfo(1).OverallRanking = list;
+    Measured()->PrintRankingList(1036, true, 3);
+    for (const std::array<double, 3>& boards : scores) {
+        const double exact = (boards[0] + boards[1] + boards[2]) * 100 / 6;
+        const QString printed = QString::number(RoundHalfEven(exact, 4), 'f', 4) + u'%';
+        EXPECT_TRUE(surface.Find(printed)) << printed.toStdString();
+    }
 }
 
 TEST_F(PrintedRankingTest, TiesShowTheirPositionOnceBesideABrace)

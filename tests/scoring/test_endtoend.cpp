@@ -139,7 +139,8 @@ TEST_F(EndToEndTest, TwoMitchellSectionsRankAsTheirMatchPointsSay)
         const SessionData& d = c->SessionScores.at(1);
         EXPECT_EQ(d.SessionMaximum, maximum) << key.first;
         EXPECT_NEAR(d.SessionTotal, rounded, 1e-9) << key.first;
-        const double percentage = 100 * rounded / maximum;
+        // The total shows rounded; the percentage is the match points' as scored.
+        const double percentage = 100 * total / maximum;
         EXPECT_NEAR(c->Percentage(1, false), percentage, 1e-9) << key.first;
         (key.second ? ewPercentages : nsPercentages).push_back(percentage);
     }

@@ -481,6 +481,7 @@ TEST_F(TrickpostResultsTest, RankingFile)
     pair->RankingRecord(-1).SetPosition(true, 1);
     pair->RankingRecord(-1).SetNumberOnThisScore(true, 1);
     pair->SessionScores.at(1).SessionTotal = 124;
+    pair->SessionScores.at(1).ExactTotal = 124;
     pair->SessionScores.at(1).SessionMaximum = 200;
     host.Ranked(RankingPool{pair}, RankingPool{});
     start();
