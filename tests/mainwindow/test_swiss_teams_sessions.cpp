@@ -14,7 +14,7 @@
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
-#include "program/mainwindow/OutputSink.h"
+#include "program/reports/OutputSink.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
