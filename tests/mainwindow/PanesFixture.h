@@ -8,6 +8,8 @@
 #include "MainFixture.h"
 
 #include "platform/Error.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/mainwindow/MainPanes.h"
@@ -82,6 +84,21 @@ inline void Type(EventModel& event, int boardNo, int ns, int ew, qint16 score, i
     static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
     cBoard& board = BoardOf(*event.result.Board(boardNo, box, session, true));
     ASSERT_EQ(board.AddScore(ns, ew, score, QString(), kPlayed, true, 0, 0, 0, QString()), boardcode::kStored);
+}
+
+// Two tables on two boards: pairs 1 and 2 North-South against 3 and 4.
+inline void TypeTwoTablesTwoBoards(EventModel& event)
+{
+    Type(event, 1, 1, 3, 420);
+    Type(event, 1, 2, 4, 450);
+    Type(event, 2, 1, 3, 100);
+    Type(event, 2, 2, 4, -50);
+}
+
+// Gives a pair its name.
+inline void NamePair(EventModel& event, int pair, const QString& name)
+{
+    event.result.MakeSureCompetitorExists(pair, false)->PairName = name;
 }
 
 // Three tables, North-South 1-3 against East-West 4-6 on every board.
