@@ -39,12 +39,13 @@ void HtmlResultReport(benchmark::State& bench)
     const bool travellers = bench.range(0) != 0;
     Field field;
     qm::EventModel& event = field.program.Event();
-    qm::EventReportSources sources(*field.state, *field.panes);
+    qm::EventReportSources sources(*field.state);
+    const qm::RankingLists lists{field.panes->queries, field.panes->positions};
     qm::HtmlReportOptions options(field.program.registry, event.result.CurrentCompType());
     options.ResetTexts(QString(), QString());
     const QString path = field.home.filePath(QStringLiteral("Club Night.htm"));
     for (auto _ : bench) {
-        qm::cReport report(event.result, event.competition, sources, &options);
+        qm::cReport report(event.result, event.competition, sources, &options, &lists);
         report.UseBoards(event.env, *event.scoreText);
         report.OpenReport(path, qm::ReportKind::kHtmlFile, travellers);
         if (travellers) {
@@ -61,7 +62,7 @@ void ScoreCardsOfEveryPair(benchmark::State& bench)
 {
     Field field;
     qm::EventModel& event = field.program.Event();
-    qm::EventReportSources sources(*field.state, *field.panes);
+    qm::EventReportSources sources(*field.state);
     const QString path = field.home.filePath(QStringLiteral("cards.htm"));
     std::vector<qm::CompetitorPtr> pairs;
     for (const qm::CompetitorPtr& c : event.result.GetCompetitorSet(1, 0, 0, event.result.CurrentSession(), false))

@@ -141,8 +141,18 @@ protected:
     }
 
     // Two tables on two boards: pairs 1 and 2 North-South against 3 and 4.
-    void TypeResults() { TypeTwoTablesTwoBoards(Event()); }
-    void Name(int pair, const QString& name) { NamePair(Event(), pair, name); }
+    void TypeResults()
+    {
+        Type(Event(), 1, 1, 3, 420);
+        Type(Event(), 1, 2, 4, 450);
+        Type(Event(), 2, 1, 3, 100);
+        Type(Event(), 2, 2, 4, -50);
+    }
+    void Name(int pair, const QString& name)
+    {
+        CompetitorPtr c = Event().result.MakeSureCompetitorExists(pair, false);
+        c->PairName = name;
+    }
     QString Read(const QString& path) const
     {
         QFile f(path);
