@@ -341,8 +341,9 @@ TEST_F(PrintedListsTest, EveryPrintedFigureEqualsTheHtmlListsFigureOfTheSameRow)
             const ListRows overall = Printed(s, true, c.key);
             compare(overall, Html(s, true, c.key), c.cumulative);
             for (const auto& [who, row] : overall)
-                if (row.contains(QStringLiteral("Net +/-")))
+                if (row.contains(QStringLiteral("Net +/-"))) {
                     EXPECT_EQ(Figure(row.at("Net +/-")), netToSession[who]) << who.toStdString();
+                }
         }
     }
 }
@@ -399,8 +400,9 @@ TEST_F(PrintedListsTest, ATeamListCutsALongNameAndMarksDoubledImpsAsTheHtmlListD
     const auto* noteOp = surface.Find(note);
     ASSERT_NE(noteOp, nullptr);
     for (const auto& op : surface.Texts())
-        if (op.text != note && op.page == noteOp->page)
+        if (op.text != note && op.page == noteOp->page) {
             EXPECT_LT(op.y, noteOp->y) << op.text.toStdString();
+        }
     EXPECT_EQ(surface.OverlappingTexts().join(u'\n').toStdString(), "");
     EXPECT_EQ(surface.TextsOutside().join(u'\n').toStdString(), "");
 }
