@@ -439,14 +439,23 @@ bool P2PReport::WriteP2PReport(Prompter& prompter, const QString& fileName, bool
             return false;
         }
     }
+    const auto fail = [&](const QString& what, const Error& e) {
+        prompter.warn(QStringLiteral("P2P Report Failed"), what + fileName + QStringLiteral("\n\n") + e.description());
+        return false;
+    };
     QByteArray bytes;
     try {
         bytes = Bytes(Text());
+    } catch (const Error& e) {
+        return fail(QStringLiteral("Error producing on P2P report file "), e);
+    }
+    try {
         Store(fileName, bytes);
     } catch (const Error& e) {
-        prompter.warn(QStringLiteral("P2P Report Failed"), QStringLiteral("Error producing on P2P report file ")
-                                                               + fileName + QStringLiteral("\n\n") + e.description());
-        return false;
+        // The file could not be opened at all, or failed while it was written.
+        if (e.number() == err::PathFileAccessError)
+            return fail(QStringLiteral("Failed to open/create P2P report file "), e);
+        return fail(QStringLiteral("Error producing on P2P report file "), e);
     }
     if (!quiet) {
         QString text;

@@ -291,7 +291,12 @@ void ReportCommands::WriteResultPages(bool teams)
                                        : QStringLiteral("pairs"),
                           index);
     } catch (const Error& e) {
-        state_.program.app.prompter().warn(QStringLiteral("Write error on report file"), e.description());
+        // An index that could not be created at all is told apart from one that
+        // failed while it was written.
+        state_.program.app.prompter().warn(e.number() == err::PathFileAccessError
+                                               ? QStringLiteral("Failed to create report file")
+                                               : QStringLiteral("Write error on report file"),
+                                           e.description());
     }
 }
 

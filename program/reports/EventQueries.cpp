@@ -303,6 +303,11 @@ int EventPaneQueries::CumulativeMatchResults(const RankedCompetitor& c) const
 
 bool EventPaneQueries::PlayedShortThreesome(const cCompetitor& competitor, int lastSession) const
 {
+    return TeamPlayedShortThreesome(competitor, lastSession);
+}
+
+bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession)
+{
     const auto team = competitor.Team();
     if (!team)
         return false;

@@ -36,6 +36,10 @@ struct GridBoard {
     int ScoreLines(int sectionFilter) const;
 };
 
+// The competitor's team played a short threesome, its IMPs doubled, in some session
+// from 1 to lastSession.
+bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession);
+
 // A competitor of the session's competitor set.
 struct GridCompetitor {
     int number = 0;

@@ -417,7 +417,9 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
 
     const SessionInView inView(q_, cumulative ? session : 0);
     PositionsList list = StartPositionsList(q_, sink, direction, session, cumulative, stratum);
-    WritePositionsStratumHeading(q_, list);
+    // The halves of a Mitchell stand under the heading of the list they make up.
+    if (direction == 3)
+        WritePositionsStratumHeading(q_, list);
     const int filter = q_.SectionFilter();
     const QString sectionText =
         filter == 0 ? QString() : QStringLiteral(" in ") + SectionLetters(filter) + QStringLiteral(" section");
@@ -446,7 +448,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
                         + q_.CompetitorTitle() + QStringLiteral("s") + sectionText + QStringLiteral(":<br>"),
                     sink, list.buffer);
     } else if (q_.Mitchell() && !list.teams) {
-        return list.buffer + MitchellHalves(sink, session, cumulative, links, prefix);
+        return list.buffer + MitchellHalves(sink, session, cumulative, links, prefix, stratum);
     } else if (!sectionText.isEmpty()) {
         WriteOutput(QStringLiteral("Results") + sectionText + QStringLiteral(":<br>"), sink, list.buffer);
     }
@@ -468,14 +470,15 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     return list.buffer;
 }
 
-// The NS list, then the EW list, then the notes.
+// The NS list, then the EW list, then the notes. Both halves list the stratum of the
+// list they make up, under its one heading.
 QString PositionsProducer::MitchellHalves(HtmlSink* sink, int session, bool cumulative, bool links,
-                                          const QString& prefix)
+                                          const QString& prefix, int stratum)
 {
-    QString buffer = DoGetPositions(sink, 1, session, cumulative, links, prefix, false, 0);
+    QString buffer = DoGetPositions(sink, 1, session, cumulative, links, prefix, false, stratum);
     if (!sink)
         buffer += kPositionsCrLf;
-    buffer += DoGetPositions(sink, 2, session, cumulative, links, prefix, false, 0);
+    buffer += DoGetPositions(sink, 2, session, cumulative, links, prefix, false, stratum);
     buffer += GetAdjustmentNotes(sink);
     return buffer;
 }

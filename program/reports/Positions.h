@@ -40,7 +40,8 @@ public:
     static void WriteOutput(const QString& text, HtmlSink* sink, QString& buffer);
 
 private:
-    QString MitchellHalves(HtmlSink* sink, int session, bool cumulative, bool links, const QString& prefix);
+    QString MitchellHalves(HtmlSink* sink, int session, bool cumulative, bool links, const QString& prefix,
+                           int stratum);
     // Handicapping is for match-pointed pairs only: elsewhere it is switched off, saying so.
     void SwitchOffHandicappingOutsideMatchPoints();
 

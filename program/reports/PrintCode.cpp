@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,10 +28,17 @@ QString ElidedText(const TextMeasurer& measurer, const QString& text, double wid
     if (measurer.TextWidth(text) <= width)
         return text;
     const QString ellipsis = QString(QChar(0x2026));
-    QString cut = text;
-    while (!cut.isEmpty() && measurer.TextWidth(cut + ellipsis) > width)
-        cut.chop(1);
-    return cut.trimmed() + ellipsis;
+    // Cut only where one character as the reader sees it ends: never inside a
+    // surrogate pair or between a letter and its combining marks.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.toEnd();
+    qsizetype end = text.size();
+    while (end > 0 && measurer.TextWidth(text.left(end) + ellipsis) > width) {
+        end = boundaries.toPreviousBoundary();
+        if (end < 0)
+            end = 0;
+    }
+    return text.left(end).trimmed() + ellipsis;
 }
 
 void PrintCode::PrintRightAligned(int x, int y, const QString& text)

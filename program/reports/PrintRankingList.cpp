@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qm {
 
@@ -71,6 +72,13 @@ bool Whole(double value)
     return std::fabs(value - std::round(value)) < 1e-9;
 }
 
+// "12 IMP (15)": the 24-board equivalent and its victory points; nothing without a
+// scale or a board.
+QString EquivalentText(StandardVictoryPoints* victoryPoints, std::optional<int> imps)
+{
+    return victoryPoints && imps ? victoryPoints->IMPAndVPText(*imps) : QString();
+}
+
 }  // namespace
 
 struct PrintedResults::RankingColumn {
@@ -93,11 +101,32 @@ struct PrintedResults::RankingLayout {
     int masterPointSession = -1;
     double decimalPartWidth = 0;
     bool overall = true;
-    // The main score beside the list's order: an overall list shows the totals of the
-    // sessions up to the current one, as its positions and percentages count them.
-    double Total(const cCompetitor& c, int session) const
+    int session = 1;
+    // Every figure of a row is of the list's own scope: an overall list shows the
+    // event up to the current session, as its positions count it; a session list
+    // that session alone.
+    RankingDataPtr Ranking(cCompetitor& c) const { return c.RankingScore(overall ? -1 : session); }
+    double Total(const cCompetitor& c) const { return overall ? MainScoreToSession(c, session) : c.MainScore(session); }
+    int Boards(const cCompetitor& c) const
     {
-        return overall ? MainScoreToSession(c, session) : c.MainScore(session);
+        return overall ? BoardsPlayedToSession(c, session) : c.BoardsPlayedInSession(session);
+    }
+    qint64 NetDifference(const cCompetitor& c) const
+    {
+        qint64 sum = 0;
+        const int last = std::min(session, static_cast<int>(c.SessionScores.size()) - 1);
+        for (int s = overall ? 1 : session; s <= last; ++s)
+            sum += c.SessionScores[static_cast<size_t>(s)].ScoreDifferenceTotal;
+        return sum;
+    }
+    // The total scaled to 24 of the boards it counts, as the lists on screen show
+    // it; none without a board.
+    std::optional<int> Equivalent(const cCompetitor& c) const
+    {
+        const int boards = Boards(c);
+        if (boards == 0)
+            return std::nullopt;
+        return static_cast<int>(std::nearbyint(Total(c) * 24 / boards));
     }
     const RankingColumn* Find(Column kind) const
     {
@@ -136,8 +165,9 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
     layout.x0 = RoundTwips(PrintCode::InchesToTwips(0.5) + code_.Measures().PrintLeftMargin);
     surface_.SetBold(false);
     layout.overall = overall;
-    layout.fractional = std::any_of(measured.begin(), measured.end(),
-                                    [&](const CompetitorPtr& c) { return !Whole(layout.Total(*c, session)); });
+    layout.session = session;
+    layout.fractional =
+        std::any_of(measured.begin(), measured.end(), [&](const CompetitorPtr& c) { return !Whole(layout.Total(*c)); });
     if (sources_.masterPoints.ShowMasterPoints())
         layout.masterPointSession = overall ? (session == competition.NumberOfSessions() ? 0 : -1) : session;
 
@@ -174,18 +204,18 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
             column.dataWidth = pointPercent;
     }
     for (const CompetitorPtr& c : measured) {
-        const RankingDataPtr r = c->RankingScore(-1);
+        const RankingDataPtr r = layout.Ranking(*c);
         for (RankingColumn& column : cols) {
             switch (column.kind) {
             case Column::Id:
                 widest(column, c->IDString(0));
                 break;
             case Column::Main:
-                widest(column, layout.fractional ? Fixed(competition, layout.Total(*c, session))
-                                                 : QString::number(std::llround(layout.Total(*c, session))));
+                widest(column, layout.fractional ? Fixed(competition, layout.Total(*c))
+                                                 : QString::number(std::llround(layout.Total(*c))));
                 break;
             case Column::NetDifference:
-                widest(column, QString::number(c->TotalScoreDifference()));
+                widest(column, QString::number(layout.NetDifference(*c)));
                 break;
             case Column::Recorded:
                 widest(column, QString::number(r->ScoresRecorded));
@@ -212,7 +242,7 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
                 widest(column, c->Name(false, false, false));
                 break;
             case Column::Equivalent:
-                widest(column, EquivalentText(*c));
+                widest(column, EquivalentText(result.services().victoryPoints, layout.Equivalent(*c)));
                 break;
             default:
                 break;
@@ -234,15 +264,6 @@ PrintedResults::RankingLayout PrintedResults::MeasureRanking(bool overall, int p
     layout.decimalPartWidth = surface_.TextWidth(
         QStringLiteral(".") + QString(std::max(0, static_cast<int>(competition.RoundingDecimals())), u'8'));
     return layout;
-}
-
-QString PrintedResults::EquivalentText(cCompetitor& c) const
-{
-    StandardVictoryPoints* vp = sources_.result.services().victoryPoints;
-    const int imps = c.EquivalentMatchScore(sources_.result.CurrentSession());
-    if (!vp)
-        return QString();
-    return vp->IMPAndVPText(imps);
 }
 
 void PrintedResults::PrintRankingHeadings(int y, RankingLayout& layout)
@@ -321,7 +342,7 @@ int PrintedResults::PrintOneRankingList(int y, bool overall, int pool)
     PrintRankingHeadings(y, layout);
 
     surface_.SetBold(false);
-    const std::shared_ptr<RankingPool> order = result.RankingList(result.CurrentSession(), true, pool == 2, true);
+    const std::shared_ptr<RankingPool> order = result.RankingList(layout.session, overall, pool == 2, true);
     int lastPosition = -1;
     int nameIndent = 0;
     if (order)
@@ -343,8 +364,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
                                      int& nameIndent)
 {
     const cCompetition& competition = sources_.result.competition();
-    const int session = sources_.result.CurrentSession();
-    const RankingDataPtr r = c.RankingScore(-1);
+    const RankingDataPtr r = layout.Ranking(c);
     const int position = r->Position(true);
     if (position != lastPosition) {
         lastPosition = position;
@@ -367,7 +387,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
             text = c.IDString(0);
             break;
         case Column::Main: {
-            const double score = layout.Total(c, session);
+            const double score = layout.Total(c);
             if (!layout.fractional)
                 text = QString::number(std::llround(score));
             else if (Whole(score)) {
@@ -378,7 +398,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
             break;
         }
         case Column::NetDifference:
-            text = QString::number(c.TotalScoreDifference());
+            text = QString::number(layout.NetDifference(c));
             break;
         case Column::Recorded:
             text = QString::number(r->ScoresRecorded);
@@ -401,9 +421,10 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
             surface_.Print(ElidedText(surface_, c.Name(false, false, false), column.width - nameIndent));
             break;
         case Column::Equivalent: {
-            text = EquivalentText(c);
             StandardVictoryPoints* vp = sources_.result.services().victoryPoints;
-            if (vp && vp->GetVPScore(c.EquivalentMatchScore(session), 24, false, !competition.IsTeams()) == 10)
+            const std::optional<int> equivalent = layout.Equivalent(c);
+            text = EquivalentText(vp, equivalent);
+            if (vp && equivalent && vp->GetVPScore(*equivalent, 24, false, !competition.IsTeams()) == 10)
                 edge += digitWidth_;
             break;
         }

@@ -8,6 +8,7 @@
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
 #include "program/foundation/Text.h"
+#include "program/reports/EventQueries.h"
 #include "program/reports/PrintCode.h"
 #include "program/reports/PrintedResults.h"
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kTeamRankingGap = 100;
 
+const QString kShortThreesomesNote =
+    QStringLiteral("* IMP scores for teams playing short 3s doubled for comparison purposes");
+
 struct TeamRankingRow {
     int position = 0;
     bool tied = false;
@@ -27,6 +31,7 @@ struct TeamRankingRow {
     QString name;
     QString imps;
     QString vps;
+    bool doubled = false;  // a short threesome's IMPs, doubled, are in the total
 };
 
 }  // namespace
@@ -36,19 +41,24 @@ int PrintedResults::PrintTeamRankingList(int y)
     cResult& result = sources_.result;
     const cCompetition& competition = result.competition();
     const bool vps = result.BasicScoringMethod() == BasicScoring::kTeamsVps;
+    const int session = result.CurrentSession();
     std::vector<TeamRankingRow> rows;
-    if (const std::shared_ptr<RankingPool> order = result.RankingList(result.CurrentSession(), true, false, true))
+    if (const std::shared_ptr<RankingPool> order = result.RankingList(session, true, false, true))
         for (const CompetitorPtr& c : *order) {
             const RankingDataPtr r = c->RankingScore(-1);
             const TeamPtr team = competition.FindTeamContaining(c->SectionAndNumber);
             rows.push_back({r->Position(true), r->NumberOnThisScore(true) > 1,
                             team ? team->TeamIDString() : c->IDString(0), c->TeamName(false),
-                            GeneralNumberText(c->TeamIMPs(-1)), vps ? QString::number(c->VictoryPts(-1)) : QString()});
+                            GeneralNumberText(c->TeamIMPs(-1)), vps ? QString::number(c->VictoryPts(-1)) : QString(),
+                            competition.IsSwiss() && TeamPlayedShortThreesome(*c, session)});
         }
+    // As on screen: the doubled totals marked, and a note under the list says why.
+    const bool doubled = std::any_of(rows.begin(), rows.end(), [](const TeamRankingRow& row) { return row.doubled; });
+    const double markWidth = doubled ? surface_.TextWidth(QStringLiteral("*")) : 0;
 
     const int lineHeight = lineHeight_;
     const int bottom = code_.BodyBottom();
-    y = PlaceRanking(y, 3, (static_cast<int>(rows.size()) + 1) * lineHeight, bottom);
+    y = PlaceRanking(y, 3, (static_cast<int>(rows.size()) + (doubled ? 2 : 1)) * lineHeight, bottom);
     const int x0 = RoundTwips(PrintCode::InchesToTwips(0.5) + code_.Measures().PrintLeftMargin);
 
     // Widths: the heading's (bold) or the widest value's, whichever is the wider.
@@ -72,10 +82,15 @@ int PrintedResults::PrintTeamRankingList(int y)
         surface_.SetBold(false);
         for (const TeamRankingRow& row : rows) {
             const QString text = column.text ? row.*column.text : OrdinalSuffix(row.position, true) + u'=';
-            width = std::max(width, surface_.TextWidth(text));
+            width = std::max(width, surface_.TextWidth(text) + (column.text == &TeamRankingRow::imps ? markWidth : 0));
         }
+        // A name too long for the page is cut short at its edge.
+        if (column.left)
+            width = std::max(std::min(width, static_cast<double>(code_.AvailableWidth() - x)),
+                             surface_.TextWidth(column.heading));
         column.x = x;
-        column.width = RoundTwips(width);
+        // The names' column is never narrower than its widest name that fits.
+        column.width = column.left ? static_cast<int>(std::ceil(width)) : RoundTwips(width);
         x += column.width + kTeamRankingGap;
     }
 
@@ -103,17 +118,35 @@ int PrintedResults::PrintTeamRankingList(int y)
                 text = row.*column.text;
             else if (row.position != lastPosition)
                 text = OrdinalSuffix(row.position, true) + (row.tied ? QStringLiteral("=") : QString());
+            const bool imps = column.text == &TeamRankingRow::imps;
+            const int edge = RoundTwips(column.x + column.width - (imps ? markWidth : 0));
             if (column.left) {
                 surface_.SetCurrentX(column.x);
                 surface_.SetCurrentY(y);
-                surface_.Print(text);
+                surface_.Print(ElidedText(surface_, text, column.width));
             } else if (!text.isEmpty()) {
-                code_.PrintRightAligned(column.x + column.width, y, text);
+                code_.PrintRightAligned(edge, y, text);
+            }
+            if (imps && row.doubled) {
+                surface_.SetCurrentX(edge);
+                surface_.SetCurrentY(y);
+                surface_.Print(QStringLiteral("*"));
             }
         }
         lastPosition = row.position;
     }
-    return PrintAdjustmentNotes(y + lineHeight, bottom, lineHeight);
+    y += lineHeight;
+    if (doubled) {
+        if (y + lineHeight > bottom) {
+            surface_.NewPage();
+            y = bodyTop_;
+        }
+        surface_.SetCurrentX(x0);
+        surface_.SetCurrentY(y);
+        surface_.Print(kShortThreesomesNote);
+        y += lineHeight;
+    }
+    return PrintAdjustmentNotes(y, bottom, lineHeight);
 }
 
 }  // namespace qm

@@ -163,8 +163,6 @@ private:
     void PrintRankingRow(int y, cCompetitor& c, const RankingLayout& layout, int& lastPosition, int& nameIndent);
     void DrawTieBrace(int y, int ties, const RankingLayout& layout);
     int PrintAdjustmentNotes(int y, int bottom, int lineHeight);
-    // "12 IMP (15)": the 24-board equivalent and its victory points.
-    QString EquivalentText(cCompetitor& c) const;
 
     PrintCode& code_;
     PrintSurface& surface_;

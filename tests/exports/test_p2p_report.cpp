@@ -11,6 +11,7 @@
 #include "program/exports/UsebioImport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDomDocument>
 
 namespace qm {
@@ -235,6 +236,22 @@ TEST_F(P2PTest, AWriteCutShortLeavesTheOldReport)
     EXPECT_EQ(QDir(t.root()).entryList({QStringLiteral("*.xml*")}, QDir::Files),
               QStringList{QStringLiteral("Anytown.xml")})
         << "no partial file is left beside it";
+}
+
+// A name that cannot be opened for writing (here a folder's) is reported as such,
+// not as a failure part-way through the report.
+TEST_F(P2PTest, AFileThatCannotBeCreatedIsReportedAsSuch)
+{
+    Howell();
+    const QString path = Path(QStringLiteral("Anytown.xml"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    P2PReport report(Sources());
+    t.prompter.expect(QStringLiteral("P2P Report Failed"),
+                      QStringLiteral("Failed to open/create P2P report file ") + path + QStringLiteral("\n\n"),
+                      MsgAnswer::OK);
+    EXPECT_FALSE(report.WriteP2PReport(t.prompter, path, false, false));
+    t.prompter.verifyDone();
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 }  // namespace qm

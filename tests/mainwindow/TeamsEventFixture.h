@@ -8,6 +8,7 @@
 
 #include "program/competition/Team.h"
 #include "program/mainwindow/TestResults.h"
+#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +85,21 @@ protected:
     {
         program.random = std::make_unique<SeededRandomSource>(seed);
         Trigger(QStringLiteral("mnuCreateTestResults"));
+    }
+
+    // Scoring > Options: the teams ranked on victory points.
+    void RankOnVictoryPoints()
+    {
+        t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
+            dialog.show();
+            auto* onVps = dialog.findChild<QAbstractButton*>(QStringLiteral("cbRankOnVP"));
+            EXPECT_NE(onVps, nullptr);
+            if (onVps && !onVps->isChecked())
+                onVps->click();
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        Trigger(QStringLiteral("mnuScoringOptions"));
     }
 
     void Score()

@@ -934,6 +934,29 @@ TEST_F(ReportsTest, PersonalResultCardsWriteTheChosenCardsAndTheirIndex)
     EXPECT_FALSE(QFile::exists(folder + "/ScoreCardIndex.htm"));
 }
 
+// The index's name leads into a folder that does not exist: the index cannot be
+// created, which is said as such; the cards written stay.
+TEST_F(ReportsTest, AnIndexThatCannotBeCreatedIsReportedAsSuchAndTheCardsStay)
+{
+    TypeResults();
+    const QString folder = t.root() + "/cards";
+    QDir().mkpath(folder);
+    windows.choose = [&](TeamChooser& chooser) {
+        for (size_t i = 0; i < chooser.Entries.size(); ++i)
+            chooser.Selected[i] =
+                chooser.Entries[i].text.startsWith("Pair 1") || chooser.Entries[i].text.startsWith("Pair 4");
+        chooser.DestFolder = folder;
+        chooser.Ok();
+    };
+    ASSERT_TRUE(QFile::link(t.root() + "/missing/ScoreCardIndex.htm", folder + "/ScoreCardIndex.htm"));
+    t.prompter.expect("Failed to create report file", "ScoreCardIndex.htm", MsgAnswer::OK);
+    commands.mnuExportPersonal_Click();
+    t.prompter.verifyDone();
+    for (const char* page : {"/Pair_1.htm", "/Pair_4.htm"})
+        EXPECT_TRUE(Read(folder + page).contains("Back</a>")) << page;
+    EXPECT_TRUE(t.opener.opened().isEmpty());
+}
+
 // The real main window over a fresh event.
 class ReportWindowTest : public ::testing::Test {
 protected:

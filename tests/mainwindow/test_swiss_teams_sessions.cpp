@@ -16,7 +16,6 @@
 #include "program/mainwindow/MainPanes.h"
 #include "program/reports/OutputSink.h"
 #include "program/mainwindow/TestResults.h"
-#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/movements/Movement.h"
@@ -25,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QCursor>
@@ -314,18 +312,8 @@ TEST_P(CumulativeSwissLists, HoldTheStandingsAfterTheirSession)
 {
     NewTeams(8);
     ASSERT_TRUE(Competition().IsSwissTeams());
-    if (GetParam()) {
-        t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
-            dialog.show();
-            auto* onVps = dialog.findChild<QAbstractButton*>(QStringLiteral("cbRankOnVP"));
-            EXPECT_NE(onVps, nullptr);
-            if (onVps && !onVps->isChecked())
-                onVps->click();
-            QTest::mouseClick(dialog.OK, Qt::LeftButton);
-            return dialog.result();
-        });
-        Trigger(QStringLiteral("mnuScoringOptions"));
-    }
+    if (GetParam())
+        RankOnVictoryPoints();
     PlaySession(20121215);
     for (const quint64 seed : {20121216u, 20121217u}) {
         NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });

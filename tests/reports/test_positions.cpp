@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -322,6 +324,36 @@ TEST_F(PositionsTest, StrataWithCompetitorsGetTheirOwnLists)
     EXPECT_TRUE(lines[cList + 2].contains("Pair 3")) << lines[cList + 2].toStdString();
     EXPECT_EQ(lines.size(), cList + 4) << lines.join("\n").toStdString();
     EXPECT_FALSE(lines.join("\n").contains("B stratum"));
+}
+
+// A stratified Mitchell: each stratum's heading once, over its North-South and its
+// East-West list, each half leaving out the pairs of higher strata.
+TEST_F(PositionsTest, AStratifiedMitchellHeadsEachStratumOnceOverBothHalves)
+{
+    TypeThreeBoards(Event());
+    Event().competition.SetStratified(true);
+    for (const int pair : {3, 6}) {
+        CompetitorPtr c = Event().result.GetCompetitor(pair, pair > 3);
+        ASSERT_TRUE(c) << pair;
+        c->Player1Stratum = 3;
+        c->Player2Stratum = 3;
+    }
+    const QStringList lines = PaneLines(Pane());
+    const QString text = lines.join("\n");
+    EXPECT_EQ(lines.value(0), "Overall results") << text.toStdString();
+    EXPECT_EQ(lines.filter("Overall results").size(), 1) << text.toStdString();
+    EXPECT_EQ(lines.filter("Results for C stratum").size(), 1) << text.toStdString();
+    EXPECT_EQ(lines.filter("Results for NS Pairs:").size(), 2) << text.toStdString();
+    EXPECT_EQ(lines.filter("Results for EW Pairs:").size(), 2) << text.toStdString();
+    // Stratum C's halves: pair 3 alone, then pair 6 alone.
+    const qsizetype c = lines.indexOf("Results for C stratum");
+    ASSERT_GT(c, 0) << text.toStdString();
+    const QStringList stratumC = lines.mid(c);
+    EXPECT_EQ(stratumC.filter(QRegularExpression(" Pair [1-6] ")).join("|").count("Pair"), 2) << text.toStdString();
+    EXPECT_TRUE(stratumC.join("\n").contains(" Pair 3 ")) << text.toStdString();
+    EXPECT_TRUE(stratumC.join("\n").contains(" Pair 6 ")) << text.toStdString();
+    EXPECT_GT(stratumC.indexOf(QRegularExpression("^Results for EW Pairs:")),
+              stratumC.indexOf(QRegularExpression("^Results for NS Pairs:")));
 }
 
 // The columns a list shows follow its kind, the scoring method and the session

@@ -153,5 +153,36 @@ TEST_F(PrintCodeTest, APageBeginsAtItsFirstDrawingInTheOrientationThenSet)
     EXPECT_TRUE(surface.finished);
 }
 
+// At 10 points the recording surface gives each UTF-16 unit 120 twips: a letter
+// outside the Basic Multilingual Plane is two of them, a letter with a combining
+// accent two as well.
+TEST_F(PrintCodeTest, ATextCutShortEndsBetweenWholeCharacters)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        double width;
+        QString expected;
+    };
+    const QString ellipsis(QChar(0x2026));
+    const QString deseret = QStringLiteral("\U00010400\U00010401\U00010402");
+    const QString accented = QStringLiteral("e\u0301e\u0301e\u0301");
+    const Case cases[] = {
+        {"fits", QStringLiteral("Abcd"), 480, QStringLiteral("Abcd")},
+        {"plain letters", QStringLiteral("Abcdefgh"), 600, QStringLiteral("Abcd") + ellipsis},
+        {"blank before the cut", QStringLiteral("Ab cdefg"), 480, QStringLiteral("Ab") + ellipsis},
+        {"surrogate pairs", deseret, 480, QStringLiteral("\U00010400") + ellipsis},
+        {"surrogate pairs, room for two", deseret, 600, QStringLiteral("\U00010400\U00010401") + ellipsis},
+        {"combining accents", accented, 480, QStringLiteral("e\u0301") + ellipsis},
+        {"no room", deseret, 60, ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cut = ElidedText(surface, c.text, c.width);
+        EXPECT_EQ(cut, c.expected);
+        EXPECT_TRUE(cut == c.text || c.text.startsWith(cut.chopped(1)));
+    }
+}
+
 }  // namespace
 }  // namespace qm
