@@ -65,6 +65,14 @@ QString ClubNameOf(EventModel& e)
     return members ? members->ClubName() : QString();
 }
 
+// The same for the file being written: the name the gateway holds, so that a save or
+// an auto-save never waits on another program's update of the club database.
+QString HeldClubNameOf(EventModel& e)
+{
+    const Membership* members = e.result.services().membership;
+    return members ? members->HeldClubName() : QString();
+}
+
 Error Damage(const QString& what)
 {
     return Error::User(kReader, what);
@@ -851,7 +859,7 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         if (v >= 16)
             ArchiveInteger(out, c.NumberOfSessions());
         if (v >= 9)
-            ArchiveString(out, ClubNameOf(e));
+            ArchiveString(out, HeldClubNameOf(e));
         if (v >= 17)
             type.ArchiveExtendedOptions(out);
         else if (v >= 9)

@@ -273,8 +273,9 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         posted.Show();
         return false;
     }
-    posted.Show();
 
+    // Recorded before the posting's confirmations are shown: the file holds the
+    // results whether or not the director answers them.
     if (kind == SaveKind::Automatic) {
         state_.ResultsChangedSinceAutosave = false;
     } else if (kind == SaveKind::Interactive) {
@@ -287,6 +288,7 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         state_.ResultsChangedSinceSave = false;
         NoteAutosaveUnsaved(false);
     }
+    posted.Show();
     return true;
 }
 
@@ -304,6 +306,11 @@ bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
         state_.program.Event().result.UpdateDatabase(prompter);
         return true;
     } catch (const Error& e) {
+        // Cancel at the busy club database's box gives up the posting, not the save.
+        if (e.number() == kCancelledError) {
+            TraceLine(QStringLiteral("Database update cancelled: ") + e.description());
+            return true;
+        }
         return prompter.ask(QStringLiteral("Database update failed"),
                             e.description() + kFileCommandsBlankLine + QStringLiteral("Proceed with file save?"),
                             MsgIcon::Exclamation, MsgButtons::YesNo)
@@ -717,15 +724,33 @@ bool MainFileCommands::RecoverLastAutosave()
 {
     if (!state_.CanLoadNewResults())
         return false;
-    FileBusyFlag::Hold hold(&busy);
+    const QStringList unrecovered = UnrecoveredAutosaves();
+    if (unrecovered.isEmpty())
+        return RecoverAutosaveFile(state_.program.registry.GetRegString(Hive::CurrentUser, kProgramKey,
+                                                                        QStringLiteral("Autosave File"), QString()),
+                                   false);
+    bool recovered = false;
+    for (const QString& file : unrecovered) {
+        const bool read = OfferUnrecoveredAutosave(file, RecoveryOffer::FromMenu);
+        recovered = recovered || read;
+        // Cancel stops the offers: the file is still there.
+        if (!read && QFileInfo::exists(file))
+            break;
+    }
+    return recovered;
+}
+
+bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool setAside)
+{
+    if (!state_.CanLoadNewResults())
+        return false;
+    std::optional<FileBusyFlag::Hold> hold(std::in_place, &busy);
     const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
     if (!overwriteOrMerge)
         return false;
     const bool merging = !*overwriteOrMerge;
     const QString keptName = state_.ResultsFileName;
     const bool keptHasName = state_.HasResultsFileName;
-    const QString file = state_.program.registry.GetRegString(Hive::CurrentUser, kProgramKey,
-                                                              QStringLiteral("Autosave File"), QString());
     // Every failure of the recovery is told under one title, with its reason; a read
     // the director cancelled tells nothing.
     std::optional<Error> failure;
@@ -747,6 +772,16 @@ bool MainFileCommands::RecoverLastAutosave()
         state_.HasResultsFileName = false;
         state_.SetDefaultSaveFileName();
         state_.ResultsChangedSinceAutosave = false;
+    }
+    if (setAside) {
+        // Recovered, they are in no results file and in no autosave of this run yet.
+        state_.ResultsChangedSinceSave = true;
+        state_.ResultsChangedSinceAutosave = true;
+        hold.reset();
+        if (state_.AutosaveEnabled)
+            Autosave(false);
+        if (!state_.ResultsChangedSinceAutosave && QFile::remove(file) && SamePath(file, unrecoveredInPlace_))
+            unrecoveredInPlace_.clear();
     }
     return true;
 }
@@ -900,8 +935,9 @@ void MainFileCommands::Autosave(bool traced)
     FileBusyFlag::Hold hold(&busy);
     for (;;) {
         const QString path = AutosaveFilePath();
-        // Never over the competition's own file.
-        if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
+        // Never over the competition's own file, nor over a crashed run's results.
+        if ((state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
+            || (!unrecoveredInPlace_.isEmpty() && SamePath(path, unrecoveredInPlace_)))
             return;
         try {
             if (traced)

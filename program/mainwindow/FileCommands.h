@@ -150,7 +150,8 @@ public:
     // a run that never closed offers them back).
     void NoteAutosaveUnsaved(bool unsaved);
     // Posts the event to the club database before a save; false when that failed and
-    // the director chose not to save.
+    // the director chose not to save. Cancel at the busy database's box skips the
+    // posting and the save goes on.
     bool PostToClubDatabase(Prompter& prompter);
 
     // After a successful Save or Save As: the copy of the file in the slave folder
@@ -164,9 +165,27 @@ public:
     void OpenRecentFile(int index);
     // Merges a chosen results file into the current event; the current file stays.
     bool Merge();
-    // Reads the last autosave ("Autosave File"): into the event as a new competition
-    // with its default name, or merged into the results present.
+    // Recover Last Auto-save: each auto-save set aside after a run that never closed,
+    // asked about in turn; without one, the last autosave ("Autosave File") read into
+    // the event as a new competition with its default name, or merged into the
+    // results present.
     bool RecoverLastAutosave();
+
+    // ---- Auto-saves of runs that never closed ----
+    // After a run that never closed, its last autosave, when it holds results that no
+    // results file does, is renamed with its date and time, where no autosave writes
+    // over it; it is kept until it is recovered or discarded. The new name; "" when
+    // nothing was set aside.
+    QString SetAsideUnsavedAutosave();
+    // The set-aside autosaves in the autosave folder, oldest first.
+    QStringList UnrecoveredAutosaves() const;
+    enum class RecoveryOffer {
+        AtStart,   // Yes recovers; No keeps the file to be offered again
+        FromMenu,  // Yes recovers; No discards (renamed, no longer offered); Cancel keeps
+    };
+    // Asks about one set-aside autosave; false when it was not recovered (and, from
+    // the menu, when Cancel stopped the offers).
+    bool OfferUnrecoveredAutosave(const QString& file, RecoveryOffer offer);
 
     // New pairs, 2-winner Mitchell or individual competition: asks to save unsaved
     // results and whether to keep the names, then clears the event, the stored play
@@ -217,6 +236,12 @@ private:
     // folder and put first in the recent list; "" when cancelled.
     QString ChooseResultsFile(const QString& title);
     void Autosave(bool traced);
+    // Reads an autosave as Recover Last Auto-save does; a set-aside one becomes this
+    // run's unsaved results, auto-saved at once, and its file goes once they are.
+    bool RecoverAutosaveFile(const QString& file, bool setAside);
+    // A set-aside autosave that could not be renamed, kept where it is: never
+    // written over, and offered with the others.
+    QString unrecoveredInPlace_;
     // The question after a failed autosave; true when a new folder was chosen.
     bool ReviewAutosaveFolder(const QString& path, const Error& failure);
     // The slave folder when slave copies are on for this competition; "" otherwise.

@@ -13,9 +13,12 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/RunLock.h"
 #include "program/names/Membership.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 
@@ -100,8 +103,18 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     NoClubDatabase = app.noMembershipDatabase;
     FirstTimerTick = true;
 
+    // Before anything of this run is written: a second run would write over the trace,
+    // the settings and the auto-save of the run that holds the lock.
+    const RunStart run = TakeRunLock(initialFile);
+    if (run == RunStart::Refused)
+        return Outcome::Close;
+
     program.trace.RestartTraceFile();
     TraceLine(QStringLiteral("Starting Quillmark Vn ") + version);
+    if (run == RunStart::AfterCrash)
+        TraceLine(QStringLiteral("The last run did not close"));
+    else if (run == RunStart::Unlocked)
+        TraceLine(QStringLiteral("No run lock: ") + settingsProblem_);
     // A damaged settings file was set aside and started afresh; say so and go on.
     for (const QString& problem : app.settings().loadProblems())
         TraceLine(problem);
@@ -109,17 +122,7 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     Menus.Item(QStringLiteral("mnuDiag")).visible = false;
     SessionMenuItemsLoaded = 1;
 
-    if (!program.fileTypes)
-        program.fileTypes =
-            std::make_unique<XdgResultsFileTypes>(app.folders(), QCoreApplication::applicationFilePath());
-    if (!program.credentials)
-        program.credentials = std::make_unique<CredentialStore>(app.folders(), app.settings(), MakeKeyringBackend());
-    if (!program.membership) {
-        program.membership =
-            std::make_unique<Membership>(registry, program.trace, ClubDataFolder(app.folders()), NoClubDatabase);
-        // Another program's update of the club database is the director's to wait for.
-        program.membership->AskWhenBusy(app.prompter());
-    }
+    MakeProgramServices();
     EventModel& event = program.NewEvent();
 
     TraceLine(QStringLiteral("Setting menus"));
@@ -158,7 +161,9 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
 
     SettleFolders(owner);
     CreateAutosaveFolder();
-    const bool lastRunUnclosed = TakeRunLock();
+    // Before any auto-save of this run: the crashed run's results are kept apart.
+    if (run == RunStart::AfterCrash)
+        Commands().SetAsideUnsavedAutosave();
 
     HasResultsFileName = false;
     SetDefaultSaveFileName();
@@ -198,9 +203,44 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     ResultsChangedSinceSave = false;
     ResultsChangedSinceAutosave = false;
     TraceLine(QStringLiteral("End of initialisation"));
-    if (lastRunUnclosed && initialFile.isEmpty())
-        OfferAutosaveRecovery();
     return Outcome::Run;
+}
+
+// The program's neighbours that no one (a test) put in before start-up.
+void MainState::MakeProgramServices()
+{
+    AppContext& app = program.app;
+    if (!program.fileTypes)
+        program.fileTypes =
+            std::make_unique<XdgResultsFileTypes>(app.folders(), QCoreApplication::applicationFilePath());
+    if (!program.credentials)
+        program.credentials = std::make_unique<CredentialStore>(app.folders(), app.settings(), MakeKeyringBackend());
+    if (!program.membership) {
+        program.membership = std::make_unique<Membership>(program.registry, program.trace,
+                                                          ClubDataFolder(app.folders()), NoClubDatabase);
+        // Files written later record the club's name as read now, without asking.
+        program.membership->HeldClubName();
+        // Another program's update of the club database is the director's to wait for.
+        program.membership->AskWhenBusy(app.prompter());
+    }
+}
+
+void MainState::AfterShown()
+{
+    if (!settingsProblem_.isEmpty()) {
+        program.app.prompter().ask(
+            QStringLiteral("Settings Not Kept"),
+            QStringLiteral("Quillmark cannot write to its settings folder:\n\n")
+                + program.app.folders().path(Folder::UserConfig) + QStringLiteral("\n\n") + settingsProblem_
+                + QStringLiteral("\n\nSettings changed in this run will not be kept, and if Quillmark does not "
+                                 "close normally, the results it has not saved will not be offered back when it "
+                                 "next starts. Save the results to a results file as you go, and have this "
+                                 "folder made writable."),
+            MsgIcon::Exclamation);
+        settingsProblem_.clear();
+    }
+    for (const QString& file : Commands().UnrecoveredAutosaves())
+        Commands().OfferUnrecoveredAutosave(file, MainFileCommands::RecoveryOffer::AtStart);
 }
 
 void MainState::ReadSettings()
@@ -343,46 +383,38 @@ void MainState::CreateAutosaveFolder()
     }
 }
 
-bool MainState::TakeRunLock()
+MainState::RunStart MainState::TakeRunLock(const QString& initialFile)
 {
-    const QString folder = program.app.folders().path(Folder::UserConfig);
-    QDir().mkpath(folder);
-    const QString path = JoinPath(folder, QStringLiteral("quillmark.lock"));
-    const bool leftBehind = QFileInfo::exists(path);
-    auto lock = std::make_unique<QLockFile>(path);
-    // Only a lock whose run has gone is taken over, never one of a run still going.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;  // another run of the program holds it
-    runLock_ = std::move(lock);
-    if (leftBehind)
-        TraceLine(QStringLiteral("The last run did not close"));
-    return leftBehind;
-}
-
-// After a run that never closed, the results its autosave holds beyond the last save
-// are offered back; No leaves them for File > Recover Last Auto-save.
-void MainState::OfferAutosaveRecovery()
-{
-    Registry& registry = program.registry;
-    const QString autosave =
-        registry.GetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), QString());
-    if (autosave.isEmpty() || !QFileInfo(autosave).isFile()
-        || registry.GetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, 0) == 0)
-        return;
-    const MsgAnswer answer = program.app.prompter().ask(
-        QStringLiteral("Recover Last Auto-save"),
-        QStringLiteral("Quillmark did not close normally last time. Its last auto-save holds results that were "
-                       "not saved to a results file:\n\n")
-            + autosave
-            + QStringLiteral("\n\nDo you want to recover them now?\n\nIf you answer No, File > Recover Last "
-                             "Auto-save still brings them back later."),
-        MsgIcon::Question, MsgButtons::YesNo);
-    if (answer != MsgAnswer::Yes)
-        return;
-    // Recovered, they are still in no results file of their own.
-    if (Commands().RecoverLastAutosave())
-        ResultsChangedSinceSave = true;
+    // One lock per run: a second state over the same program is the same run.
+    if (program.runLock && program.runLock->Held())
+        return RunStart::Fresh;
+    AppContext& app = program.app;
+    program.runLock = std::make_unique<RunLock>(app.folders().path(Folder::UserConfig));
+    switch (program.runLock->Take(app.clock().now())) {
+    case RunLock::Outcome::Taken:
+        return RunStart::Fresh;
+    case RunLock::Outcome::TakenAfterCrash:
+        return RunStart::AfterCrash;
+    case RunLock::Outcome::Unavailable:
+        settingsProblem_ = program.runLock->reason();
+        return RunStart::Unlocked;
+    case RunLock::Outcome::HeldElsewhere:
+        break;
+    }
+    const QDateTime started = program.runLock->Other().started;
+    app.prompter().ask(
+        QStringLiteral("Quillmark Already Running"),
+        QStringLiteral("Quillmark is already running")
+            + (started.isValid()
+                   ? QStringLiteral(" (started ")
+                         + QLocale::c().toString(started, QStringLiteral("MMM d, yyyy 'at' hh:mm")) + QLatin1Char(')')
+                   : QString())
+            + QStringLiteral(". Only one copy runs at a time, so that each copy's auto-save and settings stay its own.")
+            + QStringLiteral("\n\nSwitch to that window")
+            + (initialFile.isEmpty() ? QString() : QStringLiteral(" and use File > Open to open ") + initialFile)
+            + QLatin1Char('.'),
+        MsgIcon::Information);
+    return RunStart::Refused;
 }
 
 bool MainState::QueryClose()

@@ -25,7 +25,6 @@
 #include "program/names/NamesWindows.h"
 #include "program/scoring/ScoringNeighbours.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -147,7 +146,11 @@ public:
     // The whole start-up: arguments are the command line after the program's name;
     // owner shows the Program Files warning. Close means the program ends (the file
     // named on the command line could not be read).
+    // Close also when another run of the program holds the run lock (it says so).
     Outcome StartUp(const QStringList& arguments, ProgramFilesWarningView& owner);
+    // What start-up says and asks once the window is up: a settings folder that cannot
+    // be written, then each auto-save set aside after a run that never closed.
+    void AfterShown();
 
     // The window is about to close: true when it may.
     bool QueryClose();
@@ -273,17 +276,19 @@ private:
     std::unique_ptr<ToolsCommands> tools_;
     std::unique_ptr<WirelessCommands> wireless_;
     std::unique_ptr<ToolsWindows> toolsWindows_;
-    // Held from start-up to the end of the run; one left behind names a run that never closed.
-    std::unique_ptr<QLockFile> runLock_;
+    // Why the settings folder holds no run lock; said once, after start-up.
+    QString settingsProblem_;
     bool dialogsConnected_ = false;
     bool namesConnected_ = false;
     // Holds the notifier's connections for as long as the state lives.
     QObject subscriber_;
     void ReadSettings();
+    void MakeProgramServices();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();
-    bool TakeRunLock();
-    void OfferAutosaveRecovery();
+    enum class RunStart { Fresh, AfterCrash, Unlocked, Refused };
+    // Refused: another run holds the lock, and the director was told.
+    RunStart TakeRunLock(const QString& initialFile);
     void TraceLine(const QString& text) const;
 };
 

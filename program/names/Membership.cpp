@@ -183,6 +183,7 @@ void Membership::UseStore(std::unique_ptr<MembershipStore> store, bool databaseM
     databaseMode_ = databaseMode;
     libraryPresent_ = libraryPresent_ || databaseMode;
     options_.reset();
+    clubName_.reset();
 }
 
 bool Membership::SwitchDatabase(const QString& folder)
@@ -344,7 +345,24 @@ QString Membership::GetPairName(qint32 id1, const QString& name1, qint32 id2, co
 
 QString Membership::ClubName() const
 {
-    return store_->Meta(kClubNameKey);
+    clubName_ = store_->Meta(kClubNameKey);
+    return *clubName_;
+}
+
+QString Membership::HeldClubName() const
+{
+    if (clubName_)
+        return *clubName_;
+    // Nobody is asked: another program's update of the database costs this read only.
+    store_->SetBusyHandler(nullptr);
+    try {
+        clubName_ = store_->Meta(kClubNameKey);
+    } catch (const Error& e) {
+        trace_.TraceLine(QStringLiteral("Club name not read: ") + e.description());
+        clubName_ = QString();
+    }
+    store_->SetBusyHandler(busy_);
+    return *clubName_;
 }
 
 void Membership::SetClubName(const QString& name)
@@ -355,6 +373,7 @@ void Membership::SetClubName(const QString& name)
     if (!current.isEmpty())
         store_->AddClubName(current);
     store_->SetMeta(kClubNameKey, name);
+    clubName_ = name;
     if (!name.isEmpty())
         store_->AddClubName(name);
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -80,6 +81,10 @@ public:
     QString GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format,
                         bool transferSurname, bool flag);
     QString ClubName() const;
+    // The club's name as last read or stored, without waiting on the club database:
+    // read now (and never asking) only when it has not been read since the store
+    // was put in use; "" when that read fails. What writes files uses it.
+    QString HeldClubName() const;
     // Storing another name keeps the old one as a past name (WasClubEverCalled).
     void SetClubName(const QString& name);
     // The club's id with its national body (the pay-to-play report's); empty in text mode.
@@ -145,6 +150,8 @@ private:
     bool databaseMode_ = false;
     bool libraryPresent_ = false;
     mutable std::unique_ptr<EvenwrightSettings> options_;
+    // The club's name as last read or stored; none until read from this store.
+    mutable std::optional<QString> clubName_;
 };
 
 // A member's name in a format: 1-3 the parts, 6 "First Last", 7 "First Middle Last",

@@ -162,8 +162,9 @@ bool WirelessSession::StopWirelessServer()
 void WirelessSession::OfferToStopServerAtExit()
 {
     // The server this event is connected to counts whoever started it: after a restart
-    // and Reconnect it was started by the run before.
-    if ((!serverStarted_ && !connected_) || !servers_)
+    // and Reconnect it was started by the run before, and after a recovery the event
+    // still names the session's database while it is not reconnected.
+    if ((!serverStarted_ && !connected_ && CurrentWirelessDatabase.isEmpty()) || !servers_)
         return;
     if (!servers_->Find(WirelessServerKind::kBridgematePro) && !servers_->Find(WirelessServerKind::kBridgepad))
         return;

@@ -56,6 +56,7 @@ int FuzzWirelessReads(const uint8_t* data, size_t size);
 int FuzzClubDatabase(const uint8_t* data, size_t size);
 int FuzzChargeCodes(const uint8_t* data, size_t size);
 int FuzzServerRecord(const uint8_t* data, size_t size);
+int FuzzRunRecord(const uint8_t* data, size_t size);
 int FuzzMembershipList(const uint8_t* data, size_t size);
 int FuzzEmailAddresses(const uint8_t* data, size_t size);
 int FuzzSmtpReply(const uint8_t* data, size_t size);
@@ -122,6 +123,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"clubdatabase", FuzzClubDatabase},
     {"chargecodes", FuzzChargeCodes},
     {"serverrecord", FuzzServerRecord},
+    {"runrecord", FuzzRunRecord},
     {"membershiplist", FuzzMembershipList},
     {"emailaddresses", FuzzEmailAddresses},
     {"smtpreply", FuzzSmtpReply},

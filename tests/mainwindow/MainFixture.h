@@ -6,8 +6,10 @@
 #include "platform/Settings.h"
 #include "program/foundation/DataFolders.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/scoring/Board.h"
 #include "tests/support/FakeMainNeighbours.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/Teams.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -68,6 +71,16 @@ struct MainFakes {
     FakeResultsFileTypes* fileTypes;
     FakeWireless* wireless;
 };
+
+// A result stored on its board, as the entry window stores a line it accepts.
+inline void StoreResultLine(EventModel& e, int boardNo, int ns, int ew, qint16 score)
+{
+    cBoard& board = BoardOf(*e.result.Board(boardNo, 0, 1, true));
+    const std::array<qint16, 2> awards = {award::kPlayed, award::kPlayed};
+    ASSERT_EQ(board.AddScore(ns, ew, score, QStringLiteral("x"), awards, false, 0, 0, board.ScoreLines() + 1,
+                             QStringLiteral("SA")),
+              boardcode::kStored);
+}
 
 inline void WriteTextFile(const QString& path, const QByteArray& bytes)
 {

@@ -86,6 +86,8 @@ protected:
     // The options as a new program over the home of context shows them after opening the file.
     std::map<QString, Shown> Reopened(TestContext& context, bool databaseMode)
     {
+        // The first run has ended: the next one over the same home takes its lock.
+        program.runLock.reset();
         ProgramContext again{*context.app};
         MainFakes againFakes{again};
         againFakes.membership->SetDatabaseMode(databaseMode);

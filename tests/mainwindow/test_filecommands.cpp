@@ -18,11 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -433,15 +430,7 @@ namespace {
 
 // ---- Merge ----
 
-// A result stored on its board, as the entry window stores a line it accepts.
-void Line(EventModel& e, int boardNo, int ns, int ew, qint16 score)
-{
-    cBoard& board = BoardOf(*e.result.Board(boardNo, 0, 1, true));
-    const std::array<qint16, 2> awards = {award::kPlayed, award::kPlayed};
-    ASSERT_EQ(board.AddScore(ns, ew, score, QStringLiteral("x"), awards, false, 0, 0, board.ScoreLines() + 1,
-                             QStringLiteral("SA")),
-              boardcode::kStored);
-}
+const auto Line = &StoreResultLine;
 
 class MergeAndAutosaveTest : public FileCommandsTest {
 protected:
@@ -764,144 +753,6 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
         EXPECT_EQ(t.prompter.last().text, failure.reason);
         EXPECT_EQ(Event().competition.Name(), "Club Pairs");
     }
-}
-
-}  // namespace
-}  // namespace qm
-
-namespace qm {
-namespace {
-
-// ---- A run that never closed ----
-
-// One run of the program over a home that outlives it, its settings in files there.
-struct ProgramRun {
-    explicit ProgramRun(const QString& root) : t(root) { t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 30))); }
-    ~ProgramRun() { t.prompter.verifyDone(); }
-    MainState::Outcome Start() { return state.StartUp({}, view); }
-    int Lines()
-    {
-        int lines = 0;
-        for (int board = 1; board <= kRunBoards; ++board)
-            if (BoardPtr b = program.Event().result.Board(board, 0, 1, false))
-                lines += BoardOf(*b).ScoreLines();
-        return lines;
-    }
-    // The evening so far: four results on each board, then the poll's autosave.
-    void TypeResults()
-    {
-        for (int board = 1; board <= kRunBoards; ++board)
-            for (int pair = 1; pair <= 4; ++pair)
-                Line(program.Event(), board, pair, 10 + pair, static_cast<qint16>(50 * pair));
-        state.SetFileChanged();
-        state.Commands().TimerTick();
-    }
-    static constexpr int kRunBoards = 6;
-    static constexpr int kRunLines = 4 * kRunBoards;
-
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    MainState state{program};
-    FakeWarningView view;
-};
-
-const char* const kRunRootVariable = "QM_UNCLOSED_RUN_ROOT";
-const char* const kRunSavesVariable = "QM_UNCLOSED_RUN_SAVES";  // the run saves its file after the autosave
-
-// The child's side: a run that types the evening's results and is then killed.
-TEST(UnclosedRunChild, TypesResultsUntilKilled)
-{
-    const QString root = qEnvironmentVariable(kRunRootVariable);
-    if (root.isEmpty())
-        GTEST_SKIP() << "run only as the child of the tests below";
-    ProgramRun run(root);
-    ASSERT_EQ(run.Start(), MainState::Outcome::Run);
-    run.TypeResults();
-    if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
-        run.state.ResultsFileName = QDir(root).filePath(QStringLiteral("evening.prs"));
-        run.state.HasResultsFileName = true;
-        run.state.Commands().Save();
-        ASSERT_FALSE(run.state.ResultsChangedSinceSave);
-    }
-    std::printf("typed\n");
-    std::fflush(stdout);
-    QDeadlineTimer killed(60000);
-    while (!killed.hasExpired())
-        QThread::msleep(50);
-    FAIL() << "never killed";
-}
-
-class UnclosedRunTest : public ::testing::Test {
-protected:
-    // A child process types results and is killed once its autosave is written.
-    void KilledRun(bool saved = false)
-    {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kRunRootVariable), home.path());
-        if (saved)
-            environment.insert(QString::fromLatin1(kRunSavesVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=UnclosedRunChild.*")});
-        QByteArray output;
-        while (!output.contains("typed\n") && child.waitForReadyRead(60000))
-            output += child.readAllStandardOutput();
-        ASSERT_TRUE(output.contains("typed\n")) << output.toStdString();
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished(30000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
-    }
-    static constexpr const char* kQuestion = "Recover Last Auto-save";
-    QTemporaryDir home;
-};
-
-TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
-{
-    KilledRun();
-    ProgramRun next(home.path());
-    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
-    ASSERT_EQ(next.Start(), MainState::Outcome::Run);
-    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
-    EXPECT_FALSE(next.state.HasResultsFileName);
-    EXPECT_TRUE(next.state.ResultsChangedSinceSave) << "they are in no results file yet";
-}
-
-TEST_F(UnclosedRunTest, NoStartsEmptyAndTheMenuItemStillRecovers)
-{
-    KilledRun();
-    ProgramRun next(home.path());
-    next.t.prompter.expect(kQuestion, MsgAnswer::No);
-    ASSERT_EQ(next.Start(), MainState::Outcome::Run);
-    EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
-    EXPECT_TRUE(next.state.Commands().RecoverLastAutosave());
-    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
-}
-
-// Nothing is offered after a run that closed, nor while another run is still going.
-TEST_F(UnclosedRunTest, NothingIsOfferedWhenNothingWasLost)
-{
-    {
-        ProgramRun closed(home.path());
-        ASSERT_EQ(closed.Start(), MainState::Outcome::Run);
-        closed.TypeResults();
-    }
-    ProgramRun afterClose(home.path());
-    ASSERT_EQ(afterClose.Start(), MainState::Outcome::Run);
-    EXPECT_TRUE(afterClose.program.Event().result.IsEmpty(true));
-    {
-        // A second run while the first is open: the first has not ended.
-        ProgramRun second(home.path());
-        ASSERT_EQ(second.Start(), MainState::Outcome::Run);
-    }
-}
-
-TEST_F(UnclosedRunTest, NothingIsOfferedWhenTheKilledRunHadSaved)
-{
-    KilledRun(true);
-    ProgramRun next(home.path());
-    ASSERT_EQ(next.Start(), MainState::Outcome::Run);
-    EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
 }
 
 }  // namespace

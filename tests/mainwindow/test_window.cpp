@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,31 @@ TEST_F(WindowTest, AnUnreadableCommandLineFileEndsTheProgram)
     EXPECT_FALSE(window.StartUp({"/r/club.prs"}));
     EXPECT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_FALSE(window.isVisible());
+}
+
+// After a run that never closed, start-up sets its autosave aside and asks nothing;
+// the question comes once the window is up, standing over it.
+TEST_F(WindowTest, TheRecoveryQuestionComesOnceTheWindowIsUp)
+{
+    WriteTextFile(t.app->folders().path(Folder::UserConfig) + "/quillmark.run", R"({"pid":0})");
+    const QString autosave = t.root() + "/saves/Autosave.pairs";
+    WriteTextFile(autosave, "the crashed run's event");
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"),
+                                  t.root() + "/saves");
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), autosave);
+    program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Unsaved"), 1);
+
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_FALSE(QFileInfo::exists(autosave)) << "set aside before any autosave of this run";
+    window.show();
+    bool visible = false;
+    t.prompter.whileShown = [&](const Message&) { visible = window.isVisible(); };
+    t.prompter.expect("Recover Last Auto-save", "Autosave unrecovered 2", MsgAnswer::No);
+    QDeadlineTimer asked(10000);
+    while (t.prompter.asked().empty() && !asked.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(visible);
 }
 
 TEST_F(WindowTest, CtrlAltDShowsDiagnosticsAndNeverReachesTheFocusedControl)

@@ -54,6 +54,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -186,6 +187,26 @@ protected:
         session->SetServerHost(std::make_unique<RuntimeServerHost>(launcher));
         session->closeCheckMs = 100;
         return QFileInfo::exists(standin);
+    }
+    // A Mitchell whose session this run made and left, and the stand-in server started
+    // on its database as by the run before; the database, "" when that failed.
+    QString ServerOfTheRunBefore(RuntimeServerHost& before)
+    {
+        Mitchell(3, 6);
+        if (!UseStandIn(QByteArray()))
+            return QString();
+        const QString standin = window.state().BridgemateProProgramPath;
+        // This run makes the database but starts no server of its own.
+        window.state().BridgemateProProgramPath.clear();
+        const QString db = StartedAndDisconnected();
+        window.state().BridgemateProProgramPath = standin;
+        if (!before.Start(standin, {QStringLiteral("/f:[") + db + QStringLiteral("]"), QStringLiteral("/s"),
+                                    QStringLiteral("/r")}))
+            return QString();
+        QDeadlineTimer started(30000);
+        while (session->GetCurrentBridgemateFile() != db && !started.hasExpired())
+            QThread::msleep(20);
+        return session->GetCurrentBridgemateFile() == db ? db : QString();
     }
     QString StandInLogPath() const { return t.root() + QStringLiteral("/standin.log"); }
     QString StandInLog() const
@@ -1210,22 +1231,11 @@ TEST_F(WirelessWindowTest, ExitOffersToStopTheServerTheSessionStarted)
 TEST_F(WirelessWindowTest, ExitOffersToStopTheServerTheEventReconnectedTo)
 {
     ASSERT_NE(session, nullptr);
-    Mitchell(3, 6);
-    ASSERT_TRUE(UseStandIn(QByteArray()));
-    const QString standin = window.state().BridgemateProProgramPath;
-    // This run makes the database but starts no server of its own.
-    window.state().BridgemateProProgramPath.clear();
-    const QString db = StartedAndDisconnected();
-    window.state().BridgemateProProgramPath = standin;
     RuntimeServerHost before(launcher);
-    ASSERT_TRUE(before.Start(
-        standin, {QStringLiteral("/f:[") + db + QStringLiteral("]"), QStringLiteral("/s"), QStringLiteral("/r")}));
     // Whatever the outcome, no server outlives the test.
     const auto stop = qScopeGuard([&before] { before.Close(WirelessServerKind::kBridgematePro); });
-    QDeadlineTimer started(30000);
-    while (session->GetCurrentBridgemateFile() != db && !started.hasExpired())
-        QThread::msleep(20);
-    ASSERT_EQ(session->GetCurrentBridgemateFile(), db);
+    const QString db = ServerOfTheRunBefore(before);
+    ASSERT_FALSE(db.isEmpty());
     const QString recordPath = RuntimeServerHost::RecordPath(WirelessServerKind::kBridgematePro);
 
     ChooseSystem(&WirelessSystemBox::oBridgemate2);
@@ -1239,6 +1249,34 @@ TEST_F(WirelessWindowTest, ExitOffersToStopTheServerTheEventReconnectedTo)
                       QStringLiteral("still running. Would you like to stop it now?"), MsgAnswer::Yes);
     EXPECT_TRUE(window.state().QueryClose());
     EXPECT_FALSE(QFileInfo::exists(recordPath));
+}
+
+// After a crash and the recovery the event names its session's database, and the
+// server the run before started still runs on it: Exit offers to stop it though the
+// director left the session unconnected at the reconnect's box, which says what it does.
+TEST_F(WirelessWindowTest, ExitOffersToStopTheServerOfTheEventsSessionLeftUnconnected)
+{
+    ASSERT_NE(session, nullptr);
+    RuntimeServerHost before(launcher);
+    // Whatever the outcome, no server outlives the test.
+    const auto stop = qScopeGuard([&before] { before.Close(WirelessServerKind::kBridgematePro); });
+    const QString db = ServerOfTheRunBefore(before);
+    ASSERT_FALSE(db.isEmpty());
+
+    QString purpose;
+    t.dialogs.on<frmSelectWirelessType>(QStringLiteral("frmSelectWirelessType"), [&](frmSelectWirelessType& dialog) {
+        purpose = dialog.findChild<QLabel*>(QStringLiteral("Purpose"))->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Trigger("mnuWirelessReconnect");
+    EXPECT_FALSE(session->Connected());
+    EXPECT_TRUE(purpose.startsWith(QStringLiteral("OK reconnects these results to their wireless scoring session")))
+        << purpose.toStdString();
+    window.state().ResultsChangedSinceSave = false;
+
+    t.prompter.expect(QStringLiteral("Wireless Scoring Control is Running"), MsgAnswer::Yes);
+    EXPECT_TRUE(window.state().QueryClose());
+    EXPECT_FALSE(QFileInfo::exists(RuntimeServerHost::RecordPath(WirelessServerKind::kBridgematePro)));
 }
 
 // Lead validation with no hand records of the day: the director is offered the hands

@@ -472,6 +472,11 @@ bool MainWindow::StartUp(const QStringList& arguments)
             mainPanes_->views.RefreshResultPanes(false);
     });
     Refresh();
+    // Once the window is up, with the event loop running: its questions stand over it.
+    QTimer::singleShot(0, this, [this] {
+        command(QStringLiteral("Quillmark"), [this] { state_.AfterShown(); });
+        Refresh();
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/UiContext.h"
 #include "program/wireless/windows/WirelessSystemBox.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,7 +16,15 @@ frmSelectWirelessType::frmSelectWirelessType(const WirelessDialogContext& contex
     setObjectName(QStringLiteral("frmSelectWirelessType"));
     setWindowTitle(QStringLiteral("Select Wireless System"));
     systems = new WirelessSystemBox(QStringLiteral("Using"), this);
+    // Shown when a session is resumed, after Open or a recovery too: it says what OK does.
+    auto* purpose = new QLabel(
+        QStringLiteral("OK reconnects these results to their wireless scoring session, with the systems chosen "
+                       "below. Cancel leaves the session disconnected; Wireless > Reconnect connects it later."),
+        this);
+    purpose->setObjectName(QStringLiteral("Purpose"));
+    purpose->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(purpose);
     layout->addWidget(systems);
     AddWirelessDialogButtons(*this, *layout, OK, Cancel, Cancelled);
     connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });

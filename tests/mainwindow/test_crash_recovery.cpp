@@ -1,0 +1,456 @@
+// Runs of the program that never close: child processes type results and are
+// killed, and the next start offers the results back, however it starts and whatever
+// the director answers. Also the run lock between two runs and its record, a settings
+// folder that cannot be written, and the club database held by another process while
+// the results are saved and auto-saved.
+
+#include "MainFixture.h"
+
+#include "program/files/ResultsFile.h"
+#include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/RunLock.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The child's end: it waits to be killed, as a run is by a power cut.
+void WaitToBeKilled()
+{
+    std::fflush(stdout);
+    QDeadlineTimer killed(60000);
+    while (!killed.hasExpired())
+        QThread::msleep(50);
+    FAIL() << "never killed";
+}
+
+// One run of the program over a home that outlives it, its settings in files there.
+struct ProgramRun {
+    // clubDatabase: the club database start-up makes in the home, not the fake.
+    explicit ProgramRun(const QString& root, bool clubDatabase = false) : t(root)
+    {
+        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 30)));
+        if (clubDatabase)
+            program.membership.reset();
+    }
+    ~ProgramRun() { t.prompter.verifyDone(); }
+    MainState::Outcome Start(const QStringList& arguments = {}) { return state.StartUp(arguments, view); }
+    // The start and what it asks once the window is up.
+    MainState::Outcome StartShown(const QStringList& arguments = {})
+    {
+        const MainState::Outcome outcome = Start(arguments);
+        if (outcome == MainState::Outcome::Run)
+            state.AfterShown();
+        return outcome;
+    }
+    int Lines()
+    {
+        int lines = 0;
+        for (int board = 1; board <= kRunBoards; ++board)
+            if (BoardPtr b = program.Event().result.Board(board, 0, 1, false))
+                lines += BoardOf(*b).ScoreLines();
+        return lines;
+    }
+    // The evening so far: four results on each board, then the poll's autosave.
+    void TypeResults()
+    {
+        for (int board = 1; board <= kRunBoards; ++board)
+            for (int pair = 1; pair <= 4; ++pair)
+                StoreResultLine(program.Event(), board, pair, 10 + pair, static_cast<qint16>(50 * pair));
+        state.SetFileChanged();
+        state.Commands().TimerTick();
+    }
+    // The competition's own file, saved.
+    void SaveAs(const QString& path)
+    {
+        state.ResultsFileName = path;
+        state.HasResultsFileName = true;
+        state.Commands().Save();
+    }
+    QString Setting(const QString& name)
+    {
+        return program.registry.GetRegString(Hive::CurrentUser, kProgramKey, name, QString());
+    }
+    static constexpr int kRunBoards = 6;
+    static constexpr int kRunLines = 4 * kRunBoards;
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    MainFakes fakes{program};
+    MainState state{program};
+    FakeWarningView view;
+};
+
+const char* const kRunRootVariable = "QM_UNCLOSED_RUN_ROOT";
+const char* const kRunSavesVariable = "QM_UNCLOSED_RUN_SAVES";  // the run saves its file after the autosave
+
+// The child's side: a run that types the evening's results and is then killed.
+TEST(UnclosedRunChild, TypesResultsUntilKilled)
+{
+    const QString root = qEnvironmentVariable(kRunRootVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "run only as the child of the tests below";
+    ProgramRun run(root);
+    ASSERT_EQ(run.Start(), MainState::Outcome::Run);
+    run.TypeResults();
+    if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
+        run.SaveAs(QDir(root).filePath(QStringLiteral("evening.prs")));
+        ASSERT_FALSE(run.state.ResultsChangedSinceSave);
+    }
+    std::printf("typed\n");
+    WaitToBeKilled();
+}
+
+// Starts a child of this test program running one test, and waits for it to print the word.
+void StartChild(QProcess& child, const char* filter, const QProcessEnvironment& environment, const QByteArray& word)
+{
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
+    QByteArray output;
+    while (!output.contains(word) && child.waitForReadyRead(60000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains(word)) << output.toStdString();
+}
+
+void KillChild(QProcess& child)
+{
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
+
+class UnclosedRunTest : public ::testing::Test {
+protected:
+    // A child process types results; it is running once this returns.
+    void StartRun(QProcess& child, bool saved = false, const QString& root = QString())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kRunRootVariable), root.isEmpty() ? home.path() : root);
+        if (saved)
+            environment.insert(QString::fromLatin1(kRunSavesVariable), QStringLiteral("1"));
+        StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
+    }
+    // A child process types results and is killed once its autosave is written.
+    void KilledRun(bool saved = false, const QString& root = QString())
+    {
+        QProcess child;
+        StartRun(child, saved, root);
+        KillChild(child);
+    }
+    static constexpr const char* kQuestion = "Recover Last Auto-save";
+    QTemporaryDir home;
+};
+
+TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
+{
+    KilledRun();
+    ProgramRun next(home.path());
+    ASSERT_EQ(next.Start(), MainState::Outcome::Run);
+    // Asked only once the window is up.
+    EXPECT_TRUE(next.t.prompter.asked().empty());
+    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    next.state.AfterShown();
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+    EXPECT_FALSE(next.state.HasResultsFileName);
+    EXPECT_TRUE(next.state.ResultsChangedSinceSave) << "they are in no results file yet";
+    // This run's autosave holds them now; the set-aside copy is gone.
+    EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
+    EXPECT_FALSE(next.state.ResultsChangedSinceAutosave);
+}
+
+// No keeps the crashed run's results apart: this run's autosaves never write over
+// them, and the next start offers them again.
+TEST_F(UnclosedRunTest, NoKeepsTheResultsThroughLaterAutosavesAndTheNextStartOffersThemAgain)
+{
+    KilledRun();
+    {
+        ProgramRun next(home.path());
+        next.t.prompter.expect(kQuestion, QStringLiteral("If you answer No, the file stays as it is"), MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
+        for (int tick = 1; tick <= 2; ++tick) {
+            StoreResultLine(next.program.Event(), tick, 5, 15, 100);
+            next.state.SetFileChanged();
+            next.state.Commands().TimerTick();
+            ASSERT_FALSE(next.state.ResultsChangedSinceAutosave);
+        }
+        EXPECT_EQ(next.state.Commands().UnrecoveredAutosaves().size(), 1);
+        next.t.prompter.expect("Quillmark Closing Down", MsgAnswer::No);
+        ASSERT_TRUE(next.state.QueryClose());
+    }
+    ProgramRun after(home.path());
+    after.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+    ASSERT_EQ(after.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(after.Lines(), ProgramRun::kRunLines);
+    EXPECT_TRUE(after.state.Commands().UnrecoveredAutosaves().isEmpty());
+}
+
+// Recover Last Auto-save offers the set-aside results: Cancel keeps them, No discards
+// them (their file stays, under another name), Yes recovers every one.
+TEST_F(UnclosedRunTest, TheMenuItemOffersTheSetAsideResultsUntilRecoveredOrDiscarded)
+{
+    const struct {
+        const char* what;
+        MsgAnswer answer;
+        bool recovered;
+        bool stillOffered;
+    } cases[] = {
+        {"Cancel", MsgAnswer::Cancel, false, true},
+        {"No", MsgAnswer::No, false, false},
+        {"Yes", MsgAnswer::Yes, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        KilledRun(false, root.path());
+        {
+            ProgramRun next(root.path());
+            next.t.prompter.expect(kQuestion, MsgAnswer::No);
+            ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+            MainFileCommands& files = next.state.Commands();
+            ASSERT_EQ(files.UnrecoveredAutosaves().size(), 1);
+            const QString aside = files.UnrecoveredAutosaves().first();
+            next.t.prompter.expect(kQuestion, QStringLiteral("Cancel keeps them, to be offered again"), c.answer);
+            EXPECT_EQ(files.RecoverLastAutosave(), c.recovered);
+            EXPECT_EQ(next.Lines(), c.recovered ? ProgramRun::kRunLines : 0);
+            EXPECT_EQ(QFileInfo::exists(aside), c.stillOffered);
+            const QStringList discarded =
+                QDir(next.state.AutosavePath).entryList({QStringLiteral("Autosave discarded *.pairs")}, QDir::Files);
+            EXPECT_EQ(discarded.size(), c.answer == MsgAnswer::No ? 1 : 0);
+            if (c.recovered) {
+                next.t.prompter.expect("Quillmark Closing Down", MsgAnswer::No);
+                ASSERT_TRUE(next.state.QueryClose());
+            }
+        }
+        ProgramRun after(root.path());
+        if (c.stillOffered)
+            after.t.prompter.expect(kQuestion, MsgAnswer::No);
+        ASSERT_EQ(after.StartShown(), MainState::Outcome::Run);
+    }
+}
+
+TEST_F(UnclosedRunTest, AStartThatOpensAFileOffersTheResultsOnceTheFileIsOpen)
+{
+    const QString file = QDir(home.path()).filePath(QStringLiteral("earlier.prs"));
+    {
+        ProgramRun earlier(home.path());
+        ASSERT_EQ(earlier.Start(), MainState::Outcome::Run);
+        StoreResultLine(earlier.program.Event(), 1, 7, 17, 420);
+        earlier.SaveAs(file);
+        ASSERT_FALSE(earlier.state.ResultsChangedSinceSave);
+    }
+    KilledRun();
+    ProgramRun next(home.path());
+    ASSERT_EQ(next.Start({file}), MainState::Outcome::Run);
+    EXPECT_EQ(next.state.ResultsFileName, file);
+    EXPECT_EQ(next.Lines(), 1);
+    next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+    next.t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    next.state.AfterShown();
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+}
+
+// Nothing is offered after a run that closed, nor after one that saved what it typed.
+TEST_F(UnclosedRunTest, NothingIsOfferedWhenNothingWasLost)
+{
+    {
+        ProgramRun closed(home.path());
+        ASSERT_EQ(closed.Start(), MainState::Outcome::Run);
+        closed.TypeResults();
+    }
+    ProgramRun afterClose(home.path());
+    ASSERT_EQ(afterClose.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(afterClose.program.Event().result.IsEmpty(true));
+}
+
+TEST_F(UnclosedRunTest, NothingIsOfferedWhenTheKilledRunHadSaved)
+{
+    KilledRun(true);
+    ProgramRun next(home.path());
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
+}
+
+// A second start while a run is going is refused before it writes anything: the
+// running run's autosave stays its own, and its crash is offered back.
+TEST_F(UnclosedRunTest, ASecondStartIsRefusedAndTheFirstRunsResultsAreOfferedAfterItsCrash)
+{
+    QProcess first;
+    StartRun(first);
+    {
+        ProgramRun second(home.path());
+        const QString autosave = second.Setting(QStringLiteral("Autosave File"));
+        ASSERT_TRUE(QFileInfo(autosave).isFile());
+        const QByteArray before = FileBytes(autosave);
+        second.t.prompter.expect("Quillmark Already Running",
+                                 QStringLiteral("Switch to that window and use File > Open to open /r/b.prs."),
+                                 MsgAnswer::OK);
+        EXPECT_EQ(second.Start({QStringLiteral("/r/b.prs")}), MainState::Outcome::Close);
+        EXPECT_TRUE(second.t.prompter.last().text.contains(QStringLiteral("started Mar 5, 2012 at 19:30")));
+        EXPECT_EQ(FileBytes(autosave), before);
+    }
+    KillChild(first);
+    ProgramRun next(home.path());
+    next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+}
+
+TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
+{
+    QTemporaryDir home;
+    // A file where the settings folder belongs: nothing can be written there.
+    WriteTextFile(FolderMap::UnderRoot(home.path()).path(Folder::UserConfig), "not a folder");
+    ProgramRun run(home.path());
+    run.t.prompter.expect("Settings Not Kept", QStringLiteral("will not be offered back"), MsgAnswer::OK);
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    run.state.AfterShown();
+    EXPECT_EQ(run.t.prompter.asked().size(), 1u);
+}
+
+// ---- The run lock's record ----
+
+TEST(RunLockTest, TheRecordNamesItsRunAndNoLaterProcessGivenTheSameId)
+{
+    const RunLock::Holder me = RunLock::ThisProcess(QDateTime::currentDateTime());
+    EXPECT_TRUE(RunLock::StillRunning(me));
+    const struct {
+        const char* what;
+        RunLock::Holder holder;
+    } others[] = {
+        {"another boot", {me.pid, QStringLiteral("00000000-0000-0000-0000-000000000000"), me.startTicks, {}}},
+        {"another start", {me.pid, me.bootId, me.startTicks + QLatin1Char('0'), {}}},
+        {"no process", {0, me.bootId, me.startTicks, {}}},
+        {"no start recorded", {me.pid, me.bootId, QString(), {}}},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.what);
+        EXPECT_FALSE(RunLock::StillRunning(other.holder));
+    }
+}
+
+TEST(RunLockTest, ALockLeftBehindNamesARunThatNeverClosedWhoeverHasItsIdNow)
+{
+    QTemporaryDir folder;
+    const QDateTime now(QDate(2012, 3, 5), QTime(19, 30));
+    {
+        RunLock first(folder.path());
+        ASSERT_EQ(first.Take(now), RunLock::Outcome::Taken);
+        RunLock second(folder.path());
+        EXPECT_EQ(second.Take(now), RunLock::Outcome::HeldElsewhere);
+        EXPECT_EQ(second.Other().pid, static_cast<qint64>(::getpid()));
+        EXPECT_EQ(second.Other().started, now);
+    }
+    // Closed normally: no record.
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("quillmark.run"))));
+
+    // A record of this very process id, but of a process started at another time.
+    const RunLock::Holder me = RunLock::ThisProcess(now);
+    WriteTextFile(QDir(folder.path()).filePath(QStringLiteral("quillmark.run")),
+                  QStringLiteral(R"({"pid":%1,"boot":"%2","start":"1"})").arg(me.pid).arg(me.bootId).toUtf8());
+    // An earlier version's lock file, left with its record in it.
+    QTemporaryDir earlier;
+    WriteTextFile(QDir(earlier.path()).filePath(QStringLiteral("quillmark.lock")), "4242\nQuillmark\nclub-pc\n");
+    for (const QString& path : {folder.path(), earlier.path()}) {
+        RunLock lock(path);
+        EXPECT_EQ(lock.Take(now), RunLock::Outcome::TakenAfterCrash) << path.toStdString();
+    }
+}
+
+// ---- The club database held by another program ----
+
+const char* const kHeldDatabaseVariable = "QM_HELD_CLUB_DATABASE";
+
+// The child's side: another program's long update of the club database.
+TEST(ClubDatabaseHolderChild, HoldsTheWriteLockUntilKilled)
+{
+    const QString file = qEnvironmentVariable(kHeldDatabaseVariable);
+    if (file.isEmpty())
+        GTEST_SKIP() << "run only as the child of the tests below";
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(file);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO member(first, last) VALUES('Ivy', 'Import')")));
+    std::printf("locked\n");
+    WaitToBeKilled();
+}
+
+class BusyClubDatabaseTest : public ::testing::Test {
+protected:
+    void HoldDatabase(QProcess& holder)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kHeldDatabaseVariable), run.program.membership->DatabaseFileName());
+        StartChild(holder, "ClubDatabaseHolderChild.*", environment, "locked\n");
+    }
+    QString PathOf(const char* name) const { return QDir(home.path()).filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir home;
+    ProgramRun run{home.path(), true};
+};
+
+TEST_F(BusyClubDatabaseTest, TheSaveIsWrittenBeforeThePostingsConfirmationIsShown)
+{
+    ASSERT_EQ(run.Start(), MainState::Outcome::Run);
+    ASSERT_TRUE(run.program.membership->DatabaseMode());
+    run.TypeResults();
+    const QString file = PathOf("evening.prs");
+    // Killed while the box stands, the next start finds the results in their file.
+    run.t.prompter.whileShown = [&](const Message&) {
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        EXPECT_EQ(run.program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, -1), 0);
+    };
+    run.t.prompter.expect("Database Updated", MsgAnswer::OK);
+    run.SaveAs(file);
+    EXPECT_FALSE(run.state.ResultsChangedSinceSave);
+}
+
+TEST_F(BusyClubDatabaseTest, SaveAndAutosaveNeverWaitOnAnotherProgramsUpdate)
+{
+    ASSERT_EQ(run.Start(), MainState::Outcome::Run);
+    run.program.membership->SetClubName(QStringLiteral("Evenwood BC"));
+    run.TypeResults();
+    QProcess holder;
+    HoldDatabase(holder);
+
+    // Cancel at the posting's box: no posting, and the file is written.
+    const QString file = PathOf("evening.prs");
+    run.t.prompter.expect(kClubDatabaseBusyTitle, MsgAnswer::Cancel);
+    run.SaveAs(file);
+    EXPECT_TRUE(run.state.HasResultsFileName);
+    EXPECT_FALSE(run.state.ResultsChangedSinceSave);
+    EXPECT_TRUE(FileBytes(file).contains("Evenwood BC")) << "the club's name as read before";
+
+    // The tick asks nothing, auto-saves and stays on.
+    StoreResultLine(run.program.Event(), 1, 5, 15, 100);
+    run.state.SetFileChanged();
+    run.state.Commands().TimerTick();
+    EXPECT_TRUE(run.state.AutosaveEnabled);
+    EXPECT_FALSE(run.state.ResultsChangedSinceAutosave);
+    EXPECT_TRUE(FileBytes(run.state.Commands().AutosaveFilePath()).contains("Evenwood BC"));
+    KillChild(holder);
+}
+
+}  // namespace
+}  // namespace qm
