@@ -8,6 +8,7 @@
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
 #include "program/foundation/Text.h"
+#include "program/reports/EventQueries.h"
 #include "program/reports/PrintCode.h"
 #include "program/reports/PrintedResults.h"
 
@@ -42,7 +43,8 @@ int PrintedResults::PrintTeamRankingList(int y)
             const RankingDataPtr r = c->RankingScore(-1);
             const TeamPtr team = competition.FindTeamContaining(c->SectionAndNumber);
             rows.push_back({r->Position(true), r->NumberOnThisScore(true) > 1,
-                            team ? team->TeamIDString() : c->IDString(0), c->TeamName(false),
+                            team ? team->TeamIDString() : c->IDString(0),
+                            RankedTeamName(competition, *c, result.CurrentSession()),
                             GeneralNumberText(c->TeamIMPs(-1)), vps ? QString::number(c->VictoryPts(-1)) : QString()});
         }
 
