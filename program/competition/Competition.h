@@ -201,6 +201,9 @@ public:
     // the session it is withdrawn for; a movement that seats no teams by number
     // (round robins) takes every team.
     bool TeamPlaysInSession(int teamNumber, int session) const;
+    // Whether the team played an earlier session but has left the event by this one:
+    // it keeps its place in the standings to date, marked as withdrawn.
+    bool TeamWithdrawnBy(int teamNumber, int session) const;
     // Through an index of competitor to team, made afresh after any change of teams.
     TeamPtr FindTeamContaining(int competitorNumber) const;
     // A team's members changed: the index is made afresh at the next look-up.

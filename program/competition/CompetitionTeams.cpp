@@ -96,6 +96,16 @@ bool cCompetition::TeamPlaysInSession(int teamNumber, int session) const
     return before->SeatsTeamInThreesome(teamNumber);
 }
 
+bool cCompetition::TeamWithdrawnBy(int teamNumber, int session) const
+{
+    if (session < 2 || session > NumberOfSessions() || TeamPlaysInSession(teamNumber, session))
+        return false;
+    for (int earlier = 1; earlier < session; ++earlier)
+        if (TeamPlaysInSession(teamNumber, earlier))
+            return true;
+    return false;
+}
+
 std::vector<TeamPtr> cCompetition::TeamsInSection(int session, int section) const
 {
     std::vector<TeamPtr> teams;

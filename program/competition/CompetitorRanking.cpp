@@ -206,26 +206,25 @@ void cCompetitor::CountMatchesWon(int session)
             if (d.BoardOpponents[static_cast<size_t>(b)] > 0)
                 opponents.Add(d.BoardOpponents[static_cast<size_t>(b)]);
     }
-    if (competition().IsSwiss()) {
-        if (opponents.IsEmpty())
-            return;
-        // A team of a three-team round has two matches, and both count.
-        const bool threesome = opponents.Count() == 3 || (competition().IsTeams() && opponents.Count() == 2);
-        if (threesome) {
-            own.ThreesomesWon = JoinWithSeparator(MatchWonText(opponents.Item(1)), MatchWonText(opponents.Item(2)),
-                                                  QStringLiteral(","));
-        } else {
-            if (opponents.Count() != 1) {
-                if (const Trace* trace = results_->services().trace)
-                    trace->TraceLine(QStringLiteral("Illegal oppo count"));
-            }
-            own.MatchesWon = MatchWonText(opponents.Item(1));
-        }
-    } else {
+    // A team of a three-team round has two matches, and both count. Without a match
+    // this session (one not yet typed, a long threesome whose boards belong to the
+    // session before, a team withdrawn) the session wins nothing, and the event to
+    // date keeps what the earlier sessions won.
+    const bool threesome = opponents.Count() == 3 || (competition().IsTeams() && opponents.Count() == 2);
+    if (!competition().IsSwiss()) {
         QString text;
         for (qint16 opponent : opponents.items())
             text = JoinWithSeparator(text, MatchWonText(opponent), QStringLiteral(","));
         own.MatchesWon = text;
+    } else if (threesome) {
+        own.ThreesomesWon =
+            JoinWithSeparator(MatchWonText(opponents.Item(1)), MatchWonText(opponents.Item(2)), QStringLiteral(","));
+    } else if (!opponents.IsEmpty()) {
+        if (opponents.Count() != 1) {
+            if (const Trace* trace = results_->services().trace)
+                trace->TraceLine(QStringLiteral("Illegal oppo count"));
+        }
+        own.MatchesWon = MatchWonText(opponents.Item(1));
     }
     if (!d.CumulativeRanking)
         return;

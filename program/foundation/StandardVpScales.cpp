@@ -53,9 +53,14 @@ const cVpScaleSet& StandardVpScales::CurrentVpScaleSet(const VpScaleChoice& choi
         return percentage_;
     if (ebl)
         return ebl25_;
+    // A three-team round's matches go on the threesome's scale whatever the method:
+    // its teams play two matches each, and scored out of 20 each they would carry
+    // twice the points of a team with one match.
+    if (threesome)
+        return threesome_;
     if (choice.teamsScoringMethod == TeamsScoring::kCrossImp && choice.pairsPerTeam >= 3)
         return largeMargin_;
-    return threesome ? threesome_ : standard_;
+    return standard_;
 }
 
 int StandardVpScales::GetVPScore(const VpScaleChoice& choice, double score, int boards, bool threesome,

@@ -1,9 +1,9 @@
 #pragma once
 // The five victory-point scale sets the program builds from fixed rows at start-up,
 // and the rule that picks the set for a match: the 25-VP set whenever the "Use
-// EBL/WBF VP scale." option is on; for teams the large-margin set when three or more
-// pairs a team add their IMPs against each opponent, the 10-VP set for a three-team
-// round, else the standard 20-VP set; the percentage set for pairs events.
+// EBL/WBF VP scale." option is on; for teams the 10-VP set for a three-team round,
+// the large-margin set when three or more pairs a team add their IMPs against each
+// opponent, else the standard 20-VP set; the percentage set for pairs events.
 
 #include "program/foundation/TeamsScoring.h"
 #include "program/foundation/VpScale.h"

@@ -261,6 +261,15 @@ std::vector<RankedCompetitor> EventPaneQueries::GetCompetitorSet(int section, in
     return out;
 }
 
+QString RankedTeamName(const cCompetition& competition, const cCompetitor& member, int session)
+{
+    QString name = member.TeamName(false);
+    const TeamPtr team = competition.FindTeamContaining(member.SectionAndNumber);
+    if (team && competition.TeamWithdrawnBy(team->TeamNo(), session))
+        name += QStringLiteral(" (withdrawn)");
+    return name;
+}
+
 QString EventPaneQueries::TeamName(const RankedCompetitor& c) const
 {
     const cCompetitor* competitor = Competitor(c.number, c.ew);
@@ -268,7 +277,7 @@ QString EventPaneQueries::TeamName(const RankedCompetitor& c) const
         return QString();
     // A team is listed by its own name, never by the pair that stands for it.
     if (Event().competition.IsTeams())
-        return competitor->TeamName(false);
+        return RankedTeamName(Event().competition, *competitor, Result().CurrentSession());
     // Full names come from the club database; guests and text mode keep the names as typed.
     const Membership* membership = Result().services().membership;
     if (membership && membership->DatabaseMode()) {

@@ -46,6 +46,10 @@ struct GridCompetitor {
     bool ew = false;
 };
 
+// A team's name as the standings show it: a team withdrawn by the session in view
+// (it played before and has left the event since) is marked " (withdrawn)".
+QString RankedTeamName(const cCompetition& competition, const cCompetitor& member, int session);
+
 // A competitor of a ranking list.
 struct RankedCompetitor {
     int number = 0;

@@ -18,6 +18,7 @@
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
+#include <set>
 
 namespace qm {
 
@@ -413,7 +414,7 @@ void cScoringDriver::ApplyAdjustments(int top)
     const int filter = r_.SectionFilter;
     const bool teams = Teams();
     if (teams)
-        for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
+        for (const std::shared_ptr<CompetitionTeam>& team : TeamsToDate(session))
             team->ClearAdjustments();
     cAdjustments* list = s_.adjustments;
     if (!list)
@@ -557,11 +558,17 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     // count is touched to list the candidates.
     std::vector<CompetitorPtr> members;
     std::vector<const CompetitorPtr*> candidates;
+    // Teams withdrawn since an earlier session: in the standings to date, not in the
+    // session's own list.
+    std::set<const cCompetitor*> withdrawn;
     SessionScoringInfo& info = r_.SessionInfo(session);
     if (teams) {
-        for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
-            if (CompetitorPtr member = team->ScoringMember(session))
+        for (const std::shared_ptr<CompetitionTeam>& team : TeamsToDate(session))
+            if (CompetitorPtr member = team->ScoringMember(session)) {
+                if (c.TeamWithdrawnBy(team->TeamNo(), session))
+                    withdrawn.insert(member.get());
                 members.push_back(std::move(member));
+            }
         for (const CompetitorPtr& member : members)
             candidates.push_back(&member);
     } else {
@@ -609,6 +616,8 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     // Every session keeps the standings after it, which its cumulative list shows
     // once later sessions are played.
     const RankingOrder eventOrder = PlaceInList(overall.get(), overallNoTieBreak.get(), taking, false, nullptr);
+    if (!withdrawn.empty())
+        std::erase_if(taking, [&](const CompetitorPtr* competitor) { return withdrawn.contains(competitor->get()); });
     PlaceInList(sessionList.get(), nullptr, taking, true, &eventOrder);
 
     if (strata_) {
@@ -679,20 +688,51 @@ void cScoringDriver::SetStrataPositions(const std::vector<CompetitorPtr>& group,
         nextPosition[static_cast<size_t>(k)] += ties[static_cast<size_t>(k)];
 }
 
-std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsInSession(int session) const
+namespace {
+
+// The competition's teams that `plays` takes, in team-number order.
+template <typename F>
+std::vector<std::shared_ptr<CompetitionTeam>> TeamsWhere(const cCompetition& c, F plays)
 {
-    const cCompetition& c = r_.competition();
-    const int section = r_.SectionFilter;
     std::vector<std::shared_ptr<CompetitionTeam>> teams;
-    // A team added for a later session, or withdrawn from one, is not ranked in a
-    // session it did not play.
     for (const TeamPtr& team : c.AllTeams)
-        if ((section == 0 || c.GetPlayersSection(team->TeamNo(), session) == section)
-            && c.TeamPlaysInSession(team->TeamNo(), session))
+        if (plays(team->TeamNo()))
             teams.push_back(team);
     std::stable_sort(teams.begin(), teams.end(),
                      [](const auto& a, const auto& b) { return a->TeamNo() < b->TeamNo(); });
     return teams;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsInSession(int session) const
+{
+    const cCompetition& c = r_.competition();
+    const int section = r_.SectionFilter;
+    // A team added for a later session, or withdrawn from one, is not ranked in a
+    // session it did not play.
+    return TeamsWhere(c, [&](int team) {
+        return (section == 0 || c.GetPlayersSection(team, session) == section) && c.TeamPlaysInSession(team, session);
+    });
+}
+
+std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsToDate(int session) const
+{
+    const cCompetition& c = r_.competition();
+    const int section = r_.SectionFilter;
+    const auto playsIn = [&](int team, int s) {
+        return (section == 0 || c.GetPlayersSection(team, s) == section) && c.TeamPlaysInSession(team, s);
+    };
+    return TeamsWhere(c, [&](int team) {
+        if (playsIn(team, session))
+            return true;
+        if (!c.TeamWithdrawnBy(team, session))
+            return false;
+        for (int earlier = 1; earlier < session; ++earlier)
+            if (playsIn(team, earlier))
+                return true;
+        return false;
+    });
 }
 
 std::shared_ptr<CompetitionTeam> cScoringDriver::TeamContaining(int competitorNumber) const
@@ -711,7 +751,8 @@ void cScoringDriver::RankTeams()
     const int session = r_.CurrentSession();
     const std::vector<std::shared_ptr<CompetitionTeam>> teams = TeamsInSession(session);
     cIntegerList threesomes;
-    for (const std::shared_ptr<CompetitionTeam>& team : teams)
+    // A withdrawn team has no match here; its total to date still stands.
+    for (const std::shared_ptr<CompetitionTeam>& team : TeamsToDate(session))
         team->ScoreUp(threesomes);
     if (!MatchPlay(session)) {
         for (const std::shared_ptr<CompetitionTeam>& team : teams)
@@ -728,7 +769,7 @@ void cScoringDriver::CountMatchesWon()
     cCompetition& c = r_.competition();
     const int session = r_.CurrentSession();
     if (Teams()) {
-        for (const std::shared_ptr<CompetitionTeam>& team : TeamsInSession(session))
+        for (const std::shared_ptr<CompetitionTeam>& team : TeamsToDate(session))
             if (CompetitorPtr member = team->ScoringMember(session))
                 member->CountMatchesWon(session);
         return;

@@ -122,6 +122,9 @@ private:
     // order; teams the competition did not make itself (other team factories) are left
     // out.
     std::vector<std::shared_ptr<CompetitionTeam>> TeamsInSession(int session) const;
+    // The teams of the standings after the session: those that play it and those
+    // withdrawn from an earlier one, whose results stand.
+    std::vector<std::shared_ptr<CompetitionTeam>> TeamsToDate(int session) const;
     // The team whose members include the competitor; null when none of those does.
     std::shared_ptr<CompetitionTeam> TeamContaining(int competitorNumber) const;
     // The section-1 movement of the session is played as matches.

@@ -418,5 +418,27 @@ TEST_F(MatchesWonTest, TextsAreInTheCLocaleAndAddUpOverSessions)
     EXPECT_FALSE(Traced().contains(QStringLiteral("Illegal oppo count")));
 }
 
+// A Swiss competitor without a match in a session (its match not typed yet) wins
+// nothing there, and the event to date keeps the earlier sessions' matches.
+TEST_F(MatchesWonTest, ASwissSessionWithoutAMatchKeepsTheEarlierWins)
+{
+    Sessions(2);
+    Swiss();
+    CompetitorPtr c = Boards(1, {{10171, 50, 2}, {10171, 50, 2}});
+    c->CalculateSpecialPercentagesAndScore(100);
+    AtPercent(2, 40);
+    c->RankingScore(1);
+    c->CountMatchesWon(1);
+    ASSERT_EQ(c->RankingScore(-1)->MatchesWon, QStringLiteral("40/2"));
+
+    result->SetCurrentSession(2);
+    c->RankingScore(2);
+    c->CountMatchesWon(2);
+    EXPECT_EQ(c->RankingScore(2)->MatchesWon, QString());
+    EXPECT_EQ(c->WonDrawn(2), QStringLiteral("0/0"));
+    EXPECT_EQ(c->RankingScore(-1)->MatchesWon, QStringLiteral("40/2"));
+    EXPECT_EQ(c->WonDrawn(-1), QStringLiteral("1/0"));
+}
+
 }  // namespace
 }  // namespace qm

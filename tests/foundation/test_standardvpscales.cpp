@@ -74,7 +74,11 @@ TEST(StandardVpScales, TheChoiceFollowsTheEventTheMatchAndTheOption)
     const std::vector<Case> cases{
         {"teams match", teams, false, false, &sets.Standard(), "12-8"},
         {"threesome", teams, true, false, &sets.Threesome(), "6-4"},
-        {"three pairs adding IMPs", threePairsAdded, true, false, &sets.LargeMargin(), "11-9"},
+        {"three pairs adding IMPs", threePairsAdded, false, false, &sets.LargeMargin(), "11-9"},
+        // A threesome's two matches are on its own scale under every method.
+        {"threesome of three pairs adding IMPs", threePairsAdded, true, false, &sets.Threesome(), "6-4"},
+        {"threesome of four pairs adding IMPs", VpScaleChoice{true, TeamsScoring::kCrossImp, 4, 0}, true, false,
+         &sets.Threesome(), "6-4"},
         {"two pairs adding IMPs", VpScaleChoice{true, TeamsScoring::kCrossImp, 2, 0}, false, false, &sets.Standard(),
          "12-8"},
         {"EBL threesome", VpScaleChoice{true, TeamsScoring::kAddThenImp, 2, kUseEblVpScale}, true, false, &sets.Ebl25(),

@@ -1,15 +1,20 @@
 #pragma once
 // A main window over a test context for teams events made from the menus: File > New
 // > Teams through the players-per-team dialog and the teams wizard, results made by
-// Tools > Test, and Result.
+// Tools > Test, and Result; the matches and standings worked out from the stored
+// lines, and the standings read back from the lists and the print.
 
 #include "ImpScale.h"
 #include "MainFixture.h"
 
+#include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/competition/VpScaleChoice.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/reports/windows/PrintOptionsWindow.h"
+#include "program/reports/windows/PrintRunners.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 #include "program/scoring/Board.h"
@@ -21,16 +26,104 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
 #include <map>
+#include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
 enum class TeamSize { kFour = 0, kEight = 1 };  // rows of the players-per-team list
+
+// A team's standing after a session as a list shows it: position, won/drawn, the
+// total the event ranks on (IMPs, or victory points), and whether it is marked as
+// withdrawn.
+struct TeamStanding {
+    QString position;
+    QString wonDrawn;
+    double total = 0;
+    bool withdrawn = false;
+    bool operator==(const TeamStanding&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const TeamStanding& s)
+{
+    return os << s.position.toStdString() << ' ' << s.wonDrawn.toStdString() << ' ' << s.total
+              << (s.withdrawn ? " withdrawn" : "");
+}
+
+// A list's row read from its cells (the text's words or the HTML's cells, blanks
+// left out): position and team first; the won/drawn cell; the total last. Rows
+// that are not a team's are left out.
+inline void ReadStanding(QStringList cells, std::map<int, TeamStanding>& rows)
+{
+    cells.removeAll(QString());
+    cells.removeAll(QStringLiteral("*"));
+    static const QRegularExpression position(QStringLiteral("^\\d+=?$"));
+    static const QRegularExpression wonDrawn(QStringLiteral("^\\d+/\\d+$"));
+    bool team = false;
+    const int number = cells.value(1).toInt(&team);
+    const QStringList found = cells.filter(wonDrawn);
+    if (cells.size() < 5 || !position.match(cells[0]).hasMatch() || !team || found.size() != 1)
+        return;
+    rows[number] = {cells[0], found[0], cells.back().toDouble(),
+                    cells.join(u' ').contains(QStringLiteral("(withdrawn)"))};
+}
+
+inline std::map<int, TeamStanding> TextStandings(const QString& list)
+{
+    std::map<int, TeamStanding> rows;
+    for (const QString& line : list.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        if (line.trimmed().isEmpty() && !rows.empty())
+            break;  // the first list only
+        ReadStanding(QString(line).replace(u'|', u' ').split(u' ', Qt::SkipEmptyParts), rows);
+    }
+    return rows;
+}
+
+inline std::map<int, TeamStanding> HtmlStandings(const QString& html)
+{
+    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    std::map<int, TeamStanding> rows;
+    for (const QRegularExpressionMatch& r : row.globalMatch(html)) {
+        QStringList cells;
+        for (const QRegularExpressionMatch& c : cell.globalMatch(r.captured(1)))
+            cells << c.captured(1).remove(tag).replace(QStringLiteral("&nbsp;"), QString()).trimmed();
+        ReadStanding(cells, rows);
+    }
+    return rows;
+}
+
+// A list's standings against those expected: teams level on their totals are
+// placed by the tie-breaks, so a position read must lie within the places they
+// share; everything else alike.
+inline void ExpectStandings(std::map<int, TeamStanding> read, const std::map<int, TeamStanding>& expected)
+{
+    ASSERT_EQ(read.size(), expected.size());
+    for (auto& [team, standing] : read) {
+        const auto wanted = expected.find(team);
+        ASSERT_NE(wanted, expected.end()) << "team " << team;
+        int level = 0;
+        for (const auto& [other, theirs] : expected)
+            level += theirs.total == wanted->second.total ? 1 : 0;
+        const int shown = QString(standing.position).remove(u'=').toInt();
+        const int first = wanted->second.position.toInt();
+        EXPECT_TRUE(shown >= first && shown < first + level) << "team " << team << ": " << standing;
+        standing.position = wanted->second.position;
+    }
+    EXPECT_EQ(read, expected);
+}
 
 class TeamsEventFixture : public ::testing::Test {
 protected:
@@ -87,6 +180,99 @@ protected:
         Trigger(QStringLiteral("mnuCreateTestResults"));
     }
 
+    void Score()
+    {
+        ASSERT_TRUE(window.scoreUpButton()->isEnabled());
+        QTest::mouseClick(window.scoreUpButton(), Qt::LeftButton);
+    }
+
+    int TeamOf(int pair) { return Competition().FindTeamContaining(pair)->TeamNo(); }
+
+    // `visit` on each board of a session that holds lines.
+    template <typename F>
+    void ForEachBoard(int session, F visit)
+    {
+        cBoardIndex index(program.Event().env);
+        for (index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard())
+            if (cBoard* board = index.CurrentBoard(false))
+                visit(board);
+    }
+
+    // Each match of `session` worked out from the stored lines: the two tables of a
+    // match compared board by board, keyed by its teams, lower-numbered first.
+    struct Match {
+        int imps = 0;  // for the lower-numbered team
+        int boards = 0;
+    };
+    std::map<std::pair<int, int>, Match> ExpectedMatches(int session)
+    {
+        std::map<std::pair<int, int>, Match> matches;
+        ForEachBoard(session, [&](cBoard* board) {
+            std::map<std::pair<int, int>, int> nsScore;  // (NS team, EW team) -> North-South score
+            for (int i = 1; i <= board->ScoreLines(); ++i) {
+                const ScoreLinePtr line = board->ScoreLine(i);
+                nsScore[{TeamOf(line->PlayerInSeat(1)), TeamOf(line->PlayerInSeat(2))}] = line->NSScore();
+            }
+            for (const auto& [teams, score] : nsScore) {
+                const auto [a, b] = teams;
+                if (a > b)
+                    continue;
+                const auto other = nsScore.find({b, a});
+                if (other == nsScore.end())
+                    continue;
+                Match& match = matches[{a, b}];
+                match.imps += ImpsOf(score - other->second);
+                ++match.boards;
+            }
+        });
+        return matches;
+    }
+
+    // Each team's standing after each session to `sessions`, worked out from the
+    // stored lines: its wins, draws and IMPs over its matches to date and their
+    // victory points, a three-team round's two matches on the threesome's scale.
+    // A team stands from its first match on, and still after it withdraws (from the
+    // session `withdrawnFrom` gives).
+    std::vector<std::map<int, TeamStanding>> ExpectedStandings(int sessions,
+                                                               const std::map<int, int>& withdrawnFrom = {})
+    {
+        StandardVictoryPoints& scale = *program.Event().result.services().victoryPoints;
+        const bool onVps = program.Event().result.BasicScoringMethod() == BasicScoring::kTeamsVps;
+        struct Sum {
+            int won = 0, drawn = 0, imps = 0, vps = 0;
+        };
+        std::map<int, Sum> sums;
+        std::vector<std::map<int, TeamStanding>> after(static_cast<size_t>(sessions) + 1);
+        for (int s = 1; s <= sessions; ++s) {
+            const auto matches = ExpectedMatches(s);
+            std::map<int, int> played;
+            for (const auto& [teams, match] : matches) {
+                ++played[teams.first];
+                ++played[teams.second];
+            }
+            for (const auto& [teams, match] : matches)
+                for (const auto& [team, imps] :
+                     {std::pair{teams.first, match.imps}, std::pair{teams.second, -match.imps}}) {
+                    Sum& sum = sums[team];
+                    sum.won += imps > 0 ? 1 : 0;
+                    sum.drawn += imps == 0 ? 1 : 0;
+                    sum.imps += imps;
+                    sum.vps += scale.GetVPScore(imps, match.boards, played[team] == 2, false);
+                }
+            for (const auto& [team, sum] : sums) {
+                const int total = onVps ? sum.vps : sum.imps;
+                int above = 0;
+                for (const auto& [other, theirs] : sums)
+                    above += (onVps ? theirs.vps : theirs.imps) > total ? 1 : 0;
+                const auto withdrawn = withdrawnFrom.find(team);
+                after[static_cast<size_t>(s)][team] = {
+                    QString::number(above + 1), QStringLiteral("%1/%2").arg(sum.won).arg(sum.drawn), double(total),
+                    withdrawn != withdrawnFrom.end() && s >= withdrawn->second};
+            }
+        }
+        return after;
+    }
+
     // Scoring > Options: the teams ranked on victory points.
     void RankOnVictoryPoints()
     {
@@ -100,47 +286,22 @@ protected:
             return dialog.result();
         });
         Trigger(QStringLiteral("mnuScoringOptions"));
+        ASSERT_EQ(program.Event().result.BasicScoringMethod(), BasicScoring::kTeamsVps);
     }
 
-    void Score()
+    // File > Print to a PDF; its text.
+    QString Print(const QString& pdf)
     {
-        ASSERT_TRUE(window.scoreUpButton()->isEnabled());
-        QTest::mouseClick(window.scoreUpButton(), Qt::LeftButton);
-    }
-
-    // Each match of `session` worked out from the stored lines: the two tables of a
-    // match compared board by board, keyed by its teams, lower-numbered first.
-    struct Match {
-        int imps = 0;  // for the lower-numbered team
-        int boards = 0;
-    };
-    std::map<std::pair<int, int>, Match> ExpectedMatches(int session)
-    {
-        std::map<std::pair<int, int>, Match> matches;
-        const auto teamOf = [&](int pair) { return Competition().FindTeamContaining(pair)->TeamNo(); };
-        cBoardIndex index(program.Event().env);
-        for (index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); index.NextBoard()) {
-            cBoard* board = index.CurrentBoard(false);
-            if (!board)
-                continue;
-            std::map<std::pair<int, int>, int> nsScore;  // (NS team, EW team) -> North-South score
-            for (int i = 1; i <= board->ScoreLines(); ++i) {
-                const ScoreLinePtr line = board->ScoreLine(i);
-                nsScore[{teamOf(line->PlayerInSeat(1)), teamOf(line->PlayerInSeat(2))}] = line->NSScore();
-            }
-            for (const auto& [teams, score] : nsScore) {
-                const auto [a, b] = teams;
-                if (a > b)
-                    continue;
-                const auto other = nsScore.find({b, a});
-                if (other == nsScore.end())
-                    continue;
-                Match& match = matches[{a, b}];
-                match.imps += ImpsOf(score - other->second);
-                ++match.boards;
-            }
-        }
-        return matches;
+        window.printWindows().runner = std::make_unique<PdfFilePrintRunner>(pdf);
+        t.dialogs.on<frmPrintInfo>("frmPrintInfo", [](frmPrintInfo& w) {
+            w.accept();
+            return int(QDialog::Accepted);
+        });
+        Trigger("mnuPrint");
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return QString::fromUtf8(process.readAllStandardOutput());
     }
 
     TestContext t;

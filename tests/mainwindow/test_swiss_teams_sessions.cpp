@@ -11,6 +11,7 @@
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
 #include "program/competition/VpScaleChoice.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
@@ -19,6 +20,8 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/movements/Movement.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/BoardIndex.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 
@@ -114,6 +117,68 @@ protected:
         if (list)
             for (const CompetitorPtr& competitor : *list)
                 teams.push_back(Competition().FindTeamContaining(competitor->SectionAndNumber)->TeamNo());
+        return teams;
+    }
+
+    // For every session, the cumulative list in the pane with that session in view,
+    // and as the text and HTML the reports write, holds the standings `after` it.
+    void ExpectCumulativeLists(const std::vector<std::map<int, TeamStanding>>& after)
+    {
+        const int sessions = static_cast<int>(after.size()) - 1;
+        PositionsProducer& positions = window.panes().positions;
+        for (int s = 1; s <= sessions; ++s) {
+            SCOPED_TRACE(testing::Message() << "after session " << s);
+            ExpectStandings(TextStandings(positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0)),
+                            after[size_t(s)]);
+            StringHtmlSink html;
+            positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
+            ExpectStandings(HtmlStandings(html.text), after[size_t(s)]);
+        }
+        for (int s = 1; s <= sessions; ++s) {
+            SCOPED_TRACE(testing::Message() << "pane, after session " << s);
+            ExpectStandings(TextStandings(QString::fromStdString(Positions(s))), after[size_t(s)]);
+        }
+    }
+
+    // Every line of a session between teams a and b taken out, as if never typed.
+    void DeleteMatch(int session, int a, int b)
+    {
+        ForEachBoard(session, [&](cBoard* board) {
+            std::vector<int> northSouth;
+            for (int i = 1; i <= board->ScoreLines(); ++i) {
+                const ScoreLinePtr line = board->ScoreLine(i);
+                if (std::set<int>{TeamOf(line->PlayerInSeat(1)), TeamOf(line->PlayerInSeat(2))} == std::set<int>{a, b})
+                    northSouth.push_back(line->PlayerInSeat(1));
+            }
+            for (const int pair : northSouth)
+                EXPECT_TRUE(board->DeleteScoreFor(pair, false)) << "board " << board->boardNo << ", pair " << pair;
+        });
+    }
+
+    // The lines of the last round at a session's three-team tables taken out, so the
+    // threesome still has boards to play; the teams of the threesome.
+    std::set<int> LeaveTheThreesomeUnfinished(int session)
+    {
+        const cMovement& movement = MovementOf(session);
+        std::set<std::pair<int, int>> unplayed;  // (NS pair, board)
+        std::set<int> teams;
+        for (int table = 1; table <= movement.MaxTableNo(); ++table) {
+            if (!movement.IsTeamsThreesome(table))
+                continue;
+            const int round = movement.RoundsAtTable(table);
+            int ns = 0, ew = 0, south = 0, west = 0;
+            if (!movement.GetTableCardInfo(table, round, ns, ew, south, west))
+                continue;
+            teams.insert({TeamOf(ns), TeamOf(ew)});
+            const cIntegerList boards = movement.BoardsAtTable(table, round);
+            for (const qint16 board : boards.items())
+                unplayed.insert({ns, board});
+        }
+        ForEachBoard(session, [&](cBoard* board) {
+            for (const auto& [pair, number] : unplayed)
+                if (number == board->boardNo)
+                    board->DeleteScoreFor(pair, false);
+        });
         return teams;
     }
 
@@ -243,65 +308,6 @@ TEST_F(SwissTeamsSessions, AWithdrawnTeamLeavesAndAnAddedTeamJoinsFromTheNewSess
     EXPECT_EQ(kept->MatchResults->size(), 1);
 }
 
-// A team's standing after a session as a list shows it: position, won/drawn and the
-// total the event ranks on (IMPs, or victory points).
-struct TeamStanding {
-    QString position;
-    QString wonDrawn;
-    double total = 0;
-    bool operator==(const TeamStanding&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const TeamStanding& s)
-{
-    return os << s.position.toStdString() << ' ' << s.wonDrawn.toStdString() << ' ' << s.total;
-}
-
-// A list's row read from its cells (the text's words or the HTML's cells, blanks
-// left out): position and team first; the won/drawn cell; the total last. Rows
-// that are not a team's are left out.
-void ReadStanding(QStringList cells, std::map<int, TeamStanding>& rows)
-{
-    cells.removeAll(QString());
-    cells.removeAll(QStringLiteral("*"));
-    static const QRegularExpression position(QStringLiteral("^\\d+=?$"));
-    static const QRegularExpression wonDrawn(QStringLiteral("^\\d+/\\d+$"));
-    bool team = false;
-    const int number = cells.value(1).toInt(&team);
-    const QStringList found = cells.filter(wonDrawn);
-    if (cells.size() < 5 || !position.match(cells[0]).hasMatch() || !team || found.size() != 1)
-        return;
-    rows[number] = {cells[0], found[0], cells.back().toDouble()};
-}
-
-std::map<int, TeamStanding> TextStandings(const QString& list)
-{
-    std::map<int, TeamStanding> rows;
-    for (const QString& line : list.split(QRegularExpression(QStringLiteral("\r?\n")))) {
-        if (line.trimmed().isEmpty() && !rows.empty())
-            break;  // the first list only
-        ReadStanding(QString(line).replace(u'|', u' ').split(u' ', Qt::SkipEmptyParts), rows);
-    }
-    return rows;
-}
-
-std::map<int, TeamStanding> HtmlStandings(const QString& html)
-{
-    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
-                                        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    std::map<int, TeamStanding> rows;
-    for (const QRegularExpressionMatch& r : row.globalMatch(html)) {
-        QStringList cells;
-        for (const QRegularExpressionMatch& c : cell.globalMatch(r.captured(1)))
-            cells << c.captured(1).remove(tag).replace(QStringLiteral("&nbsp;"), QString()).trimmed();
-        ReadStanding(cells, rows);
-    }
-    return rows;
-}
-
 // Three sessions of eight Swiss teams, ranked on IMPs or on victory points: for every
 // session the cumulative list, in the pane with that session in view and in the HTML
 // and text the reports write after the last, holds the standings after it as worked
@@ -320,66 +326,119 @@ TEST_P(CumulativeSwissLists, HoldTheStandingsAfterTheirSession)
         PlaySession(seed);
     }
     ASSERT_EQ(Competition().NumberOfSessions(), 3);
-
-    StandardVictoryPoints& scale = *program.Event().result.services().victoryPoints;
     const bool onVps = program.Event().result.BasicScoringMethod() == BasicScoring::kTeamsVps;
     ASSERT_EQ(onVps, GetParam());
-    struct Sum {
-        int won = 0, drawn = 0, imps = 0, vps = 0;
-    };
-    std::map<int, Sum> sums;
-    std::vector<std::map<int, TeamStanding>> after(4);
-    for (int s = 1; s <= 3; ++s) {
-        const auto matches = ExpectedMatches(s);
-        ASSERT_EQ(matches.size(), 4u) << "session " << s;
-        for (const auto& [teams, match] : matches)
-            for (const auto& [team, imps] :
-                 {std::pair{teams.first, match.imps}, std::pair{teams.second, -match.imps}}) {
-                Sum& sum = sums[team];
-                sum.won += imps > 0 ? 1 : 0;
-                sum.drawn += imps == 0 ? 1 : 0;
-                sum.imps += imps;
-                sum.vps += scale.GetVPScore(imps, match.boards, false, false);
-            }
-        for (const auto& [team, sum] : sums) {
-            const int total = onVps ? sum.vps : sum.imps;
-            int above = 0;
-            for (const auto& [other, theirs] : sums)
-                above += (onVps ? theirs.vps : theirs.imps) > total ? 1 : 0;
-            after[size_t(s)][team] = {QString::number(above + 1), QStringLiteral("%1/%2").arg(sum.won).arg(sum.drawn),
-                                      double(total)};
-        }
-    }
-    // Teams level on their totals are placed by the tie-breaks: the position read
-    // must lie within the places they share.
-    const auto check = [&](std::map<int, TeamStanding> read, int s, const char* where) {
-        SCOPED_TRACE(testing::Message() << where << ", after session " << s);
-        ASSERT_EQ(read.size(), 8u);
-        for (auto& [team, standing] : read) {
-            const TeamStanding& expected = after[size_t(s)][team];
-            int level = 0;
-            for (const auto& [other, theirs] : after[size_t(s)])
-                level += theirs.total == expected.total ? 1 : 0;
-            const int shown = QString(standing.position).remove(u'=').toInt();
-            const int first = expected.position.toInt();
-            EXPECT_TRUE(shown >= first && shown < first + level) << "team " << team << ": " << standing;
-            standing.position = expected.position;
-        }
-        EXPECT_EQ(read, after[size_t(s)]);
-    };
-    PositionsProducer& positions = window.panes().positions;
-    for (int s = 1; s <= 3; ++s) {
-        check(TextStandings(positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0)), s, "text");
-        StringHtmlSink html;
-        positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
-        check(HtmlStandings(html.text), s, "HTML");
-    }
     for (int s = 1; s <= 3; ++s)
-        check(TextStandings(QString::fromStdString(Positions(s))), s, "pane");
+        ASSERT_EQ(ExpectedMatches(s).size(), 4u) << "session " << s;
+    ExpectCumulativeLists(ExpectedStandings(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(SwissTeams, CumulativeSwissLists, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OnVictoryPoints" : "OnImps"; });
+
+// Eight Swiss teams over three sessions on victory points, under each way of scoring
+// the pairs: a match of session 2 never typed, and two teams withdrawn for session 3.
+// The two teams without a match keep their earlier wins, draws and points in the
+// lists of session 2 and after; the withdrawn teams stand in the lists after session
+// 3 at the place their totals give them, marked as withdrawn, in the pane, the text,
+// the HTML and the print, and are not in session 3's own ranking.
+class SwissStandingsWithGaps : public SwissTeamsSessions, public ::testing::WithParamInterface<TeamsScoring> {};
+
+TEST_P(SwissStandingsWithGaps, KeepEveryTeamThatPlayed)
+{
+    NewTeams(8);
+    RankOnVictoryPoints();
+    Competition().TeamsScoringMethod = GetParam();
+    PlaySession(20121215);
+    NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
+    PlaySession(20121216);
+    NewSession([&](frmTeamWizard& wizard) {
+        TeamListCommand(wizard, 3, &frmTeamWizard::mnuDropTeam);
+        TeamListCommand(wizard, 6, &frmTeamWizard::mnuDropTeam);
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+    });
+    ASSERT_EQ(Competition().NumberOfSessions(), 3);
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+    CreateTestResults(20121217);
+    const auto session2 = ExpectedMatches(2);
+    ASSERT_EQ(session2.size(), 4u);
+    const auto [missingA, missingB] = session2.begin()->first;
+    DeleteMatch(2, missingA, missingB);
+    Score();
+    ASSERT_EQ(ExpectedMatches(2).size(), 3u);
+    ASSERT_EQ(ExpectedMatches(3).size(), 3u);
+    ASSERT_EQ(Competition().TeamsScoringMethod, GetParam());
+
+    const std::vector<std::map<int, TeamStanding>> after = ExpectedStandings(3, {{3, 3}, {6, 3}});
+    ASSERT_EQ(after[3].size(), 8u);
+    ExpectCumulativeLists(after);
+    for (const int team : {missingA, missingB}) {
+        const CompetitorPtr scorer = Competition().Team(team)->ScoringMember(2);
+        ASSERT_TRUE(scorer) << "team " << team;
+        EXPECT_EQ(scorer->WonDrawn(2), QStringLiteral("0/0")) << "team " << team;
+        EXPECT_EQ(scorer->WonDrawn(-1), after[3].at(team).wonDrawn) << "team " << team;
+    }
+    std::vector<int> ranked3 = Ranking(3);
+    std::sort(ranked3.begin(), ranked3.end());
+    EXPECT_EQ(ranked3, (std::vector<int>{1, 2, 4, 5, 7, 8}));
+
+    // The print: every team's row of the final list, the withdrawn marked.
+    const QString printed = Print(t.root() + QStringLiteral("/swiss-withdrawn.pdf"));
+    for (const auto& [team, standing] : after[3]) {
+        const QRegularExpression row(QStringLiteral("^ *(?:\\d+(?:st|nd|rd|th)=? +)?%1 +-?[\\d.]+ +%2 +([A-Za-z].*)$")
+                                         .arg(team)
+                                         .arg(standing.total),
+                                     QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch found = row.match(printed);
+        ASSERT_TRUE(found.hasMatch()) << "team " << team << "\n" << printed.toStdString();
+        EXPECT_EQ(found.captured(1).trimmed().endsWith(QStringLiteral("(withdrawn)")), standing.withdrawn)
+            << found.captured(0).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SwissTeams, SwissStandingsWithGaps,
+                         ::testing::Values(TeamsScoring::kAddThenImp, TeamsScoring::kOppositeNumber,
+                                           TeamsScoring::kCrossImp),
+                         [](const auto& info) { return "Method" + std::to_string(StoredTeamsScoring(info.param)); });
+
+// Seven Swiss teams with long threesomes, on victory points: the threesome of session
+// 1 is not over when session 2 is drawn, so it goes on and its teams have no match of
+// session 2. Their wins, draws and points stand in the lists of session 2 as they
+// were after session 1, with the threesome's matches on its own scale.
+TEST_F(SwissTeamsSessions, ALongThreesomeGoingOnKeepsItsTeamsStandings)
+{
+    NewTeams(7, [](frmTeamWizard& wizard) { wizard.cbLongThreesomes->click(); });
+    RankOnVictoryPoints();
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+    CreateTestResults(20121215);
+    const std::set<int> threesome = LeaveTheThreesomeUnfinished(1);
+    ASSERT_EQ(threesome.size(), 3u);
+    Score();
+    NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    PlaySession(20121216);
+
+    // Every match of session 1 is whole now; session 2 has none of the threesome's.
+    for (const auto& [teams, match] : ExpectedMatches(2))
+        EXPECT_FALSE(threesome.contains(teams.first) || threesome.contains(teams.second))
+            << teams.first << " v " << teams.second;
+    std::map<int, int> matches1;
+    for (const auto& [teams, match] : ExpectedMatches(1)) {
+        ++matches1[teams.first];
+        ++matches1[teams.second];
+    }
+    for (const int team : threesome)
+        EXPECT_EQ(matches1[team], 2) << "team " << team;
+
+    const std::vector<std::map<int, TeamStanding>> after = ExpectedStandings(2);
+    ASSERT_EQ(after[2].size(), 7u);
+    ExpectCumulativeLists(after);
+    for (const int team : threesome) {
+        EXPECT_EQ(after[2].at(team).wonDrawn, after[1].at(team).wonDrawn) << "team " << team;
+        EXPECT_EQ(after[2].at(team).total, after[1].at(team).total) << "team " << team;
+        EXPECT_EQ(Competition().Team(team)->ScoringMember(2)->WonDrawn(-1), after[1].at(team).wonDrawn);
+    }
+}
 
 // Seven teams with long threesomes: a threesome whose boards are all played is over,
 // so every team has a table and a match in every session, and no table is kept for

@@ -21,8 +21,6 @@
 #include "program/names/windows/GetNamesWindow.h"
 #include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
-#include "program/reports/windows/PrintOptionsWindow.h"
-#include "program/reports/windows/PrintRunners.h"
 #include "program/exports/windows/UploadWindow.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
@@ -38,7 +36,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QTableWidget>
@@ -167,21 +164,6 @@ protected:
         t.files.answer(path);
         Trigger("mnuExportHTML");
         return QString::fromUtf8(ReadWholeFile(path));
-    }
-
-    // File > Print to a PDF; its text.
-    QString Print(const QString& pdf)
-    {
-        window.printWindows().runner = std::make_unique<PdfFilePrintRunner>(pdf);
-        t.dialogs.on<frmPrintInfo>("frmPrintInfo", [](frmPrintInfo& w) {
-            w.accept();
-            return int(QDialog::Accepted);
-        });
-        Trigger("mnuPrint");
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return QString::fromUtf8(process.readAllStandardOutput());
     }
 
     // Each team's victory points worked out from the stored lines of session 1.
@@ -504,6 +486,61 @@ TEST_F(TeamsEvening, FiveTeamsOfEightPlayTheBoardsTheDrawGivesThem)
     Score();
     for (const AnomalyItem& item : program.anomalies.Items())
         EXPECT_FALSE(item.text.contains(QStringLiteral("different numbers of boards"))) << item.text.toStdString();
+}
+
+// Five teams of eight on victory points, under each way of scoring the pairs: the
+// three-team round's matches share the threesome scale's 10 VPs each and the two-team
+// match the standard 20, so the threesome's teams, with two matches each, stand on
+// the footing of the match's; every team's VPs in the list are its matches' on those
+// scales, and its place the one its total gives it.
+TEST_F(TeamsEvening, AThreesomesMatchesAreOnTheThreesomeScaleUnderEveryMethod)
+{
+    NewTeams(TeamSize::kEight, 5);
+    RankOnVictoryPoints();
+    CreateTestResults(20121215);
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+    StandardVictoryPoints& scale = *program.Event().result.services().victoryPoints;
+    for (const TeamsScoring method :
+         {TeamsScoring::kAddThenImp, TeamsScoring::kOppositeNumber, TeamsScoring::kCrossImp}) {
+        SCOPED_TRACE("method " + std::to_string(StoredTeamsScoring(method)));
+        Competition().TeamsScoringMethod = method;
+        Score();
+        std::map<int, int> totals;
+        int threesomeTeams = 0;
+        for (const TeamPtr& team : Competition().AllTeams) {
+            const RankingDataPtr data = team->GetSessionScore(1, false);
+            ASSERT_TRUE(data && data->MatchResults) << "team " << team->TeamNo();
+            const bool threesome = data->MatchResults->size() == 2;
+            threesomeTeams += threesome ? 1 : 0;
+            int& total = totals[team->TeamNo()];
+            for (const MatchResultPtr& match : *data->MatchResults) {
+                const MatchResultPtr theirs =
+                    Competition().Team(match->OpposingTeam)->GetMatchResult(1, team->TeamNo());
+                ASSERT_TRUE(theirs) << team->TeamNo() << " v " << match->OpposingTeam;
+                EXPECT_EQ(match->VPScore + theirs->VPScore, threesome ? 10 : 20)
+                    << team->TeamNo() << " v " << match->OpposingTeam;
+                EXPECT_EQ(match->VPScore, scale.GetVPScore(match->TotalIMP(), match->MatchLength, threesome, false))
+                    << team->TeamNo() << " v " << match->OpposingTeam;
+                total += match->VPScore;
+            }
+        }
+        ASSERT_EQ(threesomeTeams, 3);
+
+        const QString html = ExportHtml(t.root() + QStringLiteral("/eights-vp-%1.htm").arg(StoredTeamsScoring(method)));
+        const std::vector<std::map<int, QString>> shown = ColumnInHtml(html, QStringLiteral("VP"));
+        ASSERT_FALSE(shown.empty()) << html.toStdString();
+        for (const auto& [team, total] : totals) {
+            EXPECT_EQ(shown.front().at(team), QString::number(total)) << "team " << team;
+            int above = 0;
+            int level = 0;
+            for (const auto& [other, theirs] : totals) {
+                above += theirs > total ? 1 : 0;
+                level += theirs == total ? 1 : 0;
+            }
+            const int position = Competition().Team(team)->ScoringMember(1)->RankingScore(-1)->Position(true);
+            EXPECT_TRUE(position > above && position <= above + level) << "team " << team << " at " << position;
+        }
+    }
 }
 
 // Seven Swiss teams of four, a three-team round in each session: both matches of the
