@@ -81,6 +81,13 @@ void CheckFilter(const QString& text, const CompetitionView& competition)
     cTextBoxContents contents;
     contents.control(box);
     contents.ParseAwardString(competition);
+
+    // An award the entry takes is one the dialog reads a code from for its first seat.
+    if (once.startsWith(QLatin1Char('A')) && AwardTextProblem(once, competition.Individual()).isEmpty()) {
+        cTextBoxContents award;
+        award.Text = once;
+        Require(award.ParseAwardString(competition)[0] != 0, "an award taken reads as no award");
+    }
 }
 
 }  // namespace
