@@ -725,7 +725,7 @@ void EntryController::EditorTextChanged()
         } else {
             cTextBoxContents box;
             box.control(editor);
-            box.ApplyResultFilter(*s_.competition);
+            box.ApplyResultFilter();
             box.Reset();
         }
     } else {

@@ -146,9 +146,8 @@ void cTextBoxContents::InsertBefore(int i, const QString& text)
 // redoubled). Only what cannot change the reading is touched: blanks, the
 // characters after a one-letter code (its first letter is all that is read), and
 // the case and separators of an award.
-void cTextBoxContents::ApplyResultFilter(const CompetitionView& competition)
+void cTextBoxContents::ApplyResultFilter()
 {
-    Q_UNUSED(competition);
     RemoveAllWhitespace();
     if (Text.isEmpty())
         return;

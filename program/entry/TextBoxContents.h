@@ -56,7 +56,7 @@ public:
     // letter only, and an award is upper-cased with a "/" between two awards typed
     // together. Anything else (a contract, a number) stays as typed for the line's
     // check to read whole.
-    void ApplyResultFilter(const CompetitionView& competition);
+    void ApplyResultFilter();
     // Reads an award text ("A+", "A+/A-", "A60%/40%") into the seats' award codes
     // (seats 1 to 4) and trims the text to what it read.
     std::array<qint16, 4> ParseAwardString(const CompetitionView& competition);

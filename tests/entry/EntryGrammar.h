@@ -4,10 +4,14 @@
 // into a result cell stands for, and the duplicate scoring table that scores a
 // contract. The typing tests hold the real window to this reading.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace qm::grammar {

@@ -27,12 +27,12 @@ struct CountingBox : PlainEditBox {
     }
 };
 
-QString Filtered(const char* typed, const CompetitionView& competition = FakeCompetitionView())
+QString Filtered(const char* typed)
 {
     PlainEditBox box(QString::fromLatin1(typed));
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(competition);
+    contents.ApplyResultFilter();
     contents.Reset();
     return box.text;
 }
@@ -95,7 +95,7 @@ TEST(ResultFilter, CaretStaysWithItsCharacters)
         PlainEditBox box(QString::fromLatin1(c.typed), c.caret);
         cTextBoxContents contents;
         contents.control(box);
-        contents.ApplyResultFilter(FakeCompetitionView());
+        contents.ApplyResultFilter();
         contents.Reset();
         EXPECT_EQ(box.text, QString::fromLatin1(c.kept));
         EXPECT_EQ(box.selStart, c.caretAfter);
@@ -107,7 +107,7 @@ TEST(ResultFilter, WritesTheBoxOnlyWhenSomethingChanged)
     CountingBox box(QStringLiteral("3NTN="));
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(FakeCompetitionView());
+    contents.ApplyResultFilter();
     EXPECT_FALSE(contents.Changed());
     contents.Reset();
     EXPECT_EQ(box.writes, 0);
@@ -240,7 +240,7 @@ TEST(AwardText, LowerCaseIsReadAfterTheFilter)
     PlainEditBox box(QStringLiteral("a+/a-"));
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(FakeCompetitionView());
+    contents.ApplyResultFilter();
     EXPECT_EQ(contents.Text, QStringLiteral("A+/A-"));
     EXPECT_EQ(contents.ParseAwardString(FakeCompetitionView()), (std::array<qint16, 4>{10152, 10150, 10172, 10172}));
 }
@@ -263,21 +263,17 @@ TEST(ResultFilter, WriteBackSettlesWithTheCaretInside)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) & 0x7FFF;
     };
-    FakeCompetitionView pairs;
-    FakeCompetitionView individual;
-    individual.individual = true;
     for (int n = 0; n < 20000; ++n) {
         QString typed;
         const int length = static_cast<int>(next() % 9);
         for (int i = 0; i < length; ++i)
             typed += alphabet.at(static_cast<int>(next() % alphabet.size()));
         const int caret = length == 0 ? 0 : static_cast<int>(next() % (length + 1));
-        const CompetitionView& competition = n % 2 ? individual : pairs;
 
         PlainEditBox box(typed, caret, static_cast<int>(next() % (length - caret + 1)));
         cTextBoxContents contents;
         contents.control(box);
-        contents.ApplyResultFilter(competition);
+        contents.ApplyResultFilter();
         contents.Reset(true);
         ASSERT_GE(box.selStart, 0) << typed.toStdString();
         ASSERT_GE(box.selLength, 0) << typed.toStdString();
@@ -286,7 +282,7 @@ TEST(ResultFilter, WriteBackSettlesWithTheCaretInside)
         int passes = 0;
         for (;;) {
             contents.control(box);
-            contents.ApplyResultFilter(competition);
+            contents.ApplyResultFilter();
             if (!contents.Changed() || ++passes == 3)
                 break;
             contents.Reset();

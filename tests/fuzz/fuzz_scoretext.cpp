@@ -58,12 +58,12 @@ void CheckParser(const QString& text, qint16 board, qint32 options)
         Require(expanded == text, "an all-digit result that was not expanded changed");
 }
 
-QString Filtered(const QString& text, int caret, const CompetitionView& competition)
+QString Filtered(const QString& text, int caret)
 {
     PlainEditBox box(text, caret);
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(competition);
+    contents.ApplyResultFilter();
     Require(contents.SelStart() >= 0 && contents.SelStart() <= contents.SelEnd()
                 && contents.SelEnd() <= contents.Text.size(),
             "the result filter leaves the caret outside the text");
@@ -73,8 +73,8 @@ QString Filtered(const QString& text, int caret, const CompetitionView& competit
 
 void CheckFilter(const QString& text, const CompetitionView& competition)
 {
-    const QString once = Filtered(text, static_cast<int>(text.size()) / 2, competition);
-    const QString twice = Filtered(once, -1, competition);
+    const QString once = Filtered(text, static_cast<int>(text.size()) / 2);
+    const QString twice = Filtered(once, -1);
     Require(twice == once, "the result filter cuts \"" + once.toStdString() + "\" to \"" + twice.toStdString() + '"');
 
     PlainEditBox box(text);
