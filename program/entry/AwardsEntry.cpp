@@ -8,8 +8,6 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/ScoreLine.h"
 
-#include <cmath>
-
 namespace qm {
 
 namespace {
@@ -25,67 +23,16 @@ bool IsDigitChar(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Scans the upper-cased, blank-free text and deletes what cannot make an award.
-void FilterAwardText(cTextBoxContents& box, bool imps)
+// Digits only, at least one, after an optional sign when signed.
+bool IsWholeNumber(const QString& text, bool signed_)
 {
-    bool percent = box.Text.contains(QLatin1Char('%'));
-    bool average = false;
-    int value = 0;
-    int i = 1;
-    while (i <= box.Text.size()) {
-        const QChar c = box.Text.at(i - 1);
-        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
-            if (i == 1) {
-                if (!imps) {
-                    box.InsertBefore(1, QStringLiteral("A"));
-                    box.DeleteFrom(3);
-                    return;
-                }
-                percent = false;
-                ++i;
-            } else if (i == 2 && average) {
-                box.DeleteFrom(3);
-                return;
-            } else {
-                box.DeleteAt(i);
-            }
-        } else if (c == QLatin1Char('A')) {
-            if (i == 1) {
-                average = true;
-                ++i;
-            } else {
-                box.DeleteAt(i);
-            }
-        } else if (c == QLatin1Char('N') || c == QLatin1Char('W')) {
-            if (i == 1) {
-                box.DeleteFrom(2);
-                return;
-            }
-            box.DeleteAt(i);
-        } else if (c == QLatin1Char('%')) {
-            if (percent && !average) {
-                box.DeleteFrom(i + 1);
-                return;
-            }
-            box.DeleteAt(i);
-        } else if (IsDigitChar(c)) {
-            if (average) {
-                box.DeleteAt(i);
-                continue;
-            }
-            if (percent) {
-                const int next = value * 10 + (c.unicode() - '0');
-                if (next > 100) {
-                    box.DeleteAt(i);
-                    continue;
-                }
-                value = next;
-            }
-            ++i;
-        } else {
-            box.DeleteAt(i);
-        }
-    }
+    qsizetype i = signed_ && (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (!IsDigitChar(text.at(i)))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -100,7 +47,13 @@ void FilterAwardBox(EditBox& edit, bool imps)
         return;
     }
     box.ForceUpperCase();
-    FilterAwardText(box, imps);
+    // At match points a sign alone is an average ("+" is "A+"); under IMPs it starts
+    // an assigned score. Nothing typed is deleted: a text that is no award leaves
+    // the box invalid and OK disabled, rather than read as another award ("150%"
+    // is not 15%).
+    const QChar first = box.Text.at(0);
+    if (!imps && (first == QLatin1Char('+') || first == QLatin1Char('-')))
+        box.InsertBefore(1, QStringLiteral("A"));
     box.Reset();
 }
 
@@ -234,20 +187,21 @@ qint16 AwardsEntry::ReadBox(int i, const std::array<qint16, 4>& read) const
             return kInvalid;
         return read[i == 3 ? 1 : 0];
     }
-    bool ok = false;
+    // The whole text is read: digits and "%", or a whole number with its sign.
     if (text.endsWith(QLatin1Char('%'))) {
-        const double p = std::round(text.chopped(1).toDouble(&ok));
-        if (!ok || p < 0 || p > 100)
+        const QString digits = text.chopped(1);
+        if (!IsWholeNumber(digits, false) || digits.size() > 3 || digits.toInt() > 100)
             return kInvalid;
-        return static_cast<qint16>(award::kPercentZero + static_cast<int>(p));
+        return static_cast<qint16>(award::kPercentZero + digits.toInt());
     }
-    const double number = std::round(text.toDouble(&ok));
     const bool imps = result_.Scoring() == ScoringMethod::kImps;
     const int most = imps ? kMostImpAward : kMostAward;
+    bool ok = IsWholeNumber(text, true) && text.size() <= 6;
+    const int number = ok ? text.toInt(&ok) : 0;
     if (!ok || number > most || number < -most)
         return kInvalid;
     try {
-        return AwardedScoreToCode(competition_, static_cast<int>(number));
+        return AwardedScoreToCode(competition_, number);
     } catch (const Error&) {
         return kInvalid;
     }

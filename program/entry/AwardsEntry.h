@@ -30,9 +30,10 @@ public:
                                     const std::array<int, 4>& competitors, cWeightedScores& set) = 0;
 };
 
-// The typing filter of an award box: blanks removed, upper case, and only what can
-// make an award kept (see the window's help text). imps: a leading sign starts an
-// assigned score instead of an average.
+// The typing filter of an award box: blanks removed, upper case, and at match
+// points "A" put before a leading sign. Every other key stays as typed; a box that
+// reads as no award keeps OK disabled. imps: a leading sign starts an assigned
+// score instead of an average.
 void FilterAwardBox(EditBox& box, bool imps);
 // The partner's award for a box's text: "A" for "A", "A-" for "A+", "A+" for "A-",
 // 100 - p "%" for p "%"; "" when there is none.

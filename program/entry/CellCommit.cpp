@@ -1,6 +1,7 @@
 #include "program/entry/CellCommit.h"
 
 #include "program/entry/ScoreText.h"
+#include "program/entry/TextBoxContents.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/TextFilters.h"
 
@@ -112,9 +113,18 @@ CellCommit CommitCellText(GridCells& grid, const EntryColumns& c, int row, int c
     } else if (IsResultCell(c, column)) {
         QString description;
         const qint16 score = parser.ValidateScore(typed, description, 0);
-        if (score == kIllegalScore) {
+        QString reason;
+        if (score == kIllegalScore)
+            reason = parser.RefusalReason(typed);
+        else if (score == nsscore::kAwarded)
+            reason = AwardTextProblem(typed, c.individual);
+        if (score == kIllegalScore || !reason.isEmpty()) {
+            // Nothing is stored: the text stays in the editor, as typed, for the
+            // director to mend.
             commit.outcome = CommitOutcome::IllegalResult;
             commit.message = QStringLiteral("Illegal or incomplete result");
+            if (!reason.isEmpty())
+                commit.message += QStringLiteral(": ") + reason;
             commit.messageColumn = c.ResultCol;
             return commit;
         }

@@ -725,7 +725,7 @@ void EntryController::EditorTextChanged()
         } else {
             cTextBoxContents box;
             box.control(editor);
-            box.ApplyResultFilter(*s_.competition);
+            box.ApplyResultFilter();
             box.Reset();
         }
     } else {
@@ -990,12 +990,19 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
 {
     if (qtKey == Qt::Key_Tab && (modifiers & Qt::AltModifier))
         return false;
-    if (IsCommitKey(qtKey) && focus == EntryFocus::Editor) {
+    // Tab over a typed cell commits it and moves on as Enter does, so that a line's
+    // competitors can be typed one Tab after another; over an empty cell it moves
+    // right as it goes up.
+    const bool tabCommits = qtKey == Qt::Key_Tab && focus == EntryFocus::Editor && EditRow >= 1
+                            && !editor.Text().isEmpty() && (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+    if ((IsCommitKey(qtKey) || tabCommits) && focus == EntryFocus::Editor) {
         if (std::find(committedKeysDown_.begin(), committedKeysDown_.end(), qtKey) == committedKeysDown_.end())
             committedKeysDown_.push_back(qtKey);
         CommitKey(qtKey == Qt::Key_Space);
         return true;
     }
+    if (qtKey == Qt::Key_Tab && focus == EntryFocus::Editor)
+        return true;
     if (qtKey == Qt::Key_Space && EditRow >= 1)
         editor.SetSelection(static_cast<int>(editor.Text().size()), 0);
     return IsNavigationKey(qtKey);
@@ -1028,13 +1035,13 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
         return false;
     }
+    if (const auto down = std::find(committedKeysDown_.begin(), committedKeysDown_.end(), qtKey);
+        down != committedKeysDown_.end()) {
+        // It committed as it went down.
+        committedKeysDown_.erase(down);
+        return true;
+    }
     if (IsCommitKey(qtKey)) {
-        const auto down = std::find(committedKeysDown_.begin(), committedKeysDown_.end(), qtKey);
-        if (down != committedKeysDown_.end()) {
-            // It committed as it went down.
-            committedKeysDown_.erase(down);
-            return true;
-        }
         // Down in the editor it would have committed; it went down elsewhere. In the
         // board box the typed board is taken first, as leaving the box takes it.
         if (focus == EntryFocus::BoardBox)

@@ -231,6 +231,20 @@ qint16 ScoreTextParser::ValidateScore(const QString& scoreText, QString& descrip
     return score;
 }
 
+QString ScoreTextParser::RefusalReason(const QString& scoreText) const
+{
+    QString text = scoreText;
+    double value = 0;
+    if (!ReadScoreNumber(text, value) || ExpandNumericResult(text))
+        return ParsingError;
+    if (std::fabs(RoundHalfEven(value)) > kLargestScore) {
+        const bool codes = options_ && (options_() & kPureNumericResults) != 0;
+        return codes ? QStringLiteral("Neither a contract code nor a score of at most 7600")
+                     : QStringLiteral("No score is larger than 7600");
+    }
+    return QStringLiteral("A score is a multiple of 10");
+}
+
 qint16 ScoreTextParser::ParseScore(qint16 boardNo, const QString& scoreText)
 {
     contract_->SetScoreAsString(scoreText);

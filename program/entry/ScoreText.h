@@ -89,6 +89,10 @@ public:
     // or board 1 when there is none.
     qint16 ValidateScore(const QString& scoreText, QString& description, qint16 boardNo);
 
+    // Why ValidateScore just refused this text, as the director reads it: what is
+    // wrong with a number, else the contract parser's reason.
+    QString RefusalReason(const QString& scoreText) const;
+
     // Reads a contract and result and scores it for the board's vulnerability: 0 for a
     // passed-out board, 101 when the text is refused (the reason in ParsingError).
     qint16 ParseScore(qint16 boardNo, const QString& scoreText);

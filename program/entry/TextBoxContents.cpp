@@ -13,11 +13,6 @@ bool IsDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-int DigitOf(QChar c)
-{
-    return c.unicode() - u'0';
-}
-
 bool IsSpace(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
@@ -28,8 +23,25 @@ bool OneOf(QChar c, const char* set)
     return !c.isNull() && QLatin1String(set).contains(c);
 }
 
-// A signed score keeps at most the digits whose value stays within the largest score.
-constexpr int kLargestTypedScore = 7600;
+// The length of the one award at position i: "A", "A+", "A-", or one or two digits
+// and "%"; 0 when none (yet) starts there.
+int AwardLength(const QString& text, int i)
+{
+    const auto at = [&](int k) { return k >= 1 && k <= text.size() ? text.at(k - 1) : QChar(); };
+    if (at(i) == QLatin1Char('A'))
+        return at(i + 1) == QLatin1Char('+') || at(i + 1) == QLatin1Char('-') ? 2 : 1;
+    int digits = 0;
+    while (digits < 2 && IsDigit(at(i + digits)))
+        ++digits;
+    return digits > 0 && at(i + digits) == QLatin1Char('%') ? digits + 1 : 0;
+}
+
+// Where the awards of an award text start: after the leading "A" when percentages
+// follow it ("A60%/40%"), else at that "A" ("A+/A-").
+int FirstAward(const QString& text)
+{
+    return text.size() >= 2 && IsDigit(text.at(1)) ? 2 : 1;
+}
 
 }  // namespace
 
@@ -127,191 +139,78 @@ void cTextBoxContents::InsertBefore(int i, const QString& text)
 
 // ---- Result cells ----------------------------------------------------------
 
-void cTextBoxContents::ApplyResultFilter(const CompetitionView& competition)
+// What is typed stays as it is typed: the line's check reads the whole text and
+// either stores the one result it spells or refuses it, saying why. Deleting or
+// cutting keys here would let the rest read as a result the director never typed
+// ("+8000" cut to "+800", "21471" to the contract code "2147", "4SNX*" read as
+// redoubled). Only what cannot change the reading is touched: blanks, the
+// characters after a one-letter code (its first letter is all that is read), and
+// the case and separators of an award.
+void cTextBoxContents::ApplyResultFilter()
 {
     RemoveAllWhitespace();
-    while (!Text.isEmpty()) {
-        const QChar first = At(1);
-        if (first == QLatin1Char('A') || first == QLatin1Char('a')) {
-            ForceUpperCase();
-            ParseAwardString(competition);
-            return;
-        }
-        if (OneOf(first, ".PNXpnx")) {
-            DeleteFrom(2);
-            return;
-        }
-        if (first == QLatin1Char('+') || first == QLatin1Char('-')) {
-            int number = 0;
-            for (int i = 2; i <= Text.size(); ++i) {
-                const QChar c = At(i);
-                if (!IsDigit(c)) {
-                    DeleteFrom(i);
-                    return;
-                }
-                number = number * 10 + DigitOf(c);
-                if (number > kLargestTypedScore) {
-                    DeleteFrom(i);
-                    return;
-                }
-            }
-            return;
-        }
-        if (IsDigit(first))
-            break;
-        DeleteAt(1);
-    }
-
-    if (Text.size() >= 2 && IsDigit(At(1))) {
-        if (IsDigit(At(2)))
-            FilterNumericResult();
-        else if (OneOf(At(1), "1234567"))
-            ApplyTextResultFilter();
-        // Otherwise a contract with a level that does not exist ("8CN="): it stays
-        // as typed for the line's check to refuse. Deleting the level would leave
-        // the declarer's letter behind, read as a code of its own (N, not played).
-    }
-}
-
-// An all-digit result is either a numeric contract code (level 1 to 7, denomination
-// 1 to 5, an optional 7 or 9, declarer 2, 4, 6 or 8, tricks below 14) or a score of
-// at most 7600.
-void cTextBoxContents::FilterNumericResult()
-{
-    if (Text.isEmpty() || !IsDigit(At(1)))
+    if (Text.isEmpty())
         return;
-    qint32 number = DigitOf(At(1));
-    bool candidate = number >= 1 && number <= 7;
-    bool extraDigit = false;
-    int firstTrickDigit = 0;
-    for (int i = 2; i <= Text.size(); ++i) {
-        const QChar c = At(i);
-        // A letter after the digits ("10NTN=") stays: cutting it off would leave a
-        // number the director never meant, and the line's check refuses the text.
-        if (!IsDigit(c))
-            return;
-        const int digit = DigitOf(c);
-        number = number * 10 + digit;
-        if (candidate) {
-            const int k = extraDigit ? i - 1 : i;
-            if (k < 2 || k > 5) {
-                DeleteFrom(i);
-                return;
-            }
-            if (k == 2) {
-                candidate = digit >= 1 && digit <= 5;
-            } else if (k == 3) {
-                if (!extraDigit && (digit == 7 || digit == 9))
-                    extraDigit = true;
-                else
-                    candidate = digit == 2 || digit == 4 || digit == 6 || digit == 8;
-            } else if (k == 4) {
-                firstTrickDigit = digit;
-            } else if (firstTrickDigit * 10 + digit >= 14) {
-                candidate = false;
-            }
-        }
-        if (!candidate && number > kLargestTypedScore) {
-            DeleteFrom(i);
-            return;
-        }
-    }
-}
-
-// Only what cannot change the result is deleted as it is typed: a level that is not
-// followed by a suit, a second declarer or doubling mark, anything after "=". Every
-// digit, sign and unknown character stays, so that a count of tricks no contract can
-// take, or a letter that means nothing here, is refused with the line instead of
-// being read as a different result ("7NE+1" never becomes seven no trumps by East
-// making one trick).
-void cTextBoxContents::ApplyTextResultFilter()
-{
-    while (!Text.isEmpty() && !OneOf(At(1), "1234567"))
-        DeleteAt(1);
-    if (Text.size() < 2)
-        return;
-    const QChar denomination = At(2).toUpper();
-    if (!OneOf(denomination, "CDHSN")) {
+    const QChar first = At(1);
+    if (first == QLatin1Char('A') || first == QLatin1Char('a')) {
+        ForceUpperCase();
+        SeparateAwards();
+    } else if (OneOf(first, ".PNXpnx")) {
         DeleteFrom(2);
-        return;
     }
-
-    const int start = denomination == QLatin1Char('N') && At(3).toUpper() == QLatin1Char('T') ? 4 : 3;
-    int i = start;
-    // Deleting a character between a number and a digit (a pasted "3NTN1N2" or
-    // "2SD-*0") joins them: the number is read again from its start, so what is kept
-    // is what the filter keeps when it sees the joined text.
-    const auto deleteRejoining = [&] {
-        DeleteAt(i);
-        if (!IsDigit(At(i)))
-            return;
-        while (i > start && IsDigit(At(i - 1)))
-            --i;
-        if (i > start && OneOf(At(i - 1), "+-"))
-            --i;
-    };
-    bool declarerKept = false;
-    bool doublingKept = false;
-    bool justMade = false;
-    while (i <= Text.size()) {
-        QChar c = At(i).toUpper();
-        if (c == QLatin1Char('X')) {
-            // Doubled written as at the table; shown in the program's own mark.
-            ReplaceAt(i, QLatin1Char('*'));
-            c = QLatin1Char('*');
-        }
-        if (OneOf(c, "NSEW")) {
-            if (declarerKept) {
-                deleteRejoining();
-            } else {
-                declarerKept = true;
-                ++i;
-            }
-        } else if (OneOf(c, "DR*")) {
-            if (doublingKept) {
-                deleteRejoining();
-            } else {
-                doublingKept = true;
-                // "**" (or "XX") is one mark: redoubled.
-                if (c == QLatin1Char('*') && OneOf(At(i + 1), "*Xx")) {
-                    ReplaceAt(i + 1, QLatin1Char('*'));
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
-        } else if (justMade) {
-            deleteRejoining();
-        } else if (c == QLatin1Char('=')) {
-            justMade = true;
-            ++i;
-        } else if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
-            i = KeepNumber(i + 1);
-        } else {
-            // Tricks made, and anything else, stay for the line's check to read.
-            ++i;
-        }
-    }
-}
-
-int cTextBoxContents::KeepNumber(int position)
-{
-    while (At(position) == QLatin1Char('0'))
-        DeleteAt(position);
-    while (IsDigit(At(position)))
-        ++position;
-    return position;
-}
-
-void cTextBoxContents::ReplaceAt(int i, QChar c)
-{
-    if (i < 1 || i > Text.size() || Text.at(i - 1) == c)
-        return;
-    Text[i - 1] = c;
-    changed_ = true;
 }
 
 // ---- Awards ----------------------------------------------------------------
+
+void cTextBoxContents::SeparateAwards()
+{
+    int i = FirstAward(Text);
+    for (int length = AwardLength(Text, i); length > 0; length = AwardLength(Text, i)) {
+        i += length;
+        if (At(i) == QLatin1Char('A') || IsDigit(At(i))) {
+            // The next seat's award typed straight after this one ("A+A-").
+            InsertBefore(i, QStringLiteral("/"));
+            ++i;
+        } else if (At(i) == QLatin1Char('/')) {
+            ++i;
+        } else {
+            return;
+        }
+    }
+}
+
+QString AwardTextProblem(const QString& typed, bool individual)
+{
+    QString text = typed.toUpper();
+    text.remove(QLatin1Char(' '));
+    if (text == QStringLiteral("."))
+        return {};
+    if (!text.startsWith(QLatin1Char('A')))
+        return QStringLiteral("Illegal award");
+    const int seats = individual ? 4 : 2;
+    int i = FirstAward(text);
+    for (int award = 1;; ++award) {
+        const int length = AwardLength(text, i);
+        if (length == 0) {
+            // Digits still waiting for their "%", or a "/" with nothing after it.
+            int digits = 0;
+            while (i + digits <= text.size() && IsDigit(text.at(i + digits - 1)))
+                ++digits;
+            return i + digits > text.size() && digits <= 2 ? QStringLiteral("Incomplete award")
+                                                           : QStringLiteral("Illegal award");
+        }
+        if (award > seats)
+            return QStringLiteral("More awards than seats");
+        i += length;
+        if (i > text.size())
+            return {};
+        const QChar next = text.at(i - 1);
+        if (next == QLatin1Char('/'))
+            ++i;
+        else if (next != QLatin1Char('A') && !IsDigit(next))
+            return QStringLiteral("Illegal award");
+    }
+}
 
 std::array<qint16, 4> cTextBoxContents::ParseAwardString(const CompetitionView& competition)
 {

@@ -21,6 +21,11 @@ inline constexpr qint16 kInvalidBox = 10170;  // the box holds no valid award
 inline constexpr qint16 kUnreached = 10172;   // the award text does not reach this seat
 }  // namespace awardentry
 
+// Why an award text (typed into a result cell) is not one award per seat at most:
+// empty when it is ("A", "A+/A-", "A60%/40%", "."). "Incomplete award" while a
+// percentage waits for its "%" or a "/" for the next award.
+QString AwardTextProblem(const QString& text, bool individual);
+
 class cTextBoxContents {
 public:
     QString Text;
@@ -46,21 +51,19 @@ public:
     // Inserts before character i; the caret and selection end move right when at or after it.
     void InsertBefore(int i, const QString& text);
 
-    // The filter of a result cell: an award, a one-letter code, a signed score, a
-    // contract and result, or an all-digit result (a score or a numeric contract code).
-    void ApplyResultFilter(const CompetitionView& competition);
-    // The filter of a contract-and-result text.
-    void ApplyTextResultFilter();
+    // The filter of a result cell. It keeps every key that could change what the
+    // text reads as: blanks go, a one-letter code (".", "P", "N", "X") keeps its
+    // letter only, and an award is upper-cased with a "/" between two awards typed
+    // together. Anything else (a contract, a number) stays as typed for the line's
+    // check to read whole.
+    void ApplyResultFilter();
     // Reads an award text ("A+", "A+/A-", "A60%/40%") into the seats' award codes
     // (seats 1 to 4) and trims the text to what it read.
     std::array<qint16, 4> ParseAwardString(const CompetitionView& competition);
 
 private:
-    void FilterNumericResult();
-    // Drops the leading zeros of the number at the position; returns the position after it.
-    int KeepNumber(int position);
-    // Writes c over character i, which keeps the caret where it is.
-    void ReplaceAt(int i, QChar c);
+    // Puts a "/" between two awards typed one straight after the other.
+    void SeparateAwards();
     qint16 ParseOneAward(int& position, bool last);
     QChar At(int i) const { return i >= 1 && i <= Text.size() ? Text.at(i - 1) : QChar(); }
 

@@ -3,7 +3,6 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
-#include "program/entry/TextBoxContents.h"
 
 #include <Qt>
 
@@ -160,14 +159,9 @@ void WeightedScoresEditor::EditorChanged()
 
 void WeightedScoresEditor::ResultChanged()
 {
-    // The set scores the text as typed; the editor shows it tidied.
+    // The set scores the text as typed, and the editor keeps it so: what is shown is
+    // what is scored.
     work_.SetResultString(row, editor.Text());
-    busy_ = true;
-    cTextBoxContents box;
-    box.control(editor);
-    box.ApplyTextResultFilter();
-    box.Reset();
-    busy_ = false;
     editorPink = work_.Score(row) == kNoResult;
     okEnabled = work_.Complete();
 }

@@ -96,16 +96,20 @@ TEST_F(Awards, TypingIsFilteredAndABlankPartnerTakesTheComplement)
         {"-", false, "A-", "A+", 10150},
         {"a", false, "A", "A", 10151},
         {"60%", false, "60%", "40%", 10060},
-        {"150%", false, "15%", "85%", 10015},
-        {"-5", false, "A-", "A+", 10150},
+        // Nothing typed is dropped to make another award: such a box leaves OK off.
+        {"150%", false, "150%", "", 0},
+        {"100%", false, "100%", "0%", 10100},
+        {"-5", false, "A-5", "A+", 0},
         {"-5", true, "-5", "", 25005},
-        {"NX", false, "N", "", 11000},
+        {"NX", false, "NX", "", 0},
+        {"5.5", false, "5.5", "", 0},
+        {"1e3", false, "1E3", "", 0},
         {"w", false, "W", "", 10153},
         {"12", false, "12", "", 20012},
         {"4999", true, "4999", "", 24999},
         {"5000", true, "5000", "", 0},  // would read as a negative score
         {"10000", false, "10000", "", 0},
-        {"A5+", false, "A+", "A", 10152},  // the partner took the first "A" and keeps it
+        {"A5+", false, "A5+", "A", 0},  // the partner took the first "A" and keeps it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -1,13 +1,17 @@
 // The awards dialog and the weighted scores window on the offscreen platform,
 // reached as the director reaches them: typing "A" as a line's result.
 
-#include "EntryFixture.h"
+#include "EntryWindowFixture.h"
 
 #include "program/competition/Result.h"
+#include "program/files/LinDataStore.h"
+#include "program/files/P2PReportInfo.h"
+#include "program/files/ResultsFile.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/PercentagesWindow.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
 #include "program/scoring/ScoreLine.h"
+#include "tests/support/QuietReaderHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,21 +19,16 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 namespace qm {
 namespace {
 
-class AwardsWindow : public EntryFixture {
+class AwardsWindow : public EntryWindowFixture {
 protected:
     EntryController& OpenWindow()
     {
-        EntryServices s = Services();
-        s.awards = nullptr;  // the window's own dialog
-        window = std::make_unique<EnterResultsWindow>(s, t.prompter);
-        window->SetDialogRunner(&t.dialogs);
-        window->controller().Initialise(0);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        OpenWithItsDialogs();
         window->controller().SetBoardNo(5, true);
         window->Sync();
         return window->controller();
@@ -51,8 +50,6 @@ protected:
         cBoard* board = BoardIn(*event.env.results, 5, 0, 1, false);
         return board && board->ScoreLines() == 1 ? board->ScoreLine(1).get() : nullptr;
     }
-
-    std::unique_ptr<EnterResultsWindow> window;
 };
 
 TEST_F(AwardsWindow, TypingAwardsInTheDialogStoresTheirCodes)
@@ -94,7 +91,10 @@ TEST_F(AwardsWindow, TheSecondAwardTypedGoesToEastWest)
         qint16 ew;
     } cases[] = {{"A+A-", {"A+", "A-"}, 10152, 10150},
                  {"A-/A+", {"A-", "A+"}, 10150, 10152},
-                 {"a+a", {"A+", "A"}, 10152, 10151}};
+                 {"a+a", {"A+", "A"}, 10152, 10151},
+                 // Typed key by key, the digits wait for their "%".
+                 {"A60%/40%", {"60%", "40%"}, 10060, 10040},
+                 {"A60%40%", {"60%", "40%"}, 10060, 10040}};
     int board = 5;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.typed);
@@ -116,6 +116,56 @@ TEST_F(AwardsWindow, TheSecondAwardTypedGoesToEastWest)
         EXPECT_EQ(stored->ScoreLine(1)->Award(1), k.ns);
         EXPECT_EQ(stored->ScoreLine(1)->Award(2), k.ew);
     }
+}
+
+// Esc and the close box leave the dialog as Cancel does: the line is not stored, a
+// line stored before keeps its awards, and the event saves byte for byte as before.
+TEST_F(AwardsWindow, EscAndTheCloseBoxStoreNothing)
+{
+    EntryController& c = OpenWindow();
+    QuietReaderHost host{program.ServicesForEvent()};
+    P2PReportInfo report;
+    LinDataStore plays;
+    const ResultsFileServices files{&program.registry, &t.prompter, &host, &report, &plays};
+    const std::array<qint16, 2> averages{10152, 10150};
+    // Board 5 exists without lines: a line refused on a board not yet there leaves
+    // the board it was checked for, as Cancel always has.
+    Board(5);
+    ASSERT_EQ(Board(6).AddScore(3, 4, -102, "A+/A-", averages, true, 0, 0, 0, QString()), 0);
+    const struct {
+        const char* how;
+        int board;  // 6 holds the line already
+        std::function<void(frmPercentages&)> leave;
+    } cases[] = {
+        {"Esc", 5, [](frmPercentages& d) { QTest::keyClick(d.Percent[0], Qt::Key_Escape); }},
+        {"the close box", 5, [](frmPercentages& d) { d.close(); }},
+        {"Esc over a stored line", 6, [](frmPercentages& d) { QTest::keyClick(d.Percent[0], Qt::Key_Escape); }},
+        {"the close box over a stored line", 6, [](frmPercentages& d) { d.close(); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.how);
+        const QByteArray saved = WriteResultsFile(event, 38, files);
+        bool shown = false;
+        t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+            d.show();
+            shown = d.isVisible();
+            Retype(d.Percent[0], "60%");
+            k.leave(d);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        });
+        c.SetBoardNo(k.board, true);
+        window->Sync();
+        TypeLine("3");
+        TypeLine("4");
+        TypeLine("A");
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(WriteResultsFile(event, 38, files), saved);
+        const cBoard* board = BoardIn(*event.env.results, k.board, 0, 1, false);
+        EXPECT_EQ(board ? board->ScoreLines() : 0, k.board == 6 ? 1 : 0);
+    }
+    EXPECT_EQ(Board(6).ScoreLine(1)->Award(1), 10152);
+    EXPECT_EQ(Board(6).ScoreLine(1)->Award(2), 10150);
 }
 
 TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)

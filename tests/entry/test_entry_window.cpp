@@ -170,7 +170,7 @@ TEST_F(EnterResultsWindow_, AContractLevelThatDoesNotExistIsRefusedAndNothingSto
         Keys(QString::fromLatin1(typed));
         EXPECT_EQ(window->inputBox()->text(), typed);
         Key(Qt::Key_Return);
-        EXPECT_EQ(window->errorMessage()->text(), "Illegal or incomplete result");
+        EXPECT_EQ(window->errorMessage()->text(), "Illegal or incomplete result: Illegal contract level");
         EXPECT_EQ(Board(1).ScoreLines(), 0);
         EXPECT_EQ(c.EditRow, 1);
         EXPECT_EQ(c.EditColumn, c.columns.ResultCol);
@@ -237,16 +237,72 @@ TEST_F(EnterResultsWindow_, ATypedResultIsStoredAsItReadsOrRefused)
     Key(Qt::Key_Return);
     Keys(QStringLiteral("2"));
     Key(Qt::Key_Return);
-    for (const char* typed :
-         {"7NE+1", "7NTN+1", "4SN14", "4SN134", "1SN-8", "2S-10E", "2HW+6", "10NTN=", "420N", "4SQN="}) {
-        SCOPED_TRACE(typed);
-        typeResult(typed);
-        EXPECT_EQ(window->errorMessage()->text(), "Illegal or incomplete result");
-        EXPECT_EQ(window->inputBox()->text(), typed);
+    const struct {
+        const char* typed;
+        const char* why;
+    } refused[] = {{"7NE+1", "Impossible number of tricks"},
+                   {"7NTN+1", "Impossible number of tricks"},
+                   {"4SN14", "Impossible number of tricks"},
+                   {"4SN134", "Impossible number of tricks"},
+                   {"1SN-8", "Impossible number of tricks"},
+                   {"2S-10E", "Impossible number of tricks"},
+                   {"2HW+6", "Impossible number of tricks"},
+                   {"10NTN=", "Illegal denomniation"},
+                   {"420N", "Illegal denomniation"},
+                   {"4SQN=", "Illegal character in contract/result"},
+                   {"4SNE=", "Duplicate declarer"},
+                   {"4SNX*-1", "Duplicate double specification"},
+                   {"4SN=1", "Duplicate tricks madee"},
+                   {"+8000", "No score is larger than 7600"},
+                   {"-7601", "No score is larger than 7600"},
+                   {"425", "A score is a multiple of 10"},
+                   {"A6", "Incomplete award"},
+                   {"A+/A-/A", "More awards than seats"}};
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.typed);
+        typeResult(k.typed);
+        EXPECT_EQ(window->errorMessage()->text(), QStringLiteral("Illegal or incomplete result: ") + k.why);
+        EXPECT_EQ(window->inputBox()->text(), k.typed);
         EXPECT_TRUE(window->inputBox()->styleSheet().contains("255, 192, 192"));
         EXPECT_EQ(c.EditColumn, c.columns.ResultCol);
         EXPECT_EQ(Board(4).ScoreLines(), 0);
     }
+}
+
+// Tab over a typed cell commits it and moves on as Enter does: the four players of an
+// individual line are typed one Tab after another, never run together in one cell.
+// Over an empty cell it moves right.
+TEST_F(EnterResultsWindow_, TabMovesOnFromEachPlayerOfAnIndividualLine)
+{
+    event.competition.SetFormat(true, false, 0, 0);
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    c.FirstIncompleteBoard(true);
+    window->Sync();
+    ASSERT_EQ(c.EditColumn, c.columns.NSCol);
+    QStringList cells;
+    for (const char* player : {"1", "5", "2", "6"}) {
+        cells << QString::fromLatin1(player);
+        Keys(QString::fromLatin1(player));
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), window->inputBox());
+    }
+    EXPECT_EQ(c.EditColumn, c.columns.ResultCol);
+    const QStringList row = TableRow(0);
+    EXPECT_EQ(
+        (QStringList{row[c.columns.NSCol], row[c.columns.SouthCol], row[c.columns.EWCol], row[c.columns.WestCol]}),
+        cells);
+    Keys(QStringLiteral("4SN="));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Board(1).ScoreLines(), 1);
+    EXPECT_EQ(Board(1).NSScore(1), 420);
+
+    // An empty cell: Tab moves one cell right.
+    c.GoToCell(2, c.columns.NSCol);
+    window->Sync();
+    window->inputBox()->clear();
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(c.EditColumn, c.columns.NSCol + 1);
 }
 
 // The hint of the special scores says how doubles and two sides' awards are typed.

@@ -27,12 +27,12 @@ struct CountingBox : PlainEditBox {
     }
 };
 
-QString Filtered(const char* typed, const CompetitionView& competition = FakeCompetitionView())
+QString Filtered(const char* typed)
 {
     PlainEditBox box(QString::fromLatin1(typed));
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(competition);
+    contents.ApplyResultFilter();
     contents.Reset();
     return box.text;
 }
@@ -51,44 +51,30 @@ TEST_P(ResultFilter, KeepsWhatCanStillBecomeAResult)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ResultFilter,
-    ::testing::Values(FilterCase{"   ", ""}, FilterCase{"?420", "420"},
-                      // Signed scores stop at the digit that would pass 7600.
-                      FilterCase{"-7610", "-761"}, FilterCase{"+8000", "+800"}, FilterCase{"-7600", "-7600"},
-                      FilterCase{"-42x0", "-42"},
-                      // All-digit results: a score of at most 7600, or a numeric contract code.
-                      FilterCase{"420", "420"}, FilterCase{"76000", "7600"}, FilterCase{"9999", "999"},
-                      FilterCase{"217413", "217413"}, FilterCase{"2174135", "217413"}, FilterCase{"21474", "2147"},
-                      // A letter after two digits stays for the line's check to refuse: cut
-                      // off, it would leave a number nobody meant ("10NTN=" is not a score of 10).
-                      FilterCase{"42a", "42a"}, FilterCase{"10NTN=", "10NTN="},
-                      // Contracts and results.
-                      FilterCase{"4S", "4S"}, FilterCase{"4Q", "4"},
-                      // A level that does not exist stays for the line's check to refuse;
-                      // no letter after it is left to stand alone as a code.
-                      FilterCase{"8S", "8S"}, FilterCase{"8CN=", "8CN="}, FilterCase{"9HN-1", "9HN-1"},
-                      FilterCase{"0N", "0N"}, FilterCase{"4 s n =", "4sn="}, FilterCase{"3NTN=", "3NTN="},
-                      FilterCase{"3NTN=5", "3NTN="}, FilterCase{"3NTNN", "3NTN"}, FilterCase{"3NT=N", "3NT=N"},
-                      FilterCase{"6H+1", "6H+1"}, FilterCase{"2S-8", "2S-8"}, FilterCase{"1C-07", "1C-7"},
-                      FilterCase{"4SN0", "4SN0"}, FilterCase{"4SN13", "4SN13"},
-                      // A count of tricks no contract can take stays whole, for the line's
-                      // check to refuse: no digit or sign is dropped to make it possible.
-                      FilterCase{"7S+1", "7S+1"}, FilterCase{"7NTN+1", "7NTN+1"}, FilterCase{"6H+2", "6H+2"},
-                      FilterCase{"2S-9", "2S-9"}, FilterCase{"2S-10", "2S-10"}, FilterCase{"4SN14", "4SN14"},
-                      FilterCase{"4SN134", "4SN134"},
-                      // Doubling marks: "*", "D" or "X" doubled, "**", "R" or "XX" redoubled.
-                      FilterCase{"4S**N", "4S**N"}, FilterCase{"4S*D", "4S*"}, FilterCase{"4SRN*=", "4SRN="},
-                      FilterCase{"4SXE-2", "4S*E-2"}, FilterCase{"4sxxe-2", "4s**e-2"}, FilterCase{"4SX*N", "4S**N"},
-                      FilterCase{"4S*XXN", "4S**N"},
-                      // Anything else stays for the line's check to refuse.
-                      FilterCase{"4S?N", "4S?N"}, FilterCase{"4SQN=", "4SQN="}, FilterCase{"3nT*<3- e", "3nT*<3-e"},
-                      // Digits that a deleted character separated count as one number.
-                      FilterCase{"3NTN1N2", "3NTN12"}, FilterCase{"2SD-*0", "2SD-"}, FilterCase{"2S*-*9", "2S*-9"},
-                      // One-letter codes and awards.
+    ::testing::Values(FilterCase{"   ", ""}, FilterCase{"4 s n =", "4sn="},
+                      // Numbers stay whole, signed or not, whatever they read as: a cut
+                      // would leave another score ("+8000" is not +800) or another contract
+                      // code ("21471" is not 2C by West making 7).
+                      FilterCase{"-7610", "-7610"}, FilterCase{"+8000", "+8000"}, FilterCase{"-42x0", "-42x0"},
+                      FilterCase{"76000", "76000"}, FilterCase{"21471", "21471"}, FilterCase{"2174135", "2174135"},
+                      FilterCase{"42a", "42a"}, FilterCase{"10NTN=", "10NTN="}, FilterCase{"?420", "?420"},
+                      // Contracts: every key stays, for the line's check to read or refuse;
+                      // none is dropped so that the rest reads as another result.
+                      FilterCase{"4Q", "4Q"}, FilterCase{"8CN=", "8CN="}, FilterCase{"SN=", "SN="},
+                      FilterCase{"3NTN=5", "3NTN=5"}, FilterCase{"3NTNN", "3NTNN"}, FilterCase{"3NT=N", "3NT=N"},
+                      FilterCase{"1C-07", "1C-07"}, FilterCase{"7S+1", "7S+1"}, FilterCase{"2S-10", "2S-10"},
+                      FilterCase{"3NTN1N2", "3NTN1N2"}, FilterCase{"4S*D", "4S*D"}, FilterCase{"4SQN=", "4SQN="},
+                      // Doubling marks stay as typed: "X*" is two marks, not redoubled.
+                      FilterCase{"4SXE-2", "4SXE-2"}, FilterCase{"4sxxe-2", "4sxxe-2"},
+                      FilterCase{"4SNX*-1", "4SNX*-1"},
+                      // One-letter codes: the first letter is all that is read.
                       FilterCase{"p", "p"}, FilterCase{"pq", "p"}, FilterCase{"Np", "N"}, FilterCase{".5", "."},
-                      FilterCase{"a+", "A+"}, FilterCase{"A+xyz/A-", "A+/A-"}, FilterCase{"A+/A-zz", "A+/A-"},
-                      FilterCase{"A60%/40%", "A60%/40%"},
-                      // The second award typed straight after the first is the second seat's.
-                      FilterCase{"A+A-", "A+/A-"}, FilterCase{"a-a+", "A-/A+"}, FilterCase{"A60%40%", "A60%/40%"}));
+                      // Awards: upper case, a "/" between two awards typed together, and
+                      // digits kept while they wait for their "%".
+                      FilterCase{"a+", "A+"}, FilterCase{"A6", "A6"}, FilterCase{"A60", "A60"},
+                      FilterCase{"A60%/40%", "A60%/40%"}, FilterCase{"A+xyz/A-", "A+XYZ/A-"},
+                      FilterCase{"A+A-", "A+/A-"}, FilterCase{"a-a+", "A-/A+"}, FilterCase{"A60%40%", "A60%/40%"},
+                      FilterCase{"A50%A", "A50%/A"}, FilterCase{"A100%", "A100%"}));
 
 TEST(ResultFilter, CaretStaysWithItsCharacters)
 {
@@ -99,9 +85,9 @@ TEST(ResultFilter, CaretStaysWithItsCharacters)
         const char* kept;
         int caretAfter;
     } cases[] = {
-        {"a cut leaves the caret at the new end", "-76105", 6, "-761", 4},
+        {"the letters after a one-letter code go", "pq", 2, "p", 1},
         {"a blank deleted before the caret moves it left; nothing after it does", "4 S N", 3, "4SN", 2},
-        {"\"X\" shown as \"*\" in its place", "4SXN", 3, "4S*N", 3},
+        {"\"x\" upper-cased in an award", "ax", 1, "AX", 1},
         {"the \"/\" put in before a second award", "A+A", 3, "A+/A", 4},
     };
     for (const auto& c : cases) {
@@ -109,7 +95,7 @@ TEST(ResultFilter, CaretStaysWithItsCharacters)
         PlainEditBox box(QString::fromLatin1(c.typed), c.caret);
         cTextBoxContents contents;
         contents.control(box);
-        contents.ApplyResultFilter(FakeCompetitionView());
+        contents.ApplyResultFilter();
         contents.Reset();
         EXPECT_EQ(box.text, QString::fromLatin1(c.kept));
         EXPECT_EQ(box.selStart, c.caretAfter);
@@ -121,7 +107,7 @@ TEST(ResultFilter, WritesTheBoxOnlyWhenSomethingChanged)
     CountingBox box(QStringLiteral("3NTN="));
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(FakeCompetitionView());
+    contents.ApplyResultFilter();
     EXPECT_FALSE(contents.Changed());
     contents.Reset();
     EXPECT_EQ(box.writes, 0);
@@ -217,13 +203,44 @@ INSTANTIATE_TEST_SUITE_P(Texts, AwardText,
                                            AwardCase{"A+/A-/A/60%", true, {10152, 10150, 10151, 10060}, "A+/A-/A/60%"},
                                            AwardCase{"A+", true, {10152, 0, 0, 0}, "A+"}));
 
+// Whether an award text reads whole, one award per seat at most, and why not.
+TEST(AwardText, IsReadWholeOrRefusedSayingWhy)
+{
+    const struct {
+        const char* text;
+        bool individual;
+        const char* problem;
+    } cases[] = {
+        {"A", false, ""},
+        {".", false, ""},
+        {"A+/A-", false, ""},
+        {"a-/a+", false, ""},
+        {"A+A-", false, ""},
+        {"A60%/40%", false, ""},
+        {"A50%/A", false, ""},
+        {"A+/A-/A/60%", true, ""},
+        {"A6", false, "Incomplete award"},
+        {"A60%/4", false, "Incomplete award"},
+        {"A+/", false, "Incomplete award"},
+        {"A100%", false, "Illegal award"},
+        {"A+X", false, "Illegal award"},
+        {"A6A", false, "Illegal award"},
+        {".5", false, "Illegal award"},
+        {"A+/A-/A", false, "More awards than seats"},
+        {"A/A/A/A/A", true, "More awards than seats"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AwardTextProblem(QString::fromLatin1(c.text), c.individual), QString::fromLatin1(c.problem))
+            << c.text;
+}
+
 // The result filter upper-cases an award before reading it.
 TEST(AwardText, LowerCaseIsReadAfterTheFilter)
 {
     PlainEditBox box(QStringLiteral("a+/a-"));
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(FakeCompetitionView());
+    contents.ApplyResultFilter();
     EXPECT_EQ(contents.Text, QStringLiteral("A+/A-"));
     EXPECT_EQ(contents.ParseAwardString(FakeCompetitionView()), (std::array<qint16, 4>{10152, 10150, 10172, 10172}));
 }
@@ -246,21 +263,17 @@ TEST(ResultFilter, WriteBackSettlesWithTheCaretInside)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) & 0x7FFF;
     };
-    FakeCompetitionView pairs;
-    FakeCompetitionView individual;
-    individual.individual = true;
     for (int n = 0; n < 20000; ++n) {
         QString typed;
         const int length = static_cast<int>(next() % 9);
         for (int i = 0; i < length; ++i)
             typed += alphabet.at(static_cast<int>(next() % alphabet.size()));
         const int caret = length == 0 ? 0 : static_cast<int>(next() % (length + 1));
-        const CompetitionView& competition = n % 2 ? individual : pairs;
 
         PlainEditBox box(typed, caret, static_cast<int>(next() % (length - caret + 1)));
         cTextBoxContents contents;
         contents.control(box);
-        contents.ApplyResultFilter(competition);
+        contents.ApplyResultFilter();
         contents.Reset(true);
         ASSERT_GE(box.selStart, 0) << typed.toStdString();
         ASSERT_GE(box.selLength, 0) << typed.toStdString();
@@ -269,7 +282,7 @@ TEST(ResultFilter, WriteBackSettlesWithTheCaretInside)
         int passes = 0;
         for (;;) {
             contents.control(box);
-            contents.ApplyResultFilter(competition);
+            contents.ApplyResultFilter();
             if (!contents.Changed() || ++passes == 3)
                 break;
             contents.Reset();

@@ -58,12 +58,12 @@ void CheckParser(const QString& text, qint16 board, qint32 options)
         Require(expanded == text, "an all-digit result that was not expanded changed");
 }
 
-QString Filtered(const QString& text, int caret, const CompetitionView& competition)
+QString Filtered(const QString& text, int caret)
 {
     PlainEditBox box(text, caret);
     cTextBoxContents contents;
     contents.control(box);
-    contents.ApplyResultFilter(competition);
+    contents.ApplyResultFilter();
     Require(contents.SelStart() >= 0 && contents.SelStart() <= contents.SelEnd()
                 && contents.SelEnd() <= contents.Text.size(),
             "the result filter leaves the caret outside the text");
@@ -73,14 +73,21 @@ QString Filtered(const QString& text, int caret, const CompetitionView& competit
 
 void CheckFilter(const QString& text, const CompetitionView& competition)
 {
-    const QString once = Filtered(text, static_cast<int>(text.size()) / 2, competition);
-    const QString twice = Filtered(once, -1, competition);
+    const QString once = Filtered(text, static_cast<int>(text.size()) / 2);
+    const QString twice = Filtered(once, -1);
     Require(twice == once, "the result filter cuts \"" + once.toStdString() + "\" to \"" + twice.toStdString() + '"');
 
     PlainEditBox box(text);
     cTextBoxContents contents;
     contents.control(box);
     contents.ParseAwardString(competition);
+
+    // An award the entry takes is one the dialog reads a code from for its first seat.
+    if (once.startsWith(QLatin1Char('A')) && AwardTextProblem(once, competition.Individual()).isEmpty()) {
+        cTextBoxContents award;
+        award.Text = once;
+        Require(award.ParseAwardString(competition)[0] != 0, "an award taken reads as no award");
+    }
 }
 
 }  // namespace

@@ -217,8 +217,8 @@ bool EnterResultsWindow::AskAwards(int board, const QString& description, int ns
         return false;
     frmPercentages dialog(*competition_, *result_, *dialogs_, this);
     dialog.Initialise(board, description, ns, ew, south, west, line);
-    dialogs_->run(dialog);
-    if (dialog.Cancelled())
+    // Only OK stores: Cancel, Esc and the close box all leave the line as it was.
+    if (dialogs_->run(dialog) != QDialog::Accepted || dialog.Cancelled())
         return false;
     codes = dialog.entry().AwardsArray();
     return true;

@@ -82,10 +82,13 @@ frmPercentages::frmPercentages(const cCompetition& competition, cResult& result,
         if (closes)
             accept();
     });
-    connect(Cancel, &QPushButton::clicked, this, [this] {
-        entry_.Cancel();
-        reject();
-    });
+    connect(Cancel, &QPushButton::clicked, this, &frmPercentages::reject);
+}
+
+void frmPercentages::reject()
+{
+    entry_.Cancel();
+    QDialog::reject();
 }
 
 void frmPercentages::Initialise(int board, const QString& scoreText, int ns, int ew, int south, int west,

@@ -36,6 +36,9 @@ public:
     QPushButton* OK;
     QPushButton* Cancel;
 
+    // Esc and the close box do what Cancel does: nothing is stored.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
