@@ -163,8 +163,9 @@ void ScriptRun::MakeFolder(const ZelString& folder)
 
 // A symbolic link where a file or folder of the prefix goes is refused: nothing is ever
 // written or deleted through one. The user's own folders (the prefix's bin, lib and
-// share, the menu and the desktop) may be links the user made: those found at the start
-// of the run (and, for a removal, followed by the install) are followed. Outside the
+// share, the program's folders in lib and share, the menu and the desktop) may be links
+// the user made: those found at the start of the run (and, for a removal, followed by the
+// install) are followed. Outside the
 // prefix only a file's own place is looked at.
 bool ScriptRun::RefuseLink(const ZelString& path, LinkCheck check)
 {
@@ -184,16 +185,28 @@ void ScriptRun::FindUserLinks()
 {
     const QString prefix = QDir::cleanPath(session_.prefix());
     QStringList own{prefix + QStringLiteral("/bin"), prefix + QStringLiteral("/lib"),
-                    prefix + QStringLiteral("/share")};
+                    prefix + QStringLiteral("/lib/quillmark"), prefix + QStringLiteral("/share"),
+                    prefix + QStringLiteral("/share/quillmark")};
     for (const QString& place : {machine_.links.userStartMenu, machine_.links.userDesktop}) {
         if (!place.isEmpty())
             own << QDir::cleanPath(QFileInfo(place).path()) << QDir::cleanPath(place);
     }
     for (const QString& folder : own) {
         const QString target = LinkPointsTo(folder);
-        // A removal follows only what its install followed, when its entry says.
-        if (!target.isEmpty() && (!removing_ || !installedFoldersKnown_ || followedByInstall_.contains(folder)))
-            followed_.insert(folder, target);
+        if (target.isEmpty())
+            continue;
+        // A removal follows only what its install followed, when its entry says. A link
+        // made since then stops it here, before anything has been deleted.
+        if (removing_ && installedFoldersKnown_ && !followedByInstall_.contains(folder)) {
+            if (abort_.IsEmpty() && !diagnostic_) {
+                abort_ = LinkRefusedMessage(ZelString(folder));
+                abort_.Append(
+                    ": it was made after the installation, so nothing has been removed. Put the folder "
+                    "back in its place and run the removal again.");
+            }
+            continue;
+        }
+        followed_.insert(folder, target);
     }
     reader_.setFollowedLinks(followed_);
 }

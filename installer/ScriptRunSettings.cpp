@@ -83,7 +83,8 @@ bool WriteUninstallFile(const QString& path, const QByteArray& bytes, QFileDevic
            && file.commit();
 }
 
-// The user's folder links an uninstall entry says its install followed.
+}  // namespace
+
 QStringList FollowedLinksOf(const QString& iniPath)
 {
     QStringList links;
@@ -97,8 +98,6 @@ QStringList FollowedLinksOf(const QString& iniPath)
     }
     return links;
 }
-
-}  // namespace
 
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
 {

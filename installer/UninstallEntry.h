@@ -1,7 +1,7 @@
 #pragma once
 // The uninstall entry's record of the folders the installs under it created: the
 // removal deletes those again once they are empty, and no other folder it did not
-// find made by its own run.
+// find made by its own run; and of the user's folder links the install followed.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,9 @@ namespace qm {
 // The folders an uninstall entry (its .ini file) says its installs created; known
 // tells whether it says at all.
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr);
+// The user's folder links the entry says its install followed (its FollowedLink=
+// lines, cleaned): a removal follows those and no other link.
+QStringList FollowedLinksOf(const QString& iniPath);
 // The entry's lines naming the folders: those of an earlier entry, then those made
 // by this install under the prefix, or for the user's settings, menu and file types
 // (forUser), outermost first.

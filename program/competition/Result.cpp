@@ -9,6 +9,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
@@ -380,7 +381,6 @@ std::vector<std::pair<int, int>> cResult::MaxBoardNos(int session) const
 
 bool cResult::RoundAggregateAverages() const
 {
-    constexpr qint32 kRoundAggregateAverages = 1 << 24;
     return services_.registry
            && (GetTypeOptions(*services_.registry, CurrentCompType()) & kRoundAggregateAverages) != 0;
 }

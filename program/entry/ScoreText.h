@@ -10,6 +10,8 @@
 // The program holds one parser (EventModel::scoreText), as it holds one Score
 // Calculator; the calculator shows the vulnerability of the last board parsed.
 
+#include "program/foundation/TypeOptionBits.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -30,8 +32,6 @@ inline constexpr qint16 kUnparsedContract = 101;
 // The largest duplicate score there is (seven no trumps redoubled, vulnerable,
 // thirteen down); a number of greater magnitude is no score.
 inline constexpr qint16 kLargestScore = 7600;
-// The per-type option bit: results may be typed as digits only ("2147" for 2CW7).
-inline constexpr qint32 kPureNumericResults = 2;
 
 // Reads a score typed as a number: optional blanks, an optional sign, digits with an
 // optional fraction ("120.4", " -50", "5."), optional blanks; the C locale whatever

@@ -6,17 +6,13 @@
 // opponent, else the standard 20-VP set; the percentage set for pairs events.
 
 #include "program/foundation/TeamsScoring.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/foundation/VpScale.h"
 
 #include <QString>
 #include <QtGlobal>
 
 namespace qm {
-
-// The type option bit of the "Use EBL/WBF VP scale." check box: its number in the
-// type's "Options" word, and its mask.
-inline constexpr int kUseEblVpScaleBit = 29;
-inline constexpr qint32 kUseEblVpScale = qint32(1) << kUseEblVpScaleBit;
 
 // What the choice of a set depends on.
 struct VpScaleChoice {

@@ -4,6 +4,7 @@
 
 #include "program/foundation/Archive.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/TypeOptionBits.h"
 
 #include <QStringList>
 
@@ -16,7 +17,6 @@ namespace {
 const QString kExtendedOptions = QStringLiteral("Extended Options");
 const QString kOptions = QStringLiteral("Options");
 constexpr qint32 kSharedOptionBits = 0x10003;
-constexpr qint32 kOwnDisplaySettings = 16;
 
 QStringList Codes(const QString& codes)
 {

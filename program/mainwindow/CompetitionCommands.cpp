@@ -25,26 +25,30 @@ const QString kNoCompetitorsTitle = QStringLiteral("No competitors specified");
 void CompetitionCommands::RegisterCommands(MenuBarModel& menus)
 {
     CommandRegistry& commands = menus.commands;
-    auto registerIf = [&commands](bool opens, const char* item, const char* title, std::function<void()> run) {
-        if (opens)
-            commands.Register({QString::fromLatin1(item), QString::fromLatin1(title), {}, std::move(run)});
+    auto add = [&commands](const char* item, const char* title, std::function<void()> run) {
+        commands.Register({QString::fromLatin1(item), QString::fromLatin1(title), {}, std::move(run)});
     };
-    registerIf(true, "mnuBoardDelete", "Delete Board", [this] { DeleteBoard(host_.Windows().SelectedBoardTag()); });
-    registerIf(true, "mnuBoardInput", "More Scores", [this] { DoDataEntry(); });
+    add("mnuBoardDelete", "Delete Board", [this] { DeleteBoard(host_.Windows().SelectedBoardTag()); });
+    add("mnuBoardInput", "More Scores", [this] { DoDataEntry(); });
     for (const char* item : {"mnuToolsAdjustments", "mnuScoringAdjustments"})
-        registerIf(true, item, "Director's Adjustments", [this] { host_.Windows().ShowAdjustments(); });
+        add(item, "Director's Adjustments", [this] { host_.Windows().ShowAdjustments(); });
     // Outside the club database it explains itself; inside, it opens the settings window.
     commands.Register({QStringLiteral("mnuToolsEvenwright"), QStringLiteral("Evenwright settings"),
                        [this] { return !host_.DatabaseMode() || host_.NamesConnected(); },
                        [this] { EvenwrightSettings(); }});
-    const bool names = host_.NamesConnected();
-    registerIf(names, "mnuCheckMembers", "Check Membership", [this] { CheckMembers(); });
-    registerIf(names, "mnuReviewHandicaps", "Review Handicaps", [this] { ReviewHandicaps(); });
-    registerIf(names, "mnuCompName", "Competition Name", [this] { CompetitionName(); });
-    registerIf(names, "mnuCompTeamNames", "Team names", [this] { TeamNames(); });
-    registerIf(names, "mnuCompStrata", "Strata", [this] { Strata(); });
-    for (const char* item : {"mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions"})
-        registerIf(host_.OptionsDialog() != nullptr, item, "Options", [this] { Options(); });
+    // The names commands need the names windows, Options its dialog: without them the
+    // items stay without a command and show greyed.
+    if (host_.NamesConnected()) {
+        add("mnuCheckMembers", "Check Membership", [this] { CheckMembers(); });
+        add("mnuReviewHandicaps", "Review Handicaps", [this] { ReviewHandicaps(); });
+        add("mnuCompName", "Competition Name", [this] { CompetitionName(); });
+        add("mnuCompTeamNames", "Team names", [this] { TeamNames(); });
+        add("mnuCompStrata", "Strata", [this] { Strata(); });
+    }
+    if (host_.OptionsDialog() != nullptr) {
+        for (const char* item : {"mnuCompOptions", "mnuScoringOptions", "mnuToolsOptions"})
+            add(item, "Options", [this] { Options(); });
+    }
 }
 
 bool CompetitionCommands::ResultsExist() const

@@ -7,6 +7,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/StandardVpScales.h"
 #include "program/foundation/TeamsScoring.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/names/Membership.h"
@@ -80,15 +81,17 @@ std::span<const OwnedCode> OwnedCodes()
 
 std::span<const OptionWordBit> OptionWordBits()
 {
+    // clang-format off
     static constexpr OptionWordBit kBits[] = {
-        {1, "AcceptPureNumeric"},
-        {28, "cbRankOnVP"},
+        {kPureNumericResultsBit, "AcceptPureNumeric"},
+        {kRankTeamsOnVpsBit, "cbRankOnVP"},
         {kUseEblVpScaleBit, "cbUseEBL_WBF"},
-        {24, "RoundAggregateAverages"},
-        {2, "OmitBoardCounts"},
-        {3, "IncludeMovementName"},
-        {4, "OwnSettings"},
+        {kRoundAggregateAveragesBit, "RoundAggregateAverages"},
+        {kOmitBoardCountsBit, "OmitBoardCounts"},
+        {kMovementNameInReportsBit, "IncludeMovementName"},
+        {kOwnDisplaySettingsBit, "OwnSettings"},
     };
+    // clang-format on
     return kBits;
 }
 

@@ -165,8 +165,8 @@ public:
     // The same from any source of the ten slots (slot 1 to 10 -> name, "" for empty).
     void UpdateRecentFilesMenu(const std::function<QString(int)>& slot);
     void SetSessionMenuItems();
-    // After any change of format, sessions or sections. For now the caption and the
-    // session menu follow; the format-dependent menus join with their commands.
+    // After any change of format, sessions or sections: the caption, the session menu,
+    // the teams-only and section-dependent items and the missing-pair caption follow.
     void CompetitionFormatChange() override;
     // After a change of the number of sections.
     void SetSectionDependentMenus();

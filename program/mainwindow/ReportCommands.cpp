@@ -20,6 +20,7 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/TeamChooser.h"
 
@@ -348,7 +349,7 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
 {
     Registry& registry = state_.program.registry;
     const CompType type = state_.program.Event().result.CurrentCompType();
-    plan.includeMovementName = GetTypeOptions(registry, type) & 0x8;
+    plan.includeMovementName = (GetTypeOptions(registry, type) & kMovementNameInReports) != 0;
     if (plan.kind != ReportKind::kTextFile && plan.kind != ReportKind::kHtmlFile)
         return true;
     FileRequest request;

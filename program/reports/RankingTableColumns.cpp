@@ -10,6 +10,7 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptions.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/reports/EventQueries.h"
 #include "program/reports/ReportText.h"
 
@@ -392,7 +393,7 @@ std::unique_ptr<RankingColumn> ScoreColumn(EventPaneQueries& q, QChar code, cons
 bool RankingTableColumns::BoardCountsShown(int session) const
 {
     EventModel& event = q_.Event();
-    if (!(GetTypeOptions(*event.result.services().registry, event.result.CurrentCompType()) & 0x4))
+    if (!(GetTypeOptions(*event.result.services().registry, event.result.CurrentCompType()) & kOmitBoardCounts))
         return true;
     return !event.result.AllPlayedTheSame(session);
 }

@@ -10,6 +10,7 @@
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
 #include "program/foundation/TypeOptions.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
@@ -24,7 +25,6 @@ namespace qm {
 
 namespace {
 const QString kScoringDriverSource = QStringLiteral("cResult");
-constexpr qint32 kUseVPsToRankTeams = 1 << 28;
 
 QString TrueFalse(bool value)
 {
@@ -57,7 +57,7 @@ int cScoringDriver::BoardsRankOption() const
     if (!r_.services().registry)
         return 0;
     const CompType teams{BasicScoring::kTeamsImps, r_.competition().Individual()};
-    return cCompTypeRegSettings(*r_.services().registry, teams).GetOptions() & kUseVPsToRankTeams;
+    return cCompTypeRegSettings(*r_.services().registry, teams).GetOptions() & kRankTeamsOnVps;
 }
 
 // ---- The run ------------------------------------------------------------------------

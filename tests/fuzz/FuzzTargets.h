@@ -68,6 +68,7 @@ int FuzzFtpControl(const uint8_t* data, size_t size);
 int FuzzBridgewebsReply(const uint8_t* data, size_t size);
 int FuzzXdgFileTypes(const uint8_t* data, size_t size);
 int FuzzUninstallEntry(const uint8_t* data, size_t size);
+int FuzzRegComp(const uint8_t* data, size_t size);
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 
@@ -135,6 +136,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"bridgewebsreply", FuzzBridgewebsReply},
     {"xdgfiletypes", FuzzXdgFileTypes},
     {"uninstallentry", FuzzUninstallEntry},
+    {"regcomp", FuzzRegComp},
 };
 
 }  // namespace qm::fuzz

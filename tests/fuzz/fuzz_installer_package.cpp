@@ -3,7 +3,10 @@
 // output folder. Then the whole script is run by the interpreter, its inventory and
 // tidy-up included, in a scratch prefix two levels below a root that holds files of
 // its own beside the prefix: those must stay as they were, and nothing may appear
-// beside them. Packages that would start programs are only read.
+// beside them. The prefix holds links too: its bin is the user's own folder kept
+// elsewhere (followed, so what lands there is the install's), and its sub and data
+// point at folders that are not the install's, which nothing may write, make or delete
+// through. Packages that would start programs are only read.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
@@ -105,16 +108,23 @@ void FuzzRunInterpreter(const QByteArray& bytes)
     const QString prefix = root + QStringLiteral("/a/b/prefix");
     const QString package = root + QStringLiteral("/package.bin");
     Require(QDir().mkpath(prefix), "cannot make the prefix");
+    Require(QDir().mkpath(root + QStringLiteral("/userbin")) && QDir().mkpath(root + QStringLiteral("/outside/dir")),
+            "cannot make the folders the prefix's links point at");
     for (const QString& name :
-         {QStringLiteral("victim.txt"), QStringLiteral("a/beside.txt"), QStringLiteral("a/b/setup-log.txt")}) {
+         {QStringLiteral("victim.txt"), QStringLiteral("a/beside.txt"), QStringLiteral("a/b/setup-log.txt"),
+          QStringLiteral("outside/dir/victim.txt"), QStringLiteral("userbin/tool")}) {
         QFile file(root + QLatin1Char('/') + name);
         Require(file.open(QIODevice::WriteOnly) && file.write("keep\n") == 5, "cannot write a file beside the prefix");
     }
+    Require(QFile::link(root + QStringLiteral("/userbin"), prefix + QStringLiteral("/bin"))
+                && QFile::link(root + QStringLiteral("/outside/dir"), prefix + QStringLiteral("/sub"))
+                && QFile::link(root + QStringLiteral("/outside/dir/victim.txt"), prefix + QStringLiteral("/data")),
+            "cannot make the prefix's links");
     {
         QFile file(package);
         Require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write the package");
     }
-    const QMap<QString, QByteArray> before = FuzzBeside(root, prefix, package);
+    QMap<QString, QByteArray> before = FuzzBeside(root, prefix, package);
     {
         const FolderMap map = FolderMap::UnderRoot(prefix + QStringLiteral("/home"));
         InstallFolders folders(map, prefix, prefix + QStringLiteral("/home"));
@@ -131,6 +141,10 @@ void FuzzRunInterpreter(const QByteArray& bytes)
     }
     QMap<QString, QByteArray> after = FuzzBeside(root, prefix, package);
     after.remove(package);  // a removing package deletes itself
+    // The user's own bin, kept elsewhere, is the install's to change.
+    const QString userBin = root + QStringLiteral("/userbin");
+    for (QMap<QString, QByteArray>* entries : {&before, &after})
+        entries->removeIf([&userBin](const auto& entry) { return entry.key().startsWith(userBin); });
     Require(after == before, "the script changed something outside its prefix");
     QDir(root).removeRecursively();
 }

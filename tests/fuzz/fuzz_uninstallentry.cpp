@@ -1,8 +1,9 @@
-// The uninstall entry as the installer reads it for the folders its installs created:
-// a removal deletes those again once empty, and no others. The bytes are the entry's
-// .ini file. What is read is clean and named by the entry; written again with this
-// install's folders, it reads back as those folders and the ones made under the
-// prefix, never a folder made elsewhere.
+// The uninstall entry as the installer reads it for the folders its installs created
+// (a removal deletes those again once empty, and no others) and the user's folder links
+// the install followed (a removal follows those, and no other link). The bytes are the
+// entry's .ini file. What is read is clean and named by the entry's own lines; written
+// again with this install's folders, it reads back as those folders and the ones made
+// under the prefix, never a folder made elsewhere.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
@@ -36,6 +37,10 @@ int FuzzUninstallEntry(const uint8_t* data, size_t size)
     Require(folders.isEmpty() || entry.contains("CreatedFolder="), "folders read from no line");
     for (const QString& folder : folders)
         Require(folder == QDir::cleanPath(folder), "a folder read as written, not cleaned");
+    const QStringList links = FollowedLinksOf(path);
+    Require(links.size() <= entry.count("FollowedLink="), "a followed link read from no line");
+    for (const QString& link : links)
+        Require(link == QDir::cleanPath(link), "a followed link read as written, not cleaned");
 
     const QString prefix = ScratchPath(QStringLiteral("prefix"));
     const QString madeHere = prefix + QStringLiteral("/share/quillmark");

@@ -309,31 +309,86 @@ TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
         << JoinedLines(world.channel.lines);
 }
 
-// A folder of the prefix turned into a link after the install: the removal does not
-// follow it, though the link is one of the user's own folders, since the install did not.
-TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallIsNotFollowed)
+// The program's own data and library folders may be links the user made too (a dotfile
+// manager keeps them elsewhere): the install writes into the link's target, records that
+// it followed the link, and the removal follows it again.
+TEST(ScriptRemoval, TheProgramsOwnFoldersMayBeTheUsersLinks)
 {
-    ScriptWorld world;
-    world.title = "Quillmark vn 1.2";
-    const PackageBuilder install = ProgramWithUninstallEntry();
-    ASSERT_TRUE(world.run(install));
-    ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+    for (const char* folder : {"share/quillmark", "lib/quillmark"}) {
+        SCOPED_TRACE(folder);
+        ScriptWorld world;
+        const QString kept = world.root.filePath(QStringLiteral("dotfiles/") + QLatin1String(folder));
+        ASSERT_TRUE(QDir().mkpath(kept));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(world.prefix + QLatin1Char('/') + QLatin1String(folder)).path()));
+        ASSERT_TRUE(QFile::link(kept, world.prefix + QLatin1Char('/') + QLatin1String(folder)));
+        const QByteArray file = QByteArray(folder).replace('/', '\\') + "\\data.txt";
 
-    const QString outside = world.root.filePath(QStringLiteral("outside"));
-    ASSERT_TRUE(WriteText(outside + QStringLiteral("/quillmark"), "someone else's\n"));
-    ASSERT_TRUE(QDir(world.prefix + QStringLiteral("/bin")).removeRecursively());
-    ASSERT_TRUE(QFile::link(outside, world.prefix + QStringLiteral("/bin")));
-    const QStringList outsideBefore = Snapshot(outside);
-    world.title = "Quillmark";
-    PackageBuilder removal;
-    removal.addText(drt::DRT_TEMP, "C:\\");
-    removal.addText(drt::DRT_DELETE, "bin\\quillmark");
-    ASSERT_TRUE(world.run(removal, {}, 1));
-    EXPECT_EQ(world.state(), RunState::Stopped);
-    EXPECT_TRUE(world.channel.lines.contains(
-        QStringLiteral("Refused to write through the symbolic link %1/bin").arg(world.prefix)))
-        << JoinedLines(world.channel.lines);
-    EXPECT_EQ(Snapshot(outside), outsideBefore);
+        world.title = "Quillmark vn 1.2";
+        PackageBuilder install = ProgramWithUninstallEntry();
+        install.addFile(drt::DRT_FILE, file, "data");
+        ASSERT_TRUE(world.run(install));
+        ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+        EXPECT_TRUE(QFileInfo(kept + QStringLiteral("/data.txt")).isFile());
+
+        world.title = "Quillmark";
+        PackageBuilder removal;
+        removal.addText(drt::DRT_TEMP, "C:\\");
+        removal.addText(drt::DRT_DELETE, "bin\\quillmark");
+        removal.addText(drt::DRT_DELETE, file);
+        ASSERT_TRUE(world.run(removal, {}, 1));
+        EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+        EXPECT_FALSE(QFileInfo::exists(kept + QStringLiteral("/data.txt")));
+        EXPECT_TRUE(QFileInfo(world.prefix + QLatin1Char('/') + QLatin1String(folder)).isSymLink());
+    }
+}
+
+// A folder of the prefix turned into a link after the install (moved elsewhere and linked
+// back, or pointed at someone else's folder): the removal does not follow it, since the
+// install did not, and stops before it deletes anything, saying what to do. Once the
+// folder is back, the removal completes.
+TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallStopsTheRemovalBeforeAnyDeletion)
+{
+    for (const char* folder : {"bin", "share"}) {
+        SCOPED_TRACE(folder);
+        ScriptWorld world;
+        world.title = "Quillmark vn 1.2";
+        PackageBuilder install = ProgramWithUninstallEntry();
+        install.addFile(drt::DRT_FILE, "share\\quillmark\\charges.txt", "charges");
+        ASSERT_TRUE(world.run(install));
+        ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+
+        const QString place = world.prefix + QLatin1Char('/') + QLatin1String(folder);
+        const QString moved = world.root.filePath(QStringLiteral("moved"));
+        ASSERT_TRUE(QDir().rename(place, moved));
+        ASSERT_TRUE(QFile::link(moved, place));
+        const QStringList movedBefore = Snapshot(moved);
+        const QStringList prefixBefore = Snapshot(world.prefix);
+
+        world.title = "Quillmark";
+        PackageBuilder removal;
+        removal.addText(drt::DRT_TEMP, "C:\\");
+        removal.addText(drt::DRT_DELETE, "bin\\quillmark");
+        removal.addText(drt::DRT_DELETE, "share\\quillmark\\charges.txt");
+        removal.addText(drt::DRT_DEL_IF_EMPTY, "C:\\share\\quillmark");
+        ASSERT_TRUE(world.run(removal, {}, 1));
+        EXPECT_EQ(world.state(), RunState::Stopped);
+        const QString said = QStringLiteral(
+                                 "Refused to write through the symbolic link %1: it was made after the "
+                                 "installation, so nothing has been removed. Put the folder back in its "
+                                 "place and run the removal again.")
+                                 .arg(place);
+        EXPECT_TRUE(world.channel.lines.contains(said)) << JoinedLines(world.channel.lines);
+        EXPECT_EQ(Snapshot(moved), movedBefore);
+        EXPECT_EQ(Snapshot(world.prefix), prefixBefore);
+
+        ASSERT_TRUE(QFile::remove(place));
+        ASSERT_TRUE(QDir().rename(moved, place));
+        world.channel.lines.clear();
+        ASSERT_TRUE(world.run(removal, {}, 1));
+        EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+        EXPECT_FALSE(QFileInfo::exists(world.prefix + QStringLiteral("/bin/quillmark")));
+        EXPECT_FALSE(QFileInfo::exists(world.prefix + QStringLiteral("/share/quillmark")));
+    }
 }
 
 }  // namespace
