@@ -120,6 +120,9 @@ public:
     int MaxSectionNo() const;
     void AddNewSection(int session);
     void DeleteSectionsAfter(int session, int n);
+    // Takes back sections just added to the session, down to n, leaving the numbering
+    // scheme as it is.
+    void UndoAddSections(int session, int n);
     void SetMovement(int section, int session, const MovementPtr& movement);
     // The section's movement in the session, held by the section (null when none).
     const MovementPtr& GetMovement(int section, int session) const;
