@@ -101,6 +101,8 @@ TEST_F(PlayersPerTeamTest, TheTitleIsShownWhole)
 {
     dialog.Initialise();
     dialog.show();
+    dialog.resize(1, 1);  // as narrow as the window lets itself be made
+    QCoreApplication::processEvents();
     QFont bold = dialog.font();
     bold.setBold(true);
     EXPECT_EQ(dialog.windowTitle(), "Choose teams competition format");
@@ -410,6 +412,7 @@ TEST_F(TeamWizardWindowTest, TheDrawListShowsItsTextsWhole)
     Retype(1, 2, QStringLiteral("1-2, 21-22"));
     QTest::keyClick(window.InputBox, Qt::Key_Return);
     ASSERT_EQ(Cell(grid, 1, 2), "1-2, 21-22");
+    window.resize(1, 1);  // as small as the window lets itself be made
     QCoreApplication::processEvents();
     int total = 0;
     for (int c = 0; c < grid->columnCount(); ++c) {
