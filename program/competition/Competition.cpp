@@ -193,6 +193,8 @@ void cCompetition::SetForcedMitchell(bool value)
     // Members are numbers of the old scheme: every team takes its defaults for the new one.
     for (const TeamPtr& team : AllTeams)
         team->GetDefaultMembers();
+    if (!value && results_)
+        results_->DropUnusedEastWestCompetitors();
 }
 
 void cCompetition::ResetCompSpecificOptions()

@@ -120,6 +120,9 @@ public:
     int MaxSectionNo() const;
     void AddNewSection(int session);
     void DeleteSectionsAfter(int session, int n);
+    // Takes back sections just added to the session, down to n, leaving the numbering
+    // scheme as it is.
+    void UndoAddSections(int session, int n);
     void SetMovement(int section, int session, const MovementPtr& movement);
     // The section's movement in the session, held by the section (null when none).
     const MovementPtr& GetMovement(int section, int session) const;
@@ -192,6 +195,9 @@ public:
     int MaxTeamNo() const;
     int NumberOfTeams(int session, int section) const;
     void SetNumberOfTeams(int session, int section, int count);
+    // Adds a team with default members under the lowest number of the section that no
+    // team holds, so a number freed by a team taken out is used again; returns it.
+    int AddNextTeam(int section);
     // Takes one team out of the list (nothing when there is no such team).
     void RemoveTeam(int teamNumber);
     std::vector<TeamPtr> TeamsInSection(int session, int section) const;
@@ -199,7 +205,7 @@ public:
     // match-play movement, or in a threesome of the session before that spans both.
     // A team joins a Swiss event from the session it is added for and leaves it from
     // the session it is withdrawn for; a movement that seats no teams by number
-    // (round robins) takes every team.
+    // (round robins) takes every team with a member pair in it.
     bool TeamPlaysInSession(int teamNumber, int session) const;
     // Whether the team played an earlier session but has left the event by this one:
     // it keeps its place in the standings to date, marked as withdrawn.

@@ -120,6 +120,12 @@ void cCompetition::DeleteSectionsAfter(int session, int n)
         uniqueNumbers_ = true;
 }
 
+void cCompetition::UndoAddSections(int session, int n)
+{
+    GetSession(session).DeleteSectionsAfter(n);
+    NoteTypeChange();
+}
+
 void cCompetition::SetMovement(int section, int session, const MovementPtr& movement)
 {
     cSectionInfo& target = GetSession(session).Section(section);

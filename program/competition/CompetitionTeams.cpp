@@ -70,6 +70,18 @@ void cCompetition::SetNumberOfTeams(int session, int section, int count)
     }
 }
 
+int cCompetition::AddNextTeam(int section)
+{
+    int within = 1;
+    while (Team(MakeSectionAndNumber(section, within)))
+        ++within;
+    TeamPtr team = NewTeam();
+    team->SetTeamNo(MakeSectionAndNumber(section, within));
+    team->GetDefaultMembers();
+    AddTeam(team);
+    return team->TeamNo();
+}
+
 void cCompetition::RemoveTeam(int teamNumber)
 {
     if (!AllTeams.find(TeamKey(teamNumber)))
@@ -82,8 +94,20 @@ bool cCompetition::TeamPlaysInSession(int teamNumber, int session) const
 {
     const int section = GetPlayersSection(teamNumber, session);
     const MovementPtr& movement = GetMovement(section, session);
-    if (!movement || !movement->MatchPlay())
+    if (!movement)
         return true;
+    if (!movement->MatchPlay()) {
+        // A round robin seats every team it was made for, by its pairs: a team added
+        // for a later session has none of them.
+        const TeamPtr team = Team(teamNumber);
+        if (!team || !movement->IsFullMovement())
+            return true;
+        const cIntegerList members = team->MemberNumbers();
+        for (const qint16 member : members.items())
+            if (movement->InvolvesCompetitor(member, false) || movement->InvolvesCompetitor(member, true))
+                return true;
+        return false;
+    }
     const std::optional<bool> seated = movement->SeatsTeam(teamNumber);
     if (!seated || *seated)
         return true;

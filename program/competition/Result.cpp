@@ -648,6 +648,21 @@ void cResult::DeleteNonExistentCompetitors()
     }
 }
 
+void cResult::DropUnusedEastWestCompetitors()
+{
+    const std::vector<CompetitorPtr> members = eastWest_.items();
+    for (const CompetitorPtr& comp : members) {
+        bool played = true;
+        try {
+            played = comp->HasPlayed(-1, true);
+        } catch (const Error&) {
+            played = false;  // no record for some session: never scored there
+        }
+        if (!comp->HasID() && !played)
+            comp->RemoveFromPool(eastWest_);
+    }
+}
+
 bool cResult::AnyNamedCompetitors() const
 {
     for (const CompetitorPool* pool : {&northSouth_, &eastWest_})

@@ -182,6 +182,10 @@ public:
     }
     cCompetitorID NextAvailableCompId(int section, bool ew) const;
     void DeleteNonExistentCompetitors();
+    // Once NS and EW are numbered together again, the East-West pool's records that
+    // hold no result and no player (those the numbering apart made for its teams)
+    // belong to nobody and go.
+    void DropUnusedEastWestCompetitors();
     CompetitorPtr MakeSureCompetitorExists(int sectionAndNumber, bool ew);
     CompetitorPtr GetCompetitor(int sectionAndNumber, bool ew) const;
     // The same without taking a share: for lookups that do not keep the competitor.

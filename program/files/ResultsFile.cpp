@@ -964,7 +964,11 @@ bool ReadResults(BinaryReader& in, int version, int session, int section, bool m
         throw Error::User(kMovementReader,
                           QStringLiteral("File does not contain full movement cards for all sections/sessions."));
     }
-    movement->SetForcedMitchell(c.ForcedMitchell());
+    // A record of version 12 on keeps its own NS-and-EW numbering bit, which need not be
+    // the competition's (a teams movement of two pairs a team sets it whatever the
+    // competition's numbering); older records take the competition's.
+    if (version < 12)
+        movement->SetForcedMitchell(c.ForcedMitchell());
 
     bool replaced = false;
     if (!existing || !merging || (!existing->IsFullMovement() && movement->IsFullMovement())) {

@@ -10,6 +10,8 @@
 #include "program/mainwindow/MainState.h"
 #include "program/movements/Movement.h"
 
+#include <optional>
+
 namespace qm {
 
 void SectionCommands::RegisterCommands(MenuBarModel& menus)
@@ -37,6 +39,8 @@ void SectionCommands::Split()
             "You must select a default full movement card for the competition before you can go multi-section")))
         return;
     const int session = event.result.CurrentSession();
+    const int sectionsBefore = competition.NumberOfSections(static_cast<qint16>(session));
+    const bool uniqueBefore = competition.UniqueNumbersAcrossSections();
     try {
         if (competition.NumberOfSessions() == 1) {
             const std::optional<bool> unique = host_.Dialogs().NumberingScheme();
@@ -50,14 +54,28 @@ void SectionCommands::Split()
         prompter.warn(QStringLiteral("Split into sections"), e.description());
         return;
     }
-    host_.SetSectionDependentMenus();
-    // The section selector lists the new section.
-    host_.SetMovementDependentMenus();
-    host_.MovementSectionsChanged();
-    ViewSections();
+    SectionsChanged();
+    // The split stands once the director confirms it: Cancel takes the new section
+    // away again and puts the numbering scheme back.
+    if (ViewSections())
+        return;
+    if (competition.NumberOfSections(static_cast<qint16>(session)) > sectionsBefore)
+        competition.UndoAddSections(session, sectionsBefore);
+    if (competition.UniqueNumbersAcrossSections() != uniqueBefore && competition.NumberOfSessions() == 1
+        && competition.NumberOfSections(1) == 1)
+        competition.SetUniqueNumbersAcrossSections(uniqueBefore);
+    SectionsChanged();
 }
 
-void SectionCommands::ViewSections()
+void SectionCommands::SectionsChanged()
+{
+    host_.SetSectionDependentMenus();
+    // The section selector lists the sections as they now are.
+    host_.SetMovementDependentMenus();
+    host_.MovementSectionsChanged();
+}
+
+bool SectionCommands::ViewSections()
 {
     EventModel& event = context_.Event();
     cCompetition& competition = event.competition;
@@ -65,7 +83,8 @@ void SectionCommands::ViewSections()
     competition.clearOldMovements();
     const int before = competition.NumberOfSections(session);
     // A cancelled window may still have added or deleted sections.
-    cIntegerList chosen = host_.Sections().Review(competition.IsSwissPairs(), 0, false).value_or(cIntegerList{});
+    const std::optional<cIntegerList> reviewed = host_.Sections().Review(competition.IsSwissPairs(), 0, false);
+    cIntegerList chosen = reviewed.value_or(cIntegerList{});
     const int after = competition.NumberOfSections(session);
     if (after < before) {
         if (after == 1)
@@ -77,6 +96,7 @@ void SectionCommands::ViewSections()
         chosen = chosen.AllItemsUpTo(static_cast<qint16>(before));
     }
     host_.NotifyMovementChange(chosen);
+    return reviewed.has_value();
 }
 
 }  // namespace qm

@@ -20,12 +20,16 @@ public:
     void RegisterCommands(MenuBarModel& menus);
 
     // "Split into sections": a full card first, the numbering scheme while there is
-    // one session, then a section more and the sections window.
+    // one session, then a section more and the sections window; Cancel there leaves
+    // the session with the sections and the numbering scheme it had.
     void Split();
-    // The sections window over the current session.
-    void ViewSections();
+    // The sections window over the current session; false when it was cancelled.
+    bool ViewSections();
 
 private:
+    // The menus and the wireless movements follow the sections of the session.
+    void SectionsChanged();
+
     MainState& host_;
     const CommandContext& context_;
     MovementCommands& movements_;

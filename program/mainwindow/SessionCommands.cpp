@@ -14,6 +14,7 @@
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
 #include "program/mainwindow/MainState.h"
+#include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
 
 #include <algorithm>
@@ -158,6 +159,7 @@ void SessionCommands::AddNewSession(int boardsPerMatch)
     EventModel& event = context_.Event();
     cCompetition& competition = event.competition;
     Prompter& prompter = context_.prompter();
+    host_.program.trace.TraceLine(QStringLiteral("Adding session to Bridgemate"));
     const int current = event.result.CurrentSession();
 
     if (!movements_.RequireFullCard(QStringLiteral("You must select a default full movement card for the current "

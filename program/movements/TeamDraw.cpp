@@ -322,12 +322,12 @@ cTeamMovementInitialiser cTeamMovementInitialiser::Clone() const
 
 void cTeamMovementInitialiser::AddTeam(cCompetition& competition, int roundsPerMatch)
 {
-    const int held = competition.NumberOfTeams(SessionNo, SectionNo);
-    competition.SetNumberOfTeams(SessionNo, SectionNo, held + 1);
+    // The lowest free number: after a team added and dropped again, the next one
+    // takes its number instead of one that is still held.
+    const int team = competition.AddNextTeam(SectionNo);
     if (!Basis)
         return SetToDefault(competition, roundsPerMatch, false);
     // The new team has no ranking yet: it is drawn after the ranked teams.
-    const int team = competition.MakeSectionAndNumber(SectionNo, held + 1);
     Basis->ranking.push_back(team);
     Basis->added.push_back(team);
     DrawFromBasis(competition, roundsPerMatch);

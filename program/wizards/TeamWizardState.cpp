@@ -1,6 +1,7 @@
 #include "program/wizards/TeamWizardState.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Team.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
 #include "platform/Error.h"
@@ -17,6 +18,7 @@ const QString kAvailableBoardsValue = QStringLiteral("Available Boards");
 constexpr int kTeamWizardLowestBox = 24;
 constexpr int kTeamWizardHighestBox = 99;
 constexpr int kTeamWizardMostBoards = 72;
+const QString kTeamWizardNumberingTitle = QStringLiteral("Same pair numbers needed");
 
 }  // namespace
 
@@ -38,6 +40,9 @@ void TeamWizardState::Initialise(const cTeamMovementInitialiser& draw, int sessi
     Draw = start;
     DrawCaption = QStringLiteral("Draw for ") + SessionTitle(session, false).toLower() + u'.';
     Cancelled = true;
+    teamsBefore_.clear();
+    for (const auto& team : competition_.AllTeams)
+        teamsBefore_.push_back(team->TeamNo());
     // Several sections play one round robin.
     if (competition_.NumberOfSections(static_cast<qint16>(session)) < 2) {
         FormatEnabled = true;
@@ -216,11 +221,57 @@ void TeamWizardState::ShowFormatChoice()
 
 void TeamWizardState::SelectFormat(bool roundRobin)
 {
+    if (!KeepsNumbering(NumberOfTeams(), roundRobin, AllPlayAll, AllowSwitch)) {
+        RefuseNumberingChange(QStringLiteral("The format has not been changed."));
+        return;
+    }
     RoundRobin = roundRobin;
+    // Whether a round robin's pairs may switch only decides their numbering: in a
+    // later session it follows the numbering the event has.
+    if (LaterSession() && RoundRobin && competition_.PairsPerTeam() < 3)
+        AllowSwitch = !competition_.ForcedMitchell();
     ShowFormatControls();
     SyncRobinUp();
     SetForcedMitchell(!PairsMaySwitch());
     FillBoardsPerMatch(NumberOfTeams());
+}
+
+bool TeamWizardState::MayLeave(int team) const
+{
+    // A later Swiss session's draw keeps a withdrawn team in the event for the
+    // sessions it played; any other draw takes it out of the event altogether.
+    if (!LaterSession() || Draw.Basis
+        || std::find(teamsBefore_.begin(), teamsBefore_.end(), team) == teamsBefore_.end())
+        return true;
+    prompter_.warn(QStringLiteral("Drop team"),
+                   QStringLiteral("Team %1 has played in an earlier session, and this session's draw seats every "
+                                  "team of the event: the team cannot be dropped from it.")
+                       .arg(team));
+    return false;
+}
+
+bool TeamWizardState::LaterSession() const
+{
+    return session_ > 1;
+}
+
+bool TeamWizardState::KeepsNumbering(int teams, bool roundRobin, bool allPlayAll, bool allowSwitch) const
+{
+    if (!LaterSession() || competition_.PairsPerTeam() >= 3)
+        return true;
+    // Two teams play a match and three a round robin, whatever the options say.
+    const bool robin = teams == 2 ? false : teams == 3 ? true : roundRobin;
+    const bool maySwitch = robin ? allowSwitch || !competition_.ForcedMitchell() : allPlayAll;
+    return !maySwitch == competition_.ForcedMitchell();
+}
+
+void TeamWizardState::RefuseNumberingChange(const QString& outcome) const
+{
+    prompter_.warn(kTeamWizardNumberingTitle,
+                   QStringLiteral("The NS and EW pairs would then have to use the same pair numbers, which would give "
+                                  "every team other members in the sessions already played. A multi-session "
+                                  "tournament cannot do that.\n\n")
+                       + outcome);
 }
 
 void TeamWizardState::SetSingleSession(bool on)
@@ -233,6 +284,10 @@ void TeamWizardState::SetSingleSession(bool on)
 
 void TeamWizardState::SetAllPlayAll(bool on)
 {
+    if (!KeepsNumbering(NumberOfTeams(), RoundRobin, on, AllowSwitch)) {
+        RefuseNumberingChange(QStringLiteral("The option has not been changed."));
+        return;
+    }
     AllPlayAll = on;
     // Two pairs that keep their opponents all through play one round a match.
     if (on)
@@ -257,6 +312,10 @@ void TeamWizardState::SetMoveUp(bool on)
 
 void TeamWizardState::SetAllowSwitch(bool on)
 {
+    if (!on && RoundRobin && LaterSession() && competition_.PairsPerTeam() < 3 && !competition_.ForcedMitchell()) {
+        RefuseNumberingChange(QStringLiteral("The option has not been changed."));
+        return;
+    }
     AllowSwitch = on;
     SetForcedMitchell(!PairsMaySwitch());
 }
@@ -283,6 +342,10 @@ void TeamWizardState::ShowSection(int section)
 
 void TeamWizardState::AddTeam()
 {
+    if (!KeepsNumbering(NumberOfTeams() + 1, RoundRobin, AllPlayAll, AllowSwitch)) {
+        RefuseNumberingChange(QStringLiteral("The team has not been added."));
+        return;
+    }
     Draw.AddTeam(competition_, competition_.DefaultRoundsPerMatch(OptionsMask()));
     ShowFormatControls();
     FillBoardsPerMatch(NumberOfTeams());
@@ -291,6 +354,12 @@ void TeamWizardState::AddTeam()
 
 void TeamWizardState::DropLastTeam()
 {
+    if (const std::vector<int> teams = TeamList(); !teams.empty() && !MayLeave(teams.back()))
+        return;
+    if (!KeepsNumbering(NumberOfTeams() - 1, RoundRobin, AllPlayAll, AllowSwitch)) {
+        RefuseNumberingChange(QStringLiteral("The team has not been dropped."));
+        return;
+    }
     Draw.DropLastTeam(competition_, competition_.DefaultRoundsPerMatch(OptionsMask()));
     ShowFormatControls();
     FillBoardsPerMatch(NumberOfTeams());
@@ -299,6 +368,12 @@ void TeamWizardState::DropLastTeam()
 
 void TeamWizardState::DropTeam(int team)
 {
+    if (!MayLeave(team))
+        return;
+    if (!KeepsNumbering(NumberOfTeams() - 1, RoundRobin, AllPlayAll, AllowSwitch)) {
+        RefuseNumberingChange(QStringLiteral("The team has not been dropped."));
+        return;
+    }
     Draw.DropTeam(competition_, team, competition_.DefaultRoundsPerMatch(OptionsMask()));
     ShowFormatControls();
     FillBoardsPerMatch(NumberOfTeams());

@@ -108,11 +108,23 @@ private:
     void ShowFormatChoice();
     void SyncRobinUp();
     void SetForcedMitchell(bool value);
+    // A session after the first: the pairs keep the numbering the event has.
+    bool LaterSession() const;
+    // Whether the draw of a later session could be played with so many teams, that
+    // format and those ticks without numbering NS and EW pairs apart (or together)
+    // where the event does not, which would change every team's members for the
+    // sessions already played.
+    bool KeepsNumbering(int teams, bool roundRobin, bool allPlayAll, bool allowSwitch) const;
+    // Says why a change is refused and what was left as it was.
+    void RefuseNumberingChange(const QString& outcome) const;
+    // Whether the team may be dropped from the draw; says why not.
+    bool MayLeave(int team) const;
 
     cCompetition& competition_;
     Registry& registry_;
     Prompter& prompter_;
     int session_ = 1;
+    std::vector<int> teamsBefore_;  // the event's teams when the wizard opened
 };
 
 }  // namespace qm

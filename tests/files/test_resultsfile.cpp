@@ -433,6 +433,9 @@ TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
                            .ewTeam = {ew, static_cast<qint16>(pair)}});
             }
             m->BuildBoardSetGroups(2 * tables);
+            // As the teams wizard makes them: two pairs a team number NS and EW apart in
+            // the movement, whatever the competition's numbering.
+            m->SetForcedMitchell(shape.pairsPerTeam == 2);
             c.SetMovement(1, s, m);
             c.SetNumberOfTeams(s, 1, shape.teams);
         }
@@ -465,6 +468,8 @@ TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
             ASSERT_TRUE(Read(first));
             EXPECT_EQ(Event().competition.PairsPerTeam(), shape.pairsPerTeam);
             EXPECT_EQ(Event().competition.NumberOfSessions(), 2);
+            EXPECT_FALSE(Event().competition.ForcedMitchell());
+            EXPECT_EQ(Event().competition.GetMovement(1, 2)->ForcedMitchell(), shape.pairsPerTeam == 2);
             EXPECT_EQ(Write(version), first);
         }
     }

@@ -10,9 +10,12 @@
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
 #include "program/competition/VpScaleChoice.h"
+#include "program/files/ResultsFile.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/mainwindow/windows/ResultPanes.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintRunners.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
@@ -23,12 +26,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -203,6 +209,7 @@ protected:
     struct Match {
         int imps = 0;  // for the lower-numbered team
         int boards = 0;
+        bool operator==(const Match&) const = default;
     };
     std::map<std::pair<int, int>, Match> ExpectedMatches(int session)
     {
@@ -302,6 +309,72 @@ protected:
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(process.waitForFinished(60000));
         return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // Session/Sections > New Session: the wizard as `use` leaves it; `use` presses OK
+    // or Cancel itself.
+    void NewSession(const std::function<void(frmTeamWizard&)>& use)
+    {
+        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& wizard) {
+            wizard.show();
+            use(wizard);
+            return wizard.result();
+        });
+        Trigger(QStringLiteral("mnuNewSession"));
+    }
+
+    // The team list's pop-up item for a team: right-click its row, then the item.
+    static void TeamListCommand(frmTeamWizard& wizard, int team, QAction* frmTeamWizard::*item)
+    {
+        QTableWidget* list = wizard.TeamsList;
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0)->text().section(u':', 0, 0) == QString::number(team))
+                row = r;
+        ASSERT_GE(row, 0) << "team " << team;
+        QAction* action = wizard.*item;
+        wizard.ShowPopup = [action](QMenu&, const QPoint&) {
+            ASSERT_TRUE(action->isVisible()) << action->text().toStdString();
+            action->trigger();
+        };
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(row, 0)).center());
+    }
+
+    // The team list's teams, in its order.
+    static std::vector<int> TeamListed(const frmTeamWizard& wizard)
+    {
+        std::vector<int> teams;
+        for (int r = 0; r < wizard.TeamsList->rowCount(); ++r)
+            teams.push_back(wizard.TeamsList->item(r, 0)->text().section(u':', 0, 0).toInt());
+        return teams;
+    }
+
+    // The positions pane of a session, a line a row.
+    std::string Positions(int session)
+    {
+        if (Competition().NumberOfSessions() > 1)
+            Trigger(QStringLiteral("mnuSessionSelect%1").arg(session));
+        QStringList lines;
+        const QAbstractItemModel* model = window.resultPanes()->positionsView()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            lines << model->index(r, 0).data().toString();
+        // The title line of an event of several sessions.
+        if (!lines.isEmpty() && lines.front().startsWith(QStringLiteral("Session ranking")))
+            lines.removeFirst();
+        return lines.join(u'\n').toStdString();
+    }
+
+    QByteArray ResultsFile() { return WriteResultsFile(program.Event(), 38, window.state().Commands().Services()); }
+
+    // The teams in the order of a session's ranking, or of the event's after it.
+    std::vector<int> Ranking(int session, bool overall = false)
+    {
+        std::vector<int> teams;
+        const auto list = program.Event().result.RankingList(session, overall, false, false);
+        if (list)
+            for (const CompetitorPtr& competitor : *list)
+                teams.push_back(Competition().FindTeamContaining(competitor->SectionAndNumber)->TeamNo());
+        return teams;
     }
 
     TestContext t;

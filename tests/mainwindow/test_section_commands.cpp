@@ -46,6 +46,7 @@ TEST_F(SectionMenu, OneSessionAsksTheNumberingSchemeOnce)
     EXPECT_TRUE(sections->reviewCalls.empty());
 
     dialogs->schemes = {true};
+    sections->reviews = {Sections({})};  // OK in the window
     Commands().Split();
     EXPECT_EQ(dialogs->schemesAsked, 2);
     EXPECT_EQ(SectionCount(1), 2);
@@ -69,10 +70,36 @@ TEST_F(SectionMenu, TwoSessionsSplitWithoutAsking)
 {
     Cards({1, 1});
     Event().result.SetCurrentSession(2);
+    sections->reviews = {Sections({})};
     Commands().Split();
     EXPECT_EQ(dialogs->schemesAsked, 0);
     EXPECT_EQ(SectionCount(2), 2);
     EXPECT_EQ(SectionCount(1), 1);
+}
+
+// The split stands only once the window's OK confirms it: Cancel leaves the session
+// with its one section and the numbering scheme it had, in a one-session event and in
+// a later session alike.
+TEST_F(SectionMenu, CancelInTheWindowUndoesTheSplit)
+{
+    Cards({1});
+    ASSERT_FALSE(Event().competition.UniqueNumbersAcrossSections());
+    dialogs->schemes = {true};  // numbers unique across the sections
+    int shown = 0;
+    sections->duringReview = [&] { shown = SectionCount(1); };
+    Commands().Split();  // the window cancelled
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(SectionCount(1), 1);
+    EXPECT_FALSE(Event().competition.UniqueNumbersAcrossSections());
+    EXPECT_TRUE(Item("mnuGoMultiSection").visible);
+    EXPECT_EQ(state.Header.sectionEntries.size(), 1);
+
+    Cards({1, 1});
+    Event().result.SetCurrentSession(2);
+    Commands().Split();
+    EXPECT_EQ(SectionCount(2), 1);
+    EXPECT_EQ(SectionCount(1), 1);
+    EXPECT_FALSE(Event().competition.UniqueNumbersAcrossSections());
 }
 
 TEST_F(SectionMenu, WithoutAFullCardOneIsLoadedFirst)

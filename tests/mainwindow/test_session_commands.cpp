@@ -75,6 +75,8 @@ TEST_F(Sessions, IndividualAndSameNumberEventsAreRefused)
     t.prompter.expect(title, "NS and EW pairs are using the same pair numbers", MsgAnswer::OK);
     Commands().AddNewSession(-1);
     EXPECT_EQ(Event().competition.NumberOfSessions(), 1);
+    // Each try is in the trace before anything is checked.
+    EXPECT_EQ(TraceLines().count(QStringLiteral("Adding session to Bridgemate")), 2);
 }
 
 TEST_F(Sessions, ASessionWithoutARankingIsRefused)

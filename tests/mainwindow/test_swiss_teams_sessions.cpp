@@ -63,63 +63,6 @@ protected:
         Score();
     }
 
-    // Session/Sections > New Session: the wizard as `use` leaves it; `use` presses OK
-    // or Cancel itself.
-    void NewSession(const std::function<void(frmTeamWizard&)>& use)
-    {
-        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& wizard) {
-            wizard.show();
-            use(wizard);
-            return wizard.result();
-        });
-        Trigger(QStringLiteral("mnuNewSession"));
-    }
-
-    // The team list's pop-up item for a team: right-click its row, then the item.
-    static void TeamListCommand(frmTeamWizard& wizard, int team, QAction* frmTeamWizard::*item)
-    {
-        QTableWidget* list = wizard.TeamsList;
-        int row = -1;
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->item(r, 0)->text().section(u':', 0, 0) == QString::number(team))
-                row = r;
-        ASSERT_GE(row, 0) << "team " << team;
-        QAction* action = wizard.*item;
-        wizard.ShowPopup = [action](QMenu&, const QPoint&) {
-            ASSERT_TRUE(action->isVisible()) << action->text().toStdString();
-            action->trigger();
-        };
-        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(row, 0)).center());
-    }
-
-    // The positions pane of a session, a line a row.
-    std::string Positions(int session)
-    {
-        if (Competition().NumberOfSessions() > 1)
-            Trigger(QStringLiteral("mnuSessionSelect%1").arg(session));
-        QStringList lines;
-        const QAbstractItemModel* model = window.resultPanes()->positionsView()->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            lines << model->index(r, 0).data().toString();
-        // The title line of an event of several sessions.
-        if (!lines.isEmpty() && lines.front().startsWith(QStringLiteral("Session ranking")))
-            lines.removeFirst();
-        return lines.join(u'\n').toStdString();
-    }
-
-    QByteArray ResultsFile() { return WriteResultsFile(program.Event(), 38, window.state().Commands().Services()); }
-
-    // The teams in the order of a session's ranking.
-    std::vector<int> Ranking(int session)
-    {
-        std::vector<int> teams;
-        const auto list = program.Event().result.RankingList(session, false, false, false);
-        if (list)
-            for (const CompetitorPtr& competitor : *list)
-                teams.push_back(Competition().FindTeamContaining(competitor->SectionAndNumber)->TeamNo());
-        return teams;
-    }
-
     // For every session, the cumulative list in the pane with that session in view,
     // and as the text and HTML the reports write, holds the standings `after` it.
     void ExpectCumulativeLists(const std::vector<std::map<int, TeamStanding>>& after)

@@ -4,6 +4,9 @@
 
 #include "program/foundation/IntegerList.h"
 #include "program/movements/TeamMovementInitialiser.h"
+#include "program/competition/Team.h"
+
+#include <set>
 
 namespace qm {
 namespace {
@@ -284,6 +287,32 @@ TEST_F(TeamDrawTest, ALaterSwissDrawIsMadeAgainFromItsRanking)
     EXPECT_FALSE(draw.CanDropTeam(competition, 5));
     draw.DropLastTeam(competition, 2);
     EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{5, 6}));
+}
+
+// Two teams added to a later Swiss draw and the first of them withdrawn: the next
+// team added takes the number freed, never one still held, and the members it gets
+// are pairs no other team holds.
+TEST_F(TeamDrawTest, ATeamAddedTakesTheLowestFreeNumber)
+{
+    cTeamMovementInitialiser draw = Draw(2, 4);
+    SwissDrawBasis basis;
+    basis.ranking = {1, 2, 3, 4};
+    draw.Basis = basis;
+    draw.DrawFromBasis(competition, 2);
+    draw.AddTeam(competition, 2);
+    draw.AddTeam(competition, 2);
+    draw.DropTeam(competition, 5, 2);
+    ASSERT_FALSE(competition.Team(5));
+    draw.AddTeam(competition, 2);
+    EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    std::set<int> pairs;
+    for (const TeamPtr& team : competition.AllTeams) {
+        const cIntegerList members = team->MemberNumbers();
+        for (const qint16 pair : members.items())
+            EXPECT_TRUE(pairs.insert(pair).second) << "pair " << pair << " in two teams";
+    }
+    EXPECT_EQ(pairs.size(), 12u);
+    EXPECT_EQ(draw.Basis->ranking, (std::vector<int>{1, 2, 3, 4, 6, 5}));
 }
 
 TEST_F(TeamDrawTest, CloneAndValidate)

@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +94,20 @@ TEST_F(PlayersPerTeamTest, TeamCountIsFilteredAndKeptAtTwoOrMore)
     dialog.Initialise();
     dialog.Cancel->click();
     EXPECT_TRUE(dialog.Cancelled);
+}
+
+// The title bar has room for the whole title beside its icon and buttons.
+TEST_F(PlayersPerTeamTest, TheTitleIsShownWhole)
+{
+    dialog.Initialise();
+    dialog.show();
+    dialog.resize(1, 1);  // as narrow as the window lets itself be made
+    QCoreApplication::processEvents();
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    EXPECT_EQ(dialog.windowTitle(), "Choose teams competition format");
+    EXPECT_GT(dialog.width(),
+              QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * dialog.fontMetrics().height());
 }
 
 // ---- Missing competitors ---------------------------------------------------------
@@ -381,6 +397,34 @@ TEST_F(TeamWizardWindowTest, ARoundRobinShowsNoEmptyMatchFrameAndItsBoardsWhole)
     }
     QTest::mouseClick(window.oMatchPlay, Qt::LeftButton);
     EXPECT_TRUE(window.NormalMatch->isVisible());
+}
+
+// Every cell of the draw list and every header shows whole: "13-16" and longer
+// board texts, and the "Boards" header.
+TEST_F(TeamWizardWindowTest, TheDrawListShowsItsTextsWhole)
+{
+    Open(8);
+    window.cBoardsPerMatch->setCurrentIndex(1);  // 4 boards a match: 13-16 for the fourth
+    window.cBoardsPerMatch->activated(1);
+    QCoreApplication::processEvents();
+    QTableWidget* grid = window.MovementInfo;
+    ASSERT_EQ(Cell(grid, 4, 2), "13-16");
+    Retype(1, 2, QStringLiteral("1-2, 21-22"));
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    ASSERT_EQ(Cell(grid, 1, 2), "1-2, 21-22");
+    window.resize(1, 1);  // as small as the window lets itself be made
+    QCoreApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const int width = grid->columnWidth(c);
+        total += width;
+        const QString header = grid->horizontalHeaderItem(c)->text();
+        EXPECT_GE(width, grid->horizontalHeader()->fontMetrics().horizontalAdvance(header)) << header.toStdString();
+        for (int r = 1; r <= grid->rowCount(); ++r)
+            EXPECT_GT(width, grid->fontMetrics().horizontalAdvance(Cell(grid, r, c))) << Cell(grid, r, c).toStdString();
+    }
+    EXPECT_LE(total, grid->viewport()->width());
 }
 
 TEST_F(TeamWizardWindowTest, NamesOnlyShowsTheTeamsAloneAndMarksEditedNames)

@@ -185,5 +185,65 @@ TEST_F(TeamWizardTest, TeamsAddedOrDroppedStayInTheCompetition)
     EXPECT_FALSE(w.RoundRobin);
 }
 
+// A later session keeps the pair numbering the event has: a choice that would number
+// NS and EW pairs apart would give every team other members in the sessions played,
+// so the wizard says so and leaves the choice as it was. A round robin's pairs then
+// switch, as their numbering has them. In the first session the choice is free.
+TEST_F(TeamWizardTest, ALaterSessionKeepsThePairNumbering)
+{
+    TeamWizardState& w = Open(2, 4, 2);
+    ASSERT_FALSE(competition.ForcedMitchell());
+    prompter.expect(QStringLiteral("Same pair numbers needed"), QStringLiteral("The option has not been changed."),
+                    MsgAnswer::OK);
+    w.SetAllPlayAll(false);
+    EXPECT_TRUE(w.AllPlayAll);
+    EXPECT_FALSE(w.SingleSession);
+    EXPECT_FALSE(competition.ForcedMitchell());
+
+    w.SelectFormat(true);
+    EXPECT_TRUE(w.RoundRobin);
+    EXPECT_TRUE(w.AllowSwitch);
+    EXPECT_FALSE(competition.ForcedMitchell());
+    prompter.expect(QStringLiteral("Same pair numbers needed"), QStringLiteral("The option has not been changed."),
+                    MsgAnswer::OK);
+    w.SetAllowSwitch(false);
+    EXPECT_TRUE(w.AllowSwitch);
+    EXPECT_FALSE(competition.ForcedMitchell());
+
+    // Two teams and one more: the three play a round robin with the pairs as numbered.
+    Open(2, 2, 2);
+    w.AddTeam();
+    EXPECT_EQ(competition.NumberOfTeams(2, 1), 3);
+    EXPECT_TRUE(w.RoundRobin);
+    EXPECT_FALSE(competition.ForcedMitchell());
+    ASSERT_TRUE(w.Accept());
+    EXPECT_TRUE(w.Draw.RoundRobin);
+
+    prompter.verifyDone();
+
+    Open(2, 4, 1);
+    w.SetAllPlayAll(false);
+    EXPECT_TRUE(competition.ForcedMitchell());
+    prompter.verifyDone();
+}
+
+// Without a ranking to draw from, a later session seats every team of the event: a
+// team that played an earlier session cannot be dropped, one added in the wizard can.
+TEST_F(TeamWizardTest, ALaterSessionDropsOnlyTeamsAddedForIt)
+{
+    TeamWizardState& w = Open(2, 4, 2);
+    prompter.expect(QStringLiteral("Drop team"), QStringLiteral("Team 4 has played in an earlier session"),
+                    MsgAnswer::OK);
+    w.DropLastTeam();
+    prompter.verifyDone();
+    EXPECT_EQ(competition.NumberOfTeams(2, 1), 4);
+    w.AddTeam();
+    w.AddTeam();
+    w.DropLastTeam();
+    EXPECT_EQ(competition.NumberOfTeams(2, 1), 5);
+    w.AddTeam();
+    EXPECT_TRUE(competition.Team(6));
+}
+
 }  // namespace
 }  // namespace qm

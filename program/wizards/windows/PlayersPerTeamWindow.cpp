@@ -6,12 +6,16 @@
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -48,6 +52,13 @@ frmPlayersPerTeam::frmPlayersPerTeam(Prompter& prompter, QWidget* parent) : QDia
     layout->addLayout(teams);
     layout->addWidget(Label1);
     layout->addLayout(buttons);
+    // Wide enough for the whole title in the title bar's bold face beside the bar's
+    // icon and buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int bar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), fontMetrics().height() * 2);
+    setMinimumWidth(
+        std::max(minimumSizeHint().width(), QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 5 * bar));
 
     connect(TeamOptions, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item)

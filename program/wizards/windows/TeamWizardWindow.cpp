@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -211,6 +212,9 @@ void frmTeamWizard::BuildLists()
     DrawCap = NamedLabel(MainFrame, QStringLiteral("DrawCap"), QString());
     MovementInfo = TeamWizardGrid(MainFrame, "MovementInfo",
                                   {QStringLiteral("Teams"), QStringLiteral("Tables"), QStringLiteral("Boards")});
+    // Each column as wide as its widest text or header; FillDrawList keeps the list
+    // wide enough for all of them.
+    MovementInfo->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     InputBox = new QLineEdit(MovementInfo->viewport());
     InputBox->setObjectName(QStringLiteral("InputBox"));
     InputBox->hide();
@@ -389,6 +393,12 @@ void frmTeamWizard::FillDrawList()
             prompter_.warn(QStringLiteral("Match error"), e.description());
         }
     }
+    const QAbstractItemView* view = MovementInfo;  // the cells' widths are public there
+    int columns = 0;
+    for (int c = 0; c < MovementInfo->columnCount(); ++c)
+        columns += std::max(view->sizeHintForColumn(c), MovementInfo->horizontalHeader()->sectionSizeHint(c));
+    MovementInfo->setMinimumWidth(columns + 2 * MovementInfo->frameWidth()
+                                  + MovementInfo->verticalScrollBar()->sizeHint().width());
 }
 
 void frmTeamWizard::BeginEdit(int row, int column)
