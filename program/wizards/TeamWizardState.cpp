@@ -317,10 +317,28 @@ bool TeamWizardState::Accept()
         prompter_.warn(QStringLiteral("Error in team movement"), e.description());
         return false;
     }
+    if (!Draw.RoundRobin && !BoardsPlayable())
+        return false;
     Cancelled = false;
     competition_.SetTeamMovementOptions(OptionsMask());
     registry_.SetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoardsValue, HighestBoard);
     return true;
+}
+
+bool TeamWizardState::BoardsPlayable()
+{
+    // Boards two matches play in sets of different sizes cannot be numbered; boards
+    // two matches play in one round can, when the director has them duplicated.
+    if (const QString twoSizes = Draw.BoardsOfTwoSizes(RoundsPerMatch, LongThreesomes); !twoSizes.isEmpty()) {
+        prompter_.warn(QStringLiteral("Error in team movement"), twoSizes);
+        return false;
+    }
+    const QString shared = Draw.BoardsSharedInARound(RoundsPerMatch, LongThreesomes);
+    return shared.isEmpty()
+           || prompter_.ask(QStringLiteral("Duplicated boards needed"),
+                            shared + QStringLiteral("\n\nAre these boards duplicated?"), MsgIcon::Question,
+                            MsgButtons::YesNo, 2)
+                  == MsgAnswer::Yes;
 }
 
 }  // namespace qm

@@ -85,8 +85,10 @@ public:
     // The team list's teams, in number order.
     std::vector<int> TeamList() const;
 
-    // OK: false (after the message) when the draw names a team twice; otherwise
-    // the options and "Available Boards" are stored and the wizard is done.
+    // OK: false (after the message) when the draw names a team twice, gives two
+    // matches boards in sets of different sizes, or gives two matches the same boards
+    // in one round and the director does not have them duplicated; otherwise the
+    // options and "Available Boards" are stored and the wizard is done.
     bool Accept();
 
     // The option bits the ticks give, as the competition stores them.
@@ -108,6 +110,9 @@ private:
     void ShowFormatChoice();
     void SyncRobinUp();
     void SetForcedMitchell(bool value);
+    // Whether the draw's boards can be played: says why not, or asks whether boards
+    // two matches share in a round are duplicated.
+    bool BoardsPlayable();
 
     cCompetition& competition_;
     Registry& registry_;
