@@ -278,8 +278,9 @@ void cTeamMovementInitialiser::DrawFromBasis(const cCompetition& competition, in
     cIntegerList reserved;
     for (const int table : Basis->reservedTables)
         reserved.Add(ToInt16(table, kTeamDrawSource));
-    PairInOrder(competition, roundsPerMatch, false, DrawNextRound(Basis->ranking, Basis->met, Basis->maxRematches),
-                reserved);
+    const std::vector<int> order = DrawNextRound(Basis->ranking, Basis->met, Basis->maxRematches);
+    Basis->rematches = DrawRematches(order, Basis->met, Basis->maxRematches);
+    PairInOrder(competition, roundsPerMatch, false, order, reserved);
 }
 
 void cTeamMovementInitialiser::PairInOrder(const cCompetition& competition, int roundsPerMatch, bool roundRobin,

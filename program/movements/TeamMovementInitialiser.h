@@ -88,14 +88,17 @@ struct DrawnBoards {
 };
 
 // What the draw of a later Swiss session is made from: the teams to draw in ranking
-// order (a team added in the wizard last), how often each two have met, and the
-// tables a threesome that goes on from the session before keeps.
+// order (a team added in the wizard last), how often each two have met and each has
+// sat in a threesome, and the tables a threesome that goes on from the session
+// before keeps.
 struct SwissDrawBasis {
     std::vector<int> ranking;
     TeamMeetings met;
     int maxRematches = 0;
     std::vector<int> reservedTables;
     std::vector<int> added;  // teams the competition gained for this draw
+    // The meetings beyond the limit that the draw made from it could not avoid.
+    std::vector<std::pair<int, int>> rematches;
 };
 
 struct cTeamMovementInitialiser {
@@ -127,7 +130,8 @@ struct cTeamMovementInitialiser {
     void SetToDefault(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
                       const std::vector<int>& rankedCompetitors = {});
     // The draw of a later Swiss session from its basis: the ranking paired as
-    // DrawNextRound pairs it, the basis's reserved tables kept free.
+    // DrawNextRound pairs it, the basis's reserved tables kept free; the rematches it
+    // could not avoid are noted in the basis.
     void DrawFromBasis(const cCompetition& competition, int roundsPerMatch);
     // A copy for editing; the box limit is left at its default.
     cTeamMovementInitialiser Clone() const;

@@ -7,6 +7,8 @@
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace qm {
@@ -323,6 +325,18 @@ bool TeamWizardState::Accept()
     competition_.SetTeamMovementOptions(OptionsMask());
     registry_.SetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoardsValue, HighestBoard);
     return true;
+}
+
+QString TeamWizardState::RematchNote() const
+{
+    if (!Draw.Basis || Draw.Basis->rematches.empty())
+        return QString();
+    QStringList meetings;
+    for (const auto& [a, b] : Draw.Basis->rematches)
+        meetings << QStringLiteral("%1 v %2").arg(a).arg(b);
+    return (meetings.size() == 1 ? QStringLiteral("No draw avoids a rematch: ")
+                                 : QStringLiteral("No draw avoids rematches: "))
+           + meetings.join(QStringLiteral(", ")) + QStringLiteral(" meet again.");
 }
 
 bool TeamWizardState::BoardsPlayable()

@@ -27,6 +27,9 @@ public:
     // ---- What the window shows ----
     QString Caption;      // "Teams Movement Wizard (Teams of 4)."
     QString DrawCaption;  // "Draw for 2nd session."
+    // A later Swiss session's draw that no draw could make without a rematch beyond
+    // the limit says so: "No draw avoids a rematch: 5 v 6 meet again."; else "".
+    QString RematchNote() const;
     bool NamesOnly = false;
     bool Cancelled = true;
     cTeamMovementInitialiser Draw;  // the copy being edited

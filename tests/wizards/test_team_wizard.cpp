@@ -207,6 +207,35 @@ TEST_F(TeamWizardTest, OKAsksAboutSharedBoardsAndRefusesBoardsOfTwoSizes)
     }
 }
 
+// A later Swiss session's draw names the rematches no draw avoids; a draw without
+// them, and a first session's, says nothing.
+TEST_F(TeamWizardTest, TheDrawSaysWhichRematchesNoDrawAvoids)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> met;
+        const char* note;
+    } cases[] = {
+        {"one", {{1, 2}, {1, 3}, {1, 4}}, "No draw avoids a rematch: 1 v 2 meet again."},
+        {"two", {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}}, "No draw avoids rematches: 1 v 2, 3 v 4 meet again."},
+        {"none", {{1, 2}, {3, 4}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeamWizardState& w = Open(2, 4, 2);
+        EXPECT_EQ(w.RematchNote(), QString());
+        cTeamMovementInitialiser draw = w.Draw;
+        SwissDrawBasis basis;
+        basis.ranking = {1, 2, 3, 4};
+        for (const auto& [a, b] : c.met)
+            basis.met.Add(a, b);
+        draw.Basis = basis;
+        draw.DrawFromBasis(competition, 2);
+        w.Initialise(draw, 2, 1, 24, false);
+        EXPECT_EQ(w.RematchNote(), QString::fromLatin1(c.note));
+    }
+}
+
 TEST_F(TeamWizardTest, TeamsAddedOrDroppedStayInTheCompetition)
 {
     TeamWizardState& w = Open(2, 3);

@@ -120,6 +120,7 @@ void frmTeamWizard::Build()
     auto* draw = new QVBoxLayout;
     draw->addWidget(DrawCap);
     draw->addWidget(MovementInfo, 1);
+    draw->addWidget(DrawNote);
     auto* frame = new QHBoxLayout(MainFrame);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addLayout(options);
@@ -209,6 +210,7 @@ void frmTeamWizard::BuildLists()
     TeamsList->viewport()->installEventFilter(this);
     DoNames = NamedButton(MainFrame, QStringLiteral("DoNames"), QStringLiteral("Edit names"));
     DrawCap = NamedLabel(MainFrame, QStringLiteral("DrawCap"), QString());
+    DrawNote = NamedLabel(MainFrame, QStringLiteral("DrawNote"), QString(), true);
     MovementInfo = TeamWizardGrid(MainFrame, "MovementInfo",
                                   {QStringLiteral("Teams"), QStringLiteral("Tables"), QStringLiteral("Boards")});
     InputBox = new QLineEdit(MovementInfo->viewport());
@@ -340,6 +342,8 @@ void frmTeamWizard::ShowState()
     cBoardsPerMatch->setVisible(full);
     nBoardsPrompt->setText(state_.BoardsPrompt);
     DrawCap->setText(state_.DrawCaption);
+    DrawNote->setText(state_.RematchNote());
+    DrawNote->setVisible(full && !robin && !DrawNote->text().isEmpty());
 
     cBoardsPerMatch->clear();
     for (const TeamWizardState::BoardsChoice& choice : state_.BoardsList)
