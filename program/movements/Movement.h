@@ -625,6 +625,8 @@ private:
     // included (one a set), and SizeDrawnBoardSets gives the groups those sizes.
     std::vector<cBoardRange> NumberDrawnBoardSets(const cTeamMovementInitialiser& draw, int rounds);
     void SizeDrawnBoardSets(const std::vector<cBoardRange>& ranges);
+    // A group of a match-play movement that holds boards no match plays.
+    bool OutsideEveryMatch(const cBoardSetGroup& group) const;
     void MakeTeamsMovement(const cTeamMovementInitialiser& draw);
     void MakeRoundRobin(int n, int d);
     void MakeFourTeams();

@@ -78,14 +78,11 @@ void cMovement::SetTotalBoards(int n)
         // rounds: the whole match's boards in long threesomes, else half of them.
         const int played = q * m;
         const int t = LongThreesomes ? played : RoundToInt16(played / 2.0, kMovementSource);
-        // Boards that no match plays (a group outside every match, beside groups of
-        // matches) keep their size, so that the matches' boards keep their numbers.
-        const bool matches =
-            std::any_of(groups_.begin(), groups_.end(), [](const cBoardSetGroup& g) { return g.MatchID > 0; });
+        // Boards that no match plays keep their size, so that the matches' boards
+        // keep their numbers.
         for (size_t i = 0; i < groups_.size(); ++i)
-            sizes[i] = matches && groups_[i].MatchID == 0
-                           ? groups_[i].BoardsPerSet
-                           : ToInt16(groups_[i].UsedInThreesomes() ? t : q, kMovementSource);
+            sizes[i] = OutsideEveryMatch(groups_[i]) ? groups_[i].BoardsPerSet
+                                                     : ToInt16(groups_[i].UsedInThreesomes() ? t : q, kMovementSource);
     } else if (groups_.size() == 2 && IsTeamsWithoutMatchPlay()) {
         const int s1 = groups_[0].GroupSize();
         const int s2 = groups_[1].GroupSize();

@@ -297,6 +297,8 @@ TEST_F(TeamMovementTest, BoardsNoMatchPlaysKeepTheirNumbers)
     EXPECT_EQ(m.BoardsUsed(), QStringLiteral("1-4, 13-16, 21-32"));
     EXPECT_EQ(m.BoardSetString(5, 1), QStringLiteral("21-24"));
     EXPECT_EQ(m.BoardSetString(7, 2), QStringLiteral("21-24"));
+    // The unplayed boards are played against nobody: a match's set of 2 is the least.
+    EXPECT_EQ(m.MinBoardsPerOpponent(), 2);
 
     // A new length moves the matches on: still no board at two matches in a round.
     m.SetTotalBoards(8);
