@@ -335,10 +335,14 @@ cTeamMovementInitialiser SessionCommands::MakeNextRoundDraw(int section) const
         const auto* movement = dynamic_cast<const cMovement*>(competition.GetMovement(section, s).get());
         if (!movement)
             continue;
-        for (size_t a = 0; a < basis.ranking.size(); ++a)
+        for (size_t a = 0; a < basis.ranking.size(); ++a) {
+            // A threesome's place goes round: the draw spreads it over the teams.
+            if (movement->MatchPlay() && movement->SeatsTeamInThreesome(basis.ranking[a]))
+                basis.met.AddThreesome(basis.ranking[a]);
             for (size_t b = a + 1; b < basis.ranking.size(); ++b)
                 if (movement->TeamsHavePlayed(basis.ranking[a], basis.ranking[b]))
                     basis.met.Add(basis.ranking[a], basis.ranking[b]);
+        }
     }
     cTeamMovementInitialiser draw;
     draw.SessionNo = session + 1;

@@ -620,6 +620,13 @@ private:
     void MakeMatchPlayMovement(const cTeamMovementInitialiser& draw, int totalBoards);
     void PlaceTwoTeamMatch(const cMatchInitialiser& match, int rounds, int d, bool oddNSStays);
     void PlaceThreesome(const cMatchInitialiser& match, int d3);
+    // Numbers the sets the tables took from the draw so that each box lays them out
+    // on the boards the draw gives them; returns the ranges, boards no match plays
+    // included (one a set), and SizeDrawnBoardSets gives the groups those sizes.
+    std::vector<cBoardRange> NumberDrawnBoardSets(const cTeamMovementInitialiser& draw, int rounds);
+    void SizeDrawnBoardSets(const std::vector<cBoardRange>& ranges);
+    // A group of a match-play movement that holds boards no match plays.
+    bool OutsideEveryMatch(const cBoardSetGroup& group) const;
     void MakeTeamsMovement(const cTeamMovementInitialiser& draw);
     void MakeRoundRobin(int n, int d);
     void MakeFourTeams();

@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -73,9 +74,15 @@ void cMovement::SetTotalBoards(int n)
         } else if (q < 1) {
             q = 1;
         }
-        const int t = LongThreesomes ? q : RoundToInt16(q / 2.0, kMovementSource);
+        // A threesome's set is played in one round where a match plays all of its
+        // rounds: the whole match's boards in long threesomes, else half of them.
+        const int played = q * m;
+        const int t = LongThreesomes ? played : RoundToInt16(played / 2.0, kMovementSource);
+        // Boards that no match plays keep their size, so that the matches' boards
+        // keep their numbers.
         for (size_t i = 0; i < groups_.size(); ++i)
-            sizes[i] = ToInt16(groups_[i].UsedInThreesomes() ? t : q, kMovementSource);
+            sizes[i] = OutsideEveryMatch(groups_[i]) ? groups_[i].BoardsPerSet
+                                                     : ToInt16(groups_[i].UsedInThreesomes() ? t : q, kMovementSource);
     } else if (groups_.size() == 2 && IsTeamsWithoutMatchPlay()) {
         const int s1 = groups_[0].GroupSize();
         const int s2 = groups_[1].GroupSize();

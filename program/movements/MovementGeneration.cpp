@@ -776,6 +776,28 @@ void MaskSeatLetters(QString& text)
             c = u'?';
 }
 
+// An arrow-switched Mitchell gives every table's North-South seat the code that keeps
+// its pair there, switching at the listed rounds. A North-South rover that plays
+// round 1 and leaves its table for round 2 would need that code and its own move on
+// one card, which no code says; such a sequence is refused with the reason.
+void RefuseMovingRoundOneRover(const cMovement& movement, const MitchellWizardSettings& settings)
+{
+    if (!settings.RoverNS || settings.RoverTables.empty())
+        return;
+    const int t = settings.RoverTables.front();
+    if (t < 1 || t > settings.Tables || t > movement.MaxTableNo() || movement.RoundsAtTable(t) < 2)
+        return;
+    const int rover = settings.SamePairNos ? settings.Tables + 1 : 2 * settings.Tables + 1;
+    const TableRecord& table = movement.Table(t);
+    if (table.NS.at(1) != rover || table.NS.at(2) == rover)
+        return;
+    throw movegen::Refusal(
+        QStringLiteral("With an arrow switch, a North-South rover that plays round 1 must stay at table %1 for "
+                       "round 2: the table card cannot tell it both to move and where the arrow switch is. "
+                       "Let the rover sit out round 1, or keep it at table %1 in round 2.")
+            .arg(t));
+}
+
 }  // namespace
 
 void cMovement::MarkArrowSwitches(const WizardSettings& settings)
@@ -784,6 +806,7 @@ void cMovement::MarkArrowSwitches(const WizardSettings& settings)
         const cSwitchSchedule& schedule = settings.Mitchell.Switches;
         if (schedule.Count() < 1)
             return;
+        RefuseMovingRoundOneRover(*this, settings.Mitchell);
         const QString list = ScheduleText(schedule, maxRoundsPerTable_);
         for (int t = 1; t <= MaxTableNo(); ++t) {
             TableRecord& table = TableAt(t);

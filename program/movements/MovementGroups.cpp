@@ -243,6 +243,9 @@ int cMovement::MinBoardsPerOpponent() const
     int smallest = 0;
     int second = 0;
     for (const cBoardSetGroup& group : groups_) {
+        // Boards no match plays are played against nobody.
+        if (OutsideEveryMatch(group))
+            continue;
         const int size = group.BoardsPerSet;
         if (smallest == 0) {
             smallest = size;
@@ -255,6 +258,12 @@ int cMovement::MinBoardsPerOpponent() const
         }
     }
     return boardSetsPerRound_ >= 2 ? smallest + second : smallest;
+}
+
+bool cMovement::OutsideEveryMatch(const cBoardSetGroup& group) const
+{
+    return IsTeamsMatchPlay() && group.MatchID == 0
+           && std::any_of(groups_.begin(), groups_.end(), [](const cBoardSetGroup& g) { return g.MatchID > 0; });
 }
 
 int cMovement::ArchivedGroupCount() const

@@ -12,7 +12,9 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace qm {
 
@@ -94,6 +96,12 @@ void cMovement::MakeMatchPlayMovement(const cTeamMovementInitialiser& draw, int 
     const cCompetition& c = Competition();
     const int pairs = pairsPerTeam_;
     const int rounds = c.DefaultRoundsPerMatch(-1);
+    // A draw that gives its matches boards is played on them; boards two matches play
+    // in sets of different sizes cannot be numbered.
+    const bool drawnBoards = draw.BoardsPerMatch >= 1;
+    if (drawnBoards)
+        if (const QString twoSizes = draw.BoardsOfTwoSizes(rounds, LongThreesomes); !twoSizes.isEmpty())
+            throw Refusal(twoSizes);
     int tables = 0;
     bool threesome = false;
     for (const cMatchInitialiser& match : draw.Matches) {
@@ -127,8 +135,88 @@ void cMovement::MakeMatchPlayMovement(const cTeamMovementInitialiser& draw, int 
         else
             PlaceTwoTeamMatch(match, rounds, d, (options & 1) != 0);
     }
+    const std::vector<cBoardRange> ranges =
+        drawnBoards ? NumberDrawnBoardSets(draw, rounds) : std::vector<cBoardRange>{};
     PairNosFromTeamPairs();
     BuildBoardSetGroups(totalBoards);
+    if (!ranges.empty())
+        SizeDrawnBoardSets(ranges);
+}
+
+std::vector<cBoardRange> cMovement::NumberDrawnBoardSets(const cTeamMovementInitialiser& draw, int rounds)
+{
+    // Each match's sets are counted in its own size: a threesome's differ from a
+    // two-team match's. In the movement every block of boards gets a number of its
+    // own, in board order within its box, so that the box lays each out on the
+    // boards the draw shows.
+    std::map<int, int> sizeAt;  // table -> its match's set size
+    for (const cMatchInitialiser& match : draw.Matches) {
+        const int size =
+            cMatchInitialiser::MatchSetSize(draw.BoardsPerMatch, rounds, match.IsTeamsThreesome(), LongThreesomes);
+        for (const int t : match.Tables)
+            sizeAt[t] = size;
+    }
+    const auto blockOf = [&sizeAt](int t, int set) {
+        const int size = sizeAt.at(t);
+        return std::pair{(set - 1) * size + 1, set * size};
+    };
+    std::map<int, std::set<std::pair<int, int>>> blocks;  // box -> first and last boards
+    for (int t = 1; t <= MaxTableNo(); ++t) {
+        const TableRecord& table = Table(t);
+        for (int e = 1; sizeAt.contains(t) && e <= table.BoardSet.size(); ++e)
+            if (table.BoardSet.at(e) >= 1)
+                blocks[table.BoxNo].insert(blockOf(t, table.BoardSet.at(e)));
+    }
+    std::vector<cBoardRange> ranges;
+    std::map<std::tuple<int, int, int>, qint16> numbers;  // box, first, last -> set
+    for (const auto& [boxNo, held] : blocks) {
+        const int box = boxNo;
+        qint16 set = 0;
+        int board = 1;
+        const auto add = [&](int first, int last) {
+            cBoardRange range;
+            range.SetNumber = ++set;
+            range.boxNo = ToInt16(box, kMovementSource);
+            range.LowBoardNo = ToInt16(first, kMovementSource);
+            range.HighBoardNo = ToInt16(last, kMovementSource);
+            ranges.push_back(range);
+        };
+        for (const auto& [first, last] : held) {
+            if (first < board)
+                throw Refusal(QStringLiteral("Board %1 is drawn in sets of different sizes.").arg(first));
+            // Boards no match plays keep their numbers, one a set.
+            for (; board < first; ++board)
+                add(board, board);
+            add(first, last);
+            numbers[{box, first, last}] = set;
+            board = last + 1;
+        }
+    }
+    for (int t = 1; t <= MaxTableNo(); ++t) {
+        TableRecord& table = TableAt(t);
+        for (int e = 1; sizeAt.contains(t) && e <= table.BoardSet.size(); ++e)
+            if (table.BoardSet.at(e) >= 1) {
+                const auto [first, last] = blockOf(t, table.BoardSet.at(e));
+                table.BoardSet.set(e, numbers.at({table.BoxNo, first, last}));
+            }
+    }
+    return ranges;
+}
+
+void cMovement::SizeDrawnBoardSets(const std::vector<cBoardRange>& ranges)
+{
+    // The boards no match plays sit in a group of their own, outside every match.
+    cBoardSetGroup unplayed;
+    for (const cBoardRange& range : ranges) {
+        const int g = GroupIndexContaining(range.SetNumber, range.boxNo);
+        if (g < 0)
+            unplayed.AddBoardSet(ToInt16(range.SetNumber, kMovementSource), ToInt16(range.boxNo, kMovementSource));
+        else
+            groups_[static_cast<size_t>(g)].BoardsPerSet = ToInt16(range.BoardsInSet(), kMovementSource);
+    }
+    if (unplayed.GroupSize() > 0)
+        groups_.push_back(std::move(unplayed));
+    MakeBoardRangeTable();
 }
 
 void cMovement::PlaceTwoTeamMatch(const cMatchInitialiser& match, int rounds, int d, bool oddNSStays)
@@ -140,6 +228,8 @@ void cMovement::PlaceTwoTeamMatch(const cMatchInitialiser& match, int rounds, in
         const int t = match.tableNo(p);
         SetRoundsAtTable(t, rounds);
         TableRecord& table = TableAt(t);
+        // A match the draw puts in another box plays that box's boards.
+        table.BoxNo = ToInt16(match.boxNo, kMovementSource);
         for (int r = 1; r <= rounds; ++r)
             table.BoardSet.set(r, ToInt16(match.BoardSet(r), kMovementSource));
         table.BoardInstructions.clear();

@@ -278,8 +278,9 @@ void cTeamMovementInitialiser::DrawFromBasis(const cCompetition& competition, in
     cIntegerList reserved;
     for (const int table : Basis->reservedTables)
         reserved.Add(ToInt16(table, kTeamDrawSource));
-    PairInOrder(competition, roundsPerMatch, false, DrawNextRound(Basis->ranking, Basis->met, Basis->maxRematches),
-                reserved);
+    const std::vector<int> order = DrawNextRound(Basis->ranking, Basis->met, Basis->maxRematches);
+    Basis->rematches = DrawRematches(order, Basis->met, Basis->maxRematches);
+    PairInOrder(competition, roundsPerMatch, false, order, reserved);
 }
 
 void cTeamMovementInitialiser::PairInOrder(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
@@ -378,7 +379,12 @@ void cTeamMovementInitialiser::DistributeBoards(int boardsPerMatch, int roundsPe
     for (cMatchInitialiser& match : Matches) {
         const bool threesome = match.IsTeamsThreesome();
         const int size = threesome ? threesomeSetSize : setSize;
-        const int boards = threesome ? 3 * threesomeSetSize : boardsPerMatch;
+        // The boards of all the match's sets: a threesome has three for every two
+        // pairs of a team.
+        const int boards = match.NumberOfBoardSets() * size;
+        // A match starts on the first board of one of its sets, after the boards
+        // given so far, so that no two matches share a board.
+        next = (next - 1 + size - 1) / size * size + 1;
         // A match that does not fit in what is left of the box starts the next box.
         if (next + boards - 1 > highestBoard) {
             ++box;

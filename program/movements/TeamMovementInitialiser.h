@@ -77,15 +77,28 @@ private:
     static int At(const std::vector<int>& items, int position);
 };
 
+// The boards one match of a draw plays in one round: a block of consecutive boards of
+// one box, as the draw list shows them.
+struct DrawnBoards {
+    size_t match = 0;  // the match's place in the draw, from 0
+    int round = 1;
+    int box = 0;
+    int first = 1;
+    int last = 1;
+};
+
 // What the draw of a later Swiss session is made from: the teams to draw in ranking
-// order (a team added in the wizard last), how often each two have met, and the
-// tables a threesome that goes on from the session before keeps.
+// order (a team added in the wizard last), how often each two have met and each has
+// sat in a threesome, and the tables a threesome that goes on from the session
+// before keeps.
 struct SwissDrawBasis {
     std::vector<int> ranking;
     TeamMeetings met;
     int maxRematches = 0;
     std::vector<int> reservedTables;
     std::vector<int> added;  // teams the competition gained for this draw
+    // The meetings beyond the limit that the draw made from it could not avoid.
+    std::vector<std::pair<int, int>> rematches;
 };
 
 struct cTeamMovementInitialiser {
@@ -117,7 +130,8 @@ struct cTeamMovementInitialiser {
     void SetToDefault(const cCompetition& competition, int roundsPerMatch, bool roundRobin,
                       const std::vector<int>& rankedCompetitors = {});
     // The draw of a later Swiss session from its basis: the ranking paired as
-    // DrawNextRound pairs it, the basis's reserved tables kept free.
+    // DrawNextRound pairs it, the basis's reserved tables kept free; the rematches it
+    // could not avoid are noted in the basis.
     void DrawFromBasis(const cCompetition& competition, int roundsPerMatch);
     // A copy for editing; the box limit is left at its default.
     cTeamMovementInitialiser Clone() const;
@@ -138,6 +152,16 @@ struct cTeamMovementInitialiser {
     void DistributeBoards(int boardsPerMatch, int roundsPerMatch, bool longThreesomes, int highestBoard);
     // Raises "Team n is drawn in more than one match." for the first team drawn twice.
     void Validate() const;
+
+    // The blocks of boards every match plays in every round: a two-team match one set
+    // a round, a threesome all of its sets in each of its two rounds.
+    std::vector<DrawnBoards> BoardBlocks(int roundsPerMatch, bool longThreesomes) const;
+    // Boards of one box that two matches play in sets of different sizes, which no
+    // movement can number: the message naming them, "" when there are none.
+    QString BoardsOfTwoSizes(int roundsPerMatch, bool longThreesomes) const;
+    // Boards of one box that two matches play in the same round, which needs
+    // duplicated boards: the message naming them, "" when there are none.
+    QString BoardsSharedInARound(int roundsPerMatch, bool longThreesomes) const;
 
 private:
     // 1 v 2, 3 v 4, ... of the teams in the given order, the last three of an odd

@@ -220,6 +220,11 @@ public:
             }
             return ids.emplace(key, ids.size()).first->second;
         };
+        // An arrow-switched Mitchell's card keeps every North-South pair at its table, so
+        // a North-South rover that plays round 1 stays there for round 2.
+        for (int t = 1; t <= tables_ && roverNS; ++t)
+            if (mitchell.Table(t).NSInstructions.startsWith(QStringLiteral("#A")))
+                roundOneStays_ = true;
         for (int r = 1; r <= rounds_; ++r)
             for (int t = 1; t <= tables_; ++t) {
                 if (r > mitchell.RoundsAtTable(t))
@@ -268,6 +273,9 @@ public:
         if (tooLarge_)
             return false;
         distinctDisplaced_ = true;
+        if (roundOneStays_ && rounds_ >= 2 && !sequence.empty() && sequence.front() >= 1
+            && (sequence.size() < 2 || sequence[1] != sequence.front()))
+            return false;
         Taken taken;
         for (int r = 1; r <= static_cast<int>(sequence.size()) && r <= rounds_; ++r) {
             const int t = sequence[static_cast<size_t>(r - 1)];
@@ -361,6 +369,8 @@ private:
         if (sitOutLeft && r != 1 && usual != 0)
             order.push_back(0);
         for (const int t : order) {
+            if (r == 2 && roundOneStays_ && chosen_.front() >= 1 && t != chosen_.front())
+                continue;
             if (t == 0) {
                 chosen_[static_cast<size_t>(r - 1)] = 0;
                 if (Place(r + 1, false, taken))
@@ -386,6 +396,7 @@ private:
     std::vector<int> chosen_;
     int nodes_ = 0;
     bool distinctDisplaced_ = true;
+    bool roundOneStays_ = false;
 };
 
 }  // namespace

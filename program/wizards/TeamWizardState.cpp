@@ -8,6 +8,8 @@
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace qm {
@@ -392,10 +394,40 @@ bool TeamWizardState::Accept()
         prompter_.warn(QStringLiteral("Error in team movement"), e.description());
         return false;
     }
+    if (!Draw.RoundRobin && !BoardsPlayable())
+        return false;
     Cancelled = false;
     competition_.SetTeamMovementOptions(OptionsMask());
     registry_.SetRegLong(Hive::CurrentUser, kProgramKey, kAvailableBoardsValue, HighestBoard);
     return true;
+}
+
+QString TeamWizardState::RematchNote() const
+{
+    if (!Draw.Basis || Draw.Basis->rematches.empty())
+        return QString();
+    QStringList meetings;
+    for (const auto& [a, b] : Draw.Basis->rematches)
+        meetings << QStringLiteral("%1 v %2").arg(a).arg(b);
+    return (meetings.size() == 1 ? QStringLiteral("No draw avoids a rematch: ")
+                                 : QStringLiteral("No draw avoids rematches: "))
+           + meetings.join(QStringLiteral(", ")) + QStringLiteral(" meet again.");
+}
+
+bool TeamWizardState::BoardsPlayable()
+{
+    // Boards two matches play in sets of different sizes cannot be numbered; boards
+    // two matches play in one round can, when the director has them duplicated.
+    if (const QString twoSizes = Draw.BoardsOfTwoSizes(RoundsPerMatch, LongThreesomes); !twoSizes.isEmpty()) {
+        prompter_.warn(QStringLiteral("Error in team movement"), twoSizes);
+        return false;
+    }
+    const QString shared = Draw.BoardsSharedInARound(RoundsPerMatch, LongThreesomes);
+    return shared.isEmpty()
+           || prompter_.ask(QStringLiteral("Duplicated boards needed"),
+                            shared + QStringLiteral("\n\nAre these boards duplicated?"), MsgIcon::Question,
+                            MsgButtons::YesNo, 2)
+                  == MsgAnswer::Yes;
 }
 
 }  // namespace qm

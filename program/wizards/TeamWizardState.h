@@ -27,6 +27,9 @@ public:
     // ---- What the window shows ----
     QString Caption;      // "Teams Movement Wizard (Teams of 4)."
     QString DrawCaption;  // "Draw for 2nd session."
+    // A later Swiss session's draw that no draw could make without a rematch beyond
+    // the limit says so: "No draw avoids a rematch: 5 v 6 meet again."; else "".
+    QString RematchNote() const;
     bool NamesOnly = false;
     bool Cancelled = true;
     cTeamMovementInitialiser Draw;  // the copy being edited
@@ -85,8 +88,10 @@ public:
     // The team list's teams, in number order.
     std::vector<int> TeamList() const;
 
-    // OK: false (after the message) when the draw names a team twice; otherwise
-    // the options and "Available Boards" are stored and the wizard is done.
+    // OK: false (after the message) when the draw names a team twice, gives two
+    // matches boards in sets of different sizes, or gives two matches the same boards
+    // in one round and the director does not have them duplicated; otherwise the
+    // options and "Available Boards" are stored and the wizard is done.
     bool Accept();
 
     // The option bits the ticks give, as the competition stores them.
@@ -119,6 +124,9 @@ private:
     void RefuseNumberingChange(const QString& outcome) const;
     // Whether the team may be dropped from the draw; says why not.
     bool MayLeave(int team) const;
+    // Whether the draw's boards can be played: says why not, or asks whether boards
+    // two matches share in a round are duplicated.
+    bool BoardsPlayable();
 
     cCompetition& competition_;
     Registry& registry_;

@@ -236,7 +236,7 @@ TEST_P(Draws, PairTheLeadersWithTheBestTeamTheyMayMeet)
 
 INSTANTIATE_TEST_SUITE_P(
     Rankings, Draws,
-    testing::Values(DrawCase{"NoRematch", 6, {{1, 2}, {3, 4}, {5, 6}}, 0, {1, 3, 2, 4, 5, 6}},
+    testing::Values(DrawCase{"NoRematch", 6, {{1, 2}, {3, 4}, {5, 6}}, 0, {1, 3, 2, 5, 4, 6}},
                     DrawCase{"OneRematchAllowed", 6, {{1, 2}, {3, 4}, {5, 6}}, 1, {1, 2, 3, 4, 5, 6}},
                     DrawCase{"SevenEndInAThreesome", 7, {}, 0, {1, 2, 3, 4, 5, 6, 7}},
                     DrawCase{"OnlyTheLastIsNew", 6, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, 0, {1, 6, 2, 3, 4, 5}},

@@ -408,6 +408,42 @@ TEST_F(SwissTeamsSessions, EveryTeamPlaysEachSessionWhenTheLongThreesomeHasFinis
     }
 }
 
+// Seven Swiss teams over three sessions: no two teams meet twice, in the threesome or
+// out of it, the wizard has no rematch to own up to, and the threesome goes round.
+// After 1 v 2, 3 v 4 and 5 v 6 v 7 no threesome of fresh teams avoids a rematch, so
+// one team sits in the second threesome again; no team sits in all three.
+TEST_F(SwissTeamsSessions, TheDrawAvoidsRematchesAndSpreadsTheThreesome)
+{
+    NewTeams(7);
+    std::map<int, int> threesomes;
+    for (int session = 1; session <= 3; ++session) {
+        SCOPED_TRACE(testing::Message() << "session " << session);
+        if (session > 1)
+            NewSession([](frmTeamWizard& wizard) {
+                EXPECT_FALSE(wizard.DrawNote->isVisible()) << wizard.DrawNote->text().toStdString();
+                QTest::mouseClick(wizard.OK, Qt::LeftButton);
+            });
+        ASSERT_EQ(Competition().NumberOfSessions(), session);
+        PlaySession(20121215 + static_cast<quint64>(session));
+        for (int team = 1; team <= 7; ++team)
+            if (MovementOf(session).SeatsTeamInThreesome(team))
+                ++threesomes[team];
+        const auto again = std::count_if(threesomes.begin(), threesomes.end(),
+                                         [](const std::pair<const int, int>& seated) { return seated.second > 1; });
+        if (session == 2)
+            EXPECT_EQ(again, 1);
+    }
+    for (const auto& [team, times] : threesomes)
+        EXPECT_LE(times, 2) << "team " << team;
+    for (int a = 1; a <= 7; ++a)
+        for (int b = a + 1; b <= 7; ++b) {
+            int meetings = 0;
+            for (int session = 1; session <= 3; ++session)
+                meetings += MovementOf(session).TeamsHavePlayed(a, b) ? 1 : 0;
+            EXPECT_LE(meetings, 1) << a << " v " << b;
+        }
+}
+
 // With the tables connected, a new Swiss session goes to them at once, under the
 // busy pointer, which is put back afterwards.
 TEST_F(SwissTeamsSessions, ANewSwissSessionGoesToTheConnectedTables)

@@ -84,7 +84,7 @@ TEST_F(BoardsTest, TwoGroupsOfTeamsWithoutMatchPlay)
     }
 }
 
-TEST_F(BoardsTest, MatchPlayHalvesTheSetsOfThreesomes)
+TEST_F(BoardsTest, MatchPlaySizesTheSetsOfThreesomesFromAWholeMatch)
 {
     struct Case {
         int options;  // team movement options: 2 one round a match
@@ -93,8 +93,11 @@ TEST_F(BoardsTest, MatchPlayHalvesTheSetsOfThreesomes)
         int threesome;
         int other;
     };
+    // A threesome's table plays two sets in the time a match's table plays all of its
+    // rounds: half the match's boards a set, or all of them in long threesomes.
     const Case cases[] = {
-        {2, false, 7, 3, 6}, {2, false, 1, 1, 2}, {2, true, 7, 7, 7}, {0, false, 7, 2, 3},  // two rounds a match
+        {2, false, 7, 3, 6}, {2, false, 1, 1, 2}, {2, true, 7, 7, 7}, {0, false, 7, 3, 3},  // two rounds a match
+        {0, true, 8, 8, 4},
     };
     for (const Case& c : cases) {
         cMovement& m = Teams(2, 5, true);

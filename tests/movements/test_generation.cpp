@@ -477,6 +477,48 @@ TEST_F(GenerationTest, ArrowSwitchedMitchell)
         EXPECT_EQ(twice.EWAtTable(3, r, true) == 3, r == 5) << r;
 }
 
+// An arrow-switched Mitchell keeps every North-South pair at its table on the card: a
+// North-South rover that plays round 1 and then leaves its table is refused with the
+// reason, while one that sits out round 1, stays for round 2 or sits East-West is made.
+TEST_F(GenerationTest, ArrowSwitchedMitchellRefusesANorthSouthRoverThatLeavesAfterRoundOne)
+{
+    const struct {
+        const char* what;
+        bool roverNS;
+        std::vector<int> tables;
+        int refusedAt;  // the table named in the refusal; 0 when the movement is made
+    } cases[] = {
+        {"sits out round 2", true, {1, 0, 1}, 1}, {"moves to another table", true, {2, 3, 0}, 2},
+        {"plays round 1 only", true, {3}, 3},     {"stays for round 2", true, {1, 1, 0}, 0},
+        {"sits out round 1", true, {0, 1, 3}, 0}, {"East-West", false, {1, 0, 2}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WizardSettings s = Mitchell(3);
+        s.Mitchell.Switches = cSwitchSchedule{2};
+        s.Mitchell.RoverNS = c.roverNS;
+        s.Mitchell.RoverTables = c.tables;
+        cMovement& m = Make();
+        if (c.refusedAt != 0) {
+            EXPECT_TRUE(ExpectError([&] { m.InitialiseFromWizard(1, s); }, kUserError,
+                                    QStringLiteral("With an arrow switch, a North-South rover that plays round 1 must "
+                                                   "stay at table %1 for round 2: the table card cannot tell it both "
+                                                   "to move and where the arrow switch is. Let the rover sit out "
+                                                   "round 1, or keep it at table %1 in round 2.")
+                                        .arg(c.refusedAt),
+                                    kMovementSource));
+            continue;
+        }
+        ASSERT_NO_THROW(m.InitialiseFromWizard(1, s));
+        EXPECT_EQ(m.Table(1).NSInstructions, QStringLiteral("#A1~2"));
+    }
+    // Without the switch the rover's own move is written on the card.
+    WizardSettings plain = Mitchell(3);
+    plain.Mitchell.RoverTables = {1, 0, 1};
+    cMovement& m = Generate(plain);
+    EXPECT_EQ(m.Table(1).NSInstructions, QStringLiteral("#S1N"));
+}
+
 // ---- The sweep ------------------------------------------------------------------
 
 struct SweepCase {

@@ -265,14 +265,16 @@ TEST_F(TeamDrawTest, ALaterSwissDrawIsMadeAgainFromItsRanking)
     basis.reservedTables = {3};
     draw.Basis = basis;
     draw.DrawFromBasis(competition, 2);
-    ExpectMatches(draw, {{{5, 1}, {1, 2}, {1, 2}}, {{3, 6}, {4, 5}, {1, 2}}, {{2, 4}, {6, 7}, {1, 2}}});
+    // 3 v 6 would leave 2 v 4 to meet again.
+    ExpectMatches(draw, {{{5, 1}, {1, 2}, {1, 2}}, {{3, 2}, {4, 5}, {1, 2}}, {{6, 4}, {6, 7}, {1, 2}}});
+    EXPECT_TRUE(draw.Basis->rematches.empty());
 
     EXPECT_TRUE(draw.CanDropTeam(competition, 1));
     draw.DropTeam(competition, 1, 2);
     EXPECT_EQ(draw.NumberOfTeams(competition), 5);
     EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{2, 3, 4, 5, 6}));
     ASSERT_TRUE(competition.Team(1));
-    ExpectMatches(draw, {{{5, 6}, {1, 2}, {1, 2}}, {{3, 2, 4}, {4, 5, 6}, {1, 2, 3}}});
+    ExpectMatches(draw, {{{5, 2}, {1, 2}, {1, 2}}, {{3, 6, 4}, {4, 5, 6}, {1, 2, 3}}});
 
     draw.AddTeam(competition, 2);
     EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{2, 3, 4, 5, 6, 7}));
@@ -313,6 +315,53 @@ TEST_F(TeamDrawTest, ATeamAddedTakesTheLowestFreeNumber)
     }
     EXPECT_EQ(pairs.size(), 12u);
     EXPECT_EQ(draw.Basis->ranking, (std::vector<int>{1, 2, 3, 4, 6, 5}));
+}
+
+// The next round's draw meets no team again beyond the limit where any draw can
+// avoid it, the threesome's three meetings included, and gives the threesome to teams
+// that have not sat in one; the meetings no draw avoids are named.
+TEST(NextRoundDraw, AvoidsRematchesAndSpreadsTheThreesome)
+{
+    const struct {
+        const char* what;
+        int teams;
+        std::vector<std::pair<int, int>> met;
+        std::vector<int> threesomes;  // teams that sat in a threesome before, once each
+        int maxRematches;
+        std::vector<int> draw;
+        std::vector<std::pair<int, int>> rematches;
+    } cases[] = {
+        // The bottom three met in the last threesome: each goes elsewhere, and the
+        // threesome takes one of them only because no draw can do without.
+        {"threesome without a rematch",
+         7,
+         {{1, 2}, {3, 4}, {5, 6}, {5, 7}, {6, 7}},
+         {5, 6, 7},
+         0,
+         {1, 5, 4, 7, 2, 3, 6},
+         {}},
+        {"threesome to teams without one", 7, {}, {5, 6, 7}, 0, {1, 5, 6, 7, 2, 3, 4}, {}},
+        {"fewest threesomes, best ranked pairs first", 9, {}, {7, 8, 9}, 0, {1, 2, 3, 7, 8, 9, 4, 5, 6}, {}},
+        {"a rematch avoided further down", 6, {{1, 2}, {3, 4}, {5, 6}}, {}, 0, {1, 3, 2, 5, 4, 6}, {}},
+        {"rematches within the limit", 6, {{1, 2}, {3, 4}, {5, 6}}, {}, 1, {1, 2, 3, 4, 5, 6}, {}},
+        {"no draw avoids it", 4, {{1, 2}, {1, 3}, {1, 4}}, {}, 0, {1, 2, 3, 4}, {{1, 2}}},
+        {"a threesome that met all round", 3, {{1, 2}, {1, 3}, {2, 3}}, {}, 0, {1, 2, 3}, {{1, 2}, {1, 3}, {2, 3}}},
+        {"five teams: the threesome's meetings count", 5, {{3, 4}, {3, 5}}, {}, 0, {1, 3, 2, 4, 5}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> ranking;
+        for (int team = 1; team <= c.teams; ++team)
+            ranking.push_back(team);
+        TeamMeetings met;
+        for (const auto& [a, b] : c.met)
+            met.Add(a, b);
+        for (const int team : c.threesomes)
+            met.AddThreesome(team);
+        const std::vector<int> draw = DrawNextRound(ranking, met, c.maxRematches);
+        EXPECT_EQ(draw, c.draw);
+        EXPECT_EQ(DrawRematches(draw, met, c.maxRematches), c.rematches);
+    }
 }
 
 TEST_F(TeamDrawTest, CloneAndValidate)

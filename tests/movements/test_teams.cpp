@@ -4,8 +4,11 @@
 #include "tests/movements/MovementFixture.h"
 
 #include "program/movements/TeamMovementInitialiser.h"
+#include "platform/Files.h"
 
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace qm {
 namespace {
@@ -32,6 +35,16 @@ protected:
         draw.RoundRobin = true;
         draw.IsThurner = thurner;
         draw.BoardsPerMatch = 12;
+        return draw;
+    }
+
+    // Eight boards a match: the match on sets 2 and 3 of 4 boards, the threesome
+    // on sets 2 to 4 of its own size.
+    static cTeamMovementInitialiser TwoSizes()
+    {
+        cTeamMovementInitialiser draw;
+        draw.Matches = {Match({1, 2}, {1, 2}, {2, 3}), Match({3, 4, 5}, {3, 4, 5}, {2, 3, 4})};
+        draw.BoardsPerMatch = 8;
         return draw;
     }
 
@@ -164,6 +177,157 @@ TEST_F(TeamMovementTest, ThreesomesAreLongWhenTheOptionsSaySo)
     EXPECT_FALSE(FromDraw(2, 4, robin, 32).LongThreesomes);
 }
 
+// The boards a draw list shows, as box and board: "A:1-36", "1-8, 17-24", "5, 9".
+std::set<std::pair<int, int>> ShownBoards(const QString& text)
+{
+    QString rest = text;
+    int box = 0;
+    if (const qsizetype colon = rest.indexOf(u':'); colon >= 0) {
+        box = rest.at(0).unicode() - u'A' + 1;
+        rest = rest.mid(colon + 1);
+    }
+    std::set<std::pair<int, int>> boards;
+    for (const QString& piece : rest.split(QStringLiteral(", "))) {
+        const QStringList ends = piece.split(u'-');
+        for (int b = ends.front().toInt(); b <= ends.back().toInt(); ++b)
+            boards.insert({box, b});
+    }
+    return boards;
+}
+
+// What a match-play movement made from a wizard's draw does with its boards, against
+// the draw list: every table of a match plays only the match's boards and the match
+// plays all of them, every table plays a whole match's worth, and no board of a box is
+// at two matches in one round.
+QStringList BoardsAgainstTheDraw(const cMovement& m, const cTeamMovementInitialiser& draw, int rounds,
+                                 bool longThreesomes)
+{
+    QStringList problems;
+    std::map<std::tuple<int, int, int>, size_t> heldBy;  // round, box, board -> match
+    for (size_t k = 0; k < draw.Matches.size(); ++k) {
+        const cMatchInitialiser& match = draw.Matches[k];
+        const QString shown = match.Boards(draw.BoardsPerMatch, rounds, longThreesomes);
+        const int length = !match.IsTeamsThreesome() ? draw.BoardsPerMatch
+                           : longThreesomes          ? 2 * draw.BoardsPerMatch
+                                                     : draw.BoardsPerMatch;
+        std::set<std::pair<int, int>> played;
+        for (const int t : match.Tables) {
+            int count = 0;
+            for (int r = 1; r <= m.RoundsAtTable(t); ++r) {
+                const cIntegerList boards = m.BoardsAtTable(t, r);
+                for (const qint16 board : boards.items()) {
+                    ++count;
+                    const int box = m.BoxNoAtTable(t);
+                    played.insert({box, board});
+                    const auto [at, fresh] = heldBy.insert({{r, box, board}, k});
+                    if (!fresh && at->second != k)
+                        problems << QStringLiteral("board %1%2 is at matches %3 and %4 in round %5")
+                                        .arg(SectionPrefix(box))
+                                        .arg(board)
+                                        .arg(draw.Matches[at->second].Protagonists(), match.Protagonists())
+                                        .arg(r);
+                }
+            }
+            if (count != length)
+                problems << QStringLiteral("table %1 of %2 plays %3 boards, not %4")
+                                .arg(t)
+                                .arg(match.Protagonists())
+                                .arg(count)
+                                .arg(length);
+        }
+        if (played != ShownBoards(shown))
+            problems << QStringLiteral("%1 plays other boards than %2").arg(match.Protagonists(), shown);
+    }
+    return problems;
+}
+
+// Teams of four and of eight, with threesomes short and long, in one box and spread
+// over boxes: the movement plays the boards the wizard's draw list shows.
+TEST_F(TeamMovementTest, EveryTablePlaysTheBoardsItsDrawShows)
+{
+    const struct {
+        const char* what;
+        int pairs, teams;
+        bool longThreesomes;
+        int boards, highest;
+    } cases[] = {
+        {"5 teams of four", 2, 5, false, 8, 99},
+        {"5 teams of four, long threesome", 2, 5, true, 8, 99},
+        {"7 teams of four", 2, 7, false, 4, 99},
+        {"7 teams of four, long threesome", 2, 7, true, 4, 99},
+        {"7 teams of four in boxes of 24", 2, 7, false, 8, 24},
+        {"9 teams of four", 2, 9, false, 8, 99},
+        {"9 teams of four, long threesome in boxes of 24", 2, 9, true, 8, 24},
+        {"5 teams of eight", 4, 5, false, 8, 99},
+        {"5 teams of eight, long threesome", 4, 5, true, 8, 99},
+        {"5 teams of eight in boxes of 24", 4, 5, false, 24, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cMovement& m = Teams(c.pairs, c.teams, true);
+        competition.SetTeamMovementOptions(c.longThreesomes ? 32 : 0);
+        const int rounds = competition.DefaultRoundsPerMatch(-1);
+        cTeamMovementInitialiser draw;
+        draw.SetToDefault(competition, rounds, false);
+        draw.BoardsPerMatch = c.boards;
+        draw.DistributeBoards(c.boards, rounds, c.longThreesomes, c.highest);
+        m.MakeFromTeamMoveInitialiser(draw, 26);
+        m.SetTotalBoards(c.boards);
+        EXPECT_EQ(BoardsAgainstTheDraw(m, draw, rounds, c.longThreesomes), QStringList());
+        EXPECT_EQ(m.TotalBoards(), c.boards);
+    }
+}
+
+// A draw the director retyped: the boards between two matches that no match plays
+// keep their numbers, and the boards after them stay where the draw list puts them;
+// choosing a new length later moves every match on without overlap.
+TEST_F(TeamMovementTest, BoardsNoMatchPlaysKeepTheirNumbers)
+{
+    cMovement& m = Teams(2, 7, true);
+    competition.SetTeamMovementOptions(32);
+    cTeamMovementInitialiser draw;
+    draw.SetToDefault(competition, 2, false);
+    draw.BoardsPerMatch = 4;
+    draw.DistributeBoards(4, 2, true, 99);
+    draw.Matches[1].BoardSetsFromString(QStringLiteral("13-16"), 4, 2, true);
+    draw.Matches[2].BoardSetsFromString(QStringLiteral("21-32"), 4, 2, true);
+    m.MakeFromTeamMoveInitialiser(draw, 26);
+    m.SetTotalBoards(4);
+    EXPECT_EQ(BoardsAgainstTheDraw(m, draw, 2, true), QStringList());
+    EXPECT_EQ(m.BoardsUsed(), QStringLiteral("1-4, 13-16, 21-32"));
+    EXPECT_EQ(m.BoardSetString(5, 1), QStringLiteral("21-24"));
+    EXPECT_EQ(m.BoardSetString(7, 2), QStringLiteral("21-24"));
+    // The unplayed boards are played against nobody: a match's set of 2 is the least.
+    EXPECT_EQ(m.MinBoardsPerOpponent(), 2);
+
+    // A new length moves the matches on: still no board at two matches in a round.
+    m.SetTotalBoards(8);
+    EXPECT_EQ(m.TotalBoards(), 8);
+    std::map<std::pair<int, int>, QString> heldBy;  // round and board -> match
+    for (const cMatchInitialiser& match : draw.Matches)
+        for (const int t : match.Tables)
+            for (int r = 1; r <= m.RoundsAtTable(t); ++r) {
+                const cIntegerList boards = m.BoardsAtTable(t, r);
+                EXPECT_EQ(boards.Count(), match.IsTeamsThreesome() ? 8 : 4) << t << " " << r;
+                for (const qint16 board : boards.items()) {
+                    const auto [at, fresh] = heldBy.insert({{r, board}, match.Protagonists()});
+                    EXPECT_TRUE(fresh || at->second == match.Protagonists()) << board << " in round " << r;
+                }
+            }
+
+    // The saved movement reads back with the same boards.
+    BinaryWriter out;
+    m.SaveMovementInfo(out, 38);
+    const QByteArray bytes = out.take();
+    cMovement& back = Make();
+    BinaryReader in(bytes);
+    QStringList warnings;
+    back.RestoreMovementInfo(in, 38, false, warnings, 2, 2);
+    for (int t = 1; t <= m.MaxTableNo(); ++t)
+        for (int r = 1; r <= m.RoundsAtTable(t); ++r)
+            EXPECT_EQ(back.BoardSetString(t, r), m.BoardSetString(t, r)) << t << " " << r;
+}
+
 TEST_F(TeamMovementTest, DrawsTheLayoutsCannotSeatAreRefused)
 {
     cTeamMovementInitialiser two;
@@ -180,6 +344,11 @@ TEST_F(TeamMovementTest, DrawsTheLayoutsCannotSeatAreRefused)
         // Two rounds swap the pairs in twos: the third pair has no partner.
         {"three pairs over two rounds", 3, 2, 4, odd, "The draw names pair 4 of a team, but the teams have 3 pairs."},
         {"Thurner of 10", 2, 10, 0, RoundRobin(true), "A Thurner movement needs 6n or 6n+2 teams."},
+        // A long threesome's sets hold a whole match: its boards 9-16 cross the
+        // match's second set of 4.
+        {"boards in two sizes", 2, 5, 32, TwoSizes(),
+         "Matches 1 v 2 and 3 v 4 v 5 play boards 9-12 and 9-16, which overlap in sets of different sizes. Give "
+         "one of the matches other boards."},
     };
     for (const auto& c : cases) {
         cMovement& m = Teams(c.pairs, c.teams, !c.draw.RoundRobin);

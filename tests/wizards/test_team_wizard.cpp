@@ -165,6 +165,77 @@ TEST_F(TeamWizardTest, ATeamDrawnTwiceIsRefusedAndNothingIsStored)
     EXPECT_EQ(Stored("Available Boards"), -1);
 }
 
+// OK looks at the boards of the draw: two matches on the same boards in one round
+// need duplicated boards, which the director confirms or goes back to change; boards
+// two matches play in sets of different sizes are refused.
+TEST_F(TeamWizardTest, OKAsksAboutSharedBoardsAndRefusesBoardsOfTwoSizes)
+{
+    const struct {
+        const char* what;
+        int teams;
+        bool longThreesomes;
+        int match;
+        const char* boards;
+        const char* title;
+        const char* text;
+        MsgAnswer answer;
+        bool accepted;
+    } cases[] = {
+        {"shared, duplicated", 6, false, 1, "1-24", "Duplicated boards needed",
+         "Matches 1 v 2 and 3 v 4 both play boards 1-12 in round 1, which needs duplicated boards.", MsgAnswer::Yes,
+         true},
+        {"shared, not duplicated", 6, false, 1, "1-24", "Duplicated boards needed",
+         "Matches 1 v 2 and 3 v 4 both play boards 1-12 in round 1", MsgAnswer::No, false},
+        {"two sizes", 5, true, 1, "1-72", "Error in team movement",
+         "Matches 1 v 2 and 3 v 4 v 5 play boards 1-12 and 1-24, which overlap in sets of different sizes.",
+         MsgAnswer::OK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeamWizardState& w = Open(2, c.teams);
+        w.SetLongThreesomes(c.longThreesomes);
+        w.SetHighestBoard(99);
+        ASSERT_EQ(w.Draw.BoardsPerMatch, 24);
+        w.Draw.Matches[static_cast<size_t>(c.match)].BoardSetsFromString(QString::fromLatin1(c.boards), 24,
+                                                                         w.RoundsPerMatch, c.longThreesomes);
+        prompter.expect(QString::fromLatin1(c.title), QString::fromLatin1(c.text), c.answer);
+        EXPECT_EQ(w.Accept(), c.accepted);
+        prompter.verifyDone();
+        EXPECT_EQ(w.Cancelled, !c.accepted);
+        EXPECT_EQ(Stored("Available Boards") == 99, c.accepted);
+        registry.DeleteRegValue(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"));
+    }
+}
+
+// A later Swiss session's draw names the rematches no draw avoids; a draw without
+// them, and a first session's, says nothing.
+TEST_F(TeamWizardTest, TheDrawSaysWhichRematchesNoDrawAvoids)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> met;
+        const char* note;
+    } cases[] = {
+        {"one", {{1, 2}, {1, 3}, {1, 4}}, "No draw avoids a rematch: 1 v 2 meet again."},
+        {"two", {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}}, "No draw avoids rematches: 1 v 2, 3 v 4 meet again."},
+        {"none", {{1, 2}, {3, 4}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeamWizardState& w = Open(2, 4, 2);
+        EXPECT_EQ(w.RematchNote(), QString());
+        cTeamMovementInitialiser draw = w.Draw;
+        SwissDrawBasis basis;
+        basis.ranking = {1, 2, 3, 4};
+        for (const auto& [a, b] : c.met)
+            basis.met.Add(a, b);
+        draw.Basis = basis;
+        draw.DrawFromBasis(competition, 2);
+        w.Initialise(draw, 2, 1, 24, false);
+        EXPECT_EQ(w.RematchNote(), QString::fromLatin1(c.note));
+    }
+}
+
 TEST_F(TeamWizardTest, TeamsAddedOrDroppedStayInTheCompetition)
 {
     TeamWizardState& w = Open(2, 3);

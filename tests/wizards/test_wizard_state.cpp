@@ -268,6 +268,33 @@ TEST_F(WizardEveningTest, ARoverSequenceThatMeetsAPairOrABoardAgainIsRefused)
     }
 }
 
+// With an arrow switch the page refuses a North-South rover that plays round 1 and
+// then leaves its table, and says why; the same sequence without a switch, or a rover
+// that stays for round 2, is taken.
+TEST_F(WizardEveningTest, AnArrowSwitchedRoverThatLeavesItsRoundOneTableIsRefused)
+{
+    const struct {
+        bool switched;
+        const char* sequence;
+        bool refused;
+    } cases[] = {
+        {true, "1,-,1", true},
+        {true, "1,1,-", false},
+        {false, "1,-,1", false},
+    };
+    TypeTables(QStringLiteral("3"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sequence) + (c.switched ? " switched" : ""));
+        Wizard().SetMitchellRover(false);
+        Wizard().ArrowRoundClicked(2, c.switched);
+        Wizard().MitchellRoverChosen(ProcessMitchellRovers(QString::fromLatin1(c.sequence)), true);
+        EXPECT_EQ(Wizard().OKEnabled(), !c.refused);
+        EXPECT_EQ(Wizard().ErrorMsg().startsWith(QStringLiteral("With an arrow switch, a North-South rover")),
+                  c.refused)
+            << Wizard().ErrorMsg().toStdString();
+    }
+}
+
 // Every rover Mitchell the page can make, without arrow switches and, for the plain
 // Mitchell, with switched rounds, and the sequence the rover
 // dialog offers for it: where the wizard accepts the offer, the movement holds

@@ -121,6 +121,7 @@ void frmTeamWizard::Build()
     auto* draw = new QVBoxLayout;
     draw->addWidget(DrawCap);
     draw->addWidget(MovementInfo, 1);
+    draw->addWidget(DrawNote);
     auto* frame = new QHBoxLayout(MainFrame);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addLayout(options);
@@ -210,6 +211,7 @@ void frmTeamWizard::BuildLists()
     TeamsList->viewport()->installEventFilter(this);
     DoNames = NamedButton(MainFrame, QStringLiteral("DoNames"), QStringLiteral("Edit names"));
     DrawCap = NamedLabel(MainFrame, QStringLiteral("DrawCap"), QString());
+    DrawNote = NamedLabel(MainFrame, QStringLiteral("DrawNote"), QString(), true);
     MovementInfo = TeamWizardGrid(MainFrame, "MovementInfo",
                                   {QStringLiteral("Teams"), QStringLiteral("Tables"), QStringLiteral("Boards")});
     // Each column as wide as its widest text or header; FillDrawList keeps the list
@@ -344,6 +346,8 @@ void frmTeamWizard::ShowState()
     cBoardsPerMatch->setVisible(full);
     nBoardsPrompt->setText(state_.BoardsPrompt);
     DrawCap->setText(state_.DrawCaption);
+    DrawNote->setText(state_.RematchNote());
+    DrawNote->setVisible(full && !robin && !DrawNote->text().isEmpty());
 
     cBoardsPerMatch->clear();
     for (const TeamWizardState::BoardsChoice& choice : state_.BoardsList)

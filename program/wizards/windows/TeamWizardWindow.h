@@ -75,6 +75,7 @@ public:
     QTableWidget* TeamsList;
     QPushButton* DoNames;
     QLabel* DrawCap;
+    QLabel* DrawNote;  // a rematch no draw avoids
     QTableWidget* MovementInfo;
     QLineEdit* InputBox;
     QMenu* Floater;
