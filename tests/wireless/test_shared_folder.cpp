@@ -2,6 +2,7 @@
 // reads and writes, device files without a usable ID, files a stopped poll left claimed,
 // board files cut short, and the modes of the folder and its files.
 #include "program/wireless/SharedFolderFile.h"
+#include "tests/support/PlantedNames.h"
 #include "tests/wireless/TrickpostFixture.h"
 #include "tests/wireless/WirelessSessionFixture.h"
 
@@ -37,22 +38,6 @@ bool Exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// What may be planted under a name of the folder.
-enum class Planted { kSymbolicLink, kHardLink, kFifo };
-
-const char* PlantedName(Planted kind)
-{
-    switch (kind) {
-    case Planted::kSymbolicLink:
-        return "symbolic link";
-    case Planted::kHardLink:
-        return "hard link";
-    case Planted::kFifo:
-        return "FIFO";
-    }
-    return "";
-}
-
 class SharedFolderTest : public TrickpostDeviceTest {
 protected:
     // Both logs as they stand (a name that is not a regular file holds none of them).
@@ -68,24 +53,7 @@ protected:
     // link of the kind to it under name; a FIFO has no file outside (empty path).
     QString plant(Planted kind, const QString& name, const QByteArray& bytes)
     {
-        const QString planted = dir.filePath(name);
-        QFile::remove(planted);
-        if (kind == Planted::kFifo) {
-            EXPECT_EQ(::mkfifo(QFile::encodeName(planted).constData(), 0660), 0);
-            return QString();
-        }
-        const QString target = outside.filePath(name + QStringLiteral(".outside"));
-        QFile::remove(target);
-        QFile file(target);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        EXPECT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
-        if (kind == Planted::kSymbolicLink)
-            EXPECT_TRUE(QFile::link(target, planted));
-        else
-            EXPECT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(planted).constData()), 0);
-        return target;
+        return PlantName(kind, dir.filePath(name), outside.filePath(name + QStringLiteral(".outside")), bytes);
     }
 
     QTemporaryDir outside{QDir::tempPath() + QStringLiteral("/outside-XXXXXX")};
@@ -203,21 +171,24 @@ TEST_F(SharedFolderTest, FilesAStoppedPollLeftClaimedAreFinishedFirst)
     EXPECT_EQ(received().size(), 1);
 }
 
+// Each one kept beside those kept before, never over them.
 TEST_F(SharedFolderTest, ABoardFileCutShortIsKeptAsBad)
 {
     const struct {
         const char* what;
         QByteArray bytes;
+        const char* keptAs;
     } cases[] = {
-        {"cut inside line 2", "SpringPairs010225\r\n1:2:1:3:2\r\n"},
-        {"cut after line 1", "SpringPairs010225\r\n"},
-        {"binary", QByteArray("\x01\x02\xff\x00:\x10\n\x7f:\x00\x03", 12)},
+        {"cut inside line 2", "SpringPairs010225\r\n1:2:1:3:2\r\n", "tpBoard-6.txt.bad"},
+        {"cut after line 1", "SpringPairs010225\r\n", "tpBoard-6.txt.bad.1"},
+        {"binary", QByteArray("\x01\x02\xff\x00:\x10\n\x7f:\x00\x03", 12), "tpBoard-6.txt.bad.2"},
     };
     for (const auto& c : cases) {
         app.drop(QStringLiteral("tpBoard-6.txt"), c.bytes);
         trickpost.PollDeviceAndResultFiles();
         EXPECT_FALSE(app.exists(QStringLiteral("tpBoard-6.txt"))) << c.what;
-        EXPECT_EQ(app.read(QStringLiteral("tpBoard-6.txt.bad")), c.bytes) << c.what;
+        EXPECT_EQ(app.read(QString::fromLatin1(c.keptAs)), c.bytes) << c.what;
+        EXPECT_EQ(app.read(QStringLiteral("tpBoard-6.txt.bad")), cases[0].bytes) << c.what << ": the first kept";
         EXPECT_TRUE(dailyLog().contains(QStringLiteral("Result file ")
                                         + dir.filePath(QStringLiteral("tpBoard-6.txt.claimed"))
                                         + QStringLiteral(" ignored - it holds no whole result")))
