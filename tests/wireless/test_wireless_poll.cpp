@@ -158,7 +158,7 @@ TEST_F(WirelessPollTest, ABadScoreAsksWhetherToSuspend)
     t.prompter.expect(QStringLiteral("Wireless Scoring Error"), MsgAnswer::Yes);
     session->ProcessResults();
     EXPECT_FALSE(session->Connected());
-    EXPECT_EQ(host.menuStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(host.menuStates, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(WirelessPollTest, AScoreTheBoardRefusesIsReportedWithItsReason)
@@ -266,7 +266,7 @@ TEST_F(WirelessPollTest, YesToTheDisconnectionEndsTheSession)
     t.prompter.expect(QStringLiteral("Disconnect from Wireless Scoring System?"), MsgAnswer::Yes);
     session->ProcessResults();
     EXPECT_FALSE(session->Connected());
-    EXPECT_EQ(host.menuStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(host.menuStates, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(host.sessionsFinished, 1);
 }
 
