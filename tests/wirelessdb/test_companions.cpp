@@ -91,7 +91,7 @@ TEST_F(CompanionTest, NamesPlantedBesideTheDatabaseAreSetAsideTracedAndNeverWrit
             const mode_t kept = PlantedMode(bad);
             EXPECT_TRUE(kind == Planted::kSymbolicLink ? S_ISLNK(kept)
                         : kind == Planted::kFifo       ? S_ISFIFO(kept)
-                                                     : S_ISREG(kept))
+                                                       : S_ISREG(kept))
                 << what << ": kept as it was, for the director";
             EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
                                               + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
