@@ -1,6 +1,7 @@
 // The shared folder as others may leave it: links planted under the names the program
 // reads and writes, device files without a usable ID, files a stopped poll left claimed,
 // board files cut short, and the modes of the folder and its files.
+#include "program/foundation/SetAside.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "tests/support/PlantedNames.h"
 #include "tests/wireless/TrickpostFixture.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +132,56 @@ TEST_F(SharedFolderTest, ALogOfTheProgramsOwnIsAppendedTo)
     EXPECT_TRUE(lines.contains(QStringLiteral("first")) && lines.contains(QStringLiteral("second")));
     EXPECT_FALSE(Exists(dir.filePath(QStringLiteral("tpTickLog.txt.bad"))));
     EXPECT_FALSE(logs().contains(SharedFolderFile::RefusalText()));
+}
+
+// A log set aside twice keeps both sets of lines, and a folder planted under the kept
+// name neither stops the log nor takes its place: the next free name is taken, and
+// when none can be the other log says why.
+TEST_F(SharedFolderTest, ALogSetAsideAgainKeepsWhatWasKeptBefore)
+{
+    const QString tick = dir.filePath(QStringLiteral("tpTickLog.txt"));
+    const auto plantLink = [&](const QByteArray& lines) {
+        const QString target = outside.filePath(QStringLiteral("lines.txt"));
+        QFile::remove(target);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+        file.close();
+        QFile::remove(tick);
+        ASSERT_TRUE(QFile::link(target, tick));
+    };
+    trickpost.WriteTickLogLine(QStringLiteral("first run"));
+    // A link put in the log's place: kept as .bad.
+    plantLink("LINK ONE\r\n");
+    trickpost.WriteTickLogLine(QStringLiteral("second"));
+    ASSERT_TRUE(IsRegularFile(tick));
+    EXPECT_TRUE(logLines(QStringLiteral("tpTickLog.txt")).contains(QStringLiteral("second")));
+    EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad"))));
+
+    // A folder under the next name: passed over.
+    ASSERT_TRUE(QDir().mkdir(tick + QStringLiteral(".bad.1")));
+    plantLink("LINK TWO\r\n");
+    trickpost.WriteTickLogLine(QStringLiteral("third"));
+    ASSERT_TRUE(IsRegularFile(tick));
+    EXPECT_TRUE(logLines(QStringLiteral("tpTickLog.txt")).contains(QStringLiteral("third")));
+    EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad")))) << "the first kept stays";
+    EXPECT_TRUE(QFileInfo(tick + QStringLiteral(".bad.1")).isDir());
+    EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad.2"))));
+    EXPECT_TRUE(bytes(QStringLiteral("tpTickLog.txt")).contains("Kept as tpTickLog.txt.bad.2"));
+    EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK TWO\r\n");
+
+    // Every kept name taken: the link stays, unwritten, and the daily log says why.
+    QFile::remove(tick);
+    plantLink("LINK THREE\r\n");
+    for (int n = 3; n <= kSetAsideNumberedNames; ++n)
+        ASSERT_TRUE(QDir().mkdir(tick + QStringLiteral(".bad.%1").arg(n)));
+    trickpost.WriteTickLogLine(QStringLiteral("fourth"));
+    EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK THREE\r\n");
+    const QStringList daily = dailyLog();
+    EXPECT_TRUE(std::any_of(daily.begin(), daily.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("Log file tpTickLog.txt refused: ") + SharedFolderFile::RefusalText()
+                             + QStringLiteral(", and it could not be set aside: "));
+    })) << daily.join(u'|').toStdString();
 }
 
 TEST_F(SharedFolderTest, ADeviceFileWithoutAUsableIDChangesNoTable)
