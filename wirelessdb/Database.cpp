@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+#include "program/foundation/SetAside.h"
 #include "program/foundation/Trace.h"
 #include "wirelessdb/Structure.h"
 
@@ -12,9 +13,14 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <unordered_map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qm {
@@ -60,6 +66,60 @@ Error StatementError(const QSqlError& error)
     default:
         return EngineError(error);
     }
+}
+
+// The files the engine keeps beside a database of this name: the rollback journal, and
+// the write-ahead log and its index should another program switch the file to that
+// mode. The folder is shared, so anyone who may write there may plant something under
+// these names; the engine would open a FIFO there and wait for a writer for ever, and
+// write its pages through a link into a file elsewhere.
+const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The database's first bytes, read without following a link and without waiting on a
+// FIFO; what the name is when it is not a regular file of one name.
+struct DatabaseHead {
+    QByteArray bytes;
+    QString error;  // empty when read
+    bool damaged = false;
+};
+
+DatabaseHead ReadDatabaseHead(const QString& path)
+{
+    DatabaseHead head;
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            head.error = StandardDescription(err::FileNotFound);
+        else if (error == ELOOP)
+            head.error = QStringLiteral("The path names a link, not a file.");
+        else
+            head.error = QString::fromLocal8Bit(std::strerror(error));
+        head.damaged = error == ELOOP;
+        return head;
+    }
+    struct stat found {};
+    if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode)) {
+        head.error = QStringLiteral("The path names a folder or device, not a file.");
+        head.damaged = true;
+    } else if (found.st_nlink != 1) {
+        // Another name of the same file may lie outside the shared folder.
+        head.error = QStringLiteral("The file has other names (hard links) besides this one.");
+        head.damaged = true;
+    } else {
+        head.bytes.resize(100);
+        ssize_t n = -1;
+        do {
+            n = ::pread(fd, head.bytes.data(), 100, 0);
+        } while (n < 0 && errno == EINTR);
+        head.bytes.resize(n < 0 ? 0 : n);
+    }
+    ::close(fd);
+    return head;
 }
 
 QString SavepointName(int depth)
@@ -298,18 +358,15 @@ void cDatabase::openFile()
 
     // Never create a file, and look at its first bytes before the engine does.
     const QFileInfo info(path_);
-    if (!info.exists())
-        throw failure(StandardDescription(err::FileNotFound), QString());
-    if (!info.isFile())
-        throw failure(QStringLiteral("The path names a folder or device, not a file."), wdb::kDamagedText);
     {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly))
-            throw failure(file.errorString(), QString());
-        const QByteArray head = file.read(100);
-        if (head.size() < 100 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        const DatabaseHead head = ReadDatabaseHead(path_);
+        if (!head.error.isEmpty())
+            throw failure(head.error, head.damaged ? wdb::kDamagedText : QString());
+        if (head.bytes.size() < 100 || !head.bytes.startsWith(QByteArrayView("SQLite format 3\0", 16)))
             throw failure(QStringLiteral("The file does not hold a database."), wdb::kDamagedText);
     }
+    if (const QString refused = clearCompanionNames(); !refused.isEmpty())
+        throw failure(refused, QString());
 
     QString engineText;
     int code = 0;
@@ -358,6 +415,23 @@ void cDatabase::openFile()
     checkedPath_ = path_;
     shelf_ = std::make_shared<wdb::StatementShelf>();
     ++session_;
+}
+
+QString cDatabase::clearCompanionNames() const
+{
+    for (const char* suffix : kCompanionSuffixes) {
+        const QString name = path_ + QLatin1StringView(suffix);
+        if (IsMissingOrSingleRegularFile(name))
+            continue;
+        const SetAsideResult kept = SetAside(name);
+        const QString file = PathFileName(name);
+        if (!kept.done())
+            return file + QStringLiteral(" is a link or not a regular file, and could not be set aside: ")
+                   + kept.errorText();
+        trace(QStringLiteral("Wireless database file ") + file
+              + QStringLiteral(" refused: it is a link or not a regular file. Kept as ") + PathFileName(kept.keptAs));
+    }
+    return QString();
 }
 
 void cDatabase::closeFile()

@@ -4,7 +4,11 @@
 // reads rows and adds missing tables and columns. Every value goes into a statement as
 // a bound parameter; table and column names come only from this library's constants.
 //
-// Opening never creates a file. The file is checked as it is opened (the first opening
+// Opening never creates a file. The database must be a regular file of one name (a
+// link, a FIFO or a file with other names is refused without being read), and whatever
+// stands under the names of the engine's own files beside it (the rollback journal, the
+// write-ahead log and its index) and is not a regular file of one name is set aside as
+// "<name>.bad" and traced before the engine looks at them. The file is checked as it is opened (the first opening
 // of a path by an object checks every page): a file that another program holds locked
 // beyond the busy timeout, or one that is damaged or no database at all, gives the open
 // failure (source "cDatabase") naming the path. A statement that meets another
@@ -229,6 +233,10 @@ private:
     friend class ColumnMemory;
     void applyBusyTimeout();
     void openFile();
+    // Sets aside whatever stands under the names of the engine's own files beside the
+    // database (journal, write-ahead log and its index) and is not a regular file of
+    // one name, tracing each; why when one could not be, else empty.
+    QString clearCompanionNames() const;
     void closeFile();
     void trace(const QString& text) const;
     // Runs one statement on the open file with its values bound: a statement of the

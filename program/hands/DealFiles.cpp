@@ -25,6 +25,21 @@ QStringList FilesIn(const QString& folder, const QString& pattern)
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// A session folder's DATA subfolder, however the dealing machine's copy spelt it
+// ("DATA", "Data", "data"): the exact spelling first, else the first by name. A folder
+// without one gives the path of "DATA", which is not there.
+QString DataFolderIn(const QString& folder)
+{
+    const QString exact = JoinPath(folder, kDataFolder);
+    if (FolderExists(exact))
+        return exact;
+    const QStringList folders = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString& name : folders)
+        if (name.compare(kDataFolder, Qt::CaseInsensitive) == 0)
+            return JoinPath(folder, name);
+    return exact;
+}
+
 }  // namespace
 
 qint16 DealFileType(const QString& fileName)
@@ -94,7 +109,7 @@ void cDuplimateFolder::SetFolderPath(const QString& path)
     folderPath_ = path;
     if (CompetitionDate != NoDate())
         return;
-    const QString data = JoinPath(path, kDataFolder);
+    const QString data = DataFolderIn(path);
     if (!FolderExists(data))
         return;
     QStringList found = FilesIn(data, QStringLiteral("*.dlm"));
@@ -142,7 +157,7 @@ bool DuplimateSessionChooser::Initialise(bool dialog, bool offerPdfs, bool listP
         cDuplimateFolder folder;
         folder.SetName(entry.fileName());
         folder.SetFolderPath(entry.filePath());
-        folder.SetFolderPath(JoinPath(entry.filePath(), kDataFolder));
+        folder.SetFolderPath(DataFolderIn(entry.filePath()));
         if (!FolderExists(folder.FolderPath()))
             continue;
         const bool hasHands = !FilesIn(folder.FolderPath(), handsPattern_).isEmpty();
@@ -271,7 +286,7 @@ QString FindDuplimateHandsFile(const QString& duplimateFolder, const QDate& date
 {
     if (duplimateFolder.isEmpty() || !date.isValid())
         return QString();
-    const QString data = JoinPath(JoinPath(duplimateFolder, date.toString(QStringLiteral("yyMMdd"))), kDataFolder);
+    const QString data = DataFolderIn(JoinPath(duplimateFolder, date.toString(QStringLiteral("yyMMdd"))));
     QString best;
     QDateTime bestTime(QDate(1900, 1, 1), QTime(0, 0));
     const QFileInfoList entries = QDir(data).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);

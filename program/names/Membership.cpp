@@ -148,7 +148,7 @@ namespace {
 class ClubDatabaseBusyBox : public ClubDatabaseBusyHandler {
 public:
     explicit ClubDatabaseBusyBox(Prompter& prompter) : prompter_(prompter) {}
-    bool RetryBusy() override
+    bool RetryBusy(qint64) override
     {
         return prompter_.ask(
                    kClubDatabaseBusyTitle,

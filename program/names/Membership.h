@@ -56,6 +56,7 @@ public:
     // short wait, for this store and every one used from now on; with none, the call
     // raises kClubDatabaseBusyText.
     void SetBusyHandler(ClubDatabaseBusyHandler* handler);
+    ClubDatabaseBusyHandler* BusyHandler() const { return busy_; }
     // The director is asked, in a box offering Retry and Cancel (kClubDatabaseBusyTitle);
     // Cancel gives the call up with kCancelledError.
     void AskWhenBusy(Prompter& prompter);

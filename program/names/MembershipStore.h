@@ -21,8 +21,9 @@ inline const QString kClubDatabaseBusyText = QStringLiteral("The club database i
 class ClubDatabaseBusyHandler {
 public:
     virtual ~ClubDatabaseBusyHandler() = default;
-    // True to wait again, false to give up.
-    virtual bool RetryBusy() = 0;
+    // True to wait again, false to give up. waitedMs: how long the statement has waited
+    // so far, from its first try.
+    virtual bool RetryBusy(qint64 waitedMs) = 0;
 };
 
 struct MemberRecord {
@@ -113,6 +114,10 @@ public:
     // Who is asked when another program keeps the store busy (none: the call raises
     // kClubDatabaseBusyText after the wait); a store no other program writes asks no one.
     virtual void SetBusyHandler(ClubDatabaseBusyHandler*) {}
+    // How long a statement waits for another program's update before the handler is
+    // asked; 0 for a store no other program writes.
+    virtual int BusyWaitMs() const { return 0; }
+    virtual void SetBusyWaitMs(int) {}
 };
 
 // Partnerships are kept with the lower id first.

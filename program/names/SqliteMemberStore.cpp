@@ -5,10 +5,12 @@
 #include "platform/Error.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 
@@ -156,6 +158,7 @@ public:
               std::initializer_list<QVariant> values)
         : query_(QSqlDatabase::database(connection, false))
     {
+        since_.start();
         // Every result is read once, first row to last: no row is kept after it is read.
         query_.setForwardOnly(true);
         while (!query_.prepare(sql))
@@ -175,10 +178,11 @@ private:
             throw Error::User(kSqliteMemberStoreSource, query_.lastError().text());
         if (!busy)
             throw Error::User(kSqliteMemberStoreSource, kClubDatabaseBusyText);
-        if (!busy->RetryBusy())
+        if (!busy->RetryBusy(since_.elapsed()))
             throw Error(kCancelledError, kSqliteMemberStoreSource, kClubDatabaseBusyText);
     }
     QSqlQuery query_;
+    QElapsedTimer since_;  // from the first try
 };
 
 std::vector<MemberRecord> Members(Statement&& s, MemberRecord (*read)(const QSqlQuery&) = ReadMember)
@@ -198,7 +202,8 @@ std::optional<MemberRecord> FirstMember(Statement&& s)
 
 }  // namespace
 
-SqliteMemberStore::SqliteMemberStore(const QString& folder) : folder_(folder), connection_(NewConnectionName())
+SqliteMemberStore::SqliteMemberStore(const QString& folder)
+    : folder_(folder), connection_(NewConnectionName()), busyWaitMs_(kSqliteMemberStoreBusyWaitMs)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(FileName());
@@ -209,7 +214,7 @@ SqliteMemberStore::SqliteMemberStore(const QString& folder) : folder_(folder), c
         Statement(busy_, connection_, QStringLiteral("PRAGMA busy_timeout = 0"), {});
         const bool made = SchemaPresentOrBusy();
         SizeCache(connection_);
-        Statement(busy_, connection_, QStringLiteral("PRAGMA busy_timeout = %1").arg(kSqliteMemberStoreBusyWaitMs), {});
+        Statement(busy_, connection_, QStringLiteral("PRAGMA busy_timeout = %1").arg(busyWaitMs_), {});
         if (!made)
             MakeSchema();
     } catch (...) {
@@ -259,6 +264,13 @@ SqliteMemberStore::~SqliteMemberStore()
         db.close();
     }
     QSqlDatabase::removeDatabase(connection_);
+}
+
+void SqliteMemberStore::SetBusyWaitMs(int ms)
+{
+    busyWaitMs_ = std::max(0, ms);
+    // Setting the wait takes no lock.
+    Statement(nullptr, connection_, QStringLiteral("PRAGMA busy_timeout = %1").arg(busyWaitMs_), {});
 }
 
 QString SqliteMemberStore::FileName() const

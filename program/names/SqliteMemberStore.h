@@ -1,9 +1,9 @@
 #pragma once
 // The club database: "ClubMembers.db", an SQLite file made with its tables on first
 // use. Every statement binds its values. Another program may write to it at the same
-// time (the club database manager's import): a statement waits a second for its update
-// to end, then asks the busy handler whether to wait again; without one, or when it
-// says no, the call raises kClubDatabaseBusyText.
+// time (the club database manager's import): a statement waits a second (or the wait
+// set) for its update to end, then asks the busy handler whether to wait again; without
+// one, or when it says no, the call raises kClubDatabaseBusyText.
 
 #include "program/names/MembershipStore.h"
 
@@ -56,6 +56,8 @@ public:
     void Rollback() override;
     void Save() override {}
     void SetBusyHandler(ClubDatabaseBusyHandler* handler) override { busy_ = handler; }
+    int BusyWaitMs() const override { return busyWaitMs_; }
+    void SetBusyWaitMs(int ms) override;
 
 private:
     bool SchemaPresentOrBusy();
@@ -64,6 +66,7 @@ private:
     QString folder_;
     QString connection_;
     ClubDatabaseBusyHandler* busy_ = nullptr;
+    int busyWaitMs_;
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include "program/competition/CompetitorID.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/CompetitionDate.h"
+#include "program/foundation/SetAside.h"
 #include "program/movements/Movement.h"
 #include "platform/Files.h"
 #include "program/wireless/SharedFolderFile.h"
@@ -302,11 +303,8 @@ std::optional<SeatmockPolledFile> SeatmockResultsReader::ReadFailed(const QStrin
     if (++failures_[path] < kSeatmockFailedPollLimit)
         return std::nullopt;
     failures_.erase(path);
-    QString badPath = path + QStringLiteral(".bad");
-    QFile::remove(badPath);
-    if (!QFile::rename(path, badPath))
-        badPath.clear();
-    return SeatmockPolledFile{path, std::nullopt, badPath, error.description()};
+    // Beside what was kept before, never over it.
+    return SeatmockPolledFile{path, std::nullopt, SetAside(path).keptAs, error.description()};
 }
 
 }  // namespace qm

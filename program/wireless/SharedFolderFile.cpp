@@ -1,5 +1,7 @@
 #include "program/wireless/SharedFolderFile.h"
 
+#include "program/foundation/SetAside.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -106,14 +108,15 @@ void SharedFolderFile::createAfresh(const QString& path, bool inTheWay, Access a
 {
     const QByteArray name = QFile::encodeName(path);
     if (inTheWay) {
-        // Kept for the director to look at, out of the program's way; rename never
-        // follows a link.
-        const QString bad = path + QStringLiteral(".bad");
-        if (::rename(name.constData(), QFile::encodeName(bad).constData()) != 0) {
+        // Kept for the director to look at, out of the program's way, beside whatever
+        // was set aside before.
+        const SetAsideResult kept = SetAside(path);
+        if (!kept.done()) {
             refuse();
+            setAsideError_ = kept.error;
             return;
         }
-        setAside_ = bad;
+        setAside_ = kept.keptAs;
     } else if (access == Access::kCreateNew && ::unlink(name.constData()) != 0 && errno != ENOENT) {
         // A temporary file an earlier run left behind; unlink never follows.
         error_ = errno;
@@ -159,8 +162,14 @@ QString SharedFolderFile::RefusalText()
 
 QString SharedFolderFile::errorText() const
 {
-    if (error_ == kSharedFolderRefused)
-        return outcome_ == Outcome::kRefused ? RefusalText() : QString();
+    if (error_ == kSharedFolderRefused) {
+        if (outcome_ != Outcome::kRefused)
+            return QString();
+        if (setAsideError_ != 0)
+            return RefusalText() + QStringLiteral(", and it could not be set aside: ")
+                   + QString::fromLocal8Bit(std::strerror(setAsideError_));
+        return RefusalText();
+    }
     return QString::fromLocal8Bit(std::strerror(error_));
 }
 

@@ -20,7 +20,8 @@ public:
     // file made anew, replacing a regular file of that name left by an earlier run.
     // When writing, whatever else is under the name (a link, a FIFO, a file with other
     // links, for kAppend a file of another user) is renamed "<name>.bad" (setAsidePath)
-    // and the file is created afresh.
+    // and the file is created afresh. What was set aside before is never replaced: a
+    // name already taken gives "<name>.bad.1", "<name>.bad.2" and so on.
     enum class Access { kRead, kAppend, kCreateNew };
     // kRefused: the name is a link or not a regular file; kMissing: there is no such
     // file or folder; kFailed: the system refused the open.
@@ -37,7 +38,8 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     Outcome outcome() const { return outcome_; }
-    // The system's description of the failure, or of the refusal.
+    // The system's description of the failure, or of the refusal (with why what was in
+    // the way could not be set aside, when it could not).
     QString errorText() const;
     // Where what was in the way of a file opened for writing was kept; empty when
     // nothing was.
@@ -69,6 +71,7 @@ private:
     Outcome outcome_ = Outcome::kFailed;
     int error_ = 0;
     QString setAside_;
+    int setAsideError_ = 0;  // why what was in the way stayed there
 };
 
 }  // namespace qm

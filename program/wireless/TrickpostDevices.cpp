@@ -214,20 +214,22 @@ void TrickpostInterface::KeepUnreadable(const QString& original, const QString& 
         return;
     }
     unreadable_.remove(name);
-    SetAside(original, claimed);
-    ReportError(QStringLiteral("File ") + name + QStringLiteral(" could not be read and was renamed ") + name
-                    + QStringLiteral(".bad"),
+    const QString kept = SetAside(original, claimed);
+    ReportError(QStringLiteral("File ") + name + QStringLiteral(" could not be read and was renamed ")
+                    + QFileInfo(kept.isEmpty() ? original + QStringLiteral(".bad") : kept).fileName(),
                 QString(), true);
 }
 
-void TrickpostInterface::SetAside(const QString& original, const QString& claimed)
+QString TrickpostInterface::SetAside(const QString& original, const QString& claimed)
 {
-    const QString bad = original + QStringLiteral(".bad");
+    // Beside what was kept before, never over it.
     QString why;
-    if (s_.folder->rename(claimed, bad, &why) == TrickpostFolder::RenameResult::kDone)
-        WriteLogLine(QStringLiteral("Kept as ") + QFileInfo(bad).fileName());
+    const QString kept = s_.folder->setAside(claimed, original, &why);
+    if (!kept.isEmpty())
+        WriteLogLine(QStringLiteral("Kept as ") + QFileInfo(kept).fileName());
     else
         WriteLogLine(QStringLiteral("Failed to rename ") + claimed + QStringLiteral(": ") + why);
+    return kept;
 }
 
 void TrickpostInterface::RenameOldTempFiles()
@@ -557,8 +559,7 @@ void TrickpostInterface::AppendAuditLine(const QString& text)
     SharedFolderFile file(auditFile_, SharedFolderFile::Access::kAppend);
     if (!file.isOpen()) {
         if (file.outcome() == SharedFolderFile::Outcome::kRefused)
-            WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ")
-                         + SharedFolderFile::RefusalText());
+            WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ") + file.errorText());
         return;
     }
     if (!file.setAsidePath().isEmpty())

@@ -1,6 +1,7 @@
 #include "program/wireless/TrickpostFolder.h"
 
 #include "platform/Error.h"
+#include "program/foundation/SetAside.h"
 #include "program/wireless/SharedFolderFile.h"
 
 #include <QFile>
@@ -73,6 +74,14 @@ TrickpostFolder::RenameResult DiskTrickpostFolder::rename(const QString& from, c
     default:
         return RenameResult::kOther;
     }
+}
+
+QString DiskTrickpostFolder::setAside(const QString& from, const QString& name, QString* why)
+{
+    const SetAsideResult kept = SetAsideAs(from, name);
+    if (!kept.done() && why)
+        *why = kept.errorText();
+    return kept.keptAs;
 }
 
 bool DiskTrickpostFolder::remove(const QString& path)

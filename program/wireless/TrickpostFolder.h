@@ -37,6 +37,9 @@ public:
     virtual std::unique_ptr<TrickpostTempFile> create(const QString& path) = 0;
     // Renames from over to (an existing file there is replaced in one step).
     virtual RenameResult rename(const QString& from, const QString& to, QString* why) = 0;
+    // Keeps from as "<name>.bad" (or "<name>.bad.1", ... when that is taken), never
+    // over anything: where it was kept, or empty with why set.
+    virtual QString setAside(const QString& from, const QString& name, QString* why) = 0;
     // False when the file could not be deleted (a missing file counts as deleted).
     virtual bool remove(const QString& path) = 0;
     virtual void pause(int milliseconds) = 0;
@@ -52,6 +55,7 @@ class DiskTrickpostFolder : public TrickpostFolder {
 public:
     std::unique_ptr<TrickpostTempFile> create(const QString& path) override;
     RenameResult rename(const QString& from, const QString& to, QString* why) override;
+    QString setAside(const QString& from, const QString& name, QString* why) override;
     bool remove(const QString& path) override;
     void pause(int milliseconds) override;
     ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) override;

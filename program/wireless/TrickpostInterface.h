@@ -200,8 +200,9 @@ private:
                                        bool* overLimit);
     // A file of the app claimed under a private name; "" when it could not be.
     QString ClaimAppFile(const QString& path);
-    // Renames a claimed file to its name + ".bad", out of the polls' way.
-    void SetAside(const QString& original, const QString& claimed);
+    // Renames a claimed file to its name + ".bad" (".bad.1", ... beside earlier ones),
+    // out of the polls' way: where it was kept, or empty when it could not be.
+    QString SetAside(const QString& original, const QString& claimed);
     // A claimed file that could not be read: kept for later polls, set aside at the fifth.
     void KeepUnreadable(const QString& original, const QString& claimed);
     bool ReadDeviceVersion(const QString& line, const QString& deviceID, const QString& display);

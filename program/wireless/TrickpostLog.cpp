@@ -41,21 +41,24 @@ void TrickpostLog::WriteLogLine(const QString& text, bool toTickLog)
     if (folder_.isEmpty())
         return;
     const QString name = toTickLog ? QStringLiteral("tpTickLog.txt") : DailyLogFileName();
-    if (!AppendLine(name, text, toTickLog) || refused_.contains(name))
+    const std::optional<QString> refusal = AppendLine(name, text, toTickLog);
+    if (!refusal || refused_.contains(name))
         return;
     // Said once a run, in the other log: a link planted under a log's name would
     // otherwise say it on every line.
     refused_.insert(name);
     AppendLine(toTickLog ? DailyLogFileName() : QStringLiteral("tpTickLog.txt"),
-               QStringLiteral("Log file ") + name + QStringLiteral(" refused: ") + SharedFolderFile::RefusalText(),
-               !toTickLog);
+               QStringLiteral("Log file ") + name + QStringLiteral(" refused: ") + *refusal, !toTickLog);
 }
 
-bool TrickpostLog::AppendLine(const QString& name, const QString& text, bool toTickLog)
+std::optional<QString> TrickpostLog::AppendLine(const QString& name, const QString& text, bool toTickLog)
 {
     SharedFolderFile file(QDir(folder_).filePath(name), SharedFolderFile::Access::kAppend);
-    if (!file.isOpen())
-        return file.outcome() == SharedFolderFile::Outcome::kRefused;
+    if (!file.isOpen()) {
+        if (file.outcome() == SharedFolderFile::Outcome::kRefused)
+            return file.errorText();
+        return std::nullopt;
+    }
     if (toTickLog && file.size() > kTickLogLimit)
         file.truncate();
     const QString time = clock_.now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ");
@@ -66,7 +69,7 @@ bool TrickpostLog::AppendLine(const QString& name, const QString& text, bool toT
                                + QFileInfo(file.setAsidePath()).fileName())
                 + "\r\n";
     file.write(bytes + cp1252::Encode(time + text) + "\r\n");
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace qm

@@ -4,12 +4,14 @@
 // daily logs more than 14 days old, and the tick log "tpTickLog.txt", which starts
 // afresh once it has grown beyond 1 MiB. Each line is "HH:mm:ss: " and the text;
 // a log that cannot be opened is skipped. A log's name that is a link or not a regular
-// file of the program's own is never written through: it is kept as "<name>.bad" and
-// the log started afresh, saying so. When even that fails, the other log says so once
-// a run.
+// file of the program's own is never written through: it is kept as "<name>.bad" (or
+// "<name>.bad.1", ... beside what was kept before) and the log started afresh, saying
+// so. When even that fails, the other log says so, and why, once a run.
 
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace qm {
 
@@ -30,8 +32,8 @@ public:
 
 private:
     void DeleteOldDailyLogs();
-    // Appends the line to the log; true when its name was refused.
-    bool AppendLine(const QString& name, const QString& text, bool toTickLog);
+    // Appends the line to the log; why, when its name was refused.
+    std::optional<QString> AppendLine(const QString& name, const QString& text, bool toTickLog);
 
     const Clock& clock_;
     QString folder_;

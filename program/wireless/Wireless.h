@@ -54,6 +54,9 @@ public:
     virtual QString AskHandsFile() { return QString(); }
     // Waits so long with the window system's messages processed.
     virtual void Wait(int milliseconds) = 0;
+    // true: the busy pointer over the program's windows while a session starts (a box or
+    // the hands file chooser shown meanwhile has the ordinary one); false: as before.
+    virtual void ShowBusyPointer(bool busy) { Q_UNUSED(busy); }
     // The result-entry window on the session at the board, for a review of averages.
     virtual void ReviewAwards(int session, int board) = 0;
     // The app's self-closing error window over the exchange, with the text; the

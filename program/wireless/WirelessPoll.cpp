@@ -24,6 +24,7 @@
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qm {
@@ -37,6 +38,45 @@ constexpr int kPollRejectAll = 7;
 // How long a poll waits for another program's lock before it leaves the rows to the
 // next tick: the window stays responsive while a server writes.
 constexpr int kPollBusyWaitMs = 250;
+
+// The club database during a poll: no box from the timer, and no more than the poll's
+// short wait. Another program's update met past it gives the call up, and the
+// membership numbers not yet taken wait for a later tick, as results do for a busy
+// wireless database; the director's own handler and wait come back when the check ends.
+class PollClubDatabase : public ClubDatabaseBusyHandler {
+public:
+    explicit PollClubDatabase(Membership& members)
+        : members_(members), previous_(members.BusyHandler()), wait_(members.Store().BusyWaitMs())
+    {
+        members_.SetBusyHandler(this);
+        members_.Store().SetBusyWaitMs(std::min(wait_, kPollBusyWaitMs));
+    }
+    ~PollClubDatabase() override
+    {
+        members_.SetBusyHandler(previous_);
+        try {
+            members_.Store().SetBusyWaitMs(wait_);
+        } catch (const Error&) {
+            // Setting the wait takes no lock; a store that failed it keeps the short one.
+        }
+    }
+    PollClubDatabase(const PollClubDatabase&) = delete;
+    PollClubDatabase& operator=(const PollClubDatabase&) = delete;
+
+    bool RetryBusy(qint64) override
+    {
+        busy_ = true;
+        return false;
+    }
+    // True once it was met busy: every later number of the tick is left untouched.
+    bool busy() const { return busy_; }
+
+private:
+    Membership& members_;
+    ClubDatabaseBusyHandler* previous_;
+    int wait_;
+    bool busy_ = false;
+};
 
 QString PollSeatWord(bool ew, bool second)
 {
@@ -314,17 +354,29 @@ void WirelessSession::CheckMembershipNumbers(cCompetition& c)
     MembershipNamesChanged = false;
     UnrecognisedMembershipNumbers.clear();
     SitOutNumberEntered = false;
-    const EvenwrightSettings* handicaps = host_.Members().EvenwrightOptions();
-    PollHandicapOptions = handicaps ? std::optional<EvenwrightSettings>(*handicaps) : std::nullopt;
-    Tabulink& bm = Link();
-    bm.SetMembershipNumberInfo([this](qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer,
-                                      qint16 CompetitorNumber, qint32 MembershipNumber, const QString& NonMemberName) {
-        ProcessBmMemberNo(Section, TableNo, IsEW, SecondPlayer, CompetitorNumber, MembershipNumber, true,
-                          NonMemberName);
-        if (trickpost_ && trickpost_->TrickpostMode())
-            trickpost_->WriteCompetitorsFile();
-    });
-    bm.CheckPlayerNumbers();
+    PollClubDatabase club(host_.Members());
+    try {
+        const EvenwrightSettings* handicaps = host_.Members().EvenwrightOptions();
+        PollHandicapOptions = handicaps ? std::optional<EvenwrightSettings>(*handicaps) : std::nullopt;
+        Tabulink& bm = Link();
+        bm.SetMembershipNumberInfo([this, &club](qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer,
+                                                 qint16 CompetitorNumber, qint32 MembershipNumber,
+                                                 const QString& NonMemberName) {
+            // A number not taken stays unprocessed in the database for a later tick.
+            if (club.busy())
+                throw Error::User(QStringLiteral("WirelessSession"), kClubDatabaseBusyText);
+            ProcessBmMemberNo(Section, TableNo, IsEW, SecondPlayer, CompetitorNumber, MembershipNumber, true,
+                              NonMemberName);
+            if (trickpost_ && trickpost_->TrickpostMode())
+                trickpost_->WriteCompetitorsFile();
+        });
+        bm.CheckPlayerNumbers();
+    } catch (const Error&) {
+        if (!club.busy())
+            throw;
+    }
+    if (club.busy())
+        services_.trace.TraceLine(QStringLiteral("Club database busy; membership numbers are taken at a later tick"));
     QString message;
     if (!UnrecognisedMembershipNumbers.isEmpty())
         message = QStringLiteral("The following membership/EBU numbers entered on wireless scoring devices ")

@@ -235,6 +235,29 @@ bool WirelessSession::LocateServerProgram(QString& path, const QString& settingN
 
 // ---- Starting a session
 
+namespace {
+
+// The busy pointer of a start, put back on every way out.
+class StartBusyPointer {
+public:
+    explicit StartBusyPointer(WirelessWindows& windows) : windows_(windows) { windows_.ShowBusyPointer(true); }
+    ~StartBusyPointer() { Release(); }
+    StartBusyPointer(const StartBusyPointer&) = delete;
+    StartBusyPointer& operator=(const StartBusyPointer&) = delete;
+    void Release()
+    {
+        if (shown_)
+            windows_.ShowBusyPointer(false);
+        shown_ = false;
+    }
+
+private:
+    WirelessWindows& windows_;
+    bool shown_ = true;
+};
+
+}  // namespace
+
 bool WirelessSession::ConfirmSwissStart()
 {
     const MsgAnswer first = services_.prompter.ask(
@@ -302,6 +325,8 @@ void WirelessSession::StartNewSession()
     if (options.cancelled)
         return;
     const bool leadValidation = ExtendedOption(QStringLiteral("BL ")) && ExtendedOption(QStringLiteral("BV "));
+    // The busy pointer from here until the session is connected, or the start ends.
+    StartBusyPointer busy(host_.Windows());
     bm.SetBridgemateVersion(options.SelectedBridgemateVersion);
     const QString date = FormattedDate(CompetitionDate());
     TraceLine(QStringLiteral("Bridgemate version ") + QString::number(options.SelectedBridgemateVersion));
@@ -322,6 +347,9 @@ void WirelessSession::StartNewSession()
     CurrentWirelessDatabase = *path;
     TraceLine(QStringLiteral("Looking for db ") + CurrentWirelessDatabase);
     TraceLine(QStringLiteral("Creating ") + CurrentWirelessDatabase);
+    // The reconnect item names the new database now: should the start stop later, the
+    // director can reconnect to it.
+    emit services_.notifier.wirelessChanged();
     if (!PrimeNewDatabase(bm, CurrentWirelessDatabase))
         return;
     FirstWirelessSession = static_cast<qint16>(firstSession);
@@ -362,6 +390,7 @@ void WirelessSession::StartNewSession()
     TraceLine(QStringLiteral("Bridgemate Pro launched successfully"));
     Log(QStringLiteral("Connecting to wireless system"));
     Connect();
+    busy.Release();
     Log(QStringLiteral("Wireless scoring started"));
     host_.Windows().HideStartupLog();
     if (ExtendedOption(QStringLiteral("BP ")))
@@ -452,10 +481,13 @@ bool WirelessSession::WriteHandRecords(Tabulink& bm)
                 .GetRegString(Hive::LocalMachine, kProgramKey, QStringLiteral("Duplimate Folder"), QString())
                 .trimmed();
         QString path = duplimate.isEmpty() ? QString() : FindDuplimateHandsFile(duplimate, CompetitionDate());
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             path = host_.Windows().AskHandsFile();
-        if (path.isEmpty())
-            throw Error(kUserError, QStringLiteral("frmMain"), QStringLiteral("No suitable hands file found"));
+            // As the chooser says, its Cancel only turns lead validation off: the start
+            // goes on without hand records, and is not asked about it again.
+            if (path.isEmpty())
+                return true;
+        }
         Log(QStringLiteral("Loading hands from:") + QStringLiteral("  ") + path);
         bmHandRecords records;
         ReadHandRecords(path, records, nullptr, &services_.prompter, &services_.trace);

@@ -197,6 +197,27 @@ TEST_F(DuplimateFolders, WirelessStartUpTakesTheNewestDealFile)
     EXPECT_EQ(FindDuplimateHandsFile(root, QDate(2009, 3, 16)), QString());
 }
 
+TEST_F(DuplimateFolders, TheDataFolderIsFoundHoweverItIsSpelt)
+{
+    const QDateTime noon(QDate(2009, 3, 15), QTime(12, 0));
+    for (const char* spelt : {"Data", "data", "dAtA"}) {
+        const QString folder = QStringLiteral("090315");
+        QDir(root + u'/' + folder).removeRecursively();
+        const QString data = root + u'/' + folder + u'/' + QLatin1StringView(spelt);
+        QDir().mkpath(data);
+        WriteFileAtomically(data + QStringLiteral("/deals.pbn"), "x");
+        QFile f(data + QStringLiteral("/deals.pbn"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(noon, QFileDevice::FileModificationTime));
+        f.close();
+
+        EXPECT_EQ(FindDuplimateHandsFile(root, competition.date), data + QStringLiteral("/deals.pbn")) << spelt;
+        DuplimateSessionChooser chooser(registry, competition);
+        EXPECT_TRUE(chooser.Initialise(false, false, true)) << spelt << ": the session is offered";
+        EXPECT_EQ(chooser.DuplimateHandsFilePath, data + QStringLiteral("/deals.pbn")) << spelt;
+    }
+}
+
 TEST_F(DuplimateFolders, SessionDialogFollowsTheChooser)
 {
     makeFile(QStringLiteral("090301 Morning"), QStringLiteral("a.pbn"));

@@ -46,10 +46,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -68,6 +70,7 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <optional>
 #include <sys/types.h>
 
 namespace qm {
@@ -1280,10 +1283,20 @@ TEST_F(WirelessWindowTest, ExitOffersToStopTheServerOfTheEventsSessionLeftUnconn
 }
 
 // Lead validation with no hand records of the day: the director is offered the hands
-// file chooser; a chosen file's deals go into the database, Cancel leads to the
-// question whether to go on without lead validation.
+// file chooser. A chosen file's deals go into the database; Cancel, which the chooser
+// says turns lead validation off, goes on without hand records and asks nothing more; a
+// file that cannot be read asks whether to go on without lead validation, and No ends
+// the start with the new database offered for reconnecting. The start shows the busy
+// pointer, the ordinary one over the chooser, and puts it back on every way out.
 TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileChooser)
 {
+    const auto pointer = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt;
+    };
+    t.prompter.whileShown = [&](const Message&) {
+        EXPECT_EQ(pointer(), Qt::WaitCursor) << "the start is busy while the question is asked";
+    };
     ASSERT_NE(session, nullptr);
     Mitchell(3, 6);
     cCompTypeRegSettings type(program.registry, program.Event().result.CurrentCompType());
@@ -1295,14 +1308,17 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
                   "[Board \"1\"]\r\n[Deal \"N:AKQJ.AKQ.AKQ.AKQ T987.JT9.JT9.JT9 6543.876.876.876 "
                   "2.5432.5432.5432\"]\r\n\r\n[Board \"2\"]\r\n[Deal \"E:AKQJ.AKQ.AKQ.AKQ "
                   "T987.JT9.JT9.JT9 6543.876.876.876 2.5432.5432.5432\"]\r\n");
+    const QString unreadable = QDir(t.root()).filePath(QStringLiteral("deals.htm"));
+    WriteTextFile(unreadable, "<html>no deals</html>");
     const struct {
         const char* name;
-        bool choose;
-        MsgAnswer goOn;  // at the question, when the chooser was cancelled
+        QString chosen;                 // empty: Cancel
+        std::optional<MsgAnswer> goOn;  // at the question, when one is asked
         int deals;
-    } cases[] = {{"chosen", true, MsgAnswer::Yes, 2},
-                 {"cancelled, No", false, MsgAnswer::No, 0},
-                 {"cancelled, Yes", false, MsgAnswer::Yes, 0}};
+    } cases[] = {{"chosen", pbn, std::nullopt, 2},
+                 {"cancelled", QString(), std::nullopt, 0},
+                 {"unreadable, Yes", unreadable, MsgAnswer::Yes, 0},
+                 {"unreadable, No", unreadable, MsgAnswer::No, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t boxesBefore = t.prompter.asked().size();
@@ -1310,24 +1326,29 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
         t.dialogs.on<frmBrowseForHands>(QStringLiteral("frmBrowseForHands"), [&](frmBrowseForHands& dialog) {
             ++asked;
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select hands file"));
-            if (!c.choose)
+            EXPECT_EQ(pointer(), Qt::ArrowCursor) << "the chooser waits for the director";
+            if (c.chosen.isEmpty())
                 return int(QDialog::Rejected);
-            dialog.pathBox()->setText(pbn);
+            dialog.pathBox()->setText(c.chosen);
             dialog.okButton()->click();
             return dialog.result();
         });
-        if (!c.choose)
+        if (c.goOn)
             t.prompter.expect(QStringLiteral("Unable to locate hand records"),
-                              QStringLiteral("No suitable hands file found\r\n\r\nDo you want to continue without "
-                                             "lead validation?"),
-                              c.goOn);
+                              QStringLiteral("Unable to read hands file ") + c.chosen, *c.goOn);
         Trigger("mnuWirelessStart");
         EXPECT_EQ(asked, 1);
+        EXPECT_EQ(pointer(), std::nullopt) << "put back";
+        EXPECT_EQ(t.prompter.asked().size(), boxesBefore + (c.goOn ? 1 : 0));
+        t.prompter.verifyDone();
         if (c.goOn == MsgAnswer::No) {
-            // The start ends there, quietly: the question was the one box.
+            // The start ends there, quietly: the question was the one box. The database
+            // it made is the one to reconnect to.
             EXPECT_FALSE(session->Connected());
-            EXPECT_EQ(t.prompter.asked().size(), boxesBefore + 1);
-            t.prompter.verifyDone();
+            EXPECT_TRUE(Enabled("mnuWirelessReconnect"));
+            EXPECT_EQ(Caption("mnuWirelessReconnect"),
+                      WirelessResume::ReconnectCaption(session->CurrentWirelessDatabase));
+            EXPECT_NE(Caption("mnuWirelessReconnect"), WirelessResume::ReconnectCaption(QString()));
             continue;
         }
         ASSERT_TRUE(session->Connected());
@@ -1343,9 +1364,9 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
             }
             EXPECT_EQ(deals, c.deals);
         }
-        t.prompter.verifyDone();
         Trigger("mnuWirelessDisconnect");
     }
+    t.prompter.whileShown = nullptr;
 }
 
 // "Show progress window" among the session's options opens the progress window once the

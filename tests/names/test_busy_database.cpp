@@ -57,7 +57,7 @@ struct BusyAnswers : ClubDatabaseBusyHandler {
     std::vector<bool> retries;
     OtherWriter* releaseAtRetry = nullptr;
     size_t asked = 0;
-    bool RetryBusy() override
+    bool RetryBusy(qint64) override
     {
         const bool retry = asked < retries.size() && retries[asked];
         ++asked;
@@ -89,6 +89,43 @@ TEST_P(BusyDatabaseTest, AnUpdateDuringAnotherProgramsUpdateAsksAndIsStoredOnRet
     EXPECT_TRUE(writer.Finish());
     EXPECT_EQ(members->GetEBUNumber(ann), QStringLiteral("1002"));
     EXPECT_EQ(members->EnteredNumberToClubNumber(2001), members->FindMember(QStringLiteral("Ivy Import"), true));
+}
+
+// The handler hears how long the statement has waited, from its own first try: a
+// limit on that (the club database manager's) starts again with the next statement.
+TEST_P(BusyDatabaseTest, TheHandlerHearsHowLongEachStatementHasWaited)
+{
+    auto members = Start(false);
+    const qint32 ann = members->FindMember(QStringLiteral("Ann Lee"), true);
+    struct Waits : ClubDatabaseBusyHandler {
+        std::vector<qint64> waited;
+        size_t retries = 0;
+        bool RetryBusy(qint64 ms) override
+        {
+            waited.push_back(ms);
+            return waited.size() <= retries;
+        }
+    } busy;
+    members->SetBusyHandler(&busy);
+    OtherWriter writer(File(), QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(writer.locked());
+
+    busy.retries = 2;
+    EXPECT_TRUE(ExpectError([&] { members->SetEBUNumber(ann, QStringLiteral("1001")); }, kCancelledError,
+                            kClubDatabaseBusyText));
+    ASSERT_EQ(busy.waited.size(), 3u);
+    EXPECT_GT(busy.waited[0], 0);
+    EXPECT_LT(busy.waited[0], busy.waited[1]);
+    EXPECT_LT(busy.waited[1], busy.waited[2]);
+    const qint64 longest = busy.waited[2];
+
+    busy.waited.clear();
+    busy.retries = 0;
+    EXPECT_TRUE(ExpectError([&] { members->SetEBUNumber(ann, QStringLiteral("1002")); }, kCancelledError,
+                            kClubDatabaseBusyText));
+    ASSERT_EQ(busy.waited.size(), 1u);
+    EXPECT_LT(busy.waited[0], longest) << "the next statement's wait starts afresh";
+    EXPECT_TRUE(writer.Finish());
 }
 
 TEST_P(BusyDatabaseTest, WithNoOneToAskAnUpdateFailsAfterAShortWait)
@@ -148,7 +185,7 @@ TEST_F(MembersTest, TwoImportsAtOnceAreBothStored)
                 try {
                     SqliteMemberStore store(folder);
                     struct : ClubDatabaseBusyHandler {
-                        bool RetryBusy() override { return true; }
+                        bool RetryBusy(qint64) override { return true; }
                     } waitForTheOther;
                     store.SetBusyHandler(&waitForTheOther);
                     return ImportReportText(ImportMemberList(store, NumberedList(10000 * (k + 1), kMembers)));

@@ -422,10 +422,14 @@ TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
         EXPECT_EQ(Poll(), QStringList()) << c.what;
         ASSERT_EQ(putAside.size(), 1u) << c.what;
         EXPECT_EQ(putAside[0].path, path) << c.what;
-        EXPECT_EQ(putAside[0].badPath, path + QStringLiteral(".bad")) << c.what;
+        // Each kept beside those kept before, never over them.
+        const QString keptAs =
+            path + QStringLiteral(".bad") + (&c == cases ? QString() : QStringLiteral(".%1").arg(&c - cases));
+        EXPECT_EQ(putAside[0].badPath, keptAs) << c.what;
         EXPECT_FALSE(putAside[0].reason.isEmpty()) << c.what;
         EXPECT_FALSE(QFile::exists(path)) << c.what;
-        EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bad"))) << c.what;
+        QFile kept(keptAs);
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == c.bytes) << c.what;
         EXPECT_EQ(Poll(), QStringList()) << c.what;
         EXPECT_EQ(putAside.size(), 1u) << c.what << ": handed back once";
     }

@@ -1,7 +1,9 @@
 // The shared folder as others may leave it: links planted under the names the program
 // reads and writes, device files without a usable ID, files a stopped poll left claimed,
 // board files cut short, and the modes of the folder and its files.
+#include "program/foundation/SetAside.h"
 #include "program/wireless/SharedFolderFile.h"
+#include "tests/support/PlantedNames.h"
 #include "tests/wireless/TrickpostFixture.h"
 #include "tests/wireless/WirelessSessionFixture.h"
 
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,22 +40,6 @@ bool Exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// What may be planted under a name of the folder.
-enum class Planted { kSymbolicLink, kHardLink, kFifo };
-
-const char* PlantedName(Planted kind)
-{
-    switch (kind) {
-    case Planted::kSymbolicLink:
-        return "symbolic link";
-    case Planted::kHardLink:
-        return "hard link";
-    case Planted::kFifo:
-        return "FIFO";
-    }
-    return "";
-}
-
 class SharedFolderTest : public TrickpostDeviceTest {
 protected:
     // Both logs as they stand (a name that is not a regular file holds none of them).
@@ -68,24 +55,7 @@ protected:
     // link of the kind to it under name; a FIFO has no file outside (empty path).
     QString plant(Planted kind, const QString& name, const QByteArray& bytes)
     {
-        const QString planted = dir.filePath(name);
-        QFile::remove(planted);
-        if (kind == Planted::kFifo) {
-            EXPECT_EQ(::mkfifo(QFile::encodeName(planted).constData(), 0660), 0);
-            return QString();
-        }
-        const QString target = outside.filePath(name + QStringLiteral(".outside"));
-        QFile::remove(target);
-        QFile file(target);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        EXPECT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
-        if (kind == Planted::kSymbolicLink)
-            EXPECT_TRUE(QFile::link(target, planted));
-        else
-            EXPECT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(planted).constData()), 0);
-        return target;
+        return PlantName(kind, dir.filePath(name), outside.filePath(name + QStringLiteral(".outside")), bytes);
     }
 
     QTemporaryDir outside{QDir::tempPath() + QStringLiteral("/outside-XXXXXX")};
@@ -164,6 +134,56 @@ TEST_F(SharedFolderTest, ALogOfTheProgramsOwnIsAppendedTo)
     EXPECT_FALSE(logs().contains(SharedFolderFile::RefusalText()));
 }
 
+// A log set aside twice keeps both sets of lines, and a folder planted under the kept
+// name neither stops the log nor takes its place: the next free name is taken, and
+// when none can be the other log says why.
+TEST_F(SharedFolderTest, ALogSetAsideAgainKeepsWhatWasKeptBefore)
+{
+    const QString tick = dir.filePath(QStringLiteral("tpTickLog.txt"));
+    const auto plantLink = [&](const QByteArray& lines) {
+        const QString target = outside.filePath(QStringLiteral("lines.txt"));
+        QFile::remove(target);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+        file.close();
+        QFile::remove(tick);
+        ASSERT_TRUE(QFile::link(target, tick));
+    };
+    trickpost.WriteTickLogLine(QStringLiteral("first run"));
+    // A link put in the log's place: kept as .bad.
+    plantLink("LINK ONE\r\n");
+    trickpost.WriteTickLogLine(QStringLiteral("second"));
+    ASSERT_TRUE(IsRegularFile(tick));
+    EXPECT_TRUE(logLines(QStringLiteral("tpTickLog.txt")).contains(QStringLiteral("second")));
+    EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad"))));
+
+    // A folder under the next name: passed over.
+    ASSERT_TRUE(QDir().mkdir(tick + QStringLiteral(".bad.1")));
+    plantLink("LINK TWO\r\n");
+    trickpost.WriteTickLogLine(QStringLiteral("third"));
+    ASSERT_TRUE(IsRegularFile(tick));
+    EXPECT_TRUE(logLines(QStringLiteral("tpTickLog.txt")).contains(QStringLiteral("third")));
+    EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad")))) << "the first kept stays";
+    EXPECT_TRUE(QFileInfo(tick + QStringLiteral(".bad.1")).isDir());
+    EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad.2"))));
+    EXPECT_TRUE(bytes(QStringLiteral("tpTickLog.txt")).contains("Kept as tpTickLog.txt.bad.2"));
+    EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK TWO\r\n");
+
+    // Every kept name taken: the link stays, unwritten, and the daily log says why.
+    QFile::remove(tick);
+    plantLink("LINK THREE\r\n");
+    for (int n = 3; n <= kSetAsideNumberedNames; ++n)
+        ASSERT_TRUE(QDir().mkdir(tick + QStringLiteral(".bad.%1").arg(n)));
+    trickpost.WriteTickLogLine(QStringLiteral("fourth"));
+    EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK THREE\r\n");
+    const QStringList daily = dailyLog();
+    EXPECT_TRUE(std::any_of(daily.begin(), daily.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("Log file tpTickLog.txt refused: ") + SharedFolderFile::RefusalText()
+                             + QStringLiteral(", and it could not be set aside: "));
+    })) << daily.join(u'|').toStdString();
+}
+
 TEST_F(SharedFolderTest, ADeviceFileWithoutAUsableIDChangesNoTable)
 {
     app.requestTable(QStringLiteral("DEV1"), QStringLiteral("#1:3"), {QStringLiteral("N:0:0:0:Ann Owner")});
@@ -203,21 +223,24 @@ TEST_F(SharedFolderTest, FilesAStoppedPollLeftClaimedAreFinishedFirst)
     EXPECT_EQ(received().size(), 1);
 }
 
+// Each one kept beside those kept before, never over them.
 TEST_F(SharedFolderTest, ABoardFileCutShortIsKeptAsBad)
 {
     const struct {
         const char* what;
         QByteArray bytes;
+        const char* keptAs;
     } cases[] = {
-        {"cut inside line 2", "SpringPairs010225\r\n1:2:1:3:2\r\n"},
-        {"cut after line 1", "SpringPairs010225\r\n"},
-        {"binary", QByteArray("\x01\x02\xff\x00:\x10\n\x7f:\x00\x03", 12)},
+        {"cut inside line 2", "SpringPairs010225\r\n1:2:1:3:2\r\n", "tpBoard-6.txt.bad"},
+        {"cut after line 1", "SpringPairs010225\r\n", "tpBoard-6.txt.bad.1"},
+        {"binary", QByteArray("\x01\x02\xff\x00:\x10\n\x7f:\x00\x03", 12), "tpBoard-6.txt.bad.2"},
     };
     for (const auto& c : cases) {
         app.drop(QStringLiteral("tpBoard-6.txt"), c.bytes);
         trickpost.PollDeviceAndResultFiles();
         EXPECT_FALSE(app.exists(QStringLiteral("tpBoard-6.txt"))) << c.what;
-        EXPECT_EQ(app.read(QStringLiteral("tpBoard-6.txt.bad")), c.bytes) << c.what;
+        EXPECT_EQ(app.read(QString::fromLatin1(c.keptAs)), c.bytes) << c.what;
+        EXPECT_EQ(app.read(QStringLiteral("tpBoard-6.txt.bad")), cases[0].bytes) << c.what << ": the first kept";
         EXPECT_TRUE(dailyLog().contains(QStringLiteral("Result file ")
                                         + dir.filePath(QStringLiteral("tpBoard-6.txt.claimed"))
                                         + QStringLiteral(" ignored - it holds no whole result")))

@@ -10,6 +10,7 @@
 #include "program/files/LinDataStore.h"
 #include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFile.h"
+#include "program/names/SqliteMemberStore.h"
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/QuietReaderHost.h"
 #include "tests/wireless/WirelessSessionFixture.h"
@@ -157,7 +158,7 @@ TEST_F(WirelessPollTest, ABadScoreAsksWhetherToSuspend)
     t.prompter.expect(QStringLiteral("Wireless Scoring Error"), MsgAnswer::Yes);
     session->ProcessResults();
     EXPECT_FALSE(session->Connected());
-    EXPECT_EQ(host.menuStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(host.menuStates, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(WirelessPollTest, AScoreTheBoardRefusesIsReportedWithItsReason)
@@ -265,7 +266,7 @@ TEST_F(WirelessPollTest, YesToTheDisconnectionEndsTheSession)
     t.prompter.expect(QStringLiteral("Disconnect from Wireless Scoring System?"), MsgAnswer::Yes);
     session->ProcessResults();
     EXPECT_FALSE(session->Connected());
-    EXPECT_EQ(host.menuStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(host.menuStates, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(host.sessionsFinished, 1);
 }
 
@@ -455,6 +456,54 @@ TEST_F(WirelessPollTest, PlayersKeyedInGetTheirPairsHandicap)
     EXPECT_EQ(pair->Player1ID(), 1234);
     EXPECT_EQ(pair->Player2ID(), 5678);
     EXPECT_DOUBLE_EQ(pair->ParScore, 35.0);
+}
+
+// Another program holding the club database's write lock while a number keyed in at a
+// table comes in: the tick shows no box and stays connected, the results are taken as
+// ever, and the number waits in the database for the first tick after the lock goes.
+// The director's own busy box and wait come back once the tick is done.
+TEST_F(WirelessPollTest, ABusyClubDatabaseLeavesTheMembershipNumbersToALaterTickWithoutABox)
+{
+    const QString club = t.root() + QStringLiteral("/club");
+    ASSERT_TRUE(host.members.SwitchDatabase(club));
+    // A club member whose number is also her national number.
+    const qint32 ann = host.members.Store().AddMember(MemberRecord{.id = 1234,
+                                                                   .first = QStringLiteral("Ann"),
+                                                                   .last = QStringLiteral("Able"),
+                                                                   .nationalNo = QStringLiteral("1234")});
+    ASSERT_EQ(ann, 1234);
+    host.members.AskWhenBusy(t.prompter);
+    ClubDatabaseBusyHandler* const directors = host.members.BusyHandler();
+    const int directorsWait = host.members.Store().BusyWaitMs();
+    session->Link().SetMemberNumber(1, 1, QStringLiteral("N"), 1234);
+    Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));
+    const auto pair = [&] {
+        return event->result.MakeSureCompetitorExists(event->competition.MakeSectionAndNumber(1, 1), false);
+    };
+    const auto unprocessed = [&] {
+        return Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM PlayerNumbers WHERE Section = 1 AND \"Table\" = 1 "
+                                           "AND Direction = 'N' AND Processed = 0"))
+            .toInt();
+    };
+    {
+        DatabaseLocker locker(QStringLiteral(QM_LOCKER), QDir(club).filePath(kClubDatabaseFile));
+        ASSERT_TRUE(locker.locked());
+        EXPECT_NO_THROW(session->ProcessResults());
+        EXPECT_TRUE(session->Connected());
+        EXPECT_TRUE(t.prompter.asked().empty()) << "no box from the timer";
+        EXPECT_NE(Line(1, 1), nullptr) << "the results are taken as ever";
+        EXPECT_NE(pair()->Player1ID(), ann);
+        EXPECT_EQ(unprocessed(), 1);
+        EXPECT_EQ(host.members.BusyHandler(), directors);
+        EXPECT_EQ(host.members.Store().BusyWaitMs(), directorsWait);
+        locker.release();
+    }
+    session->ProcessResults();
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(pair()->Player1ID(), ann);
+    EXPECT_EQ(pair()->Player1Name, QStringLiteral("Ann Able"));
+    EXPECT_EQ(unprocessed(), 0);
+    EXPECT_TRUE(session->Connected());
 }
 
 }  // namespace

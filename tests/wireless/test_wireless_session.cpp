@@ -56,7 +56,8 @@ TEST_F(WirelessSessionTest, StartsOnASuffixedDatabaseWithThePlainSeatmockName)
     ASSERT_TRUE(session->Connected());
     EXPECT_EQ(Db(), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
     EXPECT_EQ(seatmock->infoPaths, QStringList{Folder() + QStringLiteral("/Mar 7, 2012")});
-    EXPECT_EQ(host.menuStates, std::vector<bool>{true});
+    // The menus follow the new database as it is made, and the connection.
+    EXPECT_EQ(host.menuStates, (std::vector<bool>{false, true}));
     EXPECT_EQ(session->StartupLog(),
               QStringLiteral("Selecting Wireless Database\r\nPriming database: Mar 7, 2012 A.bws\r\n"
                              "Adding session movement information\r\nCreating Seatmock file\r\n"

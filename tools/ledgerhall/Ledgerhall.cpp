@@ -8,8 +8,6 @@
 
 #include "platform/Error.h"
 
-#include <QElapsedTimer>
-
 #include <optional>
 
 namespace qm {
@@ -19,21 +17,13 @@ namespace {
 // The longest club name or id taken, as the member list's fields.
 constexpr qsizetype kLedgerhallMaxClubText = 100;
 
-// How long a command waits, past the store's own wait, for another program's update
-// of the club database before it gives up with the busy text.
+// How long each statement waits, the store's own wait included, for another program's
+// update of the club database before the command gives up with the busy text.
 constexpr qint64 kLedgerhallBusyWaitMs = 5000;
 
 class LedgerhallBusyWait : public ClubDatabaseBusyHandler {
 public:
-    bool RetryBusy() override
-    {
-        if (!waiting_.isValid())
-            waiting_.start();
-        return waiting_.elapsed() < kLedgerhallBusyWaitMs;
-    }
-
-private:
-    QElapsedTimer waiting_;
+    bool RetryBusy(qint64 waitedMs) override { return waitedMs < kLedgerhallBusyWaitMs; }
 };
 
 struct LedgerhallCommand {

@@ -11,6 +11,7 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/hands/windows/HandFileDialogs.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/WaitCursor.h"
 #include "program/wireless/windows/BridgemateOptionsWindow.h"
 #include "program/wireless/windows/ConfigureDBWindow.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
@@ -73,11 +74,18 @@ bool MainWirelessWindows::AskSuspectResult(const QString& text, bool& repeat)
 
 QString MainWirelessWindows::AskHandsFile()
 {
+    // The chooser waits for the director: the ordinary pointer over it.
+    const OrdinaryPointer ordinary;
     frmBrowseForHands window(ui_, program_.registry, owner_);
     window.Initialise();
     if (ui_.dialogs.run(window) != QDialog::Accepted || window.Cancelled())
         return QString();
     return window.HandsFilePath();
+}
+
+void MainWirelessWindows::ShowBusyPointer(bool busy)
+{
+    ShowWaitCursor(busy);
 }
 
 void MainWirelessWindows::Wait(int milliseconds)

@@ -35,6 +35,7 @@ public:
     // frmBrowseForHands through the dialog runner.
     QString AskHandsFile() override;
     void Wait(int milliseconds) override;
+    void ShowBusyPointer(bool busy) override;
     void ReviewAwards(int, int) override {}
     void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text) override;
     void CloseTrickpostError() override;

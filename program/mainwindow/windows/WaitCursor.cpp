@@ -13,4 +13,16 @@ void ShowWaitCursor(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
+OrdinaryPointer::OrdinaryPointer() : busy_(QGuiApplication::overrideCursor() != nullptr)
+{
+    if (busy_)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+}
+
+OrdinaryPointer::~OrdinaryPointer()
+{
+    if (busy_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
 }  // namespace qm

@@ -1,0 +1,127 @@
+// Setting aside what stands under a name of a shared folder: never over what was kept
+// before, whatever stands under the kept names, and a link moved as itself.
+#include "program/foundation/SetAside.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool IsLink(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+TEST(SetAside, NeverReplacesWhatWasKeptBeforeAndTakesTheNextFreeName)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("tpTickLog.txt"));
+    // Three times over: each plant is kept beside the ones before.
+    for (int round = 0; round < 3; ++round) {
+        Write(log, "round " + QByteArray::number(round));
+        const SetAsideResult kept = SetAside(log);
+        ASSERT_TRUE(kept.done()) << kept.errorText().toStdString();
+        EXPECT_EQ(kept.keptAs, log + (round == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad.%1").arg(round)));
+        EXPECT_FALSE(QFile::exists(log));
+    }
+    EXPECT_EQ(Bytes(log + QStringLiteral(".bad")), "round 0");
+    EXPECT_EQ(Bytes(log + QStringLiteral(".bad.1")), "round 1");
+    EXPECT_EQ(Bytes(log + QStringLiteral(".bad.2")), "round 2");
+}
+
+TEST(SetAside, AFolderOrLinkUnderTheKeptNameIsPassedOverAndALinkMovesAsItself)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("secret.txt"));
+    Write(target, "SECRET");
+    const QString name = dir.filePath(QStringLiteral("audit.txt"));
+    ASSERT_TRUE(QDir().mkdir(name + QStringLiteral(".bad")));
+    ASSERT_TRUE(QFile::link(target, name + QStringLiteral(".bad.1")));
+    ASSERT_TRUE(QFile::link(target, name));
+
+    const SetAsideResult kept = SetAside(name);
+    ASSERT_TRUE(kept.done()) << kept.errorText().toStdString();
+    EXPECT_EQ(kept.keptAs, name + QStringLiteral(".bad.2"));
+    EXPECT_TRUE(IsLink(kept.keptAs));
+    EXPECT_TRUE(QFileInfo(name + QStringLiteral(".bad")).isDir());
+    EXPECT_TRUE(IsLink(name + QStringLiteral(".bad.1")));
+    EXPECT_EQ(Bytes(target), "SECRET");
+}
+
+TEST(SetAside, AClaimedFileIsKeptUnderItsOwnName)
+{
+    QTemporaryDir dir;
+    const QString board = dir.filePath(QStringLiteral("tpBoard-7.txt"));
+    Write(board + QStringLiteral(".bad"), "first");
+    Write(board + QStringLiteral(".claimed"), "second");
+    const SetAsideResult kept = SetAsideAs(board + QStringLiteral(".claimed"), board);
+    EXPECT_EQ(kept.keptAs, board + QStringLiteral(".bad.1"));
+    EXPECT_EQ(Bytes(board + QStringLiteral(".bad")), "first");
+    EXPECT_EQ(Bytes(board + QStringLiteral(".bad.1")), "second");
+}
+
+TEST(SetAside, FailureSaysWhyAndEveryNameTakenGivesUp)
+{
+    QTemporaryDir dir;
+    const SetAsideResult missing = SetAside(dir.filePath(QStringLiteral("nothing")));
+    EXPECT_FALSE(missing.done());
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_FALSE(missing.errorText().isEmpty());
+
+    const QString name = dir.filePath(QStringLiteral("log.txt"));
+    Write(name, "planted");
+    Write(name + QStringLiteral(".bad"), "kept");
+    for (int n = 1; n <= kSetAsideNumberedNames; ++n)
+        Write(name + QStringLiteral(".bad.%1").arg(n), "kept");
+    const SetAsideResult full = SetAside(name);
+    EXPECT_FALSE(full.done());
+    EXPECT_EQ(full.error, EEXIST);
+    EXPECT_EQ(Bytes(name), "planted");
+    EXPECT_EQ(Bytes(name + QStringLiteral(".bad")), "kept");
+}
+
+TEST(SetAside, OnlyARegularFileOfOneNameIsTakenAsIs)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("db-journal"));
+    EXPECT_TRUE(IsMissingOrSingleRegularFile(file)) << "nothing there";
+    Write(file, "pages");
+    EXPECT_TRUE(IsMissingOrSingleRegularFile(file));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()), 0);
+    EXPECT_FALSE(IsMissingOrSingleRegularFile(file)) << "two names";
+    const QString link = dir.filePath(QStringLiteral("db-wal"));
+    ASSERT_TRUE(QFile::link(second, link));
+    EXPECT_FALSE(IsMissingOrSingleRegularFile(link));
+    const QString fifo = dir.filePath(QStringLiteral("db-shm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0660), 0);
+    EXPECT_FALSE(IsMissingOrSingleRegularFile(fifo));
+    EXPECT_FALSE(IsMissingOrSingleRegularFile(dir.path()));
+}
+
+}  // namespace
+}  // namespace qm
