@@ -5,6 +5,8 @@
 
 #include "program/files/ResultsFileExtras.h"
 
+#include <algorithm>
+
 namespace qm::fuzz {
 
 namespace {
