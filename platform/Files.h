@@ -9,7 +9,13 @@
 #include <QtEndian>
 #include <QtGlobal>
 
+#include <map>
+
 namespace qm {
+
+// The texts of a binary file that its 8-bit strings hold only in part, each by the
+// file offset of the string that holds its code-page form (program/foundation/Archive.h).
+using FullTexts = std::map<qint64, QString>;
 
 // Writes a file atomically: the data goes to a temporary file beside the target,
 // which replaces the target only when everything was written. On any failure the
@@ -95,12 +101,16 @@ public:
         if (count < 0 || count > remaining()) [[unlikely]]
             ThrowPastEnd(count);
     }
+    // The full texts of the strings read from these bytes; none by default.
+    void setFullTexts(const FullTexts* texts) { fullTexts_ = texts; }
+    const FullTexts* fullTexts() const { return fullTexts_; }
 
 private:
     [[noreturn]] void ThrowPastEnd(qint64 count) const;
 
     QByteArray data_;
     qint64 pos_ = 0;
+    const FullTexts* fullTexts_ = nullptr;
 };
 
 // Little-endian writer into memory.
@@ -117,8 +127,21 @@ public:
     const QByteArray& data() const { return data_; }
     QByteArray take() { return std::move(data_); }
 
+    // Where the full texts of the strings written go, by their offset in the file whose
+    // byte base this writer's first byte will be; nowhere by default.
+    void keepFullTexts(FullTexts* texts, qint64 base = 0)
+    {
+        fullTexts_ = texts;
+        base_ = base;
+    }
+    FullTexts* fullTexts() const { return fullTexts_; }
+    // The offset in the file of the next byte written.
+    qint64 fileOffset() const { return base_ + data_.size(); }
+
 private:
     QByteArray data_;
+    FullTexts* fullTexts_ = nullptr;
+    qint64 base_ = 0;
 };
 
 }  // namespace qm

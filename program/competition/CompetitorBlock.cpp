@@ -81,6 +81,7 @@ void cResult::ArchiveOldLayout(BinaryWriter& file, int fileVersion) const
 
     // The records go to a buffer first, so that a failure leaves nothing half written.
     BinaryWriter block;
+    block.keepFullTexts(file.fullTexts(), file.fileOffset());
     ArchiveInteger(block, static_cast<qint16>(count));
     cCompetitor blank(const_cast<cResult&>(*this));
     for (int i = 1; i <= count; ++i) {

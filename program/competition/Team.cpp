@@ -85,6 +85,13 @@ void CompetitionTeam::SetCaptainNo(int competitorNumber)
         captain_ = static_cast<qint16>(competitorNumber);
 }
 
+int CompetitionTeam::FiledCaptainNo() const
+{
+    if (Forced() || captain_ == 0 || (members_.Count() > 0 && members_.Item(1) == captain_))
+        return 0;
+    return captain_;
+}
+
 void CompetitionTeam::Add(int competitorNumber)
 {
     if (!Forced()) {
@@ -326,7 +333,10 @@ void CompetitionTeam::Restore(BinaryReader& in, int, bool merge)
     if (ownName_.isEmpty())
         ownName_ = name;
     members_ = members;
-    captain_ = 0;
+    // The record names no captain: the results file names the chosen ones after its
+    // records. A merge keeps the team's captain while that pair is still a member.
+    if (!merge || !members_.Contains(captain_))
+        captain_ = 0;
     competition_->TeamMembershipChanged();
     if (!merge) {
         lineUps_ = std::move(read);

@@ -66,6 +66,9 @@ public:
     int CaptainNo() const;
     // Only a member can be captain; any other number changes nothing.
     void SetCaptainNo(int competitorNumber);
+    // The captain a results file names: the one chosen, unless it is the first member,
+    // who acts as captain unnamed; 0 when none need be named (always when forced).
+    int FiledCaptainNo() const;
     void Add(int competitorNumber);
     void Remove(int competitorNumber);
     int Size() const;

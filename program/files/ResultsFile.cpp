@@ -17,6 +17,7 @@
 #include "program/files/EventModel.h"
 #include "program/files/LinDataStore.h"
 #include "program/files/P2PReportInfo.h"
+#include "program/files/ResultsFileExtras.h"
 #include "program/movements/Movement.h"
 #include "program/names/Membership.h"
 
@@ -265,6 +266,7 @@ struct Stage {
     bool movementChanged = false;
     QStringList warnings;
     std::vector<CommitAction> commits;
+    const std::vector<TeamCaptain>* captains = nullptr;  // the captains the file names
 };
 
 void ReadOldCompetitorList(BinaryReader& in, EventModel& e, int version, bool forcedMitchell)
@@ -613,6 +615,16 @@ void ReadMovements(BinaryReader& in, EventModel& e, Stage& st, const ResultsFile
     }
 }
 
+// The captains the file names, each of its team when it is one of the team's members.
+void TakeFiledCaptains(cCompetition& c, const Stage& st)
+{
+    if (!st.captains || c.PairsPerTeam() < 2)
+        return;
+    for (const TeamCaptain& filed : *st.captains)
+        if (const TeamPtr team = c.Team(filed.team))
+            team->SetCaptainNo(filed.captain);
+}
+
 // Everything after the signature and version.
 void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServices& s, const QDate& fileDate)
 {
@@ -657,7 +669,10 @@ void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServi
     e.competition.EnsureValidMovementsAllSections();
     InPiece(in, QStringLiteral("The director's adjustments"), [&] { e.adjustments.Restore(in, v, st.warnings); });
     if (v >= 15)
-        InPiece(in, QStringLiteral("The team list"), [&] { e.competition.RestoreTeamList(in, v, st.merging); });
+        InPiece(in, QStringLiteral("The team list"), [&] {
+            e.competition.RestoreTeamList(in, v, st.merging);
+            TakeFiledCaptains(e.competition, st);
+        });
     // Movements file their seats as team pairs from version 19; the pair numbers
     // follow from them once the teams are known. Older files hold the pair numbers
     // themselves, and no team pairs to take them from.
@@ -829,6 +844,33 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
     }
 }
 
+// The captains a file of the version names: those a reader would not take unnamed.
+std::vector<TeamCaptain> FiledCaptains(const cCompetition& c, int version)
+{
+    std::vector<TeamCaptain> captains;
+    if (version < 15 || c.PairsPerTeam() < 2)
+        return captains;
+    for (const TeamPtr& team : c.AllTeams)
+        if (const int captain = team->FiledCaptainNo())
+            captains.push_back({ToInt16(team->TeamNo(), kFrame), ToInt16(captain, kFrame)});
+    return captains;
+}
+
+// A file's records, and what follows them, ready to read: the records alone are
+// read, with the full texts of their strings.
+struct RecordsToRead {
+    explicit RecordsToRead(const QByteArray& file)
+        : split(SplitResultsFileExtras(file)), in(file.left(split.recordsSize))
+    {
+        in.setFullTexts(&split.extras.texts);
+    }
+    RecordsToRead(const RecordsToRead&) = delete;
+    RecordsToRead& operator=(const RecordsToRead&) = delete;
+
+    SplitResultsFile split;
+    BinaryReader in;
+};
+
 void RequireServices(const ResultsFileServices& s)
 {
     if (!s.registry || !s.host || !s.report || !s.playRecords)
@@ -847,6 +889,8 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
     const qint32 impMethod = e.result.IMPCalculationMethod();
 
     BinaryWriter out;
+    ResultsFileExtras extras;
+    out.keepFullTexts(&extras.texts);
     const bool individual = c.Individual();
     if (v == 0)
         ArchiveChars(out, individual ? kOldIndividualSignature : kOldPairsSignature, 11);
@@ -921,7 +965,8 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         c.ArchiveTeamList(out, v);
     if (v >= 38)
         s.playRecords->SaveLinData(out);
-    return out.take();
+    extras.captains = FiledCaptains(c, v);
+    return AppendResultsFileExtras(out.take(), extras);
 }
 
 void SaveResultsFile(const QString& path, EventModel& event, int version, const ResultsFileServices& services)
@@ -988,10 +1033,13 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
     FileBusyFlag::Hold hold(s.busy);
     const bool merging = mode == ReadMode::Merge;
 
-    BinaryReader in(bytes);
+    BinaryReader head(bytes);
     std::optional<Recognised> recognised;
+    std::optional<RecordsToRead> records;
     try {
-        recognised = Recognise(in);
+        recognised = Recognise(head);
+        if (recognised)
+            records.emplace(bytes);
     } catch (const Error& e) {
         ShowReadError(s, fileName, e);
         return false;
@@ -1001,6 +1049,8 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
         Refuse(s, QStringLiteral("Invalid file format."), text, Error::User(kReader, text));
         return false;
     }
+    BinaryReader& in = records->in;
+    in.seek(head.position());
 
     const QDate fileDate = QFileInfo(fileName).lastModified().date();
     std::unique_ptr<EventModel> staged;
@@ -1021,17 +1071,23 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
             // The merge works on a copy of the current event, which stays as it is
             // until the whole file has been read.
             EventModel& live = s.host->Event();
-            BinaryReader image(WriteResultsFile(live, kResultsFileVersion, s));
+            RecordsToRead image(WriteResultsFile(live, kResultsFileVersion, s));
             Stage copy(*s.registry, live.result.CurrentCompType());
             copy.image = true;
-            copy.individual = Recognise(image)->individual;
+            copy.captains = &image.split.extras.captains;
+            copy.individual = Recognise(image.in)->individual;
             copy.version = kResultsFileVersion;
-            ReadBody(image, *staged, copy, s, fileDate);
+            ReadBody(image.in, *staged, copy, s, fileDate);
             CarryOver(live, *staged);
         }
         st.version = recognised->version;
         st.individual = recognised->individual;
         st.merging = merging;
+        st.captains = &records->split.extras.captains;
+        if (records->split.blockRefused)
+            st.warnings << QStringLiteral(
+                "The names kept in full and the team captains at the end of the file are "
+                "damaged and have been left out: names read as the code page holds them.");
         ReadBody(in, *staged, st, s, fileDate);
     } catch (const ReadCancelled&) {
         return false;

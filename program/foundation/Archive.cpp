@@ -7,13 +7,40 @@
 
 namespace qm {
 
+namespace {
+
+constexpr qsizetype kLongestString = 32767;
+
+// The full text of the string that begins at offset, when the reader holds one.
+const QString* FullTextAt(const BinaryReader& file, qint64 offset)
+{
+    const FullTexts* texts = file.fullTexts();
+    if (!texts)
+        return nullptr;
+    const auto found = texts->find(offset);
+    return found == texts->end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
 void ArchiveString(BinaryWriter& file, const QString& text)
 {
-    if (text.size() > 32767)
+    if (text.size() > kLongestString)
         throw Error::Overflow(QStringLiteral("ArchiveString"));
-    const auto length = static_cast<qint16>(text.size());
+    if (cp1252::Fits(text)) {
+        const auto length = static_cast<qint16>(text.size());
+        ArchiveInteger(file, length);
+        ArchiveChars(file, text, length);
+        return;
+    }
+    const QString readable = cp1252::Readable(text);
+    if (readable.size() > kLongestString)
+        throw Error::Overflow(QStringLiteral("ArchiveString"));
+    if (FullTexts* texts = file.fullTexts())
+        texts->insert_or_assign(file.fileOffset(), text);
+    const auto length = static_cast<qint16>(readable.size());
     ArchiveInteger(file, length);
-    ArchiveChars(file, text, length);
+    ArchiveChars(file, readable, length);
 }
 
 void ArchiveChars(BinaryWriter& file, const QString& text, qint16 count)
@@ -35,8 +62,12 @@ void ArchiveInteger(BinaryWriter& file, qint16 value)
 
 QString RestoreString(BinaryReader& file)
 {
+    const qint64 offset = file.position();
     const qint16 length = file.readI16();
-    return RestoreChars(file, length, true);
+    QString stored = RestoreChars(file, length, true);
+    if (const QString* full = FullTextAt(file, offset))
+        return *full;
+    return stored;
 }
 
 QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd)
@@ -52,10 +83,13 @@ QString RestoreChars(BinaryReader& file, qint16 count, bool ignoreEnd)
 
 QString RestoredTexts::Restore(BinaryReader& file)
 {
+    const qint64 offset = file.position();
     const qint16 length = file.readI16();
     if (length <= 0)
         return QString();
     const QByteArrayView bytes = file.readView(length);
+    if (const QString* full = FullTextAt(file, offset))
+        return *full;
     // Plain ASCII reads the same in any code page, so it compares with what is kept
     // byte for character; anything else is decoded afresh.
     const bool ascii =

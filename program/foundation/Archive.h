@@ -6,6 +6,12 @@
 //   integer         16 bits, two's complement (booleans: -1 true, 0 false)
 // Characters are Windows-1252 bytes. Calls are strictly sequential, so their order is
 // the file format.
+//
+// A string with characters the code page lacks is written in the characters it has
+// (cp1252::Readable: "Lodz" for "\u0141\u00f3d\u017a"); a writer that keeps full texts
+// (BinaryWriter::keepFullTexts) is given the text as it was, by the offset of the
+// string's length, and a reader given those texts (BinaryReader::setFullTexts) returns
+// it for the string at that offset. The file that carries them decides where they go.
 
 #include "platform/Files.h"
 
@@ -16,8 +22,8 @@
 
 namespace qm {
 
-// Length, then the characters. More than 32767 characters raises the overflow error
-// before anything is written.
+// Length, then the characters. More than 32767 characters, as given or as written,
+// raises the overflow error before anything is written.
 void ArchiveString(BinaryWriter& file, const QString& text);
 // Characters 1 to count of text, one byte each; a negative count writes them all.
 // A count beyond the text raises an invalid-procedure-call error once the text is used
@@ -26,7 +32,8 @@ void ArchiveChars(BinaryWriter& file, const QString& text, qint16 count);
 void ArchiveInteger(BinaryWriter& file, qint16 value);
 
 // Length, then that many characters; a negative length gives "" and consumes nothing
-// more. A length running past the end raises InputPastEndOfFile (a damaged file).
+// more. A length running past the end raises InputPastEndOfFile (a damaged file). The
+// reader's full text of the string, when it has one, stands for the characters read.
 QString RestoreString(BinaryReader& file);
 // count bytes as characters; "" for a count of 0 or less. With ignoreEnd false the
 // text stops early at the end of the data (a short last block is accepted); with

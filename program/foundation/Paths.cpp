@@ -181,13 +181,13 @@ bool ChooseAnotherFile(QString& path, const QString& ext, FileChooser& chooser)
     if (start.isEmpty())
         start = QStringLiteral("/");
     FileRequest request;
-    request.mode = FileRequest::Mode::Open;
+    // A Save box: the file chosen is written, so a new name will do.
+    request.mode = FileRequest::Mode::Save;
     request.title = QStringLiteral("Select alternative file");
     request.filter = ext + QStringLiteral(" Files (*.") + ext + QStringLiteral(")|All Files (*)");
     request.folder = start;
     request.fileName = FileNameOf(path);
     request.defaultExtension = ext;
-    request.mustExist = true;
     const QString chosen = chooser.choose(request);
     if (chosen.isEmpty())
         return false;

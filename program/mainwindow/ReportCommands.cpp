@@ -377,6 +377,10 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
     plan.chosen = state_.program.app.services().fileChooser->choose(request);
     if (plan.chosen.isEmpty())
         return false;  // cancelled: the command ends quietly, as every file dialog's Cancel does
+    // A name typed into a folder that does not exist: the folder is made, or another
+    // file chosen, before anything is written; the score-card pages follow that file.
+    if (!sources_.CheckOutputFile(plan.chosen))
+        return false;
     state_.Commands().RememberDialogFolder(plan.chosen, plan.kind == ReportKind::kHtmlFile
                                                             ? MainFileCommands::DialogFolder::Html
                                                             : MainFileCommands::DialogFolder::Results);

@@ -15,8 +15,6 @@
 #include "program/reports/ScoreGrid.h"
 #include "program/scoring/Board.h"
 
-#include <algorithm>
-
 namespace qm {
 
 namespace {
@@ -24,70 +22,11 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kProgramTitle = QStringLiteral("Quillmark");
 
-// Letters with no byte in the code page and no accent to drop.
-QChar BaseLetter(QChar ch)
-{
-    switch (ch.unicode()) {
-    case 0x0141:  // L with stroke
-        return u'L';
-    case 0x0142:
-        return u'l';
-    case 0x0110:  // D with stroke
-        return u'D';
-    case 0x0111:
-        return u'd';
-    case 0x0126:  // H with stroke
-        return u'H';
-    case 0x0127:
-        return u'h';
-    case 0x0131:  // dotless i
-        return u'i';
-    default:
-        return QChar();
-    }
-}
-
-// A letter without its accents: the base letter, or the letter itself when it has none.
-QString Unaccented(QChar ch)
-{
-    if (const QChar base = BaseLetter(ch); !base.isNull())
-        return QString(base);
-    QString kept;
-    for (const QChar part : QString(ch).normalized(QString::NormalizationForm_D))
-        if (!part.isMark())
-            kept += part;
-    return kept.isEmpty() ? QString(ch) : kept;
-}
-
-// The text for a text file: a word with a letter the code page lacks is written in
-// base letters throughout ("Lodz" for "\u0141\u00f3d\u017a"), so a name keeps its
-// letters instead of question marks and reads as one spelling.
+// The text for a text file: letters the code page lacks written as base letters
+// ("Lodz" for "\u0141\u00f3d\u017a", "Ivan" for "\u0418\u0432\u0430\u043d").
 QByteArray EncodeText(const QString& text)
 {
-    QString plain;
-    plain.reserve(text.size());
-    unsigned char byte = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype end = i;
-        while (end < text.size() && (text[end].isLetter() || text[end].isMark()))
-            ++end;
-        if (end == i) {
-            plain += text[i++];
-            continue;
-        }
-        const QStringView word = QStringView(text).mid(i, end - i);
-        const bool lacking =
-            std::any_of(word.begin(), word.end(), [&byte](QChar ch) { return !cp1252::ToByte(ch, &byte); });
-        if (!lacking)
-            plain += word;
-        else
-            for (const QChar ch : word)
-                if (!ch.isMark())
-                    plain += Unaccented(ch);
-        i = end;
-    }
-    return cp1252::Encode(plain);
+    return cp1252::Encode(cp1252::Readable(text));
 }
 
 }  // namespace

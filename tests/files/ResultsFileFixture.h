@@ -332,6 +332,60 @@ protected:
         ASSERT_EQ(code, boardcode::kStored) << ns << " v " << ew;
     }
 
+    struct TeamsShape {
+        int teams;
+        int pairsPerTeam;
+        bool ownTeams;  // the competition's own teams with their default members, else listed members
+    };
+    // A teams event of two sessions of one section under cross-IMPs; the odd teams sit
+    // North-South against the next, and every table has one line in each session.
+    void BuildTeams(EventModel& e, const TeamsShape& shape)
+    {
+        cCompetition& c = e.competition;
+        c.SetFormat(false, false, shape.pairsPerTeam, shape.teams);
+        c.TeamsScoringMethod = TeamsScoring::kCrossImp;
+        c.SetUniqueNumbersAcrossSections(false);
+        c.MakeSureSectionExists(2, 1);
+        const int tables = shape.teams * shape.pairsPerTeam / 2;
+        auto pairOf = [&shape](int team, int pair) { return (team - 1) * shape.pairsPerTeam + pair; };
+        for (int s = 1; s <= 2; ++s) {
+            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
+            m->SetPairsPerTeam(shape.pairsPerTeam);
+            MovementBuilder b(*m);
+            for (int table = 1; table <= tables; ++table) {
+                const int match = (table - 1) / shape.pairsPerTeam;
+                const int pair = (table - 1) % shape.pairsPerTeam + 1;
+                const auto ns = static_cast<qint16>(2 * match + 1), ew = static_cast<qint16>(2 * match + 2);
+                b.Slot(table, {.set = table,
+                               .ns = pairOf(ns, pair),
+                               .ew = pairOf(ew, pair),
+                               .nsTeam = {ns, static_cast<qint16>(pair)},
+                               .ewTeam = {ew, static_cast<qint16>(pair)}});
+            }
+            m->BuildBoardSetGroups(2 * tables);
+            // As the teams wizard makes them: two pairs a team number NS and EW apart in
+            // the movement, whatever the competition's numbering.
+            m->SetForcedMitchell(shape.pairsPerTeam == 2);
+            c.SetMovement(1, s, m);
+            c.SetNumberOfTeams(s, 1, shape.teams);
+        }
+        for (const TeamPtr& team : c.AllTeams) {
+            if (shape.ownTeams)
+                break;
+            std::vector<int> members;
+            for (int p = 1; p <= shape.pairsPerTeam; ++p)
+                members.push_back(pairOf(team->TeamNo(), p));
+            SetMembers(*team, members);
+        }
+        for (int s = 1; s <= 2; ++s)
+            for (int table = 1; table <= tables; ++table) {
+                const int match = (table - 1) / shape.pairsPerTeam;
+                const int pair = (table - 1) % shape.pairsPerTeam + 1;
+                Line(BoardOf(*e.result.Board(table, 0, s, true)), pairOf(2 * match + 1, pair),
+                     pairOf(2 * match + 2, pair), static_cast<qint16>(100 * table), "x");
+            }
+    }
+
     // A forced-Mitchell pairs event of three sessions (1, 2 and 2 sections), IMPs
     // ignoring two extremes, handicaps, names, every kind of award, adjustments,
     // play records, report information and a wireless session.

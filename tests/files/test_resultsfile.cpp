@@ -404,64 +404,13 @@ TEST_F(ResultsFileTest, PlainPairsEventWritesReadsAndWritesTheSameBytesInEveryVe
 
 TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
 {
-    struct Shape {
-        int teams;
-        int pairsPerTeam;
-        bool ownTeams;  // the competition's own teams with their default members, else listed members
-    };
-    // Two sessions of one section; the odd teams sit North-South against the next.
-    auto build = [this](EventModel& e, const Shape& shape) {
-        cCompetition& c = e.competition;
-        c.SetFormat(false, false, shape.pairsPerTeam, shape.teams);
-        c.TeamsScoringMethod = TeamsScoring::kCrossImp;
-        c.SetUniqueNumbersAcrossSections(false);
-        c.MakeSureSectionExists(2, 1);
-        const int tables = shape.teams * shape.pairsPerTeam / 2;
-        auto pairOf = [&shape](int team, int pair) { return (team - 1) * shape.pairsPerTeam + pair; };
-        for (int s = 1; s <= 2; ++s) {
-            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &e.env});
-            m->SetPairsPerTeam(shape.pairsPerTeam);
-            MovementBuilder b(*m);
-            for (int t = 1; t <= tables; ++t) {
-                const int match = (t - 1) / shape.pairsPerTeam;
-                const int pair = (t - 1) % shape.pairsPerTeam + 1;
-                const auto ns = static_cast<qint16>(2 * match + 1), ew = static_cast<qint16>(2 * match + 2);
-                b.Slot(t, {.set = t,
-                           .ns = pairOf(ns, pair),
-                           .ew = pairOf(ew, pair),
-                           .nsTeam = {ns, static_cast<qint16>(pair)},
-                           .ewTeam = {ew, static_cast<qint16>(pair)}});
-            }
-            m->BuildBoardSetGroups(2 * tables);
-            // As the teams wizard makes them: two pairs a team number NS and EW apart in
-            // the movement, whatever the competition's numbering.
-            m->SetForcedMitchell(shape.pairsPerTeam == 2);
-            c.SetMovement(1, s, m);
-            c.SetNumberOfTeams(s, 1, shape.teams);
-        }
-        for (const TeamPtr& team : c.AllTeams) {
-            if (shape.ownTeams)
-                break;
-            std::vector<int> members;
-            for (int p = 1; p <= shape.pairsPerTeam; ++p)
-                members.push_back(pairOf(team->TeamNo(), p));
-            SetMembers(*team, members);
-        }
-        for (int s = 1; s <= 2; ++s)
-            for (int t = 1; t <= tables; ++t) {
-                const int match = (t - 1) / shape.pairsPerTeam;
-                const int pair = (t - 1) % shape.pairsPerTeam + 1;
-                Line(BoardOf(*e.result.Board(t, 0, s, true)), pairOf(2 * match + 1, pair), pairOf(2 * match + 2, pair),
-                     static_cast<qint16>(100 * t), "x");
-            }
-    };
-    for (const Shape shape : {Shape{2, 4, false}, Shape{4, 2, false}, Shape{4, 2, true}}) {
+    for (const TeamsShape shape : {TeamsShape{2, 4, false}, TeamsShape{4, 2, false}, TeamsShape{4, 2, true}}) {
         // Team lists are filed from version 15, sessions from 16 and extended options from 17.
         for (int version = 17; version <= kResultsFileVersion; ++version) {
             SCOPED_TRACE(testing::Message() << shape.teams << " teams of " << shape.pairsPerTeam
                                             << (shape.ownTeams ? " (own teams)" : "") << ", version " << version);
             program.NewEvent();
-            build(Event(), shape);
+            BuildTeams(Event(), shape);
             ASSERT_EQ(Event().competition.AllTeams.size(), shape.teams);
             const QByteArray first = Write(version);
             program.NewEvent();

@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                               QByteArray("Bri")},
                     WriteCase{"Windows1252", [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("\u00E9\u20AC")); },
                               Bytes({2, 0, 0xE9, 0x80})},
+                    WriteCase{"BaseLettersForLettersTheCodePageLacks",
+                              [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("\u0141\u00f3d\u017a \u0429")); },
+                              Bytes({9, 0, 'L', 'o', 'd', 'z', ' ', 'S', 'h', 'c', 'h'})},
                     WriteCase{"NoByteForTheCharacter",
                               [](BinaryWriter& w) { ArchiveString(w, QStringLiteral("a\u4E00")); },
                               Bytes({2, 0, 'a', '?'})}),
@@ -68,6 +71,17 @@ TEST(ArchiveFailures, TooLongAStringWritesNothing)
     EXPECT_TRUE(w.data().isEmpty());
     ArchiveString(w, QString(32767, u'x'));
     EXPECT_EQ(w.data().size(), 2 + 32767);
+}
+
+TEST(ArchiveFailures, TooLongInBaseLettersWritesAndKeepsNothing)
+{
+    FullTexts kept;
+    BinaryWriter w;
+    w.keepFullTexts(&kept);
+    // 10,000 letters, 40,000 in Latin ones.
+    EXPECT_THROW(ArchiveString(w, QString(10000, QChar(0x0429))), Error);
+    EXPECT_TRUE(w.data().isEmpty());
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST(ArchiveFailures, CountBeyondTheTextFailsAfterItsBytes)
@@ -95,6 +109,41 @@ TEST(Restore, ReadsWhatWasWritten)
     EXPECT_EQ(RestoreString(r), QString());
     EXPECT_EQ(RestoreChars(r, 3, true), QStringLiteral("XYZ"));
     EXPECT_TRUE(r.atEnd());
+}
+
+TEST(FullTexts, AreKeptByTheStringsOffsetAndGivenBackForIt)
+{
+    const QString polish = QStringLiteral("\u0141\u00f3d\u017a");
+    const QString russian = QStringLiteral("\u0418\u0432\u0430\u043d");
+    const QString outside = QStringLiteral("\U00010400x");
+    FullTexts kept;
+    BinaryWriter w;
+    w.keepFullTexts(&kept);
+    ArchiveString(w, QStringLiteral("Club"));  // fits: nothing to keep
+    ArchiveString(w, polish);                  // at 6
+    ArchiveInteger(w, 7);
+    ArchiveString(w, russian);  // at 14
+    ArchiveString(w, QStringLiteral("Zo\u00eb"));
+    // A piece written apart first, to go at the end of the file.
+    BinaryWriter apart;
+    apart.keepFullTexts(w.fullTexts(), w.fileOffset());
+    ArchiveString(apart, outside);  // at 25
+    w.writeBytes(apart.data());
+    EXPECT_EQ(kept, (FullTexts{{6, polish}, {14, russian}, {25, outside}}));
+
+    auto readAll = [](BinaryReader& r) {
+        QStringList texts;
+        texts << RestoreString(r) << RestoreString(r) << QString::number(RestoreInteger(r)) << RestoreString(r);
+        RestoredTexts repeated;
+        texts << repeated.Restore(r) << repeated.Restore(r);
+        EXPECT_TRUE(r.atEnd());
+        return texts;
+    };
+    BinaryReader plain(w.data());
+    EXPECT_EQ(readAll(plain), QStringList({"Club", "Lodz", "7", "Ivan", QStringLiteral("Zo\u00eb"), "?x"}));
+    BinaryReader full(w.data());
+    full.setFullTexts(&kept);
+    EXPECT_EQ(readAll(full), QStringList({"Club", polish, "7", russian, QStringLiteral("Zo\u00eb"), outside}));
 }
 
 TEST(Restore, NegativeLengthGivesEmptyAndConsumesNothingMore)

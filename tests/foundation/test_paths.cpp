@@ -188,7 +188,23 @@ TEST_F(CheckOutputFileTest, FolderSelectedLeadsToAnotherFile)
     EXPECT_EQ(r.folder, dir.path());
     EXPECT_EQ(r.fileName, "out.htm");
     EXPECT_EQ(r.defaultExtension, "htm");
-    EXPECT_TRUE(r.mustExist);
+    // A Save box: the file is to be written, so a new name will do.
+    EXPECT_EQ(r.mode, FileRequest::Mode::Save);
+    EXPECT_FALSE(r.mustExist);
+}
+
+TEST_F(CheckOutputFileTest, MissingFolderNoThenANewNameInAnotherFolder)
+{
+    QDir(dir.path()).mkdir("other");
+    prompter.expect("Folder not found", "does not exist.  Would you like to create it?", MsgAnswer::No);
+    chooser.answer(at("other/new.htm"));
+    QString path = at("missing/deeper/result.htm");
+    EXPECT_TRUE(CheckOutputFile(path, prompter, chooser));
+    EXPECT_EQ(path, at("other/new.htm"));
+    ASSERT_EQ(chooser.requests().size(), 1u);
+    EXPECT_EQ(chooser.requests()[0].folder, dir.path()) << "the nearest folder that exists";
+    EXPECT_EQ(chooser.requests()[0].fileName, "result.htm");
+    EXPECT_FALSE(QFileInfo::exists(at("missing"))) << "No makes no folder";
 }
 
 TEST_F(CheckOutputFileTest, FolderSelectedCancelled)

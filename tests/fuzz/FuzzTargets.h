@@ -34,6 +34,7 @@ int FuzzMovementRecord(const uint8_t* data, size_t size);
 int FuzzWirelessDb(const uint8_t* data, size_t size);
 int FuzzAdjustments(const uint8_t* data, size_t size);
 int FuzzResultsReader(const uint8_t* data, size_t size);
+int FuzzResultsExtras(const uint8_t* data, size_t size);
 int FuzzTimeBag(const uint8_t* data, size_t size);
 int FuzzTextBag(const uint8_t* data, size_t size);
 int FuzzCredentials(const uint8_t* data, size_t size);
@@ -102,6 +103,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"wirelessdb", FuzzWirelessDb},
     {"adjustments", FuzzAdjustments},
     {"results_reader", FuzzResultsReader},
+    {"results_extras", FuzzResultsExtras},
     {"timebag", FuzzTimeBag},
     {"textbag", FuzzTextBag},
     {"credentials", FuzzCredentials},

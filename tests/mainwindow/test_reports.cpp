@@ -271,6 +271,33 @@ TEST_F(ReportsTest, AnHtmlReportWithScoreCardsWritesEachPairsPageForItsLinks)
     EXPECT_FALSE(QFile::exists(t.root() + "/Club_pr_5.htm")) << "only the pairs that played";
 }
 
+TEST_F(ReportsTest, AReportNamedInAMissingFolderGoesWhereTheDirectorChoosesInstead)
+{
+    TypeResults();
+    windows.edit = [](HtmlReportOptions& o) { o.ScoreCards = true; };
+    QDir(t.root()).mkdir("web");
+    t.files.answer(t.root() + "/missing/Club.htm");
+    t.prompter.expect("Folder not found", "does not exist.  Would you like to create it?", MsgAnswer::No);
+    const QString chosen = t.root() + "/web/Tuesday.htm";
+    t.files.answer(chosen);
+    commands.mnuHTML_Click();
+    t.prompter.verifyDone();
+    ASSERT_EQ(t.files.requests().size(), 2u);
+    EXPECT_EQ(t.files.requests()[1].title, "Select alternative file");
+    EXPECT_EQ(t.files.requests()[1].mode, FileRequest::Mode::Save);
+    EXPECT_FALSE(t.files.requests()[1].mustExist) << "a new name will do";
+    // The result page and every score card are written beside the file chosen.
+    ASSERT_EQ(windows.uploads.size(), 1u);
+    QStringList offered{chosen};
+    for (const int pair : {1, 2, 3, 4})
+        offered << t.root() + "/web/Tuesday_pr_" + QString::number(pair) + ".htm";
+    EXPECT_EQ(windows.uploads[0].files, offered);
+    for (const QString& page : offered)
+        EXPECT_TRUE(QFile::exists(page)) << page.toStdString();
+    EXPECT_TRUE(Read(chosen).contains("Tuesday_pr_1.htm"));
+    EXPECT_FALSE(QFileInfo::exists(t.root() + "/missing"));
+}
+
 TEST_F(ReportsTest, BoardDetailsPagesAreValidWithAndWithoutHands)
 {
     TypeResults();
@@ -586,8 +613,11 @@ TEST_F(ReportsTest, ALetterTheTextFileCannotHoldIsWrittenAsItsBaseLetter)
     // A word with such a letter is written in base letters throughout; a word the
     // code page holds keeps its accents.
     Name(1, QStringLiteral("\u0141\u00f3d\u017a & Krak\u00f3w"));
+    // Cyrillic and Greek in Latin letters.
+    Name(2, QStringLiteral("\u0418\u0432\u0430\u043d & \u0395\u03bb\u03bb\u03ac\u03b4\u03b1"));
     const QString text = HtmlAndTextReports().second;
     EXPECT_TRUE(text.contains(QStringLiteral("Lodz & Krak\u00f3w"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ivan & Ellada"))) << text.toStdString();
     EXPECT_FALSE(text.contains(u'?')) << text.toStdString();
 }
 
@@ -785,9 +815,11 @@ TEST_F(ReportsTest, TheBusyPointerShowsWhileAReportIsWrittenAndIsPutBackOnEveryW
     t.prompter.verifyDone();
     EXPECT_EQ(windows.busy, 0);
 
-    // A file that cannot be written: put back.
-    const QString nowhere = t.root() + "/no such folder/r.txt";
+    // A file that cannot be written, in a folder that cannot be made (a file stands
+    // where it would go): put back.
+    const QString nowhere = old + "/sub/r.txt";
     t.files.answer(nowhere);
+    t.prompter.expect("Folder not found", "does not exist.  Would you like to create it?", MsgAnswer::Yes);
     t.prompter.expect("File Open Error", "Failed to open file " + nowhere, MsgAnswer::OK);
     commands.mnuReportResult_Click();
     t.prompter.verifyDone();
