@@ -4,7 +4,6 @@
 // Tools > Test, and Result; the matches and standings worked out from the stored
 // lines, and the standings read back from the lists and the print.
 
-#include "ImpScale.h"
 #include "MainFixture.h"
 
 #include "program/competition/Result.h"
@@ -21,6 +20,7 @@
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 #include "program/scoring/Board.h"
+#include "tests/support/ImpScale.h"
 #include "program/scoring/BoardIndex.h"
 
 #include <gtest/gtest.h>

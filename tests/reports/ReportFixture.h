@@ -1,22 +1,15 @@
 #pragma once
-// A report over a fresh event of the program, with the grid and the lists of the
-// main window's producers, which the tests ask for on their own, so that what the
-// writer puts around them shows.
+// A report over a fresh event, with the grid and the lists of their producers,
+// which the tests ask for on their own, so that what the writer puts around them
+// shows.
 
 #include "platform/Error.h"
-#include "program/competition/Competitor.h"
 #include "program/files/EventModel.h"
-#include "program/mainwindow/EventScoring.h"
-#include "program/mainwindow/ProgramContext.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/Positions.h"
-#include "program/reports/RankingTableColumns.h"
 #include "program/reports/Report.h"
 #include "program/reports/ScoreGrid.h"
-#include "tests/support/FakeMainWindow.h"
-#include "tests/support/FakeMainNeighbours.h"
-#include "tests/support/ClubMembers.h"
-#include "tests/support/TestContext.h"
+#include "tests/reports/ScoredEventFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +39,10 @@ public:
     void ShowInformation(const QString& title, const QString& text) override { information << title + ": " + text; }
 };
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public ScoredEventTest {
 protected:
-    ReportTest()
-    {
-        program.membership = std::make_unique<ClubMembers>();
-        program.NewEvent();
-        options.ResetTexts(QString(), QString());
-    }
-    ~ReportTest() override { t.prompter.verifyDone(); }
+    ReportTest() { options.ResetTexts(QString(), QString()); }
 
-    EventModel& Event() { return program.Event(); }
     QString Path(const QString& name) const { return t.root() + "/" + name; }
 
     static QByteArray Bytes(const QString& path)
@@ -91,15 +77,8 @@ protected:
         return sink.text;
     }
 
-    TestContext t;
-    ProgramContext program{*t.app};
-    HtmlReportOptions options{program.registry, CompType{}};
+    HtmlReportOptions options{registry, CompType{}};
     FakeReportSources sources;
-    EventScoring scoring{program};
-    EventPaneQueries queries{scoring};
-    RankingTableColumns columns{queries};
-    FakeMainWindow window;
-    PositionsProducer positions{queries, columns, t.prompter, window, nullptr};
     RankingLists lists{queries, positions};
 };
 

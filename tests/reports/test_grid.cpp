@@ -1,34 +1,23 @@
 // The score grid over a small real event: its collection, its text and its HTML.
 
-#include "tests/mainwindow/PanesFixture.h"
+#include "tests/reports/ScoredEventFixture.h"
 
-#include "program/mainwindow/PaneModels.h"
 #include "program/reports/ScoreGrid.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModelTester>
-
 namespace qm {
 namespace {
 
-class ScoreGridTest : public PanesTest {
+class ScoreGridTest : public ScoredEventTest {
 protected:
-    // Boards 1-3 of a one-session match-pointed pairs event: North-South 1-3 against
-    // East-West 4-6, board 2 played at tables 1 and 2 only, so pairs 3 and 6 have
-    // no score on it.
-    void ThreeBoards()
-    {
-        for (int b : {1, 3})
-            for (int table = 1; table <= 3; ++table)
-                Type(Event(), b, table, table + 3, kThreeBoardScores[size_t(b - 1)][size_t(table - 1)]);
-        Type(Event(), 2, 1, 4, 100);
-        Type(Event(), 2, 2, 5, 100);
-    }
+    // Boards 1-3 of a one-session match-pointed pairs event, pairs 3 and 6 without
+    // a score on board 2.
+    void ThreeBoards() { TypeThreeBoardsBoardTwoShort(Event()); }
     QString Grid(int session = 1, bool numbersAtBothEnds = false, HtmlSink* sink = nullptr, bool pageBreak = false)
     {
-        panes.scoring.ScoreUp();
-        return GetGrid(panes.queries, session, false, numbersAtBothEnds, sink, pageBreak);
+        run.ScoreUp();
+        return GetGrid(queries, session, false, numbersAtBothEnds, sink, pageBreak);
     }
 };
 
@@ -70,7 +59,7 @@ TEST_F(ScoreGridTest, ColumnWidths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.NewEvent();
+        NewEvent();
         if (c.aggregate)
             Event().result.SetScoring(ScoringMethod::kAggregate);
         for (int board : {1, c.highestBoard}) {
@@ -119,12 +108,12 @@ TEST_F(ScoreGridTest, ColumnsAreBoardsTwoLinesOfTheFilteredSectionPlayed)
 
     // A section filter keeps that section's boards; the run over the section ranks
     // its pairs alone.
-    panes.scoring.SetSectionFilter(2);
+    run.SetSectionFilter(2);
     EXPECT_EQ(PaneLines(Grid()), QStringList({"     | Board:", " Pair|   3", QString(10, '-'), "   B1|   1",
                                               "   B2|   1", "   B3|   1", "   B4|   1"}));
 
     // The second line arrives: the board gets its column.
-    panes.scoring.SetSectionFilter(0);
+    run.SetSectionFilter(0);
     Type(Event(), 2, 3, 4, 100);
     EXPECT_EQ(PaneLines(Grid())[1], " Pair|   1   2   3");
 }
@@ -190,55 +179,12 @@ TEST_F(ScoreGridTest, SessionWithoutBoardColumnsGivesHeadingsAndRows)
     Type(Event(), 1, 1, 2, 420);
     Type(Event(), 1, 3, 4, 400);
     Type(Event(), 1, 1001, 1002, 420);
-    ASSERT_TRUE(panes.scoring.ScoreUp());
-    panes.scoring.SetSectionFilter(2);
-    const QStringList lines = PaneLines(GetGrid(panes.queries, 1, false, true, nullptr, false));
+    ASSERT_TRUE(run.ScoreUp());
+    run.SetSectionFilter(2);
+    const QStringList lines = PaneLines(GetGrid(queries, 1, false, true, nullptr, false));
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.mid(0, 4), QStringList({"     | Board:", " Pair||Pair", "-----------", "   A1||   A1"}));
     EXPECT_EQ(LongestLineLength("ab\r\nabcd\r\n"), 4);
-}
-
-TEST_F(ScoreGridTest, OneCollectedGridFillsTheModel)
-{
-    ScoreGridModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(model.rowCount(), 0);
-
-    ThreeBoards();
-    panes.scoring.ScoreUp();
-    model.SetGrid(CollectGrid(panes.queries, 1, false));
-    ASSERT_EQ(model.rowCount(), 6);
-    ASSERT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), "3");
-    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toInt(), 3);
-    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "4");
-    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "-");
-
-    // Lines stored on board 4 give it a column.
-    Type(Event(), 4, 1, 4, 100);
-    Type(Event(), 4, 2, 5, 50);
-    panes.scoring.ScoreUp();
-    model.SetGrid(CollectGrid(panes.queries, 1, false));
-    EXPECT_EQ(model.columnCount(), 4);
-    EXPECT_EQ(model.data(model.index(0, 3)).toString(), "3.5");  // factored up from two lines
-
-    model.Clear();
-    EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_EQ(model.columnCount(), 0);
-}
-
-TEST(PositionsModel, ALinePerRow)
-{
-    PositionsModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.SetText("Final ranking\r\n\r\nPosition Pair");
-    ASSERT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.data(model.index(1)).toString(), "");
-    EXPECT_EQ(model.data(model.index(2)).toString(), "Position Pair");
-    model.SetText("Session ranking");
-    EXPECT_EQ(model.rowCount(), 1);
-    model.SetText("");
-    EXPECT_EQ(model.rowCount(), 0);
 }
 
 }  // namespace

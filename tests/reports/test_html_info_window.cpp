@@ -18,7 +18,7 @@ namespace {
 
 class HtmlInfoWindowTest : public ReportTest {
 protected:
-    HtmlInfoWindowTest() { SetTypeOptions(program.registry, CompType{}, -1, 0x10004 | 0xFF00); }
+    HtmlInfoWindowTest() { SetTypeOptions(registry, CompType{}, -1, 0x10004 | 0xFF00); }
 
     template <class W>
     W* Find(const char* name)
@@ -31,7 +31,7 @@ protected:
     QStringList Pagination() { return {Text("ResultsPerLineText"), Text("RowsPerPageText"), Text("RowsPage1Text")}; }
     void Open(CompType type = CompType{})
     {
-        opened = std::make_unique<HtmlReportOptions>(program.registry, type);
+        opened = std::make_unique<HtmlReportOptions>(registry, type);
         opened->ResetTexts(QString(), QString());
         dialog = std::make_unique<HTMLInfo>(*opened, t.ui, HTMLInfo::Places{"Mar 5, 2012", {}, {}});
     }
@@ -93,7 +93,7 @@ TEST_F(HtmlInfoWindowTest, HandsThatCannotBeReadKeepTheDialogOpen)
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_TRUE(opened->Cancelled);
     }
-    EXPECT_EQ(GetTypeOptions(program.registry, CompType{}), 0x10004 | 0xFF00);
+    EXPECT_EQ(GetTypeOptions(registry, CompType{}), 0x10004 | 0xFF00);
 }
 
 TEST_F(HtmlInfoWindowTest, OkStoresTheTicksAndCancelStoresNothing)
@@ -103,7 +103,7 @@ TEST_F(HtmlInfoWindowTest, OkStoresTheTicksAndCancelStoresNothing)
     QTest::keyClicks(Find<QLineEdit>("PageTitle"), "Never");
     Find<QPushButton>("Cancel")->click();
     EXPECT_TRUE(opened->Cancelled);
-    EXPECT_EQ(GetTypeOptions(program.registry, CompType{}), 0x10004 | 0xFF00);
+    EXPECT_EQ(GetTypeOptions(registry, CompType{}), 0x10004 | 0xFF00);
     EXPECT_EQ(Text("PageTitle"), "Bridge Club Pairs");
 
     for (const char* tick :
@@ -111,7 +111,7 @@ TEST_F(HtmlInfoWindowTest, OkStoresTheTicksAndCancelStoresNothing)
         Find<QCheckBox>(tick)->click();  // all stored on: cleared now
     Find<QPushButton>("OK")->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(GetTypeOptions(program.registry, CompType{}), 0x10004 | 0x100);
+    EXPECT_EQ(GetTypeOptions(registry, CompType{}), 0x10004 | 0x100);
 }
 
 }  // namespace

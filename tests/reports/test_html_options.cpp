@@ -24,14 +24,14 @@ Pagination Shown(const HtmlReportOptions& o)
 
 TEST_F(ReportTest, DefaultsFollowTheCompetitionTypeAndFallBackToPairs)
 {
-    HtmlReportOptions teams(program.registry, kTeams);
+    HtmlReportOptions teams(registry, kTeams);
     teams.ResetTexts(QString(), QString());
     EXPECT_EQ(teams.PageTitle, "Bridge Club Teams");
     EXPECT_EQ(teams.PageHeading, "Teams Result");
     EXPECT_EQ(teams.BackColour, "#FFDEAD");
     EXPECT_EQ(teams.FullResultSuffix, "_b");
 
-    SetTypeSettingString(program.registry, CompType{}, "HTML Background Colour", "#FFFFFF");
+    SetTypeSettingString(registry, CompType{}, "HTML Background Colour", "#FFFFFF");
     teams.ResetTexts(QString(), QString());
     EXPECT_EQ(teams.BackColour, "#FFFFFF");
 }
@@ -82,15 +82,14 @@ TEST_F(ReportTest, HandsThatCannotBeReadKeepTheDealsReadBefore)
         EXPECT_FALSE(options.Ok(t.prompter));
         EXPECT_EQ(options.Hands, good);
         EXPECT_TRUE(options.Cancelled);
-        EXPECT_EQ(GetTypeSettingString(program.registry, CompType{}, "Hands file", "", "", "", "", ""),
-                  Path("good.pbn"));
+        EXPECT_EQ(GetTypeSettingString(registry, CompType{}, "Hands file", "", "", "", "", ""), Path("good.pbn"));
         t.prompter.verifyDone();
     }
 }
 
 TEST_F(ReportTest, OkStoresTheTicksUnderTheirMaskAndCancelStoresNothing)
 {
-    SetTypeOptions(program.registry, CompType{}, -1, 0x10004 | 0xFF00);
+    SetTypeOptions(registry, CompType{}, -1, 0x10004 | 0xFF00);
     options.ResetTexts(QString(), QString());
     options.GridFirst = true;
     options.AppendDate = options.AllDetails = options.SavePrsFile = options.IncludeHands = false;
@@ -99,17 +98,17 @@ TEST_F(ReportTest, OkStoresTheTicksUnderTheirMaskAndCancelStoresNothing)
     options.PageTitle = "Club";
     options.RowsPerPageTyped("0");
 
-    HtmlReportOptions cancelled(program.registry, CompType{});
+    HtmlReportOptions cancelled(registry, CompType{});
     cancelled.ResetTexts(QString(), QString());
     cancelled.PageTitle = "Never";
     cancelled.Cancel(QString(), QString());
     EXPECT_TRUE(cancelled.Cancelled);
     EXPECT_EQ(cancelled.PageTitle, "Bridge Club Pairs");
 
-    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, "HTML Full Result Suffix", "_x");
+    registry.SetRegString(Hive::CurrentUser, kProgramKey, "HTML Full Result Suffix", "_x");
     ASSERT_TRUE(options.Ok(t.prompter));
     EXPECT_FALSE(options.Cancelled);
-    EXPECT_EQ(GetTypeOptions(program.registry, CompType{}), 0x10004 | 0x100);
+    EXPECT_EQ(GetTypeOptions(registry, CompType{}), 0x10004 | 0x100);
     EXPECT_EQ(options.RowsPerPage, 1);
     EXPECT_EQ(options.Hands, nullptr);
 

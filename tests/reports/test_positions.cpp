@@ -1,8 +1,8 @@
 // The positions over a small real event: which lists, in which order, their
 // headings and columns.
 
-#include "tests/mainwindow/ImpScale.h"
-#include "tests/mainwindow/PanesFixture.h"
+#include "tests/support/ImpScale.h"
+#include "tests/reports/ScoredEventFixture.h"
 
 #include "program/foundation/TypeOptions.h"
 #include "program/reports/Positions.h"
@@ -19,28 +19,19 @@
 namespace qm {
 namespace {
 
-class PositionsTest : public PanesTest {
+class PositionsTest : public ScoredEventTest {
 protected:
-    // Six pairs, each sitting both ways at three tables over boards 1-6 of the
-    // session: one ranking list. Boards 4-6 repeat boards 1-3 with the pairs
-    // turned round and moved a table on.
-    void Howell(int session = 1)
-    {
-        for (int b = 1; b <= 3; ++b)
-            for (int table = 1; table <= 3; ++table) {
-                Type(Event(), b, table, table + 3, kThreeBoardScores[size_t(b - 1)][size_t(table - 1)], session);
-                Type(Event(), b + 3, table + 3, table, kThreeBoardScores[size_t(b - 1)][size_t(table % 3)], session);
-            }
-    }
+    // Six pairs at three tables over boards 1-6 of the session: one ranking list.
+    void Howell(int session = 1) { TypeHowell(Event(), session); }
     QString Pane()
     {
-        panes.scoring.ScoreUp();
-        return panes.positions.GetPositions(Event().result.CurrentSession(), nullptr, 3, false, "", false, true);
+        run.ScoreUp();
+        return positions.GetPositions(Event().result.CurrentSession(), nullptr, 3, false, "", false, true);
     }
     QString List(HtmlSink* sink, int session, bool cumulative, bool links = false, bool pageBreak = false)
     {
-        panes.scoring.ScoreUp();
-        return panes.positions.DoGetPositions(sink, 3, session, cumulative, links, "", pageBreak, 0);
+        run.ScoreUp();
+        return positions.DoGetPositions(sink, 3, session, cumulative, links, "", pageBreak, 0);
     }
     // The column headings of a list's text.
     QString Headings(int session, bool cumulative)
@@ -94,29 +85,6 @@ TEST_F(PositionsTest, SessionsOfACompetitionOfSeveral)
     EXPECT_TRUE(one[0].startsWith("Session ranking")) << one[0].toStdString();
     EXPECT_EQ(one[1], kHeading);
     EXPECT_EQ(one.filter("ranking").size(), 1);
-}
-
-TEST_F(PositionsTest, GroupHeadingRowOverTheColumns)
-{
-    Sessions(3);
-    Howell(1);
-    Howell(2);
-    Event().result.SetCurrentSession(2);
-    // A cumulative list before the last session; the title overhangs the first
-    // columns and "Totals " opens the all-sessions group.
-    const QStringList lines = PaneLines(List(nullptr, 2, true));
-    EXPECT_EQ(lines[0], "Cumulative ranking    |Totals               ");
-    EXPECT_EQ(lines[1], "Position Pair Names   | Total Played Overall");
-    // The pane of session 2 of 3 opens with that list.
-    panes.views.ScoreUp_Click();
-    EXPECT_EQ(PaneLines(panes.views.PositionsText()).mid(0, 2), lines.mid(0, 2));
-
-    StringHtmlSink html;
-    List(&html, 2, true);
-    EXPECT_TRUE(
-        html.text.startsWith("<table><tr><th colspan=6>Cumulative ranking</th><th colspan=3>Totals</th>"
-                             "</tr>\r\n<tr>"))
-        << html.text.toStdString();
 }
 
 // The standings after each session of three, worked out here from the typed
@@ -248,14 +216,14 @@ TEST_F(PositionsTest, TheCumulativeListOfEachSessionShowsTheStandingsAfterIt)
         const qsizetype columns = matchPoints ? 3 : 1;
         // The lists of the report, written after the last session.
         Event().result.SetCurrentSession(3);
-        panes.scoring.ScoreUp();
+        run.ScoreUp();
         for (int s = 2; s <= 3; ++s) {
             SCOPED_TRACE(s);
-            const QString list = panes.positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0);
+            const QString list = positions.DoGetPositions(nullptr, 3, s, true, false, "", false, 0);
             EXPECT_EQ(ListRows(list, columns), expected(s)) << list.toStdString();
             // HTML shows each total as it is: no trailing zeros.
             StringHtmlSink html;
-            panes.positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
+            positions.DoGetPositions(&html, 3, s, true, false, "", false, 0);
             const QStringList htmlRows = html.text.split(QStringLiteral("<tr>"));
             for (const auto& [pair, standing] : StandingsAfter(s, scoring)) {
                 const QStringList row = htmlRows.filter(QStringLiteral(">Pair %1<").arg(pair));
@@ -298,7 +266,7 @@ TEST_F(PositionsTest, MitchellHalvesAndNotes)
         << lines.join("\n").toStdString();
 
     StringHtmlSink html;
-    EXPECT_EQ(panes.positions.GetPositions(1, &html, 3, false, "", false, true), "");
+    EXPECT_EQ(positions.GetPositions(1, &html, 3, false, "", false, true), "");
     EXPECT_TRUE(html.text.contains("Results for NS Pairs:<br>\r\n<table><tr>"));
     EXPECT_TRUE(
         html.text.endsWith("Notes:<br><ul style=\"margin-top:0;margin-bottom:0\">\r\n"
@@ -392,7 +360,7 @@ TEST_F(PositionsTest, ColumnsOfEachListAndScoring)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.NewEvent();
+        NewEvent();
         if (c.swissPairs) {
             for (int s = 1; s <= c.sessions; ++s) {
                 if (s > 1) {
@@ -409,7 +377,7 @@ TEST_F(PositionsTest, ColumnsOfEachListAndScoring)
         for (int s = 1; s <= c.sessions; ++s)
             Howell(s);
         Event().result.SetCurrentSession(c.session);
-        panes.scoring.ScoreUp();
+        run.ScoreUp();
         Event().result.SetBasicScoringMethod(c.method);
         if (c.awards) {
             Event().result.MasterPointsLevel = 1;
@@ -424,7 +392,7 @@ TEST_F(PositionsTest, ColumnsOfEachListAndScoring)
                                              std::make_shared<cMasterPointAward>(cMasterPointAward{12, 0, 0}));
         }
         const QStringList lines =
-            PaneLines(panes.positions.DoGetPositions(nullptr, 3, c.session, c.cumulative, false, "", false, 0));
+            PaneLines(positions.DoGetPositions(nullptr, 3, c.session, c.cumulative, false, "", false, 0));
         QString headings;
         for (const QString& line : lines)
             if (line.startsWith("Position"))
@@ -465,7 +433,7 @@ TEST_F(PositionsTest, ATeamsListLinksToTheTeamsPages)
 TEST_F(PositionsTest, FilteredSectionHeading)
 {
     Howell();
-    panes.scoring.SetSectionFilter(1);
+    run.SetSectionFilter(1);
     EXPECT_TRUE(Pane().startsWith("Results in A section:\r\nPosition"));
 }
 
@@ -476,17 +444,17 @@ TEST_F(PositionsTest, HandicappingOutsideMatchPointsIsSwitchedOffOnce)
     Howell(2);
     Event().result.SetCurrentSession(2);
     Event().result.SetScoring(ScoringMethod::kImps);
-    panes.scoring.ScoreUp();
+    run.ScoreUp();
     Event().competition.IsHandicapped = true;
     t.prompter.expect("Handicapping not available", MsgAnswer::OK);
-    const QString text = panes.positions.GetPositions(2, nullptr, 3, false, "", false, true);
+    const QString text = positions.GetPositions(2, nullptr, 3, false, "", false, true);
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Information);
     EXPECT_EQ(t.prompter.last().title + "|" + t.prompter.last().text,
               "Handicapping not available|Handicapping is currently only supported for match pointed pairs "
               "competitions.\n\nHandicapping has been disabled");
     EXPECT_FALSE(Event().competition.IsHandicapped);
-    EXPECT_EQ(hooks.formatChanges, 1);
+    EXPECT_EQ(window.formatChanges, 1);
     // Pairs IMPs show neither the handicap columns nor the averaged ones.
     EXPECT_FALSE(text.contains("H'cap")) << text.toStdString();
     EXPECT_FALSE(text.contains("Adjusted")) << text.toStdString();

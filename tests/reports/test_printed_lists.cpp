@@ -5,9 +5,9 @@
 // the HTML list's figure of that row; the printed list's own IMP columns agree with
 // the figures it shares with the HTML. And a teams list's long name and doubled IMPs.
 
-#include "tests/mainwindow/PanesFixture.h"
 #include "tests/mainwindow/TeamsEventFixture.h"
 #include "tests/reports/PrintFixture.h"
+#include "tests/support/TypedEvent.h"
 
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
@@ -167,12 +167,7 @@ protected:
     void PairsEvent(ScoringMethod scoring, int impMethod)
     {
         program.NewEvent();
-        SeatThreeTables(Event(), 1);
-        while (Event().competition.NumberOfSessions() < 3) {
-            SessionPtr next;
-            Event().competition.AddSession(next);
-            SeatThreeTables(Event(), Event().competition.NumberOfSessions());
-        }
+        SeatSessions(Event(), 3);
         for (int s = 1; s <= 3; ++s)
             for (int b = 1; b <= 3; ++b)
                 for (int table = 1; table <= 3; ++table) {

@@ -1,7 +1,7 @@
 // The ranking table's columns over a small real event: the headings, widths and
 // cells each column code gives, by scoring method, and the number formats.
 
-#include "tests/mainwindow/PanesFixture.h"
+#include "tests/reports/ScoredEventFixture.h"
 
 #include "program/competition/Competitor.h"
 #include "program/competition/RankingData.h"
@@ -19,7 +19,7 @@
 namespace qm {
 namespace {
 
-class RankingColumnsTest : public PanesTest {
+class RankingColumnsTest : public ScoredEventTest {
 protected:
     // Two tables on two boards: pairs 1 and 2 North-South against 3 and 4.
     void TypeResults() { TypeTwoTablesTwoBoards(Event()); }
@@ -38,7 +38,7 @@ struct ColumnCase {
 TEST_F(RankingColumnsTest, ColumnCodesGiveTheirHeadingsAndWidthsByScoringMethod)
 {
     TypeResults();
-    panes.scoring.ScoreUp();
+    run.ScoreUp();
     const ColumnCase cases[] = {
         {BasicScoring::kMatchPoints, "v12v", false, {"Score"}},
         {BasicScoring::kTeamsVps, "v12v", false, {"VP", "Opp.Sc."}},
@@ -56,7 +56,7 @@ TEST_F(RankingColumnsTest, ColumnCodesGiveTheirHeadingsAndWidthsByScoringMethod)
         templ.allSessions = c.allSessions;
         QStringList headings;
         for (const QChar code : QString::fromLatin1(c.codes)) {
-            if (std::unique_ptr<RankingColumn> column = panes.columns.CheckColumn(code, templ)) {
+            if (std::unique_ptr<RankingColumn> column = columns.CheckColumn(code, templ)) {
                 QString heading;
                 column->OutputHeader(heading, nullptr);
                 if (!column->MarkerColumn())
@@ -73,15 +73,15 @@ TEST_F(RankingColumnsTest, ColumnCodesGiveTheirHeadingsAndWidthsByScoringMethod)
     threesome.m_SessionNo = 1;
     threesome.SomeShortThreesomes = true;
     QString heading;
-    panes.columns.CheckColumn('i', threesome)->OutputHeader(heading, nullptr);
+    columns.CheckColumn('i', threesome)->OutputHeader(heading, nullptr);
     EXPECT_EQ(heading, " IMP ");
 }
 
 TEST_F(RankingColumnsTest, MatchColumnsShowTheMatchesOfTheRanking)
 {
     TypeResults();
-    panes.scoring.ScoreUp();
-    ASSERT_FALSE(panes.queries.RankingList(1, true, false).empty());
+    run.ScoreUp();
+    ASSERT_FALSE(queries.RankingList(1, true, false).empty());
     CompetitorPtr pair = Event().result.MakeSureCompetitorExists(1, false);
     RankingDataPtr ranking = pair->RankingScore(1);
     ASSERT_TRUE(ranking);
@@ -99,7 +99,7 @@ TEST_F(RankingColumnsTest, MatchColumnsShowTheMatchesOfTheRanking)
         templ.m_SessionNo = 1;
         templ.SomeShortThreesomes = shortThreesomes;
         QString text;
-        panes.columns.CheckColumn(code, templ)->OutputCol(text, nullptr, RankedCompetitor{1, false}, false, {}, 0);
+        columns.CheckColumn(code, templ)->OutputCol(text, nullptr, RankedCompetitor{1, false}, false, {}, 0);
         return text;
     };
     Event().result.SetBasicScoringMethod(BasicScoring::kTeamsVps);
@@ -114,13 +114,13 @@ TEST_F(RankingColumnsTest, MatchColumnsShowTheMatchesOfTheRanking)
 TEST_F(RankingColumnsTest, OmittedBoardCountsHideThePlayedColumnAndAverages)
 {
     TypeResults();
-    panes.scoring.ScoreUp();
+    run.ScoreUp();
     const auto headings = [&](const char* codes) {
         ColumnTemplate templ;
         templ.m_SessionNo = 1;
         QStringList out;
         for (const QChar code : QString::fromLatin1(codes))
-            if (std::unique_ptr<RankingColumn> column = panes.columns.CheckColumn(code, templ)) {
+            if (std::unique_ptr<RankingColumn> column = columns.CheckColumn(code, templ)) {
                 QString text;
                 column->OutputHeader(text, nullptr);
                 out << text.trimmed();
@@ -128,11 +128,11 @@ TEST_F(RankingColumnsTest, OmittedBoardCountsHideThePlayedColumnAndAverages)
         return out;
     };
     EXPECT_EQ(headings("bv1v"), QStringList({"Played", "Score"}));
-    SetTypeOptions(program.registry, Event().result.CurrentCompType(), 0x4, 0x4);
+    SetTypeOptions(registry, Event().result.CurrentCompType(), 0x4, 0x4);
     EXPECT_EQ(headings("bv1v1"), QStringList({"Score"})) << "everyone played both boards";
 
     Type(Event(), 1, 5, 6, 420);  // pairs 5 and 6 have played one board
-    panes.scoring.ScoreUp();
+    run.ScoreUp();
     EXPECT_EQ(headings("bv1v"), QStringList({"Played", "Score"}));
 }
 
@@ -140,18 +140,18 @@ TEST_F(RankingColumnsTest, HandicapColumnsShowTheParAndTheAdjustedPercentageOnly
 {
     TypeResults();
     Event().result.MakeSureCompetitorExists(1, false)->ParScore = 40;
-    panes.scoring.ScoreUp();
+    run.ScoreUp();
     ColumnTemplate templ;
     templ.m_SessionNo = 1;
-    EXPECT_EQ(panes.columns.CheckColumn('h', templ), nullptr);
-    EXPECT_EQ(panes.columns.CheckColumn('f', templ), nullptr);
+    EXPECT_EQ(columns.CheckColumn('h', templ), nullptr);
+    EXPECT_EQ(columns.CheckColumn('f', templ), nullptr);
 
     Event().competition.IsHandicapped = true;
-    panes.scoring.ScoreUp();
+    run.ScoreUp();
     const double percent = Event().result.GetCompetitor(1, false)->Percentage(1, false);
     ASSERT_GT(percent, 0);
     const auto column = [&](QChar code) {
-        std::unique_ptr<RankingColumn> col = panes.columns.CheckColumn(code, templ);
+        std::unique_ptr<RankingColumn> col = columns.CheckColumn(code, templ);
         QString heading;
         QString cell;
         if (col) {
@@ -168,8 +168,8 @@ TEST_F(RankingColumnsTest, HtmlCellsAreEscapedAndLinkToThePersonalPages)
 {
     TypeResults();
     Name(2, "<Lee> & Co");
-    panes.scoring.ScoreUp();
-    const std::vector<RankedCompetitor> list = panes.queries.RankingList(1, true, false);
+    run.ScoreUp();
+    const std::vector<RankedCompetitor> list = queries.RankingList(1, true, false);
     ASSERT_FALSE(list.empty());
     const RankedCompetitor pair2{2, false};
     ColumnTemplate templ;
@@ -177,8 +177,8 @@ TEST_F(RankingColumnsTest, HtmlCellsAreEscapedAndLinkToThePersonalPages)
     templ.m_SessionNo = 1;
     StringHtmlSink html;
     QString unused;
-    panes.columns.CheckColumn('c', templ)->OutputCol(unused, &html, pair2, true, "Club Night #3", 0);
-    panes.columns.CheckColumn('n', templ)->OutputCol(unused, &html, pair2, false, "Club Night #3", 0);
+    columns.CheckColumn('c', templ)->OutputCol(unused, &html, pair2, true, "Club Night #3", 0);
+    columns.CheckColumn('n', templ)->OutputCol(unused, &html, pair2, false, "Club Night #3", 0);
     EXPECT_EQ(html.text,
               "<td align=\"right\"><a href=\"Club%20Night%20%233_pr_2.htm\">2</a></td>"
               "<td align=\"left\">&lt;Lee&gt; &amp; Co</td>");
@@ -193,13 +193,13 @@ TEST_F(RankingColumnsTest, TheEquivalentCellScalesTheImpsToTwentyFourBoardsWithB
     }
     Event().result.SetScoring(ScoringMethod::kImps);
     Event().result.SetIMPCalculationMethod(2);
-    panes.scoring.ScoreUp();
+    run.ScoreUp();
     const auto cell = [&](int pair, double imps) {
         CompetitorPtr c = Event().result.GetCompetitor(pair, false);
         EXPECT_TRUE(c);
         ColumnTemplate templ;
         templ.m_SessionNo = 1;
-        std::unique_ptr<RankingColumn> column = panes.columns.CheckColumn('q', templ);
+        std::unique_ptr<RankingColumn> column = columns.CheckColumn('q', templ);
         EXPECT_TRUE(column);
         c->SessionScores[1].SessionTotal = imps;
         QString text;

@@ -63,7 +63,7 @@ TEST_F(ReportTest, TextAndStringReportsNameTheFilteredSection)
 
 TEST_F(ReportTest, LabelsFollowTheReportAndPrintingOptions)
 {
-    cCompTypeRegSettings(program.registry, CompType{}).ExtendedOption(QStringLiteral("RN PI"), true);
+    cCompTypeRegSettings(registry, CompType{}).ExtendedOption(QStringLiteral("RN PI"), true);
     CompetitorPtr pair = Event().result.MakeSureCompetitorExists(12, false);
     pair->CompetitorName(QStringLiteral("Zo\u00eb <Lee> & Bob Ray"));
     const QString name = pair->Name(false, true, false);
