@@ -133,7 +133,8 @@ SplitResultsFile SplitResultsFileExtras(const QByteArray& file)
     const quint64 low = trailer.readU32();
     const quint64 check = low | (quint64(trailer.readU32()) << 32);
     const qint64 covered = file.size() - kTrailerSize;
-    if (entriesSize > covered - kSmallestRecords || ResultsFileBlockCheck(QByteArrayView(file).first(covered)) != check) {
+    if (entriesSize > covered - kSmallestRecords
+        || ResultsFileBlockCheck(QByteArrayView(file).first(covered)) != check) {
         split.blockRefused = true;
         return split;
     }

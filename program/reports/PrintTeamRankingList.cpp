@@ -48,9 +48,8 @@ int PrintedResults::PrintTeamRankingList(int y)
             const RankingDataPtr r = c->RankingScore(-1);
             const TeamPtr team = competition.FindTeamContaining(c->SectionAndNumber);
             rows.push_back({r->Position(true), r->NumberOnThisScore(true) > 1,
-                            team ? team->TeamIDString() : c->IDString(0),
-                            RankedTeamName(competition, *c, session), GeneralNumberText(c->TeamIMPs(-1)),
-                            vps ? QString::number(c->VictoryPts(-1)) : QString(),
+                            team ? team->TeamIDString() : c->IDString(0), RankedTeamName(competition, *c, session),
+                            GeneralNumberText(c->TeamIMPs(-1)), vps ? QString::number(c->VictoryPts(-1)) : QString(),
                             competition.IsSwiss() && TeamPlayedShortThreesome(*c, session)});
         }
     // As on screen: the doubled totals marked, and a note under the list says why.
