@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -75,13 +76,16 @@ frmChooseTeam::frmChooseTeam(TeamChooser& chooser, const UiContext& ui, QWidget*
     DestFolder->installEventFilter(this);
     OK->setEnabled(chooser.OkEnabled);
 
-    connect(TeamList, &QListWidget::itemClicked, this, [this] {
+    // OK follows the selection however it changed: a click, or the arrow keys and Space.
+    const auto listChanged = [this] {
         Guarded([this] {
             ReadControls();
             chooser_.ListClicked();
             OK->setEnabled(chooser_.OkEnabled);
         });
-    });
+    };
+    connect(TeamList, &QListWidget::itemSelectionChanged, this, listChanged);
+    connect(TeamList, &QListWidget::itemClicked, this, listChanged);
     connect(SelectAll, &QPushButton::clicked, this, [this] {
         Guarded([this] {
             chooser_.SelectAll();
@@ -146,6 +150,7 @@ void frmChooseTeam::ReadControls()
 
 void frmChooseTeam::ShowSelection()
 {
+    const QSignalBlocker quiet(TeamList);
     for (int i = 0; i < TeamList->count() && i < static_cast<int>(chooser_.Selected.size()); ++i)
         TeamList->item(i)->setSelected(chooser_.Selected[static_cast<size_t>(i)]);
     chooser_.Focused = TeamList->currentItem() ? TeamList->currentRow() : -1;
