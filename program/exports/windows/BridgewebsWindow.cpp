@@ -40,6 +40,13 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     addressNeeded_ =
         new QLabel(QStringLiteral("The BridgeWebs service address is needed before results can be posted."));
     addressNeeded_->setObjectName(QStringLiteral("AddressNeeded"));
+    // The hint keeps its line when hidden, so the rows below never move under the pointer.
+    QSizePolicy keepPlace = addressNeeded_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    addressNeeded_->setSizePolicy(keepPlace);
+    // The address box shows its example whole.
+    service_->setMinimumWidth(service_->fontMetrics().horizontalAdvance(service_->placeholderText())
+                              + service_->fontMetrics().averageCharWidth() * 4);
     club_ = Box("ClubCode");
     password_ = Box("Password");
     password_->setEchoMode(QLineEdit::Password);
@@ -50,7 +57,12 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     auto* select = new QPushButton(QStringLiteral("Select"));
     select->setObjectName(QStringLiteral("SelectHands"));
     form->addRow(QStringLiteral("Service address"), service_);
-    form->addRow(addressNeeded_);
+    // In a line of its own, whose layout keeps the hidden hint's place.
+    auto* hintLine = new QWidget;
+    auto* hintLayout = new QVBoxLayout(hintLine);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    hintLayout->addWidget(addressNeeded_);
+    form->addRow(hintLine);
     form->addRow(QStringLiteral("Club Code"), club_);
     form->addRow(QStringLiteral("Bridgewebs Password"), password_);
     auto* resultsRow = new QHBoxLayout;
