@@ -28,6 +28,7 @@
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -150,6 +151,18 @@ const std::map<QString, const char*> kEscapeUsedInside = {
     {QStringLiteral("frmWeightedScores"), "Esc in the grid's cell editor reopens the cell, as designed"},
 };
 
+// The buttons the window shows greyed without saying why on their tip.
+QStringList GreyedWithoutReason(QWidget& window)
+{
+    QStringList silent;
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&window) && button->parentWidget()->isEnabled() && !button->isEnabled()
+            && button->toolTip().isEmpty())
+            silent << button->text();
+    }
+    return silent;
+}
+
 // Shows each dialog as the program does and leaves it as the walk says, measuring its
 // texts first. A dialog still open after Esc or its close box is a fault, named in
 // stuck, and closed so that the walk goes on.
@@ -162,6 +175,8 @@ public:
         QTimer::singleShot(0, &dialog, [this, &dialog, name] {
             for (const QString& cut : TextsThatDoNotFit(dialog))
                 notFitting[name] << cut;
+            for (const QString& button : GreyedWithoutReason(dialog))
+                greyedSilently[name] << button;
             if (leave == Leave::Escape) {
                 QWidget* focus = dialog.focusWidget();
                 const bool toFocus = focus && dialog.isAncestorOf(focus) && !kEscapeUsedInside.count(name);
@@ -185,6 +200,7 @@ public:
     QStringList stuck;
     QStringList accepted;
     std::map<QString, QStringList> notFitting;
+    std::map<QString, QStringList> greyedSilently;
 };
 
 // The items the walk leaves alone, each with the reason.
@@ -422,13 +438,17 @@ TEST_F(DialogWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
     WalkListedWindows(Leave::CloseBox);
 }
 
-// What the walks opened, measured while it showed: every title and label fits.
-TEST_F(DialogWalk, EveryTextFitsItsWidget)
+// What the walks opened, measured while it showed: every title and label fits, and
+// every greyed button says why.
+TEST_F(DialogWalk, EveryTextFitsItsWidgetAndEveryGreyedButtonSaysWhy)
 {
     Walk(Leave::Escape);
     WalkListedWindows(Leave::Escape);
     for (const auto& [dialog, cut] : runner.notFitting)
         ADD_FAILURE() << dialog.toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
+    for (const auto& [dialog, buttons] : runner.greyedSilently)
+        ADD_FAILURE() << dialog.toStdString() << " greys without a reason: "
+                      << buttons.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

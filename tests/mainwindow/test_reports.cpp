@@ -1002,6 +1002,7 @@ TEST_F(ReportWindowTest, TheChooserWorksFromTheKeyboard)
     dialog.show();
     dialog.TeamList->setFocus();
     ASSERT_FALSE(dialog.OK->isEnabled());
+    EXPECT_FALSE(dialog.OK->toolTip().isEmpty()) << "a greyed OK says why";
     QTest::keyClick(dialog.TeamList, Qt::Key_Down);
     QTest::keyClick(dialog.TeamList, Qt::Key_Down);
     QTest::keyClick(dialog.TeamList, Qt::Key_Space);
@@ -1009,6 +1010,7 @@ TEST_F(ReportWindowTest, TheChooserWorksFromTheKeyboard)
     ASSERT_GE(row, 0);
     ASSERT_TRUE(dialog.TeamList->item(row)->isSelected());
     EXPECT_TRUE(dialog.OK->isEnabled());
+    EXPECT_TRUE(dialog.OK->toolTip().isEmpty());
     // Select None from the keyboard greys OK again, Select All enables it.
     dialog.SelectNone->setFocus();
     QTest::keyClick(dialog.SelectNone, Qt::Key_Space);

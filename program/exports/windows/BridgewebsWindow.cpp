@@ -1,5 +1,6 @@
 #include "program/exports/windows/BridgewebsWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
@@ -8,6 +9,7 @@
 #include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,7 +111,20 @@ void frmBridgewebs::Initialise()
 
 void frmBridgewebs::UpdateOK()
 {
-    ok_->setEnabled(upload_.OkEnabled());
+    QString whyNot;
+    if (!upload_.OkEnabled()) {
+        if (upload_.AddressNeeded())
+            whyNot = QStringLiteral("Type the BridgeWebs service address first.");
+        else if (upload_.club.isEmpty())
+            whyNot = QStringLiteral("Type the club code first.");
+        else if (upload_.password.isEmpty())
+            whyNot = QStringLiteral("Type the BridgeWebs password first.");
+        else if (!QFileInfo(upload_.resultsFile).isFile())
+            whyNot = QStringLiteral("The results file is not there: choose it with Browse.");
+        else
+            whyNot = QStringLiteral("The results are being posted.");
+    }
+    EnableOrSayWhy(*ok_, whyNot);
     addressNeeded_->setVisible(upload_.AddressNeeded());
 }
 

@@ -54,6 +54,12 @@ void KeepWrappedHeight(QLabel& label)
     label.installEventFilter(new WrappedHeight(&label));
 }
 
+void EnableOrSayWhy(QWidget& control, const QString& whyNot)
+{
+    control.setEnabled(whyNot.isEmpty());
+    control.setToolTip(whyNot);
+}
+
 void CountUpwards(QScrollBar& bar)
 {
     // A scroll bar steps the other way, so each step is turned round before the

@@ -3,6 +3,7 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/reports/TeamChooser.h"
 
 #include <QCheckBox>
@@ -74,14 +75,14 @@ frmChooseTeam::frmChooseTeam(TeamChooser& chooser, const UiContext& ui, QWidget*
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
     DestFolder->installEventFilter(this);
-    OK->setEnabled(chooser.OkEnabled);
+    ShowOk();
 
     // OK follows the selection however it changed: a click, or the arrow keys and Space.
     const auto listChanged = [this] {
         Guarded([this] {
             ReadControls();
             chooser_.ListClicked();
-            OK->setEnabled(chooser_.OkEnabled);
+            ShowOk();
         });
     };
     connect(TeamList, &QListWidget::itemSelectionChanged, this, listChanged);
@@ -148,6 +149,11 @@ void frmChooseTeam::ReadControls()
     chooser_.TwoRows = cbTwoRows->isChecked();
 }
 
+void frmChooseTeam::ShowOk()
+{
+    EnableOrSayWhy(*OK, chooser_.OkEnabled ? QString() : QStringLiteral("Choose one or more in the list first."));
+}
+
 void frmChooseTeam::ShowSelection()
 {
     const QSignalBlocker quiet(TeamList);
@@ -155,7 +161,7 @@ void frmChooseTeam::ShowSelection()
         TeamList->item(i)->setSelected(chooser_.Selected[static_cast<size_t>(i)]);
     chooser_.Focused = TeamList->currentItem() ? TeamList->currentRow() : -1;
     chooser_.ListClicked();
-    OK->setEnabled(chooser_.OkEnabled);
+    ShowOk();
 }
 
 }  // namespace qm
