@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
 #include <QUrl>
 
 namespace qm {
@@ -199,6 +201,10 @@ MsgAnswer QtPrompter::ask(const Message& message)
         if (answer == onEscape)
             box.setEscapeButton(button);
     }
+    // The box is at least as wide as its title, which a short question would cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     // A box asked while the busy pointer shows waits for the director: the ordinary one.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)

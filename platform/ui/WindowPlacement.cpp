@@ -41,6 +41,7 @@ void PlaceWindow(QWidget& window, const QWidget* owner)
 
     QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
     size = size.expandedTo(ContentsSize(window)).expandedTo(window.minimumSize());
+    size.setWidth(std::max(size.width(), TitleBarWidth(window)));
     // Wrapped texts need more height the narrower the window is.
     if (QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
         size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
@@ -64,6 +65,13 @@ void PlaceWindow(QWidget& window, const QWidget* owner)
                                 std::max(available.top(), available.bottom() + 1 - frame.height())));
     }
     window.move(topLeft);
+}
+
+int TitleBarWidth(const QWidget& window)
+{
+    // The icon and the three buttons of a title bar, about this much at the default size.
+    constexpr int kTitleBarFurniture = 100;
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + kTitleBarFurniture;
 }
 
 void ShowWindow(QWidget& window)

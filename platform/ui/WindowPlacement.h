@@ -12,6 +12,10 @@ namespace qm {
 // parent's window unless one is given.
 void PlaceWindow(QWidget& window, const QWidget* owner = nullptr);
 
+// The width a window needs for its whole title beside the title bar's icon and buttons.
+// Every window opens at least this wide.
+int TitleBarWidth(const QWidget& window);
+
 // Shows a window that is not showing yet where PlaceWindow puts it; one already
 // showing stays where the director left it. Either way it comes to the front.
 void ShowWindow(QWidget& window);

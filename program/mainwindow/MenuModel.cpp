@@ -1,6 +1,7 @@
 #include "program/mainwindow/MenuModel.h"
 
 #include "platform/Error.h"
+#include "program/foundation/GreyedReasons.h"
 
 namespace qm {
 
@@ -75,10 +76,9 @@ struct GreyedTip {
     const char* tip;
 };
 
-constexpr const char* kNotWhileConnected =
-    "Not while connected to the wireless system: disconnect from it first (Scoring, Wireless scoring).";
-constexpr const char* kNeedsMovement = "Load a movement first (Movement menu).";
-constexpr const char* kNeedsFullCard = "Needs a full movement card: load one first (Movement menu).";
+using greyed::kNeedsFullCard;
+using greyed::kNeedsMovement;
+using greyed::kNotWhileConnected;
 
 constexpr GreyedTip kGreyedTips[] = {
     {"mnuFileNew", kNotWhileConnected},

@@ -8,6 +8,8 @@
 #include "program/foundation/windows/AnomaliesWindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QTest>
 
 #include <QAction>
 #include <QDir>
@@ -43,7 +45,7 @@ protected:
         SectionsWindowServices services;
         services.competition = competition.get();
         services.movementContext = MovementContext{competition.get(), &registry, nullptr, nullptr};
-        services.dialogs = &dialogs;
+        services.dialogs = withDialogs ? &dialogs : nullptr;
         services.hooks = &hooks;
         services.runner = &runner;
         services.prompter = &prompter;
@@ -104,6 +106,7 @@ protected:
     std::unique_ptr<frmSections> window;
     QMenu* popped = nullptr;
     QString choose;
+    bool withDialogs = true;
 };
 
 TEST_F(SectionsWindowTest, TheListShowsEachSectionsMovement)
@@ -301,6 +304,86 @@ TEST_F(SectionsWindowTest, AMovementFileReplacesTheSectionsMovement)
     // A cancelled file choice changes nothing.
     RightClick(QStringLiteral("A"), QStringLiteral("mnuMoveLoad"));
     EXPECT_EQ(competition->GetMovement(1, 1), movements[0]);
+}
+
+// Each item of the list's menus greyed in a state gives its reason as its tip, as the
+// main window's greyed items do.
+TEST_F(SectionsWindowTest, EveryGreyedItemSaysWhy)
+{
+    Sections(2);
+    SessionPtr second;
+    competition->AddSession(second);
+    hooks.connected = true;
+    struct State {
+        const char* name;
+        int session;
+        bool swissPairs;
+        bool withDialogs;
+        int sections;
+    };
+    for (const State& state : {State{"earlier session while connected", 1, true, true, 2},
+                               State{"opened without its dialogs", 2, true, false, 2},
+                               State{"not Swiss pairs, and full", 2, false, true, 26}}) {
+        SCOPED_TRACE(state.name);
+        withDialogs = state.withDialogs;
+        competition->MakeSureSectionExists(1, state.sections);
+        Window().InitForReview(state.swissPairs, state.session, true);
+        window->Timer1->stop();
+        window->show();
+        int greyed = 0;
+        for (const QString& letter : {QStringLiteral("A"), QString()}) {
+            RightClick(letter);
+            ASSERT_NE(popped, nullptr);
+            for (QAction* item : popped->findChildren<QAction*>()) {
+                if (item->isEnabled() || item->isSeparator() || item->menu())
+                    continue;
+                ++greyed;
+                EXPECT_TRUE(item->toolTip().endsWith(QLatin1Char('.')))
+                    << item->objectName().toStdString() << ": " << item->toolTip().toStdString();
+            }
+        }
+        EXPECT_GE(greyed, 3);
+        window->hide();
+    }
+}
+
+// The list works from the keyboard: Enter chooses the current row as a click does,
+// Space ticks a row, and the menu key opens the menu a right click opens.
+TEST_F(SectionsWindowTest, TheListWorksFromTheKeyboard)
+{
+    Sections(3);
+    Window().InitToChoseOne(QStringLiteral("to score"));
+    window->show();
+    window->SectionList->setFocus();
+    window->SectionList->setCurrentItem(window->SectionList->topLevelItem(0));
+    QTest::keyClick(window->SectionList, Qt::Key_Down);
+    QTest::keyClick(window->SectionList, Qt::Key_Return);
+    EXPECT_FALSE(window->Cancelled);
+    EXPECT_EQ(Chosen(), std::vector<int>{2});
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+
+    window->InitForMultipleChoice(QString());
+    window->show();
+    window->SectionList->setFocus();
+    window->SectionList->setCurrentItem(window->SectionList->topLevelItem(2));
+    QTest::keyClick(window->SectionList, Qt::Key_Space);
+    EXPECT_EQ(window->SectionList->topLevelItem(2)->checkState(0), Qt::Checked);
+    window->OK->setFocus();
+    QTest::keyClick(window->OK, Qt::Key_Space);
+    EXPECT_EQ(Chosen(), std::vector<int>{3});
+
+    Review();
+    window->SectionList->setFocus();
+    window->SectionList->setCurrentItem(window->SectionList->topLevelItem(1));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(window->SectionList, &menuKey);
+    EXPECT_EQ(popped, window->floater);
+    EXPECT_EQ(window->mnuMoveLoad->text(), "&Load new movement in section B");
+
+    // Esc is Cancel: nothing chosen.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(window->Cancelled);
 }
 
 TEST_F(SectionsWindowTest, ChoosingSeveralTakesTheTickedRows)

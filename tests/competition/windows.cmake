@@ -6,4 +6,4 @@ quillmark_test(test_competition_windows LABEL competition
           ${CMAKE_CURRENT_LIST_DIR}/test_sectionswindow.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_result_fixture.h
           ${PROJECT_SOURCE_DIR}/tests/support/FakeSectionDialogs.h
-  LIBS quillmark_competition_windows quillmark_competition_fakes quillmark_testsupport)
+  LIBS quillmark_competition_windows quillmark_competition_fakes quillmark_testsupport Qt6::Test)

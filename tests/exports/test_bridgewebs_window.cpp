@@ -159,6 +159,29 @@ TEST_F(BridgewebsWindowTest, OKNeedsTheClubThePasswordAndTheReportAndPostsThem)
     });
 }
 
+// Typing the address hides the hint, but the rows below stay where the pointer aims
+// at them; the address box shows its example whole.
+TEST_F(BridgewebsWindowTest, TheRowsStayPutWhenTheHintGoesAndTheExampleShowsWhole)
+{
+    Howell();
+    Export([&](frmBridgewebs& d) {
+        QLineEdit* address = Box(d, "ServiceAddress");
+        const QFontMetrics metrics = address->fontMetrics();
+        EXPECT_LE(metrics.horizontalAdvance(address->placeholderText()), address->width());
+        auto* needed = d.findChild<QLabel*>(QStringLiteral("AddressNeeded"));
+        ASSERT_TRUE(needed->isVisible());
+        const QPoint club = Box(d, "ClubCode")->mapTo(&d, QPoint(0, 0));
+        const QPoint password = Box(d, "Password")->mapTo(&d, QPoint(0, 0));
+        QTest::keyClick(address, Qt::Key_W);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_FALSE(needed->isVisible());
+        EXPECT_EQ(Box(d, "ClubCode")->mapTo(&d, QPoint(0, 0)), club);
+        EXPECT_EQ(Box(d, "Password")->mapTo(&d, QPoint(0, 0)), password);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    });
+}
+
 TEST_F(BridgewebsWindowTest, AnAddressTypedWithoutTheServicesPathPostsToIt)
 {
     Howell();

@@ -4,6 +4,7 @@
 
 #include "MainFixture.h"
 
+#include "platform/ui/WindowPlacement.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/names/windows/EvenwrightSettingsWindow.h"
 #include "tests/support/ExpectError.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,35 @@ TEST_F(EvenwrightWindowTest, UseDefaultsThenOKStoresNoLimitsAndNoPenalty)
     EXPECT_DOUBLE_EQ(Stored().RegularPairMultiplier, 1.0);
     EXPECT_DOUBLE_EQ(Stored().RegularPairAdder, 0.0);
     EXPECT_DOUBLE_EQ(Stored().DefaultNonMemberHandicap, 50.0);
+}
+
+// Opened as the program opens it, every frame shows its whole caption and every
+// explanation its every line, none laid over another, even in a window made larger.
+TEST_F(EvenwrightWindowTest, EveryCaptionAndExplanationShowsWhole)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    frmEvenwrightSettings d(*fakes.membership, program.Event().result, t.prompter);
+    d.Initialise(false);
+    PlaceWindow(d);
+    d.show();
+    for (const QSize grown : {QSize(0, 0), QSize(300, 200)}) {
+        d.resize(d.size() + grown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QGroupBox* frame : d.findChildren<QGroupBox*>())
+            EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->contentsRect().width())
+                << frame->title().toStdString();
+        std::vector<std::pair<QRect, QString>> shown;
+        for (const QLabel* label : d.findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(&d) || label->text().isEmpty())
+                continue;
+            if (label->wordWrap())
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+            const QRect at(label->mapTo(&d, QPoint(0, 0)), label->size());
+            for (const auto& [other, text] : shown)
+                EXPECT_FALSE(at.intersects(other)) << label->text().toStdString() << " over " << text.toStdString();
+            shown.emplace_back(at, label->text());
+        }
+    }
 }
 
 TEST_F(EvenwrightWindowTest, TypingIsFilteredAndOKClampsWhatIsOutOfRange)

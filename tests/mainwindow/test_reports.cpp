@@ -1045,6 +1045,55 @@ TEST_F(ReportWindowTest, TheChooserTakesTeamsInOrderAndKeepsTheFolder)
     EXPECT_EQ(chooser.ChosenTeamNos, std::vector<int>{2});
 }
 
+// The chooser from the keyboard alone: the arrows and Space choose a competitor and
+// enable OK as a click does; Esc leaves nothing chosen.
+TEST_F(ReportWindowTest, TheChooserWorksFromTheKeyboard)
+{
+    cCompetition& c = program.Event().competition;
+    c.SetFormat(false, false, 2, 3);
+    TeamChooser chooser(program.Event().result, c, program.registry);
+    chooser.Initialise(false, false, false, false, "/html");
+    frmChooseTeam dialog(chooser, t.ui);
+    dialog.show();
+    dialog.TeamList->setFocus();
+    ASSERT_FALSE(dialog.OK->isEnabled());
+    EXPECT_FALSE(dialog.OK->toolTip().isEmpty()) << "a greyed OK says why";
+    QTest::keyClick(dialog.TeamList, Qt::Key_Down);
+    QTest::keyClick(dialog.TeamList, Qt::Key_Down);
+    QTest::keyClick(dialog.TeamList, Qt::Key_Space);
+    const int row = dialog.TeamList->currentRow();
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(dialog.TeamList->item(row)->isSelected());
+    EXPECT_TRUE(dialog.OK->isEnabled());
+    EXPECT_TRUE(dialog.OK->toolTip().isEmpty());
+    // Select None from the keyboard greys OK again, Select All enables it.
+    dialog.SelectNone->setFocus();
+    QTest::keyClick(dialog.SelectNone, Qt::Key_Space);
+    EXPECT_EQ(dialog.TeamList->selectedItems().size(), 0);
+    dialog.SelectAll->setFocus();
+    QTest::keyClick(dialog.SelectAll, Qt::Key_Space);
+    EXPECT_EQ(dialog.TeamList->selectedItems().size(), dialog.TeamList->count());
+    EXPECT_TRUE(dialog.OK->isEnabled());
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(chooser.Cancelled);
+    EXPECT_TRUE(chooser.ChosenTeamNos.empty());
+
+    chooser.Initialise(false, false, false, false, "/html");
+    frmChooseTeam again(chooser, t.ui);
+    again.show();
+    again.TeamList->setFocus();
+    QTest::keyClick(again.TeamList, Qt::Key_Down);
+    QTest::keyClick(again.TeamList, Qt::Key_Space);
+    ASSERT_TRUE(again.OK->isEnabled());
+    const int chosen = again.TeamList->currentRow() + 1;
+    again.OK->setFocus();
+    QTest::keyClick(again.OK, Qt::Key_Space);
+    EXPECT_FALSE(chooser.Cancelled);
+    EXPECT_EQ(chooser.ChosenTeamNos, std::vector<int>{chosen});
+}
+
 TEST_F(ReportWindowTest, PersonalMovementCardsOpenTheChooserForCompetitors)
 {
     cCompetition& c = program.Event().competition;

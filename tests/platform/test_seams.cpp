@@ -5,6 +5,7 @@
 #include "platform/Guard.h"
 #include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/WindowPlacement.h"
 #include "tests/support/Scripted.h"
 #include "tests/support/TestContext.h"
 
@@ -245,6 +246,7 @@ TEST_P(QtMessageBoxes, ShowButtonsIconDefaultAndAnswer)
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
     bool seen = false;
+    bool titleCut = true;
 
     QTimer driver;
     driver.setInterval(10);
@@ -259,6 +261,8 @@ TEST_P(QtMessageBoxes, ShowButtonsIconDefaultAndAnswer)
         title = box->windowTitle();
         text = box->text();
         format = box->textFormat();
+        // The box is at least as wide as its whole title.
+        titleCut = box->width() < TitleBarWidth(*box);
         if (c.click)
             box->button(*c.click)->click();
         else
@@ -276,6 +280,7 @@ TEST_P(QtMessageBoxes, ShowButtonsIconDefaultAndAnswer)
     EXPECT_EQ(title, c.message.title);
     EXPECT_EQ(text, c.message.text);
     EXPECT_EQ(format, Qt::PlainText);  // a name holding "<" is shown as typed
+    EXPECT_FALSE(titleCut);
     EXPECT_EQ(answer, c.answer);
 }
 
@@ -330,7 +335,15 @@ INSTANTIATE_TEST_SUITE_P(
                             QMB::Ok,
                             QMB::Question,
                             QMB::Cancel,
-                            MsgAnswer::Cancel}),
+                            MsgAnswer::Cancel},
+                    BoxCase{"ShortQuestionUnderALongerTitle",
+                            {"Delete Board and every result on it", "Delete board 3?", MsgIcon::Question,
+                             MsgButtons::YesNo, 2},
+                            QMB::Yes | QMB::No,
+                            QMB::No,
+                            QMB::Question,
+                            std::nullopt,
+                            MsgAnswer::No}),
     CaseName<BoxCase>);
 
 // ---- File dialog helpers ----

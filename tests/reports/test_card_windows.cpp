@@ -166,6 +166,68 @@ TEST_F(CardWindow, AnArrowColourUntickedFollowsTheNormalColourAgain)
     EXPECT_EQ(window.GetArrowColour(), kDefaultCardColour);
 }
 
+// With its box clear a sample shows the normal colour, cannot be opened and says why;
+// a colour it was given is never stored, and the box stays clear next time.
+TEST_F(CardWindow, AnUntickedSampleIsNeverStored)
+{
+    const auto m = Mitchell(3, 9);
+    struct Row {
+        const char* stored;
+        QCheckBox* (PrintTravellerWindow::*box)() const;
+        ColourSwatch* (PrintTravellerWindow::*sample)() const;
+    };
+    for (const Row& row :
+         {Row{"Arrow Colour", &PrintTravellerWindow::ArrowRoundsDifferent, &PrintTravellerWindow::ArrowColour},
+          Row{"Last Use Colour", &PrintTravellerWindow::LastUseDifferent, &PrintTravellerWindow::LastUseColour}}) {
+        SCOPED_TRACE(row.stored);
+        window.Initialise(event->competition, *m, true);
+        window.show();
+        window.White()->setChecked(false);
+        QCheckBox* box = (window.*row.box)();
+        ColourSwatch* sample = (window.*row.sample)();
+        ASSERT_FALSE(box->isChecked());
+        EXPECT_FALSE(sample->isEnabled());
+        EXPECT_FALSE(sample->toolTip().isEmpty());
+        // Whatever reaches the sample while its box is clear is not kept.
+        sample->SetColour(0xFF0000);
+        window.accept();
+        EXPECT_EQ(StoredLong(true, row.stored), static_cast<qint32>(kDefaultCardColour));
+        window.Initialise(event->competition, *m, true);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(window.GetArrowColour(), kDefaultCardColour);
+
+        // Ticked from the keyboard, the sample opens and its colour is kept.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_TRUE(sample->isEnabled());
+        EXPECT_TRUE(sample->toolTip().isEmpty());
+        sample->SetColour(0x00FF00);
+        window.accept();
+        EXPECT_EQ(StoredLong(true, row.stored), 0x00FF00);
+        // Cleared again for the next row.
+        window.Initialise(event->competition, *m, true);
+        box->setChecked(false);
+        window.accept();
+        window.hide();
+    }
+}
+
+// The sample's colour is its own: a window opened over it, as the colour chooser is,
+// is not painted in it.
+TEST(ColourSwatchStyle, TheColourStaysOnTheSample)
+{
+    ColourSwatch swatch;
+    swatch.SetColour(0xFF0000);
+    QWidget over(&swatch);
+    over.setWindowFlags(Qt::Dialog);
+    QPushButton button(QStringLiteral("OK"), &over);
+    swatch.ensurePolished();
+    button.ensurePolished();
+    EXPECT_NE(button.palette().color(QPalette::Button), QColor(0xFF, 0, 0));
+    EXPECT_EQ(swatch.palette().color(QPalette::Button), QColor(0xFF, 0, 0));
+}
+
 TEST_F(CardWindow, TableCardsShowTheirOwnControls)
 {
     const auto m = Mitchell(3, 9);

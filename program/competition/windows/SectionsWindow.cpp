@@ -6,6 +6,7 @@
 #include "program/competition/KeyedList.h"
 #include "program/competition/windows/SectionDialogs.h"
 #include "program/foundation/Anomalies.h"
+#include "program/foundation/GreyedReasons.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
@@ -15,7 +16,9 @@
 #include "platform/Interaction.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +43,13 @@ QAction* MenuEntry(QMenu* menu, const QString& name, const QString& caption)
     action->setObjectName(name);
     return action;
 }
+
+// The item offered, or greyed with its reason as its tip when there is one.
+void Offer(QAction* action, const char* whyNot)
+{
+    action->setEnabled(whyNot == nullptr);
+    action->setToolTip(whyNot ? QString::fromLatin1(whyNot) : QString());
+}
 }  // namespace
 
 frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
@@ -56,6 +66,7 @@ frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
     SectionList->setHeaderLabels({QStringLiteral("Section"), QStringLiteral("Movement"), QStringLiteral("Competitors"),
                                   QStringLiteral("Boards")});
     SectionList->viewport()->installEventFilter(this);
+    SectionList->installEventFilter(this);
     auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("Buttons"));
     WhatsWrong = new QLabel(buttons);
@@ -81,8 +92,10 @@ frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
 
     floater = new QMenu(this);
     floater->setObjectName(QStringLiteral("floater"));
+    floater->setToolTipsVisible(true);
     mnuAdd = MenuEntry(floater, QStringLiteral("mnuAdd"), QStringLiteral("&Add another section"));
     QMenu* move = floater->addMenu(QStringLiteral("&Movement"));
+    move->setToolTipsVisible(true);
     mnuMove = move->menuAction();
     mnuMove->setObjectName(QStringLiteral("mnuMove"));
     mnuMoveLoad = MenuEntry(move, QStringLiteral("mnuMoveLoad"), QStringLiteral("&Load Movement"));
@@ -91,6 +104,7 @@ frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
     mnuMissingRounds = MenuEntry(move, QStringLiteral("mnuMissingRounds"), QStringLiteral("Missing &Rounds"));
     mnuMoveDisplay = MenuEntry(move, QStringLiteral("mnuMoveDisplay"), QStringLiteral("&Display Details"));
     QMenu* print = floater->addMenu(QStringLiteral("&Print"));
+    print->setToolTipsVisible(true);
     mnuPrint = print->menuAction();
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrintTravellers = MenuEntry(print, QStringLiteral("mnuPrintTravellers"), QStringLiteral("Tra&vellers"));
@@ -101,6 +115,7 @@ frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
     mnuDelete = MenuEntry(floater, QStringLiteral("mnuDelete"), QStringLiteral("&Delete section"));
     NoHitFloater = new QMenu(this);
     NoHitFloater->setObjectName(QStringLiteral("NoHitFloater"));
+    NoHitFloater->setToolTipsVisible(true);
     mnuNHAdd = MenuEntry(NoHitFloater, QStringLiteral("mnuNHAdd"), QStringLiteral("&Add another section"));
     mnuMissing2 = MenuEntry(NoHitFloater, QStringLiteral("mnuMissing2"), QStringLiteral("&Missing players"));
     ShowPopup = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
@@ -186,7 +201,9 @@ void frmSections::SetUp(const QString& caption, bool swissPairs, int session, bo
     Timer1->start();
     swissPairs_ = swissPairs;
     sessionNo_ = session >= 1 ? session : competition_.CurrentSession();
-    mnuChangeComps->setEnabled(SeatAssignmentPossible() && HasDialogs());
+    Offer(mnuChangeComps, !SeatAssignmentPossible() ? greyed::kSeatsOnlyInLaterSwissSession
+                          : !HasDialogs()           ? greyed::kNotFromThisList
+                                                    : nullptr);
     ChosenSections = cIntegerList();
     setWindowTitle(competition_.NumberOfSessions() == 1
                        ? QStringLiteral("Competition Sections and Movements")
@@ -275,12 +292,15 @@ void frmSections::CheckCompetitorsInSeveralSections()
     WhatsWrong->setText(warn ? QStringLiteral("Competitors in more than one section.  Click here for a list.")
                              : QString());
     OK->setEnabled(!warn);
+    OK->setToolTip(warn ? QString::fromLatin1(greyed::kCompetitorsInSeveralSections) : QString());
 }
 
 // ---- The list and its menus -----------------------------------------------------------------
 
 bool frmSections::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == SectionList && ListKey(event))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == SectionList->viewport()) {
@@ -291,6 +311,27 @@ bool frmSections::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The list from the keyboard as from the mouse: Enter chooses the current row where
+// a click would, and the menu key opens the menu a right click opens.
+bool frmSections::ListKey(QEvent* event)
+{
+    QTreeWidgetItem* current = SectionList->currentItem();
+    const QPoint at = current ? SectionList->visualItemRect(current).center() : QPoint(-1, -1);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (mode_ != 0 || !current || (key != Qt::Key_Return && key != Qt::Key_Enter))
+            return false;
+        Guarded(windowTitle(), [&] { ListClicked(Qt::LeftButton, at); });
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        Guarded(windowTitle(), [&] { ListClicked(Qt::RightButton, at); });
+        return true;
+    }
+    return false;
 }
 
 int frmSections::SelectedSection() const
@@ -311,11 +352,15 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     if (button != Qt::RightButton || mode_ != 2)
         return;
     const int sections = competition_.NumberOfSections(static_cast<qint16>(sessionNo_));
-    const bool allowChange = AllowChange();
+    // Each item greyed says why on its tip.
+    const char* change = !AllowChange() ? greyed::kEarlierSessionWhileConnected : nullptr;
+    const char* dialogs = HasDialogs() ? nullptr : greyed::kNotFromThisList;
+    const char* changeByDialog = change ? change : dialogs;
+    const char* full = sections < kMaxSections ? nullptr : greyed::kSectionsFull;
     const QPoint at = SectionList->viewport()->mapToGlobal(pos);
     if (!item) {
-        mnuNHAdd->setEnabled(sections < kMaxSections);
-        mnuMissing2->setEnabled(allowChange && HasDialogs());
+        Offer(mnuNHAdd, full);
+        Offer(mnuMissing2, changeByDialog);
         ShowPopup(*NoHitFloater, at);
         return;
     }
@@ -323,22 +368,22 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     const int s = item->data(0, Qt::UserRole).toInt();
     const QString letter = SectionLetter(s);
     const bool oneSession = competition_.NumberOfSessions() == 1;
-    mnuAdd->setEnabled(oneSession && sections < kMaxSections);
+    Offer(mnuAdd, !oneSession ? greyed::kAddOnlyInOneSession : full);
     mnuMoveLoad->setText(QStringLiteral("&Load new movement in section ") + letter);
     mnuMoveWiz->setText(QStringLiteral("Run movement &Wizard for section ") + letter);
     mnuMissingRounds->setText(QStringLiteral("Missing &Rounds in section ") + letter);
     mnuPrintTravellers->setText(QStringLiteral("&Print section ") + letter + QStringLiteral(" Travellers"));
     mnuPrintTableCards->setText(QStringLiteral("Print section ") + letter + QStringLiteral(" &Table cards"));
-    mnuMoveLoad->setEnabled(allowChange);
-    mnuMoveWiz->setEnabled(allowChange && HasDialogs());
-    mnuMissingRounds->setEnabled(allowChange && HasDialogs());
-    mnuMissing->setEnabled(allowChange && HasDialogs());
-    mnuMoveDisplay->setEnabled(HasDialogs());
-    mnuSelectBoards->setEnabled(HasDialogs());
+    Offer(mnuMoveLoad, change);
+    Offer(mnuMoveWiz, changeByDialog);
+    Offer(mnuMissingRounds, changeByDialog);
+    Offer(mnuMissing, changeByDialog);
+    Offer(mnuMoveDisplay, dialogs);
+    Offer(mnuSelectBoards, dialogs);
     mnuDelete->setText(s == sections ? QStringLiteral("&Delete Section ") + letter
                                      : QStringLiteral("&Delete Sections ") + letter + QStringLiteral(" to ")
                                            + SectionLetter(sections));
-    mnuDelete->setEnabled(oneSession && s > 1);
+    Offer(mnuDelete, !oneSession ? greyed::kDeleteOnlyInOneSession : s <= 1 ? greyed::kFirstSectionKept : nullptr);
     ShowPopup(*floater, at);
 }
 

@@ -122,6 +122,9 @@ private:
     bool AllowChange() const;
     // The section of the selected row; 0 when no row is selected.
     int SelectedSection() const;
+    // A key or keyboard menu request on the list, handled as the mouse would be; false
+    // for any other event.
+    bool ListKey(QEvent* event);
     void Guarded(const QString& title, const std::function<void()>& command);
     void Run(QDialog& dialog);
 

@@ -1,5 +1,6 @@
 #include "program/entry/windows/WeightedScoresWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "platform/Error.h"
 
 #include <QHBoxLayout>
@@ -123,7 +124,7 @@ void frmWeightedScores::Sync()
     } else {
         InputBox->hide();
     }
-    OK->setEnabled(editor_.okEnabled);
+    EnableOrSayWhy(*OK, editor_.okEnabled ? QString() : QStringLiteral("Every line needs its result first."));
     syncing_ = false;
 }
 

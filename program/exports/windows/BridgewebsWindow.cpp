@@ -1,5 +1,6 @@
 #include "program/exports/windows/BridgewebsWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
@@ -8,6 +9,7 @@
 #include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +42,13 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     addressNeeded_ =
         new QLabel(QStringLiteral("The BridgeWebs service address is needed before results can be posted."));
     addressNeeded_->setObjectName(QStringLiteral("AddressNeeded"));
+    // The hint keeps its line when hidden, so the rows below never move under the pointer.
+    QSizePolicy keepPlace = addressNeeded_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    addressNeeded_->setSizePolicy(keepPlace);
+    // The address box shows its example whole.
+    service_->setMinimumWidth(service_->fontMetrics().horizontalAdvance(service_->placeholderText())
+                              + service_->fontMetrics().averageCharWidth() * 4);
     club_ = Box("ClubCode");
     password_ = Box("Password");
     password_->setEchoMode(QLineEdit::Password);
@@ -50,7 +59,12 @@ frmBridgewebs::frmBridgewebs(BridgewebsUpload& upload, const UiContext& ui, Brid
     auto* select = new QPushButton(QStringLiteral("Select"));
     select->setObjectName(QStringLiteral("SelectHands"));
     form->addRow(QStringLiteral("Service address"), service_);
-    form->addRow(addressNeeded_);
+    // In a line of its own, whose layout keeps the hidden hint's place.
+    auto* hintLine = new QWidget;
+    auto* hintLayout = new QVBoxLayout(hintLine);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    hintLayout->addWidget(addressNeeded_);
+    form->addRow(hintLine);
     form->addRow(QStringLiteral("Club Code"), club_);
     form->addRow(QStringLiteral("Bridgewebs Password"), password_);
     auto* resultsRow = new QHBoxLayout;
@@ -97,7 +111,20 @@ void frmBridgewebs::Initialise()
 
 void frmBridgewebs::UpdateOK()
 {
-    ok_->setEnabled(upload_.OkEnabled());
+    QString whyNot;
+    if (!upload_.OkEnabled()) {
+        if (upload_.AddressNeeded())
+            whyNot = QStringLiteral("Type the BridgeWebs service address first.");
+        else if (upload_.club.isEmpty())
+            whyNot = QStringLiteral("Type the club code first.");
+        else if (upload_.password.isEmpty())
+            whyNot = QStringLiteral("Type the BridgeWebs password first.");
+        else if (!QFileInfo(upload_.resultsFile).isFile())
+            whyNot = QStringLiteral("The results file is not there: choose it with Browse.");
+        else
+            whyNot = QStringLiteral("The results are being posted.");
+    }
+    EnableOrSayWhy(*ok_, whyNot);
     addressNeeded_->setVisible(upload_.AddressNeeded());
 }
 

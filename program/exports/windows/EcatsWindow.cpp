@@ -1,5 +1,6 @@
 #include "program/exports/windows/EcatsWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/OleColour.h"
@@ -155,7 +156,7 @@ void frmEcats::CheckComplete()
         box->setPalette(palette);
         box->setProperty("missing", empty);
     }
-    ok_->setEnabled(missing.empty());
+    EnableOrSayWhy(*ok_, missing.empty() ? QString() : notComplete_->text());
     notComplete_->setVisible(!missing.empty());
 }
 

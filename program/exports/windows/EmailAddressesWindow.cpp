@@ -1,5 +1,6 @@
 #include "program/exports/windows/EmailAddressesWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/ui/BusyPointerScope.h"
 #include "platform/ui/UiContext.h"
@@ -262,7 +263,12 @@ void frmEmailAddresses::ShowState()
     allMembers_->setChecked(a.source == EmailAddresses::Source::AllMembers);
     participants_->setChecked(a.source == EmailAddresses::Source::Participants);
     notFound_->setVisible(a.NotFoundShown);
-    send_->setEnabled(a.SendEnabled);
+    QString whyNot;
+    if (!a.SendEnabled)
+        whyNot = a.NotFoundShown  ? QStringLiteral("The list of addresses is not there.")
+                 : a.SubjectBlank ? QStringLiteral("Type the subject first.")
+                                  : QStringLiteral("Fill in the mail server, the user and the sender first.");
+    EnableOrSayWhy(*send_, whyNot);
     showing_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "program/exports/windows/P2PInfoWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
@@ -204,7 +205,7 @@ void frmP2PInfo::CheckRequiredFields()
         box->setProperty("missing", blank);
     }
     missing_->setVisible(!missing.empty());
-    ok_->setEnabled(missing.empty());
+    EnableOrSayWhy(*ok_, missing.empty() ? QString() : missing_->text());
 }
 
 void frmP2PInfo::Browse()

@@ -1,5 +1,6 @@
 #include "program/exports/windows/UploadWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/ui/BusyPointerScope.h"
 #include "platform/ui/UiContext.h"
@@ -227,7 +228,9 @@ void frmUpload::ShowState()
     frame_->setEnabled(c.SettingsEnabled);
     files_->setEnabled(c.SettingsEnabled);
     upload_->setText(c.UploadCaption);
-    upload_->setEnabled(c.UploadEnabled);
+    EnableOrSayWhy(*upload_, c.UploadEnabled ? QString()
+                             : c.WhyNoPost.isEmpty() ? QStringLiteral("The files are being posted.")
+                                                    : c.WhyNoPost);
     cancel_->setEnabled(c.CancelEnabled);
     cancelUpload_->setVisible(c.CancelUploadShown);
     whyNoPost_->setVisible(!c.CancelUploadShown);

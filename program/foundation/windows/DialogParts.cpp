@@ -1,10 +1,34 @@
 #include "program/foundation/windows/DialogParts.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 
 namespace qm {
+
+namespace {
+
+// Keeps a wrapped label at least as high as its text needs at the width it is given,
+// so its layout makes room rather than laying the next control over its last lines.
+class WrappedHeight : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* label = static_cast<QLabel*>(watched);
+            const int needed = label->heightForWidth(label->width());
+            if (needed > 0 && needed != label->minimumHeight())
+                label->setMinimumHeight(needed);
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 QPushButton* NamedButton(QWidget* parent, const QString& objectName, const QString& caption)
 {
@@ -20,7 +44,20 @@ QLabel* NamedLabel(QWidget* parent, const QString& objectName, const QString& te
     label->setObjectName(objectName);
     label->setWordWrap(wrap);
     label->setTextFormat(Qt::PlainText);
+    if (wrap)
+        KeepWrappedHeight(*label);
     return label;
+}
+
+void KeepWrappedHeight(QLabel& label)
+{
+    label.installEventFilter(new WrappedHeight(&label));
+}
+
+void EnableOrSayWhy(QWidget& control, const QString& whyNot)
+{
+    control.setEnabled(whyNot.isEmpty());
+    control.setToolTip(whyNot);
 }
 
 void CountUpwards(QScrollBar& bar)

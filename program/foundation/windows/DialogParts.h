@@ -12,7 +12,12 @@ class QWidget;
 namespace qm {
 
 QPushButton* NamedButton(QWidget* parent, const QString& objectName, const QString& caption);
+// A wrapped label keeps the height its text needs at the width it is given.
 QLabel* NamedLabel(QWidget* parent, const QString& objectName, const QString& text, bool wrap = false);
+// The same for a wrapped label built elsewhere.
+void KeepWrappedHeight(QLabel& label);
+// Enables the control, or greys it with whyNot as its tip: a greyed control says why.
+void EnableOrSayWhy(QWidget& control, const QString& whyNot);
 // Makes a vertical scroller count upwards: the highest value at the top, and the up
 // arrow, the up key and a click above the thumb raise the value.
 void CountUpwards(QScrollBar& bar);

@@ -10,6 +10,10 @@
 
 namespace qm {
 
+namespace {
+const QString kNoName = QStringLiteral("Type the movement's name first.");
+}  // namespace
+
 frmMovementName::frmMovementName(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMovementName"));
@@ -22,7 +26,7 @@ frmMovementName::frmMovementName(QWidget* parent) : QDialog(parent)
     mName->setObjectName(QStringLiteral("mName"));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
     OK->setDefault(true);
-    OK->setEnabled(false);
+    EnableOrSayWhy(*OK, kNoName);
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
 
     auto* buttons = new QHBoxLayout;
@@ -34,7 +38,7 @@ frmMovementName::frmMovementName(QWidget* parent) : QDialog(parent)
     layout->addWidget(mName);
     layout->addLayout(buttons);
 
-    connect(mName, &QLineEdit::textChanged, this, [this](const QString& text) { OK->setEnabled(!text.isEmpty()); });
+    connect(mName, &QLineEdit::textChanged, this, [this](const QString& text) { EnableOrSayWhy(*OK, text.isEmpty() ? kNoName : QString()); });
     connect(OK, &QPushButton::clicked, this, [this] {
         Cancelled = mName->text().isEmpty();
         accept();
@@ -49,7 +53,7 @@ void frmMovementName::Initialise()
 {
     Cancelled = true;
     mName->clear();
-    OK->setEnabled(false);
+    EnableOrSayWhy(*OK, kNoName);
     mName->setFocus();
 }
 

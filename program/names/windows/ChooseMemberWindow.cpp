@@ -41,7 +41,7 @@ frmChooseMember::frmChooseMember(Membership& membership, QWidget* parent) : QDia
     layout->addLayout(buttons);
 
     // OK follows the picker's selection: a clicked member can be confirmed.
-    const auto follow = [this] { OK->setEnabled(Matches->SelectedItem() >= 0); };
+    const auto follow = [this] { ShowOk(); };
     connect(Matches, &NamePicker::PlayerClicked, this, follow);
     connect(Matches, &NamePicker::PlayerChosen, this, [this](const QString&, int id, double) { Choose(id); });
     connect(Letter, &QTabBar::tabBarClicked, this, follow);
@@ -60,8 +60,13 @@ bool frmChooseMember::eventFilter(QObject* watched, QEvent* event)
     // The arrow keys move the picker's selection without a signal: OK follows after.
     if (watched == Matches && event->type() == QEvent::KeyPress)
         QMetaObject::invokeMethod(
-            this, [this] { OK->setEnabled(Matches->SelectedItem() >= 0); }, Qt::QueuedConnection);
+            this, [this] { ShowOk(); }, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
+}
+
+void frmChooseMember::ShowOk()
+{
+    EnableOrSayWhy(*OK, Matches->SelectedItem() >= 0 ? QString() : QStringLiteral("Choose a member in the list first."));
 }
 
 void frmChooseMember::Initialise(const QString& enteredName, const std::vector<qint32>& candidates, bool allMembers)
@@ -90,7 +95,7 @@ void frmChooseMember::FillList()
     Matches->Clear();
     for (const MemberListing& m : listed)
         Matches->AddPlayer(m.name, m.id, m.parScore);
-    OK->setEnabled(Matches->SelectedItem() >= 0);
+    ShowOk();
 }
 
 void frmChooseMember::SortOrderClicked()

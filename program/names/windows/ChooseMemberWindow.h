@@ -37,6 +37,8 @@ protected:
 
 private:
     void FillList();
+    // OK while a member is chosen, saying why while greyed.
+    void ShowOk();
     void SortOrderClicked();
     void Choose(qint32 id);
 

@@ -26,7 +26,7 @@ namespace qm {
 
 namespace {
 
-// The two columns of frames side by side fit a small screen.
+// The narrowest the two columns of frames side by side are.
 constexpr int kEvenwrightColumnWidth = 340;
 
 // A number with at most `most` decimals and at least `least`, in the C locale.
@@ -79,8 +79,17 @@ frmEvenwrightSettings::frmEvenwrightSettings(Membership& members, cResult& resul
     DisabledPrompt->hide();
     layout->addWidget(DisabledPrompt);
     auto* columns = new QHBoxLayout;
-    columns->addWidget(BuildLimits(), 1);
-    columns->addWidget(BuildPenalties(), 1);
+    QWidget* limits = BuildLimits();
+    QWidget* penalties = BuildPenalties();
+    // Both columns as wide as the widest frame's caption needs, so no caption is cut
+    // and the wrapped explanations know their width.
+    int width = kEvenwrightColumnWidth;
+    for (const QGroupBox* frame : findChildren<QGroupBox*>())
+        width = std::max(width, frame->minimumSizeHint().width());
+    for (QWidget* column : {limits, penalties}) {
+        column->setFixedWidth(width);
+        columns->addWidget(column, 1);
+    }
     layout->addLayout(columns);
     Disable = NamedButton(this, QStringLiteral("Disable"), QStringLiteral("Disable Evenwright"));
     Basic = NamedButton(this, QStringLiteral("Basic"), QStringLiteral("Use Defaults"));
@@ -123,7 +132,6 @@ frmEvenwrightSettings::frmEvenwrightSettings(Membership& members, cResult& resul
 QWidget* frmEvenwrightSettings::BuildLimits()
 {
     auto* frame = new QWidget(this);
-    frame->setMaximumWidth(kEvenwrightColumnWidth);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -175,7 +183,6 @@ QWidget* frmEvenwrightSettings::BuildLimits()
 QWidget* frmEvenwrightSettings::BuildPenalties()
 {
     auto* frame = new QWidget(this);
-    frame->setMaximumWidth(kEvenwrightColumnWidth);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* regular = new QGroupBox(QStringLiteral("Penalise regular pairs..."), frame);

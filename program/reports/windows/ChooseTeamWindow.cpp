@@ -3,6 +3,7 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/reports/TeamChooser.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -73,15 +75,18 @@ frmChooseTeam::frmChooseTeam(TeamChooser& chooser, const UiContext& ui, QWidget*
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
     DestFolder->installEventFilter(this);
-    OK->setEnabled(chooser.OkEnabled);
+    ShowOk();
 
-    connect(TeamList, &QListWidget::itemClicked, this, [this] {
+    // OK follows the selection however it changed: a click, or the arrow keys and Space.
+    const auto listChanged = [this] {
         Guarded([this] {
             ReadControls();
             chooser_.ListClicked();
-            OK->setEnabled(chooser_.OkEnabled);
+            ShowOk();
         });
-    });
+    };
+    connect(TeamList, &QListWidget::itemSelectionChanged, this, listChanged);
+    connect(TeamList, &QListWidget::itemClicked, this, listChanged);
     connect(SelectAll, &QPushButton::clicked, this, [this] {
         Guarded([this] {
             chooser_.SelectAll();
@@ -144,13 +149,19 @@ void frmChooseTeam::ReadControls()
     chooser_.TwoRows = cbTwoRows->isChecked();
 }
 
+void frmChooseTeam::ShowOk()
+{
+    EnableOrSayWhy(*OK, chooser_.OkEnabled ? QString() : QStringLiteral("Choose one or more in the list first."));
+}
+
 void frmChooseTeam::ShowSelection()
 {
+    const QSignalBlocker quiet(TeamList);
     for (int i = 0; i < TeamList->count() && i < static_cast<int>(chooser_.Selected.size()); ++i)
         TeamList->item(i)->setSelected(chooser_.Selected[static_cast<size_t>(i)]);
     chooser_.Focused = TeamList->currentItem() ? TeamList->currentRow() : -1;
     chooser_.ListClicked();
-    OK->setEnabled(chooser_.OkEnabled);
+    ShowOk();
 }
 
 }  // namespace qm

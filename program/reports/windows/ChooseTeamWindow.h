@@ -40,6 +40,8 @@ private:
     // The chooser's selection and focus from the list, and the ticks.
     void ReadControls();
     void ShowSelection();
+    // OK as the chooser allows, saying why while greyed.
+    void ShowOk();
     void Guarded(const std::function<void()>& action);
 
     TeamChooser& chooser_;

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qm {
 
 namespace {
@@ -215,6 +217,7 @@ void PrintTravellerWindow::ResetTexts()
     background_->SetColour(texts.background);
     arrow_->SetColour(texts.arrowColour);
     lastUse_->SetColour(texts.lastUseColour);
+    SyncColours();
     white_->setChecked(texts.monochrome);
     WhiteChanged();
     overfill_->setText(texts.overfill);
@@ -246,10 +249,15 @@ void PrintTravellerWindow::LastUseBoxChanged()
 
 void PrintTravellerWindow::SyncColours()
 {
-    if (!arrowDifferent_->isChecked())
-        arrow_->SetColour(background_->Colour());
-    if (!lastUseDifferent_->isChecked())
-        lastUse_->SetColour(background_->Colour());
+    // A sample whose box is clear shows the normal colour and cannot be changed.
+    for (const auto& [different, sample] :
+         {std::pair{arrowDifferent_, arrow_}, std::pair{lastUseDifferent_, lastUse_}}) {
+        const bool own = different->isChecked();
+        if (!own)
+            sample->SetColour(background_->Colour());
+        sample->setEnabled(own);
+        sample->setToolTip(own ? QString() : QStringLiteral("Tick the box to choose a different colour"));
+    }
 }
 
 void PrintTravellerWindow::CopiesChanged()
@@ -321,8 +329,9 @@ void PrintTravellerWindow::accept()
         texts.margins[i] = margins_[i]->text();
     texts.overfill = overfill_->text();
     texts.background = background_->Colour();
-    texts.arrowColour = arrow_->Colour();
-    texts.lastUseColour = lastUse_->Colour();
+    // A clear box keeps the normal colour, whatever its sample last showed.
+    texts.arrowColour = arrowDifferent_->isChecked() ? arrow_->Colour() : background_->Colour();
+    texts.lastUseColour = lastUseDifferent_->isChecked() ? lastUse_->Colour() : background_->Colour();
     texts.monochrome = white_->isChecked();
     settings_.travellers = CardMeasurementsFrom(texts);
     settings_.printer = printers_->currentText();
