@@ -447,8 +447,8 @@ TEST_F(DialogWalk, EveryTextFitsItsWidgetAndEveryGreyedButtonSaysWhy)
     for (const auto& [dialog, cut] : runner.notFitting)
         ADD_FAILURE() << dialog.toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
     for (const auto& [dialog, buttons] : runner.greyedSilently)
-        ADD_FAILURE() << dialog.toStdString() << " greys without a reason: "
-                      << buttons.join(QStringLiteral(", ")).toStdString();
+        ADD_FAILURE() << dialog.toStdString()
+                      << " greys without a reason: " << buttons.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

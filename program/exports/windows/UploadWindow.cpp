@@ -228,9 +228,9 @@ void frmUpload::ShowState()
     frame_->setEnabled(c.SettingsEnabled);
     files_->setEnabled(c.SettingsEnabled);
     upload_->setText(c.UploadCaption);
-    EnableOrSayWhy(*upload_, c.UploadEnabled ? QString()
+    EnableOrSayWhy(*upload_, c.UploadEnabled         ? QString()
                              : c.WhyNoPost.isEmpty() ? QStringLiteral("The files are being posted.")
-                                                    : c.WhyNoPost);
+                                                     : c.WhyNoPost);
     cancel_->setEnabled(c.CancelEnabled);
     cancelUpload_->setVisible(c.CancelUploadShown);
     whyNoPost_->setVisible(!c.CancelUploadShown);

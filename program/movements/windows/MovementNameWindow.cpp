@@ -38,7 +38,8 @@ frmMovementName::frmMovementName(QWidget* parent) : QDialog(parent)
     layout->addWidget(mName);
     layout->addLayout(buttons);
 
-    connect(mName, &QLineEdit::textChanged, this, [this](const QString& text) { EnableOrSayWhy(*OK, text.isEmpty() ? kNoName : QString()); });
+    connect(mName, &QLineEdit::textChanged, this,
+            [this](const QString& text) { EnableOrSayWhy(*OK, text.isEmpty() ? kNoName : QString()); });
     connect(OK, &QPushButton::clicked, this, [this] {
         Cancelled = mName->text().isEmpty();
         accept();

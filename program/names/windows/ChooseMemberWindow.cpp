@@ -66,7 +66,8 @@ bool frmChooseMember::eventFilter(QObject* watched, QEvent* event)
 
 void frmChooseMember::ShowOk()
 {
-    EnableOrSayWhy(*OK, Matches->SelectedItem() >= 0 ? QString() : QStringLiteral("Choose a member in the list first."));
+    EnableOrSayWhy(*OK,
+                   Matches->SelectedItem() >= 0 ? QString() : QStringLiteral("Choose a member in the list first."));
 }
 
 void frmChooseMember::Initialise(const QString& enteredName, const std::vector<qint32>& candidates, bool allMembers)
