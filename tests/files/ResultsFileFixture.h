@@ -336,6 +336,9 @@ protected:
         int teams;
         int pairsPerTeam;
         bool ownTeams;  // the competition's own teams with their default members, else listed members
+        // As the teams wizard makes them: two pairs a team numbered NS and EW apart in the
+        // movement, whatever the competition's numbering.
+        bool wizardMovements = false;
     };
     // A teams event of two sessions of one section under cross-IMPs; the odd teams sit
     // North-South against the next, and every table has one line in each session.
@@ -363,9 +366,8 @@ protected:
                                .ewTeam = {ew, static_cast<qint16>(pair)}});
             }
             m->BuildBoardSetGroups(2 * tables);
-            // As the teams wizard makes them: two pairs a team number NS and EW apart in
-            // the movement, whatever the competition's numbering.
-            m->SetForcedMitchell(shape.pairsPerTeam == 2);
+            if (shape.wizardMovements)
+                m->SetForcedMitchell(shape.pairsPerTeam == 2);
             c.SetMovement(1, s, m);
             c.SetNumberOfTeams(s, 1, shape.teams);
         }

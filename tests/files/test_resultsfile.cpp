@@ -404,7 +404,8 @@ TEST_F(ResultsFileTest, PlainPairsEventWritesReadsAndWritesTheSameBytesInEveryVe
 
 TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
 {
-    for (const TeamsShape shape : {TeamsShape{2, 4, false}, TeamsShape{4, 2, false}, TeamsShape{4, 2, true}}) {
+    for (const TeamsShape shape :
+         {TeamsShape{2, 4, false, true}, TeamsShape{4, 2, false, true}, TeamsShape{4, 2, true, true}}) {
         // Team lists are filed from version 15, sessions from 16 and extended options from 17.
         for (int version = 17; version <= kResultsFileVersion; ++version) {
             SCOPED_TRACE(testing::Message() << shape.teams << " teams of " << shape.pairsPerTeam

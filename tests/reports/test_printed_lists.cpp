@@ -31,7 +31,7 @@ namespace {
 // A list's rows, each by its competitor's (or team's) number: the cells by heading.
 using ListRows = std::map<QString, std::map<QString, QString>>;
 
-const QRegularExpression kOrdinal(QStringLiteral("^(\\d+)(st|nd|rd|th)$"));
+const QRegularExpression kOrdinal(QStringLiteral("^(\\d+)(st|nd|rd|th)(=?)$"));
 
 bool IsBracePiece(const QString& text)
 {
@@ -50,7 +50,7 @@ ListRows PrintedRows(const RecordingPrintSurface& surface, const QString& key)
         for (auto& [at, ops] : lines) {
             std::sort(ops.begin(), ops.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
             if (const QRegularExpressionMatch m = kOrdinal.match(ops.front().text); m.hasMatch()) {
-                position = m.captured(1);
+                position = m.captured(1) + m.captured(3);  // "1st=": first, tied
                 ops.erase(ops.begin());
             }
             if (ops.size() + 1 != headings.size())
