@@ -12,6 +12,9 @@ namespace {
 
 constexpr qint16 kNoResult = 101;
 constexpr int kWeightFilter = numberfilter::kPercent | numberfilter::kAppendPercent;
+// The weight box keeps every digit typed: a weight too large for its line shows pink
+// and is not taken, rather than losing a digit and reading as another weight.
+constexpr double kAnyWeight = 0;
 
 }  // namespace
 
@@ -127,8 +130,9 @@ void WeightedScoresEditor::CommitWeight()
         return;
     PlainEditBox copy(editor.Text());
     bool filtering = false;
-    const double value = FilterNumberBox(copy, filtering, kWeightFilter, work_.MaxPercentForLine(row), 0, 0);
-    if (value < 1)
+    const double value = FilterNumberBox(copy, filtering, kWeightFilter, kAnyWeight, 0, 0);
+    // A weight the other lines leave no room for is refused, not cut to one that fits.
+    if (value < 1 || value > work_.MaxPercentForLine(row))
         return;
     work_.SetPercent(row, static_cast<qint16>(value));
     okEnabled = work_.Complete();
@@ -150,7 +154,8 @@ void WeightedScoresEditor::EditorChanged()
         return;
     if (column == 0) {
         bool filtering = false;
-        FilterNumberBox(editor, filtering, kWeightFilter, work_.MaxPercentForLine(row), 0, 0);
+        const double value = FilterNumberBox(editor, filtering, kWeightFilter, kAnyWeight, 0, 0);
+        editorPink = value > work_.MaxPercentForLine(row);
         return;
     }
     if (column == 1)

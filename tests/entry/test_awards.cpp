@@ -285,6 +285,45 @@ TEST_F(Weighted, AWeightSplitsTheLineAndTheRestFollow)
     EXPECT_EQ(Weights(), (QStringList{"80%", "20%"}));
 }
 
+// A weight the other lines leave no room for keeps every digit typed, shows pink and is
+// not taken: "150" never becomes 15%, nor 85 on a line that may hold 80 become 8%.
+TEST_F(Weighted, AWeightTooLargeForItsLineIsKeptAsTypedAndRefused)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+        QStringList weights;
+    } cases[] = {
+        {"150", "150%", {"100%"}},
+        {"1000", "1000%", {"100%"}},
+        {"60", "60%", {"60%", "40%"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        set.ClearArray();
+        WeightedScoresEditor& w = Open();
+        Type("4SN=");
+        ASSERT_TRUE(w.Key(Qt::Key_Left, true, false));
+        Type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.editor.Text(), c.shown);
+        EXPECT_EQ(w.editorPink, c.weights.size() == 1);
+        w.GoToCell(1, 1);
+        EXPECT_EQ(Weights(), c.weights);
+    }
+    // The second of two lines may hold at most what the first leaves.
+    set.ClearArray();
+    set.Line(1).Percent = 80;
+    set.AddLine(20, "3NTN=", 400);
+    set.SetResultString(1, "4SN=");
+    WeightedScoresEditor& two = Open();
+    two.GoToCell(2, 0);
+    Type("85");
+    EXPECT_EQ(two.editor.Text(), "85%");
+    EXPECT_TRUE(two.editorPink);
+    two.GoToCell(2, 1);
+    EXPECT_EQ(Weights(), (QStringList{"80%", "20%"}));
+}
+
 TEST_F(Weighted, EnterOnTheLastCompleteLineIsOkAndCancelKeepsTheSet)
 {
     WeightedScoresEditor& w = Open({10153, 10153, 0, 0});
