@@ -346,12 +346,16 @@ void frmMovementWizard::ShowMitchellPage()
     SamePairNos->setChecked(page.samePairNos);
     MitchellRover->setChecked(page.rover);
     MitchellRover->setEnabled(page.roverEnabled);
-    EvenTablesFrame->setEnabled(page.evenTablesEnabled);
+    // The frame's buttons show its reason while it is greyed.
+    EnableOrSayWhy(*EvenTablesFrame,
+                   page.evenTablesEnabled ? QString() : QStringLiteral("Only with an even number of tables."));
     SkipMovement->setText(page.skipCaption);
     SharedBoards->setText(page.sharedCaption);
     (page.skip ? SkipMovement : SharedBoards)->setChecked(true);
     cbReplay->setChecked(page.replay);
-    cbReplay->setEnabled(page.replayEnabled);
+    EnableOrSayWhy(*cbReplay, page.replayEnabled
+                                  ? QString()
+                                  : QStringLiteral("Only when the moving pairs skip at the half way stage."));
     (page.boardsUp ? BoardsUp : BoardsDown)->setChecked(true);
     while (ArrowList->count() > static_cast<int>(page.arrowList.size()))
         delete ArrowList->takeItem(ArrowList->count() - 1);
