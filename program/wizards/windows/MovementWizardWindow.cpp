@@ -339,13 +339,18 @@ void frmMovementWizard::ShowMitchellPage()
     TableScroll->setValue(page.tableScroll);
     EWPairScroll->setMinimum(page.samePairNos ? 1 : page.ewPairMinimum);
     EWPairScroll->setValue(page.firstEWPair);
-    EWPairScroll->setEnabled(page.ewPairEnabled);
+    EnableOrSayWhy(*EWPairScroll, page.ewPairEnabled
+                                      ? QString()
+                                      : QStringLiteral("East-West pairs are numbered as North-South while \"Use same "
+                                                       "pair nos. for NS and EW\" is ticked."));
     EWPairsPrompt->setEnabled(page.ewPairEnabled);
     FirstEWPair->setText(QString::number(page.firstEWPair));
     FirstEWPair->setEnabled(page.ewPairEnabled);
     SamePairNos->setChecked(page.samePairNos);
     MitchellRover->setChecked(page.rover);
-    MitchellRover->setEnabled(page.roverEnabled);
+    EnableOrSayWhy(*MitchellRover, page.roverEnabled
+                                       ? QString()
+                                       : QStringLiteral("A rover needs at least 3 tables: type the number of tables."));
     // The frame's buttons show its reason while it is greyed.
     EnableOrSayWhy(*EvenTablesFrame,
                    page.evenTablesEnabled ? QString() : QStringLiteral("Only with an even number of tables."));
