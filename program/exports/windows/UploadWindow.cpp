@@ -234,7 +234,10 @@ void frmUpload::ShowState()
     EnableOrSayWhy(*upload_, c.UploadEnabled         ? QString()
                              : c.WhyNoPost.isEmpty() ? QStringLiteral("The files are being posted.")
                                                      : c.WhyNoPost);
-    cancel_->setEnabled(c.CancelEnabled);
+    // Once the files are posted the upload button turns to OK, and only that closes.
+    EnableOrSayWhy(*cancel_, c.CancelEnabled   ? QString()
+                             : c.UploadEnabled ? QStringLiteral("The files have been posted: close with OK.")
+                                               : QString::fromLatin1(greyed::kNotWhilePosting));
     cancelUpload_->setVisible(c.CancelUploadShown);
     whyNoPost_->setVisible(!c.CancelUploadShown);
     whyNoPost_->setText(c.WhyNoPost);
