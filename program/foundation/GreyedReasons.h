@@ -10,6 +10,11 @@ inline constexpr const char* kNotWhileConnected =
 inline constexpr const char* kNeedsMovement = "Load a movement first (Movement menu).";
 inline constexpr const char* kNeedsFullCard = "Needs a full movement card: load one first (Movement menu).";
 
+// The sending windows' dialling boxes.
+inline constexpr const char* kOnlyWhenDialling =
+    "Only for a dial-up connection: the connection chosen needs no dialling.";
+inline constexpr const char* kNotWhilePosting = "Not while the files are being posted.";
+
 // The sections window's list.
 inline constexpr const char* kSectionsFull = "The event has as many sections as it can hold (26).";
 inline constexpr const char* kAddOnlyInOneSession = "Sections can be added only while the event has one session.";

@@ -54,6 +54,7 @@ TEST_F(UploadWindowTest, PostOnWebSendsTheFilesAndOkThenSavesAndCloses)
     EXPECT_EQ(Label("Status"), "3 files posted to the web.");
     EXPECT_EQ(Button("Upload")->text(), "OK");
     EXPECT_FALSE(Button("Cancel")->isEnabled());
+    EXPECT_EQ(Button("Cancel")->toolTip(), "The files have been posted: close with OK.");
     EXPECT_EQ(Button("Cancel")->text(), "No.  Don't post");
     EXPECT_TRUE(window.isVisible());
 
@@ -70,9 +71,11 @@ TEST_F(UploadWindowTest, TheCloseBoxIsRefusedWhileSendingAndCancelStopsTheUpload
     bool closed = true;
     bool stopShown = false;
     bool busy = false;
+    QString cancelWhy;
     // Runs while the window lets messages through during the log-on.
     QTimer::singleShot(0, &window, [&] {
         busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        cancelWhy = Button("Cancel")->toolTip();
         closed = window.close();
         stopShown = Button("CancelUpload")->isVisible();
         QTest::mouseClick(Button("CancelUpload"), Qt::LeftButton);
@@ -82,10 +85,12 @@ TEST_F(UploadWindowTest, TheCloseBoxIsRefusedWhileSendingAndCancelStopsTheUpload
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "and goes when the post has ended";
     EXPECT_FALSE(closed);
     EXPECT_TRUE(stopShown);
+    EXPECT_EQ(cancelWhy, "Not while the files are being posted.");
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Label("Status"), "User aborted upload");
     EXPECT_EQ(Button("Upload")->text(), "Post On Web");
     EXPECT_TRUE(Button("Cancel")->isEnabled());
+    EXPECT_TRUE(Button("Cancel")->toolTip().isEmpty());
     EXPECT_FALSE(Button("CancelUpload")->isVisible());
     EXPECT_EQ(Arrived(server, "Club.htm"), "<missing>");
 

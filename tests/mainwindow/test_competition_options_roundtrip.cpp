@@ -197,6 +197,50 @@ TEST_F(OptionsRoundTrip, ATeamsEventsScoringPageComesBack)
     }
 }
 
+// The names of the controls greyed by themselves (not only with their frame) that do
+// not say why, on every page.
+std::string SilentlyGreyed(frmCompetitionOptions& window)
+{
+    QStringList silent;
+    for (const OptionControl& c : window.State().Controls().all()) {
+        const QWidget* widget = window.Control(c.name);
+        if (!widget->isEnabled() && widget->parentWidget()->isEnabled() && widget->toolTip().isEmpty())
+            silent << c.name;
+    }
+    return silent.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(OptionsRoundTrip, EveryGreyedControlOfATeamsEventSaysWhy)
+{
+    MakeTeams();
+    EXPECT_FALSE(RunDialog(Dialog(), [&](frmCompetitionOptions& window) {
+        EXPECT_EQ(SilentlyGreyed(window), "");
+        EXPECT_EQ(Driver(window).button("cbHandicapped")->toolTip(), "Not for a competition scored as teams.");
+        window.Cancel->click();
+    }));
+}
+
+// A control greyed by a choice says why, and nothing once the choice frees it.
+TEST_F(OptionsRoundTrip, EveryGreyedControlOfAPairsEventSaysWhy)
+{
+    EXPECT_FALSE(RunDialog(Dialog(), [&](frmCompetitionOptions& window) {
+        Driver d(window);
+        d.click("smAverageButler");
+        EXPECT_TRUE(d.button("IgnoreExtremes")->isEnabled());
+        EXPECT_TRUE(d.button("IgnoreExtremes")->toolTip().isEmpty());
+        EXPECT_FALSE(d.button("RoundAggregateAverages")->isEnabled());
+        EXPECT_EQ(d.button("RoundAggregateAverages")->toolTip(), "Only with aggregate scoring.");
+        d.type("tbSlaveFolder", QStringLiteral("x"));
+        EXPECT_TRUE(d.button("cbSlavingEnabled")->isEnabled());
+        EXPECT_TRUE(d.button("cbSlavingEnabled")->toolTip().isEmpty());
+        QTest::keyClick(window.Control(QStringLiteral("tbSlaveFolder")), Qt::Key_Backspace);
+        EXPECT_FALSE(d.button("cbSlavingEnabled")->isEnabled());
+        EXPECT_EQ(d.button("cbSlavingEnabled")->toolTip(), "Type the slave folder first.");
+        EXPECT_EQ(SilentlyGreyed(window), "");
+        window.Cancel->click();
+    }));
+}
+
 TEST_F(OptionsRoundTrip, OnAFreshHomeTheFileAloneRestoresItsOwnOptions)
 {
     t.prompter.expect(QStringLiteral("Create Folder?"), MsgAnswer::Yes);

@@ -23,6 +23,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAbstractSlider>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDirIterator>
@@ -31,12 +38,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <map>
@@ -151,14 +163,71 @@ const std::map<QString, const char*> kEscapeUsedInside = {
     {QStringLiteral("frmWeightedScores"), "Esc in the grid's cell editor reopens the cell, as designed"},
 };
 
-// The buttons the window shows greyed without saying why on their tip.
+// The input controls a director may meet greyed: buttons of every kind, frames, boxes
+// to type in or choose from, lists and sliders.
+bool IsInputControl(const QWidget& widget)
+{
+    return qobject_cast<const QAbstractButton*>(&widget) || qobject_cast<const QGroupBox*>(&widget)
+           || qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QComboBox*>(&widget)
+           || qobject_cast<const QAbstractSpinBox*>(&widget) || qobject_cast<const QAbstractItemView*>(&widget)
+           || qobject_cast<const QAbstractSlider*>(&widget) || qobject_cast<const QPlainTextEdit*>(&widget)
+           || qobject_cast<const QTextEdit*>(&widget);
+}
+
+// What a greyed control is called in a failure: its text, else its name.
+QString ControlName(const QWidget& widget)
+{
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        text = button->text();
+    else if (const auto* frame = qobject_cast<const QGroupBox*>(&widget))
+        text = frame->title();
+    text.remove(QLatin1Char('&'));
+    const QString name =
+        widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className()) : widget.objectName();
+    return text.isEmpty() ? name : text + QStringLiteral(" (") + name + QLatin1Char(')');
+}
+
+// Whether the window shows the widget on one of its pages: on the page in front, or
+// on a page behind it that a tab brings forward.
+bool ShownOnSomePage(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* w = &widget; w && w != &window; w = w->parentWidget()) {
+        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+// A spin box's text box, a list's scroll bar: a part of a control rather than one of
+// its own. Frames hold controls and are not parts.
+bool PartOfAControl(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* w = widget.parentWidget(); w && w != &window; w = w->parentWidget()) {
+        if (IsInputControl(*w) && !qobject_cast<const QGroupBox*>(w))
+            return true;
+    }
+    return false;
+}
+
+// The input controls the window shows greyed without saying why. A control greyed
+// only because a frame round it is greyed shows the frame's tip (a tip request passes
+// up to the parent when the control has none), so the reason is looked for on the
+// outermost greyed widget: the control itself, or the frame that greys it.
 QStringList GreyedWithoutReason(QWidget& window)
 {
     QStringList silent;
-    for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (button->isVisibleTo(&window) && button->parentWidget()->isEnabled() && !button->isEnabled()
-            && button->toolTip().isEmpty())
-            silent << button->text();
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        // A tab strip's scroll arrow greys at the end it has reached, as every such
+        // arrow does: that needs no reason.
+        if (!IsInputControl(*control) || !ShownOnSomePage(*control, window) || control->isEnabled()
+            || qobject_cast<const QTabBar*>(control->parentWidget()) || PartOfAControl(*control, window))
+            continue;
+        QWidget* greyed = control;
+        while (greyed->parentWidget() && greyed->parentWidget() != &window && !greyed->parentWidget()->isEnabled())
+            greyed = greyed->parentWidget();
+        if (greyed->toolTip().isEmpty() && control->toolTip().isEmpty())
+            silent << ControlName(*control);
     }
     return silent;
 }
@@ -251,6 +320,42 @@ TEST(TextFit, FindsEveryTextCut)
     const QStringList cut = TextsThatDoNotFit(dialog);
     EXPECT_EQ(cut.size(), 4) << cut.join(QStringLiteral("; ")).toStdString();
     EXPECT_FALSE(cut.join(QString()).contains(QStringLiteral("\"Fits\"")));
+}
+
+// Each greyed control is named unless it, or the greyed frame round it, says why; the
+// pages behind a tab count, hidden controls do not.
+TEST(GreyedCheck, NamesEveryGreyedControlWithoutAReason)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    const auto greyed = [](QWidget* control, const QString& why = QString()) {
+        control->setEnabled(false);
+        control->setToolTip(why);
+        return control;
+    };
+    layout->addWidget(greyed(new QCheckBox(QStringLiteral("Silent"))));
+    layout->addWidget(greyed(new QRadioButton(QStringLiteral("Explained")), QStringLiteral("Because.")));
+    layout->addWidget(new QLineEdit);
+    auto* hidden = greyed(new QLineEdit);
+    layout->addWidget(hidden);
+    hidden->hide();
+    auto* explainedFrame = new QGroupBox(QStringLiteral("Explained frame"));
+    (new QVBoxLayout(explainedFrame))->addWidget(greyed(new QLineEdit));
+    layout->addWidget(greyed(explainedFrame, QStringLiteral("Because.")));
+    auto* silentFrame = new QGroupBox(QStringLiteral("Silent frame"));
+    (new QVBoxLayout(silentFrame))->addWidget(new QComboBox);
+    layout->addWidget(greyed(silentFrame));
+    auto* tabs = new QTabWidget;
+    tabs->addTab(new QWidget, QStringLiteral("Front"));
+    auto* behind = new QWidget;
+    (new QVBoxLayout(behind))->addWidget(greyed(new QSpinBox));
+    tabs->addTab(behind, QStringLiteral("Behind"));
+    layout->addWidget(tabs);
+    dialog.show();
+    QStringList silent = GreyedWithoutReason(dialog);
+    silent.sort();
+    EXPECT_EQ(silent.join(QStringLiteral(", ")).toStdString(),
+              "QComboBox, QSpinBox, Silent (QCheckBox), Silent frame (QGroupBox)");
 }
 
 class DialogWalk : public ::testing::Test {
@@ -439,8 +544,8 @@ TEST_F(DialogWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
 }
 
 // What the walks opened, measured while it showed: every title and label fits, and
-// every greyed button says why.
-TEST_F(DialogWalk, EveryTextFitsItsWidgetAndEveryGreyedButtonSaysWhy)
+// every greyed control says why.
+TEST_F(DialogWalk, EveryTextFitsItsWidgetAndEveryGreyedControlSaysWhy)
 {
     Walk(Leave::Escape);
     WalkListedWindows(Leave::Escape);

@@ -106,8 +106,10 @@ TEST(AskBPSWindow, TheBoxOffersTheTeamsShareAndAnEmptyBoxDisablesOK)
     EXPECT_FALSE(dialog.ButtonsFrame->isVisible());
     EXPECT_EQ(dialog.tbBps->text(), "5");  // 4.8 offered whole, not read as 48
     EXPECT_TRUE(dialog.OK->isEnabled());
+    EXPECT_TRUE(dialog.OK->toolTip().isEmpty());
     dialog.tbBps->clear();
     EXPECT_FALSE(dialog.OK->isEnabled());
+    EXPECT_EQ(dialog.OK->toolTip(), "Type the number of boards per set first.");
     dialog.OK->click();
     EXPECT_TRUE(dialog.Cancelled);
 

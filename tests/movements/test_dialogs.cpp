@@ -267,6 +267,7 @@ TEST_F(BoardSetSizesTest, PlusRaisesAStanzaUntilTheBoxIsFull)
     EXPECT_EQ(dialog.Description[0]->text(), "Stanza 1: Played over 4 rounds(1-4). 9 boards per set.");
     EXPECT_EQ(dialog.lbBoardsRequired->text(), "48");
     EXPECT_FALSE(dialog.Increment[0]->isEnabled());
+    EXPECT_EQ(dialog.Increment[0]->toolTip(), "One more board a set would make too many boards.");
     // Nothing reaches the movement before OK.
     EXPECT_EQ(m.BoardSetGroups().front().BoardsPerSet, 3);
 
@@ -290,6 +291,7 @@ TEST_F(BoardSetSizesTest, MinusStopsAtTheSmallestAndCancelChangesNothing)
     QTest::mouseClick(dialog.Decrement[1], Qt::LeftButton);
     EXPECT_EQ(dialog.Description[1]->text(), "Stanza 2: Played over 4 rounds(5-8). 1 board per set.");
     EXPECT_FALSE(dialog.Decrement[1]->isEnabled());
+    EXPECT_EQ(dialog.Decrement[1]->toolTip(), "These sets already have the fewest boards they can.");
     QTest::mouseClick(dialog.Increment[0], Qt::LeftButton);
     QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
     EXPECT_TRUE(dialog.Cancelled);

@@ -39,6 +39,9 @@ TEST_F(MovementDisplayTest, NoMovementForTheSection)
     EXPECT_EQ(display.windowTitle(), QStringLiteral("No movement selected"));
     EXPECT_FALSE(display.cbEBU->isEnabled());
     EXPECT_FALSE(display.cbShowTeamNos->isEnabled());
+    // Greyed, each says why.
+    EXPECT_EQ(display.cbEBU->toolTip(), "Load a movement first (Movement menu).");
+    EXPECT_EQ(display.cbShowTeamNos->toolTip(), "Load a movement first (Movement menu).");
     EXPECT_TRUE(display.Description->toPlainText().isEmpty());
 }
 
@@ -50,7 +53,9 @@ TEST_F(MovementDisplayTest, ShowsTheListThenTheGrid)
     display.Initialise(1);
     EXPECT_EQ(display.windowTitle(), QStringLiteral("5-Table Mitchell"));
     EXPECT_TRUE(display.cbEBU->isEnabled());
+    EXPECT_TRUE(display.cbEBU->toolTip().isEmpty());
     EXPECT_FALSE(display.cbShowTeamNos->isEnabled());
+    EXPECT_EQ(display.cbShowTeamNos->toolTip(), "Only for a teams movement.");
     EXPECT_EQ(display.Description->toPlainText(), Shown(m->Details(false, false)));
     display.cbEBU->click();
     EXPECT_EQ(display.Description->toPlainText(), Shown(m->Details(true, false)));
@@ -60,6 +65,7 @@ TEST_F(MovementDisplayTest, ShowsTheListThenTheGrid)
     competition.SetMovement(1, 1, sheet);
     display.Initialise(1);
     EXPECT_FALSE(display.cbEBU->isEnabled());
+    EXPECT_EQ(display.cbEBU->toolTip(), "Needs a full movement card: load one first (Movement menu).");
     EXPECT_FALSE(display.cbEBU->isChecked());
     EXPECT_EQ(display.Description->toPlainText(), QStringLiteral("Score sheet only movement"));
 

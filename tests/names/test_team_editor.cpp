@@ -159,6 +159,30 @@ TEST_F(TeamEditorTest, NewPairTwiceTakesTheNextTwoFreeNumbersAndAnUnfilledPlaceF
     EXPECT_EQ(Team(1).Size(), 4);
 }
 
+// The member buttons greyed by the choice in the list say why, and nothing once usable.
+TEST_F(TeamEditorTest, AGreyedMemberButtonSaysWhy)
+{
+    Make(4, 2, {{1, 2, 3, 4}, {5, 6, 7, 8}});
+    Edit([&](frmEditTeam& w) {
+        w.lbMembers->clearSelection();
+        EXPECT_FALSE(w.MakeCaptain->isEnabled());
+        EXPECT_EQ(w.MakeCaptain->toolTip(), "Choose one member in the list first.");
+        EXPECT_EQ(w.MakePlay->toolTip(), "Choose one member in the list first.");
+        w.lbMembers->item(1)->setSelected(true);
+        EXPECT_TRUE(w.MakePlay->toolTip().isEmpty());
+        ASSERT_TRUE(w.MakeCaptain->isEnabled());
+        EXPECT_TRUE(w.MakeCaptain->toolTip().isEmpty());
+        w.MakeCaptain->click();
+        const QList<QListWidgetItem*> captain = w.lbMembers->findItems(QStringLiteral("(cap.)"), Qt::MatchContains);
+        ASSERT_EQ(captain.size(), 1);
+        w.lbMembers->clearSelection();
+        captain.front()->setSelected(true);
+        EXPECT_FALSE(w.MakeCaptain->isEnabled());
+        EXPECT_EQ(w.MakeCaptain->toolTip(), "This member is the captain already.");
+        w.Cancel->click();
+    });
+}
+
 TEST_F(TeamEditorTest, ATeamOfOnePairIsTooSmall)
 {
     // Pair 1 in both places, so that only the size fails.

@@ -77,6 +77,43 @@ TEST_F(HtmlInfoWindowTest, TheHandsTickAndTheNumberBoxesFollowTheirRules)
     EXPECT_EQ(Find<QLabel>("DateCopy")->text(), "Mar 5, 2012");
 }
 
+// A greyed box or tick says what the director must do to use it; taken up again, it
+// says nothing.
+TEST_F(HtmlInfoWindowTest, EachGreyedControlSaysWhy)
+{
+    struct Case {
+        std::vector<const char*> clicks;
+        const char* control;
+        const char* reason;  // "": enabled, with no tip
+    };
+    const Case cases[] = {
+        {{}, "HMFileName", "Tick \"Include the hands in the results page\" first."},
+        {{"Auto"}, "RowsPerPageText", "Untick \"Auto\" to set the rows yourself."},
+        {{"Auto", "Auto"}, "RowsPage1Text", ""},
+        {{"AllDetails"}, "FullResultSuffix", "Only with detailed results for every board"},
+        {{"AllDetails"}, "RowsPerPageText", "Only with detailed results for every board"},
+        {{"AllDetails"}, "HandsFrame", "Only with detailed results for every board"},
+        {{"AllDetails"}, "HMBrowse", "Only with detailed results for every board"},
+        {{"IncludeHands"}, "OK", "Type the name of the file containing the hands"},
+    };
+    for (const Case& c : cases) {
+        Open();
+        std::string steps;
+        for (const char* click : c.clicks) {
+            Find<QCheckBox>(click)->click();
+            steps += std::string(click) + " ";
+        }
+        auto* control = Find<QWidget>(c.control);
+        SCOPED_TRACE(steps + c.control);
+        const QString reason = QString::fromUtf8(c.reason);
+        EXPECT_EQ(control->isEnabled(), reason.isEmpty());
+        if (reason.isEmpty())
+            EXPECT_TRUE(control->toolTip().isEmpty()) << control->toolTip().toStdString();
+        else
+            EXPECT_TRUE(control->toolTip().startsWith(reason)) << control->toolTip().toStdString();
+    }
+}
+
 TEST_F(HtmlInfoWindowTest, HandsThatCannotBeReadKeepTheDialogOpen)
 {
     Open();

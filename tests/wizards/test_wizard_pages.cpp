@@ -177,8 +177,12 @@ TEST_F(WizardPagesTest, TheHowellRoverBoxRunsTheRoverDialog)
         return d.result();
     });
     Window().BasicType->setCurrentIndex(1);
+    TypeAndSettle(Howell().HowellTables, QStringLiteral("3"));
+    EXPECT_FALSE(Howell().HowellRover->isEnabled());
+    EXPECT_EQ(Howell().HowellRover->toolTip(), "A rover needs at least 4 tables: type the number of tables.");
     TypeAndSettle(Howell().HowellTables, QStringLiteral("4"));
     ASSERT_TRUE(Howell().HowellRover->isEnabled());
+    EXPECT_TRUE(Howell().HowellRover->toolTip().isEmpty());
     Tick(Howell().HowellRover);
     Settle();
     EXPECT_FALSE(Howell().HowellRover->isChecked());

@@ -1,5 +1,7 @@
 #include "program/entry/windows/ChooseBoxWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -58,7 +60,7 @@ void frmChooseBox::Initialise(const BoxChoiceRequest& request)
     cbBox->setCurrentIndex(request.selected);
     Prompt->setText(request.prompt);
     cbApplyToAll->setChecked(false);
-    cbApplyToAll->setEnabled(request.applyToAll);
+    EnableOrSayWhy(*cbApplyToAll, request.applyToAll ? QString() : lbUnavailable->text());
     lbUnavailable->setVisible(!request.applyToAll);
     boxNo = 0;
     Cancelled = true;

@@ -4,6 +4,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "program/entry/windows/ChooseBoxWindow.h"
 #include "program/entry/windows/PercentagesWindow.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -312,7 +313,8 @@ void EnterResultsWindow::Sync()
         boardNumber_->setText(c.boardBox.Text());
     sessionScroll_->setRange(1, std::max(c.SessionCount, 1));
     sessionScroll_->setValue(c.SessionValue);
-    sessionScroll_->setEnabled(c.sessionEnabled);
+    EnableOrSayWhy(*sessionScroll_,
+                   c.sessionEnabled ? QString() : QStringLiteral("Only in an event of more than one session."));
     lSession_->setText(c.lSession);
     if (sectionsList_->count() != c.sectionItems.size()) {
         sectionsList_->clear();

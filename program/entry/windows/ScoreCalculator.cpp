@@ -7,6 +7,7 @@
 #include "program/entry/ScoreText.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/TextFilters.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 
 #include <QApplication>
@@ -150,7 +151,7 @@ ScoreCalculator::ScoreCalculator(QWidget* parent) : QDialog(parent)
     BoardNoPrompt->setObjectName(QStringLiteral("BoardNoPrompt"));
     BoardNoDisplay = new QLineEdit;
     BoardNoDisplay->setObjectName(QStringLiteral("BoardNoDisplay"));
-    BoardNoDisplay->setEnabled(false);
+    EnableOrSayWhy(*BoardNoDisplay, kBoardPrompt);
 
     auto* resultRow = new QHBoxLayout;
     resultRow->addWidget(new QLabel(QStringLiteral("Result (no. of tricks or +/- n over/under or =)")));
@@ -317,7 +318,7 @@ void ScoreCalculator::BoardNumberChanged()
 void ScoreCalculator::StartBoardEditing()
 {
     editingBoard_ = true;
-    BoardNoDisplay->setEnabled(true);
+    EnableOrSayWhy(*BoardNoDisplay, QString());
     BoardNoPrompt->setText(kBoardEditingPrompt);
     BoardNoDisplay->setFocus();
 }
@@ -327,7 +328,7 @@ void ScoreCalculator::EndBoardEditing()
     if (!editingBoard_)
         return;
     editingBoard_ = false;
-    BoardNoDisplay->setEnabled(false);
+    EnableOrSayWhy(*BoardNoDisplay, kBoardPrompt);
     BoardNoPrompt->setText(kBoardPrompt);
     Level[1]->setFocus();
 }
@@ -347,7 +348,7 @@ bool ScoreCalculator::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusOut && watched == BoardNoDisplay && editingBoard_) {
         // Leaving the box ends the editing; its prompt goes back at once.
         editingBoard_ = false;
-        BoardNoDisplay->setEnabled(false);
+        EnableOrSayWhy(*BoardNoDisplay, kBoardPrompt);
         BoardNoPrompt->setText(kBoardPrompt);
     }
     return QDialog::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "program/exports/windows/BridgewebsWindow.h"
 
+#include "program/foundation/GreyedReasons.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
@@ -167,7 +168,7 @@ void frmBridgewebs::Ok()
 {
     // The post waits for the service with the window's events running: nothing may
     // close or start it again meanwhile; Cancel ends the wait.
-    ok_->setEnabled(false);
+    EnableOrSayWhy(*ok_, QString::fromLatin1(greyed::kNotWhilePosting));
     posting_ = true;
     const auto again = qScopeGuard([this] { posting_ = false; });
     const bool posted = upload_.Ok();

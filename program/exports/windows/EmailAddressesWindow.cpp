@@ -1,5 +1,6 @@
 #include "program/exports/windows/EmailAddressesWindow.h"
 
+#include "program/foundation/GreyedReasons.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/ui/BusyPointerScope.h"
@@ -236,7 +237,10 @@ void frmEmailAddresses::ShowState()
     showing_ = true;
     pop3_->setChecked(a.UsePOP3);
     mailProgram_->setChecked(!a.UsePOP3);
-    pop3Frame_->setEnabled(a.UsePOP3);
+    // The boxes within the frame show its reason while it is greyed.
+    EnableOrSayWhy(*pop3Frame_, a.UsePOP3
+                                    ? QString()
+                                    : QStringLiteral("Only for sending with a POP3 email account: choose it above."));
     for (auto [box, text] : {std::pair{server_, &a.tbMailServer}, std::pair{user_, &a.tbUser},
                              std::pair{password_, &a.tbPassword}, std::pair{sender_, &a.tbSender},
                              std::pair{subject_, &a.tbSubject}, std::pair{addressList_, &a.tbAddressList}}) {
@@ -253,12 +257,14 @@ void frmEmailAddresses::ShowState()
     remember_->setChecked(a.RememberPassword);
     connections_->setCurrentIndex(choice.SelectedConnection());
     locations_->setCurrentIndex(choice.SelectedLocation());
-    locations_->setEnabled(choice.LocationsEnabled());
+    const QString notDialling = choice.LocationsEnabled() ? QString() : QString::fromLatin1(greyed::kOnlyWhenDialling);
+    EnableOrSayWhy(*locations_, notDialling);
     hangUp_->setChecked(choice.HangUpAfterPosting());
     hangUp_->setVisible(choice.HangUpShown());
-    hangUp_->setEnabled(choice.HangUpEnabled());
-    allMembers_->setEnabled(a.MembersEnabled);
-    participants_->setEnabled(a.MembersEnabled);
+    EnableOrSayWhy(*hangUp_, notDialling);
+    const QString noDatabase = a.MembersEnabled ? QString() : QStringLiteral("Only with the membership database.");
+    EnableOrSayWhy(*allMembers_, noDatabase);
+    EnableOrSayWhy(*participants_, noDatabase);
     fromList_->setChecked(a.source == EmailAddresses::Source::FromList);
     allMembers_->setChecked(a.source == EmailAddresses::Source::AllMembers);
     participants_->setChecked(a.source == EmailAddresses::Source::Participants);

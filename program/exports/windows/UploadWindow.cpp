@@ -1,5 +1,6 @@
 #include "program/exports/windows/UploadWindow.h"
 
+#include "program/foundation/GreyedReasons.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "platform/Guard.h"
 #include "platform/ui/BusyPointerScope.h"
@@ -221,17 +222,22 @@ void frmUpload::ShowState()
             locations_->addItem(location.name, location.id);
     }
     locations_->setCurrentIndex(choice.SelectedLocation());
-    locations_->setEnabled(choice.LocationsEnabled());
+    const QString notDialling = choice.LocationsEnabled() ? QString() : QString::fromLatin1(greyed::kOnlyWhenDialling);
+    EnableOrSayWhy(*locations_, notDialling);
     hangUp_->setChecked(choice.HangUpAfterPosting());
     hangUp_->setVisible(choice.HangUpShown());
-    hangUp_->setEnabled(choice.HangUpEnabled());
-    frame_->setEnabled(c.SettingsEnabled);
-    files_->setEnabled(c.SettingsEnabled);
+    EnableOrSayWhy(*hangUp_, notDialling);
+    const QString posting = c.SettingsEnabled ? QString() : QString::fromLatin1(greyed::kNotWhilePosting);
+    EnableOrSayWhy(*frame_, posting);
+    EnableOrSayWhy(*files_, posting);
     upload_->setText(c.UploadCaption);
     EnableOrSayWhy(*upload_, c.UploadEnabled         ? QString()
                              : c.WhyNoPost.isEmpty() ? QStringLiteral("The files are being posted.")
                                                      : c.WhyNoPost);
-    cancel_->setEnabled(c.CancelEnabled);
+    // Once the files are posted the upload button turns to OK, and only that closes.
+    EnableOrSayWhy(*cancel_, c.CancelEnabled   ? QString()
+                             : c.UploadEnabled ? QStringLiteral("The files have been posted: close with OK.")
+                                               : QString::fromLatin1(greyed::kNotWhilePosting));
     cancelUpload_->setVisible(c.CancelUploadShown);
     whyNoPost_->setVisible(!c.CancelUploadShown);
     whyNoPost_->setText(c.WhyNoPost);

@@ -1,6 +1,7 @@
 #include "program/mainwindow/windows/AskBPSWindow.h"
 
 #include "program/foundation/TextFilters.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "platform/Numbers.h"
 
@@ -121,7 +122,7 @@ void frmAskBPS::BoxChanged()
     LineEditBox box(tbBps);
     const double value = FilterNumberBox(box, busy_, 0, 32767, 0, 0);
     SelectedBPS = static_cast<qint16>(value);
-    OK->setEnabled(value >= 1);
+    EnableOrSayWhy(*OK, value >= 1 ? QString() : QStringLiteral("Type the number of boards per set first."));
 }
 
 void frmAskBPS::OKClicked()

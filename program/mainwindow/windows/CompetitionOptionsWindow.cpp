@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,36 @@ public:
         return page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(frame, frame);
     }
 };
+
+// Why each control the options may grey is greyed. A control greyed only with its
+// frame has no entry: while the frame is greyed, its controls show the frame's reason.
+QString GreyedReason(const QString& name)
+{
+    static const QHash<QString, QString> reasons = [] {
+        const QString fixedType = QStringLiteral(
+            "Competition type cannot be changed once results, names or scorer adjustments have been entered.");
+        const QString teams = QStringLiteral("Not for a competition scored as teams.");
+        return QHash<QString, QString>{
+            {QStringLiteral("ctPairs"), fixedType},
+            {QStringLiteral("ct2WinnerMitchell"), fixedType},
+            {QStringLiteral("ctIndividual"), fixedType},
+            {QStringLiteral("cbHandicapped"), teams},
+            {QStringLiteral("ShowEvenwright"), teams},
+            {QStringLiteral("EditBM2"), QStringLiteral("The wireless scoring options are not available here.")},
+            {QStringLiteral("cbACBLinThis"), QStringLiteral("Only with standard pairs (MP) scoring (Scoring page).")},
+            {QStringLiteral("IgnoreExtremes"), QStringLiteral("Only with \"Average Butler\" scoring.")},
+            {QStringLiteral("RoundAggregateAverages"), QStringLiteral("Only with aggregate scoring.")},
+            {QStringLiteral("DbOnlyFrame"), QStringLiteral("Only when the names are kept in the membership database.")},
+            {QStringLiteral("IncludeInHandicaps"),
+             QStringLiteral("Only for a competition scored with match points and kept in the database: tick the box "
+                            "above first.")},
+            {QStringLiteral("cbSlavingEnabled"), QStringLiteral("Type the slave folder first.")},
+            {QStringLiteral("PreviousMPOptions"), QStringLiteral("The first options are shown already.")},
+            {QStringLiteral("MoreMPOptions"), QStringLiteral("The last options are shown already.")},
+        };
+    }();
+    return reasons.value(name);
+}
 
 template <class W>
 W* As(QWidget* widget)
@@ -216,6 +247,7 @@ void frmCompetitionOptions::ShowControl(const QString& name)
     QWidget* widget = widgets_.value(name);
     widget->setHidden(!c.visible);
     widget->setEnabled(c.enabled);
+    widget->setToolTip(c.enabled ? QString() : GreyedReason(name));
     if (auto* frame = As<QGroupBox>(widget)) {
         frame->setTitle(c.caption);
     } else if (auto* label = As<QLabel>(widget)) {

@@ -2,6 +2,7 @@
 
 #include "program/competition/Competition.h"
 #include "program/foundation/Keys.h"
+#include "program/foundation/GreyedReasons.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/movements/Movement.h"
 #include "platform/Guard.h"
@@ -61,8 +62,8 @@ void frmMovementDisplay::Initialise(int section)
     if (!movement_) {
         setWindowTitle(QStringLiteral("No movement selected"));
         Description->clear();
-        cbEBU->setEnabled(false);
-        cbShowTeamNos->setEnabled(false);
+        EnableOrSayWhy(*cbEBU, QString::fromLatin1(greyed::kNeedsMovement));
+        EnableOrSayWhy(*cbShowTeamNos, QString::fromLatin1(greyed::kNeedsMovement));
         return;
     }
     const QString name = movement_->MovementName();
@@ -71,10 +72,10 @@ void frmMovementDisplay::Initialise(int section)
                        : QStringLiteral("Section ") + SectionLetter(section) + QStringLiteral(": ") + name);
     loading_ = true;
     const bool teams = movement_->PairsPerTeam() >= 1;
-    cbShowTeamNos->setEnabled(teams);
+    EnableOrSayWhy(*cbShowTeamNos, teams ? QString() : QStringLiteral("Only for a teams movement."));
     cbShowTeamNos->setChecked(teams);
     const bool full = movement_->IsFullMovement();
-    cbEBU->setEnabled(full);
+    EnableOrSayWhy(*cbEBU, full ? QString() : QString::fromLatin1(greyed::kNeedsFullCard));
     if (!full)
         cbEBU->setChecked(false);
     loading_ = false;

@@ -14,6 +14,22 @@
 
 namespace qm {
 
+namespace {
+
+void ShowDecrement(QPushButton& button, const cBoardSetGroup& group)
+{
+    EnableOrSayWhy(button, group.BoardsPerSet > group.MinBps
+                               ? QString()
+                               : QStringLiteral("These sets already have the fewest boards they can."));
+}
+
+void ShowIncrement(QPushButton& button, bool allowed)
+{
+    EnableOrSayWhy(button, allowed ? QString() : QStringLiteral("One more board a set would make too many boards."));
+}
+
+}  // namespace
+
 frmSetBsgSizes::frmSetBsgSizes(const Trace* trace, QWidget* parent) : QDialog(parent), trace_(trace)
 {
     setObjectName(QStringLiteral("frmSetBsgSizes"));
@@ -99,8 +115,8 @@ void frmSetBsgSizes::DrawRows()
         Increment[i]->setVisible(group != nullptr);
         if (!group)
             continue;
-        Decrement[i]->setEnabled(group->BoardsPerSet > group->MinBps);
-        Increment[i]->setEnabled(Total() + group->BsRoundsPlayed().Count() < kMostBoards);
+        ShowDecrement(*Decrement[i], *group);
+        ShowIncrement(*Increment[i], Total() + group->BsRoundsPlayed().Count() < kMostBoards);
         DescribeRow(i);
     }
 }
@@ -150,9 +166,9 @@ void frmSetBsgSizes::Step(int row, int by)
     DescribeRow(row);
     ShowTotals();
     if (by > 0)
-        Increment[row]->setEnabled(Total() + group->BsRoundsPlayed().Count() < kMostBoards);
+        ShowIncrement(*Increment[row], Total() + group->BsRoundsPlayed().Count() < kMostBoards);
     else
-        Decrement[row]->setEnabled(group->BoardsPerSet > group->MinBps);
+        ShowDecrement(*Decrement[row], *group);
 }
 
 void frmSetBsgSizes::Confirm()

@@ -204,7 +204,7 @@ void frmEditTeam::Initialise(int team, int session, int section, bool bench)
     RunGuarded(prompter_, kEditTeamWindowTitle, [&] { editor_.Initialise(team, session, section); });
     (editor_.NamesAsList ? cbTeamFromList : cbTeamFromCap)->setChecked(true);
     for (QPushButton* b : {AddPlayer, RemovePlayer, MakePlay, PutOnBench})
-        b->setEnabled(bench);
+        EnableOrSayWhy(*b, bench ? QString() : QStringLiteral("The team's members cannot be changed from here."));
     busy_ = true;
     TeamNoScroll->setRange(1, std::max(1, editor_.TeamCount()));
     TeamNoScroll->setValue(editor_.Shown());
@@ -267,8 +267,11 @@ int frmEditTeam::SelectedMember() const
 void frmEditTeam::MembersClicked()
 {
     const int member = SelectedMember();
-    MakeCaptain->setEnabled(member >= 0 && member != editor_.Captain());
-    MakePlay->setEnabled(member >= 0);
+    const QString chooseOne = member < 0 ? QStringLiteral("Choose one member in the list first.") : QString();
+    EnableOrSayWhy(*MakeCaptain, member >= 0 && member == editor_.Captain()
+                                     ? QStringLiteral("This member is the captain already.")
+                                     : chooseOne);
+    EnableOrSayWhy(*MakePlay, chooseOne);
 }
 
 bool frmEditTeam::eventFilter(QObject* watched, QEvent* event)

@@ -57,7 +57,7 @@ frmGetEBUNo::frmGetEBUNo(Membership& membership, bool individual, QWidget* paren
 
     connect(tbSurname, &QLineEdit::textChanged, this, [this](const QString& text) {
         surname_ = text.trimmed();
-        SearchAgain->setEnabled(!surname_.isEmpty());
+        EnableOrSayWhy(*SearchAgain, surname_.isEmpty() ? QStringLiteral("Type a surname first.") : QString());
     });
     connect(SearchAgain, &QPushButton::clicked, this, [this] { Search(); });
     connect(lbMatches, &QListWidget::itemSelectionChanged, this, [this] { FollowSelection(); });
@@ -133,7 +133,8 @@ bool frmGetEBUNo::Search()
 
 void frmGetEBUNo::FollowSelection()
 {
-    OK->setEnabled(!lbMatches->selectedItems().isEmpty());
+    EnableOrSayWhy(
+        *OK, lbMatches->selectedItems().isEmpty() ? QStringLiteral("Choose a name in the list first.") : QString());
 }
 
 }  // namespace qm

@@ -374,10 +374,18 @@ void GetNames::Show()
     SetBoxText(Player2Name, state_.Name2);
     NameFormatOverride->setCurrentIndex(state_.FormatIndex);
     ShowList();
-    Add->setEnabled(state_.AddEnabled());
-    Delete->setEnabled(state_.DeleteEnabled());
+    const QString who = individual ? QStringLiteral("player") : QStringLiteral("pair");
+    EnableOrSayWhy(*Add, state_.AddEnabled() ? QString()
+                                             : QStringLiteral("Type the number of a %1 in this event first.").arg(who));
+    EnableOrSayWhy(*Delete,
+                   state_.DeleteEnabled()
+                       ? QString()
+                       : QStringLiteral("Nothing to delete: type the number of a %1 with names first.").arg(who));
     MakeRegular->setChecked(state_.RegularChecked());
-    MakeRegular->setEnabled(state_.RegularEnabled());
+    EnableOrSayWhy(*MakeRegular,
+                   state_.RegularEnabled()
+                       ? QString()
+                       : QStringLiteral("Only for a pair whose two players are both in the membership list."));
     lbRegular->setEnabled(state_.RegularEnabled());
     ShowActiveBox();
     const NamesEntry::Focus focus = state_.focus;

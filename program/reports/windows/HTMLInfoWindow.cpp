@@ -4,6 +4,7 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/reports/HtmlReportOptions.h"
 
 #include <QCheckBox>
@@ -228,15 +229,24 @@ void HTMLInfo::ApplyRules()
 {
     ReadControls();
     const HtmlReportOptions& o = options_;
-    sample_->setEnabled(o.ShowSampleEnabled());
-    suffix_->setEnabled(o.SuffixEnabled());
-    perLine_->setEnabled(o.SuffixEnabled());
-    handsFrame_->setEnabled(o.HandsFrameEnabled());
-    handsFile_->setEnabled(o.HandsFileEnabled());
-    browse_->setEnabled(o.HandsFileEnabled());
-    rowsPerPage_->setEnabled(o.PaginationEnabled());
-    rowsPage1_->setEnabled(o.PaginationEnabled());
-    ok_->setEnabled(o.OkEnabled());
+    const auto why = [](bool enabled, const QString& reason) { return enabled ? QString() : reason; };
+    EnableOrSayWhy(*sample_, why(o.ShowSampleEnabled(), QStringLiteral("Type a background colour first.")));
+    const QString noDetails =
+        QStringLiteral("Only with detailed results for every board: tick \"Yes, generate detailed results\" first.");
+    EnableOrSayWhy(*suffix_, why(o.SuffixEnabled(), noDetails));
+    EnableOrSayWhy(*perLine_, why(o.SuffixEnabled(), noDetails));
+    // The hands' boxes sit in the hands frame: greyed with it, they show its reason.
+    EnableOrSayWhy(*handsFrame_, why(o.HandsFrameEnabled(), noDetails));
+    const QString noHands =
+        o.HandsFrameEnabled() ? QStringLiteral("Tick \"Include the hands in the results page\" first.") : noDetails;
+    EnableOrSayWhy(*handsFile_, why(o.HandsFileEnabled(), noHands));
+    EnableOrSayWhy(*browse_, why(o.HandsFileEnabled(), noHands));
+    const QString fixedRows = o.AllDetails ? QStringLiteral("Untick \"Auto\" to set the rows yourself.") : noDetails;
+    EnableOrSayWhy(*rowsPerPage_, why(o.PaginationEnabled(), fixedRows));
+    EnableOrSayWhy(*rowsPage1_, why(o.PaginationEnabled(), fixedRows));
+    EnableOrSayWhy(
+        *ok_,
+        why(o.OkEnabled(), QStringLiteral("Type the name of the file containing the hands, or leave the hands out.")));
 }
 
 void HTMLInfo::Browse()

@@ -273,7 +273,9 @@ void HowellSettingsPage::Show()
     HowellPageSelect(tthTable3NS, values.table3NS);
     tthContiguousBoards->setChecked(values.contiguousBoards);
     HowellRover->setChecked(page.rover);
-    HowellRover->setEnabled(page.roverEnabled);
+    EnableOrSayWhy(*HowellRover, page.roverEnabled
+                                     ? QString()
+                                     : QStringLiteral("A rover needs at least 4 tables: type the number of tables."));
     Assume1->setText(page.assume1);
     Assume2->setText(page.assume2);
     Assume1->setVisible(!page.threeTable);

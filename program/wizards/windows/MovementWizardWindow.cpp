@@ -339,19 +339,28 @@ void frmMovementWizard::ShowMitchellPage()
     TableScroll->setValue(page.tableScroll);
     EWPairScroll->setMinimum(page.samePairNos ? 1 : page.ewPairMinimum);
     EWPairScroll->setValue(page.firstEWPair);
-    EWPairScroll->setEnabled(page.ewPairEnabled);
+    EnableOrSayWhy(*EWPairScroll, page.ewPairEnabled
+                                      ? QString()
+                                      : QStringLiteral("East-West pairs are numbered as North-South while \"Use same "
+                                                       "pair nos. for NS and EW\" is ticked."));
     EWPairsPrompt->setEnabled(page.ewPairEnabled);
     FirstEWPair->setText(QString::number(page.firstEWPair));
     FirstEWPair->setEnabled(page.ewPairEnabled);
     SamePairNos->setChecked(page.samePairNos);
     MitchellRover->setChecked(page.rover);
-    MitchellRover->setEnabled(page.roverEnabled);
-    EvenTablesFrame->setEnabled(page.evenTablesEnabled);
+    EnableOrSayWhy(*MitchellRover, page.roverEnabled
+                                       ? QString()
+                                       : QStringLiteral("A rover needs at least 3 tables: type the number of tables."));
+    // The frame's buttons show its reason while it is greyed.
+    EnableOrSayWhy(*EvenTablesFrame,
+                   page.evenTablesEnabled ? QString() : QStringLiteral("Only with an even number of tables."));
     SkipMovement->setText(page.skipCaption);
     SharedBoards->setText(page.sharedCaption);
     (page.skip ? SkipMovement : SharedBoards)->setChecked(true);
     cbReplay->setChecked(page.replay);
-    cbReplay->setEnabled(page.replayEnabled);
+    EnableOrSayWhy(*cbReplay, page.replayEnabled
+                                  ? QString()
+                                  : QStringLiteral("Only when the moving pairs skip at the half way stage."));
     (page.boardsUp ? BoardsUp : BoardsDown)->setChecked(true);
     while (ArrowList->count() > static_cast<int>(page.arrowList.size()))
         delete ArrowList->takeItem(ArrowList->count() - 1);

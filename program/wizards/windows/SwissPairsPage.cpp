@@ -136,7 +136,11 @@ void SwissPairsPage::Show()
     for (const SwissGrouping& g : page.Groupings())
         cbGroupings->addItem(g.text, g.data);
     cbGroupings->setCurrentIndex(page.ChosenGrouping());
-    oSwissSkipBoardsDealt->setEnabled(page.SkipDealtEnabled());
+    EnableOrSayWhy(*oSwissSkipBoardsDealt,
+                   page.SkipDealtEnabled()
+                       ? QString()
+                       : QStringLiteral("Only when the boards of a match divide evenly among the tables passing them "
+                                        "along."));
     oSwissSkipBoardsDealt->setChecked(page.SkipDealt());
     busy_ = wasBusy;
 }
