@@ -1,5 +1,6 @@
 #include "program/foundation/windows/DialogParts.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,15 @@ void EnableOrSayWhy(QWidget& control, const QString& whyNot)
 {
     control.setEnabled(whyNot.isEmpty());
     control.setToolTip(whyNot);
+}
+
+void EnableOrSayWhy(QAction& item, const QString& whyNot)
+{
+    item.setEnabled(whyNot.isEmpty());
+    // As rich text the tip breaks into lines rather than running off a narrow screen.
+    item.setToolTip(whyNot.isEmpty() ? whyNot
+                                     : QStringLiteral("<p>") + whyNot.toHtmlEscaped() + QStringLiteral("</p>"));
+    item.setStatusTip(whyNot);
 }
 
 void CountUpwards(QScrollBar& bar)
