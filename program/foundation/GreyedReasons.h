@@ -8,6 +8,7 @@ namespace qm::greyed {
 inline constexpr const char* kNotWhileConnected =
     "Not while connected to the wireless system: disconnect from it first (Scoring, Wireless scoring).";
 inline constexpr const char* kNeedsMovement = "Load a movement first (Movement menu).";
+inline constexpr const char* kNeedsClubDatabase = "Only when operating in club database mode.";
 inline constexpr const char* kNeedsFullCard = "Needs a full movement card: load one first (Movement menu).";
 
 // The sending windows' dialling boxes.

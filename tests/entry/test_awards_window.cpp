@@ -168,6 +168,33 @@ TEST_F(AwardsWindow, EscAndTheCloseBoxStoreNothing)
     EXPECT_EQ(Board(6).ScoreLine(1)->Award(2), 10150);
 }
 
+TEST_F(AwardsWindow, AnOkGreyedByABoxThatDoesNotReadSaysWhy)
+{
+    OpenWindow();
+    const struct {
+        const char* text;
+        bool reads;
+    } cases[] = {{"XYZ", false}, {"60%", true}, {"A+", true}, {"150%", false}, {"W", true}};
+    bool shown = false;
+    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+        d.show();
+        shown = true;
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.text);
+            Retype(d.Percent[0], QString::fromLatin1(k.text));
+            EXPECT_EQ(d.OK->isEnabled(), k.reads);
+            EXPECT_EQ(d.OK->toolTip(),
+                      k.reads ? QString() : QStringLiteral("Every box needs an award of the kinds listed above."));
+        }
+        d.Cancel->click();
+        return d.result();
+    });
+    TypeLine("3");
+    TypeLine("4");
+    TypeLine("A");
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)
 {
     OpenWindow();

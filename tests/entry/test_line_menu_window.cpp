@@ -93,6 +93,7 @@ TEST_F(LineMenuWindow, RightClicksOfferTheItemsOfTheRow)
     RightClickRow(2);  // stored
     QMenu* menu = window->lineMenu();
     EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->toolTipsVisible());  // a greyed item's reason shows
     EXPECT_TRUE(Item(menu, "mnuDeleteScore")->isEnabled());
     EXPECT_TRUE(Item(menu, "mnuSorted")->isChecked());
     EXPECT_TRUE(Item(menu, "mnuSwap")->isEnabled());
@@ -102,6 +103,7 @@ TEST_F(LineMenuWindow, RightClicksOfferTheItemsOfTheRow)
 
     RightClickRow(1);  // suggested by the movement
     EXPECT_FALSE(Item(menu, "mnuDeleteScore")->isEnabled());
+    EXPECT_EQ(Item(menu, "mnuDeleteScore")->statusTip(), "This line holds no stored result to delete.");
     EXPECT_TRUE(Item(menu, "mnuNegate")->isEnabled());
     menu->hide();
 
@@ -109,6 +111,11 @@ TEST_F(LineMenuWindow, RightClicksOfferTheItemsOfTheRow)
     RightClickRow(2);
     EXPECT_FALSE(Item(menu, "mnuSwap")->isEnabled());
     EXPECT_FALSE(Item(menu, "mnuSwapAndMove")->isEnabled());
+    for (const char* swap : {"mnuSwap", "mnuSwapAndMove"})
+        EXPECT_EQ(Item(menu, swap)->statusTip(),
+                  "Not when North-South and East-West pairs share numbers (a two-winner Mitchell).");
+    // Enabled items carry no reason.
+    EXPECT_EQ(Item(menu, "mnuDeleteScore")->statusTip(), "");
 }
 
 TEST_F(LineMenuWindow, InEntryOrderWithoutAMovementTheLinesMove)
@@ -121,12 +128,16 @@ TEST_F(LineMenuWindow, InEntryOrderWithoutAMovementTheLinesMove)
     RightClickRow(1);
     EXPECT_TRUE(Item(menu, "mnuMoveUp")->isVisible());
     EXPECT_FALSE(Item(menu, "mnuMoveUp")->isEnabled());
+    EXPECT_EQ(Item(menu, "mnuMoveUp")->statusTip(), "Only a stored result below the first line can move up.");
     EXPECT_TRUE(Item(menu, "mnuMoveDown")->isEnabled());
+    EXPECT_EQ(Item(menu, "mnuMoveDown")->statusTip(), "");
     EXPECT_FALSE(Item(menu, "mnuSorted")->isChecked());
     menu->hide();
     RightClickRow(2);
     EXPECT_TRUE(Item(menu, "mnuMoveUp")->isEnabled());
+    EXPECT_EQ(Item(menu, "mnuMoveUp")->statusTip(), "");
     EXPECT_FALSE(Item(menu, "mnuMoveDown")->isEnabled());
+    EXPECT_EQ(Item(menu, "mnuMoveDown")->statusTip(), "Only a stored result above the last one can move down.");
     Item(menu, "mnuMoveUp")->trigger();
     EXPECT_EQ(window->resultList()->item(0, 0)->text(), "7");
 

@@ -238,6 +238,26 @@ TEST_F(DuplimateFolders, SessionDialogFollowsTheChooser)
     EXPECT_EQ(dialog.DuplimatePdfFilePath(), QString());
 }
 
+// A greyed OK says why, and loses the reason once the choice is complete.
+TEST_F(DuplimateFolders, AGreyedSessionOKSaysWhy)
+{
+    makeFile(QStringLiteral("090315 Evening"), QStringLiteral("b.pdf"));
+    frmDuplimate dialog(registry, competition, nullptr);
+    ASSERT_TRUE(dialog.Initialise(true, true, true));
+    const struct {
+        bool includeHands;
+        bool enabled;
+    } cases[] = {{true, false}, {false, true}, {true, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.includeHands);
+        // A session with hand records ticked but none to choose from.
+        dialog.includeHandsBox()->setChecked(k.includeHands);
+        EXPECT_EQ(dialog.okButton()->isEnabled(), k.enabled);
+        EXPECT_EQ(dialog.okButton()->toolTip(),
+                  k.enabled ? QString() : QStringLiteral("Choose a session, and a file of each kind ticked, first."));
+    }
+}
+
 TEST_F(DuplimateFolders, ReaderProblemsGoToTheErrorList)
 {
     QString shown;
@@ -259,8 +279,11 @@ TEST_F(DuplimateFolders, HandsDialogEnablesOkForAnExistingFile)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select hands file"));
     EXPECT_EQ(dialog.pathBox()->text(), root);
     EXPECT_FALSE(dialog.okButton()->isEnabled());
+    EXPECT_EQ(dialog.okButton()->toolTip(),
+              QStringLiteral("No hands file at that path: type a file's full path, or click Browse."));
     dialog.pathBox()->setText(file);
     EXPECT_TRUE(dialog.okButton()->isEnabled());
+    EXPECT_EQ(dialog.okButton()->toolTip(), QString());
     dialog.okButton()->click();
     EXPECT_FALSE(dialog.Cancelled());
     EXPECT_EQ(dialog.HandsFilePath(), file);

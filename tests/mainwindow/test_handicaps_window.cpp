@@ -124,6 +124,39 @@ TEST_F(HandicapsWindowTest, TheRowMenuNamesThePairLiterally)
     });
 }
 
+// A greyed Evenwright item or editing box says why; enabled, it has no tip.
+TEST_F(HandicapsWindowTest, GreyedItemsSayWhy)
+{
+    const QString noDatabase = QStringLiteral("Only when operating in club database mode.");
+    size_t opened = 0;
+    for (const bool database : {false, true}) {
+        SCOPED_TRACE(database ? "club database" : "text mode");
+        fakes.membership->SetDatabaseMode(database);
+        t.dialogs.on<frmHandicaps>(QStringLiteral("frmHandicaps"), [&](frmHandicaps& d) {
+            QApplication::processEvents();
+            EXPECT_TRUE(d.mnuDefaults->toolTipsVisible());
+            for (QAction* item : {d.mnuCalculate, d.mnuSetOptions}) {
+                EXPECT_EQ(item->isEnabled(), database) << item->objectName().toStdString();
+                EXPECT_EQ(item->statusTip(), database ? QString() : noDatabase);
+            }
+            d.Cancel->click();
+            return d.result();
+        });
+        window.action(QStringLiteral("mnuReviewHandicaps"))->trigger();
+        EXPECT_EQ(t.dialogs.runs().size(), ++opened);
+    }
+
+    // The editing box is greyed until the window has laid itself out and edits a row.
+    frmHandicaps d(program.Event().result, *program.membership, t.prompter, t.dialogs);
+    ASSERT_TRUE(d.Initialise());
+    EXPECT_FALSE(d.InputBox->isEnabled());
+    EXPECT_EQ(d.InputBox->toolTip(), QStringLiteral("Click a competitor's par score to change it."));
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.InputBox->isEnabled());
+    EXPECT_EQ(d.InputBox->toolTip(), QString());
+}
+
 TEST_F(HandicapsWindowTest, NotHandicappingDropsTheTypedValues)
 {
     Review([](frmHandicaps& d) {

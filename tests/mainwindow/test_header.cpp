@@ -193,12 +193,17 @@ TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItStoresToday)
     QLineEdit* date = Header().CompetitionDate;
     Type(date, "Feb 28, 2012");
     EXPECT_FALSE(Header().Later->isHidden());
+    EXPECT_EQ(Header().Later->toolTip(), "");
 
     date->selectAll();
     QTest::keyClick(date, Qt::Key_Backspace);
     EXPECT_EQ(date->text(), "");
     EXPECT_TRUE(Header().Earlier->isHidden());
     EXPECT_TRUE(Header().Later->isHidden());
+    for (QWidget* day : {static_cast<QWidget*>(Header().Earlier), static_cast<QWidget*>(Header().Later)}) {
+        EXPECT_FALSE(day->isEnabled());
+        EXPECT_EQ(day->toolTip(), "Type a date that reads first.");  // greyed, it says why
+    }
     EXPECT_EQ(Header().dow->text(), "");
     EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 28));
 

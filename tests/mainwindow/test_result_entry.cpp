@@ -362,6 +362,22 @@ TEST_F(ResultEntryTest, ChangesTheResultsReportAreKeptForTheSaveQuestion)
     }
 }
 
+// Without names windows the Names and Handicaps buttons are greyed and say why.
+TEST_F(ResultEntryTest, GreyedNamesButtonsSayWhy)
+{
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "names windows" : "none");
+        window.state().NamesButtonEnabled = connected;
+        window.state().HandicapsButtonEnabled = connected;
+        window.Refresh();
+        for (QPushButton* button : {window.namesButton(), window.handicapsButton()}) {
+            EXPECT_EQ(button->isEnabled(), connected);
+            EXPECT_EQ(button->toolTip(),
+                      connected ? QString() : QStringLiteral("This copy of the program has no names windows."));
+        }
+    }
+}
+
 TEST_F(ResultEntryTest, TheAdjustmentsItemsShowTheAdjustmentsWithoutWaiting)
 {
     EXPECT_TRUE(window.namesButton()->isEnabled());

@@ -127,7 +127,7 @@ TEST_F(CompetitionNameTest, OKStoresTheNameTrimmedAndCancelKeepsIt)
 }
 
 // Keys that stray into the window, "=" and Enter from a result typed on, store no
-// name; a name needs a letter or digit among its signs.
+// name; a name needs a letter or digit among its signs, and the greyed OK says so.
 TEST_F(CompetitionNameTest, ANameOfSignsAloneIsNotStored)
 {
     competition->SetName(QStringLiteral("Monday Pairs"));
@@ -144,6 +144,9 @@ TEST_F(CompetitionNameTest, ANameOfSignsAloneIsNotStored)
         window.CompName->selectAll();
         QTest::keyClick(window.CompName, Qt::Key_Delete);
         QTest::keyClicks(window.CompName, QString::fromLatin1(c.typed));
+        // A greyed OK says why.
+        EXPECT_EQ(window.OK->toolTip(),
+                  c.stored ? QString() : QStringLiteral("A name needs at least one letter or digit."));
         QTest::keyClick(window.CompName, Qt::Key_Return);
         EXPECT_EQ(window.result() == QDialog::Accepted, c.stored);
         EXPECT_EQ(competition->Name(),

@@ -99,6 +99,49 @@ TEST_F(ReviewTest, OneMemberInTwoRowsIsHighlightedAndHoldsOKUntilChanged)
     EXPECT_TRUE(w.OK->isEnabled());
 }
 
+// A greyed OK or menu item says why; enabled, it has no tip.
+TEST_F(ReviewTest, GreyedItemsSayWhy)
+{
+    Named(1, false, QStringLiteral("Ann Le"), -1, QStringLiteral("Bob Ray"), 40);
+    Named(2, false, QStringLiteral("Zed Zee"), -1, QStringLiteral("Bob Ray"), 40);
+    frmDbNamesUpdate& w = Open();
+    EXPECT_TRUE(w.mnuFloater->toolTipsVisible());
+    const QString twice =
+        QStringLiteral("A member is chosen for more than one player: change the highlighted items first.");
+    const QString fewMatches =
+        QStringLiteral("This player has fewer than two near matches: use Show all Club Members.");
+    const QString noSuggestion = QStringLiteral("There was no suggestion for this player when the window opened.");
+    const struct {
+        const char* what;
+        int row;
+        int player;
+        QString showAll;
+        QString accept;
+    } cases[] = {
+        {"two near matches and a suggestion", 0, 0, QString(), QString()},
+        {"no near match and no suggestion", 1, 0, fewMatches, noSuggestion},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        w.MenuFor(k.row, k.player);
+        const std::pair<QAction*, QString> items[] = {{w.mnuShowAll, k.showAll}, {w.mnuAccept, k.accept}};
+        for (const auto& [item, why] : items) {
+            EXPECT_EQ(item->isEnabled(), why.isEmpty()) << item->text().toStdString();
+            EXPECT_EQ(item->statusTip(), why);
+            EXPECT_EQ(item->toolTip(), why.isEmpty() ? item->text().remove(QLatin1Char('&')).trimmed()
+                                                     : QStringLiteral("<p>") + why + QStringLiteral("</p>"));
+        }
+    }
+
+    // Bob Ray in both rows greys OK until one of them changes.
+    EXPECT_FALSE(w.OK->isEnabled());
+    EXPECT_EQ(w.OK->toolTip(), twice);
+    w.MenuFor(1, 1);
+    w.mnuGuest->trigger();
+    EXPECT_TRUE(w.OK->isEnabled());
+    EXPECT_EQ(w.OK->toolTip(), QString());
+}
+
 TEST_F(ReviewTest, NewMembersAreConfirmedRowByRowAndANoTurnsThemAllIntoGuests)
 {
     CompetitorPtr a = Named(1, false, QStringLiteral("Cy Dee"), -1, QStringLiteral("Bob Ray"), 40);

@@ -149,6 +149,8 @@ void EnterResultsWindow::BuildMenus()
 {
     mnuFloater_ = new QMenu(QStringLiteral("Floater"), this);
     mnuFloater_->setObjectName(QStringLiteral("mnuFloater"));
+    // A greyed item shows why on its tip.
+    mnuFloater_->setToolTipsVisible(true);
     mnuFloatNoHit_ = new QMenu(QStringLiteral("FloaterNoHit"), this);
     mnuFloatNoHit_->setObjectName(QStringLiteral("mnuFloatNoHit"));
     const auto item = [this](QMenu* menu, const char* name, const QString& caption,
@@ -189,13 +191,19 @@ void EnterResultsWindow::ShowLineMenu(int row, const QPoint& at)
         return;
     }
     action(mnuFloater_, "mnuSorted")->setChecked(menu.sortedByPair);
-    action(mnuFloater_, "mnuDeleteScore")->setEnabled(menu.deleteEnabled);
-    action(mnuFloater_, "mnuSwap")->setEnabled(menu.swapEnabled);
-    action(mnuFloater_, "mnuSwapAndMove")->setEnabled(menu.swapEnabled);
+    const auto why = [](bool enabled, const char* whyNot) { return enabled ? QString() : QString::fromLatin1(whyNot); };
+    EnableOrSayWhy(*action(mnuFloater_, "mnuDeleteScore"),
+                   why(menu.deleteEnabled, "This line holds no stored result to delete."));
+    const QString noSwap =
+        why(menu.swapEnabled, "Not when North-South and East-West pairs share numbers (a two-winner Mitchell).");
+    EnableOrSayWhy(*action(mnuFloater_, "mnuSwap"), noSwap);
+    EnableOrSayWhy(*action(mnuFloater_, "mnuSwapAndMove"), noSwap);
     for (const char* name : {"mnuMoveSep", "mnuMoveUp", "mnuMoveDown"})
         action(mnuFloater_, name)->setVisible(menu.moveShown);
-    action(mnuFloater_, "mnuMoveUp")->setEnabled(menu.moveUpEnabled);
-    action(mnuFloater_, "mnuMoveDown")->setEnabled(menu.moveDownEnabled);
+    EnableOrSayWhy(*action(mnuFloater_, "mnuMoveUp"),
+                   why(menu.moveUpEnabled, "Only a stored result below the first line can move up."));
+    EnableOrSayWhy(*action(mnuFloater_, "mnuMoveDown"),
+                   why(menu.moveDownEnabled, "Only a stored result above the last one can move down."));
     mnuFloater_->popup(at);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -116,7 +117,8 @@ void frmPercentages::Sync()
         else
             Percent[i]->setCursorPosition(box.SelStart());
     }
-    OK->setEnabled(entry_.okEnabled);
+    EnableOrSayWhy(
+        *OK, entry_.okEnabled ? QString() : QStringLiteral("Every box needs an award of the kinds listed above."));
     syncing_ = false;
     adjustSize();
 }

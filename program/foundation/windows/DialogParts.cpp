@@ -1,5 +1,6 @@
 #include "program/foundation/windows/DialogParts.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -56,8 +57,19 @@ void KeepWrappedHeight(QLabel& label)
 
 void EnableOrSayWhy(QWidget& control, const QString& whyNot)
 {
-    control.setEnabled(whyNot.isEmpty());
+    // The tip first: greying a control that has the focus moves the focus on, and a
+    // window may enable the control again from there; its tip must then stay clear.
     control.setToolTip(whyNot);
+    control.setEnabled(whyNot.isEmpty());
+}
+
+void EnableOrSayWhy(QAction& item, const QString& whyNot)
+{
+    // As rich text the tip breaks into lines rather than running off a narrow screen.
+    item.setToolTip(whyNot.isEmpty() ? whyNot
+                                     : QStringLiteral("<p>") + whyNot.toHtmlEscaped() + QStringLiteral("</p>"));
+    item.setStatusTip(whyNot);
+    item.setEnabled(whyNot.isEmpty());
 }
 
 void CountUpwards(QScrollBar& bar)

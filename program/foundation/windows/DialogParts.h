@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -18,6 +19,9 @@ QLabel* NamedLabel(QWidget* parent, const QString& objectName, const QString& te
 void KeepWrappedHeight(QLabel& label);
 // Enables the control, or greys it with whyNot as its tip: a greyed control says why.
 void EnableOrSayWhy(QWidget& control, const QString& whyNot);
+// The same for a menu item: the reason is its tip, shown by a menu with its tips
+// visible as the main window's menus show theirs, and its status tip.
+void EnableOrSayWhy(QAction& item, const QString& whyNot);
 // Makes a vertical scroller count upwards: the highest value at the top, and the up
 // arrow, the up key and a click above the thumb raise the value.
 void CountUpwards(QScrollBar& bar);

@@ -2,6 +2,7 @@
 
 #include "platform/Guard.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/ErrorsWindow.h"
 
 #include <QCheckBox>
@@ -133,7 +134,9 @@ void frmDuplimate::readChoices()
 
 void frmDuplimate::updateOk()
 {
-    ok_->setEnabled(chooser_.OkEnabled());
+    EnableOrSayWhy(*ok_, chooser_.OkEnabled()
+                             ? QString()
+                             : QStringLiteral("Choose a session, and a file of each kind ticked, first."));
 }
 
 void frmDuplimate::showEvent(QShowEvent* event)
@@ -170,7 +173,7 @@ frmBrowseForHands::frmBrowseForHands(const UiContext& ui, const Registry& regist
 
     connect(path_, &QLineEdit::textChanged, this, [this](const QString& text) {
         browser_.SetPathText(text);
-        ok_->setEnabled(browser_.OkEnabled());
+        updateOk();
     });
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
     connect(ok_, &QPushButton::clicked, this, [this] {
@@ -187,7 +190,14 @@ void frmBrowseForHands::Initialise()
 {
     browser_.Initialise();
     path_->setText(browser_.PathText);
-    ok_->setEnabled(browser_.OkEnabled());
+    updateOk();
+}
+
+void frmBrowseForHands::updateOk()
+{
+    EnableOrSayWhy(*ok_, browser_.OkEnabled()
+                             ? QString()
+                             : QStringLiteral("No hands file at that path: type a file's full path, or click Browse."));
 }
 
 void frmBrowseForHands::Browse()

@@ -83,6 +83,8 @@ public:
     void Browse();
 
 private:
+    void updateOk();
+
     const UiContext& ui_;
     HandsFileBrowser browser_;
     QLineEdit* path_;

@@ -1,6 +1,7 @@
 #include "program/mainwindow/windows/HeaderRow.h"
 
 #include "platform/Guard.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/mainwindow/MainState.h"
 
 #include <QComboBox>
@@ -142,8 +143,9 @@ void HeaderRow::Sync()
     dow->setText(h.dowText);
     Earlier->setVisible(h.dayButtonsVisible);
     Later->setVisible(h.dayButtonsVisible);
-    Earlier->setEnabled(h.dayButtonsVisible);
-    Later->setEnabled(h.dayButtonsVisible);
+    const QString noDate = h.dayButtonsVisible ? QString() : QStringLiteral("Type a date that reads first.");
+    EnableOrSayWhy(*Earlier, noDate);
+    EnableOrSayWhy(*Later, noDate);
     BpsFrame->setVisible(h.BpsFrameVisible);
     TotalBoardsFrame->setVisible(h.TotalBoardsFrameVisible);
 

@@ -9,6 +9,7 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/windows/AboutWindow.h"
 #include "program/foundation/windows/BoardAlreadyExistsWindow.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/ProgramFilesWarningWindow.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/PaneViews.h"
@@ -574,8 +575,9 @@ void MainWindow::Refresh()
     header_->Sync();
     // Without the Handicaps button the other two close up to the left.
     handicaps_->setVisible(state_.HandicapsButtonVisible);
-    handicaps_->setEnabled(state_.HandicapsButtonEnabled);
-    getPairNames_->setEnabled(state_.NamesButtonEnabled);
+    const QString noNames = QStringLiteral("This copy of the program has no names windows.");
+    EnableOrSayWhy(*handicaps_, state_.HandicapsButtonEnabled ? QString() : noNames);
+    EnableOrSayWhy(*getPairNames_, state_.NamesButtonEnabled ? QString() : noNames);
     // The View ticks: the panes change only when a tick did.
     const PaneVisibility panes = VisiblePanes(state_.Menus);
     if (panes.boardList != shownPanes_.boardList || panes.grid != shownPanes_.grid

@@ -50,8 +50,9 @@ frmCompName::frmCompName(cCompetition& competition, QWidget* parent) : QDialog(p
     // Enter, waits for a letter or digit. An empty name may still be stored.
     connect(CompName, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString name = text.trimmed();
-        OK->setEnabled(name.isEmpty()
-                       || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetterOrNumber(); }));
+        const bool named =
+            name.isEmpty() || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        EnableOrSayWhy(*OK, named ? QString() : QStringLiteral("A name needs at least one letter or digit."));
     });
 }
 

@@ -84,6 +84,8 @@ frmDbNamesUpdate::frmDbNamesUpdate(cResult& result, Membership& membership, Prom
 void frmDbNamesUpdate::BuildMenu()
 {
     mnuFloater = new QMenu(QStringLiteral("Floater"), this);
+    // A greyed item shows why on its tip.
+    mnuFloater->setToolTipsVisible(true);
     mnuFloater->setObjectName(QStringLiteral("mnuFloater"));
     mnuShowAll = mnuFloater->addAction(QStringLiteral("&Show all matches"));
     mnuShowAllMembers = mnuFloater->addAction(QStringLiteral("Show all &Club Members"));
@@ -176,7 +178,9 @@ void frmDbNamesUpdate::ShowChecks()
 {
     const bool twice = review_.AnyTwice();
     lDuplicates->setVisible(twice);
-    OK->setEnabled(!twice);
+    EnableOrSayWhy(*OK, twice ? QStringLiteral("A member is chosen for more than one player: change the highlighted "
+                                               "items first.")
+                              : QString());
 }
 
 void frmDbNamesUpdate::ShowRows()
@@ -193,9 +197,15 @@ QMenu* frmDbNamesUpdate::MenuFor(int row, int player)
 {
     menuRow_ = row;
     menuPlayer_ = player;
-    RunGuarded(prompter_, kDbNamesUpdateWindowTitle,
-               [&] { mnuShowAll->setEnabled(review_.CanShowAllMatches(row, player)); });
-    mnuAccept->setEnabled(review_.CanAccept(row, player));
+    RunGuarded(prompter_, kDbNamesUpdateWindowTitle, [&] {
+        EnableOrSayWhy(*mnuShowAll, review_.CanShowAllMatches(row, player)
+                                        ? QString()
+                                        : QStringLiteral("This player has fewer than two near matches: "
+                                                         "use Show all Club Members."));
+    });
+    EnableOrSayWhy(*mnuAccept, review_.CanAccept(row, player)
+                                   ? QString()
+                                   : QStringLiteral("There was no suggestion for this player when the window opened."));
     mnuAccept->setText(review_.AcceptCaption(row, player));
     return mnuFloater;
 }

@@ -5,6 +5,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/GreyedReasons.h"
 #include "program/foundation/TextFilters.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
@@ -120,6 +121,8 @@ void frmHandicaps::BuildMenus()
 {
     mnuDefaults = new QMenu(QStringLiteral("&Evenwright"), this);
     mnuDefaults->setObjectName(QStringLiteral("mnuDefaults"));
+    // A greyed item shows why on its tip.
+    mnuDefaults->setToolTipsVisible(true);
     const auto item = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -151,8 +154,9 @@ bool frmHandicaps::Initialise()
 {
     StopEditing();
     const bool database = members_.DatabaseMode();
-    mnuCalculate->setEnabled(database);
-    mnuSetOptions->setEnabled(database);
+    const QString whyNot = database ? QString() : QString::fromLatin1(greyed::kNeedsClubDatabase);
+    EnableOrSayWhy(*mnuCalculate, whyNot);
+    EnableOrSayWhy(*mnuSetOptions, whyNot);
     const bool listed = RefreshList();
     cbAdditive->setChecked(results_.competition().AdditiveHandicaps);
     Timer1->start();
@@ -210,7 +214,7 @@ void frmHandicaps::EditCell(int row, bool load)
         CommitEdit();
     editRow_ = row;
     if (row < 0) {
-        InputBox->setEnabled(false);
+        EnableOrSayWhy(*InputBox, QStringLiteral("Click a competitor's par score to change it."));
         InputBox->hide();
         return;
     }
@@ -220,7 +224,7 @@ void frmHandicaps::EditCell(int row, bool load)
     if (load)
         InputBox->setText(HandicapList->item(row, kHandicapParColumn)->text());
     updating_ = false;
-    InputBox->setEnabled(true);
+    EnableOrSayWhy(*InputBox, QString());
     InputBox->show();
     if (load)
         InputBox->selectAll();
