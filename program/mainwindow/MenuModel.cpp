@@ -257,20 +257,14 @@ QString MenuBarModel::TipShown(const MenuItem& item) const
 
 void CommandRegistry::Register(MenuCommand command)
 {
-    for (MenuCommand& registered : commands_)
-        if (registered.item == command.item) {
-            registered = std::move(command);
-            return;
-        }
-    commands_.push_back(std::move(command));
+    const QString item = command.item;
+    commands_.insert_or_assign(item, std::move(command));
 }
 
 const MenuCommand* CommandRegistry::Find(const QString& item) const
 {
-    for (const MenuCommand& command : commands_)
-        if (command.item == item)
-            return &command;
-    return nullptr;
+    const auto found = commands_.find(item);
+    return found == commands_.end() ? nullptr : &found->second;
 }
 
 bool CommandRegistry::Available(const QString& item) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -46,7 +47,9 @@ public:
     bool Available(const QString& item) const;
 
 private:
-    std::vector<MenuCommand> commands_;
+    // By item: the window asks for every item's command each time it shows the bar.
+    // Nodes stay where they are, so a command found stays valid while others register.
+    std::unordered_map<QString, MenuCommand> commands_;
 };
 
 class MenuBarModel {

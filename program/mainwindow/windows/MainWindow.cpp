@@ -47,6 +47,7 @@
 #include <QStyleOptionButton>
 #include <QStyle>
 #include <QTimer>
+#include <utility>
 
 namespace qm {
 
@@ -436,7 +437,20 @@ void MainWindow::Subscribe()
     connect(&notifier, &EventNotifier::entryFinished, this, &MainWindow::ShowMainWindow);
     connect(&notifier, &EventNotifier::anomaliesToShow, this, [this] { paneWindows_->ShowAnomalies(); });
     for (auto changed : {&EventNotifier::formatChanged, &EventNotifier::fileChanged})
-        connect(&notifier, changed, this, &MainWindow::Refresh);
+        connect(&notifier, changed, this, &MainWindow::RefreshSoon);
+}
+
+void MainWindow::RefreshSoon()
+{
+    if (std::exchange(refreshPending_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refreshPending_)
+                Refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::ShowMainWindow()
@@ -565,6 +579,7 @@ EnterResultsWindow* MainWindow::OpenResultEntryWindow() const
 
 void MainWindow::Refresh()
 {
+    refreshPending_ = false;
     DropStaleResultEntry();
     if (wireless_)
         wireless_->FollowConnection();

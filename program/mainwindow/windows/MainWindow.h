@@ -137,6 +137,9 @@ private:
     EnterResultsWindow& ShowResultEntry();
     // Repaints on what the event notifier says; comes forward when entry finishes.
     void Subscribe();
+    // One repaint once the current work is done, however many changes it made: a
+    // command that types a whole evening's results changes the file once a line.
+    void RefreshSoon();
     void ShowMainWindow();
 
     UiContext& ui_;
@@ -171,6 +174,7 @@ private:
     EventPrintMasterPoints masterPointsForPrinting_{state_.program};
     ResultPanes* resultPanes_ = nullptr;
     PaneVisibility shownPanes_;
+    bool refreshPending_ = false;
     frmAskBPS* askBps_ = nullptr;
     // The entry window and its Score Calculator, with the score texts of the event
     // they were built over (expired once that event is gone).
