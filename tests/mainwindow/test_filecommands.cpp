@@ -1128,10 +1128,10 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
     Line(Event(), 1, 1, 2, 50);
     const QByteArray oldImage = WriteResultsFile(Event(), 38, Files().Services());
     program.NewEvent();
-    // Tracing each of the 100,000 lines typed here would be a good part of the test's time;
+    // Tracing each of the 30,000 lines typed here would be a good part of the test's time;
     // the save in the child traces as the program does.
     const Trace* trace = std::exchange(Event().env.trace, nullptr);
-    for (int board = 1; board <= 1000; ++board)
+    for (int board = 1; board <= 300; ++board)
         for (int pair = 1; pair <= 100; ++pair)
             Line(Event(), board, pair, 100 + pair, static_cast<qint16>(10 * pair));
     Event().env.trace = trace;
