@@ -103,7 +103,7 @@ void cCompetition::AddNewSection(int session)
     if (session == -1) {
         // Every session must be able to grow before any of them does.
         for (const SessionPtr& s : sessions_)
-            s->CheckCanAddSection();
+            s->CheckCanAddSection(*this);
         for (const SessionPtr& s : sessions_)
             s->AddSection(*this);
     } else {
