@@ -23,6 +23,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace qm {
 namespace {
 
