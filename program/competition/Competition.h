@@ -121,8 +121,9 @@ public:
     void AddNewSection(int session);
     void DeleteSectionsAfter(int session, int n);
     // Takes back sections just added to the session, down to n, leaving the numbering
-    // scheme as it is.
-    void UndoAddSections(int session, int n);
+    // scheme as it is; section n gets back the movement it had (a Swiss pairs field
+    // gave half its tables to the section added after it).
+    void UndoAddSections(int session, int n, const MovementPtr& movementBefore);
     void SetMovement(int section, int session, const MovementPtr& movement);
     // The section's movement in the session, held by the section (null when none).
     const MovementPtr& GetMovement(int section, int session) const;

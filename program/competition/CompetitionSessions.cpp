@@ -103,7 +103,7 @@ void cCompetition::AddNewSection(int session)
     if (session == -1) {
         // Every session must be able to grow before any of them does.
         for (const SessionPtr& s : sessions_)
-            s->CheckCanAddSection();
+            s->CheckCanAddSection(*this);
         for (const SessionPtr& s : sessions_)
             s->AddSection(*this);
     } else {
@@ -120,9 +120,17 @@ void cCompetition::DeleteSectionsAfter(int session, int n)
         uniqueNumbers_ = true;
 }
 
-void cCompetition::UndoAddSections(int session, int n)
+void cCompetition::UndoAddSections(int session, int n, const MovementPtr& movementBefore)
 {
-    GetSession(session).DeleteSectionsAfter(n);
+    cSessionInfo& target = GetSession(session);
+    target.DeleteSectionsAfter(n);
+    if (movementBefore && n >= 1 && n <= target.NumberOfSections()) {
+        cSectionInfo& section = target.Section(n);
+        if (section.Movement() != movementBefore) {
+            section.SetMovement(movementBefore);
+            section.ClearOldMovement();
+        }
+    }
     NoteTypeChange();
 }
 

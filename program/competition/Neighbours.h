@@ -58,6 +58,15 @@ struct cBoardRange {
 // Competitor identities keyed by their collection keys, in insertion order.
 using CompetitorIDCollection = KeyedList<cCompetitorID>;
 
+class MovementView;
+
+// A Swiss pairs field divided between two sections: the first section's movement and
+// the new section's.
+struct SwissFieldHalves {
+    std::shared_ptr<MovementView> first;
+    std::shared_ptr<MovementView> second;
+};
+
 // What boards ask of one section's movement.
 class MovementQueries {
 public:
@@ -125,6 +134,11 @@ public:
     virtual void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) = 0;
     // Renumbers the competitors as one block starting at first.
     virtual void SetContiguousBlock(int first) = 0;
+    // A Swiss pairs movement's tables shared between two sections, the first the
+    // larger; with keepNumbers the pairs of the second keep their competitor numbers.
+    // Raises, changing nothing, when the halves cannot each be a Swiss pairs section;
+    // a movement that cannot be divided gives no halves.
+    virtual SwissFieldHalves SplitSwissField(bool /*keepNumbers*/) const { return {}; }
 
     // ---- Table cards ----
     virtual int RoundsAtTable(int table) const = 0;

@@ -1,6 +1,8 @@
 #include "program/competition/Sections.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -73,7 +75,7 @@ void cSessionInfo::DeleteSectionsAfter(int n)
         sections_.resize(static_cast<size_t>(keep));
 }
 
-void cSessionInfo::CheckCanAddSection() const
+void cSessionInfo::CheckCanAddSection(const cCompetition& competition, std::optional<bool> unique) const
 {
     CheckSectionCount(NumberOfSections() + 1, QStringLiteral("cCompetition"));
     for (const auto& section : sections_) {
@@ -82,11 +84,67 @@ void cSessionInfo::CheckCanAddSection() const
                 QStringLiteral("cCompetition"),
                 QStringLiteral("Every section of the session needs a movement before another section can be added."));
     }
+    SplitSwissField(competition, unique.value_or(competition.UniqueNumbersAcrossSections()));
+}
+
+namespace {
+
+bool SessionHasScores(const cResult& results, int session)
+{
+    if (!results.AllBoards)
+        return false;
+    return std::any_of(results.AllBoards->begin(), results.AllBoards->end(),
+                       [session](const BoardPtr& b) { return b->SessionNo() == session && b->ScoreLines(0) > 0; });
+}
+
+bool HasNameOrId(const cResult& results, int sectionAndNumber)
+{
+    for (const bool ew : {false, true})
+        if (const cCompetitor* pair = results.FindCompetitor(sectionAndNumber, ew))
+            if (pair->HasID() || !pair->Name(false, false, false).isEmpty())
+                return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<SwissFieldHalves> cSessionInfo::SplitSwissField(const cCompetition& competition, bool unique) const
+{
+    const cSectionInfo& last = *sections_.back();
+    const MovementPtr& field = last.Movement();
+    if (!field || !field->IsSwissPairs() || field->PairsPerTeam() != 0)
+        return std::nullopt;
+    const QString source = QStringLiteral("cCompetition");
+    // Numbered by section letter, a pair keeps its section for the whole event.
+    if (!unique && SessionNo > 1)
+        throw Error::User(source, QStringLiteral("The pairs of this Swiss pairs event are numbered within their "
+                                                 "sections and keep their section for the whole event, so the "
+                                                 "field can only be split in the first session."));
+    // Results already entered were played by the field as one section.
+    const cResult* results = competition.Results();
+    if (results && SessionHasScores(*results, SessionNo))
+        throw Error::User(source, QStringLiteral("Results have already been entered in this session, so its Swiss "
+                                                 "pairs field can no longer be split."));
+    SwissFieldHalves halves = field->SplitSwissField(unique);
+    if (!halves.first || !halves.second)
+        throw Error::User(source, QStringLiteral("This Swiss pairs movement cannot be divided between sections."));
+    // Numbered by section letter, the pairs that move take the new section's numbers:
+    // their names would be left with numbers nobody plays.
+    if (!unique && results) {
+        const int kept = halves.first->MaxPlayerNo(3, false);
+        for (int n = kept + 1; n <= field->MaxPlayerNo(3, false); ++n)
+            if (HasNameOrId(*results, competition.MakeSectionAndNumber(last.SectionNo, n)))
+                throw Error::User(source,
+                                  QStringLiteral("Names have already been entered for pairs that would move to the new "
+                                                 "section and take its numbers.  Split with numbers unique across "
+                                                 "sections, which every pair keeps, or clear those names first."));
+    }
+    return halves;
 }
 
 void cSessionInfo::AddSection(cCompetition& competition)
 {
-    CheckCanAddSection();
+    CheckCanAddSection(competition);
     const int last = NumberOfSections();
 
     int highest = 1;
@@ -98,9 +156,12 @@ void cSessionInfo::AddSection(cCompetition& competition)
     // clone would otherwise claim the previous section's teams.
     const int teamCount = teams ? competition.NumberOfTeams(SessionNo, last) : 0;
     const int firstTeam = competition.UniqueNumbersAcrossSections() ? competition.MaxTeamNo() : 0;
+    std::optional<SwissFieldHalves> swiss = SplitSwissField(competition, competition.UniqueNumbersAcrossSections());
 
-    MovementPtr movement = model->Clone();
+    MovementPtr movement = swiss ? swiss->second : model->Clone();
     movement->ClearMissingPlayers();
+    if (swiss)
+        sections_.back()->SetMovement(swiss->first);
     auto section = std::make_unique<cSectionInfo>();
     section->SectionNo = last + 1;
     section->SetMovement(movement);
@@ -113,7 +174,8 @@ void cSessionInfo::AddSection(cCompetition& competition)
             team->GetDefaultMembers();
             competition.AddTeam(team);
         }
-    } else if (competition.UniqueNumbersAcrossSections()) {
+    } else if (!swiss && competition.UniqueNumbersAcrossSections()) {
+        // A Swiss pairs field's pairs keep the numbers they had.
         movement->SetContiguousBlock(highest + 1);
     }
 }

@@ -6,6 +6,7 @@
 #include "program/competition/Neighbours.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -44,10 +45,12 @@ public:
     // Keeps the sections that remain; new ones are empty. At least 1, at most 26.
     void SetNumberOfSections(int n);
     // Appends a section modelled on the last one (every section needs a movement).
+    // In a Swiss pairs event the new section takes half the last section's field.
     void AddSection(cCompetition& competition);
     // Raises what AddSection would raise before it changes anything: a 27th section,
-    // or a section without a movement.
-    void CheckCanAddSection() const;
+    // a section without a movement, or a Swiss pairs field that cannot be divided
+    // (under the numbering scheme given, else the competition's).
+    void CheckCanAddSection(const cCompetition& competition, std::optional<bool> unique = std::nullopt) const;
     // Section n (1-based); outside 1..NumberOfSections raises the subscript error.
     cSectionInfo& Section(int n);
     const cSectionInfo& Section(int n) const;
@@ -55,6 +58,10 @@ public:
     void DeleteSectionsAfter(int n);
 
 private:
+    // The last section's Swiss pairs field divided for a new section; none when the
+    // last section is not a Swiss pairs field. Raises why it cannot be divided.
+    std::optional<SwissFieldHalves> SplitSwissField(const cCompetition& competition, bool unique) const;
+
     std::vector<std::unique_ptr<cSectionInfo>> sections_;
 };
 

@@ -41,7 +41,13 @@ void SectionCommands::Split()
     const int session = event.result.CurrentSession();
     const int sectionsBefore = competition.NumberOfSections(static_cast<qint16>(session));
     const bool uniqueBefore = competition.UniqueNumbersAcrossSections();
+    // A Swiss pairs field gives half its tables to the new section.
+    const MovementPtr lastBefore = competition.GetMovement(sectionsBefore, session);
     try {
+        // What refuses the split whatever the scheme is said before the scheme is
+        // asked (names kept with their numbers stand in no scheme's way then).
+        competition.GetSession(session).CheckCanAddSection(
+            competition, competition.NumberOfSessions() == 1 ? std::optional<bool>(true) : std::nullopt);
         if (competition.NumberOfSessions() == 1) {
             const std::optional<bool> unique = host_.Dialogs().NumberingScheme();
             if (!unique)
@@ -50,21 +56,29 @@ void SectionCommands::Split()
         }
         competition.AddNewSection(session);
     } catch (const Error& e) {
-        // A scheme that can no longer change, or a section too many: nothing is added.
+        // A scheme that can no longer change, a section too many or a field that
+        // cannot be divided: nothing is added and the scheme is as it was.
+        RestoreScheme(uniqueBefore);
         prompter.warn(QStringLiteral("Split into sections"), e.description());
         return;
     }
     SectionsChanged();
     // The split stands once the director confirms it: Cancel takes the new section
-    // away again and puts the numbering scheme back.
+    // away again, gives the field back to the section it came from and puts the
+    // numbering scheme back.
     if (ViewSections())
         return;
-    if (competition.NumberOfSections(static_cast<qint16>(session)) > sectionsBefore)
-        competition.UndoAddSections(session, sectionsBefore);
-    if (competition.UniqueNumbersAcrossSections() != uniqueBefore && competition.NumberOfSessions() == 1
-        && competition.NumberOfSections(1) == 1)
-        competition.SetUniqueNumbersAcrossSections(uniqueBefore);
+    competition.UndoAddSections(session, sectionsBefore, lastBefore);
+    RestoreScheme(uniqueBefore);
     SectionsChanged();
+}
+
+void SectionCommands::RestoreScheme(bool unique)
+{
+    cCompetition& competition = context_.Event().competition;
+    if (competition.UniqueNumbersAcrossSections() != unique && competition.NumberOfSessions() == 1
+        && competition.NumberOfSections(1) == 1)
+        competition.SetUniqueNumbersAcrossSections(unique);
 }
 
 void SectionCommands::SectionsChanged()

@@ -29,6 +29,8 @@ public:
 private:
     // The menus and the wireless movements follow the sections of the session.
     void SectionsChanged();
+    // Puts the numbering scheme back while it may still change.
+    void RestoreScheme(bool unique);
 
     MainState& host_;
     const CommandContext& context_;

@@ -329,6 +329,13 @@ public:
     bool SatOutInRound(const cCompetitorID& id, int round) const;
     // Whether some table's teams include both.
     bool TeamsHavePlayed(int teamA, int teamB) const;
+    // The field divided between two sections: the first keeps tables 1 to half the
+    // tables (rounded up), the second takes the rest, numbered again from table 1
+    // with the triple table, when there is one, as its last. Each table keeps its
+    // pairs, boards and boxes; with keepNumbers the second section's pairs keep their
+    // competitor numbers. Refused when a section would have fewer than two tables,
+    // when a pair is marked missing, or when boards or pairs pass between the halves.
+    SwissFieldHalves SplitSwissField(bool keepNumbers) const override;
 
     // ---- Missing competitors and rovers ----
     void MissingPlayer(int numberWithinSection, bool ew, bool applyLimits) override;
@@ -572,6 +579,10 @@ private:
     void ParseRoundInfo(const QString& line, int table, int version, bool individual);
     void DetectArrowSwitches(int tableCount);
     bool CheckSwissPairsAnomalies(Prompter& prompter) const;
+    // Raises why the Swiss pairs field cannot be divided after table cut.
+    void CheckSwissFieldSplit(int cut) const;
+    // Tables first to last of a Swiss pairs movement as a movement of their own.
+    std::shared_ptr<cMovement> SwissFieldPart(int first, int last, bool keepNumbers) const;
     std::vector<cCompetitorID> RankedCompetitors(cResult& results, bool ew, const cIntegerList& used) const;
     CompetitorIDCollection SeatsFromList(cResult& results, bool ew, const std::vector<cCompetitorID>& list) const;
 
