@@ -5,7 +5,8 @@
 #include "program/movements/Movement.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -246,7 +247,7 @@ public:
                 seat.displaced = id(pairIds, displaced, kMaxPairs);
                 const cIntegerList boards = mitchell.BoardsAtTable(t, r);
                 for (const qint16 board : boards.items())
-                    seat.boards.set(id(boardIds, std::pair<int, int>(mitchell.BoxNoAtTable(t), board), kMaxBoards));
+                    seat.AddBoard(id(boardIds, std::pair<int, int>(mitchell.BoxNoAtTable(t), board), kMaxBoards));
             }
     }
 
@@ -293,16 +294,41 @@ private:
     static constexpr size_t kMaxBoards = 512;
     static constexpr int kRoverSearchLimit = 20000;
 
+    // The search asks these sets millions of times in a large Mitchell: a seat keeps
+    // only the words of its few boards, tested against the boards played word by word.
+    using Word = std::uint64_t;
+    static constexpr size_t kWordBits = 64;
+    struct BoardWord {
+        size_t index = 0;
+        Word bits = 0;
+    };
     struct Seat {
         bool usable = false;
         size_t opponent = 0;
         size_t displaced = 0;
-        std::bitset<kMaxBoards> boards;
+        std::vector<BoardWord> boards;
+        void AddBoard(size_t board)
+        {
+            const size_t index = board / kWordBits;
+            const Word bit = Word(1) << (board % kWordBits);
+            for (BoardWord& word : boards)
+                if (word.index == index) {
+                    word.bits |= bit;
+                    return;
+                }
+            boards.push_back({index, bit});
+        }
+    };
+    template <size_t N>
+    struct Bits {
+        std::array<Word, N / kWordBits> words{};
+        bool Test(size_t i) const { return ((words[i / kWordBits] >> (i % kWordBits)) & 1U) != 0; }
+        void Set(size_t i) { words[i / kWordBits] |= Word(1) << (i % kWordBits); }
     };
     struct Taken {
-        std::bitset<kMaxPairs> met;
-        std::bitset<kMaxPairs> displaced;
-        std::bitset<kMaxBoards> played;
+        Bits<kMaxPairs> met;
+        Bits<kMaxPairs> displaced;
+        Bits<kMaxBoards> played;
     };
 
     // The pair that stays at the table: of the two of round 1, the one still there in
@@ -323,15 +349,21 @@ private:
 
     bool Free(const Seat& seat, const Taken& taken) const
     {
-        return seat.usable && !taken.met.test(seat.opponent)
-               && !(distinctDisplaced_ && taken.displaced.test(seat.displaced)) && (seat.boards & taken.played).none();
+        if (!seat.usable || taken.met.Test(seat.opponent)
+            || (distinctDisplaced_ && taken.displaced.Test(seat.displaced)))
+            return false;
+        for (const BoardWord& word : seat.boards)
+            if ((taken.played.words[word.index] & word.bits) != 0)
+                return false;
+        return true;
     }
 
     static Taken Take(const Seat& seat, Taken taken)
     {
-        taken.met.set(seat.opponent);
-        taken.displaced.set(seat.displaced);
-        taken.played |= seat.boards;
+        taken.met.Set(seat.opponent);
+        taken.displaced.Set(seat.displaced);
+        for (const BoardWord& word : seat.boards)
+            taken.played.words[word.index] |= word.bits;
         return taken;
     }
 
@@ -358,6 +390,7 @@ private:
         if (++nodes_ > kRoverSearchLimit || Blocked(r, sitOutLeft, taken))
             return false;
         std::vector<int> order;  // 0: the rover sits the round out
+        order.reserve(static_cast<size_t>(tables_) + 1);
         const int usual = r <= static_cast<int>(usual_.size()) ? usual_[static_cast<size_t>(r - 1)] : -1;
         if (usual >= 0 && usual <= tables_ && (usual >= 1 || sitOutLeft))
             order.push_back(usual);
