@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <QDirIterator>
 #include <QProcess>
 
@@ -68,7 +70,11 @@ TEST(InstallUnzip, EntriesLeavingTheFolderLinksAndBombsAreRefusedWithNothingWrit
     struct Case {
         const char* python;  // writes z (an open ZipFile)
         const char* reason;
+        std::uint64_t maxTotal = UnzipLimits().maxTotal;
     };
+    // The whole-size limit is judged on a smaller limit than the gibibyte of the
+    // default, which would have the test write a gibibyte to disk.
+    ASSERT_EQ(UnzipLimits().maxTotal, std::uint64_t(1) << 30);
     const Case cases[] = {
         {"z.writestr('fine.txt', 'x'); z.writestr('../a', 'x')", "would be written outside the folder"},
         {"z.writestr('fine.txt', 'x'); z.writestr('/abs', 'x')", "would be written outside the folder"},
@@ -79,9 +85,9 @@ TEST(InstallUnzip, EntriesLeavingTheFolderLinksAndBombsAreRefusedWithNothingWrit
         {"z.writestr('fine.txt', 'x'); z.writestr('ten.bin', bytes(10 << 20), zipfile.ZIP_DEFLATED)",
          "more than 200 times its size"},
         {"f = z.open(zipfile.ZipInfo('big.bin'), 'w', force_zip64=True)\n"
-         "for _ in range(1025): f.write(bytes(1 << 20))\n"
+         "for _ in range(5): f.write(bytes(1 << 20))\n"
          "f.close()",
-         "more than 1073741824 bytes"},
+         "more than 4194304 bytes", std::uint64_t(4) << 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.python);
@@ -91,7 +97,9 @@ TEST(InstallUnzip, EntriesLeavingTheFolderLinksAndBombsAreRefusedWithNothingWrit
             + QString::fromUtf8(c.python) + QStringLiteral("\nz.close()\n");
         ASSERT_TRUE(RunTool(QStringLiteral("python3"), {QStringLiteral("-c"), script}, dir.path()));
         const QString out = dir.filePath(QStringLiteral("a/b/out"));
-        const QString reason = UnzipInto(dir.filePath(QStringLiteral("bad.zip")), out);
+        UnzipLimits limits;
+        limits.maxTotal = c.maxTotal;
+        const QString reason = UnzipInto(dir.filePath(QStringLiteral("bad.zip")), out, limits);
         EXPECT_NE(reason.indexOf(QLatin1String(c.reason)), -1) << reason.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a/a"))));

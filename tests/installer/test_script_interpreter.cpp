@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
 
 namespace qm {
@@ -202,18 +207,35 @@ TEST(ScriptPrograms, ACancelStopsTheWaitForARunningProgramAtOnce)
     ScriptWorld world;
     PackageBuilder script;
     script.addText(drt::DRT_TEMP, "C:\\Apps");
-    script.addFile(drt::DRT_RUNNOW, "sleeper", "#!/bin/sh\nexec sleep 30\n");
+    // A program that runs until it is killed, saying where it is once it runs; it keeps
+    // none of the test's output open.
+    QTemporaryDir scratch;
+    const QString pidFile = scratch.filePath(QStringLiteral("sleeper.pid"));
+    script.addFile(
+        drt::DRT_RUNNOW, "sleeper",
+        "#!/bin/sh\necho $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 600 </dev/null >/dev/null 2>&1\n");
     ASSERT_TRUE(world.open(script));
     PackageReader& reader = world.session->reader();
-    std::thread canceller([&reader] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto sleeperPid = [&pidFile] {
+        QFile file(pidFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+    };
+    std::atomic<bool> interpreted = false;
+    std::thread canceller([&] {
+        // Cancel once the program runs (or the run has ended without running it).
+        while (sleeperPid() <= 0 && !interpreted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         reader.setRunState(RunState::CancelAsked);
     });
-    QElapsedTimer timer;
-    timer.start();
     world.interpret();
+    interpreted = true;
     canceller.join();
-    EXPECT_LT(timer.elapsed(), 1500);
+    const pid_t sleeper = sleeperPid();
+    ASSERT_GT(sleeper, 0) << JoinedLines(world.channel.lines);
+    // The run ended while the program still ran: it did not wait for it.
+    EXPECT_EQ(::kill(sleeper, 0), 0);
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
     EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Aborted by user")));
     EXPECT_FALSE(world.channel.lines.contains(QStringLiteral("Installation completed.")));
     EXPECT_EQ(world.state(), RunState::Stopped);
