@@ -16,6 +16,10 @@
 namespace qm {
 namespace {
 
+// A wait for another program's update shorter than the second the program waits,
+// where the length of the wait is not what is tested.
+constexpr int kShortWaitMs = 150;
+
 const QString kBusyTextMode =
     QStringLiteral("cMembershipInterface: Non database mode.  Instantiating ZelPlayers object");
 
@@ -72,6 +76,8 @@ TEST_P(BusyDatabaseTest, AnUpdateDuringAnotherProgramsUpdateAsksAndIsStoredOnRet
     auto members = Start(false);
     const qint32 ann = members->FindMember(QStringLiteral("Ann Lee"), true);
     ASSERT_GE(ann, 0);
+    // What is tested is the asking, not the length of the wait before it.
+    members->Store().SetBusyWaitMs(kShortWaitMs);
     BusyAnswers busy;
     members->SetBusyHandler(&busy);
     OtherWriter writer(File(), QString::fromLatin1(GetParam()));
@@ -106,6 +112,7 @@ TEST_P(BusyDatabaseTest, TheHandlerHearsHowLongEachStatementHasWaited)
             return waited.size() <= retries;
         }
     } busy;
+    members->Store().SetBusyWaitMs(kShortWaitMs);
     members->SetBusyHandler(&busy);
     OtherWriter writer(File(), QString::fromLatin1(GetParam()));
     ASSERT_TRUE(writer.locked());
