@@ -1,4 +1,5 @@
-# quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...> [STDLIB_CHECKS] [NO_UNITY])
+# quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...> [COST <seconds>]
+#                [STDLIB_CHECKS] [NO_UNITY])
 # Builds one GoogleTest executable and registers it with CTest as one test under the
 # area's label, so `ctest -L hands` runs one area. All of a program's cases run in one
 # process; the test main gives every case its own QUILLMARK_HOME, runtime folder and
@@ -7,8 +8,12 @@
 # A program's sources are compiled together, up to eight in one unit, as every library's
 # are (the top CMakeLists.txt): names at file scope (anonymous namespaces included) must
 # differ between the sources of one program. NO_UNITY compiles each on its own.
+# COST: about how many seconds the program runs on two cores of the sanitized build.
+# CTest starts the costliest first; a build folder without timings of its own (a fresh
+# clone's) would otherwise start the programs in the order they are declared and
+# finish on a long one running alone.
 function(quillmark_test name)
-  cmake_parse_arguments(T "STDLIB_CHECKS;NO_UNITY" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "STDLIB_CHECKS;NO_UNITY" "LABEL;COST" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "quillmark_test(${name}) needs a LABEL")
   endif()
@@ -35,6 +40,9 @@ function(quillmark_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  if(T_COST)
+    set_tests_properties(${name} PROPERTIES COST ${T_COST})
+  endif()
 endfunction()
 
 # quillmark_component(<target> SOURCES <files...> LIBS <targets...>)
