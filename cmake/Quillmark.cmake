@@ -28,6 +28,13 @@ function(quillmark_test name)
   if(T_STDLIB_CHECKS)
     quillmark_stdlib_checks(${name})
   endif()
+  if(QUILLMARK_SANITIZE)
+    # The test code itself carries no line tables: a sanitizer's report still gives the
+    # program's frames their lines and names the test's functions, and GoogleTest's own
+    # messages give the test's file and line. The test programs, most of what the
+    # sanitized build compiles, build about a tenth faster.
+    target_compile_options(${name} PRIVATE -g0)
+  endif()
   if(QUILLMARK_PCH)
     if(T_STDLIB_CHECKS AND QUILLMARK_SANITIZE)
       # The shared header was parsed without the standard library's checks: these
