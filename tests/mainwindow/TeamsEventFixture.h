@@ -5,6 +5,7 @@
 // lines, and the standings read back from the lists and the print.
 
 #include "MainFixture.h"
+#include "StartedWindowFixture.h"
 
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
@@ -131,22 +132,9 @@ inline void ExpectStandings(std::map<int, TeamStanding> read, const std::map<int
     EXPECT_EQ(read, expected);
 }
 
-class TeamsEventFixture : public ::testing::Test {
+class TeamsEventFixture : public StartedWindowFixture {
 protected:
-    TeamsEventFixture()
-    {
-        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 0)));
-        window.state().files = std::make_unique<FakeResultsFiles>();
-        EXPECT_TRUE(window.StartUp({}));
-        window.show();
-    }
-    ~TeamsEventFixture() override
-    {
-        t.prompter.verifyDone();
-        t.files.verifyDone();
-    }
-
-    cCompetition& Competition() { return program.Event().competition; }
+    TeamsEventFixture() : StartedWindowFixture(QTime(19, 0)) {}
 
     void Trigger(const QString& item)
     {
@@ -376,11 +364,6 @@ protected:
                 teams.push_back(Competition().FindTeamContaining(competitor->SectionAndNumber)->TeamNo());
         return teams;
     }
-
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    MainWindow window{t.ui, program};
 };
 
 }  // namespace qm

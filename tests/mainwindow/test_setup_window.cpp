@@ -5,6 +5,7 @@
 // session's match length, the board-set sizes and the boards of a section.
 
 #include "SetupFixture.h"
+#include "StartedWindowFixture.h"
 
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
@@ -73,22 +74,8 @@ const QByteArray kCard =
     "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
     "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
 
-class SetupWindow : public ::testing::Test {
+class SetupWindow : public StartedWindowFixture {
 protected:
-    SetupWindow()
-    {
-        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
-        window.state().files = std::make_unique<FakeResultsFiles>();
-        EXPECT_TRUE(window.StartUp({}));
-        window.show();
-    }
-    ~SetupWindow() override
-    {
-        t.prompter.verifyDone();
-        t.files.verifyDone();
-    }
-
-    cCompetition& Competition() { return program.Event().competition; }
     void Cards(int sections)
     {
         Competition().SetUniqueNumbersAcrossSections(false);
@@ -146,11 +133,6 @@ protected:
         Trigger(item);
         return Competition().GetMovement(1, 1);
     }
-
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    MainWindow window{t.ui, program};
 };
 
 TEST_F(SetupWindow, LoadingACardForTheSectionsTicked)

@@ -4,6 +4,7 @@
 // boards, and a field that cannot be divided is refused with nothing changed.
 
 #include "SetupFixture.h"
+#include "StartedWindowFixture.h"
 
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
@@ -34,23 +35,8 @@ namespace {
 // One section's row in the sections window: letter, movement, competitors.
 using SectionRow = QStringList;
 
-class SwissSplit : public ::testing::Test {
+class SwissSplit : public StartedWindowFixture {
 protected:
-    SwissSplit()
-    {
-        t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 0)));
-        window.state().files = std::make_unique<FakeResultsFiles>();
-        EXPECT_TRUE(window.StartUp({}));
-        window.show();
-    }
-    ~SwissSplit() override
-    {
-        t.prompter.verifyDone();
-        t.files.verifyDone();
-    }
-
-    cCompetition& Competition() { return program.Event().competition; }
-
     // A one-section Swiss pairs event of the wizard's making, named as the wizard names it.
     std::shared_ptr<cMovement> Field(const SwissWizardSettings& swiss, bool unique)
     {
@@ -148,10 +134,6 @@ protected:
 
     QByteArray Saved() { return WriteResultsFile(program.Event(), 38, window.state().Commands().Services()); }
 
-    TestContext t;
-    ProgramContext program{*t.app};
-    MainFakes fakes{program};
-    MainWindow window{t.ui, program};
     std::vector<SectionRow> rows;
 };
 
