@@ -4,12 +4,17 @@
 // queues must have been used by its end.
 #include "MainFixture.h"
 #include "program/competition/Competition.h"
+#include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDate>
 #include <QDateTime>
+#include <QPushButton>
+#include <QTest>
 #include <QTime>
 
 #include <memory>
@@ -33,6 +38,31 @@ protected:
     }
 
     cCompetition& Competition() { return program.Event().competition; }
+
+    // The menu item, as the director clicks it: it must be there and enabled.
+    void Trigger(const QString& item)
+    {
+        QAction* action = window.action(item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << item.toStdString();
+        action->trigger();
+    }
+    void Trigger(const char* item) { Trigger(QString::fromLatin1(item)); }
+
+    // Scoring > Options: the teams ranked on victory points.
+    void RankOnVictoryPoints()
+    {
+        t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
+            dialog.show();
+            auto* onVps = dialog.findChild<QAbstractButton*>(QStringLiteral("cbRankOnVP"));
+            EXPECT_NE(onVps, nullptr);
+            if (onVps && !onVps->isChecked())
+                onVps->click();
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        Trigger(QStringLiteral("mnuScoringOptions"));
+    }
 
     TestContext t;
     ProgramContext program{*t.app};

@@ -136,14 +136,6 @@ class TeamsEventFixture : public StartedWindowFixture {
 protected:
     TeamsEventFixture() : StartedWindowFixture(QTime(19, 0)) {}
 
-    void Trigger(const QString& item)
-    {
-        QAction* action = window.action(item);
-        ASSERT_NE(action, nullptr) << item.toStdString();
-        ASSERT_TRUE(action->isEnabled()) << item.toStdString();
-        action->trigger();
-    }
-
     // File > New > Teams: the size and the number of teams in the players-per-team
     // dialog, then the wizard as `fill` leaves it, and OK.
     void NewTeams(TeamSize size, int teams, const std::function<void(frmTeamWizard&)>& fill = {})
@@ -268,19 +260,11 @@ protected:
         return after;
     }
 
-    // Scoring > Options: the teams ranked on victory points.
+    // Scoring > Options: the teams ranked on victory points, which the teams are then
+    // scored on.
     void RankOnVictoryPoints()
     {
-        t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
-            dialog.show();
-            auto* onVps = dialog.findChild<QAbstractButton*>(QStringLiteral("cbRankOnVP"));
-            EXPECT_NE(onVps, nullptr);
-            if (onVps && !onVps->isChecked())
-                onVps->click();
-            QTest::mouseClick(dialog.OK, Qt::LeftButton);
-            return dialog.result();
-        });
-        Trigger(QStringLiteral("mnuScoringOptions"));
+        StartedWindowFixture::RankOnVictoryPoints();
         ASSERT_EQ(program.Event().result.BasicScoringMethod(), BasicScoring::kTeamsVps);
     }
 

@@ -86,13 +86,6 @@ protected:
         window.state().SetMovementDependentMenus();
         window.Refresh();
     }
-    void Trigger(const char* item)
-    {
-        QAction* action = window.action(QString::fromLatin1(item));
-        ASSERT_NE(action, nullptr) << item;
-        ASSERT_TRUE(action->isEnabled()) << item;
-        action->trigger();
-    }
     // Competition > Sections, a right click on the row's section, then the popup's item
     // (its text and whether it was enabled come back), then OK.
     struct PopupEntry {
@@ -1045,16 +1038,7 @@ TEST_F(SwissTeamsWindow, AnEventOfThreeSessionsFromTheMenusToTheFinalRanking)
     EXPECT_EQ(first.matches, (QStringList{"1 v 2", "3 v 4", "5 v 6", "7 v 8"}));
     EXPECT_TRUE(window.action("mnuNewSessionLength")->isEnabled()) << "a Swiss event from the teams wizard";
     // Scoring options: the teams are ranked on their victory points.
-    t.dialogs.on<frmCompetitionOptions>("frmCompetitionOptions", [](frmCompetitionOptions& dialog) {
-        dialog.show();
-        auto* onVPs = dialog.findChild<QAbstractButton*>(QStringLiteral("cbRankOnVP"));
-        EXPECT_NE(onVPs, nullptr);
-        if (onVPs && !onVPs->isChecked())
-            onVPs->click();
-        QTest::mouseClick(dialog.OK, Qt::LeftButton);
-        return dialog.result();
-    });
-    Trigger("mnuScoringOptions");
+    RankOnVictoryPoints();
     ASSERT_EQ(program.Event().result.BasicScoringMethod(), BasicScoring::kTeamsVps);
 
     // A session without a ranking is refused.

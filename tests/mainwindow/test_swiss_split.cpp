@@ -58,14 +58,6 @@ protected:
         return field;
     }
 
-    void Trigger(const char* item)
-    {
-        QAction* action = window.action(QString::fromLatin1(item));
-        ASSERT_NE(action, nullptr) << item;
-        ASSERT_TRUE(action->isEnabled()) << item;
-        action->trigger();
-    }
-
     void AnswerScheme(bool unique)
     {
         t.dialogs.on<frmNumberingScheme>("frmNumberingScheme", [unique](frmNumberingScheme& scheme) {
