@@ -257,6 +257,12 @@ int cMovement::StanzaPattern(int table, int s) const
 
 int cMovement::TableTriplesPattern(int table) const
 {
+    // A table that plays fewer rounds than the longest breaks the stanzas: it is not
+    // in triples, and its rounds are not read past their end.
+    const TableRecord& record = Table(table);
+    for (const OneBased<qint16>* filled : {&record.NS, &record.EW, &record.South, &record.West, &record.BoardSet})
+        if (filled->size() < maxRoundsPerTable_)
+            return 0;
     const int p = StanzaPattern(table, 1);
     if (p != 1 && p != 2)
         return 0;

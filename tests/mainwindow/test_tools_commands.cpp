@@ -106,6 +106,30 @@ TEST_F(ToolsTest, TheTimerIsToldTheRoundsBoardsSkipAndSwitchesOfTheMovement)
             Competition().SetMovement(1, 1, movement);
         };
     };
+    // An individual whose tables turn South, West and East round North, table t
+    // playing rounds[t - 1] rounds on sets of its own after the first table's.
+    const auto inThrees = [this](std::vector<int> rounds, int boards, int triples) {
+        return [this, rounds, boards, triples] {
+            Competition().SetFormat(true, false, 0, 0);
+            auto movement = NewMovement();
+            MovementBuilder b(*movement);
+            const int rotation[3][3] = {{2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
+            int set = 0;
+            for (int t = 1; t <= static_cast<int>(rounds.size()); ++t)
+                for (int r = 1; r <= rounds[static_cast<size_t>(t - 1)]; ++r) {
+                    const int* swe = rotation[(r - 1) % 3];
+                    const int first = 4 * (t - 1);
+                    b.Slot(t, {.set = ++set,
+                               .ns = first + 1,
+                               .ew = first + swe[2],
+                               .south = first + swe[0],
+                               .west = first + swe[1]});
+                }
+            movement->BuildBoardSetGroups(boards);
+            ASSERT_EQ(movement->IsInTriples(), triples);
+            Competition().SetMovement(1, 1, movement);
+        };
+    };
     const std::vector<Case> cases = {
         {"8-table Mitchell with a skip",
          "mnuToolsTimer",
@@ -117,20 +141,12 @@ TEST_F(ToolsTest, TheTimerIsToldTheRoundsBoardsSkipAndSwitchesOfTheMovement)
          {QStringLiteral("/r7"), QStringLiteral("/b3"), QStringLiteral("/a5&6")}},
         {"individual in triples, 9 rounds of 2-board sets",
          "mnuToolsTimer",
-         [this] {
-             Competition().SetFormat(true, false, 0, 0);
-             auto movement = NewMovement();
-             MovementBuilder b(*movement);
-             const int rotation[3][3] = {{2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
-             for (int r = 1; r <= 9; ++r) {
-                 const int* swe = rotation[(r - 1) % 3];
-                 b.Slot(1, {.set = r, .ns = 1, .ew = swe[2], .south = swe[0], .west = swe[1]});
-             }
-             movement->BuildBoardSetGroups(18);
-             ASSERT_EQ(movement->IsInTriples(), 1);
-             Competition().SetMovement(1, 1, movement);
-         },
+         inThrees({9}, 18, 1),
          {QStringLiteral("/r3"), QStringLiteral("/b6")}},
+        {"individual turning in threes, but table 2 plays 3 rounds of 6",
+         "mnuToolsTimer",
+         inThrees({6, 3}, 18, 0),
+         {QStringLiteral("/r6"), QStringLiteral("/b2")}},
         {"no movement, 4 boards a set",
          "mnuToolsTimer",
          [this] { Competition().SetDefaultBoardsPerSet(4); },
@@ -395,6 +411,12 @@ TEST_F(ToolsTest, TheDiagnosticBoxesSayWhatTheyFound)
     t.prompter.expect("", "Clockwise Triples", MsgAnswer::OK);
     Trigger("mnuTestDiagnostics");
     EXPECT_EQ(t.prompter.last().text, "Clockwise Triples");
+
+    // A second table that plays fewer rounds breaks the turns.
+    b.Slot(2, {.set = 1, .ns = 5, .ew = 8, .south = 6, .west = 7});
+    t.prompter.expect("", "Not in triples", MsgAnswer::OK);
+    Trigger("mnuTestDiagnostics");
+    EXPECT_EQ(t.prompter.last().text, "Not in triples");
 }
 
 // ---- Test results -------------------------------------------------------------

@@ -149,6 +149,35 @@ TEST_F(InstructionsTest, TriplesBoardsGoToTheTableOfRoundFour)
     EXPECT_EQ(m.Table(2).BoardInstructions, QStringLiteral("Boards to table 1"));
 }
 
+TEST_F(InstructionsTest, ATableThatPlaysFewerRoundsIsNotInTriples)
+{
+    // Six rounds in triples at the longest table; the short one plays a whole stanza,
+    // part of one, or nothing at all.
+    struct Case {
+        const char* name;
+        int shortTable;
+        int shortRounds;
+    };
+    const int rotation[3][3] = {{2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
+    for (const Case& c : {Case{"table 2 plays one stanza", 2, 3}, Case{"table 1 plays one stanza", 1, 3},
+                          Case{"table 2 stops in a stanza", 2, 4}, Case{"table 2 plays no round", 2, 0}}) {
+        SCOPED_TRACE(c.name);
+        competition.SetFormat(true, false, 0, 0);
+        cMovement& m = Make();
+        MovementBuilder b(m);
+        b.Tables(2);
+        for (int t = 1; t <= 2; ++t)
+            for (int r = 1; r <= (t == c.shortTable ? c.shortRounds : 6); ++r) {
+                const int* swe = rotation[(r - 1) % 3];
+                b.Slot(t, {.set = r, .ns = t, .ew = 4 + swe[2], .south = 4 + swe[0], .west = 4 + swe[1]});
+            }
+        ASSERT_EQ(m.MaxRoundsPerTable(), 6);
+        EXPECT_EQ(m.IsInTriples(), 0);
+        m.SetTriplesMovementInstructions();
+        EXPECT_EQ(m.Table(1).NSInstructions, QString());
+    }
+}
+
 // ---- Details --------------------------------------------------------------------
 
 class DetailsTest : public MovementTest {

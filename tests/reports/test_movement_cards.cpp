@@ -212,6 +212,38 @@ TEST_F(MovementCardsTest, AnIndividualCardHasFourPlayersAndTriplesShareTheirRoun
     EXPECT_EQ(cardB.count("<td align=\"center\">"), 7) << "round 1: table, seat, four players and the boards";
 }
 
+TEST_F(MovementCardsTest, ATriplesTableBesideOneOfFewerRoundsGivesPlainCards)
+{
+    competition.SetFormat(true, false, 0, 0);
+    // Table 1 turns players 2 to 4 round North for six rounds; table 2 plays three.
+    std::vector<std::pair<int, SlotFill>> seats;
+    const int turns[3][3] = {{2, 3, 4}, {4, 2, 3}, {3, 4, 2}};
+    for (int table = 1; table <= 2; ++table)
+        for (int r = 0; r < (table == 1 ? 6 : 3); ++r) {
+            const int* p = turns[r % 3];
+            const int first = 4 * (table - 1);
+            seats.push_back({table,
+                             {.set = 3 * (table - 1) + r % 3 + 1 + (r / 3) * 3,
+                              .ns = first + 1,
+                              .ew = first + p[2],
+                              .south = first + p[0],
+                              .west = first + p[1]}});
+        }
+    Section(1, "Uneven", seats, 12);
+    ASSERT_EQ(dynamic_cast<const cMovement&>(*competition.GetMovement(1, 1)).IsInTriples(), 0);
+
+    const QString page = Cards({Pair(1, false), Pair(5, false)});
+    const qsizetype second = page.indexOf("<h1 style=\"page-break-before:Always\">Player ");
+    ASSERT_GT(second, 0) << page.toStdString();
+    const QString cardTable1 = page.left(second), cardTable2 = page.mid(second);
+    EXPECT_FALSE(page.contains("rowspan=3")) << "rounds are not grouped in threes";
+    for (const int r : {1, 6})
+        EXPECT_TRUE(cardTable1.contains("<tr><td align=\"right\">" + QString::number(r) + "&nbsp;</td>"
+                                        + "<td align=\"center\">1</td>"))
+            << r << cardTable1.toStdString();
+    EXPECT_EQ(cardTable2.count("Sit out"), 3) << "rounds 4 to 6 have no seat for table 2's players";
+}
+
 TEST_F(MovementCardsTest, SmallCells)
 {
     cReport report(result, competition, sources, nullptr);

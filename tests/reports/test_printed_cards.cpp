@@ -391,5 +391,31 @@ TEST_F(TableCardPrint, TriplesShadeEverySecondGroupAndNumberTheGroups)
     EXPECT_EQ(m->Table(1).NSInstructions, QString());
 }
 
+TEST_F(TableCardPrint, ATriplesTableBesideOneOfFewerRoundsPrintsPlainCards)
+{
+    // Table 1 turns its players round North for six rounds; table 2 plays three.
+    event->competition.SetFormat(true, false, 0, 0);
+    auto m = EmptyMovement();
+    MovementBuilder b(*m);
+    const std::array<std::array<int, 3>, 3> seats{{{2, 3, 4}, {4, 2, 3}, {3, 4, 2}}};
+    for (int table = 1; table <= 2; ++table)
+        for (int r = 0; r < (table == 1 ? 6 : 3); ++r) {
+            const auto& [south, west, east] = seats[static_cast<size_t>(r % 3)];
+            const int first = 4 * (table - 1);
+            b.Slot(table, {.set = table == 1 ? r + 1 : r + 4,
+                           .ns = first + 1,
+                           .ew = first + east,
+                           .south = first + south,
+                           .west = first + west});
+        }
+    Finish(*m, 6);
+    event->competition.SetMovement(1, 1, m);
+    ASSERT_EQ(m->IsInTriples(), 0);
+    Cards(*m, Options());
+    EXPECT_TRUE(surface.finished);
+    EXPECT_NE(surface.Find(QStringLiteral("Table 2")), nullptr);
+    EXPECT_EQ(surface.Find(QStringLiteral("S/W/E rotate clockwise after each board (S->W->E->S)")), nullptr);
+}
+
 }  // namespace
 }  // namespace qm
