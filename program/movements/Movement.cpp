@@ -97,14 +97,11 @@ std::shared_ptr<cMovement> cMovement::CloneMovement() const
 void cMovement::CopyInternalsFrom(const cMovement& source)
 {
     sharedBoardsKnown_ = false;
+    // The groups are copied whole: their text form keeps only the first round each is
+    // played in, and a group of two boxes would lose its smallest boards per set.
     groups_.clear();
-    const QString groupsText = source.BoardSetGroupsText();
-    if (!groupsText.isEmpty())
-        for (const QString& piece : groupsText.split(u'|')) {
-            cBoardSetGroup group;
-            group.FromString(piece);
-            groups_.push_back(std::move(group));
-        }
+    for (const cBoardSetGroup& group : source.groups_)
+        groups_.push_back(group.Clone());
     MakeBoardRangeTable();
     nsCompetitors_ = source.nsCompetitors_;
     ewCompetitors_ = source.ewCompetitors_;

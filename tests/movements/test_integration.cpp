@@ -109,6 +109,48 @@ TEST_F(MovementIntegrationTest, AddedSectionNumbersRunOnFromTheFirst)
     EXPECT_EQ(movement->PlayerList(), "1-8");
 }
 
+TEST_F(MovementIntegrationTest, ACopiedMovementKeepsTheRoundsOfItsBoardSetGroups)
+{
+    // A 7-table Mitchell of 3-board sets: one group, played in rounds 1 to 7.
+    const auto mitchell = [this] {
+        auto m = event.NewMovement();
+        MovementBuilder b(*m);
+        for (int r = 1; r <= 7; ++r)
+            for (int t = 1; t <= 7; ++t)
+                b.Slot(t, {.set = 1 + (t + r - 2) % 7, .ns = t, .ew = 8 + ((t - r) % 7 + 7) % 7});
+        m->BuildBoardSetGroups(21);
+        m->MakeBoardRangeTable();
+        return m;
+    };
+    const auto roundsOfGroups = [](const MovementPtr& view) {
+        const auto* m = dynamic_cast<const cMovement*>(view.get());
+        std::vector<std::vector<int>> rounds;
+        if (m)
+            for (const cBoardSetGroup& g : m->BoardSetGroups()) {
+                const cIntegerList played = g.BsRoundsPlayed();
+                rounds.emplace_back(played.items().begin(), played.items().end());
+            }
+        return rounds;
+    };
+    const std::vector<std::vector<int>> sevenRounds{{1, 2, 3, 4, 5, 6, 7}};
+    cCompetition& c = event.competition;
+    auto first = mitchell();
+    ASSERT_EQ(roundsOfGroups(first), sevenRounds);
+    EXPECT_EQ(roundsOfGroups(first->CloneMovement()), sevenRounds) << "the copy itself";
+
+    c.SetMovement(1, 1, first);
+    c.AddNewSection(1);
+    EXPECT_EQ(roundsOfGroups(c.GetMovement(2, 1)), sevenRounds) << "a section added";
+
+    // A session read without movements of its own takes copies of the session before's,
+    // as the reader settles a file.
+    SessionPtr second;
+    c.AddSession(second);
+    c.EnsureValidMovementsAllSections();
+    EXPECT_EQ(roundsOfGroups(c.GetMovement(1, 2)), sevenRounds) << "a session's section read without one";
+    EXPECT_EQ(roundsOfGroups(c.GetMovement(2, 2)), sevenRounds);
+}
+
 // A score-sheet-only card made from the results entered: one play per score line
 // of each set's first board, in the order of entry.
 class ScoreSheetFromResultsTest : public MovementIntegrationTest {
