@@ -101,12 +101,14 @@ bool cMovement::LastUseOfBoardSet(int table, int round) const
     if (!IsFullMovement() || table < 1 || table > MaxTableNo() || round < 1 || round > RoundsAtTable(table))
         return false;
     const OneBased<qint16>& sets = Table(table).BoardSet;
+    const qint16 box = Table(table).BoxNo;
     for (int k = 1; k <= boardSetsPerRound_; ++k) {
         const int slot = (round - 1) * boardSetsPerRound_ + k;
         if (!sets.has(slot))
             continue;
+        // A set of the same number from another box holds other boards.
         for (int t = 1; t <= MaxTableNo(); ++t)
-            if (BoardSetUsedLaterAtTable(round, t, sets.at(slot)))
+            if (Table(t).BoxNo == box && BoardSetUsedLaterAtTable(round, t, sets.at(slot)))
                 return false;
     }
     return true;

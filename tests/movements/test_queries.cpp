@@ -650,6 +650,11 @@ TEST_F(QueriesTest, WhoDoesntPlayABoardSet)
     EXPECT_FALSE(m.LastUseOfBoardSet(1, 1)) << "set 1 goes on to table 2";
     EXPECT_FALSE(m.LastUseOfBoardSet(1, 3)) << "beyond the table's rounds";
     EXPECT_FALSE(m.LastUseOfBoardSet(9, 1));
+
+    // Table 2's boards from another box: its set 1 is not table 1's.
+    MovementBuilder(m).Box(2, 1);
+    EXPECT_TRUE(m.LastUseOfBoardSet(1, 1));
+    EXPECT_TRUE(m.LastUseOfBoardSet(2, 1));
 }
 
 TEST_F(QueriesTest, ScoreSheetCardBoxes)
