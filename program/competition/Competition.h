@@ -202,6 +202,10 @@ public:
     // Takes one team out of the list (nothing when there is no such team).
     void RemoveTeam(int teamNumber);
     std::vector<TeamPtr> TeamsInSection(int session, int section) const;
+    // The teams of one section of the session (section 0: every team) in the order of
+    // their numbers. A section's teams are numbered from 1 within it, or run on from the
+    // section before when numbers are unique across sections.
+    std::vector<TeamPtr> TeamsByNumber(int session, int section) const;
     // Whether the team takes part in the session: it has a seat in the session's
     // match-play movement, or in a threesome of the session before that spans both.
     // A team joins a Swiss event from the session it is added for and leaves it from

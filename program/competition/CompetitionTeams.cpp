@@ -139,6 +139,14 @@ std::vector<TeamPtr> cCompetition::TeamsInSection(int session, int section) cons
     return teams;
 }
 
+std::vector<TeamPtr> cCompetition::TeamsByNumber(int session, int section) const
+{
+    std::vector<TeamPtr> teams = section == 0 ? AllTeams.items() : TeamsInSection(session, section);
+    std::stable_sort(teams.begin(), teams.end(),
+                     [](const TeamPtr& a, const TeamPtr& b) { return a->TeamNo() < b->TeamNo(); });
+    return teams;
+}
+
 void cCompetition::RebuildTeamIndex() const
 {
     teamIndex_.clear();

@@ -286,9 +286,9 @@ void cReport::TeamLists(int session)
         PrintTextOrHTML(QStringLiteral("Team members:") + (IsFile() ? QString() : kCrLf), QString());
     const int sections = competition_.NumberOfSections(static_cast<qint16>(session));
     for (int section = 1; section <= sections; ++section) {
-        for (int t = 1; t <= competition_.NumberOfTeams(session, section); ++t) {
-            const auto* team = competition_.Team(t).get();
-            const QString members = team ? team->MemberList() : QString();
+        for (const TeamPtr& team : competition_.TeamsByNumber(session, section)) {
+            const int t = competition_.CompetitorNumberFromSectionAndNumber(team->TeamNo());
+            const QString members = team->MemberList();
             if (html) {
                 Print(QStringLiteral("<tr><td align=right>") + QString::number(t) + QStringLiteral("</td>"), true);
                 Print(QStringLiteral("<td>") + HtmlText(members) + QStringLiteral("</td></tr>"), true);

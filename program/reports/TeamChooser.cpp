@@ -33,13 +33,10 @@ void TeamChooser::Initialise(bool competitors, bool inMovementOnly, bool showTwo
     candidates_.clear();
     if (!competitors) {
         Caption = QStringLiteral("Select Team");
-        const int teams = competition_.NumberOfTeams(0, 0);
-        for (int t = 1; t <= teams; ++t) {
-            const TeamPtr team = competition_.Team(t);
-            if (team)
-                Entries.push_back(
-                    {QStringLiteral("Team ") + team->TeamIDString() + QStringLiteral(": ") + team->GetName(false), t});
-        }
+        for (const TeamPtr& team : competition_.TeamsByNumber(0, 0))
+            Entries.push_back(
+                {QStringLiteral("Team ") + team->TeamIDString() + QStringLiteral(": ") + team->GetName(false),
+                 team->TeamNo()});
     } else {
         Caption = QStringLiteral("Select Competitor");
         const int session = result_.CurrentSession();

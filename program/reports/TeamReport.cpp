@@ -418,8 +418,8 @@ void cReport::TeamScoreCard(int teamNo, const CompetitorPtr& competitor, bool pa
 std::vector<int> cReport::TeamsOfSession() const
 {
     std::vector<int> all;
-    for (int n = 1; n <= competition_.NumberOfTeams(result_.CurrentSession(), 0); ++n)
-        all.push_back(n);
+    for (const TeamPtr& team : competition_.TeamsByNumber(result_.CurrentSession(), 0))
+        all.push_back(team->TeamNo());
     return all;
 }
 

@@ -6,7 +6,10 @@
 
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/competition/Team.h"
+#include "program/reports/TeamChooser.h"
 #include "program/foundation/TypeOptions.h"
+#include "tests/support/FakeMovement.h"
 
 namespace qm {
 namespace {
@@ -160,6 +163,93 @@ TEST_F(ReportTest, TheClipboardIsSetAfterEverySession)
     const QString one = session(1);
     EXPECT_EQ(sources.clipboard, QStringList({one, one + session(2)}));
     EXPECT_EQ(sources.information, QStringList({"Quillmark: Result summary copied to clipboard"}));
+}
+
+// A teams event of two sections: each section lists its own teams under the numbers
+// the event gives them, in the text, the HTML and the string reports alike, and the
+// team chooser and the index of the teams' result pages take them all.
+TEST_F(ReportTest, EachSectionOfATeamsEventListsItsOwnTeams)
+{
+    struct Case {
+        const char* name;
+        bool unique;
+        std::vector<int> teamsB;  // as held; section A holds teams 1 to 3
+        QStringList labelsB;
+    };
+    for (const Case& k : {Case{"numbers unique across sections", true, {4, 5}, {"4", "5"}},
+                          Case{"each section numbered from 1", false, {1001, 1002}, {"1", "2"}}}) {
+        SCOPED_TRACE(k.name);
+        NewEvent();
+        cCompetition& c = Event().competition;
+        c.SetFormat(false, false, 2, 3);
+        c.SetUniqueNumbersAcrossSections(k.unique);
+        c.MakeSureSectionExists(1, 2);
+        c.SetMovement(2, 1, FakeMovement::Pairs(4, 1));
+        for (const int number : k.teamsB) {
+            TeamPtr team = c.NewTeam();
+            team->SetTeamNo(number);
+            team->GetDefaultMembers();
+            c.AddTeam(team);
+        }
+        ASSERT_EQ(c.NumberOfTeams(1, 2), 2);
+        std::vector<std::pair<QString, QString>> expected;
+        for (const int n : {1, 2, 3})
+            expected.emplace_back(QString::number(n), c.Team(n)->MemberList());
+        for (size_t i = 0; i < k.teamsB.size(); ++i)
+            expected.emplace_back(k.labelsB[static_cast<qsizetype>(i)], c.Team(k.teamsB[i])->MemberList());
+
+        QStringList text{"Team members:"}, html{"<table border=0><tr><th>Team</th><th>Members</th></tr>"};
+        for (const auto& [label, members] : expected) {
+            text << label + ": " + members;
+            html << "<tr><td align=right>" + label + "</td>"
+                 << "<td>" + members + "</td></tr>";
+        }
+        html << "</table>";
+
+        cReport report(Event().result, c, sources, &options);
+        const QString textPath = Path("teams.txt");
+        report.OpenReport(textPath, ReportKind::kTextFile, false);
+        report.ResultReport(true, false, {}, {}, {}, false, "teams");
+        const QStringList textLines = Lines(textPath);
+        const qsizetype at = textLines.indexOf("Team members:");
+        ASSERT_GE(at, 0) << textLines.join("|").toStdString();
+        EXPECT_EQ(textLines.mid(at, text.size()), text);
+
+        const QString htmlPath = Path("teams.htm");
+        report.OpenReport(htmlPath, ReportKind::kHtmlFile, false);
+        report.ResultReport(true, false, {}, {}, {}, false, "teams");
+        const QStringList htmlLines = Lines(htmlPath);
+        const qsizetype table = htmlLines.indexOf(html.first());
+        ASSERT_GE(table, 0) << htmlLines.join("|").toStdString();
+        EXPECT_EQ(htmlLines.mid(table, html.size()), html);
+
+        report.OpenReport(QString(), ReportKind::kString, false);
+        report.ResultReport(true, false, {}, {}, {}, false, {});
+        EXPECT_TRUE(report.ClipboardText.contains(text.join("\r\n") + "\r\n\r\n"))
+            << report.ClipboardText.toStdString();
+        sources.information.clear();
+
+        // The team chooser of the team reports offers every team of both sections.
+        TeamChooser chooser(Event().result, c, registry);
+        chooser.Initialise(false, false, false, false, t.root());
+        std::vector<int> offered;
+        for (const auto& entry : chooser.Entries)
+            offered.push_back(entry.data);
+        std::vector<int> all{1, 2, 3};
+        all.insert(all.end(), k.teamsB.begin(), k.teamsB.end());
+        EXPECT_EQ(offered, all);
+
+        // The index of every team's result page links each team's own page.
+        const QString index = report.WriteTeamIndex(t.root());
+        QStringList links;
+        for (const QString& line : Lines(index))
+            if (line.contains("<a href=\""))
+                links << line.section('"', 1, 1);
+        QStringList wanted;
+        for (const int n : all)
+            wanted << "Team" + QString::number(n) + ".htm";
+        EXPECT_EQ(links, wanted);
+    }
 }
 
 }  // namespace
