@@ -243,19 +243,27 @@ void MembershipReview::ChooseMember(int row, int player, qint32 id)
     SetState(row, player, IdentityState::kMember);
 }
 
+// The whole-list commands pass over players without a name, and accepting takes in
+// only those that have a member to accept: a guest stays a guest, not member -1.
 void MembershipReview::AcceptAll()
 {
     for (ReviewRow& row : rows_)
-        for (int p = 0; p < PlayersPerRow(); ++p)
-            row.players[static_cast<size_t>(p)].state = IdentityState::kMember;
+        for (int p = 0; p < PlayersPerRow(); ++p) {
+            ReviewIdentity& identity = row.players[static_cast<size_t>(p)];
+            if (identity.state != IdentityState::kNone && identity.id != -1)
+                identity.state = IdentityState::kMember;
+        }
     TwiceCheck();
 }
 
 void MembershipReview::AllNew()
 {
     for (ReviewRow& row : rows_)
-        for (int p = 0; p < PlayersPerRow(); ++p)
-            row.players[static_cast<size_t>(p)].state = IdentityState::kNewMember;
+        for (int p = 0; p < PlayersPerRow(); ++p) {
+            ReviewIdentity& identity = row.players[static_cast<size_t>(p)];
+            if (identity.state != IdentityState::kNone)
+                identity.state = IdentityState::kNewMember;
+        }
     TwiceCheck();
 }
 

@@ -175,6 +175,45 @@ TEST_F(ReviewTest, NewMembersAreConfirmedRowByRowAndANoTurnsThemAllIntoGuests)
     EXPECT_GT(b->Player2ID(), 40);
 }
 
+TEST_F(ReviewTest, TheWholeListCommandsPassOverGuestsWithoutASuggestionAndPlayersWithoutAName)
+{
+    CompetitorPtr guests = Named(1, false, QStringLiteral("Zed Zee"), -1, QStringLiteral("Di Eve"), -1);
+    CompetitorPtr alone = Named(2, false, QStringLiteral("Ann Le"), -1, QString(), -1);
+    CompetitorPtr mixed = Named(3, false, QStringLiteral("Bob Ray"), 40, QStringLiteral("Ed Fay"), -1);
+    frmDbNamesUpdate& w = Open();
+    w.MenuFor(1, 0);
+    w.mnuGuest->trigger();
+    ASSERT_EQ(Cell(1, 3)->text(), "Guest");
+
+    // Accepting takes back the one suggestion set aside; the guests stay guests.
+    w.MenuFor(0, 0);
+    w.mnuAcceptAll->trigger();
+    const QStringList accepted{"Guest", "Guest", "12: Ann Lee", "", "40: Bob Ray", "Guest"};
+    QStringList shown;
+    for (int row = 0; row < 3; ++row)
+        shown << Cell(row, 3)->text() << Cell(row, 6)->text();
+    EXPECT_EQ(shown, accepted);
+    EXPECT_FALSE(w.lDuplicates->isVisible());
+    ASSERT_TRUE(w.OK->isEnabled());
+    w.OK->click();
+    EXPECT_EQ(guests->Player1ID(), -1);
+    EXPECT_EQ(guests->Player2ID(), -1);
+    EXPECT_EQ(alone->Player1ID(), 12);
+    EXPECT_EQ(mixed->Player2ID(), -1);
+
+    // Everyone new: five named players become members; the player without a name makes none.
+    frmDbNamesUpdate& again = Open();
+    again.MenuFor(0, 0);
+    again.mnuAllNew->trigger();
+    EXPECT_EQ(Cell(1, 6)->text(), "");
+    for (int row = 0; row < 3; ++row)
+        prompter.expect(QStringLiteral("WARNING: Dangerous feature selected"), MsgAnswer::Yes);
+    again.OK->click();
+    EXPECT_EQ(members.memory().AllMembers().size(), 8u);
+    EXPECT_EQ(alone->Player2ID(), -1);
+    EXPECT_EQ(alone->Player2Name, "");
+}
+
 TEST_F(ReviewTest, AMemberChosenFromTheMatchesAndARegularPairMarked)
 {
     CompetitorPtr a = Named(1, false, QStringLiteral("Ann Le"), -1, QStringLiteral("Bob Ray"), 40);
