@@ -25,6 +25,8 @@ inline constexpr const char* kEarlierSessionWhileConnected =
     "An earlier session's sections cannot change while connected to the wireless system: disconnect from it "
     "first (Scoring, Wireless scoring).";
 inline constexpr const char* kNotFromThisList = "Not from this list: open the sections from Competition, Sections.";
+inline constexpr const char* kSectionWithoutMovement =
+    "This section has no movement yet: load one or run the movement wizard for it first.";
 inline constexpr const char* kSeatsOnlyInLaterSwissSession =
     "Seats are assigned from the ranking so far: only in a later session of a Swiss pairs event.";
 inline constexpr const char* kCompetitorsInSeveralSections =

@@ -5,6 +5,7 @@
 #include "tests/competition/test_result_fixture.h"
 #include "tests/support/FakeSectionDialogs.h"
 #include "tests/support/Scripted.h"
+#include "program/foundation/GreyedReasons.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
 
 #include <QApplication>
@@ -137,6 +138,13 @@ TEST_F(SectionsWindowTest, ASectionWithoutAMovementShowsEmptyCellsAndIsSkipped)
     ASSERT_EQ(window->SectionList->topLevelItemCount(), 2);
     EXPECT_EQ(window->SectionList->topLevelItem(1)->text(1), "");
     EXPECT_TRUE(window->OK->isEnabled());
+    // Its boards cannot be chosen, and the greyed item says why.
+    RightClick(QStringLiteral("B"));
+    ASSERT_NE(popped, nullptr);
+    const QAction* boards = popped->findChild<QAction*>(QStringLiteral("mnuSelectBoards"));
+    ASSERT_NE(boards, nullptr);
+    EXPECT_FALSE(boards->isEnabled());
+    EXPECT_EQ(boards->toolTip(), greyed::kSectionWithoutMovement);
     window->ForceReview = true;
     runner.on(QStringLiteral("frmSeatAssignments"), Accept);
     window->TimerTick();

@@ -379,7 +379,9 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     Offer(mnuMissingRounds, changeByDialog);
     Offer(mnuMissing, changeByDialog);
     Offer(mnuMoveDisplay, dialogs);
-    Offer(mnuSelectBoards, dialogs);
+    Offer(mnuSelectBoards, dialogs                                   ? dialogs
+                           : competition_.GetMovement(s, sessionNo_) ? nullptr
+                                                                     : greyed::kSectionWithoutMovement);
     mnuDelete->setText(s == sections ? QStringLiteral("&Delete Section ") + letter
                                      : QStringLiteral("&Delete Sections ") + letter + QStringLiteral(" to ")
                                            + SectionLetter(sections));
