@@ -46,14 +46,15 @@ void RecentFileList::SaveRecentFiles(const QString& key) const
 
 void RecentFileList::AddRecentFile(const QString& key, const QString& fileName)
 {
+    // File names differ by case here: one.prs and ONE.prs are two files, two slots.
     size_t found = kSlots - 1;  // absent: the tenth name drops off
     for (size_t i = 0; i < kSlots; ++i) {
-        if (slots_[i].compare(fileName, Qt::CaseInsensitive) == 0) {
+        if (slots_[i] == fileName) {
             found = i;
             break;
         }
     }
-    if (found == 0 && slots_[0].compare(fileName, Qt::CaseInsensitive) == 0)
+    if (found == 0 && slots_[0] == fileName)
         return;
     for (size_t i = found; i > 0; --i)
         slots_[i] = slots_[i - 1];

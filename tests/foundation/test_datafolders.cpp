@@ -251,6 +251,8 @@ TEST_F(DataFolders, WarningWindowButtons)
                   QStringLiteral("Don't copy and don't ask me again"));
         // The program has no help to show: a Help button would do nothing.
         EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("Help"))->isHidden());
+        const QLabel* pointer = d.findChild<QLabel*>(QStringLiteral("Label6"));
+        EXPECT_TRUE(pointer && pointer->isHidden());
         d.findChild<QPushButton*>(QStringLiteral("DontAsk"))->click();
         return d.result();
     });

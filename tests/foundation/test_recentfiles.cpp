@@ -57,10 +57,16 @@ TEST_F(RecentFiles, AddingMovesTheNameFirstAndWritesAllTen)
 {
     store({{"F1", "a.prs"}, {"F2", ""}, {"F3", "b.prs"}});
     list.LoadRecentFiles(kProgramKey);
-    list.AddRecentFile(kProgramKey, QStringLiteral("B.PRS"));
-    const QStringList expected = Padded({QStringLiteral("B.PRS"), QStringLiteral("a.prs")});
+    list.AddRecentFile(kProgramKey, QStringLiteral("b.prs"));
+    const QStringList expected = Padded({QStringLiteral("b.prs"), QStringLiteral("a.prs")});
     EXPECT_EQ(held(), expected);
     EXPECT_EQ(stored(), expected);
+
+    // A name differing only by case is another file, with a slot of its own.
+    list.AddRecentFile(kProgramKey, QStringLiteral("B.PRS"));
+    const QStringList both = Padded({QStringLiteral("B.PRS"), QStringLiteral("b.prs"), QStringLiteral("a.prs")});
+    EXPECT_EQ(held(), both);
+    EXPECT_EQ(stored(), both);
 }
 
 TEST_F(RecentFiles, NameAlreadyFirstWritesNothing)
@@ -68,7 +74,7 @@ TEST_F(RecentFiles, NameAlreadyFirstWritesNothing)
     store({{"F1", "a.prs"}});
     list.LoadRecentFiles(kProgramKey);
     t.settings.deleteKey(Hive::CurrentUser, kRecentKey);
-    list.AddRecentFile(kProgramKey, QStringLiteral("A.prs"));
+    list.AddRecentFile(kProgramKey, QStringLiteral("a.prs"));
     EXPECT_FALSE(t.settings.keyExists(Hive::CurrentUser, kRecentKey));
     EXPECT_EQ(list.RecentFile(1), QStringLiteral("a.prs"));
 }

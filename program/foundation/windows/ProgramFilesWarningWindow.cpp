@@ -45,8 +45,11 @@ frmProgramFilesWarning::frmProgramFilesWarning(ProgramFilesWarning& warning, QWi
     DontCopy = NamedButton(this, QStringLiteral("DontCopy"), QStringLiteral("Do not copy any files"));
     DontAsk = NamedButton(this, QStringLiteral("DontAsk"), QStringLiteral("Don't copy and don't ask me again"));
     Help = NamedButton(this, QStringLiteral("Help"), QStringLiteral("Help"));
-    // The program has no help topic to open yet: the button stays hidden until it does.
+    // The program has no help topic to open yet: the button, and the line that points
+    // to it, stay hidden until it does.
     Help->setVisible(false);
+    if (QLabel* pointer = findChild<QLabel*>(QStringLiteral("Label6")))
+        pointer->setVisible(false);
     auto* buttons = new QGridLayout;
     buttons->addWidget(CopyToMy, 0, 0);
     buttons->addWidget(CopyToShared, 0, 1);
