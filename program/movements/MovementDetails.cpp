@@ -62,10 +62,17 @@ QString cMovement::DetailsGrid(bool showTeamNos) const
     for (int r = 1; r <= maxRoundsPerTable_; ++r) {
         text += kMovementDetailsCrLf + PadRight(r, 2) + QString(4, u' ');
         const int s = FirstSlotOfRound(r);
+        // A table that has stopped playing keeps its column blank, so that the tables
+        // after it stay under their own numbers.
+        QString idle;
         for (int t = 1; t <= tables; ++t) {
             const TableRecord& table = Table(t);
-            if (!table.BoardSet.has(s))
+            if (!table.BoardSet.has(s)) {
+                idle += QString(c, u' ');
                 continue;
+            }
+            text += idle;
+            idle.clear();
             QString code = letters(table.BoardSet.at(s), table.BoxNo);
             if (boardSetsPerRound_ > 1 && table.BoardSet.has(s + 1))
                 code += u',' + letters(table.BoardSet.at(s + 1), table.BoxNo);

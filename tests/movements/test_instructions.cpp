@@ -229,6 +229,23 @@ TEST_F(DetailsTest, TwentySevenSetsTakeTwoLetters)
     EXPECT_EQ(lines[29], QStringLiteral("27    1AA3  2A4  "));
 }
 
+TEST_F(DetailsTest, ATableThatStopsEarlyKeepsItsColumnInTheGrid)
+{
+    // Table 2 plays one round of two; tables 1 and 3 play both.
+    Build()
+        .Slot(1, {.set = 1, .ns = 1, .ew = 4})
+        .Slot(2, {.set = 2, .ns = 2, .ew = 5})
+        .Slot(3, {.set = 3, .ns = 3, .ew = 6})
+        .Slot(1, {.set = 2, .ns = 1, .ew = 5})
+        .Slot(3, {.set = 1, .ns = 3, .ew = 4});
+    movement->BuildBoardSetGroups(6);
+    movement->MakeBoardRangeTable();
+    const QStringList lines = movement->Details(true, false).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], QStringLiteral(" 1    1A4  2B5  3C6  "));
+    EXPECT_EQ(lines[4], QStringLiteral(" 2    1B5       3A4  ")) << "table 3 stays in its own column";
+}
+
 TEST_F(DetailsTest, ListWithInstructionsAndAMissingPair)
 {
     host.defaultTotalBoards = 21;
