@@ -369,7 +369,7 @@ void TableCardJob::Measure(CardSheet& sheet, Layout& layout) const
         width += 55 + column.Width;
     width += 25;
     sheet.ItemSize.Width =
-        std::max({width, layout.titleSize.Width, layout.captionSize.Width, layout.instructionSize.Width});
+        std::max({width, layout.titleSize.Width, layout.captionSize.Width + 90, layout.instructionSize.Width});
     layout.titleHeight = layout.titleSize.Height + 65 + layout.captionSize.Height;
     layout.gridTop = layout.titleHeight + 55 + layout.headingRowHeight;
     layout.rowHeight = layout.numberSize.Height + 55;
@@ -416,12 +416,15 @@ void TableCardJob::PrintCardTitle(CardSheet& sheet, const Layout& layout, const 
     PrintCode& code = sheet.Code();
     cRect b;
     b.Right = k.Right - 45;
-    b.Left = b.Right - layout.titleSize.Width;
     b.Top = k.Top + 45;
     b.Bottom = b.Top + layout.captionSize.Height;
+    // A caption wider than the table number is centred over as much of the card as
+    // it needs, so that it stays inside the frame.
+    b.Left = std::max(k.Left + 45, b.Right - std::max(layout.titleSize.Width, layout.captionSize.Width));
     sheet.Surface().SetBold(true);
     code.SetPrinterFontSize(12);
     sheet.PrintInRect(b, options_.caption, true, true);
+    b.Left = b.Right - layout.titleSize.Width;
     b.Top = b.Bottom;
     b.Bottom = b.Top + layout.titleSize.Height;
     code.SetPrinterFontSize(48);

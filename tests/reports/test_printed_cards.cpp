@@ -391,6 +391,30 @@ TEST_F(TableCardPrint, TriplesShadeEverySecondGroupAndNumberTheGroups)
     EXPECT_EQ(m->Table(1).NSInstructions, QString());
 }
 
+TEST_F(TableCardPrint, ALongCaptionStaysInsideTheCardsFrame)
+{
+    auto m = EmptyMovement();
+    MovementBuilder(*m).Slot(1, {.set = 1, .ns = 1, .ew = 2}).Slot(1, {.set = 2, .ns = 1, .ew = 3});
+    Finish(*m, 2);
+    event->competition.SetMovement(1, 1, m);
+    for (const QString& caption :
+         {QStringLiteral("Club Pairs"),
+          QStringLiteral("Wednesday Evening Open Pairs Championship, Second Qualifying Heat")}) {
+        SCOPED_TRACE(caption.toStdString());
+        surface.ops.clear();
+        TableCardOptions o = Options();
+        o.caption = caption;
+        Cards(*m, o);
+        const auto* text = surface.Find(caption);
+        ASSERT_NE(text, nullptr);
+        const auto bars = surface.Rectangles();
+        ASSERT_FALSE(bars.empty());
+        const double width = 12.0 * text->points * caption.size();
+        EXPECT_GE(text->x, bars[0].x);
+        EXPECT_LE(text->x + width, bars[0].right);
+    }
+}
+
 TEST_F(TableCardPrint, ATriplesTableBesideOneOfFewerRoundsPrintsPlainCards)
 {
     // Table 1 turns its players round North for six rounds; table 2 plays three.
