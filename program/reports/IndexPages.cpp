@@ -33,9 +33,10 @@ QString cReport::WriteTeamIndex(const QString& folder, const std::vector<int>* t
     std::vector<std::pair<QString, QString>> links;
     for (const int n : teams ? *teams : all) {
         const TeamPtr team = competition_.Team(n);
+        // Named as the team chooser names it: a later section's team by its section too.
         links.emplace_back(TeamPageFileName(static_cast<qint16>(n), QString()),
-                           QStringLiteral("Team ") + QString::number(n) + QStringLiteral(": ")
-                               + (team ? team->GetName(false) : QString()));
+                           QStringLiteral("Team ") + (team ? team->TeamIDString() : QString::number(n))
+                               + QStringLiteral(": ") + (team ? team->GetName(false) : QString()));
     }
     QString path = QDir(folder).filePath(QStringLiteral("TeamReports.htm"));
     WriteIndexPage(path, QStringLiteral("Team Results Index"), QStringLiteral("Click any team for team results"),

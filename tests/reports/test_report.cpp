@@ -239,16 +239,22 @@ TEST_F(ReportTest, EachSectionOfATeamsEventListsItsOwnTeams)
         all.insert(all.end(), k.teamsB.begin(), k.teamsB.end());
         EXPECT_EQ(offered, all);
 
-        // The index of every team's result page links each team's own page.
+        // The index of every team's result page links each team's own page, named as
+        // the chooser names the team.
         const QString index = report.WriteTeamIndex(t.root());
-        QStringList links;
+        QStringList links, names, wanted, chooserNames;
         for (const QString& line : Lines(index))
-            if (line.contains("<a href=\""))
+            if (line.contains("<a href=\"")) {
                 links << line.section('"', 1, 1);
-        QStringList wanted;
+                names << line.section("\">", 1).section(':', 0, 0);
+            }
         for (const int n : all)
             wanted << "Team" + QString::number(n) + ".htm";
+        for (const auto& entry : chooser.Entries)
+            chooserNames << entry.text.section(':', 0, 0);
         EXPECT_EQ(links, wanted);
+        EXPECT_EQ(names, chooserNames);
+        EXPECT_EQ(names.last(), k.unique ? "Team 5" : "Team B2");
     }
 }
 
