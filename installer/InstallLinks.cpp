@@ -190,7 +190,7 @@ ZelString LinkTarget(const ZelString& linkPath)
 }
 
 bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolders, bool topLevel, int* count,
-                   TreeWriter& writer)
+                   TreeWriter& writer, const QStringList* only)
 {
     if (!writer.Refused(folder).isEmpty())
         return false;
@@ -205,7 +205,8 @@ bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolde
             subfolders << entry.fileName();
             continue;
         }
-        if (entry.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
+        if (entry.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0
+            && (only == nullptr || only->contains(QDir::cleanPath(entry.filePath())))) {
             const QString target = LinkTarget(ZelString(entry.filePath())).ToQString();
             if (!target.isEmpty() && QFileInfo(target).fileName().compare(name, Qt::CaseInsensitive) == 0
                 && !QFileInfo::exists(target) && writer.Remove(entry.filePath())) {
@@ -218,7 +219,7 @@ bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolde
     if (!withSubfolders)
         return empty && subfolders.isEmpty();
     for (const QString& sub : subfolders) {
-        const bool subEmpty = DeleteLinksIn(dir.filePath(sub), name, true, false, count, writer);
+        const bool subEmpty = DeleteLinksIn(dir.filePath(sub), name, true, false, count, writer, only);
         if (subEmpty && !(topLevel && sub == QLatin1String("Programs")) && writer.RemoveFolder(dir.filePath(sub)))
             continue;
         empty = false;
@@ -226,14 +227,15 @@ bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolde
     return empty;
 }
 
-int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders, TreeWriter* writer)
+int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders, TreeWriter* writer,
+                const QStringList* only)
 {
     if (folder.IsEmpty())
         return 0;
     TreeWriter own;
     int count = 0;
-    DeleteLinksIn(folder.ToQString(), name.ToQString(), withSubfolders, true, &count,
-                  writer != nullptr ? *writer : own);
+    DeleteLinksIn(folder.ToQString(), name.ToQString(), withSubfolders, true, &count, writer != nullptr ? *writer : own,
+                  only);
     return count;
 }
 

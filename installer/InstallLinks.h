@@ -49,10 +49,11 @@ ZelString LinkTarget(const ZelString& linkPath);
 // (any case) and whose target no longer exists; folders left empty are removed, except
 // a top-level "Programs". Returns how many links were deleted.
 // Every deletion goes through writer, as for CreateLink; a link among the folders is
-// passed over, never followed.
-int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders, TreeWriter* writer = nullptr);
+// passed over, never followed. With only, no entry but those it names is deleted.
+int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders, TreeWriter* writer = nullptr,
+                const QStringList* only = nullptr);
 // One folder's part of DeleteLinks; true when the folder ended up empty.
 bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolders, bool topLevel, int* count,
-                   TreeWriter& writer);
+                   TreeWriter& writer, const QStringList* only = nullptr);
 
 }  // namespace qm

@@ -415,6 +415,23 @@ std::uint64_t PackageReader::bytesLeft() const
     return left > 0 ? static_cast<std::uint64_t>(left) : 0;
 }
 
+PackageReader::Mark PackageReader::Where() const
+{
+    return Mark{file_.pos(), command_, textLength_, fileDate_, dataLength_, currentFileName_, outputFolder_};
+}
+
+void PackageReader::Return(const Mark& mark)
+{
+    file_.seek(mark.position);
+    command_ = mark.command;
+    textLength_ = mark.textLength;
+    fileDate_ = mark.fileDate;
+    dataLength_ = mark.dataLength;
+    currentFileName_ = mark.currentFileName;
+    outputFolder_ = mark.outputFolder;
+    error_.Empty();
+}
+
 void PackageReader::SkipData()
 {
     if (dataLength_ == 0 || dataLength_ == kConsumed)

@@ -55,6 +55,19 @@ public:
     void SetOutputFolder();  // creates the folder kept
     void SelectOutputFolder(const ZelString& folder) { outputFolder_ = folder; }
 
+    // Where the reader stands, to come back to after looking ahead.
+    struct Mark {
+        qint64 position = 0;
+        int command = -1;
+        std::uint32_t textLength = 0;
+        std::uint64_t fileDate = 0;
+        std::uint64_t dataLength = kConsumed;
+        ZelString currentFileName;
+        ZelString outputFolder;
+    };
+    Mark Where() const;
+    void Return(const Mark& mark);
+
     ZelString LastError() const { return error_; }
     ZelString OutputFolder() const { return outputFolder_; }
     QString FilePath() const { return path_; }

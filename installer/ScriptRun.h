@@ -92,6 +92,8 @@ private:
     enum class LinkCheck { File, Folder, Deletion };
     bool RefuseLink(const ZelString& path, LinkCheck check = LinkCheck::File);
     void RecordTree();
+    QStringList PathsOfTheScript();
+    void NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths);
     QStringList RecordedPlaces() const;
     // A link put on the way to one of the recorded places during the run stops it.
     bool RefuseChangedPlaces();
@@ -173,6 +175,7 @@ private:
     QHash<QString, QString> linksOfInstall_;  // a removal: the links its install followed, and where to
     bool entryFound_ = false;                 // a removal: its install's entry was read
     bool entryNamesLinks_ = false;            // and it records the links with their targets
+    QStringList menuEntries_;                 // the menu entries made by the install (and, removing, its entry's)
     // The user's folders that the settings store, the menu and the file types write
     // into, each with the nearest of its folders that was there when the run started.
     QList<QPair<QString, QString>> watched_;

@@ -3,6 +3,7 @@
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
 #include "installer/ScriptRun.h"
+#include "stringlib/MemoryBlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,7 +177,9 @@ QStringList ScriptRun::RecordedPlaces() const
 // link made since (or pointed elsewhere) stops it here, before anything is deleted.
 void ScriptRun::RecordTree()
 {
-    writer_.Record(RecordedPlaces());
+    // A removal also records the folders of every path its script names: a link among
+    // them that its install did not record stops it before anything is deleted.
+    writer_.Record(RecordedPlaces() + (removing_ ? PathsOfTheScript() : QStringList()));
     if (!removing_)
         return;
     QHash<QString, QString> trusted = linksOfInstall_;
@@ -197,6 +200,70 @@ void ScriptRun::RecordTree()
     abort_.Append(
         ": it was made after the installation, so nothing has been removed. Put the folder "
         "back in its place and run the removal again.");
+}
+
+// A look ahead over the script, from where the reader stands to its end, changing
+// nothing: the folders its records write in or delete from (each section's, whatever
+// the conditions), so the run knows them all before it changes anything. A deletion acts
+// on its last part itself: only the folder it lies in is on the way.
+QStringList ScriptRun::PathsOfTheScript()
+{
+    if (diagnostic_)
+        return {};
+    const PackageReader::Mark mark = reader_.Where();
+    StringList variables = variables_;
+    QStringList paths;
+    for (;;) {
+        ZelString text;
+        const int command = reader_.ReadRecord(text, variables, machine_.sources);
+        if (command == -1 || command == drt::DRT_END)
+            break;
+        try {
+            NoteScriptPath(command, text, variables, paths);
+        } catch (const ZelString&) {
+            break;  // the run itself reports it when it gets there
+        }
+        reader_.SkipData();
+    }
+    reader_.Return(mark);
+    return paths;
+}
+
+void ScriptRun::NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths)
+{
+    switch (command) {
+    case drt::DRT_TEMP:
+    case drt::DRT_FOLDER: {
+        const ZelString folder = Resolve(text);
+        reader_.SelectOutputFolder(folder);
+        paths << folder.ToQString();
+        return;
+    }
+    case drt::DRT_MAKEDIR:
+    case drt::DRT_STARTIN:
+        paths << Resolve(text).ToQString();
+        return;
+    case drt::DRT_DEL_IF_EMPTY:
+        paths << QFileInfo(Resolve(text).ToQString()).path();
+        return;
+    case drt::DRT_DELETE:
+    case drt::DRT_DEL_SHARED:
+    case drt::DRT_UNREGISTER:
+    case drt::DRT_UNREG_SHARED:
+    case drt::DRT_DEL_ON_REBOOT:
+        paths << QFileInfo(UnderOutput(text).ToQString()).path();
+        return;
+    case drt::DRT_SETVAR: {
+        MemoryBlock data;
+        reader_.ReadData(data);
+        if (data.size() > 0 && data.data()[0] != 0)
+            SetScriptVariable(variables, static_cast<unsigned char>(data.data()[0]), text);
+        return;
+    }
+    default:
+        if (drt::CarriesFile(command))
+            paths << QFileInfo(reader_.CurrentFilePath().ToQString()).path();
+    }
 }
 
 bool ScriptRun::RefuseChangedPlaces()

@@ -4,6 +4,7 @@
 #include "installer/ScriptRun.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -152,6 +153,8 @@ ZelString ScriptRun::MakeLink(LinkChoice choice, const LinkRequest& request)
     error = CreateLink(machine_.links, choice, request, nullptr, &writer_);
     if (error.IsEmpty() && !existed && !madeFiles_.contains(path))
         madeFiles_ << path;
+    if (error.IsEmpty() && !menuEntries_.contains(QDir::cleanPath(path)))
+        menuEntries_ << QDir::cleanPath(path);
     return error;
 }
 
@@ -190,12 +193,14 @@ void ScriptRun::Link(const ZelString& text)
 void ScriptRun::DeleteLinks(const ZelString& text)
 {
     const LinkPlaces& places = machine_.links;
+    // An entry that records the menu entries its install made: only those go.
+    const QStringList* only = entryNamesLinks_ ? &menuEntries_ : nullptr;
     int count = 0;
     if (!places.userDesktop.isEmpty())
-        count += qm::DeleteLinks(text, ZelString(places.userDesktop), false, &writer_);
+        count += qm::DeleteLinks(text, ZelString(places.userDesktop), false, &writer_, only);
     for (const QString& menu : {places.allUsersStartMenu, places.userStartMenu}) {
         if (!menu.isEmpty())
-            count += qm::DeleteLinks(text, ZelString(menu), true, &writer_);
+            count += qm::DeleteLinks(text, ZelString(menu), true, &writer_, only);
     }
     const QString line = count > 0 ? QStringLiteral("Deleted desktop and start menu links to ")
                                    : QStringLiteral("No desktop or start menu links found for ");

@@ -81,20 +81,6 @@ bool WriteUninstallFile(TreeWriter& writer, const QString& path, const QByteArra
 
 }  // namespace
 
-QStringList FollowedLinksOf(const QString& iniPath)
-{
-    QStringList links;
-    QFile file(iniPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
-            const QString line = QString::fromUtf8(raw);
-            if (line.startsWith(QLatin1String("FollowedLink=")))
-                links << QDir::cleanPath(line.mid(13));
-        }
-    }
-    return links;
-}
-
 QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete)
 {
     QHash<QString, QString> links;
@@ -120,23 +106,45 @@ QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete)
     return links;
 }
 
-QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
+namespace {
+
+// The values of the entry's lines that begin with key, each cleaned as a path; said
+// tells whether a line begins with marker.
+QStringList UninstallEntryPaths(const QString& iniPath, QLatin1String key, QLatin1String marker = QLatin1String(),
+                                bool* said = nullptr)
 {
-    QStringList folders;
-    bool said = false;
+    QStringList paths;
+    bool found = false;
     QFile file(iniPath);
     if (file.open(QIODevice::ReadOnly)) {
         for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
             const QString line = QString::fromUtf8(raw);
-            if (line.startsWith(QLatin1String("CreatedFolders=")))
-                said = true;
-            else if (line.startsWith(QLatin1String("CreatedFolder=")))
-                folders << QDir::cleanPath(line.mid(14));
+            if (!marker.isEmpty() && line.startsWith(marker))
+                found = true;
+            else if (line.startsWith(key))
+                paths << QDir::cleanPath(line.mid(key.size()));
         }
     }
-    if (known)
-        *known = said;
-    return folders;
+    if (said)
+        *said = found;
+    return paths;
+}
+
+}  // namespace
+
+QStringList FollowedLinksOf(const QString& iniPath)
+{
+    return UninstallEntryPaths(iniPath, QLatin1String("FollowedLink="));
+}
+
+QStringList MenuEntriesOf(const QString& iniPath)
+{
+    return UninstallEntryPaths(iniPath, QLatin1String("MenuEntry="));
+}
+
+QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
+{
+    return UninstallEntryPaths(iniPath, QLatin1String("CreatedFolder="), QLatin1String("CreatedFolders="), known);
 }
 
 QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix,
@@ -304,15 +312,18 @@ void ScriptRun::PlantUninstallEntry()
     ini += QStringLiteral("Publisher=%1\nNoRepair=1\n").arg(session_.provider());
     uninstallBase_ = base;
     uninstallHead_ = ini;
-    // The removal program deletes its own file at the end, so a copy of it is run.
+    // The removal program deletes its own file at the end, so a copy of it is run; a
+    // copy that cannot be made whole goes again at once.
     const QString script =
         QStringLiteral(
             "#!/bin/sh\n"
             "# Removes %1.\n"
             "set -e\n"
             "copy=$(mktemp \"${TMPDIR:-/tmp}/quillmark-remove.XXXXXX\")\n"
+            "trap 'rm -f \"$copy\"' EXIT\n"
             "cp %2 \"$copy\"\n"
             "chmod 700 \"$copy\"\n"
+            "trap - EXIT\n"
             "exec \"$copy\" --prefix %3 \"$@\"\n")
             .arg(title, UninstallShellQuoted(uninstall), UninstallShellQuoted(machine_.folders.prefix()));
     if (!WriteUninstallEntry() || !WriteUninstallFile(writer_, base + QStringLiteral(".sh"), script.toUtf8(), 0755)) {
@@ -331,6 +342,14 @@ bool ScriptRun::WriteUninstallEntry()
     text += UninstallFolderLines(InstalledFoldersOf(ini), madeForUser_ + madeFolders_, machine_.folders.prefix(),
                                  madeForUser_);
     text += UserLinkLines();
+    // The menu entries of an earlier install under the same entry, then this one's.
+    QStringList menu = MenuEntriesOf(ini);
+    for (const QString& entry : std::as_const(menuEntries_)) {
+        if (!menu.contains(entry))
+            menu << entry;
+    }
+    for (const QString& entry : std::as_const(menu))
+        text += QStringLiteral("MenuEntry=%1\n").arg(entry);
     return WriteUninstallFile(writer_, ini, text.toUtf8(), 0644);
 }
 
@@ -359,6 +378,7 @@ void ScriptRun::ReadInstalledFolders()
     entryFound_ = QFileInfo::exists(ini);
     installedFolders_ = OwnFolders(InstalledFoldersOf(ini, &installedFoldersKnown_));
     linksOfInstall_ = RecordedLinksOf(ini, &entryNamesLinks_);
+    menuEntries_ = MenuEntriesOf(ini);
 }
 
 // Of the folders an entry names, those a removal may delete: under the prefix, or the

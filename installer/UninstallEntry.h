@@ -19,6 +19,8 @@ QStringList FollowedLinksOf(const QString& iniPath);
 // in an entry that does not say); complete tells whether the entry records every link
 // its install found (a RecordedLinks= line), rather than those of a fixed list.
 QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete = nullptr);
+// The menu entries and desktop icons the entry says its installs made (MenuEntry=).
+QStringList MenuEntriesOf(const QString& iniPath);
 // The entry's lines naming the folders: those of an earlier entry, then those made
 // by this install under the prefix, or for the user's settings, menu and file types
 // (forUser), outermost first.

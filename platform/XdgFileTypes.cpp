@@ -336,20 +336,21 @@ void XdgFileTypes::RemoveEmptyDatabases() const
     writer.RemoveFolder(applications);
 }
 
-// Each tool writes only into its own folder: that folder and those above it are
-// checked under the rule first, and the tool is given it as the writer recorded it.
+// Each tool writes only into its own folder: right before it runs, that folder and
+// those above it are checked under the rule, and the tool is given the folder as the
+// writer recorded it.
 void XdgFileTypes::UpdateDatabases() const
 {
     TreeWriter& writer = Writer();
-    const QString mime = dataHome_ + QStringLiteral("/mime");
-    const QString applications = dataHome_ + QStringLiteral("/applications");
-    for (const QString& folder : {mime, applications}) {
+    const std::pair<QString, QString> tools[] = {
+        {QStringLiteral("update-mime-database"), dataHome_ + QStringLiteral("/mime")},
+        {QStringLiteral("update-desktop-database"), dataHome_ + QStringLiteral("/applications")}};
+    for (const auto& [tool, folder] : tools) {
         const QString refused = writer.Refused(folder);
         if (!refused.isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
+        RunTool(tool, {writer.Resolved(folder)});
     }
-    RunTool(QStringLiteral("update-mime-database"), {writer.Resolved(mime)});
-    RunTool(QStringLiteral("update-desktop-database"), {writer.Resolved(applications)});
 }
 
 void XdgFileTypes::Register(const FileTypeDescription& type) const

@@ -381,16 +381,18 @@ TEST(ScriptRemoval, TheProgramsOwnFoldersMayBeTheUsersLinks)
 
 // A folder of the prefix turned into a link after the install (moved elsewhere and linked
 // back, or pointed at someone else's folder): the removal does not follow it, since the
-// install did not, and stops before it deletes anything, saying what to do. Once the
-// folder is back, the removal completes.
+// install did not, and stops before it deletes anything, saying what to do, also when
+// the folder is one only its script's last line names. Once the folder is back, the
+// removal completes.
 TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallStopsTheRemovalBeforeAnyDeletion)
 {
-    for (const char* folder : {"bin", "share", "share/uninstall"}) {
+    for (const char* folder : {"bin", "share", "share/uninstall", "docs"}) {
         SCOPED_TRACE(folder);
         ScriptWorld world;
         world.title = "Quillmark vn 1.2";
         PackageBuilder install = ProgramWithUninstallEntry();
         install.addFile(drt::DRT_FILE, "share\\quillmark\\charges.txt", "charges");
+        install.addFile(drt::DRT_FILE, "docs\\readme.txt", "readme");
         ASSERT_TRUE(world.run(install));
         ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
 
@@ -407,6 +409,7 @@ TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallStopsTheRemovalBe
         removal.addText(drt::DRT_DELETE, "bin\\quillmark");
         removal.addText(drt::DRT_DELETE, "share\\quillmark\\charges.txt");
         removal.addText(drt::DRT_DEL_IF_EMPTY, "C:\\share\\quillmark");
+        removal.addText(drt::DRT_DELETE, "docs\\readme.txt");
         ASSERT_TRUE(world.run(removal, {}, 1));
         EXPECT_EQ(world.state(), RunState::Stopped);
         const QString said = QStringLiteral(
@@ -543,11 +546,14 @@ TEST(ScriptRemoval, TheUsersLinkToTheirOwnMimeappsListStaysALink)
 }
 
 // Folders an entry names outside the prefix and the program's own folders are the
-// user's, however the lines came there: the removal leaves them.
-TEST(ScriptRemoval, AFolderTheEntryNamesOutsideTheProgramsOwnStays)
+// user's, however the lines came there, and a menu entry the install did not make is
+// not the removal's: it leaves them.
+TEST(ScriptRemoval, WhatTheEntryDoesNotNameAsTheInstallsStays)
 {
     NewHome h;
     ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QString stale = h.share + QStringLiteral("/applications/Other/old.desktop");
+    ASSERT_TRUE(WriteText(stale, "[Desktop Entry]\nType=Application\nName=Old\nExec=/gone/quillmark\n"));
     const QStringList users{h.home + QStringLiteral("/Music"), h.outer.filePath(QStringLiteral("elsewhere/empty"))};
     for (const QString& folder : users)
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -559,7 +565,12 @@ TEST(ScriptRemoval, AFolderTheEntryNamesOutsideTheProgramsOwnStays)
     ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
     for (const QString& folder : users)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo(stale).isFile());
+    EXPECT_FALSE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
+    // What is left beside the user's own: the folders that hold the menu entry left.
+    ASSERT_TRUE(QDir(QFileInfo(stale).path()).removeRecursively());
     const QStringList left{QStringLiteral("/.local folder"), QStringLiteral("/.local/bin folder"),
+                           QStringLiteral("/.local/share folder"), QStringLiteral("/.local/share/applications folder"),
                            QStringLiteral("/Music folder")};
     EXPECT_EQ(Snapshot(h.home), left);
 }
