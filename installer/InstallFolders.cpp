@@ -1,5 +1,7 @@
 #include "installer/InstallFolders.h"
 
+#include "platform/TreeWriter.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -102,7 +104,7 @@ void InstallFolders::ResolveSpecialFolders() const
         documents = FindFolder(ZelString(home_), ZelString("Documents")).ToQString();
         if (documents.isEmpty())
             documents = home_ + QStringLiteral("/Documents");
-        QDir().mkpath(documents);
+        // Made, through the run's writer, when something is put in it.
     }
     documents_.AssignQString(documents);
     const QString shared = folders_.path(Folder::CommonDocuments);
@@ -129,7 +131,7 @@ ZelString FindFolder(const ZelString& root, const ZelString& name)
 void CreateFolderPath(const ZelString& path)
 {
     if (!path.IsEmpty())
-        QDir().mkpath(path.ToQString());
+        TreeWriter().MakeFolders(path.ToQString());
 }
 
 ZelString JoinPath(const ZelString& folder, const ZelString& name)

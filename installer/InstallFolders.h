@@ -17,6 +17,7 @@ public:
 
     const QString& prefix() const { return prefix_; }
     const FolderMap& map() const { return folders_; }
+    const QString& home() const { return home_; }
     void setPrefix(const QString& prefix) { prefix_ = prefix; }
 
     // The full path of a folder designation ("C:\Apps", "My Documents\Bridge"); with

@@ -1,11 +1,11 @@
 #include "installer/InstallLinks.h"
 
 #include "installer/InstallFolders.h"
+#include "platform/TreeWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace qm {
@@ -146,23 +146,27 @@ QString LinkPath(const LinkPlaces& places, LinkChoice choice, const LinkRequest&
     return folder + QLatin1Char('/') + name;
 }
 
-ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* linkPath)
+ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* linkPath,
+                     TreeWriter* writer)
 {
+    TreeWriter own;
+    TreeWriter& tree = writer != nullptr ? *writer : own;
     ZelString error("");
     const QString path = LinkPath(places, choice, request, &error);
     if (path.isEmpty())
         return error;
     const QString name = QFileInfo(path).fileName();
-    QDir().mkpath(QFileInfo(path).path());
+    if (!tree.MakeFolders(QFileInfo(path).path()) && !tree.refused().isEmpty())
+        return ZelString(LinkRefusedText(tree.refused()));
     const QString target = request.target.ToQString();
     const QString startIn = request.startIn.IsEmpty() ? QFileInfo(target).path() : request.startIn.ToQString();
     const QString title = request.title.IsEmpty() ? QFileInfo(name).completeBaseName() : request.title.ToQString();
     const QString entry =
         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nPath=%3\n")
             .arg(DesktopEntryValue(title), DesktopEntryValue(QuotedExecWord(target)), DesktopEntryValue(startIn));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit())
-        return ZelString("Failed to save link.");
+    if (!tree.WriteFile(path, entry.toUtf8(), 0644))
+        return tree.refused().isEmpty() ? ZelString("Failed to save link.")
+                                        : ZelString(LinkRefusedText(tree.refused()));
     if (linkPath)
         linkPath->AssignQString(path);
     return ZelString("");
@@ -185,8 +189,11 @@ ZelString LinkTarget(const ZelString& linkPath)
     return ZelString("");
 }
 
-bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolders, bool topLevel, int* count)
+bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolders, bool topLevel, int* count,
+                   TreeWriter& writer, const QStringList* only)
 {
+    if (!writer.Refused(folder).isEmpty())
+        return false;
     QDir dir(folder);
     bool empty = true;
     QStringList subfolders;
@@ -198,10 +205,11 @@ bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolde
             subfolders << entry.fileName();
             continue;
         }
-        if (entry.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
+        if (entry.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0
+            && (only == nullptr || only->contains(QDir::cleanPath(entry.filePath())))) {
             const QString target = LinkTarget(ZelString(entry.filePath())).ToQString();
             if (!target.isEmpty() && QFileInfo(target).fileName().compare(name, Qt::CaseInsensitive) == 0
-                && !QFileInfo::exists(target) && QFile::remove(entry.filePath())) {
+                && !QFileInfo::exists(target) && writer.Remove(entry.filePath())) {
                 ++*count;
                 continue;
             }
@@ -211,20 +219,23 @@ bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolde
     if (!withSubfolders)
         return empty && subfolders.isEmpty();
     for (const QString& sub : subfolders) {
-        const bool subEmpty = DeleteLinksIn(dir.filePath(sub), name, true, false, count);
-        if (subEmpty && !(topLevel && sub == QLatin1String("Programs")) && dir.rmdir(sub))
+        const bool subEmpty = DeleteLinksIn(dir.filePath(sub), name, true, false, count, writer, only);
+        if (subEmpty && !(topLevel && sub == QLatin1String("Programs")) && writer.RemoveFolder(dir.filePath(sub)))
             continue;
         empty = false;
     }
     return empty;
 }
 
-int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders)
+int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders, TreeWriter* writer,
+                const QStringList* only)
 {
     if (folder.IsEmpty())
         return 0;
+    TreeWriter own;
     int count = 0;
-    DeleteLinksIn(folder.ToQString(), name.ToQString(), withSubfolders, true, &count);
+    DeleteLinksIn(folder.ToQString(), name.ToQString(), withSubfolders, true, &count, writer != nullptr ? *writer : own,
+                  only);
     return count;
 }
 

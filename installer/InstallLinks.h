@@ -9,6 +9,8 @@
 
 namespace qm {
 
+class TreeWriter;
+
 // Where a link goes: for all users if possible, else the current user; all users;
 // the current user; none.
 enum class LinkChoice : int { AllUsersIfPossible = 0, AllUsers = 1, CurrentUser = 2, None = 3 };
@@ -37,15 +39,21 @@ struct LinkRequest {
 // Where the link goes; empty for the choice of none, or with the error text set.
 QString LinkPath(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* error);
 // "" on success, else the error text; *linkPath receives the file made.
+// The entry and its folders go through writer (without one, a writer of its own that
+// follows no link).
 ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request,
-                     ZelString* linkPath = nullptr);
+                     ZelString* linkPath = nullptr, TreeWriter* writer = nullptr);
 // The program a link starts: the first word of its Exec line, "" when unreadable.
 ZelString LinkTarget(const ZelString& linkPath);
 // Deletes the links in folder (and its subfolders) whose target's file name is name
 // (any case) and whose target no longer exists; folders left empty are removed, except
 // a top-level "Programs". Returns how many links were deleted.
-int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders);
+// Every deletion goes through writer, as for CreateLink; a link among the folders is
+// passed over, never followed. With only, no entry but those it names is deleted.
+int DeleteLinks(const ZelString& name, const ZelString& folder, bool withSubfolders, TreeWriter* writer = nullptr,
+                const QStringList* only = nullptr);
 // One folder's part of DeleteLinks; true when the folder ended up empty.
-bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolders, bool topLevel, int* count);
+bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolders, bool topLevel, int* count,
+                   TreeWriter& writer, const QStringList* only = nullptr);
 
 }  // namespace qm

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -90,15 +89,16 @@ QString UnzipCheck(zip_t* archive, const UnzipLimits& limits, std::vector<UnzipE
 }
 
 // Copies one entry's bytes, never more than it declared.
-QString UnzipWriteFile(zip_t* archive, const UnzipEntry& entry, const QString& path)
+QString UnzipWriteFile(zip_t* archive, const UnzipEntry& entry, const QString& path, TreeWriter& writer)
 {
     UnzipFile in(zip_fopen_index(archive, entry.index, 0));
     if (!in)
         return QStringLiteral("Cannot read %1 from the zip file: %2")
             .arg(entry.name, QString::fromUtf8(zip_strerror(archive)));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create %1.").arg(path);
+    std::optional<TreeWriter::StagedFile> out = writer.Stage(path);
+    if (!out)
+        return writer.refused().isEmpty() ? QStringLiteral("Cannot create %1.").arg(path)
+                                          : LinkRefusedText(writer.refused());
     char buffer[16384];
     zip_uint64_t written = 0;
     for (;;) {
@@ -110,18 +110,21 @@ QString UnzipWriteFile(zip_t* archive, const UnzipEntry& entry, const QString& p
         written += static_cast<zip_uint64_t>(n);
         if (written > entry.size)
             return QStringLiteral("The zip file's entry %1 is longer than it says.").arg(entry.name);
-        if (out.write(buffer, n) != n)
+        if (out->device().write(buffer, n) != n)
             return QStringLiteral("Cannot write %1.").arg(path);
     }
-    if (!out.commit())
-        return QStringLiteral("Cannot write %1.").arg(path);
+    if (!out->Commit(0644))
+        return writer.refused().isEmpty() ? QStringLiteral("Cannot write %1.").arg(path)
+                                          : LinkRefusedText(writer.refused());
     return QString();
 }
 
 }  // namespace
 
-QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimits& limits)
+QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimits& limits, TreeWriter* writer)
 {
+    TreeWriter own;
+    TreeWriter& tree = writer != nullptr ? *writer : own;
     int error = 0;
     UnzipArchive archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
@@ -139,14 +142,12 @@ QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimi
     const QDir root(folder);
     for (const UnzipEntry& entry : entries) {
         const QString path = root.filePath(entry.name);
-        const ZelString link = LinkOnTheWay(ZelString(folder), ZelString(path));
-        if (!link.IsEmpty())
-            return LinkRefusedMessage(link).ToQString();
-        if (!QDir().mkpath(entry.folder ? path : QFileInfo(path).path()))
-            return QStringLiteral("Cannot create the folder of %1.").arg(path);
+        if (!tree.MakeFolders(entry.folder ? path : QFileInfo(path).path()))
+            return tree.refused().isEmpty() ? QStringLiteral("Cannot create the folder of %1.").arg(path)
+                                            : LinkRefusedText(tree.refused());
         if (entry.folder)
             continue;
-        const QString failed = UnzipWriteFile(archive.get(), entry, path);
+        const QString failed = UnzipWriteFile(archive.get(), entry, path, tree);
         if (!failed.isEmpty())
             return failed;
     }

@@ -8,6 +8,8 @@
 
 namespace qm {
 
+class TreeWriter;
+
 struct UnzipLimits {
     std::uint64_t maxTotal = std::uint64_t(1) << 30;  // bytes unpacked in all
     std::uint64_t maxRatio = 200;                     // unpacked to packed, over the whole archive
@@ -17,6 +19,9 @@ struct UnzipLimits {
 // "" on success, else the reason the archive was refused or could not be unpacked.
 // Entries that leave the folder (absolute, ".."), links, and archives that unpack to
 // more than the limits allow are refused before anything is written.
-QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimits& limits = UnzipLimits());
+// Every folder and file goes through writer (without one, a writer of its own that
+// follows no link).
+QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimits& limits = UnzipLimits(),
+                  TreeWriter* writer = nullptr);
 
 }  // namespace qm

@@ -3,7 +3,6 @@
 #include "installer/DrtCommands.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -133,38 +133,13 @@ ZelString IllegalFileNameMessage(const ZelString& name)
     return message;
 }
 
-QString LinkPointsTo(const QString& path)
+mode_t InstalledFileMode(const QByteArray& head)
 {
-    const QByteArray name = QFile::encodeName(path);
-    char target[4096];
-    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-    return n > 0 ? QFile::decodeName(QByteArray(target, static_cast<qsizetype>(n))) : QString();
-}
-
-ZelString LinkOnTheWay(const ZelString& base, const ZelString& path, const FollowedLinks& followed, bool ownPlace)
-{
-    const QString full = QDir::cleanPath(path.ToQString());
-    QString root = QDir::cleanPath(base.ToQString());
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    qsizetype from = full.startsWith(root) ? root.size() : full.lastIndexOf(QLatin1Char('/')) + 1;
-    while (from <= full.size()) {
-        qsizetype end = full.indexOf(QLatin1Char('/'), from);
-        if (end < 0)
-            end = full.size();
-        const QString part = full.left(end);
-        struct stat info {};
-        if (::lstat(QFile::encodeName(part).constData(), &info) != 0)
-            return ZelString();  // nothing further along exists yet
-        const bool last = end == full.size();
-        if (S_ISLNK(info.st_mode) && (ownPlace || !last)) {
-            const auto known = followed.constFind(part);
-            if (known == followed.constEnd() || known.value() != LinkPointsTo(part))
-                return ZelString(part);
-        }
-        from = end + 1;
-    }
-    return ZelString();
+    const bool program = head.startsWith(
+                             "\x7F"
+                             "ELF")
+                         || head.startsWith("#!");
+    return program ? 0755 : 0644;
 }
 
 ZelString LinkRefusedMessage(const ZelString& link)
@@ -440,6 +415,23 @@ std::uint64_t PackageReader::bytesLeft() const
     return left > 0 ? static_cast<std::uint64_t>(left) : 0;
 }
 
+PackageReader::Mark PackageReader::Where() const
+{
+    return Mark{file_.pos(), command_, textLength_, fileDate_, dataLength_, currentFileName_, outputFolder_};
+}
+
+void PackageReader::Return(const Mark& mark)
+{
+    file_.seek(mark.position);
+    command_ = mark.command;
+    textLength_ = mark.textLength;
+    fileDate_ = mark.fileDate;
+    dataLength_ = mark.dataLength;
+    currentFileName_ = mark.currentFileName;
+    outputFolder_ = mark.outputFolder;
+    error_.Empty();
+}
+
 void PackageReader::SkipData()
 {
     if (dataLength_ == 0 || dataLength_ == kConsumed)
@@ -499,10 +491,10 @@ void PackageReader::SetOutputFolder(const ZelString& folder)
 void PackageReader::SetOutputFolder()
 {
     if (!outputFolder_.IsEmpty())
-        QDir().mkpath(outputFolder_.ToQString());
+        writer_->MakeFolders(outputFolder_.ToQString());
 }
 
-bool PackageReader::copyData(QFileDevice& out, const ZelString& path)
+bool PackageReader::copyData(QIODevice& out, const ZelString& path, QByteArray* head)
 {
     while (dataLength_ > 0) {
         if (cancelAsked()) {
@@ -515,6 +507,8 @@ bool PackageReader::copyData(QFileDevice& out, const ZelString& path)
             raise("Read fail on installation file whilst reading file restore data.");
         }
         dataLength_ -= static_cast<std::uint64_t>(piece);
+        if (head->size() < 4)
+            head->append(buffer_, std::min<qint64>(piece, 4 - head->size()));
         if (out.write(buffer_, piece) != piece) {
             SkipData();
             ZelString message("Write fail on file ");
@@ -543,36 +537,35 @@ bool PackageReader::RecreateFile()
         return fail("Read fail on installation file whilst reading file restore data.");
     }
     const ZelString path = CurrentFilePath();
-    const ZelString link = LinkOnTheWay(outputFolder_, path, followed_);
-    if (!link.IsEmpty()) {
-        SkipData();
-        return fail(LinkRefusedMessage(link));
-    }
-    QSaveFile out(path.ToQString());
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) {
-        const int code = errno;
+    std::optional<TreeWriter::StagedFile> out = writer_->Stage(path.ToQString());
+    if (!out) {
         SkipData();
         ZelString message;
-        if (code == EACCES || out.error() == QFileDevice::PermissionsError)
+        if (!writer_->refused().isEmpty())
+            message = LinkRefusedMessage(ZelString(writer_->refused()));
+        else if (writer_->errorCode() == EACCES)
             message.Format("Error creating %s: access denied.", path.Text());
         else
-            message.Format("Error %d when creating file %s", code, path.Text());
+            message.Format("Error %d when creating file %s", writer_->errorCode(), path.Text());
         return fail(message);
     }
+    QByteArray head;
     try {
-        if (!copyData(out, path)) {
-            out.cancelWriting();
+        if (!copyData(out->device(), path, &head)) {
+            out->Cancel();
             return false;
         }
     } catch (const ZelString&) {
-        out.cancelWriting();
+        out->Cancel();
         throw;
     }
     dataLength_ = kConsumed;
-    if (!out.commit()) {
+    // The mode is set on the new file's descriptor before it takes the name.
+    if (!out->Commit(InstalledFileMode(head))) {
         ZelString message("Write fail on file ");
         message.AppendString(path);
+        if (!writer_->refused().isEmpty())
+            message = LinkRefusedMessage(ZelString(writer_->refused()));
         return fail(message);
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "installer/ScriptTexts.h"
 #include "installer/StringList.h"
+#include "platform/TreeWriter.h"
 #include "stringlib/MemoryBlock.h"
 #include "stringlib/ZelString.h"
 
@@ -20,10 +21,6 @@ namespace qm {
 
 // The run's state, shared by the dialog and the worker.
 enum class RunState : int { Running = 0, CancelAsked = 1, CancelNoticed = 2, Completed = 3, Stopped = 4 };
-
-// The user's own folders that are symbolic links: each link's path and where it
-// pointed when it was found. Such a link is followed as long as it points there.
-using FollowedLinks = QHash<QString, QString>;
 
 class PackageReader {
 public:
@@ -58,6 +55,19 @@ public:
     void SetOutputFolder();  // creates the folder kept
     void SelectOutputFolder(const ZelString& folder) { outputFolder_ = folder; }
 
+    // Where the reader stands, to come back to after looking ahead.
+    struct Mark {
+        qint64 position = 0;
+        int command = -1;
+        std::uint32_t textLength = 0;
+        std::uint64_t fileDate = 0;
+        std::uint64_t dataLength = kConsumed;
+        ZelString currentFileName;
+        ZelString outputFolder;
+    };
+    Mark Where() const;
+    void Return(const Mark& mark);
+
     ZelString LastError() const { return error_; }
     ZelString OutputFolder() const { return outputFolder_; }
     QString FilePath() const { return path_; }
@@ -74,8 +84,9 @@ public:
     void setVerbose(bool on) { verbose_ = on; }
     bool removing() const { return removing_; }
     void setRemoving(bool on) { removing_ = on; }
-    // The user's folder links a recreated file may be written through.
-    void setFollowedLinks(const FollowedLinks& links) { followed_ = links; }
+    // The writer recreated files and the output folder go through (one of the reader's
+    // own, which follows no link, until a run sets its own).
+    void setWriter(TreeWriter* writer) { writer_ = writer != nullptr ? writer : &ownWriter_; }
 
     RunState runState() const { return runState_.load(); }
     void setRunState(RunState state) { runState_.store(state); }
@@ -89,7 +100,7 @@ private:
     void resetRecord();
     std::uint64_t bytesLeft() const;
     [[noreturn]] void raise(const char* message);
-    bool copyData(QFileDevice& out, const ZelString& path);
+    bool copyData(QIODevice& out, const ZelString& path, QByteArray* head);
 
     ZelString error_;
     QFile file_;
@@ -104,7 +115,8 @@ private:
     StringList altDestinations_;
     bool verbose_ = false;
     bool removing_ = false;
-    FollowedLinks followed_;
+    TreeWriter ownWriter_;
+    TreeWriter* writer_ = &ownWriter_;
     std::atomic<RunState> runState_{RunState::Running};
     char buffer_[4096] = {};
 };
@@ -114,14 +126,8 @@ private:
 bool IsSafePackageName(const ZelString& name);
 // "Illegal file name in install file: " and the name, its control characters escaped.
 ZelString IllegalFileNameMessage(const ZelString& name);
-// Where a link points, empty when path is no link.
-QString LinkPointsTo(const QString& path);
-// The first symbolic link among the parts of path below base (base itself is not
-// looked at; a path not under base has only its last part looked at), else empty.
-// Links in followed are passed over; with ownPlace false the path's last part is not
-// looked at either (a deletion acts on a link there, never on what it points to).
-ZelString LinkOnTheWay(const ZelString& base, const ZelString& path, const FollowedLinks& followed = {},
-                       bool ownPlace = true);
+// Mode 0755 for a file that begins as programs do (ELF or "#!"), else 0644.
+mode_t InstalledFileMode(const QByteArray& head);
 // "Refused to write through the symbolic link " and the link.
 ZelString LinkRefusedMessage(const ZelString& link);
 

@@ -33,10 +33,9 @@ struct ProgramRun {
 ProgramRun StartProgramAndWait(const QString& program, const QStringList& arguments, const QString& workingFolder,
                                const QProcessEnvironment& extra, const std::function<bool()>& cancelled);
 
-// Mode 0755 for files that begin as programs do (ELF or "#!"), else 0644.
-void SetInstalledFileMode(const QString& path);
-// Sets a file's last-write time from a FILETIME (100 ns since 1601); 0 leaves it.
-void SetFileTimeFromPackage(const QString& path, std::uint64_t fileTime);
+// Sets a file's last-write time from a FILETIME (100 ns since 1601) through writer
+// (without one, a writer of its own that follows no link); 0 leaves it.
+void SetFileTimeFromPackage(const QString& path, std::uint64_t fileTime, TreeWriter* writer = nullptr);
 // The file's last-write time as a FILETIME, 0 when it does not exist.
 std::uint64_t PackageTimeOfFile(const QString& path);
 

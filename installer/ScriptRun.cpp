@@ -1,28 +1,28 @@
 #include "installer/ScriptRun.h"
 
 #include "installer/DrtCommands.h"
+#include "platform/DesktopFileTypes.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstring>
 #include <exception>
 
 namespace qm {
 
-bool ScriptTextFile::Create(const ZelString& path)
+bool ScriptTextFile::Create(const ZelString& path, TreeWriter& writer)
 {
     file_.close();
-    file_.setFileName(path.ToQString());
-    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return writer.Open(file_, path.ToQString(), false);
 }
 
-bool ScriptTextFile::Append(const ZelString& path)
+bool ScriptTextFile::Append(const ZelString& path, TreeWriter& writer)
 {
     file_.close();
-    file_.setFileName(path.ToQString());
-    return file_.open(QIODevice::WriteOnly | QIODevice::Append);
+    return writer.Open(file_, path.ToQString(), true);
 }
 
 void ScriptTextFile::WriteLine(const ZelString& text)
@@ -42,6 +42,16 @@ ScriptRun::ScriptRun(SetupSession& session, WorkerChannel& channel, ScriptMachin
 {
     reader_.setVerbose(verbose_);
     reader_.setRemoving(removing_);
+    reader_.setWriter(&writer_);
+    if (machine_.fileTypes != nullptr)
+        machine_.fileTypes->UseWriter(&writer_);
+}
+
+ScriptRun::~ScriptRun()
+{
+    reader_.setWriter(nullptr);
+    if (machine_.fileTypes != nullptr)
+        machine_.fileTypes->UseWriter(nullptr);
 }
 
 void ScriptRun::Say(const ZelString& text, unsigned to)
@@ -69,7 +79,7 @@ void ScriptRun::Start()
                         == MsgAnswer::Yes;
         ReadInstalledFolders();
     }
-    FindUserLinks();
+    RecordTree();
     if (!removing_ && !diagnostic_)
         WatchUserFolders();
     outcome_ = RunOutcome();
@@ -345,7 +355,7 @@ bool ScriptRun::RunEndProgram()
 void ScriptRun::Finish()
 {
     ReportDependencies();
-    if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon) {
+    if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon && !RefuseChangedPlaces()) {
         DefineFileTypes();
         // The file types and the programs run may have made more of the user's folders.
         if (!uninstallBase_.isEmpty())
@@ -396,12 +406,13 @@ void ScriptRun::Finish()
         deleteAtExit_.append(reader_.FilePath());
     }
     // What waited for the end: files first, then the folders they were in.
-    const ZelString prefix(QDir::cleanPath(session_.prefix()));
     for (const QString& path : deleteAtExit_) {
-        if (!LinkOnTheWay(prefix, ZelString(path), followed_, false).IsEmpty())
-            continue;  // a link put on the way during the run
-        if (!QFile::remove(path))
-            QDir().rmdir(path);
+        // A link put on the way during the run is refused by the writer.
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            writer_.RemoveFolder(path);
+        else
+            writer_.Remove(path);
     }
     // A removal takes away the empty folders its install made, wherever they are.
     if (removing_ && !diagnostic_ && installedFoldersKnown_ && abort_.IsEmpty())

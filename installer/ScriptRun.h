@@ -6,6 +6,7 @@
 #include "installer/ScriptInterpreter.h"
 #include "installer/SetupSession.h"
 #include "installer/StringList.h"
+#include "platform/TreeWriter.h"
 #include "stringlib/ZelString.h"
 
 #include <QFile>
@@ -37,8 +38,8 @@ struct ScriptRegistryRecord {
 // later lines are dropped.
 class ScriptTextFile {
 public:
-    bool Create(const ZelString& path);
-    bool Append(const ZelString& path);
+    bool Create(const ZelString& path, TreeWriter& writer);
+    bool Append(const ZelString& path, TreeWriter& writer);
     void WriteLine(const ZelString& text);
     void Close() { file_.close(); }
     bool isOpen() const { return file_.isOpen(); }
@@ -50,6 +51,9 @@ private:
 class ScriptRun {
 public:
     ScriptRun(SetupSession& session, WorkerChannel& channel, ScriptMachine& machine);
+    ~ScriptRun();
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
     void Run();
 
 private:
@@ -87,7 +91,12 @@ private:
     // written into, or a deletion (which acts on a link at its last part itself).
     enum class LinkCheck { File, Folder, Deletion };
     bool RefuseLink(const ZelString& path, LinkCheck check = LinkCheck::File);
-    void FindUserLinks();
+    void RecordTree();
+    QStringList PathsOfTheScript();
+    void NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths);
+    QStringList RecordedPlaces() const;
+    // A link put on the way to one of the recorded places during the run stops it.
+    bool RefuseChangedPlaces();
     void WatchUserFolders();
     void NoteUserFoldersMade();
     void RemoveMadeFoldersWithin(const QString& folder);
@@ -114,6 +123,7 @@ private:
     void PlantUninstallEntry();
     void DeleteUninstallEntry();
     void ReadInstalledFolders();
+    QStringList OwnFolders(const QStringList& named) const;
     QString UserLinkLines() const;
     bool WriteUninstallEntry();
     bool MadeByTheInstall(const QString& folder) const;
@@ -159,8 +169,13 @@ private:
     bool inventoryMade_ = false;
     QStringList installedFolders_;  // a removal: the folders its install created
     bool installedFoldersKnown_ = false;
-    FollowedLinks followed_;         // the user's own folders that are links, as found
-    QStringList followedByInstall_;  // a removal: the links its install followed
+    // Every create, write, chmod, rename and deletion of the run, under the one rule for
+    // the user's links.
+    TreeWriter writer_;
+    QHash<QString, QString> linksOfInstall_;  // a removal: the links its install followed, and where to
+    bool entryFound_ = false;                 // a removal: its install's entry was read
+    bool entryNamesLinks_ = false;            // and it records the links with their targets
+    QStringList menuEntries_;                 // the menu entries made by the install (and, removing, its entry's)
     // The user's folders that the settings store, the menu and the file types write
     // into, each with the nearest of its folders that was there when the run started.
     QList<QPair<QString, QString>> watched_;

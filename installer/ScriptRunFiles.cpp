@@ -1,7 +1,9 @@
 // The script's file commands: folders, installed files, dependencies, deletions, the
 // log and the tidy-up of what the inventory lists.
 #include "installer/DrtCommands.h"
+#include "platform/DesktopFileTypes.h"
 #include "installer/ScriptRun.h"
+#include "stringlib/MemoryBlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,31 +67,14 @@ QStringList ScriptMatchingFiles(const ZelString& path)
 
 }  // namespace
 
-void SetInstalledFileMode(const QString& path)
-{
-    QFile file(path);
-    QByteArray head;
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(4);
-    file.close();
-    const bool program = head.startsWith(
-                             "\x7F"
-                             "ELF")
-                         || head.startsWith("#!");
-    ::chmod(QFile::encodeName(path).constData(), program ? 0755 : 0644);
-}
-
-void SetFileTimeFromPackage(const QString& path, std::uint64_t fileTime)
+void SetFileTimeFromPackage(const QString& path, std::uint64_t fileTime, TreeWriter* writer)
 {
     if (fileTime < kFileTimeOfUnixEpoch)
         return;
     const std::uint64_t since = fileTime - kFileTimeOfUnixEpoch;
-    timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(since / 10000000ULL);
-    times[1].tv_nsec = static_cast<long>((since % 10000000ULL) * 100);
-    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    TreeWriter own;
+    (writer != nullptr ? *writer : own)
+        .SetTimes(path, static_cast<qint64>(since / 10000000ULL), static_cast<long>((since % 10000000ULL) * 100));
 }
 
 std::uint64_t PackageTimeOfFile(const QString& path)
@@ -106,7 +91,7 @@ void ScriptRun::TempFolder(const ZelString& text)
     installFolder_ = Resolve(text);
     inventoryPath_ = JoinPath(installFolder_, ZelString("Installation Inventory.txt"));
     if (removing_) {
-        if (FileExists(inventoryPath_) && QFile::remove(inventoryPath_.ToQString())) {
+        if (FileExists(inventoryPath_) && writer_.Remove(inventoryPath_.ToQString())) {
             ZelString line;
             line.Format("Deleted file %s", inventoryPath_.Text());
             Say(line, kWindow);
@@ -122,7 +107,7 @@ void ScriptRun::TempFolder(const ZelString& text)
     MakeFolder(installFolder_);
     reader_.SetOutputFolder(installFolder_);
     inventoryMade_ = inventoryMade_ || !QFileInfo::exists(inventoryPath_.ToQString());
-    inventory_.Create(inventoryPath_);
+    inventory_.Create(inventoryPath_, writer_);
     line.Format("The following files were created when installing %s:", session_.title().toUtf8().constData());
     inventory_.WriteLine(line);
     inventory_.WriteLine(ZelString());
@@ -146,69 +131,148 @@ void ScriptRun::OutputFolder(const ZelString& text)
 
 void ScriptRun::MakeFolder(const ZelString& folder)
 {
-    QStringList missing;
-    for (QFileInfo info(folder.ToQString()); !info.exists() && !info.isSymLink();) {
-        missing.prepend(info.absoluteFilePath());
-        const QString parent = info.absolutePath();
-        if (parent == info.absoluteFilePath())
-            break;
-        info = QFileInfo(parent);
-    }
-    for (const QString& path : missing) {
-        if (!QDir().mkdir(path))
-            break;
-        madeFolders_ << path;
-    }
+    QStringList made;
+    writer_.MakeFolders(folder.ToQString(), &made);
+    madeFolders_ << made;
 }
 
-// A symbolic link where a file or folder of the prefix goes is refused: nothing is ever
-// written or deleted through one. The user's own folders (the prefix's bin, lib and
-// share, the program's folders in lib and share, the menu and the desktop) may be links
-// the user made: those found at the start of the run (and, for a removal, followed by the
-// install) are followed. Outside the
-// prefix only a file's own place is looked at.
+// A symbolic link where a file or folder goes is refused unless it is the user's own:
+// found when the run began (and, for a removal, recorded by the install) and pointing
+// where it did. Nothing is ever written or deleted through any other.
 bool ScriptRun::RefuseLink(const ZelString& path, LinkCheck check)
 {
-    const QString prefix = QDir::cleanPath(session_.prefix()) + QLatin1Char('/');
-    const bool underPrefix = QDir::cleanPath(path.ToQString()).startsWith(prefix);
-    if (check != LinkCheck::File && !underPrefix)
+    const QString link = writer_.Refused(path.ToQString(), check != LinkCheck::Deletion);
+    if (link.isEmpty())
         return false;
-    const ZelString link = LinkOnTheWay(ZelString(prefix), path, followed_, check != LinkCheck::Deletion);
-    if (link.IsEmpty())
-        return false;
-    abort_ = LinkRefusedMessage(link);
+    abort_ = LinkRefusedMessage(ZelString(link));
     refused_ = true;
     return true;
 }
 
-void ScriptRun::FindUserLinks()
+// The places the run may write or delete in, as a new user's home and the prefix lay
+// them out: every part of each is recorded before anything is written.
+QStringList ScriptRun::RecordedPlaces() const
 {
     const QString prefix = QDir::cleanPath(session_.prefix());
-    QStringList own{prefix + QStringLiteral("/bin"), prefix + QStringLiteral("/lib"),
-                    prefix + QStringLiteral("/lib/quillmark"), prefix + QStringLiteral("/share"),
-                    prefix + QStringLiteral("/share/quillmark")};
-    for (const QString& place : {machine_.links.userStartMenu, machine_.links.userDesktop}) {
-        if (!place.isEmpty())
-            own << QDir::cleanPath(QFileInfo(place).path()) << QDir::cleanPath(place);
-    }
-    for (const QString& folder : own) {
-        const QString target = LinkPointsTo(folder);
-        if (target.isEmpty())
-            continue;
-        // A removal follows only what its install followed, when its entry says. A link
-        // made since then stops it here, before anything has been deleted.
-        if (removing_ && installedFoldersKnown_ && !followedByInstall_.contains(folder)) {
-            if (abort_.IsEmpty() && !diagnostic_) {
-                abort_ = LinkRefusedMessage(ZelString(folder));
-                abort_.Append(
-                    ": it was made after the installation, so nothing has been removed. Put the folder "
-                    "back in its place and run the removal again.");
-            }
-            continue;
+    QStringList places;
+    for (const char* under : {"bin", "lib/quillmark", "share/quillmark/machine", "share/uninstall",
+                              "share/applications", "share/mime/packages"})
+        places << prefix + QLatin1Char('/') + QLatin1String(under);
+    const FolderMap& map = machine_.folders.map();
+    for (const Folder folder : {Folder::UserConfig, Folder::MachineConfig, Folder::XdgConfigHome, Folder::Documents})
+        places << map.path(folder);
+    const QString data = map.path(Folder::XdgDataHome);
+    places << data + QStringLiteral("/mime/packages") << data + QStringLiteral("/applications")
+           << map.path(Folder::XdgConfigHome) + QStringLiteral("/mimeapps.list");
+    places << machine_.links.userStartMenu << machine_.links.userDesktop << machine_.links.allUsersStartMenu;
+    if (machine_.fileTypes != nullptr)
+        places << machine_.fileTypes->Places();
+    places << installedFolders_ << linksOfInstall_.keys();
+    places.removeAll(QString());
+    return places;
+}
+
+// Before anything is written: every part of every place the run names is recorded. A
+// removal follows only the links its install recorded, pointing where they did then; a
+// link made since (or pointed elsewhere) stops it here, before anything is deleted.
+void ScriptRun::RecordTree()
+{
+    // A removal also records the folders of every path its script names: a link among
+    // them that its install did not record stops it before anything is deleted.
+    writer_.Record(RecordedPlaces() + (removing_ ? PathsOfTheScript() : QStringList()));
+    if (!removing_)
+        return;
+    QHash<QString, QString> trusted = linksOfInstall_;
+    if (entryFound_ && !entryNamesLinks_) {
+        // An entry of an earlier version names only the links of the prefix it followed.
+        const QString under = QDir::cleanPath(session_.prefix()) + QLatin1Char('/');
+        const QMap<QString, QString> links = writer_.UserLinks();
+        for (auto it = links.cbegin(); it != links.cend(); ++it) {
+            if (!it.key().startsWith(under) && !trusted.contains(it.key()))
+                trusted.insert(it.key(), it.value());
         }
-        followed_.insert(folder, target);
     }
-    reader_.setFollowedLinks(followed_);
+    writer_.TrustOnly(trusted);
+    const QString link = writer_.FirstUntrustedLink();
+    if (link.isEmpty() || !abort_.IsEmpty() || diagnostic_)
+        return;
+    abort_ = LinkRefusedMessage(ZelString(link));
+    abort_.Append(
+        ": it was made after the installation, so nothing has been removed. Put the folder "
+        "back in its place and run the removal again.");
+}
+
+// A look ahead over the script, from where the reader stands to its end, changing
+// nothing: the folders its records write in or delete from (each section's, whatever
+// the conditions), so the run knows them all before it changes anything. A deletion acts
+// on its last part itself: only the folder it lies in is on the way.
+QStringList ScriptRun::PathsOfTheScript()
+{
+    if (diagnostic_)
+        return {};
+    const PackageReader::Mark mark = reader_.Where();
+    StringList variables = variables_;
+    QStringList paths;
+    for (;;) {
+        ZelString text;
+        const int command = reader_.ReadRecord(text, variables, machine_.sources);
+        if (command == -1 || command == drt::DRT_END)
+            break;
+        try {
+            NoteScriptPath(command, text, variables, paths);
+        } catch (const ZelString&) {
+            break;  // the run itself reports it when it gets there
+        }
+        reader_.SkipData();
+    }
+    reader_.Return(mark);
+    return paths;
+}
+
+void ScriptRun::NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths)
+{
+    switch (command) {
+    case drt::DRT_TEMP:
+    case drt::DRT_FOLDER: {
+        const ZelString folder = Resolve(text);
+        reader_.SelectOutputFolder(folder);
+        paths << folder.ToQString();
+        return;
+    }
+    case drt::DRT_MAKEDIR:
+    case drt::DRT_STARTIN:
+        paths << Resolve(text).ToQString();
+        return;
+    case drt::DRT_DEL_IF_EMPTY:
+        paths << QFileInfo(Resolve(text).ToQString()).path();
+        return;
+    case drt::DRT_DELETE:
+    case drt::DRT_DEL_SHARED:
+    case drt::DRT_UNREGISTER:
+    case drt::DRT_UNREG_SHARED:
+    case drt::DRT_DEL_ON_REBOOT:
+        paths << QFileInfo(UnderOutput(text).ToQString()).path();
+        return;
+    case drt::DRT_SETVAR: {
+        MemoryBlock data;
+        reader_.ReadData(data);
+        if (data.size() > 0 && data.data()[0] != 0)
+            SetScriptVariable(variables, static_cast<unsigned char>(data.data()[0]), text);
+        return;
+    }
+    default:
+        if (drt::CarriesFile(command))
+            paths << QFileInfo(reader_.CurrentFilePath().ToQString()).path();
+    }
+}
+
+bool ScriptRun::RefuseChangedPlaces()
+{
+    for (const QString& place : RecordedPlaces()) {
+        if (RefuseLink(ZelString(place), LinkCheck::Folder))
+            return true;
+    }
+    return false;
 }
 
 // The folders where the settings store, the menu and the file types write are made as
@@ -259,10 +323,9 @@ void ScriptRun::RemoveMadeFoldersWithin(const QString& folder)
             inside << path;
     }
     std::sort(inside.begin(), inside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    const ZelString prefix(QDir::cleanPath(session_.prefix()));
     for (const QString& path : std::as_const(inside)) {
-        if (LinkOnTheWay(prefix, ZelString(path), followed_, false).IsEmpty())
-            ::rmdir(QFile::encodeName(path).constData());
+        if (writer_.RemoveFolder(path))
+            Say(ZelString(QStringLiteral("Removed folder ") + path), kWindow | kInventory);
     }
 }
 
@@ -271,16 +334,25 @@ void ScriptRun::RemoveMadeFoldersWithin(const QString& folder)
 void ScriptRun::RollBack()
 {
     for (auto file = madeFiles_.crbegin(); file != madeFiles_.crend(); ++file)
-        QFile::remove(*file);
+        writer_.Remove(*file);
     if (inventoryMade_)
-        QFile::remove(inventoryPath_.ToQString());
+        writer_.Remove(inventoryPath_.ToQString());
     if (!logPath_.IsEmpty())
-        QFile::remove(logPath_.ToQString());
+        writer_.Remove(logPath_.ToQString());
+    // Whatever else the writer made for the run (the file types' files among them).
+    const QStringList made = writer_.made();
+    for (auto path = made.crbegin(); path != made.crend(); ++path) {
+        const QFileInfo info(*path);
+        if (info.isDir() && !info.isSymLink())
+            writer_.RemoveFolder(*path);
+        else if (info.exists() || info.isSymLink())
+            writer_.Remove(*path);
+    }
     NoteUserFoldersMade();
     QStringList folders = madeFolders_ + madeForUser_;
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& folder : std::as_const(folders))
-        QDir().rmdir(folder);
+        writer_.RemoveFolder(folder);
 }
 
 bool ScriptRun::InstallFile(bool underUpdate)
@@ -325,8 +397,7 @@ bool ScriptRun::InstallFile(bool underUpdate)
         Say(line, kWindow | kLog);
         return false;
     }
-    SetFileTimeFromPackage(file, reader_.fileDate());
-    SetInstalledFileMode(file);
+    SetFileTimeFromPackage(file, reader_.fileDate(), &writer_);
     if (!written_.contains(file))
         written_ << file;
     if (!existed && !madeFiles_.contains(file))
@@ -404,10 +475,10 @@ void ScriptRun::Delete(const ZelString& text)
     if (!ScriptHasWildcard(path)) {
         if (!FileExists(path)) {
             line.Format("File no longer exists: %s", path.Text());
-        } else if (::unlink(path.Text()) == 0) {
+        } else if (writer_.Remove(path.ToQString())) {
             line.Format("Deleted file %s", path.Text());
-        } else if (errno != ENOENT && errno != ENOTDIR) {
-            line.Format("Failed to delete %s. %s", path.Text(), ScriptErrnoText(errno).Text());
+        } else if (writer_.errorCode() != ENOENT && writer_.errorCode() != ENOTDIR) {
+            line.Format("Failed to delete %s. %s", path.Text(), ScriptErrnoText(writer_.errorCode()).Text());
         }
         if (!line.IsEmpty())
             Say(line, kWindow | kInventory);
@@ -416,11 +487,11 @@ void ScriptRun::Delete(const ZelString& text)
     const QStringList files = ScriptMatchingFiles(path);
     unsigned deleted = 0;
     for (const QString& file : files) {
-        if (QFile::remove(file)) {
+        if (writer_.Remove(file)) {
             ++deleted;
             continue;
         }
-        line.Format("Failed to delete %s. %s", file.toUtf8().constData(), ScriptErrnoText(errno).Text());
+        line.Format("Failed to delete %s. %s", file.toUtf8().constData(), ScriptErrnoText(writer_.errorCode()).Text());
         Say(line, kWindow | kInventory);
     }
     if (files.isEmpty()) {
@@ -489,10 +560,10 @@ void ScriptRun::DeleteIfEmpty(const ZelString& text)
     }
     if (removing_ && installedFoldersKnown_)
         RemoveMadeFoldersWithin(clean);
-    if (::rmdir(folder.Text()) == 0)
+    if (writer_.RemoveFolder(folder.ToQString()))
         line.Format("Removed folder %s", folder.Text());
     else
-        line.Format("Failed to remove folder %s: %s", folder.Text(), ScriptErrnoText(errno).Text());
+        line.Format("Failed to remove folder %s: %s", folder.Text(), ScriptErrnoText(writer_.errorCode()).Text());
     Say(line, kWindow | kInventory);
 }
 
@@ -509,7 +580,7 @@ void ScriptRun::LogName(const ZelString& text)
         return;
     if (!removing_ && !QFileInfo::exists(path.ToQString()))
         logPath_ = path;
-    log_.Create(path);
+    log_.Create(path, writer_);
     if (removing_)
         deleteAtExit_.append(path.ToQString());
     ZelString line("Log File: ");
@@ -533,16 +604,16 @@ void ScriptRun::TidyTemporaryFiles()
     // The files this run wrote, as it kept them: the inventory is only their record.
     bool all = true;
     for (const QString& path : written_) {
-        if (!QFile::remove(path)) {
+        if (!writer_.Remove(path)) {
             all = false;
             break;
         }
         Say(ZelString(QStringLiteral("Deleted ") + path), kWindow);
     }
     if (all)
-        QFile::remove(inventoryPath_.ToQString());
+        writer_.Remove(inventoryPath_.ToQString());
     else
-        inventory_.Append(inventoryPath_);
+        inventory_.Append(inventoryPath_, writer_);
     Say("Temporary files tidied-up.", kWindow);
 }
 

@@ -4,6 +4,7 @@
 #include "installer/ScriptRun.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -149,9 +150,11 @@ ZelString ScriptRun::MakeLink(LinkChoice choice, const LinkRequest& request)
         return ZelString(abort_);
     MakeFolder(ZelString(QFileInfo(path).path()));
     const bool existed = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-    error = CreateLink(machine_.links, choice, request);
+    error = CreateLink(machine_.links, choice, request, nullptr, &writer_);
     if (error.IsEmpty() && !existed && !madeFiles_.contains(path))
         madeFiles_ << path;
+    if (error.IsEmpty() && !menuEntries_.contains(QDir::cleanPath(path)))
+        menuEntries_ << QDir::cleanPath(path);
     return error;
 }
 
@@ -190,12 +193,14 @@ void ScriptRun::Link(const ZelString& text)
 void ScriptRun::DeleteLinks(const ZelString& text)
 {
     const LinkPlaces& places = machine_.links;
+    // An entry that records the menu entries its install made: only those go.
+    const QStringList* only = entryNamesLinks_ ? &menuEntries_ : nullptr;
     int count = 0;
     if (!places.userDesktop.isEmpty())
-        count += qm::DeleteLinks(text, ZelString(places.userDesktop), false);
+        count += qm::DeleteLinks(text, ZelString(places.userDesktop), false, &writer_, only);
     for (const QString& menu : {places.allUsersStartMenu, places.userStartMenu}) {
         if (!menu.isEmpty())
-            count += qm::DeleteLinks(text, ZelString(menu), true);
+            count += qm::DeleteLinks(text, ZelString(menu), true, &writer_, only);
     }
     const QString line = count > 0 ? QStringLiteral("Deleted desktop and start menu links to ")
                                    : QStringLiteral("No desktop or start menu links found for ");
@@ -209,6 +214,9 @@ QString ScriptRun::RegCompPath() const
 
 ProgramRun ScriptRun::RunRegComp(const QStringList& arguments, const ZelString& path)
 {
+    // The tool writes the settings files: their folders are checked under the rule first.
+    if (RefuseChangedPlaces())
+        return ProgramRun{ProgramRun::Result::Finished, 1, 0};
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUILLMARK_PREFIX"), machine_.folders.prefix());
     const ProgramRun run = RunAndWait(ZelString(RegCompPath()), arguments + QStringList{path.ToQString()},
@@ -228,6 +236,8 @@ void ScriptRun::Register()
     line.Format("Registering: %s", lastInstalled_.Text());
     Say(line, kWindow);
     const ProgramRun run = RunRegComp({QStringLiteral("/s")}, lastInstalled_);
+    if (refused_)
+        return;
     if (run.result == ProgramRun::Result::Aborted) {
         abort_.Assign("Aborted by user");
     } else if (run.result == ProgramRun::Result::NotStarted || run.exitCode != 0) {
@@ -251,11 +261,13 @@ void ScriptRun::Unregister(const ZelString& text)
         return;
     }
     const ProgramRun run = RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, path);
+    if (refused_)
+        return;
     if (run.result == ProgramRun::Result::Finished && run.exitCode == 0) {
         line.Format("Unregistered component %s", text.Text());
         Say(line, kWindow | kInventory);
     }
-    if (QFile::remove(path.ToQString())) {
+    if (writer_.Remove(path.ToQString())) {
         line.Format("Deleted file %s", path.Text());
         Say(line, kWindow | kInventory);
     }
@@ -269,7 +281,8 @@ void ScriptRun::Unzip()
     ZelString line;
     line.Format("Unzipping %s", lastInstalled_.Text());
     Say(line, kLog);
-    const QString failed = UnzipInto(lastInstalled_.ToQString(), reader_.OutputFolder().ToQString());
+    const QString failed =
+        UnzipInto(lastInstalled_.ToQString(), reader_.OutputFolder().ToQString(), UnzipLimits(), &writer_);
     if (!failed.isEmpty()) {
         abort_.AssignQString(failed);
         refused_ = true;  // the zip file and what came before it go again

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -75,47 +74,77 @@ bool UninstallNameUsable(const ZelString& name)
     return !name.IsEmpty() && name.FindChar('/') == name.Length() && !name.Equals(".") && !name.Equals("..");
 }
 
-bool WriteUninstallFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
+bool WriteUninstallFile(TreeWriter& writer, const QString& path, const QByteArray& bytes, mode_t mode)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.setPermissions(permissions)
-           && file.commit();
+    return writer.MakeFolders(QFileInfo(path).path()) && writer.WriteFile(path, bytes, mode);
+}
+
+}  // namespace
+
+QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete)
+{
+    QHash<QString, QString> links;
+    bool said = false;
+    QFile file(iniPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        QString last;
+        for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (line.startsWith(QLatin1String("RecordedLinks="))) {
+                said = true;
+            } else if (line.startsWith(QLatin1String("FollowedLink="))) {
+                last = QDir::cleanPath(line.mid(13));
+                links.insert(last, QString());
+            } else if (line.startsWith(QLatin1String("FollowedLinkTarget=")) && !last.isEmpty()) {
+                links.insert(last, line.mid(19));
+                last.clear();
+            }
+        }
+    }
+    if (complete)
+        *complete = said;
+    return links;
+}
+
+namespace {
+
+// The values of the entry's lines that begin with key, each cleaned as a path; said
+// tells whether a line begins with marker.
+QStringList UninstallEntryPaths(const QString& iniPath, QLatin1String key, QLatin1String marker = QLatin1String(),
+                                bool* said = nullptr)
+{
+    QStringList paths;
+    bool found = false;
+    QFile file(iniPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (!marker.isEmpty() && line.startsWith(marker))
+                found = true;
+            else if (line.startsWith(key))
+                paths << QDir::cleanPath(line.mid(key.size()));
+        }
+    }
+    if (said)
+        *said = found;
+    return paths;
 }
 
 }  // namespace
 
 QStringList FollowedLinksOf(const QString& iniPath)
 {
-    QStringList links;
-    QFile file(iniPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
-            const QString line = QString::fromUtf8(raw);
-            if (line.startsWith(QLatin1String("FollowedLink=")))
-                links << QDir::cleanPath(line.mid(13));
-        }
-    }
-    return links;
+    return UninstallEntryPaths(iniPath, QLatin1String("FollowedLink="));
+}
+
+QStringList MenuEntriesOf(const QString& iniPath)
+{
+    return UninstallEntryPaths(iniPath, QLatin1String("MenuEntry="));
 }
 
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
 {
-    QStringList folders;
-    bool said = false;
-    QFile file(iniPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
-            const QString line = QString::fromUtf8(raw);
-            if (line.startsWith(QLatin1String("CreatedFolders=")))
-                said = true;
-            else if (line.startsWith(QLatin1String("CreatedFolder=")))
-                folders << QDir::cleanPath(line.mid(14));
-        }
-    }
-    if (known)
-        *known = said;
-    return folders;
+    return UninstallEntryPaths(iniPath, QLatin1String("CreatedFolder="), QLatin1String("CreatedFolders="), known);
 }
 
 QString UninstallFolderLines(QStringList folders, const QStringList& made, const QString& prefix,
@@ -196,6 +225,8 @@ void ScriptRun::SetRegistryValue(int command)
         Say(line, kWindow | kLog);
         return;
     }
+    if (RefuseChangedPlaces())
+        return;
     const QString key = record.key.ToQString();
     const QString name = record.name.ToQString();
     if ((record.flags & 1) == 0 && store->value(*hive, key, name)) {
@@ -222,6 +253,8 @@ void ScriptRun::DeleteRegistry(int command)
 {
     const ScriptRegistryRecord record = ScriptRegistryRecord::Read(reader_, command);
     const std::optional<Hive> hive = RegistryHive(record.root);
+    if (RefuseChangedPlaces())
+        return;
     // An empty key path would be the whole root: it is never deleted.
     if (hive && machine_.settings != nullptr && !record.key.IsEmpty()) {
         try {
@@ -279,22 +312,21 @@ void ScriptRun::PlantUninstallEntry()
     ini += QStringLiteral("Publisher=%1\nNoRepair=1\n").arg(session_.provider());
     uninstallBase_ = base;
     uninstallHead_ = ini;
-    // The removal program deletes its own file at the end, so a copy of it is run.
+    // The removal program deletes its own file at the end, so a copy of it is run; a
+    // copy that cannot be made whole goes again at once.
     const QString script =
         QStringLiteral(
             "#!/bin/sh\n"
             "# Removes %1.\n"
             "set -e\n"
             "copy=$(mktemp \"${TMPDIR:-/tmp}/quillmark-remove.XXXXXX\")\n"
+            "trap 'rm -f \"$copy\"' EXIT\n"
             "cp %2 \"$copy\"\n"
             "chmod 700 \"$copy\"\n"
+            "trap - EXIT\n"
             "exec \"$copy\" --prefix %3 \"$@\"\n")
             .arg(title, UninstallShellQuoted(uninstall), UninstallShellQuoted(machine_.folders.prefix()));
-    const QFileDevice::Permissions readable =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    const QFileDevice::Permissions runnable =
-        readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (!WriteUninstallEntry() || !WriteUninstallFile(base + QStringLiteral(".sh"), script.toUtf8(), runnable)) {
+    if (!WriteUninstallEntry() || !WriteUninstallFile(writer_, base + QStringLiteral(".sh"), script.toUtf8(), 0755)) {
         line.Format("Failed to write uninstall information for package %s", name.Text());
         Say(line, kWindow | kLog);
     }
@@ -310,9 +342,15 @@ bool ScriptRun::WriteUninstallEntry()
     text += UninstallFolderLines(InstalledFoldersOf(ini), madeForUser_ + madeFolders_, machine_.folders.prefix(),
                                  madeForUser_);
     text += UserLinkLines();
-    const QFileDevice::Permissions readable =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    return WriteUninstallFile(ini, text.toUtf8(), readable);
+    // The menu entries of an earlier install under the same entry, then this one's.
+    QStringList menu = MenuEntriesOf(ini);
+    for (const QString& entry : std::as_const(menuEntries_)) {
+        if (!menu.contains(entry))
+            menu << entry;
+    }
+    for (const QString& entry : std::as_const(menu))
+        text += QStringLiteral("MenuEntry=%1\n").arg(entry);
+    return WriteUninstallFile(writer_, ini, text.toUtf8(), 0644);
 }
 
 void ScriptRun::DeleteUninstallEntry()
@@ -323,10 +361,10 @@ void ScriptRun::DeleteUninstallEntry()
     if (!UninstallNameUsable(name))
         return;
     const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
-    QFile::remove(base + QStringLiteral(".ini"));
-    QFile::remove(base + QStringLiteral(".sh"));
+    writer_.Remove(base + QStringLiteral(".ini"));
+    writer_.Remove(base + QStringLiteral(".sh"));
     if (MadeByTheInstall(UninstallFolder()))
-        QDir().rmdir(UninstallFolder());
+        writer_.RemoveFolder(UninstallFolder());
 }
 
 // A removal reads from its entry which folders the install created: only those go
@@ -337,18 +375,50 @@ void ScriptRun::ReadInstalledFolders()
     if (!UninstallNameUsable(name))
         return;
     const QString ini = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini");
-    installedFolders_ = InstalledFoldersOf(ini, &installedFoldersKnown_);
-    followedByInstall_ = FollowedLinksOf(ini);
+    entryFound_ = QFileInfo::exists(ini);
+    installedFolders_ = OwnFolders(InstalledFoldersOf(ini, &installedFoldersKnown_));
+    linksOfInstall_ = RecordedLinksOf(ini, &entryNamesLinks_);
+    menuEntries_ = MenuEntriesOf(ini);
 }
 
-// The entry's lines naming the user's folder links this install followed.
+// Of the folders an entry names, those a removal may delete: under the prefix, or the
+// program's own settings, menu and file-type folders and the folders below the home
+// that hold them. Any other line names a folder of the user's, which stays.
+QStringList ScriptRun::OwnFolders(const QStringList& named) const
+{
+    const QString prefix = QDir::cleanPath(machine_.folders.prefix()) + QLatin1Char('/');
+    const QString home = QDir::cleanPath(machine_.folders.home()) + QLatin1Char('/');
+    const FolderMap& map = machine_.folders.map();
+    const QString data = map.path(Folder::XdgDataHome);
+    QStringList own{map.path(Folder::UserConfig),
+                    map.path(Folder::MachineConfig),
+                    data + QStringLiteral("/mime/packages"),
+                    data + QStringLiteral("/applications"),
+                    machine_.links.userStartMenu,
+                    machine_.links.userDesktop};
+    own.removeAll(QString());
+    QStringList kept;
+    for (const QString& folder : named) {
+        bool ours = folder.startsWith(prefix);
+        for (const QString& place : std::as_const(own)) {
+            const QString clean = QDir::cleanPath(place);
+            ours =
+                ours || ((clean == folder || clean.startsWith(folder + QLatin1Char('/'))) && folder.startsWith(home));
+        }
+        if (ours)
+            kept << folder;
+    }
+    return kept;
+}
+
+// The entry's lines naming every link of the user's this install found on its way, with
+// where each pointed: the removal follows these while they point there, and no other.
 QString ScriptRun::UserLinkLines() const
 {
-    QStringList links = followed_.keys();
-    links.sort();
-    QString lines;
-    for (const QString& link : links)
-        lines += QStringLiteral("FollowedLink=%1\n").arg(link);
+    const QMap<QString, QString> links = writer_.UserLinks();
+    QString lines = QStringLiteral("RecordedLinks=%1\n").arg(links.size());
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        lines += QStringLiteral("FollowedLink=%1\nFollowedLinkTarget=%2\n").arg(it.key(), it.value());
     return lines;
 }
 

@@ -3,6 +3,7 @@
 // removal deletes those again once they are empty, and no other folder it did not
 // find made by its own run; and of the user's folder links the install followed.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,12 @@ QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr);
 // The user's folder links the entry says its install followed (its FollowedLink=
 // lines, cleaned): a removal follows those and no other link.
 QStringList FollowedLinksOf(const QString& iniPath);
+// The same with where each link pointed (its FollowedLinkTarget= line after it; empty
+// in an entry that does not say); complete tells whether the entry records every link
+// its install found (a RecordedLinks= line), rather than those of a fixed list.
+QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete = nullptr);
+// The menu entries and desktop icons the entry says its installs made (MenuEntry=).
+QStringList MenuEntriesOf(const QString& iniPath);
 // The entry's lines naming the folders: those of an earlier entry, then those made
 // by this install under the prefix, or for the user's settings, menu and file types
 // (forUser), outermost first.

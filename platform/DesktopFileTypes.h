@@ -26,6 +26,10 @@ public:
     virtual void Define(const DesktopFileType& type) = 0;
     // The type's package, its default, and the entry when it opens nothing else of ours.
     virtual void Remove(const QString& mimeType, const QString& desktopFile) = 0;
+    // The places Define and Remove write in, and the writer (of the run that recorded
+    // them) to write through; none of either by default.
+    virtual QStringList Places() const { return {}; }
+    virtual void UseWriter(TreeWriter* writer) { (void)writer; }
 };
 
 // Writes under an XDG data home (mime/packages, applications) and config home
@@ -36,6 +40,8 @@ public:
     XdgDesktopFileTypes(const QString& dataHome, const QString& configHome);
     void Define(const DesktopFileType& type) override;
     void Remove(const QString& mimeType, const QString& desktopFile) override;
+    QStringList Places() const override { return writer_.Places(); }
+    void UseWriter(TreeWriter* writer) override { writer_.UseWriter(writer); }
 
     // The description XdgFileTypes writes for an installer's type.
     static FileTypeDescription Description(const DesktopFileType& type);

@@ -1,5 +1,6 @@
 #include "platform/XdgFileTypes.h"
 
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
@@ -11,6 +12,7 @@
 #include <QXmlStreamWriter>
 
 #include <utility>
+#include <sys/stat.h>
 
 namespace qm {
 
@@ -75,6 +77,15 @@ bool XdgRemoveDefaults(QList<QByteArray>& lines, const QByteArray& key)
         }
     }
     return changed;
+}
+
+// The mode of the file at path (through a link), or fallback when there is none.
+mode_t XdgExistingMode(const QString& path, mode_t fallback)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return fallback;
+    return static_cast<mode_t>(info.st_mode & 07777);
 }
 
 }  // namespace
@@ -228,6 +239,25 @@ QByteArray XdgFileTypes::WithDefaultApplication(const QByteArray& mimeapps, cons
     return lines.join('\n') + '\n';
 }
 
+QStringList XdgFileTypes::Places() const
+{
+    return {dataHome_ + QStringLiteral("/mime/packages"), dataHome_ + QStringLiteral("/applications"), MimeAppsPath()};
+}
+
+TreeWriter& XdgFileTypes::BeginRun() const
+{
+    if (shared_ != nullptr)
+        return *shared_;
+    own_ = TreeWriter();
+    own_.Record(Places());
+    return own_;
+}
+
+void XdgFileTypes::Raise() const
+{
+    throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), Writer().error());
+}
+
 bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) const
 {
     const QString program = QStandardPaths::findExecutable(tool);
@@ -235,8 +265,8 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) co
         return false;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome_);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Writer().Resolved(dataHome_));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), Writer().Resolved(configHome_));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
@@ -250,84 +280,109 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) co
 
 void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const
 {
+    TreeWriter& writer = Writer();
     const QString path = MimeAppsPath();
+    if (!writer.Refused(path).isEmpty())
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(writer.Refused(path)));
+    const QFileInfo info(path);
     QByteArray old;
-    if (QFileInfo::exists(path))
+    if (info.exists())
         old = ReadWholeFile(path, 1024 * 1024);
     const QByteArray now = WithDefaultApplication(old, mimeType, desktopFile);
     if (now == old)
         return;
-    if (desktopFile.isEmpty() && now.trimmed().isEmpty()) {
+    if (desktopFile.isEmpty() && now.trimmed().isEmpty() && !info.isSymLink()) {
         // The list held nothing but our default: it goes with it.
-        QFile::remove(path);
+        if (!writer.Remove(path))
+            Raise();
         return;
     }
-    QDir().mkpath(configHome_);
-    WriteFileAtomically(path, now);
+    if (!writer.MakeFolders(configHome_) || !writer.WriteFile(path, now, XdgExistingMode(path, 0644)))
+        Raise();
 }
 
 // After a removal: a MIME database built from no package and a desktop cache that
 // lists no type are only what the tools made for us; they go, with folders left empty.
 void XdgFileTypes::RemoveEmptyDatabases() const
 {
+    TreeWriter& writer = Writer();
     const QString mime = dataHome_ + QStringLiteral("/mime");
     const QDir packages(mime + QStringLiteral("/packages"));
-    if (packages.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty()) {
+    if (writer.Refused(packages.path()).isEmpty()
+        && packages.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty()) {
         static const char* const kGenerated[] = {"aliases",   "generic-icons", "globs",      "globs2",
                                                  "icons",     "magic",         "mime.cache", "subclasses",
                                                  "treemagic", "types",         "version",    "XMLnamespaces"};
-        for (const char* name : kGenerated)
-            QFile::remove(mime + QLatin1Char('/') + QLatin1String(name));
+        for (const char* name : kGenerated) {
+            const QString file = mime + QLatin1Char('/') + QLatin1String(name);
+            if (QFileInfo(file).isFile() && !QFileInfo(file).isSymLink())
+                writer.Remove(file);
+        }
         // The media-type folders the tool emptied.
-        for (const QString& media : QDir(mime).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(mime).rmdir(media);
-        QDir().rmdir(mime);
+        for (const QString& media : QDir(mime).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            writer.RemoveFolder(mime + QLatin1Char('/') + media);
+        writer.RemoveFolder(packages.path());
+        writer.RemoveFolder(mime);
     }
     const QString applications = dataHome_ + QStringLiteral("/applications");
     const QString cache = applications + QStringLiteral("/mimeinfo.cache");
     QFile cacheFile(cache);
-    if (cacheFile.open(QIODevice::ReadOnly)) {
+    if (writer.Refused(cache).isEmpty() && cacheFile.open(QIODevice::ReadOnly)) {
         const QByteArray text = cacheFile.read(64 * 1024).trimmed();
         cacheFile.close();
         if (text == "[MIME Cache]")
-            QFile::remove(cache);
+            writer.Remove(cache);
     }
-    QDir().rmdir(applications);
+    writer.RemoveFolder(applications);
 }
 
+// Each tool writes only into its own folder: right before it runs, that folder and
+// those above it are checked under the rule, and the tool is given the folder as the
+// writer recorded it.
 void XdgFileTypes::UpdateDatabases() const
 {
-    RunTool(QStringLiteral("update-mime-database"), {dataHome_ + QStringLiteral("/mime")});
-    RunTool(QStringLiteral("update-desktop-database"), {dataHome_ + QStringLiteral("/applications")});
+    TreeWriter& writer = Writer();
+    const std::pair<QString, QString> tools[] = {
+        {QStringLiteral("update-mime-database"), dataHome_ + QStringLiteral("/mime")},
+        {QStringLiteral("update-desktop-database"), dataHome_ + QStringLiteral("/applications")}};
+    for (const auto& [tool, folder] : tools) {
+        const QString refused = writer.Refused(folder);
+        if (!refused.isEmpty())
+            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
+        RunTool(tool, {writer.Resolved(folder)});
+    }
 }
 
 void XdgFileTypes::Register(const FileTypeDescription& type) const
 {
+    TreeWriter& writer = BeginRun();
     const QString package = PackagePath(type);
     const QString desktop = DesktopPath(type);
-    QDir().mkpath(QFileInfo(package).path());
-    QDir().mkpath(QFileInfo(desktop).path());
-    WriteFileAtomically(package, PackageXml(type));
-    WriteFileAtomically(desktop, DesktopEntry(type));
-    if (!RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), type.desktopFile, type.mimeType}))
-        WriteDefaultApplication(type.mimeType, type.desktopFile);
+    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.MakeFolders(QFileInfo(desktop).path())
+        || !writer.WriteFile(package, PackageXml(type)) || !writer.WriteFile(desktop, DesktopEntry(type)))
+        Raise();
+    WriteDefaultApplication(type.mimeType, type.desktopFile);
     UpdateDatabases();
 }
 
 void XdgFileTypes::Remove(const FileTypeDescription& type) const
 {
-    QFile::remove(PackagePath(type));
-    // xdg-mime cannot take a default away; the list is edited here.
+    TreeWriter& writer = BeginRun();
+    const QString package = PackagePath(type);
+    if (QFileInfo(package).exists() || QFileInfo(package).isSymLink()) {
+        if (!writer.Remove(package))
+            Raise();
+    }
     WriteDefaultApplication(type.mimeType, QString());
     if (!type.desktopFile.isEmpty()) {
         // Only an entry that opens this type and nothing else.
         const QString desktop = DesktopPath(type);
         QFile entry(desktop);
-        if (entry.open(QIODevice::ReadOnly)) {
+        if (writer.Refused(desktop).isEmpty() && entry.open(QIODevice::ReadOnly)) {
             const QStringList opens = TypesOpenedBy(entry.read(kXdgEntryLimit));
             entry.close();
-            if (opens == QStringList{type.mimeType})
-                QFile::remove(desktop);
+            if (opens == QStringList{type.mimeType} && !writer.Remove(desktop))
+                Raise();
         }
     }
     UpdateDatabases();

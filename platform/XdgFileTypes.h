@@ -1,10 +1,14 @@
 #pragma once
 // Makes a program the desktop's handler of a file type, the freedesktop way: a
 // shared-mime-info package that defines the type (globs and magic), a desktop entry
-// that opens files of it, and the type's default application. The desktop's own
-// tools (xdg-mime, update-mime-database, update-desktop-database) run where they are
-// present; without xdg-mime the default goes straight into mimeapps.list. Only the
-// type described here is defined or changed.
+// that opens files of it, and the type's default application, set in mimeapps.list
+// here. The desktop's database tools (update-mime-database, update-desktop-database)
+// run where they are present, on the folders as the writer recorded them. Every file
+// and folder goes through a TreeWriter, so the user's links are followed only while
+// they point where they did when the run began. Only the type described here is
+// defined or changed.
+
+#include "platform/TreeWriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -65,6 +69,11 @@ public:
     QString PackagePath(const FileTypeDescription& type) const;
     QString DesktopPath(const FileTypeDescription& type) const;
     QString MimeAppsPath() const { return configHome_ + QStringLiteral("/mimeapps.list"); }
+    // The places Register and Remove write or delete in, for a writer to record.
+    QStringList Places() const;
+    // Writes through this writer (an installer's, which recorded the places at its
+    // start) instead of one of its own made at the start of each Register and Remove.
+    void UseWriter(TreeWriter* writer) { shared_ = writer; }
 
 private:
     // Runs a desktop tool found on PATH with both homes set; false when it is missing.
@@ -72,10 +81,18 @@ private:
     void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const;
     void UpdateDatabases() const;
     void RemoveEmptyDatabases() const;
+    // The writer of this run: the shared one, or a fresh one of its own that records
+    // the places now.
+    TreeWriter& BeginRun() const;
+    TreeWriter& Writer() const { return shared_ != nullptr ? *shared_ : own_; }
+    // Raises the writer's error.
+    [[noreturn]] void Raise() const;
 
     QString dataHome_;
     QString configHome_;
     QStringList systemDataDirs_;
+    TreeWriter* shared_ = nullptr;
+    mutable TreeWriter own_;
 };
 
 }  // namespace qm

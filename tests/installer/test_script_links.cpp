@@ -1,6 +1,7 @@
 // Symbolic links on the way of what a script writes, makes or deletes, and what a
 // refused or stopped install leaves behind: nothing.
 #include "installer/DrtCommands.h"
+#include "platform/DesktopFileTypes.h"
 #include "tests/installer/ScriptWorld.h"
 
 #include <gtest/gtest.h>
@@ -238,75 +239,111 @@ TEST(ScriptLinks, ARefusedOrDamagedInstallLeavesThePrefixAsItWas)
 namespace qm {
 namespace {
 
-// The package's round trip in a new user's home that holds only ~/.local/bin: the
-// settings store, the menu and the install itself make folders under ~/.local/share
-// and ~/.config, and the removal takes every one of them away again.
-TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
-{
+// A new user's home holding only ~/.local/bin, the prefix ~/.local, with the settings
+// store, the menu and the desktop's file types where the program keeps them, and a
+// decoy tree outside the home that nothing may write into or delete from.
+struct NewHome {
     QTemporaryDir outer;
-    const QString home = outer.filePath(QStringLiteral("home"));
-    ScriptWorld world(home + QStringLiteral("/.local"));
-    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.local/bin")));
-    const QStringList before = Snapshot(home);
-    const QString share = home + QStringLiteral("/.local/share");
+    QString home = outer.filePath(QStringLiteral("home"));
+    QString share = home + QStringLiteral("/.local/share");
+    QString decoy = outer.filePath(QStringLiteral("decoy"));
+    ScriptWorld world{home + QStringLiteral("/.local")};
     FolderMap map = FolderMap::UnderRoot(outer.filePath(QStringLiteral("unused")));
-    map.set(Folder::UserConfig, home + QStringLiteral("/.config/quillmark"));
-    map.set(Folder::MachineConfig, share + QStringLiteral("/quillmark/machine/registry"));
-    map.set(Folder::XdgDataHome, share);
-    map.set(Folder::XdgConfigHome, home + QStringLiteral("/.config"));
     LinkPlaces places;
-    places.userStartMenu = share + QStringLiteral("/applications");
-    ASSERT_TRUE(WriteText(outer.filePath(QStringLiteral("files/bin/quillmark")), "#!/bin/sh\n"));
-    ASSERT_TRUE(WriteText(outer.filePath(QStringLiteral("files/share/quillmark/charges.txt")), "charges\n"));
-    ASSERT_TRUE(WriteText(outer.filePath(QStringLiteral("files/share/uninstall/remove")), "#!/bin/sh\n"));
-    const auto run = [&](const char* lines, std::uint32_t flags) {
+    XdgDesktopFileTypes fileTypes{share, home + QStringLiteral("/.config")};
+
+    NewHome()
+    {
+        QDir().mkpath(home + QStringLiteral("/.local/bin"));
+        QDir().mkpath(decoy);
+        WriteText(decoy + QStringLiteral("/quillmark/EBUChargeCodes.txt"), "someone else's\n");
+        map.set(Folder::UserConfig, home + QStringLiteral("/.config/quillmark"));
+        map.set(Folder::MachineConfig, share + QStringLiteral("/quillmark/machine/registry"));
+        map.set(Folder::XdgDataHome, share);
+        map.set(Folder::XdgConfigHome, home + QStringLiteral("/.config"));
+        places.userStartMenu = share + QStringLiteral("/applications");
+        WriteText(files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n");
+        WriteText(files(QStringLiteral("share/quillmark/charges.txt")), "charges\n");
+        WriteText(files(QStringLiteral("share/uninstall/remove")), "#!/bin/sh\n");
+    }
+    QString files(const QString& name) const { return outer.filePath(QStringLiteral("files/") + name); }
+    // A program the package runs that puts a link to the decoy tree at place.
+    void Plant(const QString& place)
+    {
+        WriteText(files(QStringLiteral("plant")),
+                  QStringLiteral("#!/bin/sh\nmkdir -p '%1'\nrm -rf '%2'\nln -s '%3' '%2'\n")
+                      .arg(QFileInfo(place).path(), place, decoy)
+                      .toUtf8());
+    }
+    RunState Run(const QString& lines, std::uint32_t flags)
+    {
         PackageBuilder script;
         QString error;
-        EXPECT_TRUE(script.addScript(QString::fromUtf8(lines), outer.filePath(QStringLiteral("files")), &error))
-            << error.toStdString();
-        ASSERT_TRUE(world.open(script, {}, flags));
+        EXPECT_TRUE(script.addScript(lines, outer.filePath(QStringLiteral("files")), &error)) << error.toStdString();
+        if (!world.open(script, {}, flags))
+            return RunState::Running;
         InstallFolders folders(map, world.session->prefix(), home);
         SettingsStore store(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
         world.session->options().startMenu = LinkChoice::CurrentUser;
         world.session->options().desktop = LinkChoice::None;
-        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, &store, places});
+        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, &store, places, &fileTypes});
         interpreter.RunScript(*world.session, world.channel);
-        EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
-    };
-    world.title = "Quillmark vn 1.2";
-    run("DRT_TEMP C:\\\n"
-        "DRT_FILE bin\\quillmark\n"
-        "DRT_LINK Quillmark\n"
-        "DRT_FILE share\\quillmark\\charges.txt\n"
-        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
-        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 Quillmark.Results\\shell\\open\\command||quillmark \"%%1\"\n"
-        "DRT_FILE share\\uninstall\\remove\n"
-        "DRT_PLANT_UI share\\uninstall\\remove||1.2\n",
-        0);
-    ASSERT_TRUE(QFileInfo::exists(share + QStringLiteral("/applications/Quillmark.desktop")));
+        return world.state();
+    }
+    RunState Install(const char* before = "")
+    {
+        world.title = "Quillmark vn 1.2";
+        return Run(QString::fromUtf8(before)
+                       + QStringLiteral("DRT_TEMP C:\\\n"
+                                        "DRT_FILE bin\\quillmark\n"
+                                        "DRT_LINK Quillmark\n"
+                                        "DRT_FILE share\\quillmark\\charges.txt\n"
+                                        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
+                                        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
+                                        "Quillmark.Results\\shell\\open\\command||quillmark \"%%1\"\n"
+                                        "DRT_FILE share\\uninstall\\remove\n"
+                                        "DRT_PLANT_UI share\\uninstall\\remove||1.2\n"),
+                   0);
+    }
+    RunState Remove()
+    {
+        world.title = "Quillmark";
+        return Run(QStringLiteral("DRT_TEMP C:\\\n"
+                                  "DRT_DELETE bin\\quillmark\n"
+                                  "DRT_DEL_LINK quillmark\n"
+                                  "DRT_DELETE share\\quillmark\\charges.txt\n"
+                                  "DRT_DELETE share\\uninstall\\remove\n"
+                                  "DRT_DELETE_UI\n"
+                                  "DRT_DEREGISTER .prs\n"
+                                  "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
+                                  "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
+                                  "DRT_DEL_IF_EMPTY C:\\share\n"
+                                  "DRT_DEL_IF_EMPTY C:\\bin\n"),
+                   1);
+    }
+    QString Said() const { return world.channel.lines.join(QLatin1Char('\n')); }
+};
 
-    world.title = "Quillmark";
-    run("DRT_TEMP C:\\\n"
-        "DRT_DELETE bin\\quillmark\n"
-        "DRT_DEL_LINK quillmark\n"
-        "DRT_DELETE share\\quillmark\\charges.txt\n"
-        "DRT_DELETE share\\uninstall\\remove\n"
-        "DRT_DELETE_UI\n"
-        "DRT_DEREGISTER .prs\n"
-        "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
-        "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
-        "DRT_DEL_IF_EMPTY C:\\share\n"
-        "DRT_DEL_IF_EMPTY C:\\bin\n",
-        1);
-    EXPECT_EQ(Snapshot(home), before);
-    for (const QString& line : std::as_const(world.channel.lines)) {
+// The package's round trip in a new user's home that holds only ~/.local/bin: the
+// settings store, the menu, the file types and the install itself make folders under
+// ~/.local/share and ~/.config, and the removal takes every one of them away again.
+TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
+{
+    NewHome h;
+    const QStringList before = Snapshot(h.home);
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
+
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home), before);
+    for (const QString& line : std::as_const(h.world.channel.lines)) {
         EXPECT_FALSE(line.startsWith(QLatin1String("Failed"))) << line.toStdString();
         if (line.startsWith(QLatin1String("Kept folder")))
             EXPECT_EQ(line,
-                      QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(world.prefix));
+                      QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(h.world.prefix));
     }
-    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(world.prefix)))
-        << JoinedLines(world.channel.lines);
+    EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
+        << h.Said().toStdString();
 }
 
 // The program's own data and library folders may be links the user made too (a dotfile
@@ -344,16 +381,18 @@ TEST(ScriptRemoval, TheProgramsOwnFoldersMayBeTheUsersLinks)
 
 // A folder of the prefix turned into a link after the install (moved elsewhere and linked
 // back, or pointed at someone else's folder): the removal does not follow it, since the
-// install did not, and stops before it deletes anything, saying what to do. Once the
-// folder is back, the removal completes.
+// install did not, and stops before it deletes anything, saying what to do, also when
+// the folder is one only its script's last line names. Once the folder is back, the
+// removal completes.
 TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallStopsTheRemovalBeforeAnyDeletion)
 {
-    for (const char* folder : {"bin", "share"}) {
+    for (const char* folder : {"bin", "share", "share/uninstall", "docs"}) {
         SCOPED_TRACE(folder);
         ScriptWorld world;
         world.title = "Quillmark vn 1.2";
         PackageBuilder install = ProgramWithUninstallEntry();
         install.addFile(drt::DRT_FILE, "share\\quillmark\\charges.txt", "charges");
+        install.addFile(drt::DRT_FILE, "docs\\readme.txt", "readme");
         ASSERT_TRUE(world.run(install));
         ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
 
@@ -370,6 +409,7 @@ TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallStopsTheRemovalBe
         removal.addText(drt::DRT_DELETE, "bin\\quillmark");
         removal.addText(drt::DRT_DELETE, "share\\quillmark\\charges.txt");
         removal.addText(drt::DRT_DEL_IF_EMPTY, "C:\\share\\quillmark");
+        removal.addText(drt::DRT_DELETE, "docs\\readme.txt");
         ASSERT_TRUE(world.run(removal, {}, 1));
         EXPECT_EQ(world.state(), RunState::Stopped);
         const QString said = QStringLiteral(
@@ -389,6 +429,150 @@ TEST(ScriptRemoval, APrefixFolderTurnedIntoALinkAfterTheInstallStopsTheRemovalBe
         EXPECT_FALSE(QFileInfo::exists(world.prefix + QStringLiteral("/bin/quillmark")));
         EXPECT_FALSE(QFileInfo::exists(world.prefix + QStringLiteral("/share/quillmark")));
     }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A link the user made on the way before the install, recorded then, and pointed at
+// another tree afterwards (one holding another install's files and, or not, an entry):
+// the removal stops before it deletes anything, there or in the home.
+TEST(ScriptRemoval, ARecordedLinkPointedElsewhereAfterTheInstallStopsTheRemoval)
+{
+    for (const bool decoyHasEntry : {true, false}) {
+        SCOPED_TRACE(decoyHasEntry ? "the other tree holds an entry" : "the other tree holds no entry");
+        NewHome h;
+        const QString dotfiles = h.outer.filePath(QStringLiteral("dotfiles/share"));
+        ASSERT_TRUE(QDir().mkpath(dotfiles));
+        ASSERT_TRUE(QFile::link(dotfiles, h.share));
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ASSERT_TRUE(QFileInfo(dotfiles + QStringLiteral("/quillmark/charges.txt")).isFile());
+        if (decoyHasEntry) {
+            ASSERT_TRUE(QDir().mkpath(h.decoy + QStringLiteral("/uninstall")));
+            ASSERT_TRUE(QFile::copy(dotfiles + QStringLiteral("/uninstall/Quillmark.ini"),
+                                    h.decoy + QStringLiteral("/uninstall/Quillmark.ini")));
+            ASSERT_TRUE(WriteText(h.decoy + QStringLiteral("/uninstall/remove"), "#!/bin/sh\n"));
+        }
+        ASSERT_TRUE(QFile::remove(h.share));
+        ASSERT_TRUE(QFile::link(h.decoy, h.share));
+        const QStringList decoyBefore = Snapshot(h.decoy);
+        const QStringList dotfilesBefore = Snapshot(dotfiles);
+        const QStringList homeBefore = Snapshot(h.home);
+
+        EXPECT_EQ(h.Remove(), RunState::Stopped);
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Refused to write through the symbolic link %1: it was made "
+                                                     "after the installation, so nothing has been removed.")
+                                          .arg(h.share)))
+            << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
+        EXPECT_EQ(Snapshot(dotfiles), dotfilesBefore);
+        EXPECT_EQ(Snapshot(h.home), homeBefore);
+
+        // Pointed back where it was, the removal finishes.
+        ASSERT_TRUE(QFile::remove(h.share));
+        ASSERT_TRUE(QFile::link(dotfiles, h.share));
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dotfiles + QStringLiteral("/quillmark/charges.txt")));
+        EXPECT_TRUE(QFileInfo(h.home + QStringLiteral("/.local/bin")).isDir());
+    }
+}
+
+// A link to the decoy tree put during the install, by a program the package runs, where
+// the file types, the default application and the settings are written next: the
+// install stops there, refusing it, and nothing lands in the decoy tree.
+TEST(ScriptLinks, ALinkMadeDuringTheInstallWhereTheDesktopAndTheSettingsWriteIsRefused)
+{
+    for (const char* place : {".local/share/mime", ".local/share/mime/packages", ".config",
+                              ".local/share/quillmark/machine", ".local/share/applications"}) {
+        SCOPED_TRACE(place);
+        NewHome h;
+        const QString planted = h.home + QLatin1Char('/') + QLatin1String(place);
+        h.Plant(planted);
+        const QStringList decoyBefore = Snapshot(h.decoy);
+        EXPECT_EQ(h.Install("DRT_TEMP C:\\\nDRT_RUNNOW plant\n"), RunState::Stopped) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Refused to write through the symbolic link ") + planted))
+            << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
+        EXPECT_FALSE(QFileInfo::exists(h.home + QStringLiteral("/.local/bin/quillmark")));
+    }
+}
+
+// A folder of the desktop's file types made a link after the install: the removal stops
+// before anything is deleted, and leaves the linked folder's files alone.
+TEST(ScriptRemoval, ALinkMadeAfterTheInstallAmongTheFileTypesFoldersStopsTheRemoval)
+{
+    for (const char* place : {".local/share/mime", ".local/share/applications", ".config"}) {
+        SCOPED_TRACE(place);
+        NewHome h;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        const QString folder = h.home + QLatin1Char('/') + QLatin1String(place);
+        ASSERT_TRUE(WriteText(h.decoy + QStringLiteral("/globs2"), "theirs\n"));
+        ASSERT_TRUE(WriteText(h.decoy + QStringLiteral("/packages/theirs.xml"), "theirs\n"));
+        const QString moved = h.outer.filePath(QStringLiteral("moved"));
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        ASSERT_TRUE(QFile::link(h.decoy, folder));
+        const QStringList decoyBefore = Snapshot(h.decoy);
+        const QStringList homeBefore = Snapshot(h.home);
+        EXPECT_EQ(h.Remove(), RunState::Stopped);
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("nothing has been removed"))) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
+        EXPECT_EQ(Snapshot(h.home), homeBefore);
+    }
+}
+
+// The user's own mimeapps.list is a link into their dotfiles: the install and the
+// removal write the file it points to, and the link stays.
+TEST(ScriptRemoval, TheUsersLinkToTheirOwnMimeappsListStaysALink)
+{
+    NewHome h;
+    const QString own = h.outer.filePath(QStringLiteral("dotfiles/mimeapps.list"));
+    ASSERT_TRUE(WriteText(own, "[Added Associations]\ntext/plain=editor.desktop\n"));
+    ASSERT_TRUE(QDir().mkpath(h.home + QStringLiteral("/.config")));
+    const QString list = h.home + QStringLiteral("/.config/mimeapps.list");
+    ASSERT_TRUE(QFile::link(own, list));
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(QFileInfo(list).symLinkTarget(), own);
+    QFile installed(own);
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(installed.readAll().contains("application/x-quillmark-results="));
+    ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(QFileInfo(list).symLinkTarget(), own);
+    QFile removed(own);
+    ASSERT_TRUE(removed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(removed.readAll().trimmed().toStdString(), "[Added Associations]\ntext/plain=editor.desktop");
+}
+
+// Folders an entry names outside the prefix and the program's own folders are the
+// user's, however the lines came there, and a menu entry the install did not make is
+// not the removal's: it leaves them.
+TEST(ScriptRemoval, WhatTheEntryDoesNotNameAsTheInstallsStays)
+{
+    NewHome h;
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QString stale = h.share + QStringLiteral("/applications/Other/old.desktop");
+    ASSERT_TRUE(WriteText(stale, "[Desktop Entry]\nType=Application\nName=Old\nExec=/gone/quillmark\n"));
+    const QStringList users{h.home + QStringLiteral("/Music"), h.outer.filePath(QStringLiteral("elsewhere/empty"))};
+    for (const QString& folder : users)
+        ASSERT_TRUE(QDir().mkpath(folder));
+    QFile ini(h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    for (const QString& folder : users)
+        ini.write((QStringLiteral("CreatedFolder=") + folder + QLatin1Char('\n')).toUtf8());
+    ini.close();
+    ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    for (const QString& folder : users)
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo(stale).isFile());
+    EXPECT_FALSE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
+    // What is left beside the user's own: the folders that hold the menu entry left.
+    ASSERT_TRUE(QDir(QFileInfo(stale).path()).removeRecursively());
+    const QStringList left{QStringLiteral("/.local folder"), QStringLiteral("/.local/bin folder"),
+                           QStringLiteral("/.local/share folder"), QStringLiteral("/.local/share/applications folder"),
+                           QStringLiteral("/Music folder")};
+    EXPECT_EQ(Snapshot(h.home), left);
 }
 
 }  // namespace

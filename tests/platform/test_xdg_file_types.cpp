@@ -4,6 +4,7 @@
 // with a blank), registering twice, other lines of mimeapps.list kept byte for
 // byte, the same result with the tools hidden from PATH, and removing a type again.
 
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/XdgFileTypes.h"
 
@@ -248,6 +249,55 @@ TEST_F(XdgFileTypesTest, TakingADefaultAwayKeepsEveryOtherLine)
         EXPECT_EQ(XdgFileTypes::WithDefaultApplication(c.before, QStringLiteral("application/x-a"), QString()),
                   QByteArray(c.after))
             << c.before;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The program's own registration goes through a writer of its own: the user's link to
+// their mimeapps.list stays a link (the file it points to gets the default), and a
+// link put on the way by one desktop tool keeps the next from running through it.
+TEST_F(XdgFileTypesTest, TheProgramsOwnRegistrationKeepsTheUsersLinksAndRefusesNewOnes)
+{
+    const QString own = root.path() + QStringLiteral("/dotfiles/mimeapps.list");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    WriteFileAtomically(own, "[Added Associations]\ntext/plain=editor.desktop\n");
+    ASSERT_TRUE(QDir().mkpath(Config()));
+    ASSERT_TRUE(QFile::link(own, Config() + QStringLiteral("/mimeapps.list")));
+
+    // Stand-ins for the tools: the first puts a link to a decoy tree where the second
+    // writes; the second leaves a mark where it runs.
+    const QString bin = root.path() + QStringLiteral("/bin");
+    const QString decoy = root.path() + QStringLiteral("/decoy");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(decoy));
+    const auto tool = [&](const char* name, const QString& body) {
+        const QString path = bin + QLatin1Char('/') + QLatin1String(name);
+        WriteFileAtomically(path, ("#!/bin/sh\n" + body).toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    tool("update-mime-database", QStringLiteral("mv '%1/applications' '%2/moved' && ln -s '%3' '%1/applications'\n")
+                                     .arg(Data(), root.path(), decoy));
+    tool("update-desktop-database", QStringLiteral("touch \"$1/ran\"\n"));
+    const QString path = qEnvironmentVariable("PATH");
+    qputenv("PATH", (bin + QLatin1Char(':') + path).toLocal8Bit());
+
+    const XdgFileTypes types = Types();
+    try {
+        types.Register(type);
+        ADD_FAILURE() << "a registration through a link put on the way claimed success";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Refused to write through the symbolic link ") + Data()
+                                       + QStringLiteral("/applications"));
+    }
+    qputenv("PATH", path.toLocal8Bit());
+    EXPECT_TRUE(QDir(decoy).isEmpty());
+    EXPECT_EQ(QFileInfo(Config() + QStringLiteral("/mimeapps.list")).symLinkTarget(), own);
+    EXPECT_TRUE(Read(own).contains("text/plain=editor.desktop\n"));
+    EXPECT_TRUE(Read(own).contains("application/x-quillmark-results=quillmark.desktop"));
 }
 
 }  // namespace

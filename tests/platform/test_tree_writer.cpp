@@ -1,0 +1,179 @@
+// The one writer of the user's tree: a link recorded at the start is followed while it
+// points where it did; one made later, pointed elsewhere, or (a removal) not recorded by
+// the install is refused before anything is written or deleted; the user's link to their
+// own file stays a link; modes are set on the descriptor.
+#include "platform/TreeWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace qm {
+namespace {
+
+bool Put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A home with a folder "data" that is the user's link to "dotfiles", and a decoy tree.
+struct Tree {
+    QTemporaryDir root;
+    QString home = root.filePath(QStringLiteral("home"));
+    QString data = home + QStringLiteral("/data");
+    QString dotfiles = root.filePath(QStringLiteral("dotfiles"));
+    QString decoy = root.filePath(QStringLiteral("decoy"));
+    TreeWriter writer{root.filePath(QStringLiteral("elsewhere"))};
+
+    Tree()
+    {
+        QDir().mkpath(home + QStringLiteral("/plain"));
+        QDir().mkpath(dotfiles);
+        QDir().mkpath(decoy);
+        QFile::link(dotfiles, data);
+    }
+    void Repoint(const QString& link, const QString& to) const
+    {
+        QFile::remove(link);
+        QFile::link(to, link);
+    }
+};
+
+struct RuleCase {
+    const char* name;
+    std::function<void(Tree&)> after;  // what happens between the record and the write
+    const char* trusted;               // a removal's trust: "" none, "same", "other", "unsaid"
+    bool refused;
+};
+
+TEST(TreeWriter, AUserLinkIsFollowedOnlyWhileItPointsWhereItDidAndTheRunMayTrustIt)
+{
+    const std::vector<RuleCase> cases{
+        {"recorded and unchanged", [](Tree&) {}, nullptr, false},
+        {"pointed elsewhere", [](Tree& t) { t.Repoint(t.data, t.decoy); }, nullptr, true},
+        {"a plain folder made a link",
+         [](Tree& t) {
+             QDir(t.home + QStringLiteral("/plain")).removeRecursively();
+             QFile::link(t.decoy, t.home + QStringLiteral("/plain"));
+         },
+         nullptr, true},
+        {"trusted with where it pointed", [](Tree&) {}, "same", false},
+        {"trusted, the install recorded another target", [](Tree&) {}, "other", true},
+        {"trusted by an entry that does not say where", [](Tree&) {}, "unsaid", false},
+        {"not among the links trusted", [](Tree&) {}, "", true},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        t.writer.Record({t.data + QStringLiteral("/x/file"), t.home + QStringLiteral("/plain/file")});
+        if (c.trusted != nullptr) {
+            QHash<QString, QString> links;
+            if (QByteArray(c.trusted) == "same")
+                links.insert(t.data, t.dotfiles);
+            else if (QByteArray(c.trusted) == "other")
+                links.insert(t.data, t.decoy);
+            else if (QByteArray(c.trusted) == "unsaid")
+                links.insert(t.data, QString());
+            t.writer.TrustOnly(links);
+        }
+        c.after(t);
+        const bool plain = QFileInfo(t.home + QStringLiteral("/plain")).isSymLink();
+        const QString folder = plain ? t.home + QStringLiteral("/plain") : t.data + QStringLiteral("/x");
+        EXPECT_EQ(!t.writer.MakeFolders(folder), c.refused) << t.writer.error().toStdString();
+        EXPECT_EQ(!t.writer.WriteFile(folder + QStringLiteral("/file"), "new\n"), c.refused);
+        EXPECT_TRUE(Entries(t.decoy).isEmpty());
+        if (c.refused) {
+            EXPECT_TRUE(t.writer.error().startsWith(QStringLiteral("Refused to write through the symbolic link ")))
+                << t.writer.error().toStdString();
+            EXPECT_TRUE(Entries(t.dotfiles).isEmpty());
+        } else {
+            EXPECT_TRUE(QFileInfo(t.dotfiles + QStringLiteral("/x/file")).isFile());
+        }
+    }
+}
+
+// The removal's own places: a link made after the start is refused for a deletion too,
+// and a deletion at a link takes the link, never what it points to.
+TEST(TreeWriter, DeletionsPassNoNewLinkAndTakeALinkItself)
+{
+    Tree t;
+    ASSERT_TRUE(Put(t.decoy + QStringLiteral("/theirs.txt"), "theirs\n"));
+    t.writer.Record({t.home + QStringLiteral("/plain/sub")});
+    ASSERT_TRUE(QFile::link(t.decoy, t.home + QStringLiteral("/plain/sub")));
+    EXPECT_FALSE(t.writer.Remove(t.home + QStringLiteral("/plain/sub/theirs.txt")));
+    EXPECT_EQ(t.writer.refused(), t.home + QStringLiteral("/plain/sub"));
+    EXPECT_TRUE(t.writer.Remove(t.home + QStringLiteral("/plain/sub")));
+    EXPECT_TRUE(QFileInfo(t.decoy + QStringLiteral("/theirs.txt")).isFile());
+}
+
+// A link put on the way while a file is written stops it before it takes the name.
+TEST(TreeWriter, ALinkPutOnTheWayWhileAFileIsWrittenStopsItsCommit)
+{
+    Tree t;
+    const QString folder = t.home + QStringLiteral("/plain");
+    t.writer.Record({folder + QStringLiteral("/file")});
+    std::optional<TreeWriter::StagedFile> staged = t.writer.Stage(folder + QStringLiteral("/file"));
+    ASSERT_TRUE(staged.has_value());
+    staged->device().write("new\n");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(t.decoy, folder));
+    EXPECT_FALSE(staged->Commit(0644));
+    EXPECT_TRUE(Entries(t.decoy).isEmpty());
+}
+
+// A dotfile manager's link to the user's own file: the file it points to is replaced
+// whole, the link stays, and the mode is the one asked for.
+TEST(TreeWriter, TheUsersLinkToTheirOwnFileStaysAndItsTargetIsReplaced)
+{
+    Tree t;
+    const QString own = t.dotfiles + QStringLiteral("/mimeapps.list");
+    const QString list = t.home + QStringLiteral("/plain/mimeapps.list");
+    ASSERT_TRUE(Put(own, "old\n"));
+    ASSERT_TRUE(QFile::link(own, list));
+    t.writer.Record({list});
+    ASSERT_TRUE(t.writer.WriteFile(list, "new\n", 0600)) << t.writer.error().toStdString();
+    EXPECT_EQ(QFileInfo(list).symLinkTarget(), own);
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("new\n"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(Entries(t.dotfiles), QStringList{QStringLiteral("mimeapps.list")});
+
+    // A link to a file made after the start is not the user's: refused, the file it
+    // points to untouched.
+    const QString later = t.home + QStringLiteral("/plain/later.list");
+    ASSERT_TRUE(Put(t.decoy + QStringLiteral("/later.list"), "theirs\n"));
+    ASSERT_TRUE(QFile::link(t.decoy + QStringLiteral("/later.list"), later));
+    EXPECT_FALSE(t.writer.WriteFile(later, "new\n"));
+    EXPECT_FALSE(t.writer.SetMode(later, 0777));
+    ASSERT_EQ(::stat(QFile::encodeName(t.decoy + QStringLiteral("/later.list")).constData(), &info), 0);
+    EXPECT_NE(info.st_mode & 07777, 0777u);
+}
+
+// What an outside tool is given: the folder as the writer recorded it, the user's
+// links resolved as they pointed at the start.
+TEST(TreeWriter, AToolIsGivenTheFolderAsRecorded)
+{
+    Tree t;
+    t.writer.Record({t.data + QStringLiteral("/mime")});
+    EXPECT_EQ(t.writer.Resolved(t.data + QStringLiteral("/mime")), t.dotfiles + QStringLiteral("/mime"));
+    EXPECT_EQ(t.writer.UserLinks().value(t.data), t.dotfiles);
+}
+
+}  // namespace
+}  // namespace qm
