@@ -19,6 +19,7 @@
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WindowPlacement.h"
 #include "program/files/ResultsFile.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -45,6 +46,7 @@
 #include <QAbstractSpinBox>
 #include <QAbstractSlider>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QCloseEvent>
@@ -755,6 +757,44 @@ TEST(GreyedCheck, NamesEveryGreyedControlWithoutAReason)
               "QComboBox, QSpinBox, Silent (QCheckBox), Silent frame (QGroupBox)");
 }
 
+// The keyboard's checks on a small dialog: a scroll bar Tab passes over beside one it
+// stops on, an OK that Enter does not press (the button made first takes Enter), and
+// a list whose menu the mouse and the menu key open but Shift+F10 does not, beside
+// one whose menu all three open.
+TEST(KeyboardChecks, FindEveryControlTheKeyboardMisses)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QPushButton(QStringLiteral("Select All")));
+    auto* passedOver = new QScrollBar(Qt::Vertical);
+    passedOver->setObjectName(QStringLiteral("PassedOver"));
+    layout->addWidget(passedOver);
+    auto* stoppedOn = new QScrollBar(Qt::Vertical);
+    stoppedOn->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(stoppedOn);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    const auto listWithMenu = [&](const char* name) {
+        auto* list = new QListWidget;
+        list->setObjectName(QLatin1String(name));
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list, &QWidget::customContextMenuRequested, &menu,
+                         [&menu, list](const QPoint& at) { menu.popup(list->viewport()->mapToGlobal(at)); });
+        layout->addWidget(list);
+        return list;
+    };
+    listWithMenu("NotByShiftF10");
+    OpenMenuOnShiftF10(*listWithMenu("ByEveryRoad"));
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    layout->addWidget(ok);
+    dialog.show();
+    EXPECT_EQ(UnreachedByTab(dialog).join(QStringLiteral(", ")).toStdString(), "PassedOver");
+    EXPECT_EQ(OkNotDefault(dialog).join(QStringLiteral(", ")).toStdString(), "OK (QPushButton)");
+    EXPECT_EQ(MenusOnlyByMouse(dialog).join(QStringLiteral(", ")).toStdString(), "NotByShiftF10 (not by Shift+F10)");
+    ok->setDefault(true);
+    EXPECT_TRUE(OkNotDefault(dialog).isEmpty());
+}
+
 class DialogWalk : public ::testing::Test {
 protected:
     DialogWalk()
@@ -948,8 +988,10 @@ protected:
 
 // Esc in every dialog, in every question box, and in every dialog a button or menu
 // item inside another opens, after typing in each of its boxes. The event counts as
-// saved, so that File > New and Open come to their own questions.
-TEST_F(DialogWalk, EscapeLeavesTheEventAndTheSettingsAsTheyWere)
+// saved, so that File > New and Open come to their own questions. What the walk
+// opened was looked at while it showed: every text fits, every greyed control says
+// why, the keyboard reaches it all.
+TEST_F(DialogWalk, EscapeLeavesTheEventAndTheSettingsAsTheyWereAndEveryDialogHolds)
 {
     runner.tryInside = true;
     asSaved = true;
@@ -958,6 +1000,7 @@ TEST_F(DialogWalk, EscapeLeavesTheEventAndTheSettingsAsTheyWere)
     EXPECT_TRUE(prompter->asked.contains(QStringLiteral("Keep competitor names?")));
     EXPECT_TRUE(runner.closedInside.isEmpty())
         << "closed by a press inside: " << runner.closedInside.join(QStringLiteral(", ")).toStdString();
+    found.Report();
 }
 
 TEST_F(DialogWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
@@ -966,18 +1009,9 @@ TEST_F(DialogWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
     WalkListedWindows(Leave::CloseBox);
 }
 
-// What the walks opened, looked at while it showed, and what the presses inside
-// opened: every text fits, every greyed control says why, the keyboard reaches it all.
-TEST_F(DialogWalk, EveryTextFitsItsWidgetAndEveryGreyedControlSaysWhy)
-{
-    runner.tryInside = true;
-    Walk(Leave::Escape);
-    WalkListedWindows(Leave::Escape);
-    found.Report();
-}
-
-// An individual event just begun: named players, no movement yet. The main window
-// keeps within the screen, and the dialogs of an individual event are walked.
+// An individual event just begun with the club database in use: named players, no
+// movement yet. The main window keeps within the screen, and the dialogs of an
+// individual event are walked.
 class IndividualWalk : public DialogWalk {
 protected:
     void MakeEvent() override
@@ -993,6 +1027,8 @@ protected:
     }
     void SetUp() override
     {
+        // The header says the club database is in use.
+        window.state().SetClubDatabaseMenus();
         DialogWalk::SetUp();
         // The players' numbers check fills in the return's information too.
         window.action(QStringLiteral("mnuCheckEBU"))->trigger();
@@ -1021,10 +1057,12 @@ TEST(DialogWalkAt120Dpi, EveryTextFitsAndTheMainWindowKeepsWithinTheScreen)
 {
     if (!qEnvironmentVariableIsEmpty("QM_WALK_AT_120_DPI"))
         GTEST_SKIP() << "already the second process";
-    // Qt takes the dots an inch as a scale: the screen is 1024 of its pixels wide.
+    // Scaled by a whole factor, as a desktop rounding the scale does: 1280 pixels wide
+    // and every text drawn at 120 dots an inch.
     RerunOnScreen(R"([{"name": "large", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 120}])",
-                  QStringLiteral("DialogWalk.EveryText*:IndividualWalk.*"), QStringLiteral("QM_WALK_AT_120_DPI"),
-                  QStringLiteral("1"), 2);
+                  QStringLiteral("DialogWalk.Escape*:IndividualWalk.*"), QStringLiteral("QM_WALK_AT_120_DPI"),
+                  QStringLiteral("1"), 2,
+                  {{QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY"), QStringLiteral("Round")}});
 }
 
 }  // namespace

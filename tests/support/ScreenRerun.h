@@ -8,14 +8,19 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace qm {
 
-// screens: the "screens" array of the offscreen platform's configuration, in JSON.
+// screens: the "screens" array of the offscreen platform's configuration, in JSON;
+// environment: more variables for the second process.
 inline void RerunOnScreen(const QByteArray& screens, const QString& filter, const QString& marker,
-                          const QString& markerValue, int cases)
+                          const QString& markerValue, int cases,
+                          const QList<std::pair<QString, QString>>& environment = {})
 {
     QTemporaryDir folder;
     const QString config = folder.filePath(QStringLiteral("screens.json"));
@@ -25,9 +30,11 @@ inline void RerunOnScreen(const QByteArray& screens, const QString& filter, cons
     file.close();
 
     QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(marker, markerValue);
-    run.setProcessEnvironment(environment);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(marker, markerValue);
+    for (const auto& [name, value] : environment)
+        variables.insert(name, value);
+    run.setProcessEnvironment(variables);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("-platform"), QStringLiteral("offscreen:configfile=") + config,
