@@ -446,6 +446,8 @@ TEST(QtDialogRunner, GivesTheKeysBackToTheWindowTypedIn)
     typedIn.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&typedIn));
     QDialog dialog(&owner);
+    // As a window manager does, the dialog's owner is given the keys as it closes.
+    QObject::connect(&dialog, &QDialog::finished, &owner, [&owner] { owner.activateWindow(); });
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
     EXPECT_EQ(QtDialogRunner().run(dialog), QDialog::Accepted);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &typedIn; }));
