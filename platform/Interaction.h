@@ -22,6 +22,9 @@ struct Message {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::OK;
     int defaultButton = 1;  // 1-based position of the default button
+    // A Yes/No question where No goes on with the command: Esc and the close box
+    // answer Cancel, and the command that asked backs out.
+    bool escapeCancels = false;
 };
 
 class Prompter {

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -52,6 +53,11 @@ MsgAnswer DismissAnswer(MsgButtons buttons)
     default:
         return MsgAnswer::Cancel;
     }
+}
+
+MsgAnswer DismissAnswer(const Message& message)
+{
+    return message.escapeCancels ? MsgAnswer::Cancel : DismissAnswer(message.buttons);
 }
 
 MsgAnswer DefaultAnswer(const Message& message)
@@ -104,9 +110,11 @@ QMessageBox::StandardButton QtButton(MsgAnswer answer)
 // A message box opens centred over the window that raised it, like the program's
 // other windows. Qt centres a box before the box has sized itself to its text, so
 // the box is placed again once it has.
+// A box whose Esc backs out has no escape button: Esc and the close box leave it
+// without a button clicked.
 class PlacedMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    PlacedMessageBox(QWidget* parent, bool escapeCancels) : QMessageBox(parent), escapeCancels_(escapeCancels) {}
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -114,6 +122,24 @@ protected:
         QMessageBox::showEvent(event);
         PlaceWindow(*this);
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (escapeCancels_ && event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (escapeCancels_)
+            QDialog::closeEvent(event);  // NOLINT(bugprone-parent-virtual-call): no button answers
+        else
+            QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool escapeCancels_;
 };
 
 QWidget* ParentOr(QWidget* parent)
@@ -182,7 +208,7 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExtensio
 
 MsgAnswer QtPrompter::ask(const Message& message)
 {
-    PlacedMessageBox box(ParentOr(parent_));
+    PlacedMessageBox box(ParentOr(parent_), message.escapeCancels);
     // A box without a title carries the program's name, as a Windows one does.
     box.setWindowTitle(message.title.isEmpty() ? QGuiApplication::applicationDisplayName() : message.title);
     box.setTextFormat(Qt::PlainText);  // a message may quote names holding "<" or "&"
@@ -191,14 +217,14 @@ MsgAnswer QtPrompter::ask(const Message& message)
 
     const auto answers = ButtonAnswers(message.buttons);
     const MsgAnswer byDefault = DefaultAnswer(message);
-    const MsgAnswer onEscape = DismissAnswer(message.buttons);
+    const MsgAnswer onEscape = DismissAnswer(message);
     std::vector<QAbstractButton*> buttons;
     for (MsgAnswer answer : answers) {
         QPushButton* button = box.addButton(QtButton(answer));
         buttons.push_back(button);
         if (answer == byDefault)
             box.setDefaultButton(button);
-        if (answer == onEscape)
+        if (answer == onEscape && !message.escapeCancels)
             box.setEscapeButton(button);
     }
     // The box is at least as wide as its title, which a short question would cut.

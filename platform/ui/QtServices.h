@@ -14,6 +14,8 @@ std::vector<MsgAnswer> ButtonAnswers(MsgButtons buttons);
 // The answer a message box gives when it is dismissed with Escape or closed:
 // Cancel where there is one, OK for a lone OK, otherwise No or Abort.
 MsgAnswer DismissAnswer(MsgButtons buttons);
+// The same for a message: Cancel for a question whose Esc backs out.
+MsgAnswer DismissAnswer(const Message& message);
 // The answer of the default button; a position outside the set means the first.
 MsgAnswer DefaultAnswer(const Message& message);
 

@@ -232,7 +232,8 @@ bool EcatsExport::WriteFiles(const EcatsSettings& settings, bool& minorErrors)
             return false;
         }
         try {
-            file->write(cp1252::Encode(texts[i]));
+            // Letters the code page lacks go as their base letters, as in the text reports.
+            file->write(cp1252::Encode(cp1252::Readable(texts[i])));
             file->commit();
         } catch (const Error&) {
             prompter.warn(QStringLiteral("Write Fail."), QStringLiteral("Write error on output file:") + kEcatsCrLf

@@ -1,5 +1,6 @@
 #include "program/files/ResultsFile.h"
 
+#include "platform/Codec1252.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
@@ -327,7 +328,9 @@ void ChooseFiledClubMode(Stage& st, const ResultsFileServices& s, EventModel& e,
         st.clubMode = 1;
         return;
     }
-    if (e.result.services().membership->WasClubEverCalled(filedClub)) {
+    // A file whose full texts were lost holds the club's name in base letters.
+    if (e.result.services().membership->WasClubEverCalled(filedClub)
+        || (filedClub != currentClub && filedClub == cp1252::Readable(currentClub))) {
         st.clubMode = 2;
         return;
     }
@@ -1084,11 +1087,16 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
         st.individual = recognised->individual;
         st.merging = merging;
         st.captains = &records->split.extras.captains;
+        const QString damagedBlock = QStringLiteral(
+            "The names kept in full and the team captains at the end of the file are "
+            "damaged and have been left out: names read as the code page holds them.");
         if (records->split.blockRefused)
-            st.warnings << QStringLiteral(
-                "The names kept in full and the team captains at the end of the file are "
-                "damaged and have been left out: names read as the code page holds them.");
+            st.warnings << damagedBlock;
         ReadBody(in, *staged, st, s, fileDate);
+        // Bytes after the last record that are no whole block: a block cut short, as
+        // a copy cut by a few bytes leaves it.
+        if (!in.atEnd())
+            st.warnings << damagedBlock;
     } catch (const ReadCancelled&) {
         return false;
     } catch (const Error& e) {

@@ -792,6 +792,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
     EventModel& event = state_.program.Event();
     if (event.result.IsEmpty(true))
         state_.ResultsChangedSinceSave = false;
+    bool discardResults = false;
     if (state_.ResultsChangedSinceSave) {
         const MsgAnswer answer =
             prompter.ask(QStringLiteral("Quillmark: New Result"),
@@ -799,8 +800,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
                                         "clearing them out?"),
                          MsgIcon::None, MsgButtons::YesNoCancel);
         if (answer == MsgAnswer::No) {
-            state_.ResultsChangedSinceSave = false;
-            state_.ResultsChangedSinceAutosave = false;
+            discardResults = true;
         } else if (answer == MsgAnswer::Yes) {
             SaveAs();
             if (state_.ResultsChangedSinceSave) {
@@ -812,18 +812,28 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
         }
     }
 
+    // Asked before anything is cleared: Esc on the question leaves the event as it was.
+    bool clearNames = true;
+    if (event.result.AnyNamedCompetitors()) {
+        Message keep{QStringLiteral("Keep competitor names?"),
+                     QStringLiteral("Do you want to preserve existing competitor names?"), MsgIcon::Question,
+                     MsgButtons::YesNo};
+        keep.escapeCancels = true;
+        const MsgAnswer answer = prompter.ask(keep);
+        if (answer == MsgAnswer::Cancel)
+            return false;
+        clearNames = answer != MsgAnswer::Yes;
+    }
+    if (discardResults) {
+        state_.ResultsChangedSinceSave = false;
+        state_.ResultsChangedSinceAutosave = false;
+    }
+
     report.fields = {};
     report.NewCompetition();
     // The play records belong to the competition they were stored with.
     playRecords.Clear();
     event.competition.IsRateable = true;
-
-    bool clearNames = true;
-    if (event.result.AnyNamedCompetitors())
-        clearNames = prompter.ask(QStringLiteral("Keep competitor names?"),
-                                  QStringLiteral("Do you want to preserve existing competitor names?"),
-                                  MsgIcon::Question, MsgButtons::YesNo)
-                     != MsgAnswer::Yes;
 
     cCompetition& c = event.competition;
     int totalBoards = 0;

@@ -428,8 +428,9 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     const std::vector<RankedCompetitor> widthList =
         list.teams ? q_.RankingList(list.sessionArg, list.kind != ListKind::Session, direction == 2)
                    : q_.GetCompetitorSet(filter, list.sessionArg);
-    if (list.teams && q_.IsSwiss() && list.sessionArg == -1) {
-        // The totals hold the doubled IMPs of a short threesome of any session.
+    if (list.teams && list.sessionArg == -1) {
+        // The totals hold the doubled IMPs of a short threesome of any session, a
+        // Swiss session of an event begun as a round robin too.
         list.shortThreesomes =
             std::any_of(widthList.begin(), widthList.end(), [this, session](const RankedCompetitor& c) {
                 const cCompetitor* competitor = q_.Competitor(c.number, c.ew);

@@ -50,7 +50,7 @@ int PrintedResults::PrintTeamRankingList(int y)
             rows.push_back({r->Position(true), r->NumberOnThisScore(true) > 1,
                             team ? team->TeamIDString() : c->IDString(0), RankedTeamName(competition, *c, session),
                             GeneralNumberText(c->TeamIMPs(-1)), vps ? QString::number(c->VictoryPts(-1)) : QString(),
-                            competition.IsSwiss() && TeamPlayedShortThreesome(*c, session)});
+                            TeamPlayedShortThreesome(*c, session)});
         }
     // As on screen: the doubled totals marked, and a note under the list says why.
     const bool doubled = std::any_of(rows.begin(), rows.end(), [](const TeamRankingRow& row) { return row.doubled; });

@@ -282,6 +282,23 @@ TEST_F(EcatsTest, ASectionFilterIsClearedOnlyAtTheDirectorsWord)
     EXPECT_TRUE(Written().isEmpty()) << "a cancelled settings window writes nothing";
 }
 
+// Names and the club's settings with letters the code page lacks are written in their
+// base letters; those it has stay as they are.
+TEST_F(EcatsTest, LettersTheCodePageLacksAreWrittenAsTheirBaseLetters)
+{
+    Howell(0);
+    Event().result.MakeSureCompetitorExists(1, false)->Player1Name = QStringLiteral("\u0141ucja \u0141ak");
+    Event().result.MakeSureCompetitorExists(1, false)->Player2Name = QStringLiteral("Zo\u00eb \u0130nce");
+    host.values.town = QStringLiteral("\u0141\u00f3d\u017a");
+    t.prompter.expect(QStringLiteral("Results Exported OK"), MsgAnswer::OK);
+    Run();
+    const QByteArray pairs = File("p.txt");
+    EXPECT_TRUE(pairs.contains("\"Lucja Lak\"")) << pairs.toStdString();
+    EXPECT_TRUE(pairs.contains("Zo\xeb Ince")) << pairs.toStdString();
+    EXPECT_FALSE(pairs.contains('?')) << pairs.toStdString();
+    EXPECT_TRUE(File("c.txt").contains("\"Lodz\"")) << File("c.txt").toStdString();
+}
+
 TEST_F(EcatsTest, TheFilesAreMailedInOrderToTheEcatsAddress)
 {
     Howell(0);

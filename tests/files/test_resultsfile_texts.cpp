@@ -150,11 +150,13 @@ TEST_F(TypedTextsTest, AReaderThatStopsAtTheRecordsFindsBaseLetters)
     BuildNamedTeams(Event(), ManyScriptTexts());
     QByteArray file = Write();
     // The block is not recognised without its last letters: the reader reads the
-    // records and passes over what follows them, as a reader that knows no block does.
+    // records and passes over what follows them, as a reader that knows no block does,
+    // and says that the names in full are lost. The club's own name, filed in base
+    // letters, is still the club's.
     ASSERT_TRUE(file.endsWith("QmExtra1"));
     file[file.size() - 1] = '2';
     program.NewEvent();
-    t.prompter.expect("Club Name Mismatch", "Filed club name:\r\n\r\nKlub Brydzowy Lodz", MsgAnswer::Yes);
+    t.prompter.expect("File Read Warnings:", "are damaged and have been left out", MsgAnswer::OK);
     ASSERT_TRUE(Read(file));
     t.prompter.verifyDone();
     const TypedTexts read = {QStringLiteral("Turniej Lodz Kypello Kubok G"),
@@ -236,17 +238,31 @@ TEST_F(TypedTextsTest, NoBlockIsWrittenForACaptainAReaderTakesUnnamed)
     EXPECT_EQ(Write(), plain);
 }
 
+// A block changed or cut short (a copy cut by a few bytes): left out, with a warning.
 TEST_F(TypedTextsTest, ADamagedBlockIsLeftOutWithAWarning)
 {
     BuildNamedTeams(Event(), ManyScriptTexts());
     Club().SetClubName(QString());  // nothing to match the filed club against
-    QByteArray file = Write();
-    file[file.size() - 25] = static_cast<char>(file[file.size() - 25] ^ 0x55);  // inside the block's entries
-    program.NewEvent();
-    t.prompter.expect("File Read Warnings:", "are damaged and have been left out", MsgAnswer::OK);
-    ASSERT_TRUE(Read(file));
-    t.prompter.verifyDone();
-    EXPECT_EQ(Event().result.GetCompetitor(1, false)->Player1Name, QStringLiteral("Lucja Zak"));
+    const QByteArray whole = Write();
+    QByteArray changed = whole;
+    changed[changed.size() - 25] = static_cast<char>(changed[changed.size() - 25] ^ 0x55);  // inside the entries
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"an entry's byte changed", changed},
+        {"cut by a byte", whole.chopped(1)},
+        {"cut inside the trailer", whole.chopped(12)},
+        {"cut inside the entries", whole.chopped(30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.NewEvent();
+        t.prompter.expect("File Read Warnings:", "are damaged and have been left out", MsgAnswer::OK);
+        ASSERT_TRUE(Read(c.file));
+        t.prompter.verifyDone();
+        EXPECT_EQ(Event().result.GetCompetitor(1, false)->Player1Name, QStringLiteral("Lucja Zak"));
+    }
 }
 
 TEST_F(TypedTextsTest, ABlockThatChecksButDoesNotHoldTogetherIsRefused)

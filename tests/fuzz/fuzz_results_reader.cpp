@@ -1,9 +1,11 @@
 // The results file. Each input is opened into an empty program, then merged into a
 // small event. A file that opens is written back in its own version, read into a
 // fresh program and written again: from version 20, whose movement records keep
-// their board-set groups, the two writes must be the same bytes.
+// their board-set groups, the two writes must be the same bytes. A block after the
+// records has its check made right first, so that a mutation of its entries is read.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
+#include "tests/fuzz/ResultsExtrasFuzz.h"
 
 #include "platform/Settings.h"
 #include "program/foundation/EventNotifier.h"
@@ -72,7 +74,7 @@ struct ResultsWorld {
 
 int FuzzResultsReader(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = Bytes(data, size);
+    const QByteArray bytes = WithBlockCheckMended(Bytes(data, size));
     Guarded([&] {
         ResultsWorld world;
         if (!world.Read(bytes, false) || world.version < 0)

@@ -1,17 +1,25 @@
 // Every dialog the main window's menus open, over an evening with results, names and
 // movements: each is closed with Esc, then again with its title bar's close box, as a
 // director leaves a dialog without choosing. Neither may change the event (the results
-// file saved afterwards is the one saved before) nor the settings store; the message
-// boxes and file choosers met on the way are left the same way. While each dialog
-// shows, its title and its labels are measured against the widgets that show them.
+// file saved afterwards is the one saved before) nor the settings store; the question
+// boxes (real ones) and file choosers met on the way are left the same way. While each
+// dialog shows, on every page of its tabs, its texts, buttons and column headers are
+// measured against the widgets that show them, its greyed controls and menu items must
+// say why, Tab must reach every control, OK must be what Enter presses, and a list
+// with a menu on the right button must open it from the menu key and Shift+F10 too.
+// Inside each dialog the walk presses every button and menu-bar item that does not
+// close it, one level deep, and leaves what those open the same way; the dialog's
+// Esc afterwards still stores nothing.
 
 #include "MainFixture.h"
 #include "TwoSectionEvening.h"
+#include "tests/support/ScreenRerun.h"
 
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WindowPlacement.h"
 #include "program/files/ResultsFile.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -20,6 +28,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +46,7 @@
 #include <QAbstractSpinBox>
 #include <QAbstractSlider>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QCloseEvent>
@@ -41,6 +60,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -49,6 +69,8 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -60,17 +82,38 @@ namespace {
 // How the walk leaves every dialog, message box and chooser.
 enum class Leave { Escape, CloseBox };
 
-// Message boxes answered as Esc (or the close box) answers them: Cancel where there is
-// one, else No, else the lone OK.
+// The question and message boxes the program shows, left as the walk leaves
+// everything: Esc or the close box, on the real box.
 class LeavingPrompter : public Prompter {
 public:
     using Prompter::ask;
     MsgAnswer ask(const Message& message) override
     {
         asked << message.title;
-        return DismissAnswer(message.buttons);
+        QTimer leave;
+        leave.setInterval(0);
+        QObject::connect(&leave, &QTimer::timeout, &leave, [this, &leave, &message] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            leave.stop();
+            if (onShown)
+                onShown(*box, message.title);
+            if (closeBox)
+                box->close();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        leave.start();
+        const MsgAnswer answer = QtPrompter().ask(message);
+        if (answer != DismissAnswer(message))
+            answered << message.title;
+        return answer;
     }
     QStringList asked;
+    QStringList answered;  // boxes that gave another answer than Esc's
+    bool closeBox = false;
+    std::function<void(QMessageBox&, const QString&)> onShown;
 };
 
 class CancellingFileChooser : public FileChooser {
@@ -124,6 +167,35 @@ QString TextOverflow(const QWidget& w)
             return {};
         const int needed = button->minimumSizeHint().width();
         return needed > button->width() ? describe(button->text(), needed, button->width()) : QString();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&w)) {
+        if (button->text().isEmpty())
+            return {};
+        // The text is drawn within the button's contents, inside its frame.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const int has = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const int needed = metrics.horizontalAdvance(plain(button->text()))
+                           + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        return needed > has ? describe(button->text(), needed, has) : QString();
+    }
+    if (const auto* header = qobject_cast<const QHeaderView*>(&w)) {
+        if (header->orientation() != Qt::Horizontal || !header->model())
+            return {};
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        QStringList cut;
+        for (int i = 0; i < header->count(); ++i) {
+            const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+            if (header->isSectionHidden(i) || text.isEmpty())
+                continue;
+            int needed = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                needed = std::max(needed, header->fontMetrics().horizontalAdvance(line) + margin);
+            if (needed > header->sectionSize(i))
+                cut << describe(text, needed, header->sectionSize(i));
+        }
+        return cut.join(QStringLiteral("; "));
     }
     if (const auto* box = qobject_cast<const QGroupBox*>(&w)) {
         if (box->title().isEmpty())
@@ -229,47 +301,374 @@ QStringList GreyedWithoutReason(QWidget& window)
         if (greyed->toolTip().isEmpty() && control->toolTip().isEmpty())
             silent << ControlName(*control);
     }
+    // A dialog's own menu bar says why in the status tip of a greyed item.
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        for (const QAction* item : bar->actions()) {
+            if (item->isVisible() && !item->isEnabled() && item->statusTip().isEmpty())
+                silent << QStringLiteral("menu item ") + item->text().remove(QLatin1Char('&'));
+        }
+    }
     return silent;
 }
 
-// Shows each dialog as the program does and leaves it as the walk says, measuring its
-// texts first. A dialog still open after Esc or its close box is a fault, named in
-// stuck, and closed so that the walk goes on.
+// The input controls Tab does not reach: those outside the window's focus chain, or
+// in it but taking no focus from Tab. A radio button counts as reached as its
+// group's checked button is; a frame is reached when it holds a tick of its own.
+QStringList UnreachedByTab(QWidget& window)
+{
+    QSet<const QWidget*> reached;
+    int links = 0;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window && links < 2000;
+         w = w->nextInFocusChain(), ++links) {
+        if (w->window() != &window || !w->isVisibleTo(&window) || !w->isEnabled()
+            || (w->focusPolicy() & Qt::TabFocus) == 0)
+            continue;
+        for (const QWidget* up = w; up && up != &window; up = up->parentWidget())
+            reached.insert(up);
+    }
+    QStringList unreached;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!IsInputControl(*control) || control->window() != &window || !control->isVisibleTo(&window)
+            || !control->isEnabled() || PartOfAControl(*control, window)
+            || qobject_cast<const QTabBar*>(control->parentWidget()))
+            continue;
+        if (const auto* frame = qobject_cast<const QGroupBox*>(control); frame && !frame->isCheckable())
+            continue;
+        // A list that only shows, taking neither a choice nor an edit, is no control.
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(control);
+            view && view->selectionMode() == QAbstractItemView::NoSelection
+            && view->editTriggers() == QAbstractItemView::NoEditTriggers)
+            continue;
+        // A scrolled page's own scroll bar: the page scrolls to the control Tab reaches.
+        if (qobject_cast<const QScrollBar*>(control) && control->parentWidget()
+            && qobject_cast<const QAbstractScrollArea*>(control->parentWidget()->parentWidget()))
+            continue;
+        const QWidget* proxy = control->focusProxy();
+        if (!reached.contains(control) && !(proxy && reached.contains(proxy)))
+            unreached << ControlName(*control);
+    }
+    return unreached;
+}
+
+// The dialogs where Enter presses another button than OK by design.
+const std::map<QString, const char*> kEnterPressesAnother = {
+    {QStringLiteral("frmMissing"), "while the box to add a round shows, Enter adds the round typed"},
+    {QStringLiteral("frmGetEBUNo"), "Enter searches again for the names typed"},
+};
+
+// The OK button where Enter does not press it: a dialog with an OK takes it on Enter.
+QStringList OkNotDefault(QWidget& window)
+{
+    QStringList missing;
+    if (kEnterPressesAnother.count(window.objectName()))
+        return missing;
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        const QString text = button->text().remove(QLatin1Char('&')).trimmed();
+        if (button->window() == &window && button->isVisibleTo(&window)
+            && text.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0 && !button->isDefault())
+            missing << ControlName(*button);
+    }
+    return missing;
+}
+
+// Whether what act does opens a menu: one run by exec() is closed as it shows, one
+// shown by popup() once act returns.
+bool OpensAMenu(const std::function<void()>& act)
+{
+    bool opened = false;
+    const auto closeMenu = [&opened] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            opened = true;
+            menu->close();
+        }
+    };
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, &closer, closeMenu);
+    closer.start();
+    act();
+    closeMenu();
+    return opened;
+}
+
+// The lists whose right button opens a menu that neither the menu key (the keyboard
+// context-menu event it sends to the focused control, at its current item) nor
+// Shift+F10 opens.
+QStringList MenusOnlyByMouse(QWidget& window)
+{
+    QStringList only;
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        if (view->window() != &window || !view->isVisibleTo(&window) || !view->isEnabled()
+            || PartOfAControl(*view, window))
+            continue;
+        QWidget* port = view->viewport();
+        // Below the rows where there is room: a click on a row of a chooser chooses it.
+        const QPoint at = port->rect().bottomLeft() + QPoint(4, -2);
+        const bool byMouse = OpensAMenu([&] {
+            QTest::mousePress(port, Qt::RightButton, {}, at);
+            QTest::mouseRelease(port, Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+            QApplication::sendEvent(port, &event);
+        });
+        if (!byMouse)
+            continue;
+        view->setFocus();
+        const bool byShiftF10 = OpensAMenu([&] { QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier); });
+        const bool byMenuKey = OpensAMenu([&] {
+            const QPoint current = view->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, current, view->mapToGlobal(current));
+            QApplication::sendEvent(view, &event);
+        });
+        if (!byShiftF10 || !byMenuKey)
+            only << ControlName(*view) + (byShiftF10 ? QString() : QStringLiteral(" (not by Shift+F10)"))
+                        + (byMenuKey ? QString() : QStringLiteral(" (not by the menu key)"));
+    }
+    return only;
+}
+
+// Whether a button closes its dialog, which the walk does only by Esc and the close
+// box: OK, Cancel and their kin, or the button Enter presses.
+bool ClosesItsDialog(QPushButton& button)
+{
+    if (button.isDefault())
+        return true;
+    if (auto* box = qobject_cast<QDialogButtonBox*>(button.parentWidget())) {
+        const QDialogButtonBox::ButtonRole role = box->buttonRole(&button);
+        if (role != QDialogButtonBox::ActionRole && role != QDialogButtonBox::ResetRole
+            && role != QDialogButtonBox::HelpRole)
+            return true;
+    }
+    static const QStringList closing = {QStringLiteral("ok"),   QStringLiteral("cancel"), QStringLiteral("close"),
+                                        QStringLiteral("done"), QStringLiteral("exit"),   QStringLiteral("finish"),
+                                        QStringLiteral("save"), QStringLiteral("apply"),  QStringLiteral("yes"),
+                                        QStringLiteral("no"),   QStringLiteral("quit"),   QStringLiteral("continue")};
+    return closing.contains(button.text().remove(QLatin1Char('&')).trimmed().toLower());
+}
+
+// The buttons inside a dialog that the walk does not press, each with the reason: a
+// dialog's name alone stands for all its buttons.
+const std::map<QString, const char*> kNotPressedInside = {
+    {QStringLiteral("frmAskBPS"), "each button is an answer that closes it"},
+    {QStringLiteral("frmMissingRounds"), "each button is an answer that closes it"},
+    {QStringLiteral("BoardAlreadyExists"), "each button is an answer that closes it"},
+    {QStringLiteral("frmProgramFilesWarning"), "each button is an answer that closes it"},
+    {QStringLiteral("frmYesNoYesall"), "each button is an answer that closes it"},
+    {QStringLiteral("frmAskAboutRegistration"), "each button is an answer that closes it"},
+    {QStringLiteral("frmUpload/No.  Don't post"), "an answer that closes it"},
+    {QStringLiteral("frmEvenwrightSettings/Disable Evenwright"), "an answer that closes it"},
+    {QStringLiteral("frmHandicaps/Do Not apply handicaps to this competition"), "an answer that closes it"},
+    {QStringLiteral("frmtpError/ShowLog"), "shows the log in place of the error, closing it"},
+};
+
+bool PressedInside(const QString& dialog, const QString& button)
+{
+    return !kNotPressedInside.count(dialog) && !kNotPressedInside.count(dialog + QLatin1Char('/') + button);
+}
+
+// What a window is called in a failure: its name, else its title, else its class.
+QString WindowName(const QWidget& window)
+{
+    if (!window.objectName().isEmpty())
+        return window.objectName();
+    return window.windowTitle().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                          : window.windowTitle();
+}
+
+// The windows showing, in the order they were made.
+QWidgetList ShownWindows()
+{
+    QWidgetList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << w;
+    return shown;
+}
+
+// What the walk found, dialog by dialog.
+struct Findings {
+    std::map<QString, QStringList> notFitting;
+    std::map<QString, QStringList> greyedSilently;
+    std::map<QString, QStringList> unreachedByTab;
+    std::map<QString, QStringList> okNotDefault;
+    std::map<QString, QStringList> menusOnlyByMouse;
+    std::map<QString, QStringList> outsideTheRunner;  // modal windows shown without the dialog runner
+
+    static void Add(std::map<QString, QStringList>& found, const QString& dialog, const QStringList& what)
+    {
+        for (const QString& item : what)
+            if (!found[dialog].contains(item))
+                found[dialog] << item;
+    }
+    // The keyboard's checks are for dialogs: the result entry window takes its keys
+    // itself.
+    void Look(QWidget& window, const QString& name)
+    {
+        Add(notFitting, name, TextsThatDoNotFit(window));
+        Add(greyedSilently, name, GreyedWithoutReason(window));
+        if (!qobject_cast<QDialog*>(&window))
+            return;
+        Add(unreachedByTab, name, UnreachedByTab(window));
+        Add(okNotDefault, name, OkNotDefault(window));
+        Add(menusOnlyByMouse, name, MenusOnlyByMouse(window));
+    }
+    // The window as it shows, then each other page of its tabs, brought forward as
+    // a click on its tab does.
+    void LookOnEveryPage(QWidget& window, const QString& name)
+    {
+        Look(window, name);
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(&window))
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == shown || !tabs->isTabEnabled(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                Look(window,
+                     name + QStringLiteral(" (") + tabs->tabText(i).remove(QLatin1Char('&')) + QLatin1Char(')'));
+            }
+            tabs->setCurrentIndex(shown);
+        }
+    }
+    void Report() const
+    {
+        const auto report = [](const std::map<QString, QStringList>& found, const char* what) {
+            for (const auto& [dialog, items] : found)
+                if (!items.isEmpty())
+                    ADD_FAILURE() << dialog.toStdString() << what << items.join(QStringLiteral("; ")).toStdString();
+        };
+        report(notFitting, ": ");
+        report(greyedSilently, " greys without a reason: ");
+        report(unreachedByTab, ": Tab does not reach ");
+        report(okNotDefault, ": Enter does not press ");
+        report(menusOnlyByMouse, ": a menu only the mouse opens: ");
+        report(outsideTheRunner, ": shown modally outside the dialog runner: ");
+    }
+};
+
+// Shows each dialog as the program does and leaves it as the walk says, looking at it
+// first and, in a dialog the walk opened itself, pressing what it offers inside. A
+// dialog still open after Esc or its close box is a fault, named in stuck, and closed
+// so that the walk goes on.
 class LeavingRunner : public DialogRunner {
 public:
+    explicit LeavingRunner(Findings& findings) : found(findings) {}
+
     int run(QDialog& dialog) override
     {
         const QString name = dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName();
         opened << name;
+        managed_.insert(&dialog);
         QTimer::singleShot(0, &dialog, [this, &dialog, name] {
-            for (const QString& cut : TextsThatDoNotFit(dialog))
-                notFitting[name] << cut;
-            for (const QString& button : GreyedWithoutReason(dialog))
-                greyedSilently[name] << button;
-            if (leave == Leave::Escape) {
-                QWidget* focus = dialog.focusWidget();
-                const bool toFocus = focus && dialog.isAncestorOf(focus) && !kEscapeUsedInside.count(name);
-                QTest::keyClick(toFocus ? focus : &dialog, Qt::Key_Escape);
-            } else {
-                dialog.close();
-            }
+            found.LookOnEveryPage(dialog, name);
+            if (depth_ == 1 && tryInside)
+                TryInside(dialog, name);
+            if (!dialog.isVisible())
+                return;
+            LeaveWindow(dialog, name);
             if (dialog.isVisible()) {
                 stuck << name;
                 dialog.done(QDialog::Rejected);
             }
         });
+        ++depth_;
         const int answer = QtDialogRunner().run(dialog);
+        --depth_;
+        managed_.remove(&dialog);
         if (answer == QDialog::Accepted)
             accepted << name;
         return answer;
     }
 
+    void LeaveWindow(QWidget& window, const QString& name) const
+    {
+        if (leave == Leave::Escape) {
+            QWidget* focus = window.focusWidget();
+            const bool toFocus = focus && window.isAncestorOf(focus) && !kEscapeUsedInside.count(name);
+            QTest::keyClick(toFocus ? focus : &window, Qt::Key_Escape);
+        } else {
+            window.close();
+        }
+    }
+
+    // Presses every button and menu-bar item that leaves the dialog open, and leaves
+    // whatever each opens; a control greyed by a press must say why too.
+    void TryInside(QDialog& dialog, const QString& name)
+    {
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>())
+            if (box->window() == &dialog && box->isVisibleTo(&dialog) && box->isEnabled() && !box->isReadOnly())
+                QTest::keyClicks(box, QStringLiteral("7"));
+        std::vector<QPointer<QObject>> targets;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->window() == &dialog && button->isVisibleTo(&dialog) && !ClosesItsDialog(*button)
+                && PressedInside(name, button->text().remove(QLatin1Char('&'))))
+                targets.emplace_back(button);
+        for (QMenuBar* bar : dialog.findChildren<QMenuBar*>())
+            for (QAction* item : bar->actions())
+                for (QAction* leaf : item->menu() ? item->menu()->actions() : QList<QAction*>{item})
+                    if (!leaf->isSeparator() && PressedInside(name, leaf->text().remove(QLatin1Char('&'))))
+                        targets.emplace_back(leaf);
+        for (const QPointer<QObject>& target : targets) {
+            if (!dialog.isVisible())
+                return;
+            auto* button = qobject_cast<QPushButton*>(target.data());
+            auto* item = qobject_cast<QAction*>(target.data());
+            if (!target || (button && !button->isEnabled()) || (item && !item->isEnabled()))
+                continue;
+            const QString pressed =
+                (button ? button->text() : item->text()).remove(QLatin1Char('&')) + QStringLiteral(" pressed");
+            const QWidgetList before = ShownWindows();
+            QTimer outside;
+            outside.setInterval(0);
+            QObject::connect(&outside, &QTimer::timeout, &outside,
+                             [this, &dialog, name] { CloseUnmanaged(dialog, name); });
+            outside.start();
+            if (button)
+                button->click();
+            else
+                item->trigger();
+            outside.stop();
+            if (!dialog.isVisible())
+                closedInside << name + QStringLiteral(" by ") + pressed;
+            for (QWidget* shown : ShownWindows()) {
+                if (before.contains(shown))
+                    continue;
+                found.Look(*shown, WindowName(*shown));
+                LeaveWindow(*shown, WindowName(*shown));
+                shown->hide();
+            }
+            if (dialog.isVisible())
+                Findings::Add(found.greyedSilently, name + QStringLiteral(" after ") + pressed,
+                              GreyedWithoutReason(dialog));
+        }
+    }
+
+    // A modal window on top that neither the runner nor the prompter shows: named, and
+    // closed so that the walk goes on.
+    void CloseUnmanaged(QDialog& dialog, const QString& name)
+    {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menu->close();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == &dialog || qobject_cast<QMessageBox*>(modal) || managed_.contains(modal))
+            return;
+        Findings::Add(found.outsideTheRunner, name, {modal->objectName() + QLatin1Char(' ') + modal->windowTitle()});
+        modal->close();
+    }
+
+    Findings& found;
     Leave leave = Leave::Escape;
+    bool tryInside = false;
     QStringList opened;
     QStringList stuck;
     QStringList accepted;
-    std::map<QString, QStringList> notFitting;
-    std::map<QString, QStringList> greyedSilently;
+    QStringList closedInside;  // dialogs a press inside closed
+
+private:
+    int depth_ = 0;
+    QSet<QWidget*> managed_;
 };
 
 // The items the walk leaves alone, each with the reason.
@@ -358,15 +757,48 @@ TEST(GreyedCheck, NamesEveryGreyedControlWithoutAReason)
               "QComboBox, QSpinBox, Silent (QCheckBox), Silent frame (QGroupBox)");
 }
 
+// The keyboard's checks on a small dialog: a scroll bar Tab passes over beside one it
+// stops on, an OK that Enter does not press (the button made first takes Enter), and
+// a list whose menu the mouse and the menu key open but Shift+F10 does not, beside
+// one whose menu all three open.
+TEST(KeyboardChecks, FindEveryControlTheKeyboardMisses)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QPushButton(QStringLiteral("Select All")));
+    auto* passedOver = new QScrollBar(Qt::Vertical);
+    passedOver->setObjectName(QStringLiteral("PassedOver"));
+    layout->addWidget(passedOver);
+    auto* stoppedOn = new QScrollBar(Qt::Vertical);
+    stoppedOn->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(stoppedOn);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    const auto listWithMenu = [&](const char* name) {
+        auto* list = new QListWidget;
+        list->setObjectName(QLatin1String(name));
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list, &QWidget::customContextMenuRequested, &menu,
+                         [&menu, list](const QPoint& at) { menu.popup(list->viewport()->mapToGlobal(at)); });
+        layout->addWidget(list);
+        return list;
+    };
+    listWithMenu("NotByShiftF10");
+    OpenMenuOnShiftF10(*listWithMenu("ByEveryRoad"));
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    layout->addWidget(ok);
+    dialog.show();
+    EXPECT_EQ(UnreachedByTab(dialog).join(QStringLiteral(", ")).toStdString(), "PassedOver");
+    EXPECT_EQ(OkNotDefault(dialog).join(QStringLiteral(", ")).toStdString(), "OK (QPushButton)");
+    EXPECT_EQ(MenusOnlyByMouse(dialog).join(QStringLiteral(", ")).toStdString(), "NotByShiftF10 (not by Shift+F10)");
+    ok->setDefault(true);
+    EXPECT_TRUE(OkNotDefault(dialog).isEmpty());
+}
+
 class DialogWalk : public ::testing::Test {
 protected:
     DialogWalk()
     {
-        Services& services = t.app->services();
-        // The scripted seams stay alive beside the ones that leave every box.
-        kept_.prompter = std::exchange(services.prompter, std::make_unique<LeavingPrompter>());
-        kept_.fileChooser = std::exchange(services.fileChooser, std::make_unique<CancellingFileChooser>());
-        kept_.folderChooser = std::exchange(services.folderChooser, std::make_unique<CancellingFolderChooser>());
         t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 30)));
         window.state().files = std::make_unique<FakeResultsFiles>();
         EXPECT_TRUE(window.StartUp({}));
@@ -375,7 +807,11 @@ protected:
         // With the club database, whose windows open only then.
         fakes.membership->SetDatabaseMode(true);
         window.show();
-        TwoSectionEvening(program.Event(), program.registry, &window.state());
+    }
+
+    void SetUp() override
+    {
+        MakeEvent();
         window.state().CompetitionFormatChange();
         window.state().SetMovementDependentMenus();
         window.Refresh();
@@ -383,6 +819,24 @@ protected:
         // whether its window shows or not; filled once here, the walk sees the windows alone.
         window.action(QStringLiteral("mnuExportP2P"))->trigger();
         runner.opened.clear();
+        prompter->asked.clear();
+    }
+
+    virtual void MakeEvent() { TwoSectionEvening(program.Event(), program.registry, &window.state()); }
+
+    // The seams that leave every box, in place before the windows that keep them are
+    // made; the scripted ones stay alive beside them.
+    Services LeavingSeams()
+    {
+        Services& services = t.app->services();
+        auto leavingPrompter = std::make_unique<LeavingPrompter>();
+        prompter = leavingPrompter.get();
+        prompter->onShown = [this](QMessageBox& box, const QString& title) { found.Look(box, title); };
+        Services kept;
+        kept.prompter = std::exchange(services.prompter, std::move(leavingPrompter));
+        kept.fileChooser = std::exchange(services.fileChooser, std::make_unique<CancellingFileChooser>());
+        kept.folderChooser = std::exchange(services.folderChooser, std::make_unique<CancellingFolderChooser>());
+        return kept;
     }
 
     // The results file as it would be saved now.
@@ -429,9 +883,10 @@ protected:
     void Walk(Leave leave)
     {
         runner.leave = leave;
+        prompter->closeBox = leave == Leave::CloseBox;
         QStringList names;
         Items(window.state().Menus.menus, names);
-        ASSERT_GT(names.size(), 40);
+        ASSERT_GT(names.size(), minimumDialogs);
         int withDialogs = 0;
         for (const QString& name : names) {
             QAction* action = window.action(name);
@@ -444,6 +899,9 @@ protected:
             const auto settings = StoredSettings();
             const qsizetype opened = runner.opened.size();
             const QWidgetList before = ShownWindows();
+            // As just saved, File > New and Open ask their own questions, not about saving.
+            if (asSaved)
+                window.state().ResultsChangedSinceSave = false;
             action->trigger();
             LeaveModelessWindows(before, leave);
             if (kSeenOnOpening.count(name))
@@ -456,8 +914,10 @@ protected:
             EXPECT_TRUE(StoredSettings() == settings)
                 << "the settings changed; dialogs: " << shown.join(QStringLiteral(", ")).toStdString();
         }
-        EXPECT_GT(withDialogs, 20);
+        EXPECT_GT(withDialogs, minimumDialogs);
         EXPECT_TRUE(runner.stuck.isEmpty()) << "still open: " << runner.stuck.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(prompter->answered.isEmpty())
+            << "answered otherwise than Esc: " << prompter->answered.join(QStringLiteral(", ")).toStdString();
         EXPECT_TRUE(runner.accepted.isEmpty())
             << "accepted: " << runner.accepted.join(QStringLiteral(", ")).toStdString();
     }
@@ -469,6 +929,7 @@ protected:
     void WalkListedWindows(Leave leave)
     {
         runner.leave = leave;
+        prompter->closeBox = leave == Leave::CloseBox;
         int dialogs = 0;
         for (const ProgramWindow& entry : ProgramWindows()) {
             SCOPED_TRACE(entry.name.toStdString());
@@ -493,15 +954,6 @@ protected:
             << "accepted: " << runner.accepted.join(QStringLiteral(", ")).toStdString();
     }
 
-    static QWidgetList ShownWindows()
-    {
-        QWidgetList shown;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                shown << w;
-        return shown;
-    }
-
     // A window a command left showing without a modal run is left as a dialog is; one
     // that is not a dialog (the result entry) by its close box.
     void LeaveModelessWindows(const QWidgetList& before, Leave leave)
@@ -509,8 +961,7 @@ protected:
         for (QWidget* shown : ShownWindows()) {
             if (before.contains(shown))
                 continue;
-            for (const QString& cut : TextsThatDoNotFit(*shown))
-                runner.notFitting[shown->objectName()] << cut;
+            found.Look(*shown, WindowName(*shown));
             if (leave == Leave::Escape && qobject_cast<QDialog*>(shown))
                 QTest::keyClick(shown, Qt::Key_Escape);
             else
@@ -523,18 +974,33 @@ protected:
     QTemporaryDir home;
     QTemporaryDir scratch;
     TestContext t{home.path()};
-    Services kept_;
-    LeavingRunner runner;
+    Findings found;
+    LeavingRunner runner{found};
+    LeavingPrompter* prompter = nullptr;
+    Services kept_ = LeavingSeams();
+    bool asSaved = false;
+    int minimumDialogs = 20;
     UiContext ui{*t.app, runner};
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     MainWindow window{ui, program};
 };
 
-TEST_F(DialogWalk, EscapeLeavesTheEventAndTheSettingsAsTheyWere)
+// Esc in every dialog, in every question box, and in every dialog a button or menu
+// item inside another opens, after typing in each of its boxes. The event counts as
+// saved, so that File > New and Open come to their own questions. What the walk
+// opened was looked at while it showed: every text fits, every greyed control says
+// why, the keyboard reaches it all.
+TEST_F(DialogWalk, EscapeLeavesTheEventAndTheSettingsAsTheyWereAndEveryDialogHolds)
 {
+    runner.tryInside = true;
+    asSaved = true;
     Walk(Leave::Escape);
     WalkListedWindows(Leave::Escape);
+    EXPECT_TRUE(prompter->asked.contains(QStringLiteral("Keep competitor names?")));
+    EXPECT_TRUE(runner.closedInside.isEmpty())
+        << "closed by a press inside: " << runner.closedInside.join(QStringLiteral(", ")).toStdString();
+    found.Report();
 }
 
 TEST_F(DialogWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
@@ -543,17 +1009,60 @@ TEST_F(DialogWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
     WalkListedWindows(Leave::CloseBox);
 }
 
-// What the walks opened, measured while it showed: every title and label fits, and
-// every greyed control says why.
-TEST_F(DialogWalk, EveryTextFitsItsWidgetAndEveryGreyedControlSaysWhy)
+// An individual event just begun with the club database in use: named players, no
+// movement yet. The main window keeps within the screen, and the dialogs of an
+// individual event are walked.
+class IndividualWalk : public DialogWalk {
+protected:
+    void MakeEvent() override
+    {
+        EventModel& event = program.Event();
+        event.competition.SetFormat(true, false, 0, 0);
+        // Named, as the returns name an unnamed event after its kind.
+        event.competition.SetName(QStringLiteral("Tuesday Individual"));
+        for (int player = 1; player <= 8; ++player)
+            event.result.MakeSureCompetitorExists(player, false)
+                ->CompetitorName(QStringLiteral("Player ") + QString::number(player));
+        minimumDialogs = 5;
+    }
+    void SetUp() override
+    {
+        // The header says the club database is in use.
+        window.state().SetClubDatabaseMenus();
+        DialogWalk::SetUp();
+        // The players' numbers check fills in the return's information too.
+        window.action(QStringLiteral("mnuCheckEBU"))->trigger();
+        runner.opened.clear();
+    }
+};
+
+TEST_F(IndividualWalk, EveryDialogHoldsAndTheWindowKeepsWithinTheScreen)
 {
+    // A screen of the width the program is made for, or wider, in its own pixels.
+    const QRect screen = window.screen()->availableGeometry();
+    const bool wideEnough = screen.width() * window.screen()->devicePixelRatio() >= 1280;
+    if (wideEnough)
+        EXPECT_LE(window.frameGeometry().width(), screen.width());
+    runner.tryInside = true;
+    asSaved = true;
     Walk(Leave::Escape);
-    WalkListedWindows(Leave::Escape);
-    for (const auto& [dialog, cut] : runner.notFitting)
-        ADD_FAILURE() << dialog.toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
-    for (const auto& [dialog, buttons] : runner.greyedSilently)
-        ADD_FAILURE() << dialog.toStdString()
-                      << " greys without a reason: " << buttons.join(QStringLiteral(", ")).toStdString();
+    found.Report();
+    if (wideEnough)
+        EXPECT_LE(window.frameGeometry().width(), screen.width());
+}
+
+// The same walks on a screen 1280 pixels wide at 120 dots an inch, where every text
+// is a quarter larger than at 96.
+TEST(DialogWalkAt120Dpi, EveryTextFitsAndTheMainWindowKeepsWithinTheScreen)
+{
+    if (!qEnvironmentVariableIsEmpty("QM_WALK_AT_120_DPI"))
+        GTEST_SKIP() << "already the second process";
+    // Scaled by a whole factor, as a desktop rounding the scale does: 1280 pixels wide
+    // and every text drawn at 120 dots an inch.
+    RerunOnScreen(R"([{"name": "large", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 120}])",
+                  QStringLiteral("DialogWalk.Escape*:IndividualWalk.*"), QStringLiteral("QM_WALK_AT_120_DPI"),
+                  QStringLiteral("1"), 2,
+                  {{QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY"), QStringLiteral("Round")}});
 }
 
 }  // namespace

@@ -788,6 +788,22 @@ TEST_F(FileCommandsTest, NewKeepsTheNamesOnlyWhenAsked)
     }
 }
 
+// Esc on the names question backs out of File > New: the names, the movement and the
+// unsaved results' warning stay as they were.
+TEST_F(FileCommandsTest, EscapeOnTheNamesQuestionBacksOutOfNew)
+{
+    NameCompetitor(QStringLiteral("Smith & Jones"));
+    Event().competition.SetFormat(false, true, 0, 0);
+    state.SetFileChanged();
+    t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
+    t.prompter.expect("Keep competitor names?", MsgAnswer::Cancel);
+    EXPECT_FALSE(Files().DoNewCompetition(true, false));
+    EXPECT_TRUE(Event().result.AnyNamedCompetitors());
+    EXPECT_FALSE(Event().competition.Individual());
+    EXPECT_TRUE(Event().competition.ForcedMitchell());
+    EXPECT_TRUE(state.ResultsChangedSinceSave) << "Exit still offers to save them";
+}
+
 TEST_F(FileCommandsTest, NewStopsWhenTheUnsavedResultsAreNotSaved)
 {
     NameCompetitor(QStringLiteral("Smith & Jones"));

@@ -9,6 +9,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
+#include "tests/support/ScreenRerun.h"
 #include "tests/support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLayout>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -28,7 +27,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -240,25 +238,8 @@ TEST(ProgramWindowsAtRatioTwo, TheSameHoldsOnAScreenOfDevicePixelRatioTwo)
 {
     if (!qEnvironmentVariableIsEmpty("QM_EXPECTED_DPR"))
         GTEST_SKIP() << "already the second process";
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 1280, "height": 800, "dpr": 2}]})");
-    file.close();
-
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QM_EXPECTED_DPR"), QStringLiteral("2"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("-platform"), QStringLiteral("offscreen:configfile=") + config,
-               QStringLiteral("--gtest_filter=ProgramWindowsTest.*")});
-    ASSERT_TRUE(run.waitForFinished(240000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
+    RerunOnScreen(R"([{"name": "hidpi", "x": 0, "y": 0, "width": 1280, "height": 800, "dpr": 2}])",
+                  QStringLiteral("ProgramWindowsTest.*"), QStringLiteral("QM_EXPECTED_DPR"), QStringLiteral("2"), 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
+#include "program/reports/EventQueries.h"
 #include "program/reports/OutputSink.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -194,6 +195,43 @@ TEST_P(CancelledWizard, LeavesTheEventAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(SwissTeams, CancelledWizard,
                          ::testing::Values(std::pair{8, false}, std::pair{6, true}, std::pair{7, false}));
+
+// Begun as a round robin of four, the event goes on with a fifth team, whose session
+// seats a short threesome: the totals mark the doubled IMPs and say why, as a Swiss
+// event's do, in the list the pane and the reports share.
+TEST_F(SwissTeamsSessions, ADoubledThreesomeOfALaterSessionIsMarked)
+{
+    t.files.answer(QString());  // "Select movement file": the round robin's card not saved
+    NewTeams(4, [](frmTeamWizard& wizard) {
+        wizard.oRoundRobin->click();
+        wizard.cbAllowSwitch->click();
+    });
+    ASSERT_FALSE(Competition().IsSwiss());
+    PlaySession(20121215);
+    NewSession([](frmTeamWizard& wizard) {
+        TeamListCommand(wizard, 1, &frmTeamWizard::mnuAddTeam);
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+    });
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    PlaySession(20121216);
+    int doubled = 0;
+    for (const TeamPtr& team : Competition().AllTeams)
+        for (const CompetitorPtr& c : team->GetAllMembers())
+            if (TeamPlayedShortThreesome(*c, 2)) {
+                ++doubled;
+                break;
+            }
+    ASSERT_GT(doubled, 0) << "no short threesome in the Swiss session";
+
+    const QString note = QStringLiteral("* IMP scores for teams playing short 3s doubled for comparison purposes");
+    PositionsProducer& positions = window.panes().positions;
+    StringHtmlSink html;
+    positions.DoGetPositions(&html, 3, 2, true, false, "", false, 0);
+    EXPECT_TRUE(html.text.contains(note)) << html.text.toStdString();
+    const QString text = positions.DoGetPositions(nullptr, 3, 2, true, false, "", false, 0);
+    EXPECT_TRUE(text.contains(note)) << text.toStdString();
+    EXPECT_GT(text.count(QLatin1Char('*')), 1) << "no total is marked: " << text.toStdString();
+}
 
 // Team 3 withdrawn for session 2 and a new team added: session 1 keeps team 3 and its
 // result and knows nothing of team 9; session 2 is drawn from the ranking without

@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/Guard.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WindowPlacement.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -315,6 +317,20 @@ INSTANTIATE_TEST_SUITE_P(
                             QMB::Question,
                             std::nullopt,
                             MsgAnswer::No},
+                    BoxCase{"EscapeOnYesNoWhoseNoGoesOn",
+                            {"Keep?", "Keep the names?", MsgIcon::Question, MsgButtons::YesNo, 1, true},
+                            QMB::Yes | QMB::No,
+                            QMB::Yes,
+                            QMB::Question,
+                            std::nullopt,
+                            MsgAnswer::Cancel},
+                    BoxCase{"NoOnYesNoWhoseNoGoesOn",
+                            {"Keep?", "Keep the names?", MsgIcon::Question, MsgButtons::YesNo, 1, true},
+                            QMB::Yes | QMB::No,
+                            QMB::Yes,
+                            QMB::Question,
+                            QMB::No,
+                            MsgAnswer::No},
                     BoxCase{"CriticalRetry",
                             {"Disk", "Failed.", MsgIcon::Critical, MsgButtons::RetryCancel, 1},
                             QMB::Retry | QMB::Cancel,
@@ -399,6 +415,43 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Process launcher ----
 
 // ---- QtFileChooser ----
+
+// The close box answers as Esc does: Cancel on a question whose No goes on, No on
+// another Yes/No question.
+TEST(QtMessageBoxCloseBox, AnswersAsEscapeDoes)
+{
+    for (const bool escapeCancels : {true, false}) {
+        Message message{QStringLiteral("Keep?"), QStringLiteral("Keep the names?"), MsgIcon::Question,
+                        MsgButtons::YesNo};
+        message.escapeCancels = escapeCancels;
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->close();
+        });
+        driver.start();
+        EXPECT_EQ(QtPrompter().ask(message), escapeCancels ? MsgAnswer::Cancel : MsgAnswer::No);
+    }
+}
+
+// A dialog raised from one window over another (its owner) gives the keys back to the
+// window typed in when it closes, not to its owner.
+TEST(QtDialogRunner, GivesTheKeysBackToTheWindowTypedIn)
+{
+    QWidget owner;
+    QWidget typedIn;
+    owner.show();
+    typedIn.show();
+    typedIn.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&typedIn));
+    QDialog dialog(&owner);
+    // As a window manager does, the dialog's owner is given the keys as it closes.
+    QObject::connect(&dialog, &QDialog::finished, &owner, [&owner] { owner.activateWindow(); });
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    EXPECT_EQ(QtDialogRunner().run(dialog), QDialog::Accepted);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &typedIn; }));
+}
 
 TEST(QtFileChooser, OpensInTheProposedFolderOrTheNearestOneThereWithTheNameAlone)
 {

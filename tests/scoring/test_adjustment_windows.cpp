@@ -64,6 +64,7 @@ TEST_F(AdjustmentWindowsTest, ANewAdjustmentStartsAsATotalInTheCurrentSession)
     EXPECT_FALSE(window.OK->isEnabled());
 }
 
+// Greyed, the partner box says why; enabled, it says nothing.
 TEST_F(AdjustmentWindowsTest, InAnIndividualEventThePartnerBoxStartsClearAndDisabled)
 {
     competition.SetFormat(true, false, 0, 0);
@@ -73,8 +74,13 @@ TEST_F(AdjustmentWindowsTest, InAnIndividualEventThePartnerBoxStartsClearAndDisa
     EXPECT_FALSE(window.PartnerToo->isHidden());
     EXPECT_FALSE(window.PartnerToo->isChecked());
     EXPECT_FALSE(window.PartnerToo->isEnabled());
+    EXPECT_FALSE(window.PartnerToo->toolTip().isEmpty()) << "greyed without a reason";
     window.Discount->click();
     EXPECT_TRUE(window.PartnerToo->isEnabled());
+    EXPECT_TRUE(window.PartnerToo->toolTip().isEmpty());
+    window.DeletePlayer->click();
+    EXPECT_FALSE(window.PartnerToo->isEnabled());
+    EXPECT_FALSE(window.PartnerToo->toolTip().isEmpty()) << "greyed without a reason";
 }
 
 TEST_F(AdjustmentWindowsTest, TypingFiltersTheBoxesAndThePreviewSaysWhatIsMissing)

@@ -75,20 +75,22 @@ MsgAnswer ScriptedPrompter::ask(const Message& message)
         whileShown(message);
     if (queue_.empty()) {
         ADD_FAILURE() << "Unexpected message box: " << Describe(message);
-        return DismissAnswer(message.buttons);
+        return DismissAnswer(message);
     }
     PromptExpectation next = queue_.front();
     queue_.pop_front();
     if (!Matches(next, message)) {
         ADD_FAILURE() << "Message box does not match the expected one (title \"" << next.title.toStdString()
                       << "\", text containing \"" << next.textContains.toStdString() << "\"): " << Describe(message);
-        return DismissAnswer(message.buttons);
+        return DismissAnswer(message);
     }
+    // Esc is always an answer, even where no button gives it.
     const auto offered = ButtonAnswers(message.buttons);
-    if (std::find(offered.begin(), offered.end(), next.answer) == offered.end()) {
+    if (std::find(offered.begin(), offered.end(), next.answer) == offered.end()
+        && next.answer != DismissAnswer(message)) {
         ADD_FAILURE() << "Scripted answer " << AnswerName(next.answer)
                       << " is not a button of the message box: " << Describe(message);
-        return DismissAnswer(message.buttons);
+        return DismissAnswer(message);
     }
     return next.answer;
 }

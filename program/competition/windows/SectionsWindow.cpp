@@ -15,6 +15,7 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/DialogRunner.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -67,6 +68,7 @@ frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
                                   QStringLiteral("Boards")});
     SectionList->viewport()->installEventFilter(this);
     SectionList->installEventFilter(this);
+    OpenMenuOnShiftF10(*SectionList);
     auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("Buttons"));
     WhatsWrong = new QLabel(buttons);

@@ -280,6 +280,7 @@ void EnterResultsWindow::Sync()
         resultList_->setColumnWidth(column, c.columns.Width(column) / kEnterResultsWindowTwipsPerPixel);
     }
     resultList_->setHorizontalHeaderLabels(headings);
+    WidenToCaptions(*resultList_->horizontalHeader());
     resultList_->setRowCount(c.grid.RowCount() - 1);
     for (int row = 1; row < c.grid.RowCount(); ++row) {
         for (int column = 0; column < columns; ++column) {

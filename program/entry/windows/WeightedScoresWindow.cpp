@@ -96,6 +96,7 @@ void frmWeightedScores::Sync()
     setWindowTitle(editor_.caption);
     ForWhom->setText(editor_.forWhom);
     WeightedScoresList->setHorizontalHeaderLabels({editor_.Cell(0, 0), editor_.Cell(0, 1), editor_.Cell(0, 2)});
+    WidenToCaptions(*WeightedScoresList->horizontalHeader());
     WeightedScoresList->setRowCount(editor_.RowCount() - 1);
     for (int row = 1; row < editor_.RowCount(); ++row)
         for (int column = 0; column < 3; ++column) {

@@ -76,6 +76,7 @@ void frmEmailAddresses::Build()
         button->setAccessibleName(caption);
         auto* text = new QLabel(caption, type);
         text->setWordWrap(true);
+        KeepWrappedHeight(*text);
         text->setBuddy(button);
         typeLayout->addWidget(button, row, 0, Qt::AlignTop);
         typeLayout->addWidget(text, row, 1);

@@ -4,6 +4,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
 #include "program/names/windows/GetEBUNoWindow.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -162,6 +163,7 @@ frmPlayerEBUNos::frmPlayerEBUNos(PlayerNumbersCheck& check, Membership& membersh
     grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked);
     grid_->verticalHeader()->hide();
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    OpenMenuOnShiftF10(*grid_);
     layout->addWidget(grid_, 1);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -209,6 +211,7 @@ void frmPlayerEBUNos::ShowRows()
     grid_->setColumnWidth(0, 54);
     for (int c = 2; c < grid_->columnCount(); ++c)
         grid_->setColumnWidth(c, c == rate ? 54 : 80);
+    WidenToCaptions(*header);
     filling_ = false;
 }
 

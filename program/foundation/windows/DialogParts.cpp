@@ -1,10 +1,17 @@
 #include "program/foundation/windows/DialogParts.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -70,6 +77,53 @@ void EnableOrSayWhy(QAction& item, const QString& whyNot)
                                      : QStringLiteral("<p>") + whyNot.toHtmlEscaped() + QStringLiteral("</p>"));
     item.setStatusTip(whyNot);
     item.setEnabled(whyNot.isEmpty());
+}
+
+namespace {
+
+class ShiftF10Menu : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+            return false;
+        auto* control = static_cast<QWidget*>(watched);
+        // Where the menu key's event comes: at the control's current item or cursor.
+        const QPoint at = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at));
+        QCoreApplication::sendEvent(control, &menu);
+        return true;
+    }
+};
+
+}  // namespace
+
+void OpenMenuOnShiftF10(QWidget& control)
+{
+    control.installEventFilter(new ShiftF10Menu(&control));
+}
+
+void WidenToCaptions(QHeaderView& header)
+{
+    if (!header.model())
+        return;
+    const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int i = 0; i < header.count(); ++i) {
+        if (header.isSectionHidden(i) || header.sectionResizeMode(i) == QHeaderView::Stretch
+            || (header.stretchLastSection() && i == header.count() - 1))
+            continue;
+        int needed = 0;
+        for (const QString& line : header.model()->headerData(i, header.orientation()).toString().split(u'\n'))
+            needed = std::max(needed, header.fontMetrics().horizontalAdvance(line) + margin);
+        if (header.sectionSize(i) < needed)
+            header.resizeSection(i, needed);
+    }
 }
 
 void CountUpwards(QScrollBar& bar)

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QHeaderView;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -22,6 +23,12 @@ void EnableOrSayWhy(QWidget& control, const QString& whyNot);
 // The same for a menu item: the reason is its tip, shown by a menu with its tips
 // visible as the main window's menus show theirs, and its status tip.
 void EnableOrSayWhy(QAction& item, const QString& whyNot);
+// Shift+F10 on the control opens its context menu, as the menu key does: the control
+// is sent the keyboard's context-menu event at its current item.
+void OpenMenuOnShiftF10(QWidget& control);
+// Widens each column narrower than its caption needs (a stretching one takes what
+// is left): a column set from a width in twips is too narrow in a larger font.
+void WidenToCaptions(QHeaderView& header);
 // Makes a vertical scroller count upwards: the highest value at the top, and the up
 // arrow, the up key and a click above the thumb raise the value.
 void CountUpwards(QScrollBar& bar);

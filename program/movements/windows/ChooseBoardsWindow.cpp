@@ -28,6 +28,8 @@ QScrollBar* UpwardScroll(QWidget* parent, const QString& name)
     bar->setObjectName(name);
     bar->setInvertedAppearance(true);
     bar->setInvertedControls(false);
+    // It sets a value of its own: Tab stops on it and the arrow keys step it.
+    bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
 }
 

@@ -26,6 +26,7 @@ frmNewBpm::frmNewBpm(QWidget* parent) : QDialog(parent)
     SwissBpmScroll = new QScrollBar(Qt::Vertical, this);
     SwissBpmScroll->setObjectName(QStringLiteral("SwissBpmScroll"));
     SwissBpmScroll->setRange(kShortest, kLongest);
+    SwissBpmScroll->setFocusPolicy(Qt::StrongFocus);  // the arrow keys step it
     // Up the bar, its upper arrow and the Up key give more boards.
     CountUpwards(*SwissBpmScroll);
     SwissBpMatch = NamedLabel(this, QStringLiteral("SwissBpMatch"), QString());

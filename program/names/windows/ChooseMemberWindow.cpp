@@ -28,6 +28,7 @@ frmChooseMember::frmChooseMember(Membership& membership, QWidget* parent) : QDia
     SortByFirstname = new QCheckBox(QStringLiteral("Sort by first name"), this);
     SortByFirstname->setObjectName(QStringLiteral("SortByFirstname"));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    OK->setDefault(true);  // Enter takes the dialog's work, whichever button was made first
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SortByFirstname);

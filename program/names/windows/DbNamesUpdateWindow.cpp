@@ -5,6 +5,7 @@
 #include "program/foundation/windows/DialogParts.h"
 #include "program/names/windows/ChooseMemberWindow.h"
 
+#include <QContextMenuEvent>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,6 +51,9 @@ frmDbNamesUpdate::frmDbNamesUpdate(cResult& result, Membership& membership, Prom
     NonMemberGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     NonMemberGrid->setMinimumSize(640, 240);
     NonMemberGrid->viewport()->installEventFilter(this);
+    // The menu key and Shift+F10 open the current player's menu.
+    NonMemberGrid->installEventFilter(this);
+    OpenMenuOnShiftF10(*NonMemberGrid);
     const QString quoteRegular = QStringLiteral("\"Regular\"");
     QLabel* bold = NamedLabel(this, QStringLiteral("lBold"),
                               QStringLiteral("Identities most likely to need checking are shown in bold."));
@@ -61,6 +65,7 @@ frmDbNamesUpdate::frmDbNamesUpdate(cResult& result, Membership& membership, Prom
     lDuplicates = NamedLabel(this, QStringLiteral("lDuplicates"),
                              QStringLiteral("Competitor list contains duplicated members - see highlighted items."));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    OK->setDefault(true);  // Enter takes the dialog's work, whichever button was made first
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lDuplicates, 1);
@@ -133,6 +138,7 @@ bool frmDbNamesUpdate::Initialise()
         NonMemberGrid->setColumnWidth(1, 54);
         NonMemberGrid->setColumnWidth(4, 14);  // 200 twips
     }
+    WidenToCaptions(*header);
     for (int r = 0; r < static_cast<int>(review_.Rows().size()); ++r) {
         const ReviewRow& row = review_.Rows()[static_cast<size_t>(r)];
         QTableWidgetItem* id = Cell(NonMemberGrid, r, 0);
@@ -228,6 +234,17 @@ void frmDbNamesUpdate::ChooseFrom(bool allMembers)
 
 bool frmDbNamesUpdate::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == NonMemberGrid && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const int row = NonMemberGrid->currentRow();
+        const int column = NonMemberGrid->currentColumn();
+        if (row >= 0 && column >= 0) {
+            const int player = !review_.Individual() && column >= 5 ? 1 : 0;
+            const QRect cell = NonMemberGrid->visualRect(NonMemberGrid->model()->index(row, column));
+            MenuFor(row, player)->popup(NonMemberGrid->viewport()->mapToGlobal(cell.center()));
+        }
+        return true;
+    }
     if (watched != NonMemberGrid->viewport() || event->type() != QEvent::MouseButtonPress)
         return QDialog::eventFilter(watched, event);
     auto* press = static_cast<QMouseEvent*>(event);

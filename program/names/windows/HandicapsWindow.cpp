@@ -75,6 +75,7 @@ frmHandicaps::frmHandicaps(cResult& results, Membership& members, Prompter& prom
     HandicapList->setSelectionMode(QAbstractItemView::SingleSelection);
     HandicapList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HandicapList->setContextMenuPolicy(Qt::CustomContextMenu);
+    OpenMenuOnShiftF10(*HandicapList);
     HandicapList->setMinimumSize(380, 280);
     InputBox = new QLineEdit(HandicapList->viewport());
     InputBox->setObjectName(QStringLiteral("InputBox"));
@@ -83,6 +84,7 @@ frmHandicaps::frmHandicaps(cResult& results, Membership& members, Prompter& prom
     cbAdditive = new QCheckBox(QStringLiteral("Additive handicapping (see help)"), this);
     cbAdditive->setObjectName(QStringLiteral("cbAdditive"));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    OK->setDefault(true);  // Enter takes the dialog's work, whichever button was made first
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

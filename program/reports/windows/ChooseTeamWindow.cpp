@@ -38,6 +38,8 @@ frmChooseTeam::frmChooseTeam(TeamChooser& chooser, const UiContext& ui, QWidget*
     SelectAll = new QPushButton(QStringLiteral("Select All"));
     SelectNone = new QPushButton(QStringLiteral("Select None"));
     OK = new QPushButton(QStringLiteral("OK"));
+    // Enter takes the choice, whichever button was made first.
+    OK->setDefault(true);
     Cancel = new QPushButton(QStringLiteral("Cancel"));
     cbFontSize = new QComboBox;
     cbFontSize->setObjectName(QStringLiteral("cbFontSize"));

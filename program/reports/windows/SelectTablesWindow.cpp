@@ -1,5 +1,6 @@
 #include "program/reports/windows/SelectTablesWindow.h"
 
+#include "program/foundation/windows/DialogParts.h"
 #include "program/movements/Movement.h"
 
 #include <QDialogButtonBox>
@@ -77,7 +78,8 @@ void SelectTablesWindow::Invert()
 
 void SelectTablesWindow::UpdateOk()
 {
-    ok_->setEnabled(!list_->selectedItems().isEmpty());
+    EnableOrSayWhy(*ok_,
+                   list_->selectedItems().isEmpty() ? QStringLiteral("Choose one or more tables first.") : QString());
 }
 
 void SelectTablesWindow::accept()

@@ -8,6 +8,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TextFilters.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
@@ -33,6 +34,8 @@ namespace qm {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kChooseAnAdjustment = QStringLiteral("Choose an adjustment in the list first.");
+const QString kPartnerOnBoardsOnly = QStringLiteral("Only an adjustment on a board can apply to the partner too.");
 
 QLabel* Label(const QString& text, const char* name, QWidget* parent)
 {
@@ -238,21 +241,21 @@ void EditAdjustWindow::RefreshKind()
         Bno->setEnabled(false);
         if (individual) {
             PartnerToo->setChecked(false);
-            PartnerToo->setEnabled(false);
+            EnableOrSayWhy(*PartnerToo, kPartnerOnBoardsOnly);
         }
     } else if (Discount->isChecked()) {
         kind_ = adjustkind::kDiscount;
         Amount->setEnabled(false);
         Bno->setEnabled(true);
         if (individual)
-            PartnerToo->setEnabled(true);
+            EnableOrSayWhy(*PartnerToo, QString());
     } else if (Overrule->isChecked()) {
         kind_ = adjustkind::kOverrule;
         Amount->setEnabled(true);
         AmountCaption->setText(QStringLiteral("Points awarded:"));
         Bno->setEnabled(true);
         if (individual)
-            PartnerToo->setEnabled(true);
+            EnableOrSayWhy(*PartnerToo, QString());
         // Points for a board carry no sign.
         const QString text = Amount->text();
         if (text.startsWith(u'+') || text.startsWith(u'-'))
@@ -262,7 +265,7 @@ void EditAdjustWindow::RefreshKind()
         AmountCaption->clear();
         Bno->setEnabled(false);
         if (individual)
-            PartnerToo->setEnabled(false);
+            EnableOrSayWhy(*PartnerToo, kPartnerOnBoardsOnly);
     }
     Amount->setVisible(Amount->isEnabled());
     AmountCaption->setVisible(Amount->isEnabled());
@@ -398,6 +401,7 @@ AdjustmentsWindow::AdjustmentsWindow(const AdjustmentWindowContext& context, QWi
     setWindowTitle(QStringLiteral("Director Awards and Adjustments"));
     AdjustmentsList = Named(new QListWidget(this), "AdjustmentsList");
     AdjustmentsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    OpenMenuOnShiftF10(*AdjustmentsList);
     AdjustmentsList->installEventFilter(this);
     OK = Named(new QPushButton(QStringLiteral("OK"), this), "OK");
 
@@ -457,20 +461,19 @@ void AdjustmentsWindow::RefreshList()
 void AdjustmentsWindow::SelectionChanged()
 {
     const bool selected = AdjustmentsList->currentItem() && AdjustmentsList->currentItem()->isSelected();
-    mnuBarEdit->setEnabled(selected);
-    mnuBarDelete->setEnabled(selected);
+    const QString whyNot = selected ? QString() : kChooseAnAdjustment;
+    EnableOrSayWhy(*mnuBarEdit, whyNot);
+    EnableOrSayWhy(*mnuBarDelete, whyNot);
 }
 
 void AdjustmentsWindow::ShowFloater(const QPoint& at)
 {
     if (QListWidgetItem* item = AdjustmentsList->itemAt(at)) {
         AdjustmentsList->setCurrentItem(item);
-        mnuEditAdjust->setEnabled(true);
-        mnuDeleteAdjust->setEnabled(true);
-    } else {
-        mnuEditAdjust->setEnabled(false);
-        mnuDeleteAdjust->setEnabled(false);
     }
+    const QString whyNot = AdjustmentsList->itemAt(at) ? QString() : kChooseAnAdjustment;
+    EnableOrSayWhy(*mnuEditAdjust, whyNot);
+    EnableOrSayWhy(*mnuDeleteAdjust, whyNot);
     mnuFloater->popup(AdjustmentsList->viewport()->mapToGlobal(at));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ui/UiContext.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -96,7 +97,10 @@ void frmConfigureDB::Validate()
     const QString error = config_.NotFoundError();
     NotFoundError->setText(error);
     NotFoundError->setVisible(!error.isEmpty());
-    OK->setEnabled(config_.OKEnabled());
+    const QString whyNot = !error.isEmpty()             ? error
+                           : config_.dbFolder.isEmpty() ? QStringLiteral("Choose the database folder first.")
+                                                        : QString();
+    EnableOrSayWhy(*OK, config_.OKEnabled() ? QString() : whyNot);
 }
 
 void frmConfigureDB::ChooseProgram(const QString& name, QLineEdit* box, const QString& defaultPath)

@@ -3,6 +3,7 @@
 #include "program/foundation/Keys.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +38,7 @@ frmForceLogoff::frmForceLogoff(TableLogoff& logoff, Prompter& prompter, QWidget*
     fgLoggedOnTables->setColumnWidth(1, 37);
     fgLoggedOnTables->setColumnWidth(2, 207);
     fgLoggedOnTables->horizontalHeader()->setStretchLastSection(true);
+    WidenToCaptions(*fgLoggedOnTables->horizontalHeader());
     Label1 = new QLabel(
         QStringLiteral("Forcing the log-off of a table makes it available for another device to log on. You should "
                        "ensure that any device associated with this table is no longer used (or restart the app on "

@@ -71,6 +71,7 @@ ImportPageWidget::ImportPageWidget(ImportPageState& state, Forwarder forward, QW
     RoveMoveScroll = new QScrollBar(Qt::Horizontal, rovers);
     RoveMoveScroll->setObjectName(QStringLiteral("RoveMoveScroll"));
     RoveMoveScroll->setRange(0, 99);
+    RoveMoveScroll->setFocusPolicy(Qt::StrongFocus);  // the arrow keys step it
     RoverMove = new QLabel(QStringLiteral("0 Tables"), rovers);
     RoverMove->setObjectName(QStringLiteral("RoverMove"));
     grid->addWidget(RoveMoveScroll, 7, 2);

@@ -327,7 +327,12 @@ void frmMovementWizard::ShowFrame()
     if (MovTitle->text() != state_->Title())
         MovTitle->setText(state_->Title());
     ErrorMsg->setText(state_->ErrorMsg());
-    OK->setEnabled(state_->OKEnabled() && !state_->UpdatePending());
+    QString whyNot;
+    if (state_->UpdatePending())
+        whyNot = QStringLiteral("The settings are being checked.");
+    else if (!state_->OKEnabled())
+        whyNot = state_->ErrorMsg().isEmpty() ? QStringLiteral("These settings make no movement.") : state_->ErrorMsg();
+    EnableOrSayWhy(*OK, whyNot);
     busy_ = wasBusy;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     Seats->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Seats->setSelectionMode(QAbstractItemView::SingleSelection);
     Seats->setContextMenuPolicy(Qt::CustomContextMenu);
+    OpenMenuOnShiftF10(*Seats);
     Choices = new QComboBox(Seats->viewport());
     Choices->setObjectName(QStringLiteral("Choices"));
     Choices->hide();

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -221,6 +222,9 @@ void frmTeamWizard::BuildLists()
     InputBox->setObjectName(QStringLiteral("InputBox"));
     InputBox->hide();
     InputBox->installEventFilter(this);
+    // The menu key and Shift+F10 open the team menu at the current team.
+    TeamsList->installEventFilter(this);
+    OpenMenuOnShiftF10(*TeamsList);
     inputBox_ = std::make_unique<LineEditBox>(InputBox);
 
     Floater = new QMenu(this);
@@ -471,6 +475,15 @@ bool frmTeamWizard::eventFilter(QObject* watched, QEvent* event)
             AbandonEdit();
             return true;
         }
+    }
+    if (watched == TeamsList && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const int current = TeamsList->currentRow();
+        teamRow_ = current + 1;
+        const QRect row = TeamsList->visualRect(TeamsList->model()->index(std::max(current, 0), 0));
+        const QPoint at = row.isValid() ? row.center() : QPoint();
+        RunGuarded(prompter_, windowTitle(), [&] { TeamListClicked(TeamsList->viewport()->mapToGlobal(at)); });
+        return true;
     }
     if (watched == TeamsList->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
