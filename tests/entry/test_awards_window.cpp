@@ -13,6 +13,8 @@
 #include "program/scoring/ScoreLine.h"
 #include "tests/support/QuietReaderHost.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +40,15 @@ protected:
         QTest::keyClicks(window->inputBox(), QString::fromLatin1(text));
         QTest::keyClick(window->inputBox(), Qt::Key_Return);
     }
+    static void Show(QDialog& d) { d.show(); }
+    // The box loses the focus, as Tab or a click elsewhere takes it: the dialog run
+    // from inside the entry window's key handling is never the active window offscreen,
+    // so the focus change is sent as the box would get it.
+    static void Leave(QLineEdit* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
     static void Retype(QLineEdit* box, const QString& text)
     {
         box->setFocus();
@@ -59,11 +70,12 @@ TEST_F(AwardsWindow, TypingAwardsInTheDialogStoresTheirCodes)
     QString prompt;
     QString partner;
     t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
-        d.show();
+        Show(d);
         caption = d.windowTitle();
         prompt = d.Prompt[0]->text();
         EXPECT_TRUE(d.IndividualControls->isHidden());
         Retype(d.Percent[0], "60%");
+        Leave(d.Percent[0]);  // leaving the box fills its partner
         partner = d.Percent[1]->text();
         d.OK->click();
         return d.result();
@@ -173,8 +185,15 @@ TEST_F(AwardsWindow, AnOkGreyedByABoxThatDoesNotReadSaysWhy)
     OpenWindow();
     const struct {
         const char* text;
-        bool reads;
-    } cases[] = {{"XYZ", false}, {"60%", true}, {"A+", true}, {"150%", false}, {"W", true}};
+        const char* why;  // the tip of a greyed OK; nullptr: the box reads
+    } cases[] = {{"XYZ", "Award for NS: Not an award of the kinds listed above"},
+                 {"60%", nullptr},
+                 {"A+", nullptr},
+                 {"150%", "Award for NS: No award is above 100%"},
+                 {"6O%", "Award for NS: A percentage is a whole number and \"%\", eg 60%"},
+                 {"-5", "Award for NS: Negative awards not allowed at pairs"},
+                 {"", "Award for NS: No award typed"},
+                 {"W", nullptr}};
     bool shown = false;
     t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
         d.show();
@@ -182,9 +201,11 @@ TEST_F(AwardsWindow, AnOkGreyedByABoxThatDoesNotReadSaysWhy)
         for (const auto& k : cases) {
             SCOPED_TRACE(k.text);
             Retype(d.Percent[0], QString::fromLatin1(k.text));
-            EXPECT_EQ(d.OK->isEnabled(), k.reads);
-            EXPECT_EQ(d.OK->toolTip(),
-                      k.reads ? QString() : QStringLiteral("Every box needs an award of the kinds listed above."));
+            EXPECT_EQ(d.OK->isEnabled(), k.why == nullptr);
+            EXPECT_EQ(d.OK->toolTip(), QString::fromLatin1(k.why));
+            const bool pink = k.why && *k.text;
+            EXPECT_EQ(d.Percent[0]->styleSheet(),
+                      pink ? QStringLiteral("background-color: rgb(255, 192, 192);") : QString());
         }
         d.Cancel->click();
         return d.result();
@@ -193,6 +214,121 @@ TEST_F(AwardsWindow, AnOkGreyedByABoxThatDoesNotReadSaysWhy)
     TypeLine("4");
     TypeLine("A");
     EXPECT_TRUE(shown);
+}
+
+// A partner box takes the award of the finished text, when the box typed is left or
+// at OK, never of the keys typed so far ("6" of "60%", "A" of "A+").
+struct PartnerCase {
+    const char* typed;
+    bool individual;
+    bool leave;  // the box left before OK
+    QStringList shown;
+    std::array<qint16, 4> codes;
+};
+const PartnerCase kPartnerCases[] = {
+    {"60%", true, true, {"60%", "40%", "60%", "40%"}, {10060, 10040, 10060, 10040}},
+    {"60%", true, false, {"60%", "40%", "60%", "40%"}, {10060, 10040, 10060, 10040}},
+    {"A+", true, true, {"A+", "A-", "A+", "A-"}, {10152, 10150, 10152, 10150}},
+    {"a+", true, false, {"a+", "A-", "A+", "A-"}, {10152, 10150, 10152, 10150}},
+    {"A+", false, true, {"A+", "A-"}, {10152, 10150, 0, 0}},
+    {"A+", false, false, {"A+", "A-"}, {10152, 10150, 0, 0}},
+    {"+", false, true, {"+", "A-"}, {10152, 10150, 0, 0}},
+};
+
+class PartnerBoxes : public AwardsWindow {
+protected:
+    void TypeEach(bool individual)
+    {
+        event.competition.SetFormat(individual, false, 0, 0);
+        EntryController& c = OpenWindow();
+        int board = 5;
+        for (const PartnerCase& k : kPartnerCases) {
+            if (k.individual != individual)
+                continue;
+            SCOPED_TRACE(std::string(k.typed) + (k.leave ? " left" : " OK"));
+            c.SetBoardNo(board, true);
+            window->Sync();
+            const int boxes = individual ? 4 : 2;
+            QStringList shown;
+            t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+                Show(d);
+                Retype(d.Percent[0], QString::fromLatin1(k.typed));
+                if (k.leave)
+                    Leave(d.Percent[0]);
+                d.OK->click();
+                for (int i = 0; i < boxes; ++i)
+                    shown << d.Percent[static_cast<size_t>(i)]->text();
+                return d.result();
+            });
+            const QStringList players = individual ? QStringList{"1", "5", "2", "6"} : QStringList{"3", "4"};
+            for (const QString& player : players) {
+                QTest::keyClicks(window->inputBox(), player);
+                QTest::keyClick(window->inputBox(), Qt::Key_Tab);
+            }
+            TypeLine("A");
+            EXPECT_EQ(shown, k.shown);  // the boxes North (NS), East (EW), South, West
+            const cBoard* stored = BoardIn(*event.env.results, board++, 0, 1, false);
+            ASSERT_TRUE(stored && stored->ScoreLines() == 1);
+            for (int seat = 1; seat <= boxes; ++seat)
+                EXPECT_EQ(stored->ScoreLine(1)->Award(seat), k.codes[static_cast<size_t>(seat - 1)]) << seat;
+        }
+    }
+};
+
+TEST_F(PartnerBoxes, OfAPair)
+{
+    TypeEach(false);
+}
+
+TEST_F(PartnerBoxes, OfAPlayer)
+{
+    TypeEach(true);
+}
+
+// An editor opens on a line with that line's own result, or empty: neither a line
+// stored before nor an award whose dialog was closed unstored is carried to another
+// line, and a line left unstored is checked again at the next Enter.
+TEST_F(AwardsWindow, AnEditorOpensWithItsOwnLinesResultOrEmpty)
+{
+    EntryController& c = OpenWindow();
+    QTableWidget* list = window->resultList();
+    const auto click = [&](int row, int column) {
+        const QRect cell = list->visualItemRect(list->item(row - 1, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    TypeLine("1");
+    TypeLine("2");
+    TypeLine("4SN=");
+    ASSERT_EQ(Board(5).ScoreLines(), 1);
+    ASSERT_GE(list->rowCount(), 2);
+    click(2, c.columns.ResultCol);
+    EXPECT_EQ(c.EditRow, 2);
+    EXPECT_EQ(window->inputBox()->text(), "");
+
+    int asked = 0;
+    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+        ++asked;
+        d.Cancel->click();
+        return d.result();
+    });
+    click(2, c.columns.NSCol);
+    TypeLine("3");
+    TypeLine("4");
+    TypeLine("A+");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Board(5).ScoreLines(), 1);
+    // Still on the unstored line: Enter asks for its awards again, and stores nothing
+    // anywhere while they are cancelled.
+    EXPECT_EQ(c.EditRow, 2);
+    EXPECT_EQ(c.EditColumn, c.columns.ResultCol);
+    EXPECT_EQ(window->inputBox()->text(), "A+");
+    QTest::keyClick(window->inputBox(), Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(c.EditRow, 2);
+    EXPECT_EQ(Board(5).ScoreLines(), 1);
+    // The stored line's own result, not the award typed since.
+    click(1, c.columns.ResultCol);
+    EXPECT_EQ(window->inputBox()->text(), "4S= N");
 }
 
 TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)
