@@ -62,7 +62,7 @@ AwardBoxReading ReadAwardBox(const QString& typed, int box, const CompetitionVie
         const QString digits = text.chopped(1);
         if (!IsWholeNumber(digits, false))
             return refuse(QStringLiteral("A percentage is a whole number and \"%\", eg 60%"));
-        if (digits.size() > 3 || digits.toInt() > 100)
+        if (digits.size() > 5 || digits.toInt() > 100)
             return refuse(QStringLiteral("No award is above 100%"));
         return {static_cast<qint16>(award::kPercentZero + digits.toInt()), {}};
     }

@@ -696,7 +696,7 @@ void EntryController::EditorTextChanged()
     // The editor keeps every key typed: its whole text is read when the cell is committed.
     EditorChanged = true;
     editorPink = false;
-    if (EditColumn >= columns.ResultCol || EditColumn == columns.BoxCol)
+    if (EditColumn >= columns.ResultCol || EditColumn == columns.LeadCol || EditColumn == columns.BoxCol)
         return;
     const int side = (EditColumn == columns.NSCol || EditColumn == columns.SouthCol) ? 1 : 2;
     const std::optional<cCompetitorID> id = s_.competition->ParseCompetitorInput(editor, Busy, side);
@@ -1155,19 +1155,17 @@ void EntryController::BoardBoxChanged()
 
 QString EntryController::BoardBoxLostFocus()
 {
-    QString text = boardBox.Text();
-    text.remove(QLatin1Char(' '));
     // Digits only: "1O" or "B3" names no board anybody plays.
-    bool ok = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    const int value = ok ? text.toInt(&ok) : 0;
-    ok = ok && value >= 1 && value <= 32767;
+    const QString text = boardBox.Text().trimmed();
+    const int value = ReadBoardNumber(text);
+    const bool ok = value >= 1;
     if (ok && (value != CurrentBoard || SessionValue != BoardSession)) {
         SetBoardNo(value, false);
         return {};
     }
     QString refusal;
     if (!ok && !text.isEmpty()) {
-        refusal = QStringLiteral("Not a board number: ") + boardBox.Text().trimmed() + QStringLiteral(" (board ")
+        refusal = QStringLiteral("Not a board number: ") + text + QStringLiteral(" (board ")
                   + QString::number(CurrentBoard) + QStringLiteral(" kept)");
         SetErrorMessage(refusal);
     }

@@ -11,6 +11,7 @@
 #include "program/entry/windows/PercentagesWindow.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
 #include "program/scoring/ScoreLine.h"
+#include "tests/support/OneKeyTypos.h"
 #include "tests/support/QuietReaderHost.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace qm {
@@ -329,6 +331,67 @@ TEST_F(AwardsWindow, AnEditorOpensWithItsOwnLinesResultOrEmpty)
     // The stored line's own result, not the award typed since.
     click(1, c.columns.ResultCol);
     EXPECT_EQ(window->inputBox()->text(), "4S= N");
+}
+
+// An award box read again for the test, at match points or under IMPs: "A", "A+",
+// "A-" (a sign alone at match points), "N", a whole percentage to 100 and "%", or a
+// whole assigned score (none below 0 at match points, none past 4999 under IMPs);
+// the code the seat takes, 0 when the text is none.
+int AwardAsRead(const QString& typed, bool imps)
+{
+    QString t = typed.toUpper();
+    t.remove(QLatin1Char(' '));
+    if (!imps && (t == QStringLiteral("+") || t == QStringLiteral("-")))
+        t.prepend(QLatin1Char('A'));
+    const QStringList words{QStringLiteral("A-"), QStringLiteral("A"), QStringLiteral("A+")};
+    if (words.contains(t))
+        return 10150 + static_cast<int>(words.indexOf(t));
+    if (t == QStringLiteral("N"))
+        return 11000;
+    const bool percent = t.endsWith(QLatin1Char('%'));
+    if (percent)
+        t.chop(1);
+    const bool sign = !percent && (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')));
+    const QString digits = sign ? t.mid(1) : t;
+    if (digits.isEmpty() || digits.size() > 5
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    const int n = t.toInt();
+    if (percent)
+        return n <= 100 ? 10000 + n : 0;
+    if (n < 0 && !imps)
+        return 0;
+    if (n > (imps ? 4999 : 9999) || n < -4999)
+        return 0;
+    return n >= 0 ? 20000 + n : 25000 - n;
+}
+
+// Every one-key typo of a good award, typed key by key into the North-South box of
+// the real dialog, is stored as it reads or greys OK, never stored as another award.
+TEST_F(AwardsWindow, EveryOneKeyTypoOfAnAwardIsStoredAsItReadsOrRefused)
+{
+    ScoreLinePtr line = Board(5).FindScoreObject(3, 4, 0, 0);
+    frmPercentages d(event.competition, event.result, t.dialogs);
+    for (const bool imps : {false, true}) {
+        event.result.SetScoring(imps ? ScoringMethod::kImps : ScoringMethod::kMatchPoints);
+        for (const char* good : {"60%", "A+", "A-", "N", "12", "100%", "-5", "+"}) {
+            for (const QString& typed : OneKeyTypos(QString::fromLatin1(good), QStringLiteral("0159%+-AaNX. "))) {
+                SCOPED_TRACE(typed.toStdString() + (imps ? " IMPs" : " match points"));
+                // The dialog as the entry window opens it for a line typed "A".
+                d.Initialise(5, QStringLiteral("A"), 3, 4, 0, 0, *line);
+                d.setResult(QDialog::Rejected);
+                d.show();
+                Retype(d.Percent[0], typed);
+                ASSERT_EQ(d.Percent[0]->text(), typed);
+                const int expected = AwardAsRead(typed, imps);
+                EXPECT_EQ(d.OK->isEnabled(), expected != 0);
+                d.OK->click();
+                EXPECT_EQ(d.result() == QDialog::Accepted, expected != 0);
+                if (expected != 0)
+                    EXPECT_EQ(d.entry().Awards(1), expected);
+            }
+        }
+    }
 }
 
 TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)

@@ -1,5 +1,6 @@
 // The opening lead typed or received: one card, read whole, or refused.
 #include "program/foundation/CardText.h"
+#include "tests/support/OneKeyTypos.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +68,8 @@ TEST(LeadCard, EveryOneKeyTypoIsReadAsItReadsOrRefused)
     const QString keys = QStringLiteral("CDHSAKQJT1098765432Xxh Z?");
     std::vector<QString> texts;
     for (const char* good : {"SK", "H10", "10H", "Dx", "TC", "s2"}) {
-        const QString text = QString::fromLatin1(good);
-        for (int i = 0; i <= text.size(); ++i)
-            for (const QChar key : keys)
-                texts.push_back(text.left(i) + key + text.mid(i));
-        for (int i = 0; i < text.size(); ++i) {
-            texts.push_back(text.left(i) + text.mid(i + 1));
-            texts.push_back(text.left(i + 1) + text.mid(i));
-            if (i + 1 < text.size())
-                texts.push_back(text.left(i) + text.at(i + 1) + text.at(i) + text.mid(i + 2));
-        }
+        const std::vector<QString> typos = OneKeyTypos(QString::fromLatin1(good), keys);
+        texts.insert(texts.end(), typos.begin(), typos.end());
     }
     for (const QString& text : texts) {
         const LeadReading read = ReadLeadCard(text);
