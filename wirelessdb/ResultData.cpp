@@ -129,7 +129,8 @@ void ResultRowReader::Compose(const QString& contract, const QString& remarks, c
         into.awarded_ = true;
     } else if (remarks == QLatin1String("NOTPLAYED")) {
         into.result_ = QStringLiteral("N");
-    } else if (contract.startsWith(u'P')) {
+    } else if (contract == u"P" || contract == u"PASS" || contract == u"PASSEDOUT") {
+        // A passed board is the word, never a contract after a "P" ("P4S").
         into.result_ = QStringLiteral("P");
     } else if (!contract.isEmpty()) {
         QString text = contract;

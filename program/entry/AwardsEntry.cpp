@@ -4,7 +4,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
-#include "program/entry/TextBoxContents.h"
+#include "program/entry/AwardText.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/ScoreLine.h"
 
@@ -37,41 +37,59 @@ bool IsWholeNumber(const QString& text, bool signed_)
 
 }  // namespace
 
-void FilterAwardBox(EditBox& edit, bool imps)
+AwardBoxReading ReadAwardBox(const QString& typed, int box, const CompetitionView& competition, bool imps)
 {
-    cTextBoxContents box;
-    box.control(edit);
-    box.RemoveAllWhitespace();
-    if (box.Text.isEmpty()) {
-        box.Reset();
-        return;
+    QString text = typed.toUpper();
+    text.remove(QLatin1Char(' '));
+    const auto refuse = [](const QString& why) { return AwardBoxReading{kInvalid, why}; };
+    if (text.isEmpty())
+        return refuse(QStringLiteral("No award typed"));
+    // At match points a sign alone is the average it stands for.
+    if (!imps && (text == QStringLiteral("+") || text == QStringLiteral("-")))
+        text.prepend(QLatin1Char('A'));
+    if (text == QStringLiteral("A+"))
+        return {award::kAveragePlus, {}};
+    if (text == QStringLiteral("A-"))
+        return {award::kAverageMinus, {}};
+    if (text == QStringLiteral("A"))
+        return {award::kAverage, {}};
+    if (text == QStringLiteral("N"))
+        return {award::kDidNotPlay, {}};
+    if (text == QStringLiteral("W"))
+        return {WeightedScoreMarkerFor(box), {}};
+    // The whole text is read: digits and "%", or a whole number with its sign.
+    if (text.endsWith(QLatin1Char('%'))) {
+        const QString digits = text.chopped(1);
+        if (!IsWholeNumber(digits, false))
+            return refuse(QStringLiteral("A percentage is a whole number and \"%\", eg 60%"));
+        if (digits.size() > 5 || digits.toInt() > 100)
+            return refuse(QStringLiteral("No award is above 100%"));
+        return {static_cast<qint16>(award::kPercentZero + digits.toInt()), {}};
     }
-    box.ForceUpperCase();
-    // At match points a sign alone is an average ("+" is "A+"); under IMPs it starts
-    // an assigned score. Nothing typed is deleted: a text that is no award leaves
-    // the box invalid and OK disabled, rather than read as another award ("150%"
-    // is not 15%).
-    const QChar first = box.Text.at(0);
-    if (!imps && (first == QLatin1Char('+') || first == QLatin1Char('-')))
-        box.InsertBefore(1, QStringLiteral("A"));
-    box.Reset();
+    if (!IsWholeNumber(text, true))
+        return refuse(QStringLiteral("Not an award of the kinds listed above"));
+    const int most = imps ? kMostImpAward : kMostAward;
+    bool ok = text.size() <= 6;
+    const int number = ok ? text.toInt(&ok) : 0;
+    if (!ok || number > most || number < -most)
+        return refuse(QStringLiteral("An assigned score is at most ") + QString::number(most));
+    try {
+        return {AwardedScoreToCode(competition, number), {}};
+    } catch (const Error& e) {
+        return refuse(e.description());
+    }
 }
 
-QString AwardComplement(const QString& text)
+QString AwardComplement(qint16 code)
 {
-    const QString t = text.trimmed().toUpper();
-    if (t == QStringLiteral("A"))
-        return t;
-    if (t == QStringLiteral("A+"))
+    if (code == award::kAverage)
+        return QStringLiteral("A");
+    if (code == award::kAveragePlus)
         return QStringLiteral("A-");
-    if (t == QStringLiteral("A-"))
+    if (code == award::kAverageMinus)
         return QStringLiteral("A+");
-    if (t.size() >= 2 && t.endsWith(QLatin1Char('%'))) {
-        bool ok = false;
-        const int p = t.chopped(1).toInt(&ok);
-        if (ok && p >= 0 && p <= 100)
-            return QString::number(100 - p) + QLatin1Char('%');
-    }
+    if (code >= award::kPercentZero && code <= award::kPercentZero + 100)
+        return QString::number(100 - (code - award::kPercentZero)) + QLatin1Char('%');
     return {};
 }
 
@@ -105,9 +123,7 @@ void AwardsEntry::Initialise(int board, const QString& scoreText, int ns, int ew
 {
     individual = competition_.Individual();
     const bool imps = result_.Scoring() == ScoringMethod::kImps;
-    cTextBoxContents text;
-    text.Text = scoreText;
-    const std::array<qint16, 4> typed = text.ParseAwardString(competition_);
+    const std::array<qint16, 4> typed = ReadAwardText(scoreText, competition_.Individual());
     competitors_ = {ns, ew, south, west};
     impExample = imps;
     board_ = board;
@@ -147,12 +163,15 @@ void AwardsEntry::Initialise(int board, const QString& scoreText, int ns, int ew
             boxes[static_cast<size_t>(i)].SetText(QString());
         }
     }
-    okEnabled = AllBoxesValid();
+    typedIn_.fill(false);
+    filledIn_.fill(false);
     busy_ = false;
+    CheckBoxes();
 }
 
 void AwardsEntry::SetUpBox(int i, const QString& seatName)
 {
+    seatNames_[static_cast<size_t>(i)] = seatName;
     const bool ew = i == 1 || i == 3;
     const CompetitorPtr competitor = result_.MakeSureCompetitorExists(competitors_[static_cast<size_t>(i)], ew);
     QString prompt = QStringLiteral("Award for ") + seatName + QStringLiteral(" (No ");
@@ -170,84 +189,77 @@ void AwardsEntry::SetUpBox(int i, const QString& seatName)
 
 qint16 AwardsEntry::ReadBox(int i, const std::array<qint16, 4>& read) const
 {
-    const QString text = boxes[static_cast<size_t>(i)].Text().trimmed().toUpper();
-    if (text == QStringLiteral("A+"))
-        return award::kAveragePlus;
-    if (text == QStringLiteral("A-"))
-        return award::kAverageMinus;
-    if (text == QStringLiteral("A"))
-        return award::kAverage;
-    if (text == QStringLiteral("N"))
-        return award::kDidNotPlay;
-    if (text == QStringLiteral("W"))
-        return WeightedScoreMarkerFor(i);
-    if (text.isEmpty()) {
-        // A blank box takes its partner's award: East-West and South take box 0's, West box 1's.
-        if (i == 0)
-            return kInvalid;
+    const QString text = boxes[static_cast<size_t>(i)].Text().trimmed();
+    // A blank box takes its partner's award: East-West and South take box 0's, West box 1's.
+    if (text.isEmpty() && i > 0)
         return read[i == 3 ? 1 : 0];
-    }
-    // The whole text is read: digits and "%", or a whole number with its sign.
-    if (text.endsWith(QLatin1Char('%'))) {
-        const QString digits = text.chopped(1);
-        if (!IsWholeNumber(digits, false) || digits.size() > 3 || digits.toInt() > 100)
-            return kInvalid;
-        return static_cast<qint16>(award::kPercentZero + digits.toInt());
-    }
-    const bool imps = result_.Scoring() == ScoringMethod::kImps;
-    const int most = imps ? kMostImpAward : kMostAward;
-    bool ok = IsWholeNumber(text, true) && text.size() <= 6;
-    const int number = ok ? text.toInt(&ok) : 0;
-    if (!ok || number > most || number < -most)
-        return kInvalid;
-    try {
-        return AwardedScoreToCode(competition_, number);
-    } catch (const Error&) {
-        return kInvalid;
-    }
+    return ReadAwardBox(text, i, competition_, result_.Scoring() == ScoringMethod::kImps).code;
 }
 
-bool AwardsEntry::AllBoxesValid() const
+void AwardsEntry::CheckBoxes()
 {
     std::array<qint16, 4> read = codes_;
+    okWhyNot.clear();
+    boxPink.fill(false);
+    const bool imps = result_.Scoring() == ScoringMethod::kImps;
     for (int i = 0; i < boxCount; ++i) {
         read[static_cast<size_t>(i)] = ReadBox(i, read);
-        if (read[static_cast<size_t>(i)] == kInvalid)
-            return false;
+        if (read[static_cast<size_t>(i)] != kInvalid)
+            continue;
+        const QString text = boxes[static_cast<size_t>(i)].Text().trimmed();
+        boxPink[static_cast<size_t>(i)] = !text.isEmpty();
+        if (okWhyNot.isEmpty())
+            okWhyNot = QStringLiteral("Award for ") + seatNames_[static_cast<size_t>(i)] + QStringLiteral(": ")
+                       + ReadAwardBox(text, i, competition_, imps).refusal;
     }
-    return true;
+    okEnabled = okWhyNot.isEmpty();
 }
 
 void AwardsEntry::BoxChanged(int i)
 {
     if (busy_ || i < 0 || i >= boxCount)
         return;
-    PlainEditBox& box = boxes[static_cast<size_t>(i)];
-    busy_ = true;
-    const bool imps = result_.Scoring() == ScoringMethod::kImps;
-    FilterAwardBox(box, imps);
-    if (box.Text().isEmpty()) {
-        busy_ = false;
+    typedIn_[static_cast<size_t>(i)] = true;
+    filledIn_[static_cast<size_t>(i)] = false;
+    CheckBoxes();
+}
+
+void AwardsEntry::Fill(int partner, const QString& text)
+{
+    const auto p = static_cast<size_t>(partner);
+    if (partner >= boxCount || text.isEmpty() || typedIn_[p])
         return;
+    if (!boxes[p].Text().isEmpty() && !filledIn_[p])
+        return;
+    boxes[p].SetText(text);
+    boxes[p].SetSelection(0, 0);
+    filledIn_[p] = true;
+}
+
+void AwardsEntry::BoxCommitted(int i)
+{
+    if (busy_ || i < 0 || i >= boxCount || !typedIn_[static_cast<size_t>(i)])
+        return;
+    const QString text = boxes[static_cast<size_t>(i)].Text().trimmed();
+    const qint16 code =
+        text.isEmpty() ? kInvalid : ReadAwardBox(text, i, competition_, result_.Scoring() == ScoringMethod::kImps).code;
+    if (code != kInvalid) {
+        // The same side's other player takes the same award; the other side its complement.
+        QString same = text.toUpper();
+        same.remove(QLatin1Char(' '));
+        if (!individual) {
+            if (i == 0)
+                Fill(1, AwardComplement(code));
+        } else if (i == 0) {
+            Fill(2, same);
+            Fill(1, AwardComplement(code));
+            if (filledIn_[1])
+                Fill(3, boxes[1].Text());
+        } else if (i == 1) {
+            Fill(3, same);
+        }
     }
-    okEnabled = AllBoxesValid();
-    // A blank partner takes the complement (or, for the same side's other player, the same text).
-    const auto fill = [this](int partner, const QString& text) {
-        PlainEditBox& other = boxes[static_cast<size_t>(partner)];
-        if (!text.isEmpty() && other.Text().isEmpty())
-            other.SetText(text);
-    };
-    const QString text = box.Text();
-    if (!individual) {
-        if (i == 0)
-            fill(1, AwardComplement(text));
-    } else if (i == 0) {
-        fill(2, text);
-        fill(1, AwardComplement(text));
-    } else if (i == 1) {
-        fill(3, text);
-    }
-    busy_ = false;
+    CheckBoxes();
 }
 
 void AwardsEntry::BoxEntered(int i)
@@ -259,6 +271,8 @@ void AwardsEntry::BoxEntered(int i)
 
 bool AwardsEntry::OK(WeightedScoresOpener& weighted)
 {
+    for (int i = 0; i < boxCount; ++i)
+        BoxCommitted(i);
     std::array<qint16, 4> read = codes_;
     for (int i = 0; i < boxCount; ++i)
         read[static_cast<size_t>(i)] = ReadBox(i, read);

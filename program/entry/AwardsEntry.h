@@ -2,10 +2,13 @@
 // The director's awards of one result line, without widgets: two boxes (North-South
 // and East-West) or four (North, East, South, West) each holding a percentage, an
 // assigned score, an average (A, A+, A-), N for no score or W for a weighted score.
-// Typing is filtered as it goes, a blank partner box takes the complement, and OK
-// reads the boxes into the line's four award codes, opening the weighted scores of
-// each seat that owns a set. The awards window shows this state.
+// A box keeps every key typed; its whole text is read when it is left (or at OK), and
+// then a partner box the director has not typed in takes the complement (or, for the
+// same side's other player, the same award). OK reads the boxes into the line's four
+// award codes, opening the weighted scores of each seat that owns a set. The awards
+// window shows this state.
 
+#include "program/entry/AwardText.h"
 #include "program/foundation/TextFilters.h"
 
 #include <QString>
@@ -30,14 +33,18 @@ public:
                                     const std::array<int, 4>& competitors, cWeightedScores& set) = 0;
 };
 
-// The typing filter of an award box: blanks removed, upper case, and at match
-// points "A" put before a leading sign. Every other key stays as typed; a box that
-// reads as no award keeps OK disabled. imps: a leading sign starts an assigned
-// score instead of an average.
-void FilterAwardBox(EditBox& box, bool imps);
-// The partner's award for a box's text: "A" for "A", "A-" for "A+", "A+" for "A-",
-// 100 - p "%" for p "%"; "" when there is none.
-QString AwardComplement(const QString& text);
+// One award box's whole text read: its code, or the reason it is none. Blanks and
+// letter case do not count. At match points a sign alone is an average ("+" is
+// A+); under IMPs a sign starts an assigned score.
+struct AwardBoxReading {
+    qint16 code = awardentry::kInvalidBox;
+    QString refusal;
+    bool ok() const { return refusal.isEmpty(); }
+};
+AwardBoxReading ReadAwardBox(const QString& text, int box, const CompetitionView& competition, bool imps);
+// The partner's award for a code: "A" for A, "A-" for A+, "A+" for A-, 100 - p "%"
+// for p "%"; "" when there is none.
+QString AwardComplement(qint16 code);
 // The text a box shows for a code: the assigned score, p "%", "A-", "A", "A+", "W",
 // else "".
 QString AwardBoxText(qint16 code, const CompetitionView& competition);
@@ -60,11 +67,17 @@ public:
     int boxCount = 2;
     std::array<QString, 4> prompts;
     std::array<PlainEditBox, 4> boxes;
+    std::array<bool, 4> boxPink{};
     bool okEnabled = true;
+    QString okWhyNot;  // why OK is greyed: the first box that does not read, and why
     bool Cancelled = false;
 
-    // A box's text changed (the window copied it into boxes[i] first).
+    // A box's text changed (the window copied it into boxes[i] first): nothing is
+    // rewritten, the box is marked as typed in and OK follows whether every box reads.
     void BoxChanged(int i);
+    // A box left: its finished text fills the partner boxes the director has not
+    // typed in.
+    void BoxCommitted(int i);
     // A box entered: its text is selected, without a final "%".
     void BoxEntered(int i);
     // The code box i reads as, with the codes of the boxes before it.
@@ -80,7 +93,8 @@ public:
 
 private:
     void SetUpBox(int i, const QString& seatName);
-    bool AllBoxesValid() const;
+    void CheckBoxes();
+    void Fill(int partner, const QString& text);
 
     const cCompetition& competition_;
     cResult& result_;
@@ -88,6 +102,9 @@ private:
     int board_ = 0;
     std::array<int, 4> competitors_{};
     std::array<qint16, 4> codes_{};
+    std::array<QString, 4> seatNames_;
+    std::array<bool, 4> typedIn_{};   // the director typed in the box
+    std::array<bool, 4> filledIn_{};  // the box holds what the dialog filled in
     bool busy_ = false;
 };
 

@@ -1,7 +1,8 @@
 #include "program/entry/CellCommit.h"
 
 #include "program/entry/ScoreText.h"
-#include "program/entry/TextBoxContents.h"
+#include "program/entry/AwardText.h"
+#include "program/foundation/CardText.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/TextFilters.h"
 
@@ -108,7 +109,17 @@ CellCommit CommitCellText(GridCells& grid, const EntryColumns& c, int row, int c
             return commit;
     }
 
-    if (IsCompetitorCell(c, column) || column == c.LeadCol) {
+    if (column == c.LeadCol) {
+        const LeadReading lead = ReadLeadCard(typed);
+        if (!lead.ok()) {
+            // Not taken: the text stays in the editor, as typed, for the director to mend.
+            commit.outcome = CommitOutcome::IllegalResult;
+            commit.message = QStringLiteral("Illegal lead: ") + lead.refusal;
+            commit.messageColumn = column;
+            return commit;
+        }
+        grid.SetCellText(row, column, lead.card);
+    } else if (IsCompetitorCell(c, column)) {
         grid.SetCellText(row, column, text);
     } else if (IsResultCell(c, column)) {
         QString description;
@@ -125,8 +136,13 @@ CellCommit CommitCellText(GridCells& grid, const EntryColumns& c, int row, int c
             commit.message = QStringLiteral("Illegal or incomplete result");
             if (!reason.isEmpty())
                 commit.message += QStringLiteral(": ") + reason;
-            commit.messageColumn = c.ResultCol;
+            commit.messageColumn = column;
             return commit;
+        }
+        if (score == nsscore::kAwarded) {
+            // An award is read in capitals without blanks ("a+ / a-" is "A+/A-").
+            description = typed.toUpper();
+            description.remove(QLatin1Char(' '));
         }
         WriteScore(grid, c, row, score);
         grid.SetCellText(row, c.ResultCol, description);

@@ -15,7 +15,7 @@ class ScoreTextParser;
 // What a commit found, as the window acts on it.
 enum class CommitOutcome {
     Nothing,        // unchanged, ignored, or a message to show
-    IllegalResult,  // the message is at the Result column
+    IllegalResult,  // not taken: the message is at the cell typed, which keeps the text
     NoResult,       // the line has its competitors, or is the blank line, but no result
     ReadyToCheck,   // the line has its competitors and a result cell
 };

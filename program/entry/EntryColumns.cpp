@@ -176,7 +176,10 @@ QString NegateText(const QString& text)
 {
     if (!IsInteger(text, true))
         return text;
-    return text.startsWith(u'-') ? text.mid(1) : u'-' + text;
+    // "+420" typed from East-West's side is North-South's -420, not "-+420".
+    if (text.startsWith(u'-'))
+        return text.mid(1);
+    return u'-' + (text.startsWith(u'+') ? text.mid(1) : text);
 }
 
 std::array<qint16, 4> AverageAwardCodes(bool ns, bool ew, bool south, bool west, bool individual)

@@ -6,10 +6,9 @@
 #include "program/entry/BoardSummary.h"
 #include "program/entry/CellCommit.h"
 #include "program/entry/ContractBoxKeys.h"
-#include "program/entry/LeadFilter.h"
 #include "program/entry/LineMessages.h"
 #include "program/entry/ScoreText.h"
-#include "program/entry/TextBoxContents.h"
+#include "program/entry/AwardText.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/ContractKeys.h"
 #include "program/foundation/EventNotifier.h"
@@ -620,20 +619,8 @@ void EntryController::FillEditor(int row, int column)
     BusyScope busy(Busy);
     QString text;
     if (column >= columns.ResultCol && column != columns.LeadCol) {
-        if (row >= 1 && row <= static_cast<int>(Lines.size())) {
-            const cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
-            if (record.LineType() == kEntryControllerStoredLine) {
-                if (!record.OriginalContract().isEmpty())
-                    LastOriginalResult = record.OriginalContract();
-                else if (!record.OriginalNSScore.isEmpty())
-                    LastOriginalResult = record.OriginalNSScore;
-                else
-                    LastOriginalResult = QStringLiteral("-") + record.OriginalEWScore;
-            }
-        }
+        // The line's own result, or nothing: a result of another line is never carried here.
         text = columns.LineResultText(grid, row);
-        if (text.isEmpty())
-            text = LastOriginalResult;
         if (column == columns.EWScoreCol)
             text = NegateText(text);
     } else {
@@ -706,37 +693,28 @@ void EntryController::EditorTextChanged()
 {
     if (Busy)
         return;
+    // The editor keeps every key typed: its whole text is read when the cell is committed.
     EditorChanged = true;
     editorPink = false;
-    if (EditColumn == columns.LeadCol) {
-        FilterLeadBox(editor, Busy);
-    } else if (EditColumn >= columns.ResultCol) {
-        QString text = editor.Text();
-        if (text.endsWith(u'?')) {
-            {
-                BusyScope busy(Busy);
-                text.chop(1);
-                editor.SetText(text);
-                editor.SetSelection(static_cast<int>(text.size()), 0);
-            }
-            qint16 board = static_cast<qint16>(CurrentBoard);
-            if (s_.view)
-                s_.view->OpenScoreCalculator(editor, board);
-        } else {
-            cTextBoxContents box;
-            box.control(editor);
-            box.ApplyResultFilter();
-            box.Reset();
-        }
-    } else {
-        const int side = (EditColumn == columns.NSCol || EditColumn == columns.SouthCol) ? 1 : 2;
-        const std::optional<cCompetitorID> id = s_.competition->ParseCompetitorInput(editor, Busy, side);
-        if (EditColumn == columns.NSCol) {
-            LineBox = 0;
-            if (id && s_.competition->MovementType() == MovementKind::kFullCards && id->SectionAndNumber() > 0)
-                LineBox = s_.competition->BoxPlayedBy(id->SectionAndNumber(), false, SessionValue);
-        }
+    if (EditColumn >= columns.ResultCol || EditColumn == columns.LeadCol || EditColumn == columns.BoxCol)
+        return;
+    const int side = (EditColumn == columns.NSCol || EditColumn == columns.SouthCol) ? 1 : 2;
+    const std::optional<cCompetitorID> id = s_.competition->ParseCompetitorInput(editor, Busy, side);
+    if (EditColumn == columns.NSCol) {
+        LineBox = 0;
+        if (id && s_.competition->MovementType() == MovementKind::kFullCards && id->SectionAndNumber() > 0)
+            LineBox = s_.competition->BoxPlayedBy(id->SectionAndNumber(), false, SessionValue);
     }
+}
+
+// "?" in a result cell opens the Score Calculator on the cell's text; the key is not typed.
+bool EntryController::OpenCalculatorKey()
+{
+    if (EditRow < 1 || EditColumn < columns.ResultCol || EditColumn == columns.LeadCol || !s_.view)
+        return false;
+    qint16 board = static_cast<qint16>(CurrentBoard);
+    s_.view->OpenScoreCalculator(editor, board);
+    return true;
 }
 
 // ---- Lines ----
@@ -824,7 +802,6 @@ bool EntryController::CheckLineScore(TypedLine& line, const cResultEntryData& re
     line.status = s_.scoreText->ValidateScore(resultText, line.description, 0);
     if (line.status == kIllegalScore)
         return RefuseLine(line.row, columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
-    LastOriginalResult = resultText;
     line.mayBeMissing = s_.result->Scoring() == ScoringMethod::kAggregate && line.status == kAward && line.anyPresent;
     return true;
 }
@@ -988,6 +965,8 @@ qint32 EntryController::StoreAward(cBoard& board, const QString& description, in
 
 bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus)
 {
+    if (qtKey == Qt::Key_Question && focus == EntryFocus::Editor && OpenCalculatorKey())
+        return true;
     if (qtKey == Qt::Key_Tab && (modifiers & Qt::AltModifier))
         return false;
     // Tab over a typed cell commits it and moves on as Enter does, so that a line's
@@ -1043,11 +1022,15 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     }
     if (IsCommitKey(qtKey)) {
         // Down in the editor it would have committed; it went down elsewhere. In the
-        // board box the typed board is taken first, as leaving the box takes it.
+        // board box the typed board is taken first, as leaving the box takes it; a
+        // text that is no board keeps its reason on the status line.
+        QString refusal;
         if (focus == EntryFocus::BoardBox)
-            BoardBoxLostFocus();
+            refusal = BoardBoxLostFocus();
         if (focus != EntryFocus::Editor)
             GoFirstEmptyLine(1);
+        if (!refusal.isEmpty())
+            SetErrorMessage(refusal);
         return true;
     }
     switch (qtKey) {
@@ -1127,7 +1110,12 @@ void EntryController::CommitKey(bool space)
     if (EditRow < 1)
         return;
     const bool beforeLead = columns.LeadCol >= 0 && EditColumn == columns.LeadCol - 1;
-    const CommitOutcome outcome = CommitCell(true);
+    CommitOutcome outcome = CommitCell(true);
+    // A line changed but not stored (its awards dialog cancelled, say) is checked again,
+    // never left behind looking stored.
+    if (outcome == CommitOutcome::Nothing && EditRow <= static_cast<int>(Lines.size())
+        && Lines[static_cast<size_t>(EditRow - 1)].Changed && LineHasCompetitors(EditRow))
+        outcome = CommitOutcome::ReadyToCheck;
     if (outcome == CommitOutcome::IllegalResult)
         return;
     bool stored = false;
@@ -1160,24 +1148,30 @@ void EntryController::BoardBoxChanged()
     if (Busy)
         return;
     const QString text = boardBox.Text();
-    if (!text.isEmpty() && text.trimmed().isEmpty()) {
+    if (!text.isEmpty() && text.trimmed().isEmpty())
         SetBoardNo(CurrentBoard + 1, false);
-        return;
-    }
-    // Board numbers only: a section letter in front names no board anybody plays.
-    KeepAllowedChars(boardBox, Busy, QStringLiteral("0123456789"), Qt::CaseSensitive);
+    // Anything else stays as typed until the box is left or Enter is pressed.
 }
 
-void EntryController::BoardBoxLostFocus()
+QString EntryController::BoardBoxLostFocus()
 {
-    bool ok = false;
-    const int value = boardBox.Text().trimmed().toInt(&ok);
-    if (ok && value >= 1 && value <= 32767 && (value != CurrentBoard || SessionValue != BoardSession)) {
+    // Digits only: "1O" or "B3" names no board anybody plays.
+    const QString text = boardBox.Text().trimmed();
+    const int value = ReadBoardNumber(text);
+    const bool ok = value >= 1;
+    if (ok && (value != CurrentBoard || SessionValue != BoardSession)) {
         SetBoardNo(value, false);
-        return;
+        return {};
+    }
+    QString refusal;
+    if (!ok && !text.isEmpty()) {
+        refusal = QStringLiteral("Not a board number: ") + text + QStringLiteral(" (board ")
+                  + QString::number(CurrentBoard) + QStringLiteral(" kept)");
+        SetErrorMessage(refusal);
     }
     BusyScope busy(Busy);
     boardBox.SetText(QString::number(CurrentBoard));
+    return refusal;
 }
 
 void EntryController::SessionChanged(int session)

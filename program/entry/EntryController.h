@@ -143,8 +143,11 @@ public:
     // True when the key was used.
     bool KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus);
     void EditorTextChanged();  // after the window copied the text into editor
-    void BoardBoxChanged();    // after the window copied the text into boardBox
-    void BoardBoxLostFocus();
+    bool OpenCalculatorKey();
+    void BoardBoxChanged();  // after the window copied the text into boardBox
+    // Reads the board box's whole text: shows the board it names, or keeps the board
+    // shown and returns why the text names none.
+    QString BoardBoxLostFocus();
     void SessionChanged(int session);
     void SectionsListClicked(int index);
     void ShowLeadsClicked(bool ticked);

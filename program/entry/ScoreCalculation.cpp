@@ -19,28 +19,23 @@ bool AllDigits(const QString& text)
     return true;
 }
 
-// The tricks the outcome text stands for; false when it cannot be read.
-bool TricksMade(const QString& outcome, int required, int& tricks)
+// The tricks the whole outcome text stands for, blanks aside: "=" (just made), a sign
+// and the over- or undertricks ("+1", "-2"), or the tricks made ("9"); false for
+// anything else ("=5", "+", "-1x2+", "9.5").
+bool TricksMade(const QString& typed, int required, int& tricks)
 {
-    if (outcome.startsWith(QLatin1Char('='))) {
+    QString outcome = typed;
+    outcome.remove(QLatin1Char(' '));
+    if (outcome == QStringLiteral("=")) {
         tricks = required;
         return true;
     }
-    if (outcome.startsWith(QLatin1Char('+')) || outcome.startsWith(QLatin1Char('-'))) {
-        const QString digits = outcome.mid(1).trimmed();
-        if (!AllDigits(digits) || digits.size() > 4)
-            return false;
-        const int count = digits.isEmpty() ? 0 : digits.toInt();
-        tricks = outcome.startsWith(QLatin1Char('+')) ? required + count : required - count;
-        return true;
-    }
-    double value = 0;
-    if (!ReadScoreNumber(outcome, value))
+    const bool signed_ = outcome.startsWith(QLatin1Char('+')) || outcome.startsWith(QLatin1Char('-'));
+    const QString digits = signed_ ? outcome.mid(1) : outcome;
+    if (digits.isEmpty() || digits.size() > 2 || !AllDigits(digits))
         return false;
-    const double rounded = RoundHalfEven(value);
-    if (std::fabs(rounded) > 1000)
-        return false;
-    tricks = static_cast<int>(rounded);
+    const int count = digits.toInt();
+    tricks = !signed_ ? count : outcome.startsWith(QLatin1Char('+')) ? required + count : required - count;
     return true;
 }
 

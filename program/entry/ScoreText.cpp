@@ -74,6 +74,16 @@ bool IsContractScore(int points)
     return std::binary_search(scores.begin(), scores.end(), points);
 }
 
+int ReadBoardNumber(const QString& typed)
+{
+    QString text = typed;
+    text.remove(QLatin1Char(' '));
+    if (text.isEmpty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), IsAsciiDigit))
+        return 0;
+    const int board = text.toInt();
+    return board <= 32767 ? board : 0;
+}
+
 bool ReadScoreNumber(const QString& text, double& value)
 {
     qsizetype i = 0;
@@ -193,17 +203,18 @@ qint16 ScoreTextParser::ValidateScore(const QString& scoreText, QString& descrip
         description = scoreText;
         return nsscore::kAwarded;
     }
-    if (first == QLatin1Char('N')) {
+    switch (ScoreCodeWord(scoreText)) {
+    case ScoreWord::NotPlayed:
         description = QStringLiteral("Not Played");
         return nsscore::kNotPlayed;
-    }
-    if (first == QLatin1Char('P')) {
+    case ScoreWord::PassedOut:
         description = QStringLiteral("Passed Out");
         return 0;
-    }
-    if (first == QLatin1Char('X')) {
+    case ScoreWord::RoundNotPlayed:
         description = QStringLiteral("Not Played");
         return nsscore::kNotPlayedToo;
+    case ScoreWord::None:
+        break;
     }
 
     QString text = scoreText;
@@ -215,7 +226,7 @@ qint16 ScoreTextParser::ValidateScore(const QString& scoreText, QString& descrip
         if (std::fabs(rounded) > kLargestScore)
             return kIllegalScore;
         const qint16 score = static_cast<qint16>(rounded);
-        if (score % 10 != 0)
+        if (score != 0 && !IsContractScore(std::abs(score)))
             return kIllegalScore;
         if (score == 0)
             description = QStringLiteral("Passed Out");
@@ -242,7 +253,10 @@ QString ScoreTextParser::RefusalReason(const QString& scoreText) const
         return codes ? QStringLiteral("Neither a contract code nor a score of at most 7600")
                      : QStringLiteral("No score is larger than 7600");
     }
-    return QStringLiteral("A score is a multiple of 10");
+    const int points = std::abs(static_cast<int>(RoundHalfEven(value)));
+    if (points % 10 != 0)
+        return QStringLiteral("A score is a multiple of 10");
+    return QStringLiteral("No contract scores ") + QString::number(points);
 }
 
 qint16 ScoreTextParser::ParseScore(qint16 boardNo, const QString& scoreText)

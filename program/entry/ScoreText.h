@@ -2,7 +2,7 @@
 // The one reader of a score text, whatever its source: typed into a result cell,
 // received from the table terminals, imported, or re-read by a report. A text is
 // an award ("A60%/40%", "."), not played ("N", "X"), passed out ("P"), a North-South
-// score ("420") or a contract and result ("4SN=", "3nt*-2 e"), which the program's
+// score that some contract and result gives ("420", not "4200") or a contract and result ("4SN=", "3nt*-2 e"), which the program's
 // contract object reads and scores for the board. Nothing here raises or shows
 // anything: a text that cannot be read gives the score code 1 and, for contract
 // texts, the reason in ParsingError.
@@ -37,6 +37,10 @@ inline constexpr qint16 kLargestScore = 7600;
 // optional fraction ("120.4", " -50", "5."), optional blanks; the C locale whatever
 // the desktop's. False for anything else, exponents and separators included.
 bool ReadScoreNumber(const QString& text, double& value);
+
+// Reads a board number typed whole: digits only, blanks aside, 1 to 32767; 0 for
+// anything else ("1O", "B3", "5-").
+int ReadBoardNumber(const QString& text);
 
 // Every score a contract and result can give, vulnerable or not, made or defeated,
 // by its size (the side it goes to left out), smallest first: 50, 70, 80, ... 7600.

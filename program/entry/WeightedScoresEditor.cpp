@@ -6,17 +6,33 @@
 
 #include <Qt>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
 
 constexpr qint16 kNoResult = 101;
-constexpr int kWeightFilter = numberfilter::kPercent | numberfilter::kAppendPercent;
-// The weight box keeps every digit typed: a weight too large for its line shows pink
-// and is not taken, rather than losing a digit and reading as another weight.
-constexpr double kAnyWeight = 0;
 
 }  // namespace
+
+WeightReading ReadWeight(const QString& typed, int most)
+{
+    QString text = typed;
+    text.remove(QLatin1Char(' '));
+    if (text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    const bool digits = !text.isEmpty() && text.size() <= 4
+                        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digits)
+        return {0, QStringLiteral("A weight is a whole percentage, eg 60%")};
+    const int percent = text.toInt();
+    if (percent < 1)
+        return {0, QStringLiteral("A weight is at least 1%")};
+    if (percent > most)
+        return {0, QStringLiteral("This line can take at most ") + QString::number(most) + QLatin1Char('%')};
+    return {percent, {}};
+}
 
 void WeightedScoresEditor::Initialise(int board, const std::array<qint16, 4>& codes, int seat,
                                       const std::array<int, 4>& competitors, cWeightedScores& set)
@@ -120,29 +136,31 @@ void WeightedScoresEditor::OpenEditor()
         editor.SetText(text);
         editor.SetSelection(0, static_cast<int>(text.size()) - 1);
         editorPink = false;
+        editorTip.clear();
         busy_ = false;
     }
 }
 
-void WeightedScoresEditor::CommitWeight()
+bool WeightedScoresEditor::CommitWeight()
 {
     if (!editorVisible || column != 0 || row < 1 || row > work_.LineCount() || busy_)
-        return;
-    PlainEditBox copy(editor.Text());
-    bool filtering = false;
-    const double value = FilterNumberBox(copy, filtering, kWeightFilter, kAnyWeight, 0, 0);
+        return true;
     // A weight the other lines leave no room for is refused, not cut to one that fits.
-    if (value < 1 || value > work_.MaxPercentForLine(row))
-        return;
-    work_.SetPercent(row, static_cast<qint16>(value));
+    const WeightReading weight = ReadWeight(editor.Text(), work_.MaxPercentForLine(row));
+    editorPink = !weight.ok();
+    editorTip = weight.refusal;
+    if (!weight.ok())
+        return false;
+    if (weight.percent != work_.Percent(row))
+        work_.SetPercent(row, static_cast<qint16>(weight.percent));
     okEnabled = work_.Complete();
+    return true;
 }
 
 void WeightedScoresEditor::GoToCell(int gridRow, int gridColumn)
 {
-    if (busy_)
+    if (busy_ || !CommitWeight())
         return;
-    CommitWeight();
     row = gridRow;
     column = gridColumn;
     OpenEditor();
@@ -153,9 +171,9 @@ void WeightedScoresEditor::EditorChanged()
     if (busy_ || !editorVisible || row < 1 || row > work_.LineCount())
         return;
     if (column == 0) {
-        bool filtering = false;
-        const double value = FilterNumberBox(editor, filtering, kWeightFilter, kAnyWeight, 0, 0);
-        editorPink = value > work_.MaxPercentForLine(row);
+        // The weight keeps every key typed; it is read whole when the editor leaves it.
+        editorPink = false;
+        editorTip.clear();
         return;
     }
     if (column == 1)
@@ -178,7 +196,8 @@ bool WeightedScoresEditor::Key(int qtKey, bool caretAtStart, bool caretAtEnd)
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Down:
-        CommitWeight();
+        if (!CommitWeight())
+            return true;
         if (column == 1 && row == work_.LineCount()) {
             if (OK()) {
                 closing = true;
@@ -193,11 +212,13 @@ bool WeightedScoresEditor::Key(int qtKey, bool caretAtStart, bool caretAtEnd)
         OpenEditor();
         return true;
     case Qt::Key_Escape:
+        // A weight that is refused is given up: the editor shows the line's own again.
         CommitWeight();
         OpenEditor();
         return true;
     case Qt::Key_Up:
-        CommitWeight();
+        if (!CommitWeight())
+            return true;
         if (row > 1)
             --row;
         OpenEditor();
@@ -213,8 +234,7 @@ bool WeightedScoresEditor::Key(int qtKey, bool caretAtStart, bool caretAtEnd)
     case Qt::Key_Right:
         if (!caretAtEnd)
             return false;
-        if (column == 0) {
-            CommitWeight();
+        if (column == 0 && CommitWeight()) {
             column = 1;
             OpenEditor();
         }
@@ -227,8 +247,9 @@ bool WeightedScoresEditor::Key(int qtKey, bool caretAtStart, bool caretAtEnd)
 bool WeightedScoresEditor::OK()
 {
     // A weight still in the editor counts first: one that splits a line leaves a line
-    // without a result, and such a set is not taken.
-    CommitWeight();
+    // without a result, and such a set is not taken; nor is one refused.
+    if (!CommitWeight())
+        return false;
     okEnabled = work_.Complete();
     if (!okEnabled) {
         OpenEditor();

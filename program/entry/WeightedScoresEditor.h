@@ -1,8 +1,9 @@
 #pragma once
 // One seat's weighted (split) score being edited, without widgets: a working copy of
 // the set shown as a grid of Weight, Contract/Result and Score, and the small editor
-// over the current cell. Weights are committed as the editor leaves them, results as
-// they are typed; OK copies the working set back, Cancel leaves the set as it was.
+// over the current cell. A weight is read whole when the editor leaves it, and a text
+// that is no weight the line can take is refused where it stands; results are scored
+// as they are typed. OK copies the working set back, Cancel leaves the set as it was.
 
 #include "program/foundation/TextFilters.h"
 #include "program/scoring/WeightedScores.h"
@@ -15,6 +16,16 @@
 namespace qm {
 
 class cResult;
+
+// A weight's whole text read: a whole percentage from 1 to most, with or without its
+// "%", blanks aside ("60", "60%"); else the reason it is none ("2.5", "-5", "6O",
+// "5%0", "0%").
+struct WeightReading {
+    int percent = 0;
+    QString refusal;
+    bool ok() const { return refusal.isEmpty(); }
+};
+WeightReading ReadWeight(const QString& text, int most);
 
 class WeightedScoresEditor {
 public:
@@ -36,7 +47,8 @@ public:
     int column = 1;
     PlainEditBox editor;
     bool editorVisible = false;
-    bool editorPink = false;  // the result does not make a score
+    bool editorPink = false;  // the result does not make a score, or the weight is refused
+    QString editorTip;        // why the weight is refused
 
     int RowCount() const { return work_.LineCount() + 1; }
     QString Cell(int gridRow, int gridColumn) const;
@@ -56,7 +68,9 @@ public:
 
 private:
     void OpenEditor();
-    void CommitWeight();
+    // Takes a weight typed in the editor; false (the editor pink, with its reason) when
+    // the text is no weight the line can take.
+    bool CommitWeight();
     void ResultChanged();
     QString PlayersText(int seat) const;
 

@@ -31,4 +31,45 @@ int ParseCard(const QString& text, QString& suit, QString& rank)
     return index;
 }
 
+LeadReading ReadLeadCard(const QString& text)
+{
+    QString t = text.toUpper();
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty())
+        return {};
+    static const QString kSuits = QStringLiteral("CDHS");
+    QString suit;
+    QString rank;
+    const auto takeRank = [&rank](const QString& r) {
+        if (!rank.isEmpty())
+            return false;
+        rank = r;
+        return true;
+    };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        bool ok = true;
+        if (kSuits.contains(c)) {
+            ok = suit.isEmpty();
+            suit = c;
+        } else if (c == u'1' && i + 1 < t.size() && t.at(i + 1) == u'0') {
+            ok = takeRank(QStringLiteral("10"));
+            ++i;
+        } else if (c == u'T') {
+            ok = takeRank(QStringLiteral("10"));
+        } else if (c == u'X') {
+            ok = takeRank(QStringLiteral("x"));
+        } else if (QStringView(u"AKQJ98765432").contains(c)) {
+            ok = takeRank(QString(c));
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            return {{}, QStringLiteral("A lead is one card, eg KS or 10H")};
+    }
+    if (suit.isEmpty() || rank.isEmpty())
+        return {{}, QStringLiteral("A lead is one card, eg KS or 10H")};
+    return {rank + suit, {}};
+}
+
 }  // namespace qm

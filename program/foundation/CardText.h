@@ -9,4 +9,14 @@ namespace qm {
 // "H", "S" or "", rank "x", "10", one of "AKQJ98765432" or "".
 int ParseCard(const QString& text, QString& suit, QString& rank);
 
+// A lead card's whole text read: one suit letter and one rank in either order, blanks
+// and letter case aside ("h10", "10H", "TH", "SK", "Sx"). card is written
+// rank first, as leads are shown ("10H", "KS", "xS"); the empty text is no lead. refusal says why a text is no card.
+struct LeadReading {
+    QString card;
+    QString refusal;
+    bool ok() const { return refusal.isEmpty(); }
+};
+LeadReading ReadLeadCard(const QString& text);
+
 }  // namespace qm

@@ -179,6 +179,20 @@ void cContract::SetError(const QString& message)
 
 // ---- Parsing ---------------------------------------------------------------
 
+ScoreWord ScoreCodeWord(const QString& text)
+{
+    QString word = text.toUpper();
+    word.remove(QLatin1Char(' '));
+    word.remove(QLatin1Char('\t'));
+    if (word == QStringLiteral("N") || word == QStringLiteral("NP") || word == QStringLiteral("NOTPLAYED"))
+        return ScoreWord::NotPlayed;
+    if (word == QStringLiteral("P") || word == QStringLiteral("PASS") || word == QStringLiteral("PASSEDOUT"))
+        return ScoreWord::PassedOut;
+    if (word == QStringLiteral("X"))
+        return ScoreWord::RoundNotPlayed;
+    return ScoreWord::None;
+}
+
 void cContract::SetScoreAsString(const QString& typed)
 {
     lastError_.clear();
@@ -189,7 +203,7 @@ void cContract::SetScoreAsString(const QString& typed)
     text_ = stripped;
     QString work = stripped.toUpper();
 
-    if (work.startsWith(QLatin1Char('P'))) {
+    if (ScoreCodeWord(work) == ScoreWord::PassedOut) {
         passedOut_ = true;
         return;
     }
@@ -226,7 +240,7 @@ void cContract::SetScoreAsString(const QString& typed)
             else if (ParseDeclarer(work))
                 note(declarerSeen, "Duplicate declarer");
             else if (ParseResult(work))
-                note(resultSeen, "Duplicate tricks madee");
+                note(resultSeen, "Duplicate tricks made");
             else
                 SetError(QStringLiteral("Illegal character in contract/result"));
         }

@@ -11,6 +11,7 @@
 #include "program/competition/Result.h"
 #include "program/entry/ScoreText.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/CardText.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/ScoreCodes.h"
@@ -256,7 +257,8 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
         if (code != nsscore::kAwarded) {
             nsScore = code;
             contract = played;
-            lead = record.LeadCard();
+            // A lead that is no card ("ZZ") is not the lead: the line is stored without one.
+            lead = ReadLeadCard(record.LeadCard()).ok() ? record.LeadCard() : QString();
         }
     }
     const std::span<const qint16> given =

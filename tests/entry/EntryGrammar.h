@@ -200,7 +200,8 @@ inline QString ContractOfCode(const QString& t)
            + tricks;
 }
 
-// Optional sign, digits, an optional fraction: the score it rounds to, when it is one.
+// Optional sign, digits, an optional fraction: the score it rounds to, when some
+// contract makes it.
 inline Reading ReadNumber(const QString& t, bool digitsOnly, int board)
 {
     Reading refused;
@@ -210,8 +211,9 @@ inline Reading ReadNumber(const QString& t, bool digitsOnly, int board)
         if (!contract.isEmpty())
             return ReadContract(contract, board);
     }
+    // A score is one some contract and result gives, or 0 for a board passed out.
     const double value = std::nearbyint(t.toDouble());
-    if (std::fabs(value) > 7600 || static_cast<int>(value) % 10 != 0)
+    if (std::fabs(value) > 7600 || (value != 0 && !ScoresOfTheTable().count(std::abs(static_cast<int>(value)))))
         return refused;
     Reading reading;
     reading.kind = Kind::Score;
@@ -276,22 +278,28 @@ inline Reading ReadAward(const QString& typed)
     }
 }
 
-// What a text typed into the Result cell stands for on the board.
+// What a text typed into the Result cell stands for on the board. The letters of a
+// board not played or passed out count only as their own words, read whole.
 inline Reading Read(const QString& typed, bool digitsOnly, int board)
 {
     if (typed.isEmpty())
         return {};
     const QChar first = typed.at(0).toUpper();
-    if (first == QLatin1Char('A') || first == QLatin1Char('.'))
-        return first == QLatin1Char('.') ? ReadAward(QStringLiteral(".")) : ReadAward(typed);
+    if (first == QLatin1Char('.'))
+        return typed == QStringLiteral(".") ? ReadAward(typed) : Reading{};
+    if (first == QLatin1Char('A'))
+        return ReadAward(typed);
+    QString word = typed.toUpper();
+    word.remove(QLatin1Char(' '));
     Reading letter;
     letter.kind = Kind::Score;
-    if (first == QLatin1Char('N') || first == QLatin1Char('X')) {
-        letter.score = first == QLatin1Char('N') ? -103 : -109;
+    if (word == QStringLiteral("N") || word == QStringLiteral("NP") || word == QStringLiteral("NOTPLAYED")
+        || word == QStringLiteral("X")) {
+        letter.score = word == QStringLiteral("X") ? -109 : -103;
         letter.description = QStringLiteral("Not Played");
         return letter;
     }
-    if (first == QLatin1Char('P')) {
+    if (word == QStringLiteral("P") || word == QStringLiteral("PASS") || word == QStringLiteral("PASSEDOUT")) {
         letter.description = QStringLiteral("Passed Out");
         return letter;
     }

@@ -35,8 +35,9 @@ protected:
         awards_->Initialise(5, text, 3, 4, south, west, *line);
         return *awards_;
     }
-    // Types the text into box i one character at a time, as the director does.
-    void TypeInto(int i, const QString& text)
+    // Types the text into box i one character at a time, as the director does, and
+    // leaves the box unless told to stay.
+    void TypeInto(int i, const QString& text, bool leave = true)
     {
         PlainEditBox& box = awards_->boxes[static_cast<size_t>(i)];
         box.SetText(QString());
@@ -45,14 +46,17 @@ protected:
             box.SetSelection(static_cast<int>(box.Text().size()), 0);
             awards_->BoxChanged(i);
         }
+        if (leave)
+            awards_->BoxCommitted(i);
     }
-    // Pastes the whole text at once.
+    // Pastes the whole text at once and leaves the box.
     void Paste(int i, const QString& text)
     {
         PlainEditBox& box = awards_->boxes[static_cast<size_t>(i)];
         box.SetText(text);
         box.SetSelection(static_cast<int>(text.size()), 0);
         awards_->BoxChanged(i);
+        awards_->BoxCommitted(i);
     }
     QString BoxText(int i) const { return awards_->boxes[static_cast<size_t>(i)].Text(); }
     void Clear(int i)
@@ -82,7 +86,7 @@ TEST_F(Awards, TheDialogShowsTheBoardAndTheSeats)
                             QStringLiteral("frmPercentages.WeightedScoreMarkerFor")));
 }
 
-TEST_F(Awards, TypingIsFilteredAndABlankPartnerTakesTheComplement)
+TEST_F(Awards, ABoxKeepsWhatIsTypedAndABlankPartnerTakesTheComplement)
 {
     struct Case {
         const char* typed;
@@ -92,24 +96,26 @@ TEST_F(Awards, TypingIsFilteredAndABlankPartnerTakesTheComplement)
         qint16 code;          // North-South's code on OK; 0: OK refused
     };
     const Case cases[] = {
-        {"+", false, "A+", "A-", 10152},
-        {"-", false, "A-", "A+", 10150},
-        {"a", false, "A", "A", 10151},
+        // At match points a sign alone is the average it stands for.
+        {"+", false, "+", "A-", 10152},
+        {"-", false, "-", "A+", 10150},
+        {"a", false, "a", "A", 10151},
+        {"A+", false, "A+", "A-", 10152},
         {"60%", false, "60%", "40%", 10060},
         // Nothing typed is dropped to make another award: such a box leaves OK off.
         {"150%", false, "150%", "", 0},
         {"100%", false, "100%", "0%", 10100},
-        {"-5", false, "A-5", "A+", 0},
+        {"-5", false, "-5", "", 0},  // no negative award at pairs
         {"-5", true, "-5", "", 25005},
         {"NX", false, "NX", "", 0},
         {"5.5", false, "5.5", "", 0},
-        {"1e3", false, "1E3", "", 0},
-        {"w", false, "W", "", 10153},
+        {"1e3", false, "1e3", "", 0},
+        {"w", false, "w", "", 10153},
         {"12", false, "12", "", 20012},
         {"4999", true, "4999", "", 24999},
         {"5000", true, "5000", "", 0},  // would read as a negative score
         {"10000", false, "10000", "", 0},
-        {"A5+", false, "A5+", "A", 0},  // the partner took the first "A" and keeps it
+        {"A5+", false, "A5+", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -129,25 +135,32 @@ TEST_F(Awards, TypingIsFilteredAndABlankPartnerTakesTheComplement)
     }
 }
 
-TEST_F(Awards, APercentageFillsThePartnerOnlyOnceTheSignIsTyped)
+// The partner follows the finished text of the box typed, never a text half typed,
+// and only until the director types in it.
+TEST_F(Awards, ThePartnerFollowsTheFinishedTextUntilTypedIn)
 {
     Open();
     Clear(0);
-    TypeInto(0, "60");
+    TypeInto(0, "60%", false);
     EXPECT_EQ(BoxText(1), "");
-    TypeInto(0, "60%");
+    awards_->BoxCommitted(0);
     EXPECT_EQ(BoxText(1), "40%");
-    // The partner keeps what it got.
     TypeInto(0, "70%");
-    EXPECT_EQ(BoxText(1), "40%");
+    EXPECT_EQ(BoxText(1), "30%");
+    TypeInto(0, "12");  // an assigned score has no complement: the partner keeps its text
+    EXPECT_EQ(BoxText(1), "30%");
+    TypeInto(1, "45%");
+    TypeInto(0, "80%");
+    EXPECT_EQ(BoxText(1), "45%");
 }
 
-TEST_F(Awards, AnEmptiedNorthSouthBoxLeavesOkAsItWasAndOkDoesNothing)
+TEST_F(Awards, AnEmptiedNorthSouthBoxGreysOkWithItsReason)
 {
     AwardsEntry& a = Open();
     ASSERT_TRUE(a.okEnabled);
     Clear(0);
-    EXPECT_TRUE(a.okEnabled);
+    EXPECT_FALSE(a.okEnabled);
+    EXPECT_EQ(a.okWhyNot, "Award for NS: No award typed");
     EXPECT_FALSE(a.OK(weighted));
     EXPECT_TRUE(weighted.seats.empty());
 }
@@ -158,12 +171,11 @@ TEST_F(Awards, InAnIndividualEventNorthFillsSouthAlikeAndEastWithTheComplement)
     AwardsEntry& a = Open("A", 5, 6);
     EXPECT_EQ(a.boxCount, 4);
     EXPECT_EQ(a.samePrompt, "To give E the same award as N, leave the E box blank");
-    for (int i = 0; i < 4; ++i)
-        Clear(i);
+    Clear(0);
     Paste(0, "60%");
     EXPECT_EQ(BoxText(2), "60%");
     EXPECT_EQ(BoxText(1), "40%");
-    Clear(3);
+    EXPECT_EQ(BoxText(3), "40%");
     Paste(1, "A-");
     EXPECT_EQ(BoxText(3), "A-");
     EXPECT_TRUE(a.OK(weighted));
@@ -199,12 +211,12 @@ TEST_F(Awards, AStoredLineKeepsItsAwardsUnlessAnAverageIsTyped)
 
 TEST(AwardTexts, ComplementsAndBoxTexts)
 {
-    EXPECT_EQ(AwardComplement("A"), "A");
-    EXPECT_EQ(AwardComplement("A+"), "A-");
-    EXPECT_EQ(AwardComplement("a-"), "A+");
-    EXPECT_EQ(AwardComplement("35%"), "65%");
-    EXPECT_EQ(AwardComplement("35"), "");
-    EXPECT_EQ(AwardComplement("N"), "");
+    EXPECT_EQ(AwardComplement(10151), "A");
+    EXPECT_EQ(AwardComplement(10152), "A-");
+    EXPECT_EQ(AwardComplement(10150), "A+");
+    EXPECT_EQ(AwardComplement(10035), "65%");
+    EXPECT_EQ(AwardComplement(20035), "");
+    EXPECT_EQ(AwardComplement(11000), "");
 }
 
 // ---- Weighted scores ----
@@ -285,18 +297,27 @@ TEST_F(Weighted, AWeightSplitsTheLineAndTheRestFollow)
     EXPECT_EQ(Weights(), (QStringList{"80%", "20%"}));
 }
 
-// A weight the other lines leave no room for keeps every digit typed, shows pink and is
-// not taken: "150" never becomes 15%, nor 85 on a line that may hold 80 become 8%.
-TEST_F(Weighted, AWeightTooLargeForItsLineIsKeptAsTypedAndRefused)
+// A weight keeps every key typed and is read whole when the editor leaves it: a text
+// that is no weight the line can take stays pink with its reason and the line keeps
+// its weight ("150" never becomes 15%, nor 85 on a line that may hold 20 become 8%).
+TEST_F(Weighted, AWeightIsReadWholeWhenLeftOrRefused)
 {
     const struct {
         const char* typed;
-        const char* shown;
+        const char* why;  // nullptr: taken
         QStringList weights;
     } cases[] = {
-        {"150", "150%", {"100%"}},
-        {"1000", "1000%", {"100%"}},
-        {"60", "60%", {"60%", "40%"}},
+        {"60", nullptr, {"60%", "40%"}},
+        {"60%", nullptr, {"60%", "40%"}},
+        {" 75 %", nullptr, {"75%", "25%"}},
+        {"150", "This line can take at most 100%", {"100%"}},
+        {"1000%", "This line can take at most 100%", {"100%"}},
+        {"2.5", "A weight is a whole percentage, eg 60%", {"100%"}},
+        {"-5", "A weight is a whole percentage, eg 60%", {"100%"}},
+        {"6O", "A weight is a whole percentage, eg 60%", {"100%"}},
+        {"5%0", "A weight is a whole percentage, eg 60%", {"100%"}},
+        {"0%", "A weight is at least 1%", {"100%"}},
+        {"", "A weight is a whole percentage, eg 60%", {"100%"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -305,10 +326,17 @@ TEST_F(Weighted, AWeightTooLargeForItsLineIsKeptAsTypedAndRefused)
         Type("4SN=");
         ASSERT_TRUE(w.Key(Qt::Key_Left, true, false));
         Type(QString::fromLatin1(c.typed));
-        EXPECT_EQ(w.editor.Text(), c.shown);
-        EXPECT_EQ(w.editorPink, c.weights.size() == 1);
+        EXPECT_EQ(w.editor.Text(), c.typed);
+        EXPECT_FALSE(w.editorPink);
         w.GoToCell(1, 1);
         EXPECT_EQ(Weights(), c.weights);
+        EXPECT_EQ(w.editorPink, c.why != nullptr);
+        EXPECT_EQ(w.editorTip, QString::fromLatin1(c.why ? c.why : ""));
+        EXPECT_EQ(w.column, c.why ? 0 : 1);  // a refused weight keeps the editor where it is
+        if (c.why) {
+            EXPECT_EQ(w.editor.Text(), c.typed);
+            EXPECT_FALSE(w.OK());
+        }
     }
     // The second of two lines may hold at most what the first leaves.
     set.ClearArray();
@@ -318,9 +346,8 @@ TEST_F(Weighted, AWeightTooLargeForItsLineIsKeptAsTypedAndRefused)
     WeightedScoresEditor& two = Open();
     two.GoToCell(2, 0);
     Type("85");
-    EXPECT_EQ(two.editor.Text(), "85%");
-    EXPECT_TRUE(two.editorPink);
     two.GoToCell(2, 1);
+    EXPECT_EQ(two.editorTip, "This line can take at most 20%");
     EXPECT_EQ(Weights(), (QStringList{"80%", "20%"}));
 }
 

@@ -11,14 +11,18 @@
 #include "program/entry/windows/PercentagesWindow.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
 #include "program/scoring/ScoreLine.h"
+#include "tests/support/OneKeyTypos.h"
 #include "tests/support/QuietReaderHost.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace qm {
@@ -37,6 +41,15 @@ protected:
     {
         QTest::keyClicks(window->inputBox(), QString::fromLatin1(text));
         QTest::keyClick(window->inputBox(), Qt::Key_Return);
+    }
+    static void Show(QDialog& d) { d.show(); }
+    // The box loses the focus, as Tab or a click elsewhere takes it: the dialog run
+    // from inside the entry window's key handling is never the active window offscreen,
+    // so the focus change is sent as the box would get it.
+    static void Leave(QLineEdit* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
     }
     static void Retype(QLineEdit* box, const QString& text)
     {
@@ -59,11 +72,12 @@ TEST_F(AwardsWindow, TypingAwardsInTheDialogStoresTheirCodes)
     QString prompt;
     QString partner;
     t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
-        d.show();
+        Show(d);
         caption = d.windowTitle();
         prompt = d.Prompt[0]->text();
         EXPECT_TRUE(d.IndividualControls->isHidden());
         Retype(d.Percent[0], "60%");
+        Leave(d.Percent[0]);  // leaving the box fills its partner
         partner = d.Percent[1]->text();
         d.OK->click();
         return d.result();
@@ -173,8 +187,15 @@ TEST_F(AwardsWindow, AnOkGreyedByABoxThatDoesNotReadSaysWhy)
     OpenWindow();
     const struct {
         const char* text;
-        bool reads;
-    } cases[] = {{"XYZ", false}, {"60%", true}, {"A+", true}, {"150%", false}, {"W", true}};
+        const char* why;  // the tip of a greyed OK; nullptr: the box reads
+    } cases[] = {{"XYZ", "Award for NS: Not an award of the kinds listed above"},
+                 {"60%", nullptr},
+                 {"A+", nullptr},
+                 {"150%", "Award for NS: No award is above 100%"},
+                 {"6O%", "Award for NS: A percentage is a whole number and \"%\", eg 60%"},
+                 {"-5", "Award for NS: Negative awards not allowed at pairs"},
+                 {"", "Award for NS: No award typed"},
+                 {"W", nullptr}};
     bool shown = false;
     t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
         d.show();
@@ -182,9 +203,11 @@ TEST_F(AwardsWindow, AnOkGreyedByABoxThatDoesNotReadSaysWhy)
         for (const auto& k : cases) {
             SCOPED_TRACE(k.text);
             Retype(d.Percent[0], QString::fromLatin1(k.text));
-            EXPECT_EQ(d.OK->isEnabled(), k.reads);
-            EXPECT_EQ(d.OK->toolTip(),
-                      k.reads ? QString() : QStringLiteral("Every box needs an award of the kinds listed above."));
+            EXPECT_EQ(d.OK->isEnabled(), k.why == nullptr);
+            EXPECT_EQ(d.OK->toolTip(), QString::fromLatin1(k.why));
+            const bool pink = k.why && *k.text;
+            EXPECT_EQ(d.Percent[0]->styleSheet(),
+                      pink ? QStringLiteral("background-color: rgb(255, 192, 192);") : QString());
         }
         d.Cancel->click();
         return d.result();
@@ -193,6 +216,182 @@ TEST_F(AwardsWindow, AnOkGreyedByABoxThatDoesNotReadSaysWhy)
     TypeLine("4");
     TypeLine("A");
     EXPECT_TRUE(shown);
+}
+
+// A partner box takes the award of the finished text, when the box typed is left or
+// at OK, never of the keys typed so far ("6" of "60%", "A" of "A+").
+struct PartnerCase {
+    const char* typed;
+    bool individual;
+    bool leave;  // the box left before OK
+    QStringList shown;
+    std::array<qint16, 4> codes;
+};
+const PartnerCase kPartnerCases[] = {
+    {"60%", true, true, {"60%", "40%", "60%", "40%"}, {10060, 10040, 10060, 10040}},
+    {"60%", true, false, {"60%", "40%", "60%", "40%"}, {10060, 10040, 10060, 10040}},
+    {"A+", true, true, {"A+", "A-", "A+", "A-"}, {10152, 10150, 10152, 10150}},
+    {"a+", true, false, {"a+", "A-", "A+", "A-"}, {10152, 10150, 10152, 10150}},
+    {"A+", false, true, {"A+", "A-"}, {10152, 10150, 0, 0}},
+    {"A+", false, false, {"A+", "A-"}, {10152, 10150, 0, 0}},
+    {"+", false, true, {"+", "A-"}, {10152, 10150, 0, 0}},
+};
+
+class PartnerBoxes : public AwardsWindow {
+protected:
+    void TypeEach(bool individual)
+    {
+        event.competition.SetFormat(individual, false, 0, 0);
+        EntryController& c = OpenWindow();
+        int board = 5;
+        for (const PartnerCase& k : kPartnerCases) {
+            if (k.individual != individual)
+                continue;
+            SCOPED_TRACE(std::string(k.typed) + (k.leave ? " left" : " OK"));
+            c.SetBoardNo(board, true);
+            window->Sync();
+            const int boxes = individual ? 4 : 2;
+            QStringList shown;
+            t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+                Show(d);
+                Retype(d.Percent[0], QString::fromLatin1(k.typed));
+                if (k.leave)
+                    Leave(d.Percent[0]);
+                d.OK->click();
+                for (int i = 0; i < boxes; ++i)
+                    shown << d.Percent[static_cast<size_t>(i)]->text();
+                return d.result();
+            });
+            const QStringList players = individual ? QStringList{"1", "5", "2", "6"} : QStringList{"3", "4"};
+            for (const QString& player : players) {
+                QTest::keyClicks(window->inputBox(), player);
+                QTest::keyClick(window->inputBox(), Qt::Key_Tab);
+            }
+            TypeLine("A");
+            EXPECT_EQ(shown, k.shown);  // the boxes North (NS), East (EW), South, West
+            const cBoard* stored = BoardIn(*event.env.results, board++, 0, 1, false);
+            ASSERT_TRUE(stored && stored->ScoreLines() == 1);
+            for (int seat = 1; seat <= boxes; ++seat)
+                EXPECT_EQ(stored->ScoreLine(1)->Award(seat), k.codes[static_cast<size_t>(seat - 1)]) << seat;
+        }
+    }
+};
+
+TEST_F(PartnerBoxes, OfAPair)
+{
+    TypeEach(false);
+}
+
+TEST_F(PartnerBoxes, OfAPlayer)
+{
+    TypeEach(true);
+}
+
+// An editor opens on a line with that line's own result, or empty: neither a line
+// stored before nor an award whose dialog was closed unstored is carried to another
+// line, and a line left unstored is checked again at the next Enter.
+TEST_F(AwardsWindow, AnEditorOpensWithItsOwnLinesResultOrEmpty)
+{
+    EntryController& c = OpenWindow();
+    QTableWidget* list = window->resultList();
+    const auto click = [&](int row, int column) {
+        const QRect cell = list->visualItemRect(list->item(row - 1, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    TypeLine("1");
+    TypeLine("2");
+    TypeLine("4SN=");
+    ASSERT_EQ(Board(5).ScoreLines(), 1);
+    ASSERT_GE(list->rowCount(), 2);
+    click(2, c.columns.ResultCol);
+    EXPECT_EQ(c.EditRow, 2);
+    EXPECT_EQ(window->inputBox()->text(), "");
+
+    int asked = 0;
+    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+        ++asked;
+        d.Cancel->click();
+        return d.result();
+    });
+    click(2, c.columns.NSCol);
+    TypeLine("3");
+    TypeLine("4");
+    TypeLine("A+");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Board(5).ScoreLines(), 1);
+    // Still on the unstored line: Enter asks for its awards again, and stores nothing
+    // anywhere while they are cancelled.
+    EXPECT_EQ(c.EditRow, 2);
+    EXPECT_EQ(c.EditColumn, c.columns.ResultCol);
+    EXPECT_EQ(window->inputBox()->text(), "A+");
+    QTest::keyClick(window->inputBox(), Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(c.EditRow, 2);
+    EXPECT_EQ(Board(5).ScoreLines(), 1);
+    // The stored line's own result, not the award typed since.
+    click(1, c.columns.ResultCol);
+    EXPECT_EQ(window->inputBox()->text(), "4S= N");
+}
+
+// An award box read again for the test, at match points or under IMPs: "A", "A+",
+// "A-" (a sign alone at match points), "N", a whole percentage to 100 and "%", or a
+// whole assigned score (none below 0 at match points, none past 4999 under IMPs);
+// the code the seat takes, 0 when the text is none.
+int AwardAsRead(const QString& typed, bool imps)
+{
+    QString t = typed.toUpper();
+    t.remove(QLatin1Char(' '));
+    if (!imps && (t == QStringLiteral("+") || t == QStringLiteral("-")))
+        t.prepend(QLatin1Char('A'));
+    const QStringList words{QStringLiteral("A-"), QStringLiteral("A"), QStringLiteral("A+")};
+    if (words.contains(t))
+        return 10150 + static_cast<int>(words.indexOf(t));
+    if (t == QStringLiteral("N"))
+        return 11000;
+    const bool percent = t.endsWith(QLatin1Char('%'));
+    if (percent)
+        t.chop(1);
+    const bool sign = !percent && (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')));
+    const QString digits = sign ? t.mid(1) : t;
+    if (digits.isEmpty() || digits.size() > 5
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    const int n = t.toInt();
+    if (percent)
+        return n <= 100 ? 10000 + n : 0;
+    if (n < 0 && !imps)
+        return 0;
+    if (n > (imps ? 4999 : 9999) || n < -4999)
+        return 0;
+    return n >= 0 ? 20000 + n : 25000 - n;
+}
+
+// Every one-key typo of a good award, typed key by key into the North-South box of
+// the real dialog, is stored as it reads or greys OK, never stored as another award.
+TEST_F(AwardsWindow, EveryOneKeyTypoOfAnAwardIsStoredAsItReadsOrRefused)
+{
+    ScoreLinePtr line = Board(5).FindScoreObject(3, 4, 0, 0);
+    frmPercentages d(event.competition, event.result, t.dialogs);
+    for (const bool imps : {false, true}) {
+        event.result.SetScoring(imps ? ScoringMethod::kImps : ScoringMethod::kMatchPoints);
+        for (const char* good : {"60%", "A+", "A-", "N", "12", "100%", "-5", "+"}) {
+            for (const QString& typed : OneKeyTypos(QString::fromLatin1(good), QStringLiteral("0159%+-AaNX. "))) {
+                SCOPED_TRACE(typed.toStdString() + (imps ? " IMPs" : " match points"));
+                // The dialog as the entry window opens it for a line typed "A".
+                d.Initialise(5, QStringLiteral("A"), 3, 4, 0, 0, *line);
+                d.setResult(QDialog::Rejected);
+                d.show();
+                Retype(d.Percent[0], typed);
+                ASSERT_EQ(d.Percent[0]->text(), typed);
+                const int expected = AwardAsRead(typed, imps);
+                EXPECT_EQ(d.OK->isEnabled(), expected != 0);
+                d.OK->click();
+                EXPECT_EQ(d.result() == QDialog::Accepted, expected != 0);
+                if (expected != 0)
+                    EXPECT_EQ(d.entry().Awards(1), expected);
+            }
+        }
+    }
 }
 
 TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)

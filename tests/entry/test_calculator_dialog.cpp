@@ -3,6 +3,7 @@
 #include "program/entry/ScoreText.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/foundation/TextFilters.h"
+#include "tests/support/OneKeyTypos.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -170,14 +171,88 @@ TEST_F(CalculatorDialog, FreeStandingShowsTheLastBoardParsed)
     EXPECT_EQ(host.Window(), nullptr);
 }
 
-TEST_F(CalculatorDialog, ResultBoxKeepsASignedNumberOrAnEqualsSign)
+// The result box keeps every key typed and is read whole when the contract is scored:
+// "=", a sign and the over- or undertricks, or the tricks made; anything else is
+// refused as it stands, never cut to a sign or an "=" and scored as just made.
+TEST_F(CalculatorDialog, TheResultBoxIsReadWholeOrRefused)
 {
-    ScoreCalculator calc;
-    QTest::keyClicks(calc.Outcome, QStringLiteral("=5"));
-    EXPECT_EQ(calc.Outcome->text(), QStringLiteral("="));
-    EXPECT_EQ(calc.Outcome->selectedText(), QStringLiteral("="));
-    calc.Outcome->setText(QStringLiteral("-1x2+"));
-    EXPECT_EQ(calc.Outcome->text(), QStringLiteral("-12"));
+    ScoreCalculator& calc = host.ShowFreeStanding(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calc));
+    const struct {
+        const char* typed;
+        const char* scored;  // nullptr: refused
+    } cases[] = {
+        {"=", "4S= N"},     {"+1", "4S+1 N"}, {"-2", "4S-2 N"}, {"9", "4S-1 N"}, {"10", "4S= N"},  {" - 1", "4S-1 N"},
+        {"-1x2+", nullptr}, {"=5", nullptr},  {"+", nullptr},   {"-", nullptr},  {"9.5", nullptr}, {"+1-", nullptr},
+        {"1e1", nullptr},   {"14", nullptr},  {"-11", nullptr}, {"==", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        calc.PresetFrom(QStringLiteral("4SN="));
+        calc.Outcome->clear();
+        calc.Outcome->setFocus();
+        QTest::keyClicks(calc.Outcome, QString::fromLatin1(c.typed));
+        EXPECT_EQ(calc.Outcome->text(), QString::fromLatin1(c.typed));
+        calc.ContractAndResult.clear();
+        calc.ScoreIt->click();
+        if (c.scored) {
+            EXPECT_EQ(calc.ContractAndResult, QString::fromLatin1(c.scored));
+        } else {
+            EXPECT_EQ(calc.ScoreBox->text(), QStringLiteral("Illegal or impossible result."));
+            EXPECT_EQ(calc.Outcome->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(calc.ContractAndResult, QString());
+        }
+    }
+}
+
+// The result box read again for the test: four spades by North (ten tricks needed)
+// with "=", a sign and one or two digits, or one or two digits of tricks, blanks
+// aside; the contract as the calculator writes it, or "" when the text is none.
+QString FourSpadesAsRead(const QString& typed)
+{
+    QString t = typed;
+    t.remove(QLatin1Char(' '));
+    int tricks = 10;
+    if (t != QStringLiteral("=")) {
+        const QChar sign = t.isEmpty() ? QChar() : t.at(0);
+        const bool signed_ = sign == QLatin1Char('+') || sign == QLatin1Char('-');
+        const QString digits = signed_ ? t.mid(1) : t;
+        if (digits.isEmpty() || digits.size() > 2)
+            return {};
+        for (const QChar c : digits)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return {};
+        const int n = digits.toInt();
+        tricks = !signed_ ? n : sign == QLatin1Char('+') ? 10 + n : 10 - n;
+    }
+    if (tricks < 0 || tricks > 13)
+        return {};
+    const int over = tricks - 10;
+    return QStringLiteral("4S")
+           + (over == 0 ? QStringLiteral("=") : (over > 0 ? QStringLiteral("+") : QString()) + QString::number(over))
+           + QStringLiteral(" N");
+}
+
+// Every one-key typo of a good result, typed key by key into the box, is scored as it
+// reads or refused, never as another result.
+TEST_F(CalculatorDialog, EveryOneKeyTypoOfAResultIsScoredAsItReadsOrRefused)
+{
+    ScoreCalculator& calc = host.ShowFreeStanding(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calc));
+    for (const char* good : {"=", "+1", "-2", "9", "13"}) {
+        for (const QString& typed : OneKeyTypos(QString::fromLatin1(good), QStringLiteral("0139+-= x."))) {
+            if (typed.trimmed().isEmpty())
+                continue;  // an empty box is just made, as the calculator's own rule
+            SCOPED_TRACE(typed.toStdString());
+            calc.PresetFrom(QStringLiteral("4SN="));
+            calc.Outcome->clear();
+            QTest::keyClicks(calc.Outcome, typed);
+            ASSERT_EQ(calc.Outcome->text(), typed);
+            calc.ContractAndResult.clear();
+            calc.ScoreIt->click();
+            EXPECT_EQ(calc.ContractAndResult, FourSpadesAsRead(typed));
+        }
+    }
 }
 
 class CalculatorKeys : public ::testing::Test {
@@ -220,8 +295,12 @@ TEST_F(CalculatorKeys, StarStepsTheDoublingRoundAndSignsStartTheResult)
     EXPECT_TRUE(calc.Doubled->isChecked());
     EXPECT_FALSE(calc.Redoubled->isChecked());
 
+    // A sign typed into the result box is part of its text; pressed anywhere else in
+    // the dialog it starts the result afresh.
     calc.Outcome->setText(QStringLiteral("9"));
     QTest::keyClick(calc.Outcome, Qt::Key_Minus);
+    EXPECT_EQ(calc.Outcome->text(), QStringLiteral("9-"));
+    QTest::keyClick(calc.By[0], Qt::Key_Minus);
     EXPECT_EQ(calc.Outcome->text(), QStringLiteral("-"));
     EXPECT_EQ(calc.Outcome->cursorPosition(), 1);
     QTest::keyClick(&calc, Qt::Key_Plus, Qt::KeypadModifier);
@@ -245,6 +324,7 @@ TEST_F(CalculatorKeys, BoardNumberSteersTheVulnerability)
     EXPECT_TRUE(calc.NSVul->isChecked());
     EXPECT_TRUE(calc.EditingBoardNumber());  // digits go on editing
 
+    // A key other than a digit is a command, never typed into the box.
     QTest::keyClick(calc.BoardNoDisplay, Qt::Key_B);
     EXPECT_EQ(calc.BoardNoPrompt->text(), QStringLiteral("Press b to change board number:"));
     EXPECT_FALSE(calc.BoardNoDisplay->isEnabled());

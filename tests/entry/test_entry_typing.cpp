@@ -157,17 +157,6 @@ std::vector<TypedCase> Sample(const std::vector<TypedCase>& all, size_t stride)
     return sample;
 }
 
-// What a refused text may show besides the keys typed: the case of the letters, the
-// program's own mark for doubled and the "/" between awards.
-QString AsShown(const QString& text)
-{
-    QString shown = text.toUpper();
-    shown.replace(QLatin1Char('X'), QLatin1Char('*'));
-    if (shown.startsWith(QLatin1Char('A')))
-        shown.remove(QLatin1Char('/'));
-    return shown;
-}
-
 class TypingKeyByKey : public EntryWindowFixture {
 protected:
     void OpenWindow()
@@ -219,7 +208,7 @@ protected:
         case grammar::Kind::Refused:
             EXPECT_EQ(lines, 0);
             EXPECT_EQ(dialogsRun, 0);
-            EXPECT_EQ(AsShown(window->inputBox()->text()), AsShown(c.keys)) << "the cell as typed";
+            EXPECT_EQ(window->inputBox()->text(), c.keys) << "the cell as typed";
             EXPECT_TRUE(e.editorPink);
             EXPECT_TRUE(window->errorMessage()->text().startsWith("Illegal or incomplete result: "))
                 << window->errorMessage()->text().toStdString();

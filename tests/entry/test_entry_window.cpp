@@ -102,17 +102,28 @@ TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
     EXPECT_TRUE(t.beeper.beeps().empty());
 }
 
-TEST_F(EnterResultsWindow_, TheBoardBoxTakesDigitsAndASpaceShowsTheNextBoard)
+// The board box keeps what is typed and reads it whole at Enter: a text that is no
+// board number is refused with its reason and the board shown is kept.
+TEST_F(EnterResultsWindow_, TheBoardBoxReadsItsWholeTextAndASpaceShowsTheNextBoard)
 {
     EntryController& c = OpenWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     c.FirstIncompleteBoard(true);
     window->Sync();
+    for (const char* typed : {"B5", "1O", "5-"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(window->inputBox(), Qt::Key_B);
+        EXPECT_TRUE(window->boardNumber()->hasFocus());
+        window->boardNumber()->setText(QString());
+        QTest::keyClicks(window->boardNumber(), typed);
+        EXPECT_EQ(window->boardNumber()->text(), typed);
+        QTest::keyClick(window->boardNumber(), Qt::Key_Return);
+        EXPECT_EQ(c.CurrentBoard, 1);
+        EXPECT_EQ(window->boardNumber()->text(), "1");
+        EXPECT_EQ(window->errorMessage()->text(),
+                  QStringLiteral("Not a board number: ") + typed + QStringLiteral(" (board 1 kept)"));
+    }
     QTest::keyClick(window->inputBox(), Qt::Key_B);
-    EXPECT_TRUE(window->boardNumber()->hasFocus());
-    window->boardNumber()->setText(QString());
-    QTest::keyClicks(window->boardNumber(), "B5");
-    EXPECT_EQ(window->boardNumber()->text(), "5");
     window->boardNumber()->setText(QString());
     QTest::keyClick(window->boardNumber(), Qt::Key_Space);
     EXPECT_EQ(c.CurrentBoard, 2);
@@ -205,10 +216,24 @@ TEST_F(EnterResultsWindow_, ATypedResultIsStoredAsItReadsOrRefused)
         const char* typed;
         int score;  // North-South
         const char* stored;
-    } stored[] = {{"4SXE-2", 500, "4S*-2 E"}, {"4SXXE-2", 1000, "4S**-2 E"}, {"4sxe-2", 500, "4S*-2 E"},
-                  {"4S*E-2", 500, "4S*-2 E"}, {"4SDE-2", 500, "4S*-2 E"},    {"4S**E-2", 1000, "4S**-2 E"},
-                  {"6HN+1", 1010, "6H+1 N"},  {"7NTN=", 1520, "7NT= N"},     {"2S-8W", 800, "2S-8 W"},
-                  {"4SN13", 510, "4S+3 N"},   {"3NTS9", 400, "3NT= S"},      {"420", 420, ""}};
+    } stored[] = {{"4SXE-2", 500, "4S*-2 E"},
+                  {"4SXXE-2", 1000, "4S**-2 E"},
+                  {"4sxe-2", 500, "4S*-2 E"},
+                  {"4S*E-2", 500, "4S*-2 E"},
+                  {"4SDE-2", 500, "4S*-2 E"},
+                  {"4S**E-2", 1000, "4S**-2 E"},
+                  {"6HN+1", 1010, "6H+1 N"},
+                  {"7NTN=", 1520, "7NT= N"},
+                  {"2S-8W", 800, "2S-8 W"},
+                  {"4SN13", 510, "4S+3 N"},
+                  {"3NTS9", 400, "3NT= S"},
+                  {"420", 420, ""},
+                  // The words of a board not played or passed out, read whole.
+                  {"np", -103, "Not Played"},
+                  {"Pass", 0, "Passed Out"},
+                  {"x", -103, "Not Played"},
+                  {"P", 0, "Passed Out"},
+                  {"N", -103, "Not Played"}};
     for (const auto& k : stored) {
         SCOPED_TRACE(k.typed);
         c.SetBoardNo(3, true);
@@ -252,10 +277,23 @@ TEST_F(EnterResultsWindow_, ATypedResultIsStoredAsItReadsOrRefused)
                    {"4SQN=", "Illegal character in contract/result"},
                    {"4SNE=", "Duplicate declarer"},
                    {"4SNX*-1", "Duplicate double specification"},
-                   {"4SN=1", "Duplicate tricks madee"},
+                   {"4SN=1", "Duplicate tricks made"},
                    {"+8000", "No score is larger than 7600"},
                    {"-7601", "No score is larger than 7600"},
                    {"425", "A score is a multiple of 10"},
+                   // Scores no contract makes, however near one typed.
+                   {"4200", "No contract scores 4200"},
+                   {"4020", "No contract scores 4020"},
+                   {"1420", "No contract scores 1420"},
+                   {"20", "No contract scores 20"},
+                   {"-40", "No contract scores 40"},
+                   {"4220", "No contract scores 4220"},
+                   // A code letter stands for its own words only.
+                   {"NTS+1", "Illegal contract level"},
+                   {"N4SN=", "Illegal contract level"},
+                   {"X4SN=", "Illegal contract level"},
+                   {"P4SN=", "Illegal contract level"},
+                   {"Pas", "Illegal contract level"},
                    {"A6", "Incomplete award"},
                    {"A+/A-/A", "More awards than seats"}};
     for (const auto& k : refused) {
@@ -303,6 +341,47 @@ TEST_F(EnterResultsWindow_, TabMovesOnFromEachPlayerOfAnIndividualLine)
     window->inputBox()->clear();
     Key(Qt::Key_Tab);
     EXPECT_EQ(c.EditColumn, c.columns.NSCol + 1);
+}
+
+// A score typed from East-West's side is North-South's with the sign turned round,
+// whether or not a "+" was typed; one beyond any contract is refused as it stands.
+TEST_F(EnterResultsWindow_, TheEastWestScoreColumnTurnsTheTypedSignRound)
+{
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        const char* typed;
+        int score;        // North-South's, when stored
+        const char* why;  // the refusal, else nullptr
+    } cases[] = {{"+420", -420, nullptr},
+                 {"420", -420, nullptr},
+                 {"-100", 100, nullptr},
+                 {"+8000", 0, "No score is larger than 7600"},
+                 {"+4200", 0, "No contract scores 4200"}};
+    int board = 3;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        c.SetBoardNo(board, true);
+        window->Sync();
+        Keys(QStringLiteral("1"));
+        Key(Qt::Key_Return);
+        Keys(QStringLiteral("2"));
+        Key(Qt::Key_Return);
+        c.GoToCell(c.EditRow, c.columns.EWScoreCol);
+        window->Sync();
+        Keys(QString::fromLatin1(k.typed));
+        EXPECT_EQ(window->inputBox()->text(), k.typed);
+        Key(Qt::Key_Return);
+        if (k.why) {
+            EXPECT_EQ(window->errorMessage()->text(), QStringLiteral("Illegal or incomplete result: ") + k.why);
+            EXPECT_EQ(window->inputBox()->text(), k.typed);
+            EXPECT_EQ(Board(board).ScoreLines(), 0);
+        } else {
+            ASSERT_EQ(Board(board).ScoreLines(), 1);
+            EXPECT_EQ(Board(board).NSScore(1), k.score);
+        }
+        ++board;
+    }
 }
 
 // The hint of the special scores says how doubles and two sides' awards are typed.

@@ -176,7 +176,7 @@ TEST_F(CellCommitTest, ResultsFillTheirCells)
     const CellCommit illegal = Commit(c.NSScoreCol, "425");
     EXPECT_EQ(illegal.outcome, CommitOutcome::IllegalResult);
     EXPECT_EQ(illegal.message, QStringLiteral("Illegal or incomplete result: A score is a multiple of 10"));
-    EXPECT_EQ(illegal.messageColumn, c.ResultCol);
+    EXPECT_EQ(illegal.messageColumn, c.NSScoreCol);  // refused where it was typed
     EXPECT_EQ(Row().mid(2, 3), (QStringList{"4S= N", "420", ""}));
 }
 

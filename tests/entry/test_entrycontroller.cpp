@@ -224,8 +224,10 @@ TEST_F(EntryController_, TheCellEditorCommitsScoresAndResults)
         EXPECT_EQ(Row(1).mid(2, 3), cells);
     }
 
+    // "?" opens the Score Calculator on the text typed; the key itself is not typed.
     e.GoToCell(1, e.columns.ResultCol);
-    Type("4S=?");
+    Type("4S=");
+    Key(Qt::Key_Question);
     EXPECT_EQ(view.calculatorOpened, 1);
     EXPECT_EQ(view.calculatorText, "4S=");
     EXPECT_EQ(view.calculatorBoard, 1);
@@ -260,18 +262,34 @@ TEST_F(EntryController_, PureNumericInputKeepsEveryContractScore)
     }
 }
 
-TEST_F(EntryController_, LeadsAreFilteredAsTyped)
+// The lead cell keeps every key typed; its whole text is read at commit: one card is
+// shown as leads are, anything else is refused where it stands with its reason.
+TEST_F(EntryController_, ALeadIsReadWholeWhenCommitted)
 {
     cCompTypeRegSettings settings(program.registry, event.result.CurrentCompType());
     settings.WriteThroughUpdates = true;
     settings.ExtendedOption("SL", true);
     EntryController& e = Open();
     ASSERT_GE(e.columns.LeadCol, 0);
-    const std::pair<const char*, const char*> cases[] = {{"h10", "H10"}, {"tS", "10S"}, {"HHK", "HK"}, {"X", "x"}};
-    for (const auto& [typed, kept] : cases) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"h10", "10H"},   {"tS", "10S"},    {"10h", "10H"},  {"x s", "xS"},   {"Sk", "KS"},    {"d2", "2D"},
+        {"HHK", nullptr}, {"KQH", nullptr}, {"h?", nullptr}, {"S1", nullptr}, {"ZZ", nullptr}, {"S100", nullptr},
+    };
+    for (const auto& [typed, card] : cases) {
+        SCOPED_TRACE(typed);
         e.GoToCell(1, e.columns.LeadCol);
-        Type(typed);
-        EXPECT_EQ(e.editor.Text(), kept);
+        e.grid.SetCellText(1, e.columns.LeadCol, QStringLiteral("AS"));
+        Type(QString::fromLatin1(typed));
+        EXPECT_EQ(e.editor.Text(), QString::fromLatin1(typed));
+        Key(Qt::Key_Return);
+        if (card) {
+            EXPECT_EQ(e.grid.CellText(1, e.columns.LeadCol), QString::fromLatin1(card));
+        } else {
+            EXPECT_EQ(e.grid.CellText(1, e.columns.LeadCol), "AS");  // the old lead kept
+            EXPECT_EQ(e.ErrorMessage, "Illegal lead: A lead is one card, eg KS or 10H");
+            EXPECT_TRUE(e.editorPink);
+            EXPECT_EQ(e.editor.Text(), QString::fromLatin1(typed));
+        }
     }
 }
 
@@ -282,9 +300,22 @@ TEST_F(EntryController_, Keys)
     e.BoardBoxChanged();
     EXPECT_EQ(e.CurrentBoard, 2);
     EXPECT_EQ(e.boardBox.Text(), "2");
-    e.boardBox.SetText("B5");
+    // A board box keeps what is typed and reads it whole when left: no board is kept
+    // with the reason.
+    for (const char* typed : {"B5", "1O", "5.", "0"}) {
+        SCOPED_TRACE(typed);
+        e.boardBox.SetText(QString::fromLatin1(typed));
+        e.BoardBoxChanged();
+        EXPECT_EQ(e.boardBox.Text(), QString::fromLatin1(typed));
+        e.BoardBoxLostFocus();
+        EXPECT_EQ(e.CurrentBoard, 2);
+        EXPECT_EQ(e.boardBox.Text(), "2");
+        EXPECT_EQ(e.ErrorMessage, QStringLiteral("Not a board number: ") + typed + " (board 2 kept)");
+    }
+    e.boardBox.SetText(" 5 ");
     e.BoardBoxChanged();
-    EXPECT_EQ(e.boardBox.Text(), "5");
+    e.BoardBoxLostFocus();
+    EXPECT_EQ(e.CurrentBoard, 5);
 
     e.SetBoardNo(1, false);
     Key(Qt::Key_PageUp);

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Contracts, ParseScoreTest,
                                            ParseCase{5, "1C*-3 E", 500, "1C*-3 E", ""},
                                            ParseCase{1, "4S=", 101, "", "Declarer not specified"},
                                            ParseCase{1, "4SN", 101, "", "Number of tricks made not specified"},
-                                           ParseCase{1, "4SN9-1", 101, "", "Duplicate tricks madee"},
+                                           ParseCase{1, "4SN9-1", 101, "", "Duplicate tricks made"},
                                            ParseCase{1, "4SN+", 101, "", "Overtrick count missing after +"},
                                            ParseCase{1, "4SN14", 101, "", "Impossible number of tricks"},
                                            ParseCase{1, "4SN=?", 101, "", "Illegal character in contract/result"},
@@ -225,7 +225,9 @@ TEST(ValidateScore, PureNumericCodesAreReadAsContracts)
 
     options = 0;
     EXPECT_EQ(parser.ValidateScore(QStringLiteral("2147"), description, 1), 1);
-    EXPECT_EQ(parser.ValidateScore(QStringLiteral("4420"), description, 1), 4420);
+    // Without the option the digits are a score, and no contract scores 4420.
+    EXPECT_EQ(parser.ValidateScore(QStringLiteral("4420"), description, 1), 1);
+    EXPECT_EQ(parser.RefusalReason(QStringLiteral("4420")), "No contract scores 4420");
 }
 
 }  // namespace

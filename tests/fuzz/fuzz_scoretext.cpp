@@ -4,15 +4,14 @@
 // rest is the text. The parser never raises: a text it cannot read is the illegal
 // score. A contract it accepts is written in its standard form, which must read
 // back to the same score and the same form; an all-digit result it rewrites must
-// be a contract it accepts. The entry box's filter keeps the caret inside the text
-// and keeps all of a text it already filtered.
+// be a contract it accepts. A number is a score only when some contract makes it. An
+// award text the entry takes gives its first seat an award.
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "program/entry/ScoreText.h"
-#include "program/entry/TextBoxContents.h"
+#include "program/entry/AwardText.h"
 #include "program/foundation/ScoreCodes.h"
-#include "program/foundation/TextFilters.h"
 #include "tests/support/FakeCompetitionView.h"
 
 #include <cmath>
@@ -36,7 +35,7 @@ void CheckParser(const QString& text, qint16 board, qint32 options)
     const qint16 score = parser.ValidateScore(text, description, board);
     const bool code = score == nsscore::kAwarded || score == nsscore::kNotPlayed || score == nsscore::kNotPlayedToo
                       || score == kIllegalScore;
-    Require(code || (score % 10 == 0 && std::abs(score) <= kLargestScore), "a score text gives no bridge score");
+    Require(code || score == 0 || IsContractScore(std::abs(score)), "a score text gives no contract's score");
 
     // ParseScore takes the board as it stands; ValidateScore reads one below 1 as
     // the shown board.
@@ -58,36 +57,12 @@ void CheckParser(const QString& text, qint16 board, qint32 options)
         Require(expanded == text, "an all-digit result that was not expanded changed");
 }
 
-QString Filtered(const QString& text, int caret)
+void CheckAward(const QString& text, const CompetitionView& competition)
 {
-    PlainEditBox box(text, caret);
-    cTextBoxContents contents;
-    contents.control(box);
-    contents.ApplyResultFilter();
-    Require(contents.SelStart() >= 0 && contents.SelStart() <= contents.SelEnd()
-                && contents.SelEnd() <= contents.Text.size(),
-            "the result filter leaves the caret outside the text");
-    contents.Reset();
-    return box.text;
-}
-
-void CheckFilter(const QString& text, const CompetitionView& competition)
-{
-    const QString once = Filtered(text, static_cast<int>(text.size()) / 2);
-    const QString twice = Filtered(once, -1);
-    Require(twice == once, "the result filter cuts \"" + once.toStdString() + "\" to \"" + twice.toStdString() + '"');
-
-    PlainEditBox box(text);
-    cTextBoxContents contents;
-    contents.control(box);
-    contents.ParseAwardString(competition);
-
-    // An award the entry takes is one the dialog reads a code from for its first seat.
-    if (once.startsWith(QLatin1Char('A')) && AwardTextProblem(once, competition.Individual()).isEmpty()) {
-        cTextBoxContents award;
-        award.Text = once;
-        Require(award.ParseAwardString(competition)[0] != 0, "an award taken reads as no award");
-    }
+    // An award the entry takes is one that gives its first seat a code.
+    if (text.trimmed().toUpper().startsWith(QLatin1Char('A'))
+        && AwardTextProblem(text, competition.Individual()).isEmpty())
+        Require(ReadAwardText(text, competition.Individual())[0] != 0, "an award taken reads as no award");
 }
 
 }  // namespace
@@ -107,7 +82,7 @@ int FuzzScoreText(const uint8_t* data, size_t size)
     } catch (const Error& e) {
         throw FuzzFault("the score text parser raised: " + e.description().toStdString());
     }
-    return Guarded([&] { CheckFilter(text, competition); });
+    return Guarded([&] { CheckAward(text, competition); });
 }
 
 }  // namespace qm::fuzz

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"2HRE8", "", "2H**= E"}, ParseCase{"4SXE-2", "", "4S*-2 E"}, ParseCase{"4sxxe-2", "", "4S**-2 E"},
         ParseCase{"4HXN=*", "Duplicate double specification", ""},
         ParseCase{"4HN", "Number of tricks made not specified", ""}, ParseCase{"4H=", "Declarer not specified", ""},
-        ParseCase{"4H=N=", "Duplicate tricks madee", ""}, ParseCase{"4H*N=R", "Duplicate double specification", ""},
+        ParseCase{"4H=N=", "Duplicate tricks made", ""}, ParseCase{"4H*N=R", "Duplicate double specification", ""},
         ParseCase{"4HNS=", "Duplicate declarer", ""}, ParseCase{"4HN=?", "Illegal character in contract/result", ""},
         ParseCase{"8NT= N", "Illegal contract level", ""}, ParseCase{"", "Illegal contract level", ""},
         ParseCase{"4XN=", "Illegal denomniation", ""}, ParseCase{"4", "Illegal denomniation", ""},
@@ -61,13 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Contract, PassedOutTextKeepsItsTypingAndScoresNothing)
 {
-    for (const char* typed : {"p", "Pass", "P x"}) {
+    for (const char* typed : {"p", "Pass", "passed out", "P ass"}) {
         cContract contract;
         contract.SetScoreAsString(QString::fromLatin1(typed));
         EXPECT_TRUE(contract.ParsedOK()) << typed;
         EXPECT_TRUE(contract.PassedOut());
         EXPECT_EQ(contract.ToString(), QStringLiteral("P"));
         EXPECT_EQ(contract.ScoreToNS(1), 0);
+    }
+    // Only the words: a "P" in front of a contract or another word passes nothing.
+    for (const char* typed : {"P x", "P4SN=", "Px4SN="}) {
+        cContract contract;
+        contract.SetScoreAsString(QString::fromLatin1(typed));
+        EXPECT_FALSE(contract.ParsedOK()) << typed;
+        EXPECT_FALSE(contract.PassedOut()) << typed;
     }
     cContract contract;
     contract.SetScoreAsString(QStringLiteral("Pass"));

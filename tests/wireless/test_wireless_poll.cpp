@@ -37,11 +37,10 @@ protected:
     std::shared_ptr<cMovement> movement;
     // A row as the table sends it, at round 1 of session 1.
     void Sent(int table, int board, int ns, int ew, const QString& contract, const QString& result,
-              const QString& seat = QStringLiteral("N"))
+              const QString& seat = QStringLiteral("N"), const QString& lead = QStringLiteral("H7"))
     {
         session->Link().SetResultEx(1, 1, 1, static_cast<qint16>(table), static_cast<qint16>(board),
-                                    static_cast<qint16>(ns), static_cast<qint16>(ew), 0, seat, contract, result,
-                                    QStringLiteral("H7"));
+                                    static_cast<qint16>(ns), static_cast<qint16>(ew), 0, seat, contract, result, lead);
     }
     void LastRow(const QString& assignments)
     {
@@ -159,6 +158,39 @@ TEST_F(WirelessPollTest, ABadScoreAsksWhetherToSuspend)
     session->ProcessResults();
     EXPECT_FALSE(session->Connected());
     EXPECT_EQ(host.menuStates, (std::vector<bool>{false, true, false}));
+}
+
+// A row is stored as it reads or asked about: a contract without its level is no
+// board not played, and a lead that is no card is not stored as the lead.
+TEST_F(WirelessPollTest, ARowIsStoredAsItReadsOrAskedAbout)
+{
+    const struct {
+        const char* contract;  // as the terminal leaves it in the row
+        const char* lead;
+        bool stored;
+        qint16 score;  // boards 1 to 3: none, North-South, East-West vulnerable
+        bool leadKept;
+    } cases[] = {
+        {"3NT", "H7", true, 400, true}, {"3NT", "ZZ", true, 600, false}, {"3NT", "10S", true, 400, true},
+        {"NT", "H7", false, 0, false},  {"N4S", "H7", false, 0, false},  {"X4S", "H7", false, 0, false},
+        {"P4S", "H7", false, 0, false},
+    };
+    int board = 1;
+    for (const auto& k : cases) {
+        SCOPED_TRACE((QString::fromLatin1(k.contract) + " lead " + k.lead).toStdString());
+        Sent(1, board, 1, 4, QStringLiteral("3NT"), QStringLiteral("="), QStringLiteral("N"),
+             QString::fromLatin1(k.lead));
+        LastRow(QStringLiteral("Contract = '%1'").arg(QString::fromLatin1(k.contract)));
+        if (!k.stored)
+            t.prompter.expect(QStringLiteral("Wireless Scoring Error"), MsgAnswer::No);
+        session->ProcessResults();
+        const cScoreLine* line = Line(board++, 1);
+        ASSERT_EQ(line != nullptr, k.stored) << (line ? line->ContractEtc.toStdString() : std::string());
+        if (!line)
+            continue;
+        EXPECT_EQ(line->NSScore(), k.score);
+        EXPECT_EQ(line->LeadCard.isEmpty(), !k.leadKept) << line->LeadCard.toStdString();
+    }
 }
 
 TEST_F(WirelessPollTest, AScoreTheBoardRefusesIsReportedWithItsReason)

@@ -116,19 +116,24 @@ void frmPercentages::Sync()
             Percent[i]->setSelection(box.SelStart(), box.SelLength());
         else
             Percent[i]->setCursorPosition(box.SelStart());
+        Percent[i]->setStyleSheet(entry_.boxPink[i] ? QStringLiteral("background-color: rgb(255, 192, 192);")
+                                                    : QString());
     }
-    EnableOrSayWhy(
-        *OK, entry_.okEnabled ? QString() : QStringLiteral("Every box needs an award of the kinds listed above."));
+    EnableOrSayWhy(*OK, entry_.okEnabled ? QString() : entry_.okWhyNot);
     syncing_ = false;
     adjustSize();
 }
 
 bool frmPercentages::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn)
+    const bool in = event->type() == QEvent::FocusIn;
+    if (in || event->type() == QEvent::FocusOut)
         for (int i = 0; i < entry_.boxCount; ++i)
             if (watched == Percent[static_cast<size_t>(i)]) {
-                entry_.BoxEntered(i);
+                if (in)
+                    entry_.BoxEntered(i);
+                else
+                    entry_.BoxCommitted(i);
                 Sync();
             }
     return QDialog::eventFilter(watched, event);

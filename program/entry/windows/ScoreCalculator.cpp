@@ -8,7 +8,6 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/TextFilters.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -174,7 +173,6 @@ ScoreCalculator::ScoreCalculator(QWidget* parent) : QDialog(parent)
 
     // No failure leaves a slot: the calculator shows it where it shows its score.
     connect(ScoreIt, &QPushButton::clicked, this, [this] { ShowingFailures([this] { ScoreClicked(); }); });
-    connect(Outcome, &QLineEdit::textChanged, this, [this] { ShowingFailures([this] { OutcomeChanged(); }); });
     connect(BoardNoDisplay, &QLineEdit::textChanged, this,
             [this] { ShowingFailures([this] { BoardNumberChanged(); }); });
 
@@ -288,31 +286,19 @@ void ScoreCalculator::ScoreClicked()
     }
 }
 
-void ScoreCalculator::OutcomeChanged()
-{
-    if (busy_)
-        return;
-    if (Outcome->text().trimmed().startsWith(QLatin1Char('='))) {
-        busy_ = true;
-        Outcome->setText(QStringLiteral("="));
-        Outcome->selectAll();
-        busy_ = false;
-        return;
-    }
-    LineEditBox box(Outcome);
-    FilterNumberBox(box, busy_, numberfilter::kMinus, 0, 0, 0);
-}
-
 // ---- Board number ----------------------------------------------------------
 
 void ScoreCalculator::BoardNumberChanged()
 {
     if (busy_)
         return;
-    LineEditBox box(BoardNoDisplay);
-    const double value = FilterNumberBox(box, busy_, 0, 32767, 0, 0);
-    if (value > 0)
-        SelectVulnerabilityForBoard(static_cast<qint16>(value));
+    // The box keeps what is typed; a text that names a board shows its vulnerability.
+    const int board = ReadBoardNumber(BoardNoDisplay->text());
+    BoardNoDisplay->setStyleSheet(board > 0 || BoardNoDisplay->text().trimmed().isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("background-color: rgb(255, 192, 192);"));
+    if (board > 0)
+        SelectVulnerabilityForBoard(static_cast<qint16>(board));
 }
 
 void ScoreCalculator::StartBoardEditing()
@@ -339,11 +325,22 @@ bool ScoreCalculator::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         releaseSeen_ = nullptr;
+        // The board box takes digits; any other key is the command its release gives
+        // ("Any non numeric ends changing board number"), not a character of the box.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (watched == BoardNoDisplay && !text.isEmpty() && text.at(0).isPrint()
+            && !(text.at(0) >= u'0' && text.at(0) <= u'9'))
+            return true;
     } else if (event->type() == QEvent::KeyRelease && event != releaseSeen_) {
         // A release that its control passes on reaches the dialog once more.
         releaseSeen_ = event;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
+        // A character typed into the result box is the director's text, not a command:
+        // "-1x2+" stays as typed, never turned into "+" by its last key.
+        const bool typedIntoOutcome = watched == Outcome && !key->text().isEmpty() && key->text().at(0).isPrint()
+                                      && !key->modifiers().testFlag(Qt::AltModifier);
+        if (!key->isAutoRepeat() && !typedIntoOutcome)
             ShowingFailures([&] { KeyReleased(key->key(), key->text(), key->modifiers()); });
     } else if (event->type() == QEvent::FocusOut && watched == BoardNoDisplay && editingBoard_) {
         // Leaving the box ends the editing; its prompt goes back at once.

@@ -85,7 +85,6 @@ protected:
 
 private:
     void ScoreClicked();
-    void OutcomeChanged();
     void BoardNumberChanged();
     void StartBoardEditing();
     void EndBoardEditing();

@@ -120,6 +120,7 @@ void frmWeightedScores::Sync()
             InputBox->setCursorPosition(editor_.editor.SelStart());
         InputBox->setStyleSheet(editor_.editorPink ? QStringLiteral("background-color: rgb(255, 192, 192);")
                                                    : QString());
+        InputBox->setToolTip(editor_.editorTip);
         InputBox->show();
         InputBox->setFocus();
     } else {
