@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qm {
 
@@ -42,6 +43,15 @@ struct EventServices {
     // The decimals of scores and of IMP scores ("Rounding", "IMP rounding").
     qint16 roundingDecimals = 4;
     qint16 impRoundingDecimals = 0;
+};
+
+// The club check of the file an event was read from, left waiting because another
+// program's update kept the club database busy: the club the file names, and whether
+// the file is one without membership numbers. Until it runs, the players keep the
+// file's numbers and a save records the file's club.
+struct WaitingClubCheck {
+    QString filedClub;
+    bool oldFile = false;
 };
 
 class EventModel {
@@ -74,6 +84,8 @@ public:
     // The one reader of score texts for this event, over its contract object, with
     // the reason for the last refusal and the board the Score Calculator shows next.
     std::shared_ptr<ScoreTextParser> scoreText;
+    // None once the file's club check has run, or for an event made here.
+    std::optional<WaitingClubCheck> clubCheck;
 };
 
 }  // namespace qm

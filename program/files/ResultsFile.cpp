@@ -28,6 +28,7 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace qm {
 
@@ -60,19 +61,21 @@ constexpr int kMaxPairsPerTeam = 98;
 // Cancel at the master-point question: the read ends without a message.
 struct ReadCancelled {};
 
-// The club the event's membership gateway names; "" without a gateway.
-QString ClubNameOf(EventModel& e)
-{
-    const Membership* members = e.result.services().membership;
-    return members ? members->ClubName() : QString();
-}
+// What Cancel gives up at the busy club database's box while a file is read.
+const QString kOpenWithoutClubCheck =
+    QStringLiteral("open the file now: its club and membership numbers are checked once the club database is free");
 
-// The same for the file being written: the name the gateway holds, so that a save or
-// an auto-save never waits on another program's update of the club database.
-QString HeldClubNameOf(EventModel& e)
+// The club the file being written records. While the file's own club check waits, the
+// club the file was read with: its players still hold that club's numbers. Otherwise
+// the name the gateway holds, so that a save or an auto-save never waits on another
+// program's update of the club database; "" while that name has not been read, which
+// only an event made in this run can meet (a file read has had its club checked).
+QString FiledClubNameOf(EventModel& e)
 {
+    if (e.clubCheck)
+        return e.clubCheck->filedClub;
     const Membership* members = e.result.services().membership;
-    return members ? members->HeldClubName() : QString();
+    return members ? members->HeldClubName().value_or(QString()) : QString();
 }
 
 Error Damage(const QString& what)
@@ -256,7 +259,10 @@ struct Stage {
     bool individual = false;
     bool merging = false;
     bool image = false;  // reading the merge's copy of the current event: no questions
-    int clubMode = 1;
+    // 0 not this club's, 1 nothing to match, 2 this club's; none while the check waits
+    // on the busy club database.
+    std::optional<int> clubMode = 1;
+    QString filedClub;
     QString pastClubName;  // recorded as a past name of the club
     std::optional<int> teamsScoring;
     cCompTypeRegSettings typeSettings;
@@ -320,20 +326,18 @@ void ReadFiledIdentity(BinaryReader& in, Stage& st, FiledHeader& h)
 }
 
 // Whether the file's club is this one (2), is not (0), or there is nothing to match (1);
-// a club name not known asks, and a yes records it as a past name of the club.
-void ChooseFiledClubMode(Stage& st, const ResultsFileServices& s, EventModel& e, const QString& filedClub)
+// a club name not known asks, and a yes records it as a past name of the club
+// (pastClubName). Raises when the club database cannot be read.
+int FiledClubMode(Prompter& prompter, EventModel& e, const QString& filedClub, QString& pastClubName)
 {
-    const QString currentClub = ClubNameOf(e);
-    if (st.image || filedClub.isEmpty() || currentClub.isEmpty()) {
-        st.clubMode = 1;
-        return;
-    }
+    Membership* members = e.result.services().membership;
+    const QString currentClub = members ? members->ClubName() : QString();
+    if (filedClub.isEmpty() || currentClub.isEmpty())
+        return 1;
     // A file whose full texts were lost holds the club's name in base letters.
-    if (e.result.services().membership->WasClubEverCalled(filedClub)
-        || (filedClub != currentClub && filedClub == cp1252::Readable(currentClub))) {
-        st.clubMode = 2;
-        return;
-    }
+    if (members->WasClubEverCalled(filedClub)
+        || (filedClub != currentClub && filedClub == cp1252::Readable(currentClub)))
+        return 2;
     const QString text =
         QStringLiteral("The club name in the file was not recognised.") + kBlankLine
         + QStringLiteral("Filed club name:") + kBlankLine + filedClub + kBlankLine
@@ -343,12 +347,29 @@ void ChooseFiledClubMode(Stage& st, const ResultsFileServices& s, EventModel& e,
             "If you choose Yes, the name will be added to the list of past names of this club and "
             "membership numbers in the file will be matched to the current membership database.  Any "
             "unrecognised membership numbers in the file will result in a new club member being created.");
-    if (s.prompter->ask(QStringLiteral("Club Name Mismatch"), text, MsgIcon::Question, MsgButtons::YesNo, 2)
+    if (prompter.ask(QStringLiteral("Club Name Mismatch"), text, MsgIcon::Question, MsgButtons::YesNo, 2)
         == MsgAnswer::Yes) {
-        st.pastClubName = filedClub;
-        st.clubMode = 2;
-    } else {
-        st.clubMode = 0;
+        pastClubName = filedClub;
+        return 2;
+    }
+    return 0;
+}
+
+// The club check while the file is read; while another program's update keeps the club
+// database busy (and the director gave up waiting), it waits, and the file opens.
+void ChooseFiledClubMode(Stage& st, const ResultsFileServices& s, EventModel& e, const QString& filedClub)
+{
+    st.filedClub = filedClub;
+    if (st.image || filedClub.isEmpty()) {
+        st.clubMode = 1;
+        return;
+    }
+    try {
+        st.clubMode = FiledClubMode(*s.prompter, e, filedClub, st.pastClubName);
+    } catch (const Error& error) {
+        if (!IsClubDatabaseBusy(error))
+            throw;
+        st.clubMode.reset();
     }
 }
 
@@ -782,6 +803,34 @@ bool SettleSwissLastSession(EventModel& e, const ResultsFileServices& s)
     return true;
 }
 
+// The players' membership numbers settled as the club check decided (mode), the
+// file's club recorded as a past name when the director said so; while the club
+// database is busy with another program's update, all of it waits (the event's
+// clubCheck) and the players keep the file's numbers.
+void SettleFiledClub(EventModel& e, const ResultsFileServices& s, std::optional<int> mode, const QString& pastClubName,
+                     const WaitingClubCheck& check)
+{
+    try {
+        if (!mode) {
+            e.clubCheck = check;
+            return;
+        }
+        if (!pastClubName.isEmpty()) {
+            // Naming the club so records the name as one of its past names.
+            Membership& members = *e.result.services().membership;
+            const QString current = members.ClubName();
+            members.SetClubName(pastClubName);
+            members.SetClubName(current);
+        }
+        s.host->SettleMembership(e, *mode, check.oldFile);
+        e.clubCheck.reset();
+    } catch (const Error& error) {
+        if (!IsClubDatabaseBusy(error))
+            throw;
+        e.clubCheck = check;
+    }
+}
+
 // Steps after a successful read, on the event now current.
 void AfterReading(Stage& st, const ResultsFileServices& s)
 {
@@ -801,7 +850,7 @@ void AfterReading(Stage& st, const ResultsFileServices& s)
                                               "sections).")
                              + kBlankLine + QStringLiteral("Inconsistent results in the file have been ignored."));
 
-    s.host->SettleMembership(e, st.clubMode, st.version < 9);
+    SettleFiledClub(e, s, st.clubMode, st.pastClubName, {st.filedClub, st.version < 9});
 
     st.warnings.removeDuplicates();
     if (!st.warnings.isEmpty())
@@ -906,7 +955,7 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         if (v >= 16)
             ArchiveInteger(out, c.NumberOfSessions());
         if (v >= 9)
-            ArchiveString(out, HeldClubNameOf(e));
+            ArchiveString(out, FiledClubNameOf(e));
         if (v >= 17)
             type.ArchiveExtendedOptions(out);
         else if (v >= 9)
@@ -1035,6 +1084,9 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
         throw Error::Runtime(err::ObjectNotSet, kFrame);
     FileBusyFlag::Hold hold(s.busy);
     const bool merging = mode == ReadMode::Merge;
+    std::optional<Membership::CancelGivesUp> cancel;
+    if (Membership* members = s.host->Event().result.services().membership)
+        cancel.emplace(*members, kOpenWithoutClubCheck);
 
     BinaryReader head(bytes);
     std::optional<Recognised> recognised;
@@ -1082,6 +1134,7 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
             copy.version = kResultsFileVersion;
             ReadBody(image.in, *staged, copy, s, fileDate);
             CarryOver(live, *staged);
+            staged->clubCheck = live.clubCheck;
         }
         st.version = recognised->version;
         st.individual = recognised->individual;
@@ -1115,13 +1168,6 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
     e.result.SetSwissAvoidRematches(st.swissAvoidRematches.value_or(swissRematches));
     if (!merging && s.notifier)
         emit s.notifier->resultsFileRead(fileName, st.version);
-    if (!st.pastClubName.isEmpty()) {
-        // Naming the club so records the name as one of its past names.
-        Membership& members = *e.result.services().membership;
-        const QString current = members.ClubName();
-        members.SetClubName(st.pastClubName);
-        members.SetClubName(current);
-    }
     if (st.teamsScoring)
         s.registry->SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Teams Scoring"), *st.teamsScoring);
     for (const CommitAction& commit : st.commits)
@@ -1142,6 +1188,35 @@ bool ReadResultsFile(const QString& fileName, ReadMode mode, const ResultsFileSe
         return false;
     }
     return ReadResultsBytes(bytes, fileName, mode, s);
+}
+
+bool RunWaitingClubCheck(const ResultsFileServices& s)
+{
+    RequireServices(s);
+    EventModel& e = s.host->Event();
+    if (!e.clubCheck)
+        return true;
+    Membership* members = e.result.services().membership;
+    if (members && !members->RefreshClubName())
+        return false;
+    const WaitingClubCheck check = *std::exchange(e.clubCheck, std::nullopt);
+    std::optional<Membership::CancelGivesUp> cancel;
+    if (members)
+        cancel.emplace(*members, QStringLiteral("check the file's club and membership numbers later"));
+    QString pastClubName;
+    std::optional<int> mode;
+    try {
+        mode = FiledClubMode(*s.prompter, e, check.filedClub, pastClubName);
+    } catch (const Error& error) {
+        if (!IsClubDatabaseBusy(error))
+            throw;
+    }
+    SettleFiledClub(e, s, mode, pastClubName, check);
+    if (e.clubCheck)
+        return false;
+    if (s.notifier)
+        emit s.notifier->resultsChanged();
+    return true;
 }
 
 }  // namespace qm

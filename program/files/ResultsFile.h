@@ -107,6 +107,11 @@ int ReadResultsFileVersion(const QString& fileName);
 // current event, its date or the changed flags.
 bool ReadResultsFile(const QString& fileName, ReadMode mode, const ResultsFileServices& services);
 
+// The club check a read left waiting while another program's update kept the club
+// database busy (EventModel::clubCheck): run once the database answers a brief read,
+// with its questions. True when none waits any longer.
+bool RunWaitingClubCheck(const ResultsFileServices& services);
+
 // The same over bytes already in memory (named fileName in messages).
 bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode mode,
                       const ResultsFileServices& services);

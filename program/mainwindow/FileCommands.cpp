@@ -14,11 +14,13 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/movements/Movement.h"
+#include "program/names/Membership.h"
 #include "program/wireless/WirelessResume.h"
 #include "program/wireless/WirelessSession.h"
 
 #include <QFileInfo>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -303,6 +305,10 @@ void MainFileCommands::NoteAutosaveUnsaved(bool unsaved)
 bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
 {
     try {
+        std::optional<Membership::CancelGivesUp> cancel;
+        if (state_.program.membership)
+            cancel.emplace(*state_.program.membership,
+                           QStringLiteral("save the results file without posting the results to the club database"));
         state_.program.Event().result.UpdateDatabase(prompter);
         return true;
     } catch (const Error& e) {
@@ -930,6 +936,11 @@ void MainFileCommands::TimerTick()
             QStringLiteral("Wireless Scoring Error"),
             e.description() + kFileCommandsBlankLine + QStringLiteral("Session has been disconnected"));
         autosave = false;
+    }
+    // A file's club check that waited on the busy club database runs once it is free.
+    if (!busy.Busy() && state_.program.Event().clubCheck) {
+        FileBusyFlag::Hold hold(&busy);
+        RunWaitingClubCheck(Services());
     }
     if (autosave && state_.ResultsChangedSinceAutosave && state_.AutosaveEnabled && !busy.Busy())
         Autosave(first);

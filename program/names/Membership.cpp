@@ -144,21 +144,31 @@ void Membership::TextMode(const QString& folder)
 
 namespace {
 
-// The box the director answers while another program updates the club database.
+const QString kGiveUp = QStringLiteral("give up");
+
+// How long the read of the club's name for a file waits for another program's update: a
+// short one ends meanwhile, a long one (an import) is waited for by no save.
+constexpr int kHeldClubNameWaitMs = 100;
+
+// The box the director answers while another program updates the club database; it
+// says what Cancel gives up.
 class ClubDatabaseBusyBox : public ClubDatabaseBusyHandler {
 public:
-    explicit ClubDatabaseBusyBox(Prompter& prompter) : prompter_(prompter) {}
+    ClubDatabaseBusyBox(Prompter& prompter, const QString& cancelGivesUp)
+        : prompter_(prompter), cancelGivesUp_(cancelGivesUp)
+    {}
     bool RetryBusy(qint64) override
     {
-        return prompter_.ask(
-                   kClubDatabaseBusyTitle,
-                   kClubDatabaseBusyText + QStringLiteral("\r\n\r\nClick Retry to try again, or Cancel to give up."),
-                   MsgIcon::Exclamation, MsgButtons::RetryCancel)
+        return prompter_.ask(kClubDatabaseBusyTitle,
+                             kClubDatabaseBusyText + QStringLiteral("\r\n\r\nClick Retry to try again, or Cancel to ")
+                                 + (cancelGivesUp_.isEmpty() ? kGiveUp : cancelGivesUp_) + QStringLiteral("."),
+                             MsgIcon::Exclamation, MsgButtons::RetryCancel)
                == MsgAnswer::Retry;
     }
 
 private:
     Prompter& prompter_;
+    const QString& cancelGivesUp_;
 };
 
 }  // namespace
@@ -171,9 +181,35 @@ void Membership::SetBusyHandler(ClubDatabaseBusyHandler* handler)
 
 void Membership::AskWhenBusy(Prompter& prompter)
 {
-    auto box = std::make_unique<ClubDatabaseBusyBox>(prompter);
+    auto box = std::make_unique<ClubDatabaseBusyBox>(prompter, cancelGivesUp_);
     SetBusyHandler(box.get());
     busyBox_ = std::move(box);
+}
+
+template <class Read>
+auto Membership::WithoutAsking(Read read, int waitMs) const -> std::optional<decltype(read())>
+{
+    const int wait = store_->BusyWaitMs();
+    store_->SetBusyHandler(nullptr);
+    store_->SetBusyWaitMs(std::min(wait, waitMs));
+    std::optional<decltype(read())> value;
+    try {
+        value = read();
+    } catch (const Error& e) {
+        trace_.TraceLine(QStringLiteral("Club database not read: ") + e.description());
+    }
+    store_->SetBusyWaitMs(wait);
+    store_->SetBusyHandler(busy_);
+    return value;
+}
+
+Membership::CancelGivesUp::CancelGivesUp(Membership& members, const QString& what)
+    : members_(members), previous_(std::exchange(members.cancelGivesUp_, what))
+{}
+
+Membership::CancelGivesUp::~CancelGivesUp()
+{
+    members_.cancelGivesUp_ = previous_;
 }
 
 void Membership::UseStore(std::unique_ptr<MembershipStore> store, bool databaseMode)
@@ -279,7 +315,9 @@ QString Membership::MemberText(qint32 id, QString MemberRecord::*field)
     try {
         const std::optional<MemberRecord> m = store_->Member(id);
         return m ? (*m).*field : QString();
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        if (IsClubDatabaseBusy(e))
+            throw;
         return QString();
     }
 }
@@ -314,8 +352,14 @@ QString Membership::GetMemberName(qint32 id, qint32 format, const QString& defau
 {
     if (id < 0)
         return defaultText;
-    const std::optional<MemberRecord> m = store_->Member(id);
-    return m ? FormatMemberName(*m, format) : defaultText;
+    if (defaultText.isEmpty()) {
+        const std::optional<MemberRecord> m = store_->Member(id);
+        return m ? FormatMemberName(*m, format) : defaultText;
+    }
+    // A player's name as the competitor holds it stands while another program's update
+    // keeps the database: shown at every refresh, it asks nobody and waits for nothing.
+    const std::optional<std::optional<MemberRecord>> m = WithoutAsking([&] { return store_->Member(id); }, 0);
+    return m && *m ? FormatMemberName(**m, format) : defaultText;
 }
 
 qint32 Membership::EnteredNumberToClubNumber(qint32 number)
@@ -349,20 +393,21 @@ QString Membership::ClubName() const
     return *clubName_;
 }
 
-QString Membership::HeldClubName() const
+std::optional<QString> Membership::HeldClubName() const
 {
-    if (clubName_)
-        return *clubName_;
-    // Nobody is asked: another program's update of the database costs this read only.
-    store_->SetBusyHandler(nullptr);
-    try {
-        clubName_ = store_->Meta(kClubNameKey);
-    } catch (const Error& e) {
-        trace_.TraceLine(QStringLiteral("Club name not read: ") + e.description());
-        clubName_ = QString();
+    if (!clubName_)
+        RefreshClubName();
+    return clubName_;
+}
+
+bool Membership::RefreshClubName() const
+{
+    if (std::optional<QString> read =
+            WithoutAsking([this] { return store_->Meta(kClubNameKey); }, kHeldClubNameWaitMs)) {
+        clubName_ = std::move(read);
+        return true;
     }
-    store_->SetBusyHandler(busy_);
-    return *clubName_;
+    return false;
 }
 
 void Membership::SetClubName(const QString& name)

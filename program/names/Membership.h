@@ -60,6 +60,20 @@ public:
     // The director is asked, in a box offering Retry and Cancel (kClubDatabaseBusyTitle);
     // Cancel gives the call up with kCancelledError.
     void AskWhenBusy(Prompter& prompter);
+    // While one lives, the director's box says what Cancel gives up: "Click Retry to try
+    // again, or Cancel to " and the text given; "give up" outside every command that
+    // names its own.
+    class CancelGivesUp {
+    public:
+        CancelGivesUp(Membership& members, const QString& what);
+        ~CancelGivesUp();
+        CancelGivesUp(const CancelGivesUp&) = delete;
+        CancelGivesUp& operator=(const CancelGivesUp&) = delete;
+
+    private:
+        Membership& members_;
+        QString previous_;
+    };
 
     // ---- Members ----
     // flag true: the full name must match; false: its first and last words.
@@ -82,10 +96,14 @@ public:
     QString GetPairName(qint32 id1, const QString& name1, qint32 id2, const QString& name2, qint32 format,
                         bool transferSurname, bool flag);
     QString ClubName() const;
-    // The club's name as last read or stored, without waiting on the club database:
-    // read now (and never asking) only when it has not been read since the store
-    // was put in use; "" when that read fails. What writes files uses it.
-    QString HeldClubName() const;
+    // The club's name as last read or stored; none while it has not been read since the
+    // store was put in use (another program's update held the club database at every
+    // try). While none is held, each call tries a read, briefly and never asking. What
+    // writes files uses it, so that a save never waits on the club database.
+    std::optional<QString> HeldClubName() const;
+    // Reads the club's name again, briefly and never asking; false when the club
+    // database did not answer (the name held stays as it was).
+    bool RefreshClubName() const;
     // Storing another name keeps the old one as a past name (WasClubEverCalled).
     void SetClubName(const QString& name);
     // The club's id with its national body (the pay-to-play report's); empty in text mode.
@@ -134,7 +152,12 @@ public:
 
 private:
     void TextMode(const QString& folder);
-    // A text of the member; "" for a guest, an unknown member or a store error.
+    // What read gives, asking nobody and waiting at most waitMs for another program's
+    // update; none when the database did not answer (traced).
+    template <class Read>
+    auto WithoutAsking(Read read, int waitMs) const -> std::optional<decltype(read())>;
+    // A text of the member; "" for a guest, an unknown member or a store error. A read
+    // the busy database kept off is raised: it is not an empty text.
     QString MemberText(qint32 id, QString MemberRecord::*field);
     // The stored handicap of a pair: a regular pair's own, else the mean of the two.
     double StoredHandicap(qint32 id1, qint32 id2, bool individual);
@@ -148,6 +171,8 @@ private:
     std::unique_ptr<ClubDatabaseBusyHandler> busyBox_;
     std::unique_ptr<MembershipStore> store_;
     ClubDatabaseBusyHandler* busy_ = nullptr;
+    // What Cancel at the director's box gives up (CancelGivesUp).
+    QString cancelGivesUp_;
     bool databaseMode_ = false;
     bool libraryPresent_ = false;
     mutable std::unique_ptr<EvenwrightSettings> options_;

@@ -6,6 +6,8 @@
 
 #include "program/names/MembershipRecords.h"
 
+#include "platform/Error.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -16,6 +18,14 @@ namespace qm {
 // What a store raises when another program's update kept the club database past the
 // wait (number kUserError, or kCancelledError when the director gave up at the box).
 inline const QString kClubDatabaseBusyText = QStringLiteral("The club database is being updated by another program.");
+
+// Whether the error is a read or an update another program's update kept from the club
+// database: what was asked for did not happen, and can be asked for again later.
+inline bool IsClubDatabaseBusy(const Error& error)
+{
+    return (error.number() == kUserError || error.number() == kCancelledError)
+           && error.description() == kClubDatabaseBusyText;
+}
 
 // Asked when another program's update holds the club database past a short wait.
 class ClubDatabaseBusyHandler {

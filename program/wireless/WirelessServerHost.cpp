@@ -9,11 +9,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -40,10 +44,18 @@ struct ServerProcessIdentity {
     QString executable;
 };
 
+// A process of this user's: another user's is never this program's server, and its
+// executable cannot be read.
+bool OwnProcess(qint64 pid)
+{
+    struct stat st {};
+    return ::stat(QStringLiteral("/proc/%1").arg(pid).toLocal8Bit().constData(), &st) == 0 && st.st_uid == ::getuid();
+}
+
 ServerProcessIdentity ServerIdentityOf(qint64 pid)
 {
     ServerProcessIdentity identity;
-    if (pid <= 0)
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || !OwnProcess(pid))
         return identity;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (stat.open(QIODevice::ReadOnly)) {
@@ -61,14 +73,67 @@ ServerProcessIdentity ServerIdentityOf(qint64 pid)
     return identity;
 }
 
+// A folder of this user's own that no one else can write to: a real folder, not a link,
+// owned by the user, without write permission for group or others.
+bool OwnFolder(const QString& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+           && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The record folder and the two folders above it that the program makes, each the
+// user's own; made private where missing.
+bool OwnRecordFolder(const QString& base, bool make)
+{
+    if (!OwnFolder(base))
+        return false;
+    QString path = base;
+    for (const char* part : {"quillmark", "wireless"}) {
+        path += QLatin1Char('/') + QLatin1String(part);
+        if (make && ::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (!OwnFolder(path))
+            return false;
+    }
+    return true;
+}
+
+// The record's bytes, read only from a regular file of the user's with one link that no
+// one else can write, opened without following a link and never blocking; none otherwise.
+std::optional<QByteArray> ReadOwnRecord(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_nlink == 1
+        && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && st.st_size <= kServerRecordLimit) {
+        QByteArray read(static_cast<qsizetype>(st.st_size), '\0');
+        const ssize_t n = ::read(fd, read.data(), static_cast<size_t>(read.size()));
+        if (n == static_cast<ssize_t>(read.size()))
+            bytes = read;
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The user's runtime folder, else the user's cache folder: never a folder others can
+// write to, where anyone could leave a record naming a process to be signalled.
+QString RecordBase()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (OwnFolder(runtime))
+        return runtime;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+}
+
 }  // namespace
 
 QString RuntimeServerHost::RecordFolder()
 {
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    return runtime + QStringLiteral("/quillmark/wireless");
+    return RecordBase() + QStringLiteral("/quillmark/wireless");
 }
 
 QString RuntimeServerHost::KindName(WirelessServerKind kind)
@@ -90,7 +155,12 @@ bool RuntimeServerHost::CaptionMatches(WirelessServerKind kind, const QString& c
 
 void RuntimeServerHost::WriteRecord(WirelessServerKind kind, qint64 pid, const QString& caption)
 {
-    QDir().mkpath(RecordFolder());
+    const QString base = RecordBase();
+    QDir().mkpath(base);
+    if (!OwnRecordFolder(base, true))
+        throw Error::User(
+            QStringLiteral("RuntimeServerHost"),
+            QStringLiteral("The folder for the server's record is not the user's own: ") + RecordFolder());
     QJsonObject record;
     record.insert(QStringLiteral("pid"), pid);
     record.insert(QStringLiteral("caption"), caption);
@@ -102,23 +172,24 @@ void RuntimeServerHost::WriteRecord(WirelessServerKind kind, qint64 pid, const Q
 
 std::optional<qint64> RuntimeServerHost::LivingPid(WirelessServerKind kind, QString* caption)
 {
+    // Only a record in the user's own folder, in a file of the user's, is believed.
+    if (!OwnRecordFolder(RecordBase(), false))
+        return std::nullopt;
     const QString path = RecordPath(kind);
-    if (!QFile::exists(path))
+    const std::optional<QByteArray> bytes = ReadOwnRecord(path);
+    if (!bytes)
         return std::nullopt;
-    QJsonObject record;
-    try {
-        record = QJsonDocument::fromJson(ReadWholeFile(path, kServerRecordLimit)).object();
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    const QJsonObject record = QJsonDocument::fromJson(*bytes).object();
     const qint64 pid = record.value(QStringLiteral("pid")).toInteger(0);
     // A record counts only while its process is the one that wrote it: a crashed
-    // server's id may since have gone to an unrelated process.
+    // server's id may since have gone to an unrelated process. The process is the user's,
+    // started at the time the record gives, running the program it names.
     const QString start = record.value(QStringLiteral("start")).toString();
+    const QString executable = record.value(QStringLiteral("executable")).toString();
     const ServerProcessIdentity identity = ServerIdentityOf(pid);
-    if (!ServerProcessLives(pid) || start.isEmpty() || identity.start != start
-        || identity.executable != record.value(QStringLiteral("executable")).toString()) {
-        QFile::remove(path);
+    if (!ServerProcessLives(pid) || start.isEmpty() || executable.isEmpty() || identity.start != start
+        || identity.executable != executable) {
+        ::unlink(QFile::encodeName(path).constData());
         return std::nullopt;
     }
     if (caption)

@@ -1,9 +1,11 @@
 #pragma once
 // The terminal server programs as this system finds, closes and starts them. A running
-// server keeps a record of itself, $XDG_RUNTIME_DIR/quillmark/wireless/<kind>.json with
-// its process id, its start time, its executable and its window caption; a record whose
-// process is gone, or is another process now given the same id, is removed when it is
-// looked for. Closing asks the process to end (SIGTERM); starting goes
+// server keeps a record of itself, <kind>.json in quillmark/wireless under the user's
+// runtime folder ($XDG_RUNTIME_DIR, else the user's cache folder), with its process id,
+// its start time, its executable and its window caption. Only a record of the user's in
+// folders of the user's that no one else can write is believed; a record whose process
+// is gone, or is another process now given the same id (another start time or
+// program), is removed when it is looked for. Closing asks the process to end (SIGTERM); starting goes
 // through the process launcher with an argument list, never a shell.
 
 #include <QString>
@@ -35,8 +37,8 @@ class RuntimeServerHost : public WirelessServerHost {
 public:
     explicit RuntimeServerHost(ProcessLauncher& launcher) : launcher_(launcher) {}
 
-    // The folder of the records: $XDG_RUNTIME_DIR/quillmark/wireless (the temporary
-    // folder stands in for an unset runtime folder).
+    // The folder of the records: quillmark/wireless under $XDG_RUNTIME_DIR, or under the
+    // user's cache folder when that is unset or not the user's own.
     static QString RecordFolder();
     static QString RecordPath(WirelessServerKind kind);
     // "bridgematepro" or "bridgepad".
@@ -44,7 +46,8 @@ public:
     // Whether a caption is the kind's window: "Bridgemate® Control Software*" or
     // "*(BridgePad UI)".
     static bool CaptionMatches(WirelessServerKind kind, const QString& caption);
-    // Writes the record of a running server atomically (the stand-in's side).
+    // Writes the record of a running server atomically (the stand-in's side), making its
+    // folders private; raises when they are not the user's own.
     static void WriteRecord(WirelessServerKind kind, qint64 pid, const QString& caption);
 
     std::optional<QString> Find(WirelessServerKind kind) override;

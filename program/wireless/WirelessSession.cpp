@@ -485,8 +485,10 @@ bool WirelessSession::WriteHandRecords(Tabulink& bm)
             path = host_.Windows().AskHandsFile();
             // As the chooser says, its Cancel only turns lead validation off: the start
             // goes on without hand records, and is not asked about it again.
-            if (path.isEmpty())
+            if (path.isEmpty()) {
+                LeadValidationOff();
                 return true;
+            }
         }
         Log(QStringLiteral("Loading hands from:") + QStringLiteral("  ") + path);
         bmHandRecords records;
@@ -503,8 +505,19 @@ bool WirelessSession::WriteHandRecords(Tabulink& bm)
         // No ends the start there: the box said all there is to say.
         if (answer != MsgAnswer::Yes)
             return false;
+        LeadValidationOff();
     }
     return true;
+}
+
+void WirelessSession::LeadValidationOff()
+{
+    // Off in the competition type's options, which the terminals' settings and the app's
+    // files are written from once the database is filled: no terminal asks for a lead
+    // it has no deal to check against.
+    cCompTypeRegSettings type(services_.registry, host_.Event().result.CurrentCompType());
+    type.ExtendedOption(QStringLiteral("BV "), false);
+    TraceLine(QStringLiteral("Lead validation turned off"));
 }
 
 void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int LastSession)

@@ -189,6 +189,8 @@ private:
     bool PrimeNewDatabase(Tabulink& bm, const QString& path);
     // False when the director chose to end the start at the hand-records question.
     bool FillDatabase(Tabulink& bm, bool leadValidation);
+    // Going on without hand records: lead validation off for this start and after.
+    void LeadValidationOff();
     // "Error accessing wireless scoring database", the log window hidden.
     void ReportDatabaseError(const Error& e);
     // False when no hands could be written and the director chose not to go on

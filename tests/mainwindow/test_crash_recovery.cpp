@@ -4,6 +4,7 @@
 // folder that cannot be written, and the club database held by another process while
 // the results are saved and auto-saved.
 
+#include "ChildRuns.h"
 #include "MainFixture.h"
 
 #include "program/files/ResultsFile.h"
@@ -31,16 +32,6 @@ QByteArray FileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The child's end: it waits to be killed, as a run is by a power cut.
-void WaitToBeKilled()
-{
-    std::fflush(stdout);
-    QDeadlineTimer killed(60000);
-    while (!killed.hasExpired())
-        QThread::msleep(50);
-    FAIL() << "never killed";
 }
 
 // One run of the program over a home that outlives it, its settings in files there.
@@ -118,24 +109,6 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     }
     std::printf("typed\n");
     WaitToBeKilled();
-}
-
-// Starts a child of this test program running one test, and waits for it to print the word.
-void StartChild(QProcess& child, const char* filter, const QProcessEnvironment& environment, const QByteArray& word)
-{
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
-    QByteArray output;
-    while (!output.contains(word) && child.waitForReadyRead(60000))
-        output += child.readAllStandardOutput();
-    ASSERT_TRUE(output.contains(word)) << output.toStdString();
-}
-
-void KillChild(QProcess& child)
-{
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished(30000));
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
 }
 
 class UnclosedRunTest : public ::testing::Test {
@@ -378,12 +351,10 @@ TEST(RunLockTest, ALockLeftBehindNamesARunThatNeverClosedWhoeverHasItsIdNow)
 
 // ---- The club database held by another program ----
 
-const char* const kHeldDatabaseVariable = "QM_HELD_CLUB_DATABASE";
-
 // The child's side: another program's long update of the club database.
 TEST(ClubDatabaseHolderChild, HoldsTheWriteLockUntilKilled)
 {
-    const QString file = qEnvironmentVariable(kHeldDatabaseVariable);
+    const QString file = qEnvironmentVariable(kHeldClubDatabaseVariable);
     if (file.isEmpty())
         GTEST_SKIP() << "run only as the child of the tests below";
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
@@ -398,12 +369,7 @@ TEST(ClubDatabaseHolderChild, HoldsTheWriteLockUntilKilled)
 
 class BusyClubDatabaseTest : public ::testing::Test {
 protected:
-    void HoldDatabase(QProcess& holder)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kHeldDatabaseVariable), run.program.membership->DatabaseFileName());
-        StartChild(holder, "ClubDatabaseHolderChild.*", environment, "locked\n");
-    }
+    void HoldDatabase(QProcess& holder) { HoldClubDatabase(holder, run.program.membership->DatabaseFileName()); }
     QString PathOf(const char* name) const { return QDir(home.path()).filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir home;

@@ -63,6 +63,7 @@
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -72,6 +73,7 @@
 #include <csignal>
 #include <optional>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -1286,7 +1288,8 @@ TEST_F(WirelessWindowTest, ExitOffersToStopTheServerOfTheEventsSessionLeftUnconn
 // file chooser. A chosen file's deals go into the database; Cancel, which the chooser
 // says turns lead validation off, goes on without hand records and asks nothing more; a
 // file that cannot be read asks whether to go on without lead validation, and No ends
-// the start with the new database offered for reconnecting. The start shows the busy
+// the start with the new database offered for reconnecting. Going on without hand
+// records turns lead validation off, for the terminals too. The start shows the busy
 // pointer, the ordinary one over the chooser, and puts it back on every way out.
 TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileChooser)
 {
@@ -1299,10 +1302,15 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
     };
     ASSERT_NE(session, nullptr);
     Mitchell(3, 6);
-    cCompTypeRegSettings type(program.registry, program.Event().result.CurrentCompType());
-    type.ExtendedOption(QStringLiteral("BL "), true);
-    type.ExtendedOption(QStringLiteral("BV "), true);
-    type.CommitExtendedOptions();
+    const auto validateLead = [this](std::optional<bool> on) {
+        cCompTypeRegSettings type(program.registry, program.Event().result.CurrentCompType());
+        if (on) {
+            type.ExtendedOption(QStringLiteral("BL "), true);
+            type.ExtendedOption(QStringLiteral("BV "), *on);
+            type.CommitExtendedOptions();
+        }
+        return type.ExtendedOption(QStringLiteral("BV "));
+    };
     const QString pbn = QDir(t.root()).filePath(QStringLiteral("deals.pbn"));
     WriteTextFile(pbn,
                   "[Board \"1\"]\r\n[Deal \"N:AKQJ.AKQ.AKQ.AKQ T987.JT9.JT9.JT9 6543.876.876.876 "
@@ -1315,12 +1323,14 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
         QString chosen;                 // empty: Cancel
         std::optional<MsgAnswer> goOn;  // at the question, when one is asked
         int deals;
-    } cases[] = {{"chosen", pbn, std::nullopt, 2},
-                 {"cancelled", QString(), std::nullopt, 0},
-                 {"unreadable, Yes", unreadable, MsgAnswer::Yes, 0},
-                 {"unreadable, No", unreadable, MsgAnswer::No, 0}};
+        bool validating;  // after the start, in the options and the terminals' settings
+    } cases[] = {{"chosen", pbn, std::nullopt, 2, true},
+                 {"cancelled", QString(), std::nullopt, 0, false},
+                 {"unreadable, Yes", unreadable, MsgAnswer::Yes, 0, false},
+                 {"unreadable, No", unreadable, MsgAnswer::No, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        validateLead(true);
         const size_t boxesBefore = t.prompter.asked().size();
         int asked = 0;
         t.dialogs.on<frmBrowseForHands>(QStringLiteral("frmBrowseForHands"), [&](frmBrowseForHands& dialog) {
@@ -1341,6 +1351,7 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
         EXPECT_EQ(pointer(), std::nullopt) << "put back";
         EXPECT_EQ(t.prompter.asked().size(), boxesBefore + (c.goOn ? 1 : 0));
         t.prompter.verifyDone();
+        EXPECT_EQ(validateLead(std::nullopt), c.validating);
         if (c.goOn == MsgAnswer::No) {
             // The start ends there, quietly: the question was the one box. The database
             // it made is the one to reconnect to.
@@ -1363,6 +1374,9 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
                 deals = rs.AtEnd() ? -1 : rs.ValueAt(0).toInt();
             }
             EXPECT_EQ(deals, c.deals);
+            Recordset settings = check.OpenRecordset(QStringLiteral("SELECT BM2ValidateLeadCard FROM Settings"));
+            ASSERT_FALSE(settings.AtEnd());
+            EXPECT_EQ(settings.ValueAt(0).toInt(), c.validating ? 1 : 0);
         }
         Trigger("mnuWirelessDisconnect");
     }
@@ -1433,6 +1447,7 @@ TEST_F(WirelessWindowTest, AServerRecordNamingAnotherProcessIsRemovedAndNothingS
         {"another start time", [](QJsonObject& r) { r.insert(QStringLiteral("start"), QStringLiteral("1")); }},
         {"another program",
          [](QJsonObject& r) { r.insert(QStringLiteral("executable"), QStringLiteral("/usr/bin/server")); }},
+        {"no program", [](QJsonObject& r) { r.insert(QStringLiteral("executable"), QString()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1448,6 +1463,66 @@ TEST_F(WirelessWindowTest, AServerRecordNamingAnotherProcessIsRemovedAndNothingS
     EXPECT_EQ(other.state(), QProcess::Running);
     other.kill();
     other.waitForFinished(10000);
+}
+
+// A record anyone else could have written is never believed: in a folder others can
+// write to, through a link, with a second link, or writable by others. The process it
+// names, the user's own and a true record otherwise, is never signalled. Without a
+// runtime folder the records go to the user's cache folder, never the temporary one.
+TEST_F(WirelessWindowTest, AServerRecordOthersCouldHaveWrittenIsNeverBelieved)
+{
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    const auto stop = qScopeGuard([&other] {
+        other.kill();
+        other.waitForFinished(10000);
+    });
+    RuntimeServerHost servers(launcher);
+    const WirelessServerKind kind = WirelessServerKind::kBridgematePro;
+    const QString caption = QStringLiteral("Bridgemate\u00AE Control Software - /data/Old.bws");
+    const QString path = RuntimeServerHost::RecordPath(kind);
+    const QString folder = RuntimeServerHost::RecordFolder();
+    const QString elsewhere = folder + QStringLiteral("/elsewhere.json");
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"the control: the process's own record, as it wrote it", [] {}},
+        {"a folder others can write to", [&] { QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)); }},
+        {"a link to the record",
+         [&] {
+             QFile::rename(path, elsewhere);
+             QFile::link(elsewhere, path);
+         }},
+        {"a second link",
+         [&] { ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(elsewhere).constData()), 0); }},
+        {"writable by others",
+         [&] { QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOther); }},
+    };
+    bool control = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::remove(elsewhere);
+        QFile::remove(path);
+        RuntimeServerHost::WriteRecord(kind, other.processId(), caption);
+        c.plant();
+        EXPECT_EQ(servers.Find(kind), control ? std::optional<QString>(caption) : std::nullopt);
+        if (!control)
+            servers.Close(kind);
+        control = false;
+        EXPECT_EQ(other.state(), QProcess::Running) << "never signalled";
+    }
+    EXPECT_FALSE(other.waitForFinished(100));
+
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const auto putBack = qScopeGuard([&runtime] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    EXPECT_FALSE(RuntimeServerHost::RecordFolder().startsWith(QDir::tempPath() + QLatin1Char('/')))
+        << RuntimeServerHost::RecordFolder().toStdString();
+    EXPECT_TRUE(RuntimeServerHost::RecordFolder().startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')));
 }
 
 // Names typed in the names window while connected reach the table terminals' database

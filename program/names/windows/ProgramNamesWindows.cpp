@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogRunner.h"
 #include "program/competition/Result.h"
+#include "program/names/Membership.h"
 #include "program/names/windows/CompNameWindow.h"
 #include "program/names/windows/EditTeamWindow.h"
 #include "program/names/windows/EvenwrightSettingsWindow.h"
@@ -19,7 +20,11 @@ ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, MembershipWin
 bool ProgramNamesWindows::EditNames()
 {
     GetNames window(event_.Results(), event_.Members(), prompter_, pushes_, owner_);
-    window.Initialise();
+    {
+        // The window lists the club's members: without them it does not open.
+        Membership::CancelGivesUp cancel(event_.Members(), QStringLiteral("leave the names window unopened"));
+        window.Initialise();
+    }
     dialogs_.run(window);
     return window.SomeChanges();
 }
