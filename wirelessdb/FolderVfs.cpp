@@ -306,9 +306,10 @@ int GatewayAccess(sqlite3_vfs*, const char* zName, int flags, int* result)
         return SQLITE_OK;
     found.folder->record(found.name);
     // A companion planted under its name is set aside here, before the engine takes it
-    // for a journal to play back.
-    if (!found.suffix.isEmpty() && !ClearCompanion(found))
-        return SQLITE_IOERR_ACCESS;
+    // for a journal to play back; one that cannot be is no journal either (the open that
+    // would create one refuses it).
+    if (!found.suffix.isEmpty())
+        ClearCompanion(found);
     if (found.folder->kindOf(found.name) != SharedFolder::Kind::kFile)
         return SQLITE_OK;
     if (flags == SQLITE_ACCESS_EXISTS) {
