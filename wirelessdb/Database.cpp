@@ -4,23 +4,18 @@
 #include "platform/Numbers.h"
 #include "program/foundation/SetAside.h"
 #include "program/foundation/Trace.h"
+#include "wirelessdb/FolderVfs.h"
 #include "wirelessdb/Structure.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QUrl>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <unordered_map>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qm {
@@ -74,53 +69,6 @@ Error StatementError(const QSqlError& error)
 // these names; the engine would open a FIFO there and wait for a writer for ever, and
 // write its pages through a link into a file elsewhere.
 const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
-
-// The database's first bytes, read without following a link and without waiting on a
-// FIFO; what the name is when it is not a regular file of one name.
-struct DatabaseHead {
-    QByteArray bytes;
-    QString error;  // empty when read
-    bool damaged = false;
-};
-
-DatabaseHead ReadDatabaseHead(const QString& path)
-{
-    DatabaseHead head;
-    const QByteArray name = QFile::encodeName(path);
-    int fd = -1;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            head.error = StandardDescription(err::FileNotFound);
-        else if (error == ELOOP)
-            head.error = QStringLiteral("The path names a link, not a file.");
-        else
-            head.error = QString::fromLocal8Bit(std::strerror(error));
-        head.damaged = error == ELOOP;
-        return head;
-    }
-    struct stat found {};
-    if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode)) {
-        head.error = QStringLiteral("The path names a folder or device, not a file.");
-        head.damaged = true;
-    } else if (found.st_nlink != 1) {
-        // Another name of the same file may lie outside the shared folder.
-        head.error = QStringLiteral("The file has other names (hard links) besides this one.");
-        head.damaged = true;
-    } else {
-        head.bytes.resize(100);
-        ssize_t n = -1;
-        do {
-            n = ::pread(fd, head.bytes.data(), 100, 0);
-        } while (n < 0 && errno == EINTR);
-        head.bytes.resize(n < 0 ? 0 : n);
-    }
-    ::close(fd);
-    return head;
-}
 
 QString SavepointName(int depth)
 {
@@ -357,24 +305,28 @@ void cDatabase::openFile()
     };
 
     // Never create a file, and look at its first bytes before the engine does.
-    const QFileInfo info(path_);
     {
-        const DatabaseHead head = ReadDatabaseHead(path_);
-        if (!head.error.isEmpty())
-            throw failure(head.error, head.damaged ? wdb::kDamagedText : QString());
-        if (head.bytes.size() < 100 || !head.bytes.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        QString why;
+        bool damaged = false;
+        const QByteArray head = wdb::ReadHead(path_, 100, &why, &damaged);
+        if (!why.isEmpty())
+            throw failure(why, damaged ? wdb::kDamagedText : QString());
+        if (head.size() < 100 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
             throw failure(QStringLiteral("The file does not hold a database."), wdb::kDamagedText);
+        // A database switched to the write-ahead log needs files beside it that the
+        // engine opens by name; the shared folder's database keeps its rollback journal.
+        if (head.at(18) == 2 || head.at(19) == 2)
+            throw failure(wdb::kWalText, QString());
     }
     if (const QString refused = clearCompanionNames(); !refused.isEmpty())
         throw failure(refused, QString());
 
+    gateway_ = std::make_unique<wdb::GatewayName>(path_, [this](const QString& line) { trace(line); });
     QString engineText;
     int code = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(0, busyTimeoutMs_)));
-        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=rw"));
+        QSqlDatabase db = wdb::AddConnection(
+            connection_, path_, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(0, busyTimeoutMs_)), false);
         if (!db.open()) {
             engineText = EngineError(db.lastError()).description();
             code = PrimaryCode(db.lastError());
@@ -388,6 +340,8 @@ void cDatabase::openFile()
             } else if (q.value(0).toLongLong() == 0) {
                 engineText = QStringLiteral("The database holds no tables.");
                 code = kNotADatabase;
+            } else if (!wdb::ConnectionUsesGateway(db)) {
+                engineText = wdb::kNoGatewayText;
             } else if (checkedPath_ != path_) {
                 // The first opening of a path reads every page once, so damage anywhere
                 // shows itself now rather than half way through some later change.
@@ -409,6 +363,7 @@ void cDatabase::openFile()
     }
     if (!engineText.isEmpty()) {
         QSqlDatabase::removeDatabase(connection_);
+        gateway_.reset();
         throw failure(engineText, paragraphFor(code));
     }
     open_ = true;
@@ -444,6 +399,7 @@ void cDatabase::closeFile()
         db.close();
     }
     QSqlDatabase::removeDatabase(connection_);
+    gateway_.reset();
     open_ = false;
     transactionDepth_ = 0;
 }
@@ -794,8 +750,11 @@ QString PathFileName(const QString& path)
 
 bool FileCanBeOpened(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    // Through the folder's gateway: a link is not followed and a FIFO not waited on.
+    QString why;
+    bool damaged = false;
+    wdb::ReadHead(path, 0, &why, &damaged);
+    return why.isEmpty();
 }
 
 qint16 HighestRoundInSection(cDatabase& db, qint16 section)

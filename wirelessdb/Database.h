@@ -40,12 +40,22 @@ inline constexpr int kDefaultBusyTimeoutMs = 5000;
 // Last paragraphs of the open failure.
 inline const QString kInUseText = QStringLiteral("The file is in use by another program.");
 inline const QString kDamagedText = QStringLiteral("The file is damaged or is not a wireless scoring database.");
+// The open failure of a database switched to the write-ahead log.
+inline const QString kWalText = QStringLiteral(
+    "The database uses a write-ahead log, which a database in a shared folder cannot use safely. "
+    "Switch it back to the rollback journal, or start a new wireless session.");
+// The open failure when the engine does not reach the file through the shared folder's
+// file layer (FolderVfs.h).
+inline const QString kNoGatewayText = QStringLiteral(
+    "The database engine does not use this program's file layer for the shared folder, so the "
+    "file cannot be opened safely. Please reinstall the program.");
 
 }  // namespace wdb
 
 class Error;
 
 namespace wdb {
+class GatewayName;
 // The prepared statements of one open file that no recordset holds, kept by their
 // text for the next statement of that text (Database.cpp).
 class StatementShelf;
@@ -259,7 +269,8 @@ private:
     const Trace* trace_;
     int busyTimeoutMs_;
     QString path_;
-    QString connection_;  // the name of this object's Qt Sql connection
+    QString connection_;                         // the name of this object's Qt Sql connection
+    std::unique_ptr<wdb::GatewayName> gateway_;  // the file's name known to the file layer while it is open
     bool open_ = false;
     qint16 count_ = 0;
     int transactionDepth_ = 0;

@@ -2,11 +2,11 @@
 
 #include "platform/Error.h"
 #include "wirelessdb/Database.h"
+#include "wirelessdb/FolderVfs.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QUrl>
 
 namespace qm {
 
@@ -25,9 +25,8 @@ MembershipFile::MembershipFile(const QString& path)
 {
     static QAtomicInteger<quint32> serial;
     connection_ = QStringLiteral("qm-membership-list-%1").arg(serial.fetchAndAddRelaxed(1));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+    name_ = std::make_unique<wdb::GatewayName>(path, wdb::GatewayTrace());
+    QSqlDatabase db = wdb::AddConnection(connection_, path, QStringLiteral("QSQLITE_OPEN_READONLY"), true);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();

@@ -1,7 +1,7 @@
 #pragma once
 // A national membership list: a database file outside this system holding a table
 // PlayerNameDatabase(Name, id). It is only ever read: opened read-only through a
-// connection of its own. bmEBUList walks it member by member.
+// connection of its own, through the file layer of FolderVfs.h. bmEBUList walks it member by member.
 
 #include "wirelessdb/PlayerDetails.h"
 
@@ -9,9 +9,14 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 namespace qm {
+
+namespace wdb {
+class GatewayName;
+}
 
 // One open membership file; closed when destroyed. Failures raise qm::Error (source
 // "bmEBUList"): a missing file, one that is no database, a statement that fails.
@@ -31,6 +36,7 @@ public:
 
 private:
     QString connection_;
+    std::unique_ptr<wdb::GatewayName> name_;  // the file known to the file layer while open
 };
 
 class bmEBUList {

@@ -6,17 +6,14 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Trace.h"
+#include "program/foundation/SharedFolder.h"
+#include "wirelessdb/FolderVfs.h"
 #include "wirelessdb/Structure.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,18 +31,25 @@ namespace {
 const QString kInterfaceSource = QStringLiteral("BridgeMate Interface");
 const QString kDefaultName = QStringLiteral("BridgeMate.bws");
 
-// Runs the empty-database script into a new file at path (an existing empty file).
-void BuildEmptyDatabase(const QString& path)
+// Runs the empty-database script into a new file at path (an existing empty file),
+// through the shared folder's file layer.
+void BuildEmptyDatabase(const QString& path, const Trace* trace)
 {
     const QString connection = QStringLiteral("wirelessdb-prime-%1").arg(reinterpret_cast<quintptr>(&path));
+    const wdb::GatewayName name(path, [trace](const QString& line) {
+        if (trace)
+            trace->TraceBareLine(line);
+    });
     QString failure;
     int code = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
+        QSqlDatabase db = wdb::AddConnection(connection, path, QString(), false);
         if (!db.open()) {
             failure = db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
             code = db.lastError().nativeErrorCode().toInt();
+        } else if (!wdb::ConnectionUsesGateway(db)) {
+            failure = wdb::kNoGatewayText;
+            db.close();
         } else {
             QSqlQuery q(db);
             QStringList statements = wdb::EmptyDatabaseScript();
@@ -175,6 +179,14 @@ void Tabulink::SetComputerID(qint16 NewComputer)
 
 // ---------------------------------------------------------------- a new database
 
+void Tabulink::TraceSetAside(const QString& name, const QString& keptAs) const
+{
+    if (trace_)
+        trace_->TraceBareLine(QStringLiteral("Wireless database file ") + name
+                              + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
+                              + SharedFolder::NameOf(keptAs));
+}
+
 void Tabulink::PrimeDatabase()
 {
     const QString source = wdb::kEmptyDatabaseScriptName;
@@ -189,54 +201,57 @@ void Tabulink::PrimeDatabase()
     const QFileInfo info(target);
     if (info.fileName().isEmpty())
         throw failure(err::BadFileNameOrNumber, StandardDescription(err::BadFileNameOrNumber));
-    const QDir folder = info.absoluteDir();
-    if (!folder.exists())
+    SharedFolder folder(info.absolutePath());
+    if (!folder.isOpen())
         throw failure(err::PathNotFound, StandardDescription(err::PathNotFound));
-    if (info.exists() && !info.isFile())
-        throw failure(err::PathFileAccessError, StandardDescription(err::PathFileAccessError));
+    const QString name = info.fileName();
 
-    // The new file is built under a temporary name beside the target and takes the
+    // The new file is built under a temporary name of its own beside the target, made
+    // with O_EXCL and its final mode (readable and writable by the owner and the group
+    // whatever the umask: the terminals' program may run under another account of the
+    // group, and the file holds the director's PIN and the club's list), and takes the
     // target's place only when it is complete.
-    QString temporary;
-    {
-        QTemporaryFile file(folder.filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw failure(err::PathFileAccessError, file.errorString());
-        temporary = file.fileName();
-    }
-    const auto discard = [&temporary] {
-        QFile::remove(temporary);
-        QFile::remove(temporary + QStringLiteral("-journal"));
+    int error = 0;
+    QByteArray identity;
+    const QString temporary = wdb::CreateUniqueFile(folder, QStringLiteral(".") + name + u'.', &error, &identity);
+    if (temporary.isEmpty())
+        throw failure(err::PathFileAccessError, QString::fromLocal8Bit(std::strerror(error)));
+    const auto discard = [&] {
+        folder.remove(temporary);
+        folder.remove(temporary + QStringLiteral("-journal"));
     };
     try {
-        BuildEmptyDatabase(temporary);
+        BuildEmptyDatabase(folder.filePath(temporary), trace_);
     } catch (const Error& e) {
         discard();
         throw failure(e.number(), e.description());
     }
 
     // The replaced file's connection and rollback journal go with it: a journal left
-    // beside the new file would be played back into it.
+    // beside the new file would be played back into it. Whatever else stands under the
+    // journal's name is set aside.
     db_.CloseDB(true);
-    const QString journal = target + QStringLiteral("-journal");
-    if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
-        discard();
-        throw failure(err::PermissionDenied, StandardDescription(err::PermissionDenied));
+    const QString journal = name + QStringLiteral("-journal");
+    if (folder.kindOf(journal) == SharedFolder::Kind::kFile)
+        folder.remove(journal);
+    if (folder.kindOf(journal) != SharedFolder::Kind::kMissing) {
+        const SetAsideResult kept = folder.setAside(journal);
+        if (!kept.done()) {
+            discard();
+            throw failure(err::PathFileAccessError, kept.errorText());
+        }
+        TraceSetAside(journal, kept.keptAs);
     }
-    // Readable and writable by the owner and the group whatever the umask: the
-    // terminals' program may run under another account of the group, and the file
-    // holds the director's PIN and the club's list.
-    if (::chmod(QFile::encodeName(temporary).constData(), 0660) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    // Renamed in only as the file built (not what may have been put under its name
+    // meanwhile), in one step over an earlier file of the name; a link or anything else
+    // but a regular file of one name there is set aside first, never followed.
+    QString kept;
+    error = wdb::IdentityOf(folder, temporary) == identity ? folder.rename(temporary, name, true, &kept) : EPERM;
+    if (!kept.isEmpty())
+        TraceSetAside(name, kept);
+    if (error != 0) {
         discard();
-        throw failure(err::PathFileAccessError, reason);
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(info.absoluteFilePath()).constData())
-        != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        discard();
-        throw failure(err::PathFileAccessError, reason);
+        throw failure(err::PathFileAccessError, QString::fromLocal8Bit(std::strerror(error)));
     }
     CheckDatabaseStructure();
 }

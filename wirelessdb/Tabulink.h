@@ -103,8 +103,10 @@ public:
     void SetComputerID(qint16 NewComputer);
     QString ComputerName() const { return computerName_; }
 
-    // Builds a new, empty database at DatabaseFullPath (replacing a file there), then
+    // Builds a new, empty database at DatabaseFullPath (replacing a regular file there;
+    // anything else there, or under its journal's name, is set aside and traced), then
     // checks its structure. A file that cannot be built leaves the old one as it was.
+    // Every file goes through the folder's gateway and its file layer (FolderVfs.h).
     void PrimeDatabase();
     // True when every section has 2 or more tables and at least as many RoundData rows;
     // false without a section and on any error.
@@ -404,6 +406,8 @@ public:
     qint16 PrimeZelTables(bool Individual, bool Teams);
 
 private:
+    // Traces what was set aside in the way of a new database.
+    void TraceSetAside(const QString& name, const QString& keptAs) const;
     void setUpdateFromRound(qint16 SectionNo, qint16 Round, bool Swiss, qint16 TableNo);
     void updateSessionRound(qint16 SectionNo, qint16 SessionNo, qint16 FirstChangedRound, bool Swiss, qint16 TableNo);
     void writeMovementRows(const bmSectionInfo& SectionInfo);

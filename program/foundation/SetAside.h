@@ -3,7 +3,7 @@
 // with other names) is put out of the program's way for the director to look at:
 // renamed "<name>.bad", or, when that name is taken, "<name>.bad.1", "<name>.bad.2" and
 // so on. Nothing already set aside is ever replaced, and a link is renamed as itself,
-// never followed.
+// never followed. Both go through the folder's gateway (SharedFolder).
 
 #include <QString>
 
@@ -26,8 +26,8 @@ SetAsideResult SetAside(const QString& path);
 // claimed under another name goes back beside its own).
 SetAsideResult SetAsideAs(const QString& from, const QString& name);
 
-// True when the name is a regular file with no other name (lstat: a link is not
-// followed), or when nothing stands under it; false for anything else, or when it
+// True when the name is a regular file with no other name (a link is not followed),
+// or when nothing stands under it; false for anything else, or when it
 // cannot be looked at.
 bool IsMissingOrSingleRegularFile(const QString& path);
 

@@ -5,13 +5,13 @@
 #include "program/foundation/Archive.h"
 #include "program/foundation/CompetitionDate.h"
 #include "program/foundation/SetAside.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/movements/Movement.h"
 #include "platform/Files.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -159,10 +159,15 @@ QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& m
 {
     const QString infoPath = basePath + QStringLiteral(".skInf");
     const QString tempPath = basePath + QStringLiteral(".skTemp");
-    QFile::remove(infoPath);  // a movement of an earlier session must not stay behind
+    SharedFolder folder(SharedFolder::FolderOf(basePath));
+    const QString infoName = SharedFolder::NameOf(infoPath);
+    const QString tempName = SharedFolder::NameOf(tempPath);
+    // A movement of an earlier session must not stay behind.
+    if (folder.kindOf(infoName) == SharedFolder::Kind::kFile)
+        folder.remove(infoName);
     {
         // Created anew: a link planted under the temporary name is set aside, not followed.
-        SharedFolderFile temp(tempPath, SharedFolderFile::Access::kCreateNew);
+        SharedFolderFile temp(folder, tempName, SharedFolderFile::Access::kCreateNew);
         if (setAside)
             *setAside = temp.setAsidePath();
         if (!temp.isOpen())
@@ -170,14 +175,19 @@ QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& m
                    + temp.errorText();
         if (!temp.write(SeatmockInfoBytes(movement)) || !temp.finish()) {
             const QString reason = temp.errorText();
-            QFile::remove(tempPath);
+            folder.remove(tempName);
             return QStringLiteral("Write  fail on temporary file ") + tempPath + QStringLiteral("\r\n\r\n") + reason;
         }
     }
-    // rename(2) puts the whole file in place at once: Seatmock never sees part of it.
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(infoPath).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(tempPath);
+    // One rename puts the whole file in place at once: Seatmock never sees part of it.
+    // Anything but a regular file of one name under the final name is set aside first.
+    QString kept;
+    const int error = folder.rename(tempName, infoName, true, &kept);
+    if (setAside && setAside->isEmpty())
+        *setAside = kept;
+    if (error != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        folder.remove(tempName);
         return QStringLiteral("Failed to rename temporary file as ") + infoPath + QStringLiteral("\r\n\r\n") + reason;
     }
     return {};

@@ -3,13 +3,12 @@
 #include "program/competition/Competition.h"
 #include "program/entry/ScoreText.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/wireless/SeatmockScoreEntry.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/Wireless.h"
 #include "platform/Interaction.h"
 #include "wirelessdb/Tabulink.h"
-
-#include <QFile>
 
 namespace qm {
 
@@ -37,7 +36,7 @@ bool SeatmockFiles::ReadSeatmockResults(Tabulink& bm, const QString& folder)
         }
         if (TakeIn(*file.contents))
             taken = true;
-        QFile::remove(file.path);
+        SharedFolder(SharedFolder::FolderOf(file.path)).remove(SharedFolder::NameOf(file.path));
     }
     return taken;
 }

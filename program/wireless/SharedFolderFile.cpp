@@ -1,8 +1,6 @@
 #include "program/wireless/SharedFolderFile.h"
 
-#include "program/foundation/SetAside.h"
-
-#include <QFile>
+#include "program/foundation/SharedFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,9 +18,15 @@ constexpr int kSharedFolderRefused = 0;
 
 }  // namespace
 
+SharedFolderFile::SharedFolderFile(SharedFolder& folder, const QString& name, Access access)
+{
+    open(folder, name, access);
+}
+
 SharedFolderFile::SharedFolderFile(const QString& path, Access access)
 {
-    open(path, access);
+    SharedFolder folder(SharedFolder::FolderOf(path));
+    open(folder, SharedFolder::NameOf(path), access);
 }
 
 SharedFolderFile::~SharedFolderFile()
@@ -31,128 +35,45 @@ SharedFolderFile::~SharedFolderFile()
         ::close(fd_);
 }
 
-namespace {
-
-// What a name must be for the program to write through it: a regular file with no other
-// name (a hard link would carry the bytes and the mode change to a file outside), and,
-// for a log it appends to, one of its own.
-bool SharedFolderFileIsOwn(const struct stat& info, SharedFolderFile::Access access)
+void SharedFolderFile::open(SharedFolder& folder, const QString& name, Access access)
 {
-    if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
-        return false;
-    return access != SharedFolderFile::Access::kAppend || info.st_uid == ::geteuid();
-}
-
-int SharedFolderFileOpen(const QByteArray& name, int flags)
-{
-    int fd = -1;
-    do {
-        fd = ::open(name.constData(), flags, static_cast<mode_t>(SharedFolderFile::kFileMode));
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-}  // namespace
-
-void SharedFolderFile::open(const QString& path, Access access)
-{
-    const QByteArray name = QFile::encodeName(path);
-    // Without O_NONBLOCK a FIFO planted under the name would hold the program until a
-    // writer came; the descriptor is checked before anything is read from it.
-    const int base = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    const mode_t mode = static_cast<mode_t>(kFileMode);
+    SharedFolder::Opened opened;
     switch (access) {
     case Access::kRead:
-        fd_ = SharedFolderFileOpen(name, base | O_RDONLY);
+        // Refused and left: the reader decides what becomes of it.
+        opened = folder.openExisting(name, O_RDONLY, false);
         break;
     case Access::kAppend:
-        fd_ = SharedFolderFileOpen(name, base | O_WRONLY | O_APPEND);
+        // A log of the program's own: a file of another user is set aside too.
+        opened = folder.openExisting(name, O_WRONLY | O_APPEND, true, true);
+        if (opened.fd < 0 && (opened.refused ? !opened.keptAs.isEmpty() : opened.error == ENOENT)) {
+            const QString keptAs = opened.keptAs;
+            opened = folder.create(name, O_WRONLY | O_APPEND, mode, false);
+            if (opened.keptAs.isEmpty())
+                opened.keptAs = keptAs;
+        }
         break;
     case Access::kCreateNew:
-        fd_ = SharedFolderFileOpen(name, base | O_WRONLY | O_CREAT | O_EXCL);
+        opened = folder.create(name, O_WRONLY, mode, true);
         break;
     }
-    error_ = fd_ < 0 ? errno : 0;
-    struct stat found {};
-    const bool opened = fd_ >= 0 && ::fstat(fd_, &found) == 0;
-    if (opened && SharedFolderFileIsOwn(found, access)) {
-        accept(access);
-        return;
-    }
+    fd_ = opened.fd;
+    setAside_ = opened.keptAs;
+    setAsideError_ = opened.keepError;
     if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    // What the name is, when the open did not say: a link, a FIFO, a folder or a file
-    // the system refused for another reason.
-    const bool named = !opened && ::lstat(name.constData(), &found) == 0;
-    const bool inTheWay = opened || error_ == ELOOP || (named && !SharedFolderFileIsOwn(found, access));
-    if (access == Access::kRead) {
-        if (inTheWay)
-            refuse();
-        else
-            outcome_ = error_ == ENOENT ? Outcome::kMissing : Outcome::kFailed;
-        return;
-    }
-    if (access == Access::kAppend && !inTheWay && error_ != ENOENT) {
-        outcome_ = Outcome::kFailed;
-        return;
-    }
-    if (access == Access::kCreateNew && !inTheWay && error_ != EEXIST) {
+        // Owner and group whatever the umask.
+        if (access != Access::kRead)
+            ::fchmod(fd_, mode);
+        outcome_ = Outcome::kOpened;
+        error_ = 0;
+    } else if (opened.refused) {
+        outcome_ = Outcome::kRefused;
+        error_ = kSharedFolderRefused;
+    } else {
+        error_ = opened.error == 0 ? EIO : opened.error;
         outcome_ = error_ == ENOENT ? Outcome::kMissing : Outcome::kFailed;
-        return;
     }
-    createAfresh(path, inTheWay, access);
-}
-
-void SharedFolderFile::createAfresh(const QString& path, bool inTheWay, Access access)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (inTheWay) {
-        // Kept for the director to look at, out of the program's way, beside whatever
-        // was set aside before.
-        const SetAsideResult kept = SetAside(path);
-        if (!kept.done()) {
-            refuse();
-            setAsideError_ = kept.error;
-            return;
-        }
-        setAside_ = kept.keptAs;
-    } else if (access == Access::kCreateNew && ::unlink(name.constData()) != 0 && errno != ENOENT) {
-        // A temporary file an earlier run left behind; unlink never follows.
-        error_ = errno;
-        outcome_ = Outcome::kFailed;
-        return;
-    }
-    const int append = access == Access::kAppend ? O_APPEND : 0;
-    fd_ = SharedFolderFileOpen(name, O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_WRONLY | O_CREAT | O_EXCL | append);
-    if (fd_ < 0) {
-        // Something was put under the name again meanwhile: it is left as it is.
-        error_ = errno;
-        if (error_ == EEXIST)
-            refuse();
-        else
-            outcome_ = error_ == ENOENT ? Outcome::kMissing : Outcome::kFailed;
-        return;
-    }
-    error_ = 0;
-    accept(access);
-}
-
-void SharedFolderFile::accept(Access access)
-{
-    const int status = ::fcntl(fd_, F_GETFL);
-    if (status >= 0)
-        ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK);
-    // Owner and group whatever the umask.
-    if (access != Access::kRead)
-        ::fchmod(fd_, static_cast<mode_t>(kFileMode));
-    outcome_ = Outcome::kOpened;
-}
-
-void SharedFolderFile::refuse()
-{
-    outcome_ = Outcome::kRefused;
-    error_ = kSharedFolderRefused;
 }
 
 QString SharedFolderFile::RefusalText()
@@ -241,7 +162,13 @@ bool SharedFolderFile::finish()
 
 bool SharedFolderFile::NarrowFolder(const QString& folder)
 {
-    return ::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(kFolderMode)) == 0;
+    // On the folder's own descriptor, never by name.
+    // A sticky bit the folder was made with stays.
+    SharedFolder shared(folder);
+    struct stat info {};
+    if (!shared.isOpen() || ::fstat(shared.descriptor(), &info) != 0)
+        return false;
+    return ::fchmod(shared.descriptor(), static_cast<mode_t>(kFolderMode) | (info.st_mode & S_ISVTX)) == 0;
 }
 
 }  // namespace qm

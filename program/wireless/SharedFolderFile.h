@@ -13,6 +13,8 @@
 
 namespace qm {
 
+class SharedFolder;
+
 class SharedFolderFile {
 public:
     // kRead: an existing file; anything else under the name is refused and left.
@@ -31,6 +33,9 @@ public:
     static constexpr unsigned kFolderMode = 0770;
     static constexpr unsigned kFileMode = 0660;
 
+    // The file of that name in the folder, opened through the folder's gateway.
+    SharedFolderFile(SharedFolder& folder, const QString& name, Access access);
+    // The same for a path: its folder is opened for the one file.
     SharedFolderFile(const QString& path, Access access);
     ~SharedFolderFile();
     SharedFolderFile(const SharedFolderFile&) = delete;
@@ -62,10 +67,7 @@ public:
 
 private:
     bool fail();
-    void open(const QString& path, Access access);
-    void createAfresh(const QString& path, bool inTheWay, Access access);
-    void accept(Access access);
-    void refuse();
+    void open(SharedFolder& folder, const QString& name, Access access);
 
     int fd_ = -1;
     Outcome outcome_ = Outcome::kFailed;

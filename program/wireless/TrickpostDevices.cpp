@@ -123,16 +123,14 @@ void TrickpostInterface::PollDeviceAndResultFiles()
 
 void TrickpostInterface::PollAppFiles(const QString& pattern, bool devices)
 {
-    const QDir dir(folder_);
     // Links and other things that are not files are listed too, to be refused and logged.
-    const QDir::Filters filters = QDir::Files | QDir::System;
     // A file claimed by a poll that was stopped before it finished is finished first:
     // taking a result again changes nothing.
-    for (const QString& claimed : dir.entryList({pattern + kClaimedSuffix}, filters, QDir::Name)) {
+    for (const QString& claimed : s_.folder->list(folder_, {pattern + kClaimedSuffix})) {
         WriteLogLine(QStringLiteral("Finishing claimed file ") + claimed);
         HandleAppFile(claimed.chopped(kClaimedSuffix.size()), PathOf(claimed), devices);
     }
-    for (const QString& name : dir.entryList({pattern}, filters, QDir::Name)) {
+    for (const QString& name : s_.folder->list(folder_, {pattern})) {
         if (!devices)
             WriteLogLine(QStringLiteral("Found result file ") + name);
         const QString claimed = ClaimAppFile(PathOf(name));
@@ -209,8 +207,8 @@ void TrickpostInterface::KeepUnreadable(const QString& original, const QString& 
     const int polls = ++unreadable_[name];
     QString why;
     if (polls < kUnreadablePolls) {
-        if (!QFileInfo::exists(original))
-            s_.folder->rename(claimed, original, &why);
+        // Back under its own name for the next poll, unless the app has sent it again.
+        s_.folder->renameNoReplace(claimed, original, &why);
         return;
     }
     unreadable_.remove(name);
@@ -235,17 +233,31 @@ QString TrickpostInterface::SetAside(const QString& original, const QString& cla
 void TrickpostInterface::RenameOldTempFiles()
 {
     const qint64 nowMinute = s_.clock->now().toSecsSinceEpoch() / 60;
-    const QDir dir(folder_);
-    const QFileInfoList files = dir.entryInfoList(
-        {QStringLiteral("tpDevice-*.txt.tmp"), QStringLiteral("tpBoard-*.txt.tmp")}, QDir::Files, QDir::Name);
-    for (const QFileInfo& info : files) {
-        if (nowMinute - info.lastModified().toSecsSinceEpoch() / 60 < 2)
+    const QStringList names =
+        s_.folder->list(folder_, {QStringLiteral("tpDevice-*.txt.tmp"), QStringLiteral("tpBoard-*.txt.tmp")});
+    for (const QString& name : names) {
+        const QString path = PathOf(name);
+        // Only a regular file of one name is finished; anything else under such a name
+        // is left to the app.
+        const qint64 modified = s_.folder->modifiedSecs(path);
+        if (modified < 0 || nowMinute - modified / 60 < 2)
             continue;
-        WriteLogLine(QStringLiteral("Renaming old tmp file ") + info.filePath());
-        const QString target = info.filePath().chopped(4);
-        // Never over a file of that name: the app has sent a newer one.
-        QFile::rename(info.filePath(), target);
+        WriteLogLine(QStringLiteral("Renaming old tmp file ") + path);
+        // Never over a file of that name: the app has sent a newer one. A link or
+        // anything else planted there is set aside first, never followed.
+        QString why;
+        if (s_.folder->renameNoReplace(path, path.chopped(4), &why) != TrickpostFolder::RenameResult::kDone)
+            WriteLogLine(QStringLiteral("Failed to rename ") + path + QStringLiteral(": ") + why);
+        LogSetAside(name.chopped(4));
     }
+}
+
+void TrickpostInterface::LogSetAside(const QString& name)
+{
+    const QString kept = s_.folder->takeSetAside();
+    if (!kept.isEmpty())
+        WriteLogLine(QStringLiteral("File ") + name + QStringLiteral(" refused: ") + SharedFolderFile::RefusalText()
+                     + QStringLiteral(". Kept as ") + QFileInfo(kept).fileName());
 }
 
 TrickpostInterface::AppFile TrickpostInterface::ProcessDeviceFile(const QString& path, const QString& deviceID)

@@ -1,16 +1,15 @@
 #include "program/wireless/TrickpostFolder.h"
 
 #include "platform/Error.h"
-#include "program/foundation/SetAside.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/wireless/SharedFolderFile.h"
 
-#include <QFile>
+#include <QDir>
 #include <QThread>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <utility>
 
 namespace qm {
 
@@ -45,20 +44,41 @@ private:
 
 }  // namespace
 
+DiskTrickpostFolder::DiskTrickpostFolder() = default;
+DiskTrickpostFolder::~DiskTrickpostFolder() = default;
+
+SharedFolder& DiskTrickpostFolder::folderOf(const QString& path)
+{
+    const QString folder = SharedFolder::FolderOf(path);
+    std::unique_ptr<SharedFolder>& gateway = folders_[folder];
+    // A folder that could not be opened (not made yet) is tried again at the next use.
+    if (!gateway || !gateway->isOpen())
+        gateway = std::make_unique<SharedFolder>(folder);
+    return *gateway;
+}
+
 std::unique_ptr<TrickpostTempFile> DiskTrickpostFolder::create(const QString& path)
 {
-    auto file = std::make_unique<SharedFolderFile>(path, SharedFolderFile::Access::kCreateNew);
+    auto file = std::make_unique<SharedFolderFile>(folderOf(path), SharedFolder::NameOf(path),
+                                                   SharedFolderFile::Access::kCreateNew);
     if (!file->isOpen())
         throw Error(file->outcome() == SharedFolderFile::Outcome::kMissing ? err::PathNotFound : err::PermissionDenied,
                     kTrickpostFolderSource, file->errorText());
     return std::make_unique<DiskTrickpostTempFile>(std::move(file));
 }
 
-TrickpostFolder::RenameResult DiskTrickpostFolder::rename(const QString& from, const QString& to, QString* why)
+TrickpostFolder::RenameResult DiskTrickpostFolder::renameWith(const QString& from, const QString& to, bool replace,
+                                                              QString* why)
 {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    SharedFolder& folder = folderOf(to);
+    QString kept;
+    const int code = SharedFolder::FolderOf(from) == folder.path()
+                         ? folder.rename(SharedFolder::NameOf(from), SharedFolder::NameOf(to), replace, &kept)
+                         : EXDEV;
+    if (!kept.isEmpty())
+        setAside_ = kept;
+    if (code == 0)
         return RenameResult::kDone;
-    const int code = errno;
     if (why)
         *why = TrickpostSystemText(code);
     switch (code) {
@@ -76,9 +96,35 @@ TrickpostFolder::RenameResult DiskTrickpostFolder::rename(const QString& from, c
     }
 }
 
+TrickpostFolder::RenameResult DiskTrickpostFolder::rename(const QString& from, const QString& to, QString* why)
+{
+    return renameWith(from, to, true, why);
+}
+
+TrickpostFolder::RenameResult DiskTrickpostFolder::renameNoReplace(const QString& from, const QString& to, QString* why)
+{
+    return renameWith(from, to, false, why);
+}
+
+QString DiskTrickpostFolder::takeSetAside()
+{
+    return std::exchange(setAside_, QString());
+}
+
+QStringList DiskTrickpostFolder::list(const QString& folder, const QStringList& patterns)
+{
+    return folderOf(QDir(folder).filePath(QStringLiteral("x"))).list(patterns);
+}
+
+qint64 DiskTrickpostFolder::modifiedSecs(const QString& path)
+{
+    return folderOf(path).modifiedSecs(SharedFolder::NameOf(path));
+}
+
 QString DiskTrickpostFolder::setAside(const QString& from, const QString& name, QString* why)
 {
-    const SetAsideResult kept = SetAsideAs(from, name);
+    SharedFolder& folder = folderOf(from);
+    const SetAsideResult kept = folder.setAside(SharedFolder::NameOf(from), SharedFolder::NameOf(name));
     if (!kept.done() && why)
         *why = kept.errorText();
     return kept.keptAs;
@@ -86,13 +132,13 @@ QString DiskTrickpostFolder::setAside(const QString& from, const QString& name, 
 
 bool DiskTrickpostFolder::remove(const QString& path)
 {
-    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+    return folderOf(path).remove(SharedFolder::NameOf(path)) == 0;
 }
 
 TrickpostFolder::ReadResult DiskTrickpostFolder::read(const QString& path, qint64 limit, QByteArray* bytes,
                                                       bool* overLimit)
 {
-    SharedFolderFile file(path, SharedFolderFile::Access::kRead);
+    SharedFolderFile file(folderOf(path), SharedFolder::NameOf(path), SharedFolderFile::Access::kRead);
     if (file.outcome() == SharedFolderFile::Outcome::kRefused)
         return ReadResult::kRefused;
     if (!file.isOpen() || !file.read(limit, bytes, overLimit))

@@ -1,14 +1,21 @@
 #pragma once
 // The file operations of the Trickpost shared folder, behind one seam so that tests can
 // fail any of them: a file written whole and flushed to disk, a rename over the final
-// name, a delete, and the short pause between two tries of a rename.
+// name, a delete, a listing, and the short pause between two tries of a rename. On the
+// real disk every one goes through the folder's gateway (SharedFolder), which holds the
+// folder's descriptor.
 
 #include <QByteArray>
 #include <QString>
 
+#include <QStringList>
+
+#include <map>
 #include <memory>
 
 namespace qm {
+
+class SharedFolder;
 
 // A new file being written; destroying it unfinished closes it and leaves it.
 class TrickpostTempFile {
@@ -35,8 +42,21 @@ public:
     // never written through but kept as "<name>.bad". Raises an Error whose
     // description is the system's.
     virtual std::unique_ptr<TrickpostTempFile> create(const QString& path) = 0;
-    // Renames from over to (an existing file there is replaced in one step).
+    // Renames from over to (an existing file there is replaced in one step; anything
+    // there that is not a regular file of one name is set aside first, see
+    // takeSetAside).
     virtual RenameResult rename(const QString& from, const QString& to, QString* why) = 0;
+    // Renames from to to, never over anything that stands there but a link, a FIFO, a
+    // folder or a file of other names, which is set aside first.
+    virtual RenameResult renameNoReplace(const QString& from, const QString& to, QString* why) = 0;
+    // Where the last rename kept what stood in its way; empty when nothing was. Cleared.
+    virtual QString takeSetAside() { return {}; }
+    // The names of the folder matching any of the wildcard patterns, sorted; links and
+    // anything else under such a name are listed too.
+    virtual QStringList list(const QString& folder, const QStringList& patterns) = 0;
+    // The modification time of a regular file of one name, in seconds since the epoch;
+    // -1 for anything else.
+    virtual qint64 modifiedSecs(const QString& path) = 0;
     // Keeps from as "<name>.bad" (or "<name>.bad.1", ... when that is taken), never
     // over anything: where it was kept, or empty with why set.
     virtual QString setAside(const QString& from, const QString& name, QString* why) = 0;
@@ -50,15 +70,29 @@ public:
     virtual ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) = 0;
 };
 
-// The real disk.
+// The real disk: one gateway for each folder named, opened at its first use.
 class DiskTrickpostFolder : public TrickpostFolder {
 public:
+    DiskTrickpostFolder();
+    ~DiskTrickpostFolder() override;
     std::unique_ptr<TrickpostTempFile> create(const QString& path) override;
     RenameResult rename(const QString& from, const QString& to, QString* why) override;
+    RenameResult renameNoReplace(const QString& from, const QString& to, QString* why) override;
+    QString takeSetAside() override;
+    QStringList list(const QString& folder, const QStringList& patterns) override;
+    qint64 modifiedSecs(const QString& path) override;
     QString setAside(const QString& from, const QString& name, QString* why) override;
     bool remove(const QString& path) override;
     void pause(int milliseconds) override;
     ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) override;
+
+private:
+    // The gateway of the folder a path lies in.
+    SharedFolder& folderOf(const QString& path);
+    RenameResult renameWith(const QString& from, const QString& to, bool replace, QString* why);
+
+    std::map<QString, std::unique_ptr<SharedFolder>> folders_;
+    QString setAside_;
 };
 
 }  // namespace qm

@@ -64,8 +64,7 @@ void TrickpostInterface::StopInterface()
 
 void TrickpostInterface::DeleteMatchingFiles(const QString& pattern)
 {
-    const QStringList names = QDir(folder_).entryList({pattern}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names)
+    for (const QString& name : s_.folder->list(folder_, {pattern}))
         s_.folder->remove(PathOf(name));
 }
 
@@ -122,6 +121,7 @@ void TrickpostInterface::CloseAndRenameTempFile(const QString& name)
     QString why;
     for (int attempt = 1;; ++attempt) {
         const auto result = s_.folder->rename(temp, PathOf(name), &why);
+        LogSetAside(name);
         if (result == TrickpostFolder::RenameResult::kDone)
             break;
         const bool retry =

@@ -2,11 +2,11 @@
 
 #include "platform/Codec1252.h"
 #include "platform/Interaction.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/wireless/SharedFolderFile.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace qm {
@@ -25,14 +25,13 @@ QString TrickpostLog::DailyLogFileName()
 void TrickpostLog::DeleteOldDailyLogs()
 {
     const QDate today = clock_.now().date();
-    QDir dir(folder_);
-    const QStringList names = dir.entryList({QStringLiteral("tpLog*.txt")}, QDir::Files);
-    for (const QString& name : names) {
+    SharedFolder folder(folder_);
+    for (const QString& name : folder.list({QStringLiteral("tpLog*.txt")})) {
         if (name.size() < 14 || name.at(13) != u'.')
             continue;
         const QDate date = QDate::fromString(name.mid(5, 8), QStringLiteral("ddMMyyyy"));
-        if (date.isValid() && date.daysTo(today) > 14)
-            QFile::remove(dir.filePath(name));
+        if (date.isValid() && date.daysTo(today) > 14 && folder.kindOf(name) == SharedFolder::Kind::kFile)
+            folder.remove(name);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "program/wireless/WirelessFileTidy.h"
 
 #include "platform/Error.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/foundation/Text.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -12,7 +12,9 @@ namespace qm {
 
 bool DiskFileRemover::Remove(const QString& path)
 {
-    return QFile::remove(path);
+    // Through the folder's gateway: a link is removed as itself, a folder never.
+    SharedFolder folder(SharedFolder::FolderOf(path));
+    return folder.remove(SharedFolder::NameOf(path)) == 0;
 }
 
 void WirelessFileTidy::Find(const QString& folder, const QSet<QString>& protectedPaths)

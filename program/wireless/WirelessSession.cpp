@@ -18,6 +18,7 @@
 #include "program/scoring/BoardIndex.h"
 #include "program/names/Membership.h"
 #include "program/wireless/SessionTrickpostHost.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TabulinkHandRecords.h"
 #include "program/wireless/TrickpostFolder.h"
@@ -215,7 +216,7 @@ bool WirelessSession::WirelessInterfaceConfigured()
     QString folder = bm.DatabaseFolder();
     if (folder.isEmpty()) {
         folder = host_.DefaultBridgemateDirectory();
-        if (!folder.isEmpty() && QDir().mkpath(folder))
+        if (!folder.isEmpty() && SharedFolder::MakeFolder(folder))
             bm.SetDatabaseFolder(folder);
     }
     return !folder.isEmpty() && QFileInfo(folder).isDir();

@@ -1,7 +1,8 @@
 #pragma once
 // What others may plant under a name of a shared folder, for the tests that show the
 // program never follows, writes through or waits on it: a symbolic link or a hard link
-// to a file outside the folder, or a FIFO.
+// to a file outside the folder, a link to a file outside that does not exist yet, a
+// FIFO, or a folder.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@
 
 namespace qm {
 
-enum class Planted { kSymbolicLink, kHardLink, kFifo };
+enum class Planted { kSymbolicLink, kHardLink, kFifo, kDanglingLink, kFolder };
+
+inline constexpr Planted kEveryPlant[] = {Planted::kSymbolicLink, Planted::kDanglingLink, Planted::kHardLink,
+                                          Planted::kFifo, Planted::kFolder};
 
 inline const char* PlantedName(Planted kind)
 {
@@ -25,21 +29,52 @@ inline const char* PlantedName(Planted kind)
         return "hard link";
     case Planted::kFifo:
         return "FIFO";
+    case Planted::kDanglingLink:
+        return "dangling link";
+    case Planted::kFolder:
+        return "folder";
     }
     return "";
 }
 
+// True when the mode (of the name itself) is what was planted.
+inline bool IsPlantedKind(Planted kind, mode_t mode)
+{
+    switch (kind) {
+    case Planted::kSymbolicLink:
+    case Planted::kDanglingLink:
+        return S_ISLNK(mode);
+    case Planted::kHardLink:
+        return S_ISREG(mode);
+    case Planted::kFifo:
+        return S_ISFIFO(mode);
+    case Planted::kFolder:
+        return S_ISDIR(mode);
+    }
+    return false;
+}
+
 // Plants the kind under planted: a link to outsideFile, made first with the bytes and
-// mode 0604 (on the same file system, for a hard link), or a FIFO, which has none
-// (empty path). Whatever stood under either name goes first.
+// mode 0604 (on the same file system, for a hard link), a dangling link to outsideFile
+// (which must stay missing), or a FIFO or a folder, which have none (empty path).
+// Whatever stood under either name goes first.
 inline QString PlantName(Planted kind, const QString& planted, const QString& outsideFile, const QByteArray& bytes)
 {
     QFile::remove(planted);
+    ::rmdir(QFile::encodeName(planted).constData());
     if (kind == Planted::kFifo) {
         EXPECT_EQ(::mkfifo(QFile::encodeName(planted).constData(), 0660), 0);
         return QString();
     }
+    if (kind == Planted::kFolder) {
+        EXPECT_EQ(::mkdir(QFile::encodeName(planted).constData(), 0770), 0);
+        return QString();
+    }
     QFile::remove(outsideFile);
+    if (kind == Planted::kDanglingLink) {
+        EXPECT_TRUE(QFile::link(outsideFile, planted));
+        return outsideFile;
+    }
     QFile file(outsideFile);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -50,6 +85,13 @@ inline QString PlantName(Planted kind, const QString& planted, const QString& ou
     else
         EXPECT_EQ(::link(QFile::encodeName(outsideFile).constData(), QFile::encodeName(planted).constData()), 0);
     return outsideFile;
+}
+
+// Removes whatever stands under the name (a folder too, when empty).
+inline void Unplant(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        ::rmdir(QFile::encodeName(path).constData());
 }
 
 // The mode of the name itself (a link is not followed); 0 when there is nothing.

@@ -2,6 +2,7 @@
 // pair's positions left out), written through its temporary name; the results files
 // read poll by poll: the header's forms, the membership numbers and results handed
 // on, the files left alone, and a file that cannot be read put aside after five polls.
+#include "program/foundation/SetAside.h"
 #include "program/wireless/Seatmock.h"
 #include "program/wireless/SeatmockFiles.h"
 #include "program/wireless/SeatmockScoreEntry.h"
@@ -142,11 +143,22 @@ TEST_F(SeatmockInfoTest, WrittenUnderItsTemporaryNameThenRenamed)
     EXPECT_TRUE(WriteSeatmockInfoFile(missingFolder, {})
                     .startsWith(QStringLiteral("Failed to create temporary file ") + missingFolder
                                 + QStringLiteral(".skTemp\r\n\r\n")));
+    // A folder under the final name is set aside and the file takes its place; when it
+    // cannot be (every kept name taken) the rename fails.
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("2.skInf/busy")));
-    EXPECT_TRUE(WriteSeatmockInfoFile(base + u'2', {})
+    QString kept;
+    EXPECT_EQ(WriteSeatmockInfoFile(base + u'2', {}, &kept), QString());
+    EXPECT_EQ(kept, base + QStringLiteral("2.skInf.bad"));
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("2.skInf.bad/busy")).isDir());
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("2.skInf")).isFile());
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("3.skInf/busy")));
+    for (int n = 0; n <= kSetAsideNumberedNames; ++n)
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("3.skInf.bad")
+                                  + (n == 0 ? QString() : u'.' + QString::number(n)) + QStringLiteral("/kept")));
+    EXPECT_TRUE(WriteSeatmockInfoFile(base + u'3', {})
                     .startsWith(QStringLiteral("Failed to rename temporary file as ") + base
-                                + QStringLiteral("2.skInf\r\n\r\n")));
-    EXPECT_FALSE(QFile::exists(base + QStringLiteral("2.skTemp")));
+                                + QStringLiteral("3.skInf\r\n\r\n")));
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral("3.skTemp")));
 }
 
 TEST_F(SeatmockInfoTest, WhatIsPlantedUnderTheTemporaryNameIsKeptAsBadAndAStaleFileReplaced)

@@ -124,6 +124,58 @@ TEST_F(SharedFolderTest, NamesPlantedInTheFolderAreRefusedLoggedKeptAsBadAndNeve
     EXPECT_EQ(owner(3), QStringLiteral("DEV1"));
 }
 
+// A file renamed into a name of the folder: the app's stale temporary file finished
+// under its own name, and the program's file for the app published under its name.
+// Whatever is planted under that name is set aside and logged, never followed (a link
+// to a missing file gets nothing made outside) nor written through, and the file takes
+// its place, so the devices still get it.
+TEST_F(SharedFolderTest, WhatIsPlantedUnderANameRenamedIntoIsSetAsideAndTheFileTakesItsPlace)
+{
+    const auto stale = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SpringPairs010225\r\nv2.5\r\n#1:4\r\n");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(clock.now().addSecs(-180), QFileDevice::FileModificationTime);
+    };
+    const struct {
+        QString name;
+        std::function<void()> act;
+        QByteArray startsWith;  // what the file under the name then begins with
+    } cases[] = {
+        {QStringLiteral("tpDevice-DEV5.txt"),
+         [&] {
+             stale(QStringLiteral("tpDevice-DEV5.txt.tmp"));
+             trickpost.RenameOldTempFiles();
+         },
+         "SpringPairs010225"},
+        {QStringLiteral("tpInfo.xml"), [&] { trickpost.WriteEventInfoFile(); }, "<?xml"},
+    };
+    for (const Planted kind : kEveryPlant) {
+        for (const auto& c : cases) {
+            const std::string what = c.name.toStdString() + " as a " + PlantedName(kind);
+            const QString target = plant(kind, c.name, "OUTSIDE");
+            c.act();
+            if (kind == Planted::kDanglingLink)
+                EXPECT_FALSE(Exists(target)) << what << ": nothing made outside";
+            else if (!target.isEmpty()) {
+                EXPECT_EQ(FileBytes(target), QByteArray("OUTSIDE")) << what;
+                EXPECT_EQ(ModeOf(target), 0604u) << what;
+            }
+            EXPECT_TRUE(IsRegularFile(dir.filePath(c.name))) << what;
+            EXPECT_TRUE(bytes(c.name).startsWith(c.startsWith)) << what;
+            EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(dir.filePath(c.name + QStringLiteral(".bad"))))) << what;
+            EXPECT_TRUE(logs().contains(QStringLiteral("File ") + c.name + QStringLiteral(" refused: ")
+                                        + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ") + c.name
+                                        + QStringLiteral(".bad")))
+                << what;
+            for (const QString& name : {c.name, c.name + QStringLiteral(".bad")})
+                Unplant(dir.filePath(name));
+        }
+    }
+}
+
 TEST_F(SharedFolderTest, ALogOfTheProgramsOwnIsAppendedTo)
 {
     trickpost.WriteTickLogLine(QStringLiteral("first"));

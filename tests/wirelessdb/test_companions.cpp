@@ -7,12 +7,17 @@
 #include "tests/support/PlantedNames.h"
 
 #include "platform/Error.h"
+#include "program/foundation/SharedFolder.h"
 #include "wirelessdb/Database.h"
+#include "wirelessdb/FolderVfs.h"
+#include "wirelessdb/Tabulink.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -154,6 +159,214 @@ TEST_F(CompanionTest, APlantedDatabaseNameIsRefusedUnread)
         EXPECT_FALSE(QFileInfo::exists(at(name + QStringLiteral("-journal")))) << what;
         QFile::remove(at(name));
     }
+}
+
+// While a connection is held, the engine opens the journal again at every write
+// transaction: whatever is planted under its name between two of them is set aside and
+// traced there and then, never followed, written through or waited on.
+TEST_F(CompanionTest, NamesPlantedWhileTheConnectionIsHeldAreSetAsideAtEveryTransaction)
+{
+    const QString name = QStringLiteral("Event.bws-journal");
+    const QByteArray outsideBytes("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7 OUTSIDE FILE", 20);
+    // The connection belongs to the thread that made it: all of it runs guarded.
+    runGuarded(
+        [&] {
+            cDatabase db(&trace, busyTimeoutMs);
+            db.SetDatabaseFilePath(eventPath());
+            cDatabase::Hold hold(db);
+            db.Execute(QStringLiteral("CREATE TABLE Planted (Kind TEXT)"));
+            for (const Planted kind : kEveryPlant) {
+                const std::string what =
+                    std::string("the journal as a ") + PlantedName(kind) + " under a held connection";
+                const QString target = plant(kind, name, kind == Planted::kHardLink ? QByteArray() : outsideBytes);
+                try {
+                    cDatabase::Transaction t(db);
+                    db.Execute(QStringLiteral("INSERT INTO Planted (Kind) VALUES (?)"), {QString::fromStdString(what)});
+                    t.Commit();
+                } catch (const Error& e) {
+                    ADD_FAILURE() << what << ": " << e.description().toStdString();
+                }
+                if (kind == Planted::kDanglingLink)
+                    EXPECT_FALSE(QFileInfo::exists(target)) << what << ": nothing made outside";
+                else if (!target.isEmpty()) {
+                    EXPECT_EQ(FileBytes(target), kind == Planted::kHardLink ? QByteArray() : outsideBytes) << what;
+                    EXPECT_EQ(PlantedMode(target) & 07777, 0604u) << what;
+                }
+                EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(at(name + QStringLiteral(".bad"))))) << what;
+                EXPECT_TRUE(
+                    traceLines().contains(QStringLiteral("Wireless database file ") + name
+                                          + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
+                                          + name + QStringLiteral(".bad")))
+                    << what;
+                EXPECT_EQ(PlantedMode(at(name)), 0u) << what << ": the journal went at the commit";
+                for (const QString& left : {at(name + QStringLiteral(".bad")), at(name), target})
+                    Unplant(left);
+            }
+        },
+        at(name), "plants under a held connection");
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Planted")).toInt(), 5);
+}
+
+// A loop plants a FIFO and links under the journal's name as fast as it can while a held
+// connection writes: no transaction waits on a FIFO, nothing outside changes, and a
+// transaction that met a plant either wrote or failed with an error.
+TEST_F(CompanionTest, ALoopPlantingUnderTheJournalNeverBlocksNorReachesOutside)
+{
+    const QString name = QStringLiteral("Event.bws-journal");
+    const QString outsideFile = outside.filePath(QStringLiteral("outside"));
+    {
+        QFile file(outsideFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("OUTSIDE");
+    }
+    ::chmod(QFile::encodeName(outsideFile).constData(), 0604);
+    Exec(eventPath(), {QStringLiteral("CREATE TABLE Looped (N INTEGER)")});
+    std::atomic<bool> stop{false};
+    std::thread planter([&] {
+        const QByteArray journal = QFile::encodeName(at(name));
+        const QByteArray link = QFile::encodeName(outsideFile);
+        for (int n = 0; !stop; ++n) {
+            if (n % 3 == 0)
+                ::mkfifo(journal.constData(), 0660);
+            else if (n % 3 == 1)
+                ::symlink(link.constData(), journal.constData());
+            else
+                ::link(link.constData(), journal.constData());
+        }
+    });
+    int written = 0;
+    runGuarded(
+        [&] {
+            cDatabase db(&trace, busyTimeoutMs);
+            db.SetDatabaseFilePath(eventPath());
+            for (int n = 0; n < 40; ++n) {
+                try {
+                    cDatabase::Hold hold(db);
+                    cDatabase::Transaction t(db);
+                    db.Execute(QStringLiteral("INSERT INTO Looped (N) VALUES (?)"), {n});
+                    t.Commit();
+                    ++written;
+                } catch (const Error&) {
+                    // Met a plant it could not set aside in time: the next one goes on.
+                }
+            }
+        },
+        at(name), "a loop planting under the journal");
+    stop = true;
+    planter.join();
+    EXPECT_EQ(FileBytes(outsideFile), QByteArray("OUTSIDE"));
+    EXPECT_EQ(PlantedMode(outsideFile) & 07777, 0604u);
+    EXPECT_GT(written, 0);
+    Unplant(at(name));
+    EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Looped")).toInt(), written);
+}
+
+// The connection keeps the rollback journal: a database another program switched to the
+// write-ahead log is refused with a message, and no file beside it is made.
+TEST_F(CompanionTest, ADatabaseSwitchedToTheWriteAheadLogIsRefused)
+{
+    Exec(eventPath(), {QStringLiteral("PRAGMA journal_mode = WAL")});
+    for (const char* suffix : {"-wal", "-shm"})
+        Unplant(eventPath() + QLatin1StringView(suffix));
+    cDatabase db(&trace, busyTimeoutMs);
+    db.SetDatabaseFilePath(eventPath());
+    try {
+        db.OpenDB();
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(wdb::kWalText)) << e.description().toStdString();
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_EQ(PlantedMode(eventPath() + QLatin1StringView(suffix)), 0u) << suffix;
+}
+
+// Only a connection made through the shared folder's file layer passes the check the
+// program makes before it uses the database.
+TEST_F(CompanionTest, TheFileLayerInUseIsCheckedOnTheConnection)
+{
+    const wdb::GatewayName name(eventPath(), wdb::GatewayTrace());
+    {
+        QSqlDatabase through = wdb::AddConnection(QStringLiteral("through-layer"), eventPath(), QString(), true);
+        ASSERT_TRUE(through.open());
+        EXPECT_TRUE(wdb::ConnectionUsesGateway(through));
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        plain.setDatabaseName(eventPath());
+        ASSERT_TRUE(plain.open());
+        EXPECT_FALSE(wdb::ConnectionUsesGateway(plain));
+        through.close();
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("through-layer"));
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+}
+
+// A new database is built under a name of its own and renamed in: whatever stands under
+// its journal's name or its own (a folder, a link, a FIFO) is set aside and traced, never
+// followed, and no file outside takes the new file's mode.
+TEST_F(CompanionTest, ANewDatabaseSetsAsideWhatStandsUnderItsNamesAndTouchesNothingOutside)
+{
+    const QString target = at(QStringLiteral("New.bws"));
+    for (const char* suffix : {"-journal", ""}) {
+        for (const Planted kind : kEveryPlant) {
+            const QString name = QStringLiteral("New.bws") + QLatin1StringView(suffix);
+            const std::string what = name.toStdString() + " as a " + PlantedName(kind);
+            const QString outsideFile = plant(kind, name, "OUTSIDE");
+            runGuarded([&] { primed(target); }, at(name), what);
+            EXPECT_EQ(Scalar(target, QStringLiteral("SELECT QZdbDesignVn FROM Settings")).toInt(), 3) << what;
+            EXPECT_TRUE(S_ISREG(PlantedMode(target))) << what;
+            if (kind == Planted::kDanglingLink)
+                EXPECT_FALSE(QFileInfo::exists(outsideFile)) << what;
+            else if (!outsideFile.isEmpty()) {
+                EXPECT_EQ(FileBytes(outsideFile), QByteArray("OUTSIDE")) << what;
+                EXPECT_EQ(PlantedMode(outsideFile) & 07777, 0604u) << what;
+            }
+            EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(at(name + QStringLiteral(".bad"))))) << what;
+            EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
+                                              + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
+                                              + name + QStringLiteral(".bad")))
+                << what;
+            for (const QString& left :
+                 {at(name + QStringLiteral(".bad")), target, at(QStringLiteral("New.bws-journal"))})
+                Unplant(left);
+        }
+    }
+}
+
+// The new database's own file swapped for a link to a file of the director's while it is
+// built: the build fails, and the director's file keeps its bytes and mode.
+TEST_F(CompanionTest, ANewDatabaseSwappedForALinkWhileBuiltChangesNothingOutside)
+{
+    const QString outsideFile = outside.filePath(QStringLiteral("director.txt"));
+    {
+        QFile file(outsideFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("THE DIRECTOR'S");
+    }
+    ::chmod(QFile::encodeName(outsideFile).constData(), 0604);
+    auto object = objectOn(at(QStringLiteral("Swapped.bws")));
+    int swaps = 0;
+    // The gateway tells each name as it acts on it: the file being built is swapped the
+    // first time it is opened after being made.
+    SharedFolder::SetRecorder([&](const QString& folder, const QString& name) {
+        if (!name.startsWith(QStringLiteral(".Swapped.bws.")) || name.endsWith(QStringLiteral("-journal")))
+            return;
+        if (++swaps != 2)
+            return;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        ::unlink(path.constData());
+        ::symlink(QFile::encodeName(outsideFile).constData(), path.constData());
+    });
+    try {
+        object->PrimeDatabase();
+        ADD_FAILURE() << "built through a link";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.source(), QStringLiteral("Tabulink"));
+    }
+    SharedFolder::SetRecorder(nullptr);
+    EXPECT_GE(swaps, 2);
+    EXPECT_EQ(FileBytes(outsideFile), QByteArray("THE DIRECTOR'S"));
+    EXPECT_EQ(PlantedMode(outsideFile) & 07777, 0604u);
+    EXPECT_EQ(PlantedMode(at(QStringLiteral("Swapped.bws"))), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,347 @@
+#include "program/foundation/SharedFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+
+QMutex s_recorderLock;
+SharedFolder::Recorder s_recorder;
+
+// The base of every open in the folder: no link followed, no wait on a FIFO.
+constexpr int kOpenBase = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+int OpenAt(int folder, const QByteArray& name, int flags, mode_t mode)
+{
+    int fd = -1;
+    do {
+        fd = ::openat(folder, name.constData(), flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool IsSingleFile(const struct stat& info, bool ownOnly)
+{
+    return S_ISREG(info.st_mode) && info.st_nlink == 1 && (!ownOnly || info.st_uid == ::geteuid());
+}
+
+void MakeBlocking(int fd)
+{
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+}
+
+}  // namespace
+
+SharedFolder::SharedFolder(const QString& path) : path_(path.isEmpty() ? QStringLiteral(".") : path)
+{
+    const QByteArray name = QFile::encodeName(path_);
+    do {
+        fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    openError_ = fd_ < 0 ? errno : 0;
+}
+
+SharedFolder::~SharedFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QString SharedFolder::filePath(const QString& name) const
+{
+    return QDir(path_).filePath(name);
+}
+
+bool SharedFolder::MakeFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (QFileInfo(clean).isDir())
+        return true;
+    if (!QDir().mkpath(FolderOf(clean)))
+        return false;
+    const QByteArray name = QFile::encodeName(clean);
+    if (::mkdir(name.constData(), 0700) != 0)
+        return errno == EEXIST && QFileInfo(clean).isDir();
+    // The mode on the folder's own descriptor, whatever the umask.
+    SharedFolder made(clean);
+    return made.isOpen() && ::fchmod(made.descriptor(), 0770 | S_ISVTX) == 0;
+}
+
+QString SharedFolder::FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString SharedFolder::NameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+bool SharedFolder::IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) && name != QLatin1String(".")
+           && name != QLatin1String("..");
+}
+
+int SharedFolder::unusable(const QString& name) const
+{
+    if (fd_ < 0)
+        return openError_;
+    return IsPlainName(name) ? 0 : EINVAL;
+}
+
+SharedFolder::Opened SharedFolder::start(const QString& name) const
+{
+    Opened opened;
+    opened.error = unusable(name);
+    if (opened.error == 0)
+        record(name);
+    return opened;
+}
+
+void SharedFolder::SetRecorder(Recorder recorder)
+{
+    QMutexLocker lock(&s_recorderLock);
+    s_recorder = std::move(recorder);
+}
+
+void SharedFolder::record(const QString& name) const
+{
+    QMutexLocker lock(&s_recorderLock);
+    if (s_recorder)
+        s_recorder(path_, name);
+}
+
+SharedFolder::Kind SharedFolder::kindOf(const QString& name) const
+{
+    if (fd_ < 0 || !IsPlainName(name))
+        return Kind::kUnknown;
+    struct stat info {};
+    if (::fstatat(fd_, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Kind::kMissing : Kind::kUnknown;
+    return IsSingleFile(info, false) ? Kind::kFile : Kind::kOther;
+}
+
+qint64 SharedFolder::modifiedSecs(const QString& name) const
+{
+    struct stat info {};
+    if (fd_ < 0 || !IsPlainName(name)
+        || ::fstatat(fd_, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+        || !IsSingleFile(info, false))
+        return -1;
+    return static_cast<qint64>(info.st_mtim.tv_sec);
+}
+
+QStringList SharedFolder::list(const QStringList& patterns) const
+{
+    QStringList names;
+    if (fd_ < 0)
+        return names;
+    std::vector<QRegularExpression> matchers;
+    for (const QString& pattern : patterns)
+        matchers.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+    // A descriptor of its own, so that reading the entries moves no shared position.
+    const int copy = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!IsPlainName(name))
+            continue;
+        const bool matches = std::any_of(matchers.begin(), matchers.end(),
+                                         [&name](const QRegularExpression& m) { return m.match(name).hasMatch(); });
+        if (matches)
+            names << name;
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+SharedFolder::Opened SharedFolder::openExisting(const QString& name, int flags, bool setAsideRefused, bool ownOnly)
+{
+    Opened opened = start(name);
+    if (opened.error != 0)
+        return opened;
+    const QByteArray encoded = QFile::encodeName(name);
+    const int fd = OpenAt(fd_, encoded, (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) | kOpenBase, 0);
+    const int error = fd < 0 ? errno : 0;
+    struct stat info {};
+    const bool looked = fd >= 0 && ::fstat(fd, &info) == 0;
+    if (looked && IsSingleFile(info, ownOnly)) {
+        MakeBlocking(fd);
+        opened.fd = fd;
+        return opened;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    // What the name is, when the open did not say: a link gives ELOOP; for any other
+    // failure the name is looked at without following it.
+    bool inTheWay = looked || error == ELOOP;
+    if (!inTheWay && error != ENOENT) {
+        struct stat found {};
+        inTheWay =
+            ::fstatat(fd_, encoded.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 && !IsSingleFile(found, ownOnly);
+    }
+    if (!inTheWay) {
+        opened.error = error;
+        return opened;
+    }
+    opened.refused = true;
+    if (setAsideRefused) {
+        const SetAsideResult kept = setAside(name);
+        opened.keptAs = kept.keptAs;
+        opened.keepError = kept.error;
+    }
+    return opened;
+}
+
+SharedFolder::Opened SharedFolder::create(const QString& name, int flags, mode_t mode, bool reuseOwn)
+{
+    Opened opened = start(name);
+    if (opened.error != 0)
+        return opened;
+    const QByteArray encoded = QFile::encodeName(name);
+    // Twice at most: what is put under the name again after it was set aside is left.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = OpenAt(fd_, encoded, flags | kOpenBase | O_CREAT | O_EXCL, mode);
+        if (fd >= 0) {
+            MakeBlocking(fd);
+            ::fchmod(fd, mode);
+            opened.fd = fd;
+            opened.error = 0;
+            return opened;
+        }
+        opened.error = errno;
+        if (opened.error != EEXIST)
+            return opened;
+        if (reuseOwn && kindOf(name) == Kind::kFile) {
+            Opened own = openExisting(name, flags & ~O_APPEND, false, true);
+            if (own.fd >= 0) {
+                if (::ftruncate(own.fd, 0) != 0 || ::fchmod(own.fd, mode) != 0) {
+                    own.error = errno;
+                    ::close(own.fd);
+                    own.fd = -1;
+                }
+                return own;
+            }
+        }
+        const SetAsideResult kept = setAside(name);
+        if (!kept.done()) {
+            opened.refused = true;
+            opened.error = 0;
+            opened.keepError = kept.error;
+            return opened;
+        }
+        opened.keptAs = kept.keptAs;
+    }
+    opened.refused = true;
+    opened.error = 0;
+    return opened;
+}
+
+int SharedFolder::renameNoReplace(const QByteArray& from, const QByteArray& to) const
+{
+    if (::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A second name made without replacing anything, then the first removed: the link
+    // is made to the name itself (a symbolic link as itself), never to where it points.
+    if (::linkat(fd_, from.constData(), fd_, to.constData(), 0) != 0)
+        return errno;
+    return ::unlinkat(fd_, from.constData(), 0) == 0 ? 0 : errno;
+}
+
+int SharedFolder::rename(const QString& from, const QString& to, bool replace, QString* keptAs)
+{
+    if (fd_ < 0)
+        return openError_;
+    if (!IsPlainName(from) || !IsPlainName(to))
+        return EINVAL;
+    record(from);
+    record(to);
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    const Kind there = kindOf(to);
+    if (there == Kind::kOther || there == Kind::kUnknown) {
+        const SetAsideResult kept = setAside(to);
+        if (!kept.done() && kept.error != ENOENT)
+            return kept.error;
+        if (keptAs)
+            *keptAs = kept.keptAs;
+    }
+    if (!replace)
+        return renameNoReplace(source, target);
+    if (::renameat(fd_, source.constData(), fd_, target.constData()) == 0)
+        return 0;
+    return errno;
+}
+
+SetAsideResult SharedFolder::setAside(const QString& name, const QString& as)
+{
+    SetAsideResult result;
+    if (fd_ < 0 || !IsPlainName(name)) {
+        result.error = fd_ < 0 ? openError_ : EINVAL;
+        return result;
+    }
+    const QString base = as.isEmpty() ? name : as;
+    record(name);
+    const QByteArray source = QFile::encodeName(name);
+    for (int n = 0; n <= kSetAsideNumberedNames; ++n) {
+        const QString bad = base + QStringLiteral(".bad") + (n == 0 ? QString() : u'.' + QString::number(n));
+        if (!IsPlainName(bad)) {
+            result.error = EINVAL;
+            return result;
+        }
+        const int error = renameNoReplace(source, QFile::encodeName(bad));
+        if (error == 0) {
+            record(bad);
+            result.keptAs = filePath(bad);
+            return result;
+        }
+        result.error = error;
+        // Taken (by a file, a link or a folder): the next name. Anything else would
+        // fail under every name alike.
+        if (error != EEXIST && error != ENOTEMPTY && error != EISDIR && error != ENOTDIR)
+            return result;
+    }
+    return result;
+}
+
+int SharedFolder::remove(const QString& name)
+{
+    if (fd_ < 0)
+        return openError_;
+    if (!IsPlainName(name))
+        return EINVAL;
+    record(name);
+    if (::unlinkat(fd_, QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+}  // namespace qm

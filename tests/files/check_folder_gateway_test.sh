@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# scripts/check-folder-gateway over a small tree of its own: every form of a file
+# operation by name planted in program/wireless fails it and is named; the same forms in
+# the gateway's own files, in comments and in strings do not.
+set -euo pipefail
+check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-folder-gateway
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cd "$tree"
+git init -q .
+mkdir -p program/wireless wirelessdb program/foundation
+cat > program/wireless/Clean.cpp <<'CPP'
+#include "program/foundation/SharedFolder.h"
+#include <QDir>
+// QFile::remove(path) and std::rename(a, b) are what the gateway stands for.
+void Clean(qm::SharedFolder& folder, QDir dir)
+{
+    folder.remove(QStringLiteral("tpInfo.xml"));  // "unlink(" in a string: "QFile f;"
+    s_.folder->rename(from, to, &why);
+    const QByteArray name = QFile::encodeName(dir.filePath(QStringLiteral("x")));
+    const QStringList names = dir.entryList();
+    unreadable_.remove(name);
+}
+CPP
+for gateway in program/wireless/SharedFolderFile.cpp wirelessdb/FolderVfs.cpp; do
+  printf '#include <fcntl.h>\nint f() { return ::open("x", O_RDONLY) + ::unlink("y"); }\n' > "$gateway"
+done
+printf 'bool SetAside() { return true; }\n' > program/foundation/SetAside.cpp
+git add -A
+
+fail() { echo "check_folder_gateway_test: $*" >&2; exit 1; }
+
+"$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
+
+forms=(
+  '#include <fcntl.h>'
+  'int fd = ::open(name, O_RDONLY);'
+  'int fd = open(name, O_RDONLY);'
+  'int fd = ::openat(dirfd, name, O_RDONLY);'
+  'FILE* f = std::fopen(name, "r");'
+  'std::rename(from, to);'
+  '::rename(from, to);'
+  'QFile::rename(from, to);'
+  '::unlink(name);'
+  'unlinkat(dirfd, name, 0);'
+  'std::remove(name);'
+  'QFile::remove(path);'
+  'QFile file(path);'
+  'QSaveFile file(path);'
+  'QTemporaryFile file(pattern);'
+  'QDir().mkpath(folder);'
+  'QDir(folder).removeRecursively();'
+  'const QDir dir(folder); dir.remove(name);'
+  '::chmod(name, 0660);'
+  '::symlink(target, name);'
+  '::lstat(name, &info);'
+  'std::filesystem::remove(path);'
+  'std::ofstream out(path);'
+  'db.setDatabaseName(path);'
+)
+for form in "${forms[@]}"; do
+  for file in program/wireless/Planted.cpp wirelessdb/Planted.cpp program/foundation/SetAside.cpp; do
+    printf '#include "x.h"\nvoid Planted()\n{\n    %s\n}\n' "$form" > "$file"
+    git add "$file"
+    if said=$("$check" --root "$tree" 2>&1); then fail "'$form' in $file passed"; fi
+    [[ "$said" == *"$file:"* ]] || fail "'$form' in $file was not named: $said"
+    git rm -q --cached "$file"
+    rm -f "$file"
+    [[ "$file" == program/foundation/SetAside.cpp ]] && printf 'bool SetAside() { return true; }\n' > "$file" && git add "$file"
+  done
+done
+# A source of another folder is not the check's business.
+printf 'void Other() { QFile::remove(path); }\n' > program/foundation/Other.cpp
+git add program/foundation/Other.cpp
+"$check" --root "$tree" >/dev/null || fail "a source outside the wireless folders was refused"
+echo "check_folder_gateway_test: passed"
