@@ -236,8 +236,10 @@ void CompetitionOptions::StoreFolders()
 {
     main_.AutosaveEnabled = controls_[QStringLiteral("cbAutoSave")].checked;
     main_.AutosavePath = controls_[QStringLiteral("tbAutoSave")].text;
-    if (!main_.AutosavePath.isEmpty())
+    if (!main_.AutosavePath.isEmpty()) {
         SetUser(main_, "Autosave Folder", main_.AutosavePath);
+        main_.program.recovery->UseFolder(main_.AutosavePath);
+    }
 }
 
 void CompetitionOptions::StoreStartup()

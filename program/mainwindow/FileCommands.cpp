@@ -257,6 +257,17 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         }
     }
 
+    // Results kept for recovery, and the auto-saves, are never written over by a
+    // save: they are the store's alone.
+    RecoveryStore& store = *state_.program.recovery;
+    if (kind == SaveKind::Report && store.Protected(fileName))
+        throw Error(err::PermissionDenied, QStringLiteral("DoSave"),
+                    QStringLiteral("%1 is an auto-save of Quillmark; choose another name").arg(fileName));
+    if (kind == SaveKind::Interactive && store.IsKept(fileName)) {
+        prompter.warn(QStringLiteral("Save Failed"),
+                      QStringLiteral("%1 holds results kept for recovery; choose another name").arg(fileName));
+        return false;
+    }
     if (confirmOverwrite && !ConfirmOverwrite(fileName, false, prompter, nullptr))
         return false;
     HeldConfirmations posted(prompter);
@@ -265,7 +276,10 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
 
     try {
         const QByteArray bytes = WriteResultsFile(event, version, Services());
-        fileStore->WriteWhole(fileName, bytes);
+        if (kind == SaveKind::Automatic)
+            store.WriteAutosave(fileName, bytes, AutosaveContents(), *fileStore, state_.program.app.clock().now());
+        else
+            fileStore->WriteWhole(fileName, bytes);
     } catch (const Error& e) {
         // The poll timer's tick asks about a failed autosave itself; a report says
         // in its own message that its copy failed.
@@ -288,18 +302,21 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         state_.UpdateRecentFilesMenu();
         state_.ResetFormCaption();
         state_.ResultsChangedSinceSave = false;
-        NoteAutosaveUnsaved(false);
+        store.NoteSaved();
     }
     posted.Show();
     return true;
 }
 
-void MainFileCommands::NoteAutosaveUnsaved(bool unsaved)
+RecoveryStore::Contents MainFileCommands::AutosaveContents() const
 {
-    Registry& registry = state_.program.registry;
-    const qint32 value = unsaved ? 1 : 0;
-    if (registry.GetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, 0) != value)
-        registry.SetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, value);
+    const EventModel& event = state_.program.Event();
+    RecoveryStore::Contents contents;
+    contents.event = event.competition.Name();
+    for (const BoardPtr& board : *event.result.AllBoards)
+        contents.results += board->ScoreLines(0);
+    contents.unsaved = state_.ResultsChangedSinceSave && !event.result.IsEmpty(true);
+    return contents;
 }
 
 bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
@@ -693,6 +710,8 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
     const bool merging = !*overwrite;
     if (!ReadInto(chosen, merging ? ReadMode::Merge : ReadMode::Open))
         return false;
+    if (!merging)
+        state_.program.recovery->NoteReplaced(chosen);
     state_.ResultsChangedSinceSave = merging;
     state_.ResultsChangedSinceAutosave = merging;
     return true;
@@ -746,9 +765,11 @@ bool MainFileCommands::RecoverLastAutosave()
     return recovered;
 }
 
-bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool setAside)
+bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool kept)
 {
     if (!state_.CanLoadNewResults())
+        return false;
+    if (kept && !SaveBeforeRecovering(file))
         return false;
     std::optional<FileBusyFlag::Hold> hold(std::in_place, &busy);
     const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
@@ -761,8 +782,12 @@ bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool setAside)
     // the director cancelled tells nothing.
     std::optional<Error> failure;
     bool read = false;
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        failure = Error::Runtime(err::FileNotFound, QStringLiteral("OpenResultsFile"));
+    if (file.isEmpty())
+        failure = Error(err::FileNotFound, QStringLiteral("OpenResultsFile"),
+                        QStringLiteral("No auto-save has been written yet."));
+    else if (!QFileInfo(file).isFile())
+        failure =
+            Error(err::FileNotFound, QStringLiteral("OpenResultsFile"), QStringLiteral("File not found: ") + file);
     else
         read = ReadInto(file, merging ? ReadMode::Merge : ReadMode::Open, &failure);
     if (!read) {
@@ -770,24 +795,26 @@ bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool setAside)
             state_.program.app.prompter().warn(QStringLiteral("Auto recovery failure"), failure->description());
         return false;
     }
+    RecoveryStore& store = *state_.program.recovery;
     if (merging) {
         state_.ResultsFileName = keptName;
         state_.HasResultsFileName = keptHasName;
         state_.ResetFormCaption();
     } else {
+        store.NoteReplaced(file);
         state_.HasResultsFileName = false;
         state_.SetDefaultSaveFileName();
         state_.ResultsChangedSinceAutosave = false;
     }
-    if (setAside) {
-        // Recovered, they are in no results file and in no autosave of this run yet.
+    if (kept) {
+        // Recovered, they are in no results file and in no autosave of this run yet;
+        // the kept file stays until they are saved.
+        store.TakenIn(file);
         state_.ResultsChangedSinceSave = true;
         state_.ResultsChangedSinceAutosave = true;
         hold.reset();
         if (state_.AutosaveEnabled)
             Autosave(false);
-        if (!state_.ResultsChangedSinceAutosave && QFile::remove(file) && SamePath(file, unrecoveredInPlace_))
-            unrecoveredInPlace_.clear();
     }
     return true;
 }
@@ -833,6 +860,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
     if (discardResults) {
         state_.ResultsChangedSinceSave = false;
         state_.ResultsChangedSinceAutosave = false;
+        state_.program.recovery->NoteDiscarded();
     }
 
     report.fields = {};
@@ -956,9 +984,8 @@ void MainFileCommands::Autosave(bool traced)
     FileBusyFlag::Hold hold(&busy);
     for (;;) {
         const QString path = AutosaveFilePath();
-        // Never over the competition's own file, nor over a crashed run's results.
-        if ((state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
-            || (!unrecoveredInPlace_.isEmpty() && SamePath(path, unrecoveredInPlace_)))
+        // Never over the competition's own file.
+        if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
             return;
         try {
             if (traced)
@@ -966,8 +993,6 @@ void MainFileCommands::Autosave(bool traced)
             DoSave(path, false, SaveKind::Automatic);
             if (traced)
                 TraceLine(QStringLiteral("Autosave OK"));
-            state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
-            NoteAutosaveUnsaved(state_.ResultsChangedSinceSave);
             return;
         } catch (const Error& e) {
             if (!ReviewAutosaveFolder(path, e))
@@ -1001,6 +1026,7 @@ void MainFileCommands::SetAutosavePath()
         return;
     state_.AutosavePath = folder;
     state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), folder);
+    state_.program.recovery->UseFolder(folder);
     state_.AutosaveEnabled = true;
 }
 

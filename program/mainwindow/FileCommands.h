@@ -13,6 +13,7 @@
 #include "program/files/LinDataStore.h"
 #include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFileNeighbours.h"
+#include "program/mainwindow/RecoveryStore.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -31,9 +32,6 @@ class MainState;
 class Prompter;
 struct FileRequest;
 class cMovement;
-
-// User setting: 1 while the last autosave holds results no interactive save has written.
-inline const QString kAutosaveUnsaved = QStringLiteral("Autosave Unsaved");
 
 // The main window as the results file asks it; it hears of the file read, the
 // movements, the session deletion and the wireless database from the program's
@@ -146,9 +144,6 @@ public:
     // Writes the event to the file; true when the whole file was written. An
     // interactive save shows its own failure; an automatic or report one raises it.
     bool DoSave(const QString& fileName, bool confirmOverwrite, SaveKind kind);
-    // Whether the last autosave holds results that no results file does (a start after
-    // a run that never closed offers them back).
-    void NoteAutosaveUnsaved(bool unsaved);
     // Posts the event to the club database before a save; false when that failed and
     // the director chose not to save. Cancel at the busy database's box skips the
     // posting and the save goes on.
@@ -172,20 +167,20 @@ public:
     bool RecoverLastAutosave();
 
     // ---- Auto-saves of runs that never closed ----
-    // After a run that never closed, its last autosave, when it holds results that no
-    // results file does, is renamed with its date and time, where no autosave writes
-    // over it; it is kept until it is recovered or discarded. The new name; "" when
-    // nothing was set aside.
-    QString SetAsideUnsavedAutosave();
-    // The set-aside autosaves in the autosave folder, oldest first.
+    // The recovery store keeps them (RecoveryStore); these are the questions about them.
+    // The kept auto-saves not recovered into this run, newest first.
     QStringList UnrecoveredAutosaves() const;
     enum class RecoveryOffer {
         AtStart,   // Yes recovers; No keeps the file to be offered again
         FromMenu,  // Yes recovers; No discards (renamed, no longer offered); Cancel keeps
     };
-    // Asks about one set-aside autosave; false when it was not recovered (and, from
-    // the menu, when Cancel stopped the offers).
+    // Asks about one kept auto-save; false when it was not recovered (and, from the
+    // menu, when Cancel stopped the offers).
     bool OfferUnrecoveredAutosave(const QString& file, RecoveryOffer offer);
+    // Reads an auto-save as Recover Last Auto-save does. A kept one becomes this run's
+    // unsaved results, auto-saved at once; its file stays until they are saved. Over
+    // results no saved file holds, it first offers to save them.
+    bool RecoverAutosaveFile(const QString& file, bool kept);
 
     // New pairs, 2-winner Mitchell or individual competition: asks to save unsaved
     // results and whether to keep the names, then clears the event, the stored play
@@ -236,12 +231,11 @@ private:
     // folder and put first in the recent list; "" when cancelled.
     QString ChooseResultsFile(const QString& title);
     void Autosave(bool traced);
-    // Reads an autosave as Recover Last Auto-save does; a set-aside one becomes this
-    // run's unsaved results, auto-saved at once, and its file goes once they are.
-    bool RecoverAutosaveFile(const QString& file, bool setAside);
-    // A set-aside autosave that could not be renamed, kept where it is: never
-    // written over, and offered with the others.
-    QString unrecoveredInPlace_;
+    // What this run's auto-save holds, for the recovery store's record and offers.
+    RecoveryStore::Contents AutosaveContents() const;
+    // Before a kept auto-save is read over results no saved file holds: says so and
+    // offers to save them; false when the director stopped.
+    bool SaveBeforeRecovering(const QString& file);
     // The question after a failed autosave; true when a new folder was chosen.
     bool ReviewAutosaveFolder(const QString& path, const Error& failure);
     // The slave folder when slave copies are on for this competition; "" otherwise.

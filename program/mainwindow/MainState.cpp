@@ -13,7 +13,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/RunLock.h"
+#include "program/mainwindow/RecoveryStore.h"
 #include "program/names/Membership.h"
 
 #include <QCoreApplication>
@@ -113,8 +113,8 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     TraceLine(QStringLiteral("Starting Quillmark Vn ") + version);
     if (run == RunStart::AfterCrash)
         TraceLine(QStringLiteral("The last run did not close"));
-    else if (run == RunStart::Unlocked)
-        TraceLine(QStringLiteral("No run lock: ") + settingsProblem_);
+    if (!settingsProblem_.isEmpty())
+        TraceLine(QStringLiteral("Settings not kept: ") + settingsProblem_);
     // A damaged settings file was set aside and started afresh; say so and go on.
     for (const QString& problem : app.settings().loadProblems())
         TraceLine(problem);
@@ -161,9 +161,7 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
 
     SettleFolders(owner);
     CreateAutosaveFolder();
-    // Before any auto-save of this run: the crashed run's results are kept apart.
-    if (run == RunStart::AfterCrash)
-        Commands().SetAsideUnsavedAutosave();
+    program.recovery->UseFolder(AutosavePath);
 
     HasResultsFileName = false;
     SetDefaultSaveFileName();
@@ -173,14 +171,21 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
 
     program.Event().result.SetCurrentSession(1);
 
-    if (initialFile.isEmpty()) {
+    // The crashed run's auto-save named (opened from the file manager): it was set
+    // aside at this start, and is recovered, not opened as the event's file.
+    const QString kept = initialFile.isEmpty() ? QString() : program.recovery->KeptFileFor(initialFile);
+    if (!kept.isEmpty()) {
+        TraceLine(QStringLiteral("Recovering auto-save ") + kept);
+        Commands().RecoverAutosaveFile(kept, true);
+    } else if (initialFile.isEmpty()) {
         TraceLine(QStringLiteral("No initial file to open"));
         TraceLine(QStringLiteral("P2PInfo loaded"));
         program.p2pReport.NewCompetition();
         TraceLine(QStringLiteral("Set new P2P competition"));
         program.Event().competition.IsRateable = true;
         TraceLine(QStringLiteral("Checking for file type registration"));
-        if (toolsWindows_)
+        // Asked again at every start when the answer cannot be kept: not asked then.
+        if (toolsWindows_ && settingsProblem_.isEmpty())
             tools_->OfferRegistration(*toolsWindows_);
     } else {
         TraceLine(QStringLiteral("Opening file ") + initialFile);
@@ -200,8 +205,11 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     TraceLine(QStringLiteral("Resetting competition format"));
     CompetitionFormatChange();
     SetMovementDependentMenus();
-    ResultsChangedSinceSave = false;
-    ResultsChangedSinceAutosave = false;
+    // Recovered results are in no results file yet.
+    if (kept.isEmpty()) {
+        ResultsChangedSinceSave = false;
+        ResultsChangedSinceAutosave = false;
+    }
     TraceLine(QStringLiteral("End of initialisation"));
     return Outcome::Run;
 }
@@ -232,15 +240,23 @@ void MainState::AfterShown()
             QStringLiteral("Settings Not Kept"),
             QStringLiteral("Quillmark cannot write to its settings folder:\n\n")
                 + program.app.folders().path(Folder::UserConfig) + QStringLiteral("\n\n") + settingsProblem_
-                + QStringLiteral("\n\nSettings changed in this run will not be kept, and if Quillmark does not "
-                                 "close normally, the results it has not saved will not be offered back when it "
-                                 "next starts. Save the results to a results file as you go, and have this "
-                                 "folder made writable."),
+                + QStringLiteral("\n\nSettings changed in this run will not be kept. Have this folder made "
+                                 "writable."),
             MsgIcon::Exclamation);
         settingsProblem_.clear();
     }
-    for (const QString& file : Commands().UnrecoveredAutosaves())
-        Commands().OfferUnrecoveredAutosave(file, MainFileCommands::RecoveryOffer::AtStart);
+    const QString recordProblem = program.recovery->RecordProblem();
+    if (!recordProblem.isEmpty())
+        program.app.prompter().ask(
+            QStringLiteral("Results Not Kept"),
+            QStringLiteral("Quillmark cannot keep its record of unsaved results in:\n\n")
+                + program.app.folders().path(Folder::BridgeDocuments) + QStringLiteral("\n\n") + recordProblem
+                + QStringLiteral("\n\nIf Quillmark does not close normally, the results it has not saved will "
+                                 "not be offered back when it next starts. Save the results to a results file "
+                                 "as you go."),
+            MsgIcon::Exclamation);
+    for (const RecoveryStore::Kept& kept : program.recovery->Offers())
+        Commands().OfferUnrecoveredAutosave(kept.file, MainFileCommands::RecoveryOffer::AtStart);
 }
 
 void MainState::ReadSettings()
@@ -385,23 +401,17 @@ void MainState::CreateAutosaveFolder()
 
 MainState::RunStart MainState::TakeRunLock(const QString& initialFile)
 {
-    // One lock per run: a second state over the same program is the same run.
-    if (program.runLock && program.runLock->Held())
-        return RunStart::Fresh;
     AppContext& app = program.app;
-    program.runLock = std::make_unique<RunLock>(app.folders().path(Folder::UserConfig));
-    switch (program.runLock->Take(app.clock().now())) {
-    case RunLock::Outcome::Taken:
+    RecoveryStore& store = *program.recovery;
+    // One lock per run: a second state over the same program is the same run.
+    if (store.Held())
         return RunStart::Fresh;
-    case RunLock::Outcome::TakenAfterCrash:
-        return RunStart::AfterCrash;
-    case RunLock::Outcome::Unavailable:
-        settingsProblem_ = program.runLock->reason();
-        return RunStart::Unlocked;
-    case RunLock::Outcome::HeldElsewhere:
-        break;
+    const RecoveryStore::Start start = store.Open(app.clock().now());
+    if (start != RecoveryStore::Start::Refused) {
+        settingsProblem_ = store.SettingsProblem();
+        return start == RecoveryStore::Start::AfterCrash ? RunStart::AfterCrash : RunStart::Fresh;
     }
-    const QDateTime started = program.runLock->Other().started;
+    const QDateTime started = store.Other().started;
     app.prompter().ask(
         QStringLiteral("Quillmark Already Running"),
         QStringLiteral("Quillmark is already running")
@@ -449,8 +459,10 @@ bool MainState::ResultsSavedForClose()
         QStringLiteral("Quillmark Closing Down"),
         QStringLiteral("Results have been entered since last save.\nDo you want to save them before closing?"),
         MsgIcon::None, MsgButtons::YesNoCancel);
-    if (answer == MsgAnswer::No)
+    if (answer == MsgAnswer::No) {
+        program.recovery->NoteDiscarded();
         return true;
+    }
     if (answer != MsgAnswer::Yes)
         return false;
     if (HasResultsFileName)

@@ -286,7 +286,7 @@ private:
     void MakeProgramServices();
     void SettleFolders(ProgramFilesWarningView& owner);
     void CreateAutosaveFolder();
-    enum class RunStart { Fresh, AfterCrash, Unlocked, Refused };
+    enum class RunStart { Fresh, AfterCrash, Refused };
     // Refused: another run holds the lock, and the director was told.
     RunStart TakeRunLock(const QString& initialFile);
     void TraceLine(const QString& text) const;

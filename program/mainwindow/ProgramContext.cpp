@@ -7,7 +7,9 @@ namespace qm {
 
 ProgramContext::ProgramContext(AppContext& application)
     : app(application), trace(application.folders(), application.clock()),
-      registry(application.folders(), application.settings(), &trace)
+      registry(application.folders(), application.settings(), &trace),
+      recovery(std::make_unique<RecoveryStore>(registry, application.folders().path(Folder::UserConfig),
+                                               application.folders().path(Folder::BridgeDocuments)))
 {}
 
 ProgramContext::~ProgramContext() = default;

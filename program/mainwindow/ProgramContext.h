@@ -19,7 +19,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/MainNeighbours.h"
-#include "program/mainwindow/RunLock.h"
+#include "program/mainwindow/RecoveryStore.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/competition/MembershipWindows.h"
 #include "program/names/Membership.h"
@@ -74,8 +74,9 @@ public:
     ReportPlayRecords reportPlayRecords{playRecords, p2pReport.includePlayData};
     // The master-point calculators installed (start-up finds them); none: no calculator.
     std::unique_ptr<MasterPointHost> masterPoints;
-    // Held by start-up for the rest of the run.
-    std::unique_ptr<RunLock> runLock;
+    // The run lock, this run's auto-saves and the results kept from earlier runs:
+    // start-up opens it, the end of the run closes it.
+    std::unique_ptr<RecoveryStore> recovery;
 
     // Where the current event's competition and boards reach the main window.
     MainWindowHooks* mainWindowHooks = nullptr;

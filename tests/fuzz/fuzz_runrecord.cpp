@@ -1,11 +1,15 @@
-// The record a run of the program leaves beside its lock in the settings folder: its
-// process id, boot id and start, as JSON. Whatever it holds, a start whose lock is
-// free takes it, treats the record as a run that never closed and writes its own.
+// The record the recovery store keeps in the default auto-save folder: which run holds
+// the home, whether it closed, its auto-saves and the files kept for recovery, as JSON.
+// Whatever it holds, a start takes the home, treats a record that does not say it
+// closed as a run that never did, and writes its own; nothing it names outside the
+// folder is touched.
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "platform/Files.h"
-#include "program/mainwindow/RunLock.h"
+#include "platform/Settings.h"
+#include "program/foundation/Registry.h"
+#include "program/mainwindow/RecoveryStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,15 +20,19 @@ namespace qm::fuzz {
 int FuzzRunRecord(const uint8_t* data, size_t size)
 {
     return Guarded([&] {
-        const QString folder = ScratchPath(QStringLiteral("runlock"));
+        const QString folder = ScratchPath(QStringLiteral("recovery"));
         QDir().mkpath(folder);
-        RunLock lock(folder);
-        WriteFileAtomically(lock.RecordPath(), Bytes(data, size));
-        const RunLock::Outcome outcome = lock.Take(QDateTime(QDate(2012, 3, 5), QTime(19, 30)));
-        Require(outcome == RunLock::Outcome::TakenAfterCrash, "a free lock with a record left is a crashed run's");
-        // Whatever process it names is only looked at, never signalled.
-        static_cast<void>(RunLock::StillRunning(lock.Other()));
-        Require(lock.Held(), "the lock is held once taken");
+        SettingsStore settings;
+        Registry registry{FolderMap::UnderRoot(folder), settings};
+        WriteFileAtomically(QDir(folder).filePath(QStringLiteral(".quillmark-recovery")), Bytes(data, size));
+        const QString notes = QDir(folder).filePath(QStringLiteral("notes.txt"));
+        WriteFileAtomically(notes, "the director's notes");
+        RecoveryStore store(registry, QDir(folder).filePath(QStringLiteral("config")), folder);
+        const RecoveryStore::Start start = store.Open(QDateTime(QDate(2012, 3, 5), QTime(19, 30)));
+        Require(start != RecoveryStore::Start::Refused, "no run holds a scratch home");
+        Require(store.Held(), "the lock is held once taken");
+        static_cast<void>(store.Offers());
+        Require(QFile::exists(notes), "a file that is no auto-save is never renamed, whatever the record names");
     });
 }
 

@@ -87,7 +87,7 @@ protected:
     std::map<QString, Shown> Reopened(TestContext& context, bool databaseMode)
     {
         // The first run has ended: the next one over the same home takes its lock.
-        program.runLock.reset();
+        program.recovery->Close();
         ProgramContext again{*context.app};
         MainFakes againFakes{again};
         againFakes.membership->SetDatabaseMode(databaseMode);

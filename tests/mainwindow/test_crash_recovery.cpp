@@ -9,7 +9,7 @@
 
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/RunLock.h"
+#include "program/mainwindow/RecoveryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +61,12 @@ struct ProgramRun {
                 lines += BoardOf(*b).ScoreLines();
         return lines;
     }
-    // The evening so far: four results on each board, then the poll's autosave.
-    void TypeResults()
+    // The evening so far: four results on each board, then the poll's autosave; a
+    // first pair other than 1 gives another evening's results.
+    void TypeResults(int firstPair = 1)
     {
         for (int board = 1; board <= kRunBoards; ++board)
-            for (int pair = 1; pair <= 4; ++pair)
+            for (int pair = firstPair; pair < firstPair + 4; ++pair)
                 StoreResultLine(program.Event(), board, pair, 10 + pair, static_cast<qint16>(50 * pair));
         state.SetFileChanged();
         state.Commands().TimerTick();
@@ -92,7 +93,8 @@ struct ProgramRun {
 };
 
 const char* const kRunRootVariable = "QM_UNCLOSED_RUN_ROOT";
-const char* const kRunSavesVariable = "QM_UNCLOSED_RUN_SAVES";  // the run saves its file after the autosave
+const char* const kRunSavesVariable = "QM_UNCLOSED_RUN_SAVES";           // the run saves its file after the autosave
+const char* const kRunFirstPairVariable = "QM_UNCLOSED_RUN_FIRST_PAIR";  // another evening's results
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -102,7 +104,8 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
         GTEST_SKIP() << "run only as the child of the tests below";
     ProgramRun run(root);
     ASSERT_EQ(run.Start(), MainState::Outcome::Run);
-    run.TypeResults();
+    run.TypeResults(
+        qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1);
     if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
         run.SaveAs(QDir(root).filePath(QStringLiteral("evening.prs")));
         ASSERT_FALSE(run.state.ResultsChangedSinceSave);
@@ -114,21 +117,24 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
 class UnclosedRunTest : public ::testing::Test {
 protected:
     // A child process types results; it is running once this returns.
-    void StartRun(QProcess& child, bool saved = false, const QString& root = QString())
+    void StartRun(QProcess& child, bool saved = false, const QString& root = QString(), int firstPair = 1)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kRunRootVariable), root.isEmpty() ? home.path() : root);
         if (saved)
             environment.insert(QString::fromLatin1(kRunSavesVariable), QStringLiteral("1"));
+        if (firstPair != 1)
+            environment.insert(QString::fromLatin1(kRunFirstPairVariable), QString::number(firstPair));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
-    void KilledRun(bool saved = false, const QString& root = QString())
+    void KilledRun(bool saved = false, const QString& root = QString(), int firstPair = 1)
     {
         QProcess child;
-        StartRun(child, saved, root);
+        StartRun(child, saved, root, firstPair);
         KillChild(child);
     }
+    QString SettingsFolder() const { return FolderMap::UnderRoot(home.path()).path(Folder::UserConfig); }
     static constexpr const char* kQuestion = "Recover Last Auto-save";
     QTemporaryDir home;
 };
@@ -186,10 +192,11 @@ TEST_F(UnclosedRunTest, TheMenuItemOffersTheSetAsideResultsUntilRecoveredOrDisca
         MsgAnswer answer;
         bool recovered;
         bool stillOffered;
+        bool fileKept;  // a recovered file stays until its results are saved
     } cases[] = {
-        {"Cancel", MsgAnswer::Cancel, false, true},
-        {"No", MsgAnswer::No, false, false},
-        {"Yes", MsgAnswer::Yes, true, false},
+        {"Cancel", MsgAnswer::Cancel, false, true, true},
+        {"No", MsgAnswer::No, false, false, false},
+        {"Yes", MsgAnswer::Yes, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,13 +212,16 @@ TEST_F(UnclosedRunTest, TheMenuItemOffersTheSetAsideResultsUntilRecoveredOrDisca
             next.t.prompter.expect(kQuestion, QStringLiteral("Cancel keeps them, to be offered again"), c.answer);
             EXPECT_EQ(files.RecoverLastAutosave(), c.recovered);
             EXPECT_EQ(next.Lines(), c.recovered ? ProgramRun::kRunLines : 0);
-            EXPECT_EQ(QFileInfo::exists(aside), c.stillOffered);
+            EXPECT_EQ(QFileInfo::exists(aside), c.fileKept);
+            EXPECT_EQ(files.UnrecoveredAutosaves().contains(aside), c.stillOffered);
             const QStringList discarded =
                 QDir(next.state.AutosavePath).entryList({QStringLiteral("Autosave discarded *.pairs")}, QDir::Files);
             EXPECT_EQ(discarded.size(), c.answer == MsgAnswer::No ? 1 : 0);
             if (c.recovered) {
+                // No at the close discards them, and their kept file with them.
                 next.t.prompter.expect("Quillmark Closing Down", MsgAnswer::No);
                 ASSERT_TRUE(next.state.QueryClose());
+                EXPECT_FALSE(QFileInfo::exists(aside));
             }
         }
         ProgramRun after(root.path());
@@ -288,27 +298,130 @@ TEST_F(UnclosedRunTest, ASecondStartIsRefusedAndTheFirstRunsResultsAreOfferedAft
     EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
 }
 
+// The settings folder deleted while a run goes (a profile clean-up), or one that cannot be
+// written: a second start is still refused, and after a crash the next start still
+// offers every result, with nothing of them written over.
+TEST_F(UnclosedRunTest, WhateverBecomesOfTheSettingsFolderOneRunHoldsTheHomeAndItsResultsAreOffered)
+{
+    const struct {
+        const char* what;
+        bool unwritable;  // from the start, a file where the folder belongs
+    } cases[] = {{"deleted while running", false}, {"cannot be written", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home.path()).removeRecursively();
+        QDir().mkpath(home.path());
+        if (c.unwritable)
+            WriteTextFile(SettingsFolder(), "not a folder");
+        QProcess first;
+        StartRun(first);
+        if (!c.unwritable)
+            ASSERT_TRUE(QDir(SettingsFolder()).removeRecursively());
+        {
+            ProgramRun second(home.path());
+            second.t.prompter.expect("Quillmark Already Running", MsgAnswer::OK);
+            EXPECT_EQ(second.Start(), MainState::Outcome::Close);
+        }
+        KillChild(first);
+        ProgramRun next(home.path());
+        if (c.unwritable)
+            next.t.prompter.expect("Settings Not Kept", MsgAnswer::OK);
+        next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+    }
+}
+
+// The auto-save folder changed between the crash and the next start: the results are
+// found in the folder they were written to, at the start and from the menu.
+TEST_F(UnclosedRunTest, TheResultsAreOfferedAfterTheAutosaveFolderChanged)
+{
+    KilledRun();
+    const QString elsewhere = QDir(home.path()).filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    {
+        ProgramRun next(home.path());
+        next.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"),
+                                           elsewhere);
+        next.t.prompter.expect(kQuestion, MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_EQ(next.state.AutosavePath, elsewhere);
+        next.t.prompter.expect(kQuestion, QStringLiteral("Cancel keeps them"), MsgAnswer::Yes);
+        EXPECT_TRUE(next.state.Commands().RecoverLastAutosave());
+        EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+    }
+}
+
+// Two offers at one start, both answered Yes: the second does not silently replace the
+// first's results, and the first's file stays on disc, offered again, until its
+// results are saved.
+TEST_F(UnclosedRunTest, ASecondRecoveryOverUnsavedResultsAsksAndKeepsTheFirstFile)
+{
+    KilledRun();
+    {
+        ProgramRun between(home.path());
+        between.t.prompter.expect(kQuestion, MsgAnswer::No);
+        ASSERT_EQ(between.StartShown(), MainState::Outcome::Run);
+    }
+    KilledRun(false, QString(), 5);
+    ProgramRun next(home.path());
+    next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+    next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+    next.t.prompter.expect("Results Not Saved", QStringLiteral("in no saved results file"), MsgAnswer::No);
+    next.t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    // Newest first: the second evening was offered first; the first is offered again.
+    const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
+    ASSERT_FALSE(offered.isEmpty());
+    next.t.prompter.expect(kQuestion, QStringLiteral("Cancel keeps them"), MsgAnswer::Yes);
+    next.t.prompter.expect("Results Not Saved", MsgAnswer::Yes);
+    next.t.files.answer(QDir(home.path()).filePath(QStringLiteral("evening.prs")));
+    next.t.prompter.expect("Results already exist", MsgAnswer::No);
+    next.t.prompter.expect(kQuestion, MsgAnswer::Cancel);
+    EXPECT_TRUE(next.state.Commands().RecoverLastAutosave());
+    EXPECT_EQ(next.Lines(), 2 * ProgramRun::kRunLines) << "both evenings, merged";
+}
+
+// The crashed run's auto-save opened from the file manager: it was set aside at this
+// start, and is recovered, not reported missing.
+TEST_F(UnclosedRunTest, AStartNamingTheCrashedAutosaveRecoversIt)
+{
+    KilledRun();
+    ProgramRun next(home.path());
+    const QString autosave = next.Setting(QStringLiteral("Autosave File"));
+    ASSERT_TRUE(QFileInfo(autosave).isFile());
+    ASSERT_EQ(next.StartShown({autosave}), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+    EXPECT_FALSE(next.state.HasResultsFileName) << "recovered, not the event's file";
+    EXPECT_TRUE(next.state.ResultsChangedSinceSave);
+    EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty()) << "not offered again";
+}
+
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
 {
     QTemporaryDir home;
     // A file where the settings folder belongs: nothing can be written there.
     WriteTextFile(FolderMap::UnderRoot(home.path()).path(Folder::UserConfig), "not a folder");
     ProgramRun run(home.path());
-    run.t.prompter.expect("Settings Not Kept", QStringLiteral("will not be offered back"), MsgAnswer::OK);
+    run.t.prompter.expect("Settings Not Kept", QStringLiteral("will not be kept"), MsgAnswer::OK);
     ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
     run.state.AfterShown();
     EXPECT_EQ(run.t.prompter.asked().size(), 1u);
+    // The run still holds the home: a second start is refused.
+    ProgramRun second(home.path());
+    second.t.prompter.expect("Quillmark Already Running", MsgAnswer::OK);
+    EXPECT_EQ(second.Start(), MainState::Outcome::Close);
 }
 
-// ---- The run lock's record ----
+// ---- The run lock and its record ----
 
-TEST(RunLockTest, TheRecordNamesItsRunAndNoLaterProcessGivenTheSameId)
+TEST(RecoveryStoreTest, TheRecordNamesItsRunAndNoLaterProcessGivenTheSameId)
 {
-    const RunLock::Holder me = RunLock::ThisProcess(QDateTime::currentDateTime());
-    EXPECT_TRUE(RunLock::StillRunning(me));
+    const RecoveryStore::Holder me = RecoveryStore::ThisProcess(QDateTime::currentDateTime());
+    EXPECT_TRUE(RecoveryStore::StillRunning(me));
     const struct {
         const char* what;
-        RunLock::Holder holder;
+        RecoveryStore::Holder holder;
     } others[] = {
         {"another boot", {me.pid, QStringLiteral("00000000-0000-0000-0000-000000000000"), me.startTicks, {}}},
         {"another start", {me.pid, me.bootId, me.startTicks + QLatin1Char('0'), {}}},
@@ -317,36 +430,37 @@ TEST(RunLockTest, TheRecordNamesItsRunAndNoLaterProcessGivenTheSameId)
     };
     for (const auto& other : others) {
         SCOPED_TRACE(other.what);
-        EXPECT_FALSE(RunLock::StillRunning(other.holder));
+        EXPECT_FALSE(RecoveryStore::StillRunning(other.holder));
     }
 }
 
-TEST(RunLockTest, ALockLeftBehindNamesARunThatNeverClosedWhoeverHasItsIdNow)
+TEST(RecoveryStoreTest, ARecordLeftOpenNamesARunThatNeverClosedWhoeverHasItsIdNow)
 {
-    QTemporaryDir folder;
+    QTemporaryDir home;
+    SettingsStore settings;
+    Registry registry{FolderMap::UnderRoot(home.path()), settings};
+    const QString config = QDir(home.path()).filePath(QStringLiteral("config"));
+    const QString records = QDir(home.path()).filePath(QStringLiteral("records"));
     const QDateTime now(QDate(2012, 3, 5), QTime(19, 30));
     {
-        RunLock first(folder.path());
-        ASSERT_EQ(first.Take(now), RunLock::Outcome::Taken);
-        RunLock second(folder.path());
-        EXPECT_EQ(second.Take(now), RunLock::Outcome::HeldElsewhere);
+        RecoveryStore first(registry, config, records);
+        ASSERT_EQ(first.Open(now), RecoveryStore::Start::Fresh);
+        RecoveryStore second(registry, config, records);
+        EXPECT_EQ(second.Open(now), RecoveryStore::Start::Refused);
         EXPECT_EQ(second.Other().pid, static_cast<qint64>(::getpid()));
         EXPECT_EQ(second.Other().started, now);
     }
-    // Closed normally: no record.
-    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("quillmark.run"))));
-
-    // A record of this very process id, but of a process started at another time.
-    const RunLock::Holder me = RunLock::ThisProcess(now);
-    WriteTextFile(QDir(folder.path()).filePath(QStringLiteral("quillmark.run")),
-                  QStringLiteral(R"({"pid":%1,"boot":"%2","start":"1"})").arg(me.pid).arg(me.bootId).toUtf8());
-    // An earlier version's lock file, left with its record in it.
-    QTemporaryDir earlier;
-    WriteTextFile(QDir(earlier.path()).filePath(QStringLiteral("quillmark.lock")), "4242\nQuillmark\nclub-pc\n");
-    for (const QString& path : {folder.path(), earlier.path()}) {
-        RunLock lock(path);
-        EXPECT_EQ(lock.Take(now), RunLock::Outcome::TakenAfterCrash) << path.toStdString();
+    // Closed normally: the next start is a fresh one.
+    {
+        RecoveryStore next(registry, config, records);
+        EXPECT_EQ(next.Open(now), RecoveryStore::Start::Fresh);
     }
+    // A record of this very process id, but of a process started at another time.
+    const RecoveryStore::Holder me = RecoveryStore::ThisProcess(now);
+    WriteTextFile(QDir(records).filePath(QStringLiteral(".quillmark-recovery")),
+                  QStringLiteral(R"({"run":{"pid":%1,"boot":"%2","start":"1"}})").arg(me.pid).arg(me.bootId).toUtf8());
+    RecoveryStore after(registry, config, records);
+    EXPECT_EQ(after.Open(now), RecoveryStore::Start::AfterCrash);
 }
 
 // ---- The club database held by another program ----
@@ -385,7 +499,7 @@ TEST_F(BusyClubDatabaseTest, TheSaveIsWrittenBeforeThePostingsConfirmationIsShow
     // Killed while the box stands, the next start finds the results in their file.
     run.t.prompter.whileShown = [&](const Message&) {
         EXPECT_TRUE(QFileInfo(file).isFile());
-        EXPECT_EQ(run.program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, kAutosaveUnsaved, -1), 0);
+        EXPECT_FALSE(run.program.recovery->HoldsUnsaved());
     };
     run.t.prompter.expect("Database Updated", MsgAnswer::OK);
     run.SaveAs(file);

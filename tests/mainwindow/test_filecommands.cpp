@@ -738,7 +738,7 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
         std::optional<QByteArray> bytes;  // none: the file has gone
         const char* reason;
     } failures[] = {
-        {std::nullopt, "File not found"},
+        {std::nullopt, "File not found: "},
         {QByteArray("VurodEduris\x26\x00", 13), "The header: the file ends unexpectedly at byte 13"},
         {QByteArray("Notes of the evening"), "File is not a valid pairs results file."},
     };
@@ -750,7 +750,10 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
         t.prompter.expect("Results already exist", MsgAnswer::Yes);
         t.prompter.expect({"Auto recovery failure", failure.reason, MsgAnswer::OK});
         EXPECT_FALSE(Files().RecoverLastAutosave());
-        EXPECT_EQ(t.prompter.last().text, failure.reason);
+        // A missing file is named.
+        EXPECT_EQ(t.prompter.last().text, failure.bytes
+                                              ? QString::fromLatin1(failure.reason)
+                                              : QString::fromLatin1(failure.reason) + AutosaveAt("Autosave.pairs"));
         EXPECT_EQ(Event().competition.Name(), "Club Pairs");
     }
 }

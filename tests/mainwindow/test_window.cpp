@@ -252,13 +252,14 @@ TEST_F(WindowTest, AnUnreadableCommandLineFileEndsTheProgram)
 // the question comes once the window is up, standing over it.
 TEST_F(WindowTest, TheRecoveryQuestionComesOnceTheWindowIsUp)
 {
-    WriteTextFile(t.app->folders().path(Folder::UserConfig) + "/quillmark.run", R"({"pid":0})");
     const QString autosave = t.root() + "/saves/Autosave.pairs";
     WriteTextFile(autosave, "the crashed run's event");
+    // The record a run that never closed leaves: its auto-save held unsaved results.
+    WriteTextFile(
+        t.app->folders().path(Folder::BridgeDocuments) + "/.quillmark-recovery",
+        QStringLiteral(R"({"run":{"pid":0},"autosaves":[{"file":"%1","unsaved":true}]})").arg(autosave).toUtf8());
     program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"),
                                   t.root() + "/saves");
-    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), autosave);
-    program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Unsaved"), 1);
 
     ASSERT_TRUE(window.StartUp({}));
     EXPECT_TRUE(t.prompter.asked().empty());

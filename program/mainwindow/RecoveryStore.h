@@ -1,0 +1,170 @@
+#pragma once
+// The one place that keeps results a run has not saved on disc until they are saved or
+// discarded: the run lock, this run's auto-saves, the auto-saves set aside after a run
+// that never closed, and the record that tells the next start about them. Nothing else
+// writes, renames or deletes any of those files (scripts/check-recovery-files checks it).
+//
+// What it holds to: every result that was in an auto-save at its last completed write,
+// and every result of an earlier run not yet saved or discarded, is on disc and offered
+// at the next start. Such a file is never written over or deleted; it is only renamed
+// to a free name (never copied and removed) until its results are in a saved results
+// file.
+//
+// The lock is a socket in the abstract namespace named from the user and the settings
+// folder, made close-on-exec: the system lets it go however the run ends, it needs no
+// file, and a deleted or unwritable settings folder does not let a second run in. Where
+// no such socket can be made, an advisory lock on a file beside the record serves.
+//
+// The record lives in the default auto-save folder (the user's Bridge documents
+// folder), not in the settings: which run holds the home, whether it closed, each
+// auto-save it wrote and whether that holds results no saved file does, every
+// auto-save folder used, and what each set-aside file holds.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace qm {
+
+class FileStore;
+class Registry;
+
+class RecoveryStore {
+public:
+    // A run as the record names it.
+    struct Holder {
+        qint64 pid = 0;
+        QString bootId;
+        QString startTicks;  // the process's start, in clock ticks after boot
+        QDateTime started;
+    };
+    // This process as a record names it.
+    static Holder ThisProcess(const QDateTime& now);
+    // Whether the process a record names is still that run: alive, since the same
+    // boot, started at the same tick.
+    static bool StillRunning(const Holder& holder);
+
+    // An auto-save kept for recovery.
+    struct Kept {
+        QString file;
+        QDateTime saved;           // when its run wrote it
+        QString event;             // the competition's name; "" when not known
+        int results = -1;          // score lines; -1 when not known
+        bool fromLastRun = false;  // set aside at this start, from the run before
+    };
+    // What an auto-save holds, as the tick tells the store.
+    struct Contents {
+        QString event;
+        int results = 0;
+        bool unsaved = false;  // results no saved results file holds
+    };
+
+    // settingsFolder names the home (the lock); recordFolder keeps the record.
+    RecoveryStore(Registry& registry, const QString& settingsFolder, const QString& recordFolder);
+    // A normal end: the record says this run closed, and the lock goes.
+    ~RecoveryStore();
+    RecoveryStore(const RecoveryStore&) = delete;
+    RecoveryStore& operator=(const RecoveryStore&) = delete;
+
+    enum class Start {
+        Fresh,       // this run holds the home; the last run closed normally
+        AfterCrash,  // this run holds the home; the last run never closed
+        Refused,     // another run holds the home
+    };
+    // Takes the lock; after a run that never closed, each of its auto-saves that holds
+    // results no saved file does is set aside under a dated name.
+    Start Open(const QDateTime& now);
+    bool Held() const { return socket_ >= 0 || lockFile_ >= 0; }
+    // The run ends normally: the record says so, and the lock goes.
+    void Close();
+    // The run that holds the home (Refused).
+    const Holder& Other() const { return other_; }
+    // Why the record cannot be kept ("" when it can): the results are then not
+    // offered after a crash.
+    QString RecordProblem() const { return recordProblem_; }
+    // Why the settings folder cannot be written ("" when it can).
+    QString SettingsProblem() const;
+
+    // ---- Auto-save ----
+    // Remembers a folder auto-saves go to, in the record and in the settings.
+    void UseFolder(const QString& folder);
+    // Every auto-save folder the program has used, the default one first.
+    QStringList Folders() const;
+    // Writes this run's auto-save. Raises when it was not written; a file kept for
+    // recovery is never the target.
+    void WriteAutosave(const QString& path, const QByteArray& bytes, const Contents& contents, FileStore& store,
+                       const QDateTime& now);
+    // An interactive save wrote every result of the event to a results file: this run's
+    // auto-saves hold nothing unsaved, and the kept files recovered into it go.
+    void NoteSaved();
+    // The director discarded the event's results by an answer: the kept files
+    // recovered into it are renamed as discarded.
+    void NoteDiscarded();
+    // The event was replaced by the file read: the kept files recovered into it are
+    // offered again, and this run's auto-save of its unsaved results is kept like an
+    // earlier run's (unless it is the file read).
+    void NoteReplaced(const QString& fileRead);
+    // A file only the store may write: an auto-save or a kept file.
+    bool Protected(const QString& path) const;
+    // A file kept for recovery (set aside, or left in place when it could not be).
+    bool IsKept(const QString& path) const;
+    // Whether this run's last auto-save holds results no saved file does.
+    bool HoldsUnsaved() const;
+
+    // ---- Recovery ----
+    // The kept files not recovered into this run, newest first.
+    QList<Kept> Offers() const;
+    // A kept file as offered.
+    Kept Describe(const QString& file) const;
+    // The file was read into this run's event: not offered again while it holds them.
+    void TakenIn(const QString& file);
+    // Renames a kept file as discarded; the new name, nullopt when it could not be.
+    std::optional<QString> Discard(const QString& file);
+    // A file named at start-up that is a kept file, or the auto-save this start set
+    // aside: the kept file; "" otherwise.
+    QString KeptFileFor(const QString& named) const;
+
+    // The dated name a kept or discarded file gets; the time as a file name holds it.
+    static QString DatedName(const QString& folder, const QString& prefix, const QDateTime& when, int n);
+
+private:
+    struct Written {
+        QString file;
+        Contents contents;
+        QDateTime saved;
+        bool superseded = false;  // a later auto-save of this run holds its results
+    };
+    bool TakeSocket();
+    bool TakeLockFile();
+    void ReadRecord();
+    void WriteRecord();
+    void SetAsideLastRun();
+    // Renames to a free dated name; the new name, nullopt when the file stays.
+    std::optional<QString> RenameFree(const QString& file, const QString& prefix, const QDateTime& when);
+    void Release();
+
+    Registry& registry_;
+    QString settingsFolder_;
+    QString recordFolder_;
+    int socket_ = -1;
+    int lockFile_ = -1;
+    bool open_ = false;
+    Holder me_;
+    Holder other_;
+    bool lastRunClosed_ = true;
+    QList<Written> lastRun_;  // the last run's auto-saves, as its record names them
+    QList<Written> written_;  // this run's auto-saves
+    QList<Kept> kept_;        // the kept files the record describes
+    QStringList folders_;
+    std::set<QString> takenIn_;
+    QStringList setAsideFrom_;  // the auto-saves this start set aside, by their old names
+    QString recordProblem_;
+};
+
+}  // namespace qm
