@@ -397,6 +397,36 @@ TEST_F(UnclosedRunTest, AStartNamingTheCrashedAutosaveRecoversIt)
     EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty()) << "not offered again";
 }
 
+// A file kept from an earlier start is offered as such (not as this start's crash), and
+// opened by double-click it is recovered, not made the event's file, and not offered
+// again in the same start.
+TEST_F(UnclosedRunTest, AnOlderKeptFileIsOfferedAsSuchAndOpenedByNameIsRecovered)
+{
+    KilledRun();
+    {
+        ProgramRun next(home.path());
+        next.t.prompter.expect(kQuestion, QStringLiteral("Quillmark did not close normally"), MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    }
+    QString kept;
+    {
+        ProgramRun later(home.path());
+        later.t.prompter.expect(kQuestion, QStringLiteral("An earlier run of Quillmark left an auto-save"),
+                                MsgAnswer::No);
+        ASSERT_EQ(later.StartShown(), MainState::Outcome::Run);
+        EXPECT_FALSE(later.t.prompter.last().text.contains(QStringLiteral("did not close normally")));
+        EXPECT_TRUE(later.t.prompter.last().text.contains(QStringLiteral("(24 results)")));
+        kept = later.state.Commands().UnrecoveredAutosaves().value(0);
+    }
+    ASSERT_TRUE(QFileInfo(kept).isFile());
+    ProgramRun opened(home.path());
+    ASSERT_EQ(opened.StartShown({kept}), MainState::Outcome::Run);
+    EXPECT_EQ(opened.Lines(), ProgramRun::kRunLines);
+    EXPECT_FALSE(opened.state.HasResultsFileName);
+    EXPECT_TRUE(opened.state.Commands().UnrecoveredAutosaves().isEmpty());
+    EXPECT_TRUE(QFileInfo(kept).isFile()) << "kept until its results are saved";
+}
+
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
 {
     QTemporaryDir home;

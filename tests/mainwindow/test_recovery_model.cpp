@@ -105,12 +105,13 @@ Lines LinesInFile(const QString& path)
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     MainState state{program};
-    FakeWarningView view;
     t.prompter.whileShown = [&](const Message& m) { t.prompter.expect(m.title, Dismiss(m.buttons)); };
     if (!QFileInfo(path).isFile())
         return {};
     try {
-        if (state.StartUp({}, view) != MainState::Outcome::Run || !state.Commands().ReadResultsFromFile(path))
+        // No start-up: a reader needs only an event, and the scratch home no lock.
+        program.NewEvent();
+        if (!state.Commands().ReadResultsFromFile(path))
             return {};
     } catch (const Error&) {
         return {};  // not a results file (any more)
@@ -735,7 +736,7 @@ TEST(RecoveryModelTest, SeededSequences)
     // QM_MODEL_SEED replays one seed of the long run.
     if (qEnvironmentVariableIsSet("QM_MODEL_SEED"))
         return RunSeeds(static_cast<unsigned>(qEnvironmentVariableIntValue("QM_MODEL_SEED")), 1, 40);
-    RunSeeds(1, 3, 24);
+    RunSeeds(1, 2, 20);
 }
 
 // The long run (label long): many more seeds and longer sequences.

@@ -4,6 +4,7 @@
 
 #include "MainFixture.h"
 
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,44 @@ TEST_F(WindowTest, TheRecoveryQuestionComesOnceTheWindowIsUp)
     while (t.prompter.asked().empty() && !asked.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(visible);
+}
+
+class FailingFileStore : public FileStore {
+public:
+    void WriteWhole(const QString& path, const QByteArray&) override
+    {
+        throw Error(err::DiskFull, QStringLiteral("FailingFileStore"), QStringLiteral("Disk full writing ") + path);
+    }
+};
+
+// After a failed auto-save write, or with auto-save switched off, a crash no longer keeps
+// the results typed since the last save: the window says so until it is on again.
+TEST_F(WindowTest, TheWindowSaysSoWhileAutosaveIsOff)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    auto* notice = window.findChild<QLabel*>(QStringLiteral("lAutosaveOff"));
+    ASSERT_TRUE(notice);
+    window.show();
+    window.Refresh();
+    EXPECT_FALSE(notice->isVisible());
+
+    FailingFileStore failing;
+    MainFileCommands& commands = window.state().Commands();
+    FileStore* const atomic = commands.fileStore;
+    commands.fileStore = &failing;
+    StoreResultLine(program.Event(), 1, 1, 11, 50);
+    window.state().SetFileChanged();
+    t.prompter.expect("Autosave Error", QStringLiteral("Disk full"), MsgAnswer::No);
+    commands.TimerTick();
+    window.Refresh();
+    EXPECT_TRUE(notice->isVisible());
+
+    t.folders.answer(t.root() + "/saves");
+    QDir().mkpath(t.root() + "/saves");
+    commands.SetAutosavePath();
+    window.Refresh();
+    EXPECT_FALSE(notice->isVisible());
+    commands.fileStore = atomic;
 }
 
 TEST_F(WindowTest, CtrlAltDShowsDiagnosticsAndNeverReachesTheFocusedControl)

@@ -125,6 +125,19 @@ private:
     MainWindow& window_;
 };
 
+// Without auto-save, the results typed since the last save do not outlive a crash: the
+// header says so while it is off (shown by Refresh).
+static QLabel* AutosaveOffLabel(QWidget* header)
+{
+    auto* label = new QLabel(QStringLiteral("Auto-save is off"), header);
+    label->setObjectName(QStringLiteral("lAutosaveOff"));
+    label->setToolTip(
+        QStringLiteral("Results typed since the last save are not kept if Quillmark does not close "
+                       "normally. File > Set Auto-save Path switches auto-save on."));
+    label->setVisible(false);
+    return label;
+}
+
 MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     : QMainWindow(parent), ui_(ui), state_(program)
 {
@@ -140,6 +153,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     databaseActive_ = new QLabel(QStringLiteral("Club Membership Database Active!"), header);
     databaseActive_->setObjectName(QStringLiteral("lDatabaseActive"));
     databaseActive_->setVisible(false);
+    QLabel* autosaveOff = AutosaveOffLabel(header);
     handicaps_ = new QPushButton(QStringLiteral("Handicaps"), header);
     handicaps_->setObjectName(QStringLiteral("Handicaps"));
     getPairNames_ = new QPushButton(QStringLiteral("&Names"), header);
@@ -160,6 +174,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
                                 + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
     }
     row->addWidget(databaseActive_);
+    row->addWidget(autosaveOff);
     row->addStretch(1);
     row->addWidget(getPairNames_);
     row->addWidget(handicaps_);
@@ -587,6 +602,9 @@ void MainWindow::Refresh()
     for (const MenuItem& m : state_.Menus.menus)
         SyncMenu(menu(m.name), m);
     databaseActive_->setVisible(state_.DatabaseActiveLabelVisible);
+    // Switched off, or off after a failed write: no longer does a crash keep the results.
+    if (auto* autosaveOff = findChild<QLabel*>(QStringLiteral("lAutosaveOff")))
+        autosaveOff->setVisible(state_.program.recovery->Held() && !state_.AutosaveEnabled);
     header_->Sync();
     // Without the Handicaps button the other two close up to the left.
     handicaps_->setVisible(state_.HandicapsButtonVisible);
