@@ -2,6 +2,8 @@
 // Changes to the rows of a wireless scoring database as another program sharing the
 // file might make them, for the targets that read those rows back.
 
+#include "wirelessdb/FolderVfs.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <QVariant>
@@ -78,8 +80,10 @@ private:
     QStringList tables_;
     QStringList restored_;        // the tables and the counters of AUTOINCREMENT keys
     cDatabase* other_ = nullptr;  // never destroyed (above)
-    qint64 schema_ = -1;          // the file's schema version as made
-    bool changed_ = false;        // since the rows were last put back
+    // The attached copy is known to the shared folder's file layer, as the file is.
+    wdb::GatewayName* soundName_ = nullptr;  // never destroyed, as other_
+    qint64 schema_ = -1;                     // the file's schema version as made
+    bool changed_ = false;                   // since the rows were last put back
     int made_ = 0;
     TableColumns columns_;
 };
