@@ -119,6 +119,10 @@ void UsebioImport::ReadDate(const cXMLTag& date, UsebioEvent& out)
             return;
         }
     }
+    // A year written with one or two digits is read as the desktop's date-from-parts
+    // reads it: 0 to 29 in this century, 30 to 99 in the last, so that 05/03/09 is 2009.
+    if (numbers[2] < 100)
+        numbers[2] += numbers[2] < 30 ? 2000 : 1900;
     // Parts out of range carry over: 31 February is 3 March.
     const QDate made = QDate(numbers[2], 1, 1).addMonths(numbers[1] - 1).addDays(numbers[0] - 1);
     if (!made.isValid()) {

@@ -117,6 +117,9 @@ TEST(UsebioImportTest, MasterPointsDateAndName)
           Case{"<MPS_AWARDED_FLAG>N</MPS_AWARDED_FLAG><MASTER_POINT_SCALE>COUNTY</MASTER_POINT_SCALE>"
                "<DATE>x/03/2009</DATE>",
                0, std::nullopt, "", true},
+          // A short year is read in a hundred-year window, not as the first century.
+          Case{"<DATE>05/03/09</DATE>", 0, QDate(2009, 3, 5), "", false},
+          Case{"<DATE>1/7/95</DATE>", 0, QDate(1995, 7, 1), "", false},
           Case{"<DATE>1/-2147483648/2000</DATE>", 0, std::nullopt, "", true},
           Case{"<DATE>2147483647/1/2000</DATE>", 0, std::nullopt, "", true},
           Case{"<DATE>March<DATE_DAY>7</DATE_DAY><DATE_MONTH>4</DATE_MONTH><DATE_YEAR>2010</DATE_YEAR></DATE>", 0,
