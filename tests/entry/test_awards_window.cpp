@@ -480,5 +480,44 @@ TEST_F(AwardsWindow, TheWeightedWindowAtTheKeyboard)
     EXPECT_EQ(set.ResultString(1), "");
 }
 
+// A weight typed key by key is read whole at Enter: a text that is no weight the line
+// can take stays in the box, pink with its reason on the tip, and the weights stay.
+TEST_F(AwardsWindow, AWeightTypedIsTakenWholeOrRefused)
+{
+    const struct {
+        const char* typed;
+        const char* why;  // nullptr: taken
+        const char* first;
+    } cases[] = {{"2.5", "A weight is a whole percentage, eg 60%", "100%"},
+                 {"6O", "A weight is a whole percentage, eg 60%", "100%"},
+                 {"0", "A weight is at least 1%", "100%"},
+                 {"150", "This line can take at most 100%", "100%"},
+                 {"25", nullptr, "25%"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        cWeightedScores set;
+        set.boardNo = 1;
+        frmWeightedScores w(event.result);
+        w.Initialise(1, {10153, 10154, 0, 0}, 1, {3, 4, 0, 0}, set);
+        w.show();
+        QTest::keyClicks(w.InputBox, "4SN=");
+        w.InputBox->setCursorPosition(0);
+        QTest::keyClick(w.InputBox, Qt::Key_Left);
+        ASSERT_EQ(w.editor().column, 0);
+        w.InputBox->selectAll();
+        QTest::keyClicks(w.InputBox, k.typed);
+        EXPECT_EQ(w.InputBox->text(), k.typed);
+        QTest::keyClick(w.InputBox, Qt::Key_Return);
+        EXPECT_EQ(w.WeightedScoresList->item(0, 0)->text(), k.first);
+        if (k.why) {
+            EXPECT_EQ(w.editor().column, 0);
+            EXPECT_EQ(w.InputBox->text(), k.typed);
+            EXPECT_EQ(w.InputBox->toolTip(), k.why);
+            EXPECT_EQ(w.InputBox->styleSheet(), "background-color: rgb(255, 192, 192);");
+        }
+        w.Cancel->click();
+    }
+}
+
 }  // namespace
 }  // namespace qm

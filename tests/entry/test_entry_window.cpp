@@ -1,6 +1,7 @@
 // The result entry window on the offscreen platform: a director at the keyboard.
 #include "EntryFixture.h"
 #include "program/entry/windows/EnterResultsWindow.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "tests/support/Teams.h"
 
 #include <QApplication>
@@ -379,6 +380,47 @@ TEST_F(EnterResultsWindow_, TheEastWestScoreColumnTurnsTheTypedSignRound)
         } else {
             ASSERT_EQ(Board(board).ScoreLines(), 1);
             EXPECT_EQ(Board(board).NSScore(1), k.score);
+        }
+        ++board;
+    }
+}
+
+// The lead cell keeps the keys typed and is read whole at Enter: one card is stored as
+// the line's lead, anything else is refused where it stands and nothing is stored.
+TEST_F(EnterResultsWindow_, ALeadTypedIsStoredAsOneCardOrRefused)
+{
+    cCompTypeRegSettings settings(program.registry, event.result.CurrentCompType());
+    settings.WriteThroughUpdates = true;
+    settings.ExtendedOption("SL", true);
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_GE(c.columns.LeadCol, 0);
+    const struct {
+        const char* typed;
+        const char* lead;  // as the board keeps it; nullptr: refused
+    } cases[] = {{"h10", "10H"}, {"ks", "KS"}, {"tS", "10S"}, {"ZZ", nullptr}, {"HHK", nullptr}, {"S1", nullptr}};
+    int board = 3;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        c.SetBoardNo(board, true);
+        window->Sync();
+        for (const char* cell : {"1", "2", "4SN="}) {
+            Keys(QString::fromLatin1(cell));
+            Key(Qt::Key_Tab);
+        }
+        ASSERT_EQ(Board(board).ScoreLines(), 1);
+        c.GoToCell(1, c.columns.LeadCol);  // the line just stored
+        window->Sync();
+        Keys(QString::fromLatin1(k.typed));
+        EXPECT_EQ(window->inputBox()->text(), k.typed);
+        Key(Qt::Key_Return);
+        if (k.lead) {
+            ASSERT_EQ(Board(board).ScoreLines(), 1);
+            EXPECT_EQ(Board(board).LeadCard(1), k.lead);
+        } else {
+            EXPECT_EQ(window->errorMessage()->text(), "Illegal lead: A lead is one card, eg KS or 10H");
+            EXPECT_EQ(window->inputBox()->text(), k.typed);
+            EXPECT_EQ(c.EditColumn, c.columns.LeadCol);
         }
         ++board;
     }
